@@ -1,0 +1,98 @@
+// File system services: the user's temporary folder, files of fixed layout read
+// and written at byte positions, whole-file reads, the write-aside-and-rename save,
+// unique temporary names, advisory locks, and lookups that ignore case.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orva {
+
+namespace fs = std::filesystem;
+
+// The folder that stands for the Windows temporary folder: $TMPDIR when set,
+// else ~/.cache/orva-temp; created (mode 0700) when missing.
+fs::path CarpetaTemporal();
+
+// A new empty file with a unique name in `carpeta` ("<prefijo>XXXXXX<sufijo>").
+// Throws std::system_error on failure.
+fs::path ArchivoTemporalUnico(const fs::path& carpeta, std::string_view prefijo,
+                              std::string_view sufijo = "");
+
+// Whole file as bytes; false when it cannot be read.
+bool LeeArchivo(const fs::path& ruta, std::string& contenido);
+
+// Replaces (or creates) a file with `contenido`: written beside it under a
+// temporary name, flushed, and renamed over it, so a failure never leaves half a
+// file. Returns "" or the text of the failure.
+std::string GrabaArchivoSeguro(const fs::path& ruta, std::string_view contenido);
+
+// Moves a file written beside `destino` over it (same folder), flushing first.
+// Returns "" or the text of the failure.
+std::string ReemplazaArchivo(const fs::path& origen, const fs::path& destino);
+
+// Looks up `nombre` in `carpeta` without regard to case; returns the real path
+// when found, else carpeta / nombre.
+fs::path BuscaSinMayusculas(const fs::path& carpeta, std::string_view nombre);
+
+// A file of fixed layout addressed by byte positions, with a read window so that
+// walking the records does not cost a system call each. Writes go to the file at
+// once and to the window, so the next read sees them.
+class ArchivoBinario {
+public:
+    ArchivoBinario() = default;
+    ~ArchivoBinario();
+    ArchivoBinario(const ArchivoBinario&) = delete;
+    ArchivoBinario& operator=(const ArchivoBinario&) = delete;
+    ArchivoBinario(ArchivoBinario&& o) noexcept;
+    ArchivoBinario& operator=(ArchivoBinario&& o) noexcept;
+
+    // Opens for reading and writing (created when missing unless soloExistente);
+    // returns "" or the text of the failure.
+    std::string Abre(const fs::path& ruta, bool soloExistente = false);
+    // Opens read-only.
+    std::string AbreLectura(const fs::path& ruta);
+    void Cierra();
+    bool Abierto() const { return fd_ >= 0; }
+    const fs::path& Ruta() const { return ruta_; }
+
+    // Reads `largo` bytes at 0-based `offset` into `destino`; returns the bytes read
+    // (fewer at the end of the file; the rest of destino is left untouched).
+    size_t Lee(uint64_t offset, char* destino, size_t largo);
+    // Writes at 0-based `offset`; throws std::system_error on failure.
+    void Escribe(uint64_t offset, const char* datos, size_t largo);
+    uint64_t Tamano();
+    void Trunca(uint64_t largo);
+    void Sincroniza();
+
+private:
+    int fd_ = -1;
+    fs::path ruta_;
+    std::vector<char> ventana_;
+    uint64_t ventanaInicio_ = 0;
+    size_t ventanaLargo_ = 0;
+};
+
+// An advisory lock (flock) held while the object lives: proves that the
+// owner of a folder is alive.
+class Candado {
+public:
+    Candado() = default;
+    ~Candado();
+    Candado(const Candado&) = delete;
+    Candado& operator=(const Candado&) = delete;
+    // Creates the file when missing and takes an exclusive lock without waiting.
+    bool Toma(const fs::path& ruta);
+    void Suelta();
+    bool Tomado() const { return fd_ >= 0; }
+    // True when somebody holds the lock on that file (the file exists and cannot be locked).
+    static bool EstaTomado(const fs::path& ruta);
+
+private:
+    int fd_ = -1;
+};
+
+} // namespace orva

@@ -1,0 +1,47 @@
+// The one way the engine talks to the user: message boxes, questions, input
+// boxes, the status bar, progress and yielding to the window system. The
+// program installs a Qt implementation; tests install InteraccionGuion.
+#pragma once
+
+#include <string>
+
+namespace orva {
+
+enum class Botones { Aceptar, AceptarCancelar, SiNo, SiNoCancelar, ReintentarCancelar };
+enum class Icono { Ninguno, Critico, Pregunta, Exclamacion, Informacion };
+enum class Respuesta { Aceptar, Cancelar, Si, No, Reintentar };
+
+class Interaccion {
+public:
+    virtual ~Interaccion() = default;
+
+    // A message box. `defecto` is the index of the default button (0 = first).
+    virtual Respuesta Mensaje(const std::string& texto, Botones botones = Botones::Aceptar,
+                              Icono icono = Icono::Ninguno, int defecto = 0,
+                              const std::string& titulo = "ORVAwin") = 0;
+
+    // An input box. Returns false when the user cancels (the text is then "").
+    virtual bool PideTexto(const std::string& pregunta, const std::string& titulo,
+                           const std::string& defecto, std::string& resultado) = 0;
+
+    // The four panels of the status bar (1 process, 2 file, 3 activity, 4 progress).
+    virtual void PanelEstado(int panel, const std::string& texto) = 0;
+
+    // Progress of a long run, 0..maximo; maximo 0 hides it.
+    virtual void Progreso(long actual, long maximo) = 0;
+
+    // Lets the window system process its events; returns true when the user asked to stop (Esc).
+    virtual bool Cede() = 0;
+
+    // Shows a text in the text viewer.
+    virtual void MuestraTexto(const std::string& titulo, const std::string& texto) = 0;
+
+    // Convenience: a Yes/No question; `siPorDefecto` makes Yes the default button.
+    bool Pregunta(const std::string& texto, bool siPorDefecto = true,
+                  const std::string& titulo = "ORVAwin") {
+        return Mensaje(texto, Botones::SiNo, Icono::Pregunta, siPorDefecto ? 0 : 1, titulo) ==
+               Respuesta::Si;
+    }
+};
+
+} // namespace orva

@@ -1,0 +1,47 @@
+// Scripted interaction for tests and for running without a display: records
+// everything shown and answers from queues (Aceptar / Si and "" when empty).
+#pragma once
+
+#include "platform/interaccion.h"
+
+#include <array>
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace orva {
+
+struct MensajeMostrado {
+    std::string texto;
+    Botones botones;
+    int defecto;
+    std::string titulo;
+};
+
+class InteraccionGuion : public Interaccion {
+public:
+    std::deque<Respuesta> respuestas;          // answers to message boxes, in order
+    std::deque<std::string> textos;            // answers to input boxes
+    std::deque<bool> cancelaciones;            // input boxes cancelled (true) or accepted
+    std::vector<MensajeMostrado> mensajes;     // every message box shown
+    std::vector<std::string> preguntasTexto;   // every input-box prompt
+    std::array<std::string, 5> paneles{};      // last text of each status-bar panel
+    std::vector<std::string> textosMostrados;  // texts sent to the text viewer
+    long progresoActual = 0, progresoMaximo = 0;
+    int cesiones = 0;
+    bool pedirParada = false;                  // what Cede answers
+
+    Respuesta Mensaje(const std::string& texto, Botones botones, Icono icono, int defecto,
+                      const std::string& titulo) override;
+    bool PideTexto(const std::string& pregunta, const std::string& titulo,
+                   const std::string& defecto, std::string& resultado) override;
+    void PanelEstado(int panel, const std::string& texto) override;
+    void Progreso(long actual, long maximo) override;
+    bool Cede() override;
+    void MuestraTexto(const std::string& titulo, const std::string& texto) override;
+
+    // The text of the last message box, "" when none was shown.
+    std::string UltimoMensaje() const { return mensajes.empty() ? std::string() : mensajes.back().texto; }
+};
+
+} // namespace orva

@@ -1,0 +1,144 @@
+#include "platform/numeros.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <system_error>
+
+namespace orva {
+
+std::string TextoReal(float valor) {
+    if (std::isnan(valor)) return "NaN";
+    if (std::isinf(valor)) return valor < 0 ? "-Inf" : "Inf";
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, valor, std::chars_format::fixed);
+    std::string s(buf, r.ptr);
+    if (s == "-0") s = "0";
+    return s;
+}
+
+std::string TextoDoble(double valor) {
+    if (std::isnan(valor)) return "NaN";
+    if (std::isinf(valor)) return valor < 0 ? "-Inf" : "Inf";
+    char buf[400];
+    auto r = std::to_chars(buf, buf + sizeof buf, valor, std::chars_format::fixed);
+    std::string s(buf, r.ptr);
+    if (s == "-0") s = "0";
+    return s;
+}
+
+namespace {
+
+// Length of the longest prefix of t that reads as a number (sign, digits, point, exponent).
+size_t LargoNumero(std::string_view t) {
+    size_t i = 0, n = t.size();
+    if (i < n && (t[i] == '+' || t[i] == '-')) ++i;
+    size_t digitos = 0;
+    while (i < n && t[i] >= '0' && t[i] <= '9') ++i, ++digitos;
+    if (i < n && t[i] == '.') {
+        ++i;
+        while (i < n && t[i] >= '0' && t[i] <= '9') ++i, ++digitos;
+    }
+    if (digitos == 0) return 0;
+    if (i < n && (t[i] == 'e' || t[i] == 'E')) {
+        size_t j = i + 1;
+        if (j < n && (t[j] == '+' || t[j] == '-')) ++j;
+        size_t k = j;
+        while (k < n && t[k] >= '0' && t[k] <= '9') ++k;
+        if (k > j) i = k;
+    }
+    return i;
+}
+
+double Convierte(std::string_view t) {
+    // from_chars rejects a leading '+' and a bare trailing '.'; normalise those.
+    std::string s(t);
+    if (!s.empty() && s[0] == '+') s.erase(0, 1);
+    double v = 0;
+    auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (r.ec != std::errc()) return 0;
+    return v;
+}
+
+} // namespace
+
+double Val(std::string_view texto) {
+    size_t i = 0;
+    while (i < texto.size() && (texto[i] == ' ' || texto[i] == '\t')) ++i;
+    std::string_view t = texto.substr(i);
+    size_t n = LargoNumero(t);
+    return n ? Convierte(t.substr(0, n)) : 0.0;
+}
+
+std::optional<double> LeeNumero(std::string_view texto) {
+    size_t a = 0, b = texto.size();
+    while (a < b && texto[a] == ' ') ++a;
+    while (b > a && texto[b - 1] == ' ') --b;
+    std::string_view t = texto.substr(a, b - a);
+    if (t.empty()) return std::nullopt;
+    size_t n = LargoNumero(t);
+    if (n != t.size()) return std::nullopt;
+    return Convierte(t);
+}
+
+bool EsNumerico(std::string_view texto) { return LeeNumero(texto).has_value(); }
+
+double RedondeaPar(double valor) { return std::nearbyint(valor); }
+
+double RedondeaLejos(double valor) { return std::round(valor); }
+
+std::string FormatoNumero(double valor, std::string_view patron) {
+    bool porcentaje = !patron.empty() && patron.back() == '%';
+    if (porcentaje) {
+        patron.remove_suffix(1);
+        valor *= 100;
+    }
+    size_t punto = patron.find('.');
+    std::string_view entera = patron.substr(0, punto);
+    std::string_view decimal = punto == std::string_view::npos ? std::string_view() : patron.substr(punto + 1);
+    int ceros = 0;
+    for (char c : entera) ceros += c == '0';
+    int dec = static_cast<int>(decimal.size());
+    int decFijos = 0;
+    for (char c : decimal) {
+        if (c == '0') ++decFijos;
+        else break;
+    }
+    // Round half away from zero at `dec` places, working on the decimal text of the value
+    // so that 0.125 -> "0.13" rather than suffering from binary representation.
+    char buf[512];
+    std::snprintf(buf, sizeof buf, "%.*f", dec + 3, std::fabs(valor));
+    // buf holds the magnitude with dec+3 decimals (snprintf uses the C locale: no setlocale is called).
+    std::string mag(buf);
+    double escala = std::pow(10.0, dec);
+    double redondeado = std::round(std::fabs(valor) * escala);
+    // Correct the cases where the binary product lands just under .5
+    {
+        std::string exacto = mag;
+        size_t p = exacto.find('.');
+        std::string digitos = exacto.substr(0, p) + exacto.substr(p + 1, dec);
+        char siguiente = exacto[p + 1 + dec];
+        double base = 0;
+        std::from_chars(digitos.data(), digitos.data() + digitos.size(), base);
+        redondeado = siguiente >= '5' ? base + 1 : base;
+    }
+    std::snprintf(buf, sizeof buf, "%.0f", redondeado);
+    std::string d(buf);
+    if (static_cast<int>(d.size()) <= dec) d.insert(0, dec + 1 - d.size(), '0');
+    std::string ent = d.substr(0, d.size() - dec);
+    std::string fra = d.substr(d.size() - dec);
+    bool cero = redondeado == 0;
+    // Trailing "#" decimals drop their zeros.
+    while (static_cast<int>(fra.size()) > decFijos && fra.back() == '0') fra.pop_back();
+    if (ent == "0" && ceros == 0) ent.clear();
+    if (static_cast<int>(ent.size()) < ceros) ent.insert(0, ceros - ent.size(), '0');
+    std::string s = ent;
+    if (punto != std::string_view::npos) s += "." + fra; // the point is always written
+    if (valor < 0 && !cero) s.insert(0, "-");
+    if (porcentaje) s += "%";
+    return s;
+}
+
+std::string TextoEntero(long long valor) { return std::to_string(valor); }
+
+} // namespace orva

@@ -1,0 +1,45 @@
+// Numbers as text, always in the C locale ("." decimal point) whatever the
+// user's locale: reading, the shortest text of a 4-byte real, fixed patterns.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace orva {
+
+// Shortest decimal text that reads back as the same 4-byte real, never with an
+// exponent: 5 -> "5", 0.5 -> "0.5", -10000001 -> "-10000001", 0.1f -> "0.1".
+std::string TextoReal(float valor);
+// Same for an 8-byte real.
+std::string TextoDoble(double valor);
+
+// Reads as much of the text as forms a number, like the classic Val():
+// leading blanks are skipped, an optional sign, digits, "." and decimals,
+// an optional exponent; nothing readable gives 0. Blanks inside digits are not skipped.
+double Val(std::string_view texto);
+
+// Reads the whole text (outer blanks allowed) as a decimal number; nullopt otherwise.
+std::optional<double> LeeNumero(std::string_view texto);
+
+// True when the whole text (outer blanks allowed) is a decimal number.
+bool EsNumerico(std::string_view texto);
+
+// Rounds half to even (the rounding of whole-number conversions).
+double RedondeaPar(double valor);
+// Rounds half away from zero (the rounding of display formats).
+double RedondeaLejos(double valor);
+
+// Formats with a pattern of "0" and "#" digit places, an optional "." and
+// decimal places, and an optional trailing "%" (value times 100):
+// "0.0", "#.###", "0.00", "00000", "#", "0%". Rounds half away from zero;
+// "#" places after the point drop trailing zeros, "#" before the point prints
+// nothing for a zero integer part (".5" for "#.###" of 0.5); the point is
+// always written when the pattern has one ("5." for "#.###" of 5).
+std::string FormatoNumero(double valor, std::string_view patron);
+
+// 16-bit and 32-bit whole numbers as text.
+std::string TextoEntero(long long valor);
+
+} // namespace orva

@@ -1,0 +1,113 @@
+#include "platform/qt_interaccion.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QInputDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+#include "platform/qt_texto.h"
+
+using namespace Qt::StringLiterals;
+
+namespace orva {
+
+void InteraccionQt::FijaPaneles(QLabel* p1, QLabel* p2, QLabel* p3, QLabel* p4) {
+    paneles_[1] = p1;
+    paneles_[2] = p2;
+    paneles_[3] = p3;
+    paneles_[4] = p4;
+}
+
+Respuesta InteraccionQt::Mensaje(const std::string& texto, Botones botones, Icono icono, int defecto,
+                                 const std::string& titulo) {
+    QMessageBox caja(padre_);
+    caja.setWindowTitle(ACadenaQt(titulo));
+    caja.setText(ACadenaQt(texto));
+    switch (icono) {
+    case Icono::Critico: caja.setIcon(QMessageBox::Critical); break;
+    case Icono::Pregunta: caja.setIcon(QMessageBox::Question); break;
+    case Icono::Exclamacion: caja.setIcon(QMessageBox::Warning); break;
+    case Icono::Informacion: caja.setIcon(QMessageBox::Information); break;
+    case Icono::Ninguno: break;
+    }
+    struct Boton {
+        QString texto;
+        QMessageBox::ButtonRole rol;
+        Respuesta respuesta;
+    };
+    std::vector<Boton> lista;
+    switch (botones) {
+    case Botones::Aceptar: lista = {{u"Aceptar"_s, QMessageBox::AcceptRole, Respuesta::Aceptar}}; break;
+    case Botones::AceptarCancelar:
+        lista = {{u"Aceptar"_s, QMessageBox::AcceptRole, Respuesta::Aceptar},
+                 {u"Cancelar"_s, QMessageBox::RejectRole, Respuesta::Cancelar}};
+        break;
+    case Botones::SiNo:
+        lista = {{u"Sí"_s, QMessageBox::YesRole, Respuesta::Si}, {u"No"_s, QMessageBox::NoRole, Respuesta::No}};
+        break;
+    case Botones::SiNoCancelar:
+        lista = {{u"Sí"_s, QMessageBox::YesRole, Respuesta::Si},
+                 {u"No"_s, QMessageBox::NoRole, Respuesta::No},
+                 {u"Cancelar"_s, QMessageBox::RejectRole, Respuesta::Cancelar}};
+        break;
+    case Botones::ReintentarCancelar:
+        lista = {{u"Reintentar"_s, QMessageBox::AcceptRole, Respuesta::Reintentar},
+                 {u"Cancelar"_s, QMessageBox::RejectRole, Respuesta::Cancelar}};
+        break;
+    }
+    std::vector<QPushButton*> creados;
+    for (const Boton& b : lista) creados.push_back(caja.addButton(b.texto, b.rol));
+    if (defecto >= 0 && defecto < static_cast<int>(creados.size()))
+        caja.setDefaultButton(creados[static_cast<size_t>(defecto)]);
+    caja.exec();
+    for (size_t i = 0; i < creados.size(); ++i)
+        if (caja.clickedButton() == creados[i]) return lista[i].respuesta;
+    // Closed without a button: the cancelling answer.
+    return lista.back().respuesta == Respuesta::No || lista.size() == 1 ? lista.back().respuesta
+                                                                          : Respuesta::Cancelar;
+}
+
+bool InteraccionQt::PideTexto(const std::string& pregunta, const std::string& titulo,
+                              const std::string& defecto, std::string& resultado) {
+    bool ok = false;
+    QString r = QInputDialog::getText(padre_, ACadenaQt(titulo), ACadenaQt(pregunta), QLineEdit::Normal,
+                                      ACadenaQt(defecto), &ok);
+    resultado = ok ? DeCadenaQt(r) : std::string();
+    return ok;
+}
+
+void InteraccionQt::PanelEstado(int panel, const std::string& texto) {
+    if (panel >= 1 && panel <= 4 && paneles_[panel]) {
+        paneles_[panel]->setText(ACadenaQt(texto));
+        paneles_[panel]->repaint();
+    }
+}
+
+void InteraccionQt::Progreso(long actual, long maximo) {
+    if (paneles_[4]) {
+        paneles_[4]->setText(maximo > 0 ? QString::number(actual) + u" / "_s + QString::number(maximo) : QString());
+    }
+}
+
+bool InteraccionQt::Cede() {
+    QApplication::processEvents();
+    return false;
+}
+
+void InteraccionQt::MuestraTexto(const std::string& titulo, const std::string& texto) {
+    QDialog d(padre_);
+    d.setWindowTitle(ACadenaQt(titulo));
+    auto* l = new QVBoxLayout(&d);
+    auto* t = new QPlainTextEdit(&d);
+    t->setReadOnly(true);
+    t->setPlainText(ACadenaQt(texto));
+    l->addWidget(t);
+    d.resize(700, 500);
+    d.exec();
+}
+
+} // namespace orva

@@ -1,0 +1,35 @@
+// The interaction of the engine with the user, on Qt widgets.
+#pragma once
+
+#include <QPointer>
+#include <QStatusBar>
+#include <QWidget>
+
+#include "platform/interaccion.h"
+
+class QLabel;
+
+namespace orva {
+
+class InteraccionQt : public Interaccion {
+public:
+    explicit InteraccionQt(QWidget* padre = nullptr) : padre_(padre) {}
+    void FijaPadre(QWidget* padre) { padre_ = padre; }
+    // The four panels of the status bar that PanelEstado writes (index 1..4).
+    void FijaPaneles(QLabel* p1, QLabel* p2, QLabel* p3, QLabel* p4);
+
+    Respuesta Mensaje(const std::string& texto, Botones botones, Icono icono, int defecto,
+                      const std::string& titulo) override;
+    bool PideTexto(const std::string& pregunta, const std::string& titulo,
+                   const std::string& defecto, std::string& resultado) override;
+    void PanelEstado(int panel, const std::string& texto) override;
+    void Progreso(long actual, long maximo) override;
+    bool Cede() override;
+    void MuestraTexto(const std::string& titulo, const std::string& texto) override;
+
+private:
+    QPointer<QWidget> padre_;
+    QPointer<QLabel> paneles_[5];
+};
+
+} // namespace orva

@@ -1,0 +1,14 @@
+// Windows-1252 bytes to QString and back, by our own table so that every byte
+// (the five that Windows-1252 leaves undefined included) survives the round trip.
+#pragma once
+
+#include <QString>
+#include <string>
+#include <string_view>
+
+namespace orva {
+
+QString ACadenaQt(std::string_view cp1252);
+std::string DeCadenaQt(const QString& texto);
+
+} // namespace orva

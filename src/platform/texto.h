@@ -1,0 +1,35 @@
+// Text helpers for Windows-1252 byte strings (one character, one byte).
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orva {
+
+// Upper and lower case of Windows-1252 text (accented letters included).
+char MayusculaCp1252(char c);
+std::string Mayusculas(std::string_view texto);
+std::string Minusculas(std::string_view texto);
+
+// Blanks (only the space character) removed at either end, like Trim.
+std::string Recorta(std::string_view texto);
+std::string RecortaIzquierda(std::string_view texto);
+std::string RecortaDerecha(std::string_view texto);
+
+// Equal without regard to case (Windows-1252).
+bool IgualesSinMayusculas(std::string_view a, std::string_view b);
+
+// Position (1-based) of `buscado` in `texto` from 1-based `desde`; 0 when absent, like InStr.
+size_t EnTexto(std::string_view texto, std::string_view buscado, size_t desde = 1);
+
+// Splits at every occurrence of the separator (an empty text gives one empty part), like Split.
+std::vector<std::string> Divide(std::string_view texto, std::string_view separador);
+
+// Replaces every occurrence, like Replace.
+std::string Reemplaza(std::string_view texto, std::string_view buscado, std::string_view nuevo);
+
+// Mid$(texto, inicio, largo) with 1-based start; out-of-range parts are cut.
+std::string Medio(std::string_view texto, size_t inicio, size_t largo = std::string_view::npos);
+
+} // namespace orva

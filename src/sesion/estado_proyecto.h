@@ -1,0 +1,74 @@
+// State of the project store: identity and folder of the open project, the
+// structure header and its data file, the current case, the structure arrays
+// and the staleness flags.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/archivos.h"
+
+namespace orva {
+
+// The per-column structure arrays, indexed 0..NumColumnas (ColumnasConNombre 0..n).
+struct EstructuraColumnas {
+    std::vector<int16_t> ColumnasConNombre{0};
+    std::vector<std::string> TituloColumna;
+    std::vector<int16_t> ColumnaMadre;
+    std::vector<std::string> RangoColumna;
+    std::vector<std::string> CodigosColumna;
+    std::vector<std::string> EtiquetasCodigos;
+    std::vector<int16_t> LongitudColumna;
+    std::vector<std::string> ListaMenciones;
+    std::vector<int16_t> GrupoMultiple;
+    std::vector<std::string> PpdColumna;
+    std::vector<int16_t> InicioPregunta;
+    std::vector<std::string> NombreColumna;
+};
+
+// Folders of this program window (all under the temporary folder).
+struct CarpetasSesion {
+    fs::path CarpetaTemporal;      // <TEMP>
+    fs::path CarpetaAuxiliar;      // this window's folder
+    fs::path CarpetaTrabajo;       // its work folder
+    fs::path CarpetaParametros;    // the settings folder
+    fs::path CarpetaCache;         // the network cache
+    fs::path CarpetaIngreso;       // the remote data-entry project folder
+    fs::path CarpetaEnUso;         // the sub-folder whose lock proves the window alive
+    fs::path CandadoEnUso;         // the lock file (handle 21)
+};
+
+struct EstadoProyecto {
+    // Identity.
+    std::string CodigoProyecto = "NUEVO";
+    fs::path CarpetaProyecto;
+
+    // Header fields (<code>T.QDX), as read when the project opened.
+    std::string TituloEstudio;
+    float NumCasos = 0;
+    float NumColumnas = 0;
+    float LongitudExtra = 0;
+    int32_t ColumnaIdentificador = 1;
+    int32_t SelloDatos = 0;
+    int32_t SelloEstructura = 0;
+    std::string VersionProyecto;   // without its "Versión " prefix
+
+    // Handles 1 (header) and 2 (data), open while the project is.
+    ArchivoBinario Cabecera;
+    ArchivoBinario Datos;
+
+    // The current case.
+    std::string RegistroActual;
+    int32_t CasoActual = 0;
+
+    // Staleness flags (-1 / 1 = to be rebuilt).
+    int16_t EdicionDesactualizada = 0;
+    int16_t LimpiezaDesactualizada = 0;
+    int16_t TablasDesactualizadas = 0;
+
+    EstructuraColumnas Estructura;
+    CarpetasSesion Carpetas;
+};
+
+} // namespace orva

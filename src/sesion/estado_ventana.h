@@ -1,0 +1,44 @@
+// State of the main window that the engine reads and writes: the process mode,
+// the name delimiters, the code alphabet, the program version, the syntax boxes
+// (the windows mirror them), the layout values and the phrase dictionary.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace orva {
+
+// A syntax box: its text (CR LF line ends) and selection, counted in those characters.
+struct CajaSintaxis {
+    std::string Text;
+    long SelStart = 0;
+    long SelLength = 0;
+};
+
+struct EstadoVentana {
+    int16_t ProcesoActual = 0;
+    std::string DelimitadoresNombre =
+        std::string("-~ªº\\@·$%&/()[]{}='¿?¡!^*+¨´çÇ<>;,: ") + "\"\r\n";
+    std::string AlfabetoCodigos;   // built by ConstruyeAlfabeto
+    std::string VersionPrograma = "6.12.48";
+
+    // The nine syntax boxes, index 1..9 (0 unused), their files and change flags.
+    std::array<CajaSintaxis, 10> Cajas{};
+    std::array<std::string, 10> ArchivoSintaxis{};
+    std::array<bool, 10> SintaxisModificada{};
+
+    // Main window geometry and layout values.
+    double Top = 0, Left = 0, Width = 12000, Height = 9000;
+    float PosicionDivisorVertical = 6000;
+    int16_t AnchosPredeterminados = -1;
+
+    // Phrase dictionary: Diccionario[0] phrases, [1] translations, rows 1..n (row 0 unused).
+    std::array<std::vector<std::string>, 2> Diccionario{std::vector<std::string>{""},
+                                                        std::vector<std::string>{""}};
+    std::vector<std::string> FrasesSinTraduccion{""};
+    std::vector<std::string> FrasesFaltantes{""};
+};
+
+} // namespace orva

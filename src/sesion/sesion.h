@@ -1,0 +1,61 @@
+// The session: all shared state of one program window, the error text, the
+// interaction with the user and the hooks through which a lower layer calls a
+// higher one. Passed by reference; a test builds a fresh one.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <random>
+#include <string>
+
+#include "platform/interaccion.h"
+#include "sesion/estado_datos.h"
+#include "sesion/estado_proyecto.h"
+#include "sesion/estado_salida.h"
+#include "sesion/estado_sintaxis.h"
+#include "sesion/estado_tablas.h"
+#include "sesion/estado_ventana.h"
+
+namespace orva {
+
+struct Sesion;
+
+// Calls upward, set by the layer that provides them; empty means "nothing to do yet".
+struct Ganchos {
+    std::function<void(Sesion&, int tipo)> GeneraSecuencia;   // entry sequence (sets MensajeError)
+    std::function<void(Sesion&)> ReiniciaCasos;               // table state reset
+    std::function<void(Sesion&)> FormResize;                  // main window layout
+    std::function<void(Sesion&)> FormResizeDatos;             // data editor layout
+    std::function<void(Sesion&)> LLenaLista;                  // labels window list
+    std::function<void(Sesion&, const std::string&)> AgregaVariablesAdicionales;
+    std::function<void(Sesion&)> ConstruyeMenuTemas;
+    std::function<void(Sesion&, int caja)> CajaCambiada;      // the core set a syntax box's text
+    std::function<void(Sesion&, const std::string&)> AbreEnEditorExterno;
+};
+
+struct Sesion {
+    explicit Sesion(Interaccion& ui);
+
+    EstadoProyecto Proyecto;
+    EstadoSintaxis Sintaxis;
+    EstadoTablas Tablas;
+    EstadoVentana Ventana;
+    EstadoDatos Datos;
+    EstadoSalida Salida;
+
+    std::string MensajeError;
+    Interaccion* UI;
+    Ganchos Hooks;
+
+    // Pseudo-random numbers (folder number, stamps, @RND).
+    std::mt19937 Aleatorio;
+
+    // Position of each byte in AlfabetoCodigos (0 = not a code); rebuilt by ConstruyeAlfabeto.
+    std::array<int16_t, 256> PosicionAlfabeto{};
+};
+
+// Sets AlfabetoCodigos to the code alphabet and rebuilds its lookup table.
+void ConstruyeAlfabeto(Sesion& s);
+
+} // namespace orva

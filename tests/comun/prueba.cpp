@@ -1,0 +1,49 @@
+#include "comun/prueba.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+namespace orva::prueba {
+
+CarpetaPrueba::CarpetaPrueba() {
+    if (const char* t = std::getenv("TMPDIR")) {
+        habiaTmpdir_ = true;
+        tmpdirAnterior_ = t;
+    }
+    std::random_device rd;
+    fs::path base = fs::temp_directory_path();
+    if (habiaTmpdir_) base = fs::path("/tmp");
+    for (;;) {
+        ruta_ = base / ("orva-prueba-" + std::to_string(rd()));
+        std::error_code ec;
+        if (fs::create_directory(ruta_, ec)) break;
+    }
+    ::setenv("TMPDIR", ruta_.c_str(), 1);
+}
+
+CarpetaPrueba::~CarpetaPrueba() {
+    std::error_code ec;
+    fs::permissions(ruta_, fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(ruta_, ec);
+    if (habiaTmpdir_) ::setenv("TMPDIR", tmpdirAnterior_.c_str(), 1);
+    else ::unsetenv("TMPDIR");
+}
+
+void EscribeArchivo(const fs::path& ruta, const std::string& bytes) {
+    if (ruta.has_parent_path()) fs::create_directories(ruta.parent_path());
+    std::ofstream f(ruta, std::ios::binary | std::ios::trunc);
+    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string LeeTodo(const fs::path& ruta) {
+    std::ifstream f(ruta, std::ios::binary);
+    std::ostringstream o;
+    o << f.rdbuf();
+    return o.str();
+}
+
+fs::path Fixtures() { return fs::path(ORVA_FIXTURES); }
+
+} // namespace orva::prueba

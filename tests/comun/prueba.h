@@ -1,0 +1,47 @@
+// Shared helpers of the tests: a fresh temporary folder per test (TMPDIR points
+// at it) and a fresh session with scripted interaction.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/interaccion_guion.h"
+#include "sesion/sesion.h"
+
+namespace orva::prueba {
+
+namespace fs = std::filesystem;
+
+// Creates an empty folder under the system temporary folder and points TMPDIR at it;
+// removes it when destroyed.
+class CarpetaPrueba {
+public:
+    CarpetaPrueba();
+    ~CarpetaPrueba();
+    const fs::path& Ruta() const { return ruta_; }
+
+private:
+    fs::path ruta_;
+    std::string tmpdirAnterior_;
+    bool habiaTmpdir_ = false;
+};
+
+// Base fixture: a fresh folder and a fresh session.
+class ConSesion : public ::testing::Test {
+protected:
+    CarpetaPrueba carpeta;
+    InteraccionGuion ui;
+    Sesion s{ui};
+};
+
+// Writes bytes to a file (creating folders).
+void EscribeArchivo(const fs::path& ruta, const std::string& bytes);
+// Reads a whole file ("" when missing).
+std::string LeeTodo(const fs::path& ruta);
+
+// Folder of the fixtures shipped with the tests.
+fs::path Fixtures();
+
+} // namespace orva::prueba

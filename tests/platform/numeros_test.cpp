@@ -1,0 +1,52 @@
+#include <gtest/gtest.h>
+
+#include "platform/numeros.h"
+#include "platform/texto.h"
+
+using namespace orva;
+
+TEST(Numeros, TextoRealEsElMasCorto) {
+    struct Caso { float v; const char* t; } casos[] = {
+        {5, "5"}, {0.5f, "0.5"}, {135, "135"}, {-10000001, "-10000001"}, {0.1f, "0.1"},
+        {10000000, "10000000"}, {-5, "-5"}, {1.5f, "1.5"}, {0, "0"}, {-0.0f, "0"}, {3.14159f, "3.14159"}};
+    for (auto& c : casos) EXPECT_EQ(TextoReal(c.v), c.t) << c.t;
+}
+
+TEST(Numeros, ValLeeElPrefijoNumerico) {
+    struct Caso { const char* t; double v; } casos[] = {
+        {"12abc", 12}, {"  -3.5", -3.5}, {"", 0}, {"abc", 0}, {"3)", 3}, {"+4", 4}, {".5", 0.5}, {"1e3x", 1000}, {"7.", 7}};
+    for (auto& c : casos) EXPECT_DOUBLE_EQ(Val(c.t), c.v) << c.t;
+}
+
+TEST(Numeros, LeeNumeroExigeElTextoEntero) {
+    EXPECT_EQ(LeeNumero(" 12 "), 12.0);
+    EXPECT_EQ(LeeNumero("1.5"), 1.5);
+    EXPECT_FALSE(LeeNumero("1,5"));
+    EXPECT_FALSE(LeeNumero("1 5"));
+    EXPECT_FALSE(LeeNumero(""));
+    EXPECT_FALSE(LeeNumero("-"));
+    EXPECT_TRUE(EsNumerico("-0"));
+}
+
+TEST(Numeros, RedondeosYFormatos) {
+    EXPECT_EQ(RedondeaPar(2.5), 2);
+    EXPECT_EQ(RedondeaPar(3.5), 4);
+    EXPECT_EQ(RedondeaLejos(2.5), 3);
+    struct Caso { double v; const char* p; const char* t; } casos[] = {
+        {0.5, "#.###", ".5"},   {5, "#.###", "5."},     {1.23456, "#.###", "1.235"}, {0, "#.###", "."},
+        {12.25, "0.0", "12.3"}, {-1.25, "0.0", "-1.3"}, {0.04, "0.0", "0.0"},        {7, "000", "007"},
+        {0.125, "0.00", "0.13"}, {0.5, "0%", "50%"},    {-0.04, "0.0", "0.0"},       {1234.5, "0", "1235"}};
+    for (auto& c : casos) EXPECT_EQ(FormatoNumero(c.v, c.p), c.t) << c.v << " " << c.p;
+}
+
+TEST(Texto, MayusculasYComparacionCp1252) {
+    EXPECT_EQ(Mayusculas("edición ñandú"), "EDICIÓN ÑANDÚ");
+    EXPECT_TRUE(IgualesSinMayusculas("Peso", "PESO"));
+    EXPECT_FALSE(IgualesSinMayusculas("Peso", "PES"));
+    EXPECT_EQ(Recorta("  a b  "), "a b");
+    EXPECT_EQ(EnTexto("abcabc", "c", 4), 6u);
+    EXPECT_EQ(EnTexto("abc", "x"), 0u);
+    EXPECT_EQ(Divide("\x01" "a\x01" "b", "\x01").size(), 3u);
+    EXPECT_EQ(Medio("abcdef", 2, 3), "bcd");
+    EXPECT_EQ(Medio("abc", 5, 3), "");
+}
