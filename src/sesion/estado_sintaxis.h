@@ -51,6 +51,7 @@ struct ProgramaEdicion {
     std::vector<bool> PilaFiltroEdicion;   // 0..NumCondicionesContadas
     int16_t NivelFiltro = 0;
     std::string RegistroLeido;
+    std::vector<float> ListaTrabajo;       // AGR's working list, reused from case to case
 };
 
 struct EstadoSintaxis {

@@ -7,7 +7,7 @@
 namespace orva {
 
 bool EjecutaAGR(Sesion& s, int n) {
-    const ProgramaEdicion& p = s.Sintaxis.Edicion;
+    ProgramaEdicion& p = s.Sintaxis.Edicion;
     const size_t i = static_cast<size_t>(n);
     const auto& destino = p.DestinoInstruccion[i];
     const auto& origen = p.OrigenInstruccion[i];
@@ -16,8 +16,8 @@ bool EjecutaAGR(Sesion& s, int n) {
     const size_t fuentes = static_cast<size_t>(origen[0]);
     const float vacio = static_cast<float>(ValorVacio);
 
-    std::vector<float> lista;
-    lista.reserve(d + fuentes + static_cast<size_t>(v[0]));
+    std::vector<float>& lista = p.ListaTrabajo;
+    lista.clear();
     for (size_t j = 1; j <= d; ++j) {
         float x = static_cast<float>(ValorColumna(s, static_cast<int16_t>(destino[j])));
         if (x != vacio) lista.push_back(x);
