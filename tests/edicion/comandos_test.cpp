@@ -16,8 +16,8 @@ protected:
 };
 
 TEST_F(Comandos, AgrAddsRecodesScalesAndDropsRepetitions) {
-    struct Caso { std::string columnas, edicion, resultado; };
-    const Caso casos[] = {
+    struct Fila { std::string columnas, edicion, resultado; };
+    const Fila casos[] = {
         {"13  3 5", "1/4,AGR 5/7", "135 3 5"},
         {"13  3 5", "1/4,AGR 5/7,REP", "13353 5"},
         {"1      ", "1/4,AGR,V 7 8", "178 "},

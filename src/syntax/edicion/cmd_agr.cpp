@@ -1,5 +1,6 @@
 // AGR: adds codes to the code list held by the destination columns.
 #include "platform/numeros.h"
+#include "project/codificacion.h"
 #include "project/valores.h"
 #include "sesion/sesion.h"
 #include "syntax/edicion/comandos.h"

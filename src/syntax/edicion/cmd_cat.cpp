@@ -1,5 +1,6 @@
 // CAT: writes the positions of the sources that hold one of the V values.
 #include "platform/numeros.h"
+#include "project/codificacion.h"
 #include "project/valores.h"
 #include "sesion/sesion.h"
 #include "syntax/edicion/comandos.h"

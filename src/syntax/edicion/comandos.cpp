@@ -80,7 +80,7 @@ bool AceptaVersionRestringida(Sesion& s, const std::string& enunciado,
         Respuesta::Aceptar)
         return false;
     s.Proyecto.VersionProyecto = "6.12.27.1";
-    GrabaVersionCabecera(s);
+    GrabaTextoCabecera(s, PosVersion, RellenaTexto("versión " + s.Proyecto.VersionProyecto, AnchoVersion));
     return true;
 }
 

@@ -33,7 +33,7 @@ std::string Clausula(const std::string& texto, const std::string& clave) {
 
 // A list read by the list parser, kept as its count at [0] and its values.
 std::vector<float> Lista(Sesion& s, int modo, const std::string& texto) {
-    std::vector<float> leida;
+    std::vector<double> leida;
     LeeLista(s, modo, texto, leida);
     size_t n = leida.empty() ? 0 : static_cast<size_t>(leida[0]);
     if (n + 1 > leida.size()) n = leida.empty() ? 0 : leida.size() - 1;
@@ -308,13 +308,12 @@ bool PreparaEdicion(Sesion& s, std::vector<std::string>& comandos, int desde, in
             c = c.substr(mayor + 1) + ",R " + c.substr(0, mayor);
     }
 
-    VaciaTemporarias(s);
     s.UI->PanelEstado(3, "Interpreta edición...");
     s.UI->PanelEstado(4, "0");
     // The declaration errors end the run; the other routines' errors wait for the execution.
     std::string pendiente = s.MensajeError;
     s.MensajeError.clear();
-    DeclaraTemporarias(s, comandos);
+    DeclaraTemporarias(s, comandos);   // empties the temporaries first
     if (!s.MensajeError.empty()) return false;
     s.MensajeError = pendiente;
 
