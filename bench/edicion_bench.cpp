@@ -78,11 +78,16 @@ void Prepara(Sesion& s, const fs::path& datos) {
     s.Ventana.Cajas[4].Text = kPrograma;
 }
 
-void BM_EdicionCompleta(benchmark::State& estado) {
+fs::path CarpetaBench() {
     fs::path carpeta = CarpetaTemporal() / "orva-bench-edicion";
     fs::create_directories(carpeta);
-    fs::path original = GeneraDatos(carpeta);
-    fs::path datos = carpeta / "BENCHD.QDX";
+    return carpeta;
+}
+
+// Every case computed and every record written back (the first run over new data).
+void BM_EdicionCompleta(benchmark::State& estado) {
+    fs::path original = GeneraDatos(CarpetaBench());
+    fs::path datos = CarpetaBench() / "BENCHD.QDX";
     for (auto _ : estado) {
         estado.PauseTiming();
         fs::copy_file(original, datos, fs::copy_options::overwrite_existing);
@@ -98,6 +103,25 @@ void BM_EdicionCompleta(benchmark::State& estado) {
     fs::remove(datos);
 }
 BENCHMARK(BM_EdicionCompleta)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Every case computed again over data the program already edited: no record changes.
+void BM_EdicionSinCambios(benchmark::State& estado) {
+    fs::path original = GeneraDatos(CarpetaBench());
+    fs::path datos = CarpetaBench() / "BENCHD.QDX";
+    fs::copy_file(original, datos, fs::copy_options::overwrite_existing);
+    InteraccionGuion ui;
+    Sesion s(ui);
+    Prepara(s, datos);
+    EjecutaEdicion(s, "");
+    for (auto _ : estado) {
+        s.Proyecto.EdicionDesactualizada = -1;
+        EjecutaEdicion(s, "");
+        if (!s.MensajeError.empty()) estado.SkipWithError(s.MensajeError.c_str());
+    }
+    s.Proyecto.Datos.Cierra();
+    fs::remove_all(CarpetaBench());
+}
+BENCHMARK(BM_EdicionSinCambios)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 } // namespace orva

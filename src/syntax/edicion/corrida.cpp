@@ -49,15 +49,19 @@ void EjecutaEdicion(Sesion& s, const std::string& SintaxisEdicion) {
     }
 
     const std::string& inicio = s.Ventana.Cajas[kCajaInicio].Text;
-    std::string corrida = Reemplaza(inicio + "\r\n" + texto, "!", "¡");
+    // The selection ends with a line break of its own: the preprocessor leaves out a
+    // last selected line of one character (a closing "F") when the selection stops on it.
+    const bool propias = !texto.empty();
+    std::string corrida = inicio + "\r\n" + texto;
+    if (propias) corrida += "\r\n";
+    corrida = Reemplaza(corrida, "!", "¡");
 
     // An empty edition text selects nothing; the preprocessor would read a
     // selection of length 0 as the whole text, so the run then has no own statements.
-    const bool propias = !texto.empty();
     std::vector<std::string> comandos;
     int16_t primera = 0, ultima = 0;
     GeneraComandos(s, corrida, static_cast<long>(inicio.size() + 2),
-                   propias ? static_cast<long>(texto.size()) : 0L, comandos, primera, ultima);
+                   propias ? static_cast<long>(texto.size() + 2) : 0L, comandos, primera, ultima);
     if (!s.MensajeError.empty()) {
         s.UI->Mensaje(s.MensajeError);
         return;
@@ -103,9 +107,9 @@ std::string& ExtraeBloquesEdo(std::vector<std::string>& comandos, std::string& s
         }
         salida += comando;
         salida += "\r\n";
-        comando = " ";
+        comando.assign(1, ' ');
     }
-    if (!salida.empty()) salida = "!\r\n" + salida;
+    if (!salida.empty()) salida.insert(0, "!\r\n");
     return salida;
 }
 
