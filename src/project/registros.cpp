@@ -135,7 +135,9 @@ void CambiaLongitudRegistro(Sesion& s, int16_t columnas) {
     const int32_t casos = static_cast<int32_t>(std::lround(p.NumCasos));
     const size_t comunes = static_cast<size_t>(std::min<int32_t>(viejas, columnas));
     const fs::path datos = p.Datos.Ruta();
-    const fs::path temporal = ArchivoTemporalUnico(datos.parent_path(), "." + datos.filename().string() + ".");
+    std::string prefijo = ".";
+    prefijo.append(datos.filename().string()).append(".");
+    const fs::path temporal = ArchivoTemporalUnico(datos.parent_path(), prefijo);
 
     try {
         ArchivoBinario nuevo;

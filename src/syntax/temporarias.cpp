@@ -18,7 +18,7 @@ std::string NombreNoPermitido(const Sesion& s, const std::string& nombre, const 
     const std::string& delimitadores = s.Ventana.DelimitadoresNombre;
     for (char ch : nombre)
         if (delimitadores.find(ch) != std::string::npos)
-            return "[" + std::string(1, ch) + "] Caracter no permitido en\n" + comando;
+            return std::string("[").append(1, ch).append("] Caracter no permitido en\n").append(comando);
     if (EsNumerico(nombre)) return "[" + nombre + "] EL NOMBRE DE UNA VARIABLE NO PUEDE SER UN NÚMERO";
     const auto& e = s.Proyecto.Estructura;
     const std::string buscado = Recorta(nombre);
