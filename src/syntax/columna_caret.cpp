@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/texto.h"
+#include "project/registros.h"
 #include "syntax/listas.h"
 
 namespace orva {
@@ -50,7 +51,7 @@ int16_t ColumnaEnTexto(Sesion& s, const std::string& texto, long selStart) {
 
     std::vector<double> lista;
     LeeLista(s, 1, palabra, lista);
-    const double tope = std::round(s.Proyecto.NumColumnas) + s.Sintaxis.Temp.NumTemporarias;
+    const double tope = NumColumnasEntero(s) + s.Sintaxis.Temp.NumTemporarias;
     if (lista[0] >= 1 && lista[1] > 0 && lista[1] <= tope) return static_cast<int16_t>(lista[1]);
 
     size_t y = palabra.find('&');

@@ -4,6 +4,8 @@
 
 #include "platform/numeros.h"
 #include "platform/texto.h"
+#include "project/estructura.h"
+#include "project/registros.h"
 #include "project/valores.h"
 
 namespace orva {
@@ -22,12 +24,6 @@ void ReemplazaNombre(std::string& texto, std::string_view nombre, std::string_vi
         // The next search starts one past this hit, so a replacement never loops.
         desde = p + 1;
     }
-}
-
-int LongitudCampo(const Sesion& s, int columna) {
-    const auto& longitudes = s.Proyecto.Estructura.LongitudColumna;
-    if (columna < 0 || static_cast<size_t>(columna) >= longitudes.size()) return 1;
-    return longitudes[static_cast<size_t>(columna)];
 }
 
 std::string MensajeLongitudInvalida(const Sesion& s, int columna, std::string_view serie) {
@@ -110,7 +106,7 @@ bool SerieRango(Lector& l, int modo, double a, double b) {
             if (!l.Agrega(i)) return false;
         return true;
     }
-    const double columnas = l.s_.Proyecto.NumColumnas;
+    const double columnas = NumColumnasEntero(l.s_);
     for (double i = a; i <= b;) {
         if (!l.Agrega(i)) return false;
         double paso = 1;
@@ -154,7 +150,7 @@ void ResuelveNombresLista(const Sesion& s, std::string& w) {
     }
     const Temporarias& t = s.Sintaxis.Temp;
     if (t.NumTemporarias > 0) {
-        const long columnas = std::lround(s.Proyecto.NumColumnas);
+        const long columnas = NumColumnasEntero(s);
         for (size_t k = 1; k + 1 < t.NombresTemporarias.size() && k + 1 < t.InicioTemporaria.size(); ++k) {
             long primera = columnas + t.InicioTemporaria[k];
             long ultima = columnas + t.InicioTemporaria[k + 1] - 1;

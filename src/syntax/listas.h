@@ -32,9 +32,6 @@ void ReemplazaNombre(std::string& texto, std::string_view nombre, std::string_vi
 // The blank-separated tokens of a text; runs of blanks count as one separator.
 std::vector<std::string> Fichas(std::string_view texto);
 
-// Width of the field that starts at column c; 1 where no structure covers it.
-int LongitudCampo(const Sesion& s, int columna);
-
 // Message for a series that would walk a field narrower than one column.
 std::string MensajeLongitudInvalida(const Sesion& s, int columna, std::string_view serie);
 

@@ -5,6 +5,8 @@
 
 #include "platform/numeros.h"
 #include "platform/texto.h"
+#include "project/estructura.h"
+#include "project/registros.h"
 #include "project/valores.h"
 #include "syntax/listas.h"
 
@@ -41,7 +43,7 @@ bool Agrega(Sesion& s, std::vector<int16_t>& columnas, long c) {
 
 // One token of a column series; false with MensajeError set on failure.
 bool ExpandeFicha(Sesion& s, const std::string& ficha, std::vector<int16_t>& columnas) {
-    const long numColumnas = std::lround(s.Proyecto.NumColumnas);
+    const long numColumnas = NumColumnasEntero(s);
     auto partes = Divide(ficha, "/");
     if (partes.size() > 3) {
         s.MensajeError = ficha + " no es una variable";
@@ -108,7 +110,7 @@ void ExpandeSeriesColumnas(Sesion& s, const std::string& texto, std::vector<int1
 void ResuelveNombres(Sesion& s, std::string& texto) {
     const auto& e = s.Proyecto.Estructura;
     const std::string& delim = s.Ventana.DelimitadoresNombre;
-    const long numColumnas = std::lround(s.Proyecto.NumColumnas);
+    const long numColumnas = NumColumnasEntero(s);
     texto += ' ';
     for (;;) {
         size_t comilla = texto.find('"');
@@ -147,7 +149,7 @@ namespace {
 bool LeeReferencia(Sesion& s, const std::string& ficha, std::vector<int16_t>& columnas) {
     const auto& e = s.Proyecto.Estructura;
     const Temporarias& t = s.Sintaxis.Temp;
-    const long numColumnas = std::lround(s.Proyecto.NumColumnas);
+    const long numColumnas = NumColumnasEntero(s);
 
     bool comillas = !ficha.empty() && ficha[0] == '"';
     std::string resto = comillas ? ficha.substr(1) : ficha;

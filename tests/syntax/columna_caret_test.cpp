@@ -11,7 +11,7 @@ namespace {
 class CaretPrueba : public prueba::ConSesion {
 protected:
     void SetUp() override {
-        prueba::EstructuraVacia(s, 100);
+        prueba::Estructura(s, 100);
         prueba::DefineVariable(s, 20, "P5", 1);
         prueba::DefineVariable(s, 60, "P50", 1);
         prueba::DeclaraTemporarias(s, {{"TOT", 1}});

@@ -15,7 +15,7 @@ using prueba::ConSesion;
 class ListaPrueba : public ConSesion {
 protected:
     void SetUp() override {
-        prueba::EstructuraVacia(s, 100);
+        prueba::Estructura(s, 100);
         prueba::DefineVariable(s, 5, "NSE", 3);
         prueba::DefineVariable(s, 17, "P1", 1);
         prueba::DefineVariable(s, 12, "P10", 1);

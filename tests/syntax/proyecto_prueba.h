@@ -2,31 +2,22 @@
 // structure of a given width, variables defined on it, and temporaries.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "comun/prueba.h"
+#include "project/estructura.h"
 #include "sesion/sesion.h"
 
 namespace orva::prueba {
 
 // The empty structure for `columnas` columns (every column its own mother, one wide).
-inline void EstructuraVacia(Sesion& s, int columnas) {
+inline void Estructura(Sesion& s, int columnas) {
     s.Proyecto.NumColumnas = static_cast<float>(columnas);
-    auto& e = s.Proyecto.Estructura;
-    size_t n = static_cast<size_t>(columnas) + 1;
-    e = EstructuraColumnas{};
-    e.TituloColumna.assign(n, "");
-    e.RangoColumna.assign(n, "");
-    e.CodigosColumna.assign(n, "");
-    e.EtiquetasCodigos.assign(n, "");
-    e.ListaMenciones.assign(n, "");
-    e.PpdColumna.assign(n, "");
-    e.NombreColumna.assign(n, "");
-    e.LongitudColumna.assign(n, 1);
-    e.GrupoMultiple.assign(n, 0);
-    e.InicioPregunta.assign(n, 0);
-    e.ColumnaMadre.resize(n);
-    for (size_t c = 0; c < n; ++c) e.ColumnaMadre[c] = static_cast<int16_t>(c);
+    EstructuraVacia(s);
 }
 
 // A variable at column c, `ancho` columns wide; a multiple when `menciones` is given.
@@ -56,6 +47,24 @@ inline void DeclaraTemporarias(Sesion& s, const std::vector<std::pair<std::strin
     t.NombresTemporarias.push_back("");
     t.InicioTemporaria.push_back(static_cast<int16_t>(t.NumTemporarias + 1));
     s.Sintaxis.Temp = std::move(t);
+}
+
+// A record of the current width: blank weight bytes, then the given fields
+// (column -> text), blanks elsewhere.
+inline std::string Registro(const Sesion& s, const std::map<int, std::string>& campos) {
+    std::string r(4 + static_cast<size_t>(s.Proyecto.NumColumnas), ' ');
+    for (const auto& [c, texto] : campos) r.replace(static_cast<size_t>(c) + 3, texto.size(), texto);
+    return r;
+}
+
+// Writes the records as the data file in `carpeta` and opens it as the project's data.
+inline void AbreDatos(Sesion& s, const std::filesystem::path& carpeta, const std::vector<std::string>& registros) {
+    std::string datos;
+    for (const auto& r : registros) datos += r;
+    auto ruta = carpeta / "PRUEBD.QDX";
+    EscribeArchivo(ruta, datos);
+    ASSERT_EQ(s.Proyecto.Datos.Abre(ruta, true), "");
+    s.Proyecto.NumCasos = static_cast<float>(registros.size());
 }
 
 } // namespace orva::prueba

@@ -35,7 +35,7 @@ void Comprueba(Sesion& s, void (*lector)(Sesion&, const std::string&, Columnas&)
 class SeriePrueba : public ConSesion {
 protected:
     void SetUp() override {
-        prueba::EstructuraVacia(s, 100);
+        prueba::Estructura(s, 100);
         auto& l = s.Proyecto.Estructura.LongitudColumna;
         l[1] = 2;
         l[3] = 1;
@@ -82,7 +82,7 @@ TEST_F(SeriePrueba, AnchoMenorQueUnoNoCuelga) {
 class ReferenciaPrueba : public ConSesion {
 protected:
     void SetUp() override {
-        prueba::EstructuraVacia(s, 100);
+        prueba::Estructura(s, 100);
         prueba::DefineVariable(s, 20, "P5", 1, "21/24");
         prueba::DefineVariable(s, 30, "EDAD", 2);
         prueba::DeclaraTemporarias(s, {{"TOT", 1}, {"MARCAS", 3}});
