@@ -25,12 +25,6 @@ namespace {
 constexpr int kModoColumnas = 1;
 constexpr int kModoValores = 3;
 
-std::string Clausula(const std::string& texto, const std::string& clave) {
-    std::string valor;
-    BuscaClausula(texto, clave, valor);
-    return valor;
-}
-
 // A list read by the list parser, kept as its count at [0] and its values.
 std::vector<float> Lista(Sesion& s, int modo, const std::string& texto) {
     std::vector<double> leida;
@@ -47,7 +41,7 @@ size_t Cuenta(const std::vector<float>& lista) { return static_cast<size_t>(list
 // The first command word of the precedence list found as a clause; "" when none.
 std::string BuscaPalabraComando(const std::string& comando) {
     for (const char* palabra : PalabrasComando)
-        if (!Clausula(comando, palabra).empty()) return palabra;
+        if (!BuscaClausula(comando, palabra).empty()) return palabra;
     return "";
 }
 
@@ -85,7 +79,7 @@ void CuentaInstrucciones(ProgramaEdicion& p, const std::vector<std::string>& com
             if (!Recorta(c.substr(1)).empty()) ++condiciones;
         } else if (c.find(',') != std::string::npos && !BuscaPalabraComando(c).empty()) {
             ++instrucciones;
-            if (!Clausula(c, "R").empty()) ++condiciones;
+            if (!BuscaClausula(c, "R").empty()) ++condiciones;
         }
     }
     p.NumInstrucciones = static_cast<int16_t>(instrucciones);
@@ -179,7 +173,7 @@ bool PreparaInstruccion(Sesion& s, std::string comando, std::string palabra) {
     p.TextoInstruccion[i] = comando;
     p.SentenciaInstruccion[i] = comando;
 
-    std::string r = Clausula(comando, "R");
+    std::string r = BuscaClausula(comando, "R");
     if (!r.empty()) {
         p.CondicionInstruccion[i] = ++p.NumCondiciones;
         p.LineasCondicion += "\n" + r;
@@ -199,7 +193,7 @@ bool PreparaInstruccion(Sesion& s, std::string comando, std::string palabra) {
 
     if (!LeeDestinos(s, n, comando, palabra)) return false;
 
-    std::string fuente = Clausula(comando, palabra);
+    std::string fuente = BuscaClausula(comando, palabra);
     if (size_t igual = fuente.find('='); igual != std::string::npos) {
         comando += ",V " + fuente.substr(igual + 1);
         fuente.resize(igual);
@@ -220,10 +214,10 @@ bool PreparaInstruccion(Sesion& s, std::string comando, std::string palabra) {
     if (palabra == "CAT" && !TitulaCAT(s, n)) return false;
 
     const auto& destino = p.DestinoInstruccion[i];
-    if (std::string t = Clausula(comando, "T"); !t.empty() && EsTemporaria(s, destino[1]))
+    if (std::string t = BuscaClausula(comando, "T"); !t.empty() && EsTemporaria(s, destino[1]))
         DefinicionTemporaria(s, destino[1]) += t;
 
-    if (!Clausula(comando, "REP").empty()) {
+    if (!BuscaClausula(comando, "REP").empty()) {
         if (!AceptaVersionRestringida(
                 s, comando, "En la versión 6.12, el subcomando REP es de uso restringido",
                 "Si acepta, el comando REP podrá ser utilizado y el usuario estará obligado a "
@@ -232,7 +226,7 @@ bool PreparaInstruccion(Sesion& s, std::string comando, std::string palabra) {
         p.RepInstruccion[i] = 1;
     }
 
-    p.ValoresE[i] = Lista(s, kModoValores, Clausula(comando, "E"));
+    p.ValoresE[i] = Lista(s, kModoValores, BuscaClausula(comando, "E"));
     const auto& e = p.ValoresE[i];
     for (size_t k = 1; k + 1 <= Cuenta(e); ++k) {
         if (e[k] == static_cast<float>(ValorCualquiera)) {
@@ -242,27 +236,27 @@ bool PreparaInstruccion(Sesion& s, std::string comando, std::string palabra) {
         }
     }
 
-    if (std::string ef = Clausula(comando, "EF"); !ef.empty()) {
+    if (std::string ef = BuscaClausula(comando, "EF"); !ef.empty()) {
         std::vector<float> v = Lista(s, kModoValores, ef);
         if (Cuenta(v) >= 1) p.FactorInstruccion[i] = v[1];
         if (Cuenta(v) >= 2) p.SumandoInstruccion[i] = v[2];
     }
-    if (std::string por = Clausula(comando, "POR"); !por.empty()) {
+    if (std::string por = BuscaClausula(comando, "POR"); !por.empty()) {
         std::vector<float> v = Lista(s, kModoValores, por);
         if (Cuenta(v) >= 1) p.FactorInstruccion[i] = v[1];
     }
-    if (std::string mas = Clausula(comando, "MAS"); !mas.empty()) {
+    if (std::string mas = BuscaClausula(comando, "MAS"); !mas.empty()) {
         std::vector<float> v = Lista(s, kModoValores, mas);
         if (Cuenta(v) >= 1) p.SumandoInstruccion[i] = v[1];
     }
 
-    p.ValoresW[i] = Lista(s, kModoValores, Clausula(comando, "W"));
-    std::string v = Clausula(comando, "V");
-    if (v.empty()) v = Clausula(comando, "MAT");
-    if (v.empty()) v = Clausula(comando, "X");
+    p.ValoresW[i] = Lista(s, kModoValores, BuscaClausula(comando, "W"));
+    std::string v = BuscaClausula(comando, "V");
+    if (v.empty()) v = BuscaClausula(comando, "MAT");
+    if (v.empty()) v = BuscaClausula(comando, "X");
     p.ValoresV[i] = Lista(s, kModoValores, v);
 
-    std::string d = Clausula(comando, "D");
+    std::string d = BuscaClausula(comando, "D");
     std::vector<float> decimales = Lista(s, kModoValores, d.empty() ? "0" : d);
     if (Cuenta(decimales) != 1) {
         s.MensajeError = comando + "\nERROR 'D'" + TextoEntero(static_cast<long long>(Cuenta(decimales)));
@@ -270,7 +264,7 @@ bool PreparaInstruccion(Sesion& s, std::string comando, std::string palabra) {
     }
     p.DecimalesInstruccion[i] = static_cast<int16_t>(RedondeaPar(decimales[1]));
 
-    p.ColumnasXpl[i] = Lista(s, kModoColumnas, Clausula(comando, "XPL"));
+    p.ColumnasXpl[i] = Lista(s, kModoColumnas, BuscaClausula(comando, "XPL"));
     return true;
 }
 
