@@ -2,6 +2,8 @@
 // and the two passes that turn the edition's own statements into instructions.
 #include "syntax/edicion/programa.h"
 
+#include <cstdint>
+
 #include "platform/numeros.h"
 #include "platform/texto.h"
 #include "project/etiquetas.h"
@@ -68,9 +70,10 @@ void CreaTablas(ProgramaEdicion& p, size_t n) {
     p.LineasCondicion.clear();
 }
 
-// First pass: instructions and conditions, to size the tables.
-void CuentaInstrucciones(ProgramaEdicion& p, const std::vector<std::string>& comandos, int desde,
-                         int hasta) {
+// First pass: instructions and conditions, to size the tables. False when there
+// are more than the 16-bit instruction numbers can hold.
+bool CuentaInstrucciones(Sesion& s, const std::vector<std::string>& comandos, int desde, int hasta) {
+    ProgramaEdicion& p = s.Sintaxis.Edicion;
     int instrucciones = 0, condiciones = 0;
     for (int i = desde; i <= hasta; ++i) {
         const std::string& c = comandos[static_cast<size_t>(i)];
@@ -82,9 +85,14 @@ void CuentaInstrucciones(ProgramaEdicion& p, const std::vector<std::string>& com
             if (!BuscaClausula(c, "R").empty()) ++condiciones;
         }
     }
+    if (instrucciones > INT16_MAX) {
+        s.MensajeError = "La sintaxis de edición tiene más de " + TextoEntero(INT16_MAX) + " instrucciones";
+        return false;
+    }
     p.NumInstrucciones = static_cast<int16_t>(instrucciones);
     p.NumCondicionesContadas = static_cast<int16_t>(condiciones);
     CreaTablas(p, static_cast<size_t>(instrucciones));
+    return true;
 }
 
 // The columns c .. c + LongitudColumna(c) - 1 of one data field, for BAJ.
@@ -315,7 +323,7 @@ bool PreparaEdicion(Sesion& s, std::vector<std::string>& comandos, int desde, in
         static_cast<size_t>(s.Proyecto.NumColumnas) + static_cast<size_t>(s.Sintaxis.Temp.NumTemporarias) + 1, 0);
 
     if (hasta >= static_cast<int>(comandos.size())) hasta = static_cast<int>(comandos.size()) - 1;
-    CuentaInstrucciones(p, comandos, desde, hasta);
+    if (!CuentaInstrucciones(s, comandos, desde, hasta)) return false;
     for (int i = desde; i <= hasta; ++i) {
         if (i % 100 == 0) MuestraAvance(s, static_cast<size_t>(i), comandos.size() - 1);
         const std::string& c = comandos[static_cast<size_t>(i)];
