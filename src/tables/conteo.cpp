@@ -1,6 +1,8 @@
 #include "tables/conteo.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <cstring>
 
@@ -12,28 +14,54 @@ namespace {
 
 constexpr float ValorAusente = -10000001.0f;
 
+// Calls f with the 0-based offset of every "1" among n characters, eight
+// characters at a time: masks are mostly runs of "0" or of "1".
+template <typename F>
+void RecorreUnos(const char* m, size_t n, F&& f) {
+    constexpr uint64_t Unos = 0x3131313131313131ull, Bajos = 0x7F7F7F7F7F7F7F7Full;
+    size_t q = 0;
+    for (; q + 8 <= n; q += 8) {
+        uint64_t v;
+        std::memcpy(&v, m + q, 8);
+        uint64_t x = v ^ Unos;   // a zero byte where the mask has "1"
+        uint64_t ceros = ~(((x & Bajos) + Bajos) | x | Bajos);
+        while (ceros) {
+            f(q + static_cast<size_t>(std::countr_zero(ceros)) / 8);
+            ceros &= ceros - 1;
+        }
+    }
+    for (; q < n; ++q)
+        if (m[q] == '1') f(q);
+}
+
 // Per universe position, the elements whose mask holds it, in ascending order:
-// a compressed index (Inicio[p]..Inicio[p+1] in Elementos), built by scanning
-// the masks for "1" twice, once to count and once to fill.
+// a compressed index (Inicio[p]..Inicio[p+1] in Elementos). It is built a block
+// of positions at a time, counting then filling, so that the work stays in cache.
 struct IndicePosiciones {
     std::vector<int32_t> Inicio;
     std::vector<int32_t> Elementos;
 
-    explicit IndicePosiciones(const std::vector<std::string>& masks, size_t largo) {
+    IndicePosiciones(const std::vector<std::string>& masks, size_t largo) {
+        constexpr size_t Bloque = 16384;
         Inicio.assign(largo + 2, 0);
-        Recorre(masks, largo, [&](size_t p, int32_t) { ++Inicio[p + 1]; });
-        for (size_t p = 1; p < Inicio.size(); ++p) Inicio[p] += Inicio[p - 1];
-        Elementos.resize(Inicio.back());
-        std::vector<int32_t> siguiente(Inicio.begin(), Inicio.end() - 1);
-        Recorre(masks, largo, [&](size_t p, int32_t i) { Elementos[siguiente[p]++] = i; });
+        std::vector<int32_t> cuenta(Bloque);
+        for (size_t b0 = 0; b0 < largo; b0 += Bloque) {
+            size_t b = std::min(Bloque, largo - b0);
+            std::fill(cuenta.begin(), cuenta.begin() + b, 0);
+            Recorre(masks, b0, b, [&](size_t q, int32_t) { ++cuenta[q]; });
+            for (size_t q = 0; q < b; ++q) Inicio[b0 + q + 2] = Inicio[b0 + q + 1] + cuenta[q];
+            Elementos.resize(Inicio[b0 + b + 1]);
+            for (size_t q = 0; q < b; ++q) cuenta[q] = Inicio[b0 + q + 1];
+            Recorre(masks, b0, b, [&](size_t q, int32_t i) { Elementos[cuenta[q]++] = i; });
+        }
     }
+    // Calls f(offset in the block, element) for every "1" of positions b0+1..b0+b.
     template <typename F>
-    static void Recorre(const std::vector<std::string>& masks, size_t largo, F&& f) {
+    static void Recorre(const std::vector<std::string>& masks, size_t b0, size_t b, F&& f) {
         for (size_t i = 1; i < masks.size(); ++i) {
-            const char* m = masks[i].data();
-            size_t n = std::min(masks[i].size(), largo);
-            for (const char* q = m; (q = static_cast<const char*>(std::memchr(q, '1', n - (q - m)))); ++q)
-                f(static_cast<size_t>(q - m) + 1, static_cast<int32_t>(i));
+            if (masks[i].size() <= b0) continue;
+            RecorreUnos(masks[i].data() + b0, std::min(b, masks[i].size() - b0),
+                        [&](size_t q) { f(q, static_cast<int32_t>(i)); });
         }
     }
     const int32_t* Desde(size_t p) const { return Elementos.data() + Inicio[p]; }
