@@ -36,7 +36,8 @@ void RecorreUnos(const char* m, size_t n, F&& f) {
 
 // Per universe position, the elements whose mask holds it, in ascending order:
 // a compressed index (Inicio[p]..Inicio[p+1] in Elementos). It is built a block
-// of positions at a time, counting then filling, so that the work stays in cache.
+// of positions at a time: the masks are scanned once into a list of hits, which
+// is then placed by position, so that the work stays in cache.
 struct IndicePosiciones {
     std::vector<int32_t> Inicio;
     std::vector<int32_t> Elementos;
@@ -45,23 +46,26 @@ struct IndicePosiciones {
         constexpr size_t Bloque = 16384;
         Inicio.assign(largo + 2, 0);
         std::vector<int32_t> cuenta(Bloque);
+        std::vector<uint32_t> posiciones;
+        std::vector<int32_t> elementos;
         for (size_t b0 = 0; b0 < largo; b0 += Bloque) {
             size_t b = std::min(Bloque, largo - b0);
+            posiciones.clear();
+            elementos.clear();
             std::fill(cuenta.begin(), cuenta.begin() + b, 0);
-            Recorre(masks, b0, b, [&](size_t q, int32_t) { ++cuenta[q]; });
+            for (size_t i = 1; i < masks.size(); ++i) {
+                if (masks[i].size() <= b0) continue;
+                RecorreUnos(masks[i].data() + b0, std::min(b, masks[i].size() - b0), [&](size_t q) {
+                    posiciones.push_back(static_cast<uint32_t>(q));
+                    elementos.push_back(static_cast<int32_t>(i));
+                    ++cuenta[q];
+                });
+            }
             for (size_t q = 0; q < b; ++q) Inicio[b0 + q + 2] = Inicio[b0 + q + 1] + cuenta[q];
             Elementos.resize(Inicio[b0 + b + 1]);
             for (size_t q = 0; q < b; ++q) cuenta[q] = Inicio[b0 + q + 1];
-            Recorre(masks, b0, b, [&](size_t q, int32_t i) { Elementos[cuenta[q]++] = i; });
-        }
-    }
-    // Calls f(offset in the block, element) for every "1" of positions b0+1..b0+b.
-    template <typename F>
-    static void Recorre(const std::vector<std::string>& masks, size_t b0, size_t b, F&& f) {
-        for (size_t i = 1; i < masks.size(); ++i) {
-            if (masks[i].size() <= b0) continue;
-            RecorreUnos(masks[i].data() + b0, std::min(b, masks[i].size() - b0),
-                        [&](size_t q) { f(q, static_cast<int32_t>(i)); });
+            // The hits come element by element, so each position's list stays ascending.
+            for (size_t h = 0; h < posiciones.size(); ++h) Elementos[cuenta[posiciones[h]]++] = elementos[h];
         }
     }
     const int32_t* Desde(size_t p) const { return Elementos.data() + Inicio[p]; }
