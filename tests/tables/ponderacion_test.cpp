@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "comun/prueba.h"
+#include "tables/ejes_prueba.h"
 #include "syntax/proyecto_prueba.h"
 #include "tables/conteo.h"
 
@@ -21,12 +22,7 @@ protected:
         Eje(s.Constructor.EjeX, {"111111", "110000", "001111"});
         Eje(s.Constructor.EjeY, {"111111", "101010"});
     }
-    static void Eje(DatosEje& e, std::vector<std::string> mascaras) {
-        e = DatosEje{};
-        e.Meje.insert(e.Meje.end(), mascaras.begin(), mascaras.end());
-        e.Neje.resize(e.Meje.size(), "e");
-        e.Feje.resize(e.Meje.size(), "");
-    }
+    static void Eje(DatosEje& e, const std::vector<std::string>& mascaras) { prueba::EjeDeMascaras(e, mascaras); }
     double C(int k, int x, int y) { return s.Tablas.Cuadro.Casilleros(k, x, y); }
 };
 
