@@ -3,19 +3,15 @@
 
 #include "comun/prueba.h"
 #include "syntax/preprocesador.h"
+#include "syntax/sintaxis_prueba.h"
 
 using namespace orva;
 
 namespace {
 
-using V = std::vector<std::string>;
-const std::string CRLF = "\r\n";
-
-std::string Texto(const V& lineas) {
-    std::string t;
-    for (size_t i = 0; i < lineas.size(); ++i) t += (i ? CRLF : "") + lineas[i];
-    return t;
-}
+using prueba::CRLF;
+using prueba::Texto;
+using prueba::V;
 
 class Bloques : public prueba::ConSesion {
 protected:

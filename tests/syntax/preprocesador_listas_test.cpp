@@ -4,20 +4,15 @@
 
 #include "comun/prueba.h"
 #include "syntax/preprocesador.h"
+#include "syntax/sintaxis_prueba.h"
 
 using namespace orva;
 
 namespace {
 
-using V = std::vector<std::string>;
-const std::string CRLF = "\r\n";
-
-// Lines joined with CR LF.
-std::string Texto(const V& lineas) {
-    std::string t;
-    for (size_t i = 0; i < lineas.size(); ++i) t += (i ? CRLF : "") + lineas[i];
-    return t;
-}
+using prueba::CRLF;
+using prueba::Texto;
+using prueba::V;
 
 // Runs of blanks read as one, to compare statements whose blanks come from joins.
 std::string Compacta(const std::string& t) {
