@@ -36,13 +36,14 @@ fs::path GeneraDatos(const fs::path& carpeta) {
     std::mt19937 azar(12345);
     std::string r(4 + Columnas, ' ');
     const char nse[] = "ABCDE ";
+    auto digitos = [&](size_t posicion, unsigned valor) {   // two columns, leading zero
+        r[posicion] = static_cast<char>('0' + valor / 10);
+        r[posicion + 1] = static_cast<char>('0' + valor % 10);
+    };
     for (int32_t n = 0; n < Casos; ++n) {
         r[4] = static_cast<char>('1' + azar() % 2);
-        std::string edad = std::to_string(15 + azar() % 60);
-        r.replace(5, 2, edad);
-        std::string region = std::to_string(1 + azar() % 12);
-        if (region.size() < 2) region.insert(0, "0");
-        r.replace(7, 2, region);
+        digitos(5, 15 + azar() % 60);
+        digitos(7, 1 + azar() % 12);
         r[9] = nse[azar() % 6];
         f.write(r.data(), static_cast<std::streamsize>(r.size()));
     }
@@ -50,7 +51,8 @@ fs::path GeneraDatos(const fs::path& carpeta) {
 }
 
 void BM_EvaluaFiltro(benchmark::State& state) {
-    fs::path carpeta = CarpetaTemporal() / ("orva-bench-" + std::to_string(std::random_device{}()));
+    fs::path carpeta = ArchivoTemporalUnico(CarpetaTemporal(), "orva-bench-");
+    fs::remove(carpeta);
     fs::create_directories(carpeta);
     InteraccionGuion ui;
     Sesion s(ui);

@@ -31,7 +31,8 @@ int16_t ColumnaEnTexto(Sesion& s, const std::string& texto, long selStart) {
     if (cr != std::string::npos) linea.resize(cr);
 
     // The axis words of the tables syntax are never a variable.
-    std::string normal = " " + Mayusculas(linea) + " ";
+    std::string normal(1, ' ');
+    normal.append(Mayusculas(linea)).append(1, ' ');
     for (const char* eje : {" YS ", " YM ", " YP ", " XS ", " XM ", " XP "})
         normal = Reemplaza(normal, eje, "     ");
     for (const char* eje : {" Y ", " X "}) normal = Reemplaza(normal, eje, "  ");

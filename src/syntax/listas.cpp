@@ -155,7 +155,7 @@ void ResuelveNombresLista(const Sesion& s, std::string& w) {
             long primera = columnas + t.InicioTemporaria[k];
             long ultima = columnas + t.InicioTemporaria[k + 1] - 1;
             std::string numero = TextoEntero(primera);
-            if (ultima > primera) numero += "/" + TextoEntero(ultima);
+            if (ultima > primera) numero.append("/").append(TextoEntero(ultima));
             ReemplazaNombre(w, Mayusculas(t.NombresTemporarias[k]), numero, delim);
         }
     }
