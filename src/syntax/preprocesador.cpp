@@ -39,7 +39,7 @@ bool SinCaracteresReservados(Sesion& s, const std::string& texto) {
 bool EnmarcaSeleccion(Sesion& s, const std::string& t, long inicio, long largo, std::string& enmarcado) {
     const long n = static_cast<long>(t.size());
     long primera = 1, ultima = n;
-    if (largo != 0) {
+    if (largo > 0) {
         if (inicio < 0) inicio = 0;
         long a = inicio + 1, b = inicio + largo;
         primera = 1;
@@ -227,16 +227,15 @@ std::string& CodificaEscapes(std::string& texto) {
 
 namespace preproceso {
 
-size_t Caracteres(const std::vector<std::string>& comandos) {
+size_t Memoria(const std::vector<std::string>& comandos) {
     size_t n = 0;
-    for (const auto& c : comandos) n += c.size() + 1;
+    for (const auto& c : comandos) n += c.size() + sizeof(std::string);
     return n;
 }
 
-bool DentroDelLimite(Sesion& s, size_t caracteres) {
-    if (caracteres <= kLimiteExpansion) return true;
-    s.MensajeError = "LAS LISTAS Y BLOQUES DE LA SINTAXIS GENERAN MÁS DE " + TextoEntero(kLimiteExpansion) +
-                     " CARACTERES";
+bool DentroDelLimite(Sesion& s, size_t bytes) {
+    if (bytes <= kLimiteExpansion) return true;
+    s.MensajeError = "LAS LISTAS, BLOQUES Y VARIABLES DE LA SINTAXIS SE EXPANDEN A UN TEXTO DEMASIADO GRANDE";
     return false;
 }
 

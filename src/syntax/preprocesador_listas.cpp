@@ -73,10 +73,12 @@ bool ExpandeSerie(Sesion& s, const std::string& lista, const std::string& item, 
 
 // Splits a text at its apostrophes and writes out one copy per element of the
 // generator lists it holds; the k-th copy takes the k-th element of every list.
-bool CopiasConListas(Sesion& s, const std::string& texto, std::vector<std::string>& copias) {
+// Messages show the text as `mostrado`.
+bool CopiasConListas(Sesion& s, const std::string& texto, const std::string& mostrado,
+                     std::vector<std::string>& copias) {
     std::vector<std::string> piezas = Divide(texto, "'");
     if (piezas.size() % 2 == 0) {
-        s.MensajeError = texto + "\nLista generadora no cerrada";
+        s.MensajeError = mostrado + "\nLista generadora no cerrada";
         return false;
     }
     std::vector<std::vector<std::string>> listas;
@@ -88,7 +90,7 @@ bool CopiasConListas(Sesion& s, const std::string& texto, std::vector<std::strin
     const size_t n = listas[0].size() - 1;
     for (size_t l = 1; l < listas.size(); ++l) {
         if (listas[l].size() - 1 != n) {
-            s.MensajeError = texto + "\n" + TextoEntero(static_cast<long long>(n)) + "\n" + piezas[2 * l + 1] +
+            s.MensajeError = mostrado + "\n" + TextoEntero(static_cast<long long>(n)) + "\n" + piezas[2 * l + 1] +
                              "\nListas generadoras de distinta dimensión";
             return false;
         }
@@ -98,7 +100,7 @@ bool CopiasConListas(Sesion& s, const std::string& texto, std::vector<std::strin
     for (size_t k = 1; k <= n; ++k) {
         std::string copia;
         for (size_t i = 0; i < piezas.size(); ++i) copia += i % 2 == 0 ? piezas[i] : listas[i / 2][k];
-        total += copia.size();
+        total += copia.size() + sizeof(std::string);
         if (!preproceso::DentroDelLimite(s, total)) return false;
         copias.push_back(std::move(copia));
     }
@@ -176,7 +178,7 @@ bool ResuelveConstantesLista(Sesion& s, std::string& texto) {
         for (size_t p; (p = c[i].find("'&")) != std::string::npos;) {
             const size_t cierre = c[i].find('\'', p + 2);
             if (cierre == std::string::npos) {
-                s.MensajeError = c[i] + " : Lista generadora no cerrada";
+                s.MensajeError = Recorta(c[i]) + " : Lista generadora no cerrada";
                 return false;
             }
             const std::string nombre = c[i].substr(p + 1, cierre - p - 1);
@@ -251,11 +253,16 @@ bool ExpandeBloquesLlaves(Sesion& s, std::string& texto) {
             return false;
         }
         std::vector<std::string> copias;
-        if (!CopiasConListas(s, contenido, copias)) return false;
+        if (!CopiasConListas(s, contenido, contenido, copias)) return false;
+        // A block of several statements repeats them as statements: a copy that does
+        // not end its last statement is closed before the next copy, or that statement
+        // would run into the first one of the next copy.
+        const bool variasInstrucciones = contenido.find(';') != std::string::npos;
         std::string expansion;
-        for (const auto& copia : copias) {
+        for (size_t k = 0; k < copias.size(); ++k) {
+            if (k > 0 && variasInstrucciones && !RecortaDerecha(copias[k - 1]).ends_with(';')) expansion += ';';
             expansion += ' ';
-            expansion += copia;
+            expansion += copias[k];
         }
         texto = Reemplaza(texto, "{" + contenido + "}", expansion);
         if (!DentroDelLimite(s, texto.size())) return false;
@@ -272,17 +279,15 @@ bool ExpandeListasEnComandos(Sesion& s, const std::string& texto, std::vector<st
     size_t total = 0;
     for (auto& c : Divide(texto, ";")) {
         if (c.find('\'') == std::string::npos) {
-            total += c.size();
+            total += c.size() + sizeof(std::string);
             comandos.push_back(std::move(c));
             continue;
         }
         std::vector<std::string> copias;
-        if (!CopiasConListas(s, c, copias)) return false;
-        for (auto& copia : copias) {
-            total += copia.size();
-            comandos.push_back(std::move(copia));
-        }
+        if (!CopiasConListas(s, c, Recorta(c), copias)) return false;
+        total += Memoria(copias);
         if (!DentroDelLimite(s, total)) return false;
+        for (auto& copia : copias) comandos.push_back(std::move(copia));
     }
     return true;
 }

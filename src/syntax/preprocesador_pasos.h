@@ -9,11 +9,13 @@
 
 namespace orva::preproceso {
 
-// Upper bound of the text that lists and blocks may expand to: nested lists and
-// doubling blocks grow exponentially, and past this the run could only exhaust memory.
-inline constexpr size_t kLimiteExpansion = 50'000'000;
-bool DentroDelLimite(Sesion& s, size_t caracteres);
-size_t Caracteres(const std::vector<std::string>& comandos);
+// Upper bound, in bytes of memory, of what lists, blocks and variables may expand
+// to: nested lists and doubling blocks grow exponentially, and past this the run
+// could only exhaust memory.
+inline constexpr size_t kLimiteExpansion = 64u << 20;
+bool DentroDelLimite(Sesion& s, size_t bytes);
+// Memory taken by a statement list.
+size_t Memoria(const std::vector<std::string>& comandos);
 
 // List constants: every "'&name'" becomes the constant's elements between apostrophes.
 bool ResuelveConstantesLista(Sesion& s, std::string& texto);
