@@ -2,7 +2,9 @@
 // changes the open project ends.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace orva {
 
@@ -14,5 +16,8 @@ struct Sesion;
 // (only for the start-up recovery of a remote data-entry project) keeps the
 // cases that such a project's data file holds instead of opening it with none.
 void AbreProyecto(Sesion& s, int16_t modo, bool conservaCasos = false);
+
+// `ancho` characters of the open header from a 1-based position (fewer at its end).
+std::string LeeTextoCabecera(Sesion& s, int32_t posicion, size_t ancho);
 
 } // namespace orva

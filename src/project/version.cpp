@@ -4,6 +4,8 @@
 
 #include "platform/numeros.h"
 #include "platform/texto.h"
+#include "project/proyecto.h"
+#include "project/registros.h"
 #include "sesion/sesion.h"
 
 namespace orva {
@@ -51,6 +53,44 @@ int ComparaVersiones(const std::string& a, const std::string& b) {
         if (x != y) return x < y ? -1 : 1;
     }
     return 0;
+}
+
+namespace {
+
+// At least three components, the first three numeric without commas or blanks.
+bool VersionPermitida(const std::string& v) {
+    auto c = Divide(v, ".");
+    if (c.size() < 3) return false;
+    for (size_t i = 0; i < 3; ++i)
+        if (!EsNumerico(c[i]) || c[i].find_first_of(", ") != std::string::npos) return false;
+    return true;
+}
+
+} // namespace
+
+void CambiaVersionProyecto(Sesion& s) {
+    EstadoProyecto& p = s.Proyecto;
+    std::string actual = Recorta(Medio(Recorta(LeeTextoCabecera(s, PosVersion, AnchoVersion)), 8));
+    std::string respuesta;
+    s.UI->PideTexto("Grabar versión", "", actual, respuesta);
+    respuesta = Recorta(respuesta);
+    if (respuesta.empty()) return;
+    if (!VersionPermitida(respuesta)) {
+        s.UI->Mensaje("Versión no permitida");
+        return;
+    }
+    if (VersionPermitida(actual) && ComparaVersiones(respuesta, actual) < 0) {
+        s.UI->Mensaje("Versión no permitida\nLa versión requerida no puede ser menor que " + actual);
+        return;
+    }
+    try {
+        GrabaTextoCabecera(s, PosVersion, CampoVersion(respuesta));
+    } catch (const std::exception& e) {
+        s.UI->Mensaje(e.what());
+        return;
+    }
+    p.VersionProyecto = respuesta;
+    p.EdicionDesactualizada = -1;
 }
 
 void MuestraSellosVersion(Sesion& s) {
