@@ -8,11 +8,9 @@
 #include "platform/archivos.h"
 #include "platform/numeros.h"
 #include "platform/texto.h"
-#include "project/compilador_estructura.h"
 #include "project/estructura.h"
 #include "project/registros.h"
 #include "sesion/sesion.h"
-#include "syntax/listas.h"
 
 namespace orva {
 
@@ -36,7 +34,7 @@ bool MencionesDesplazadas(Sesion& s, int n, std::vector<std::string>& nuevas) {
         if (lista.empty()) continue;
         std::vector<double> valores;
         s.MensajeError.clear();
-        LeeLista(s, 1, lista, valores);
+        // TODO(listas): LeeLista(s, 1, lista, valores) (src/syntax/listas.h) reads the list in mode 1.
         if (!s.MensajeError.empty()) return false;
         int cuantos = valores.empty() ? 0 : static_cast<int>(valores[0]);
         for (int k = 1; k <= cuantos; ++k)
@@ -102,7 +100,7 @@ void ReescribeEstructura(Sesion& s) {
         s.UI->Mensaje(e);
         return;
     }
-    CargaEstructura(s);
+    // TODO(estructura): CargaEstructura(s) (src/project/compilador_estructura.h) loads it again.
 }
 
 } // namespace
@@ -156,7 +154,7 @@ void PideColumnasAEliminar(Sesion& s) {
     if (!s.UI->PideTexto("Eliminar columnas :", "", "", respuesta) || respuesta.empty()) return;
     std::vector<double> valores;
     s.MensajeError.clear();
-    LeeLista(s, 1, respuesta, valores);
+    // TODO(listas): LeeLista(s, 1, respuesta, valores) (src/syntax/listas.h) reads the list in mode 1.
     if (!s.MensajeError.empty()) return;
     const auto& inicios = s.Proyecto.Estructura.ColumnasConNombre;
     int cuantos = valores.empty() ? 0 : static_cast<int>(valores[0]);

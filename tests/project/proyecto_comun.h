@@ -3,17 +3,17 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
 #include <string>
 
 #include "comun/prueba.h"
 #include "project/carpetas.h"
 #include "platform/texto.h"
 #include "project/proyecto.h"
+#include "proyecto_prueba.h"
 
 namespace orva::prueba {
 
-class ConProyecto : public ConSesion {
+class ConVentana : public ConSesion {
 protected:
     void SetUp() override { ASSERT_TRUE(IniciaCarpetasSesion(s)) << s.MensajeError; }
 
@@ -47,11 +47,6 @@ protected:
         std::string b(4, '\0');
         for (int i = 0; i < 4; ++i) b[static_cast<size_t>(i)] = static_cast<char>((static_cast<uint32_t>(v) >> (8 * i)) & 0xFF);
         return b;
-    }
-    static std::string Real(float v) {
-        uint32_t u;
-        std::memcpy(&u, &v, 4);
-        return Entero(static_cast<int32_t>(u));
     }
     // The version field as written by hand: "Versión " and the version, 30 wide.
     static std::string CampoHecho(const std::string& version) {

@@ -12,7 +12,7 @@ using namespace orva::prueba;
 
 namespace {
 
-class AbreProyectoTest : public ConProyecto {};
+class AbreProyectoTest : public ConVentana {};
 
 TEST_F(AbreProyectoTest, UnProyectoNuevoEscribeSusArchivosByteAByte) {
     std::vector<int> secuencias;
@@ -259,7 +259,7 @@ TEST_F(AbreProyectoTest, ElProyectoDeIngresoRemotoAbreSinCasos) {
     Abre(fs::path(ingreso.string() + "/"));
     EXPECT_EQ(s.MensajeError, "");
     EXPECT_EQ(s.Proyecto.NumCasos, 0);
-    EXPECT_EQ(LeeTodo(ingreso / "ENCUET.QDX").substr(129, 4), Real(0));
+    EXPECT_EQ(LeeTodo(ingreso / "ENCUET.QDX").substr(129, 4), BytesReal(0));
     EXPECT_EQ(fs::file_size(ingreso / "ENCUED.QDX"), 102u);   // the records stay in the file
 }
 

@@ -8,7 +8,7 @@ using namespace orva::prueba;
 
 namespace {
 
-class Salida : public ConProyecto {};
+class Salida : public ConVentana {};
 
 TEST_F(Salida, PreguntaPorCadaSintaxisSinGuardarEnOrden) {
     AbreProyecto(s, 1);
@@ -70,7 +70,7 @@ TEST_F(Salida, RecuperarElIngresoRemotoConservaSusCasos) {
     EXPECT_EQ(s.MensajeError, "");
     EXPECT_EQ(s.Proyecto.CodigoProyecto, "ENCUE");
     EXPECT_EQ(s.Proyecto.NumCasos, 3);
-    EXPECT_EQ(LeeTodo(ingreso / "ENCUET.QDX").substr(129, 4), Real(3));
+    EXPECT_EQ(LeeTodo(ingreso / "ENCUET.QDX").substr(129, 4), BytesReal(3));
     // The recovered cases are protected until they are exported.
     ui.respuestas.clear();
     EXPECT_FALSE(ConfirmaSalidaProyecto(s));

@@ -27,11 +27,11 @@ TEST(Versiones, Comparaciones) {
     EXPECT_GT(ComparaVersiones("6.13.0", "6.12.99"), 0);
 }
 
-class VersionComandos : public ConProyecto {
+class VersionComandos : public ConVentana {
 protected:
     fs::path p;
     void SetUp() override {
-        ConProyecto::SetUp();
+        ConVentana::SetUp();
         p = CopiaFixture("ENCUE");
         Abre(p);
         ASSERT_EQ(s.MensajeError, "");
