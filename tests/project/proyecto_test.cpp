@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <thread>
 #include <sys/fsuid.h>
 #include <unistd.h>
 
@@ -261,6 +262,51 @@ TEST_F(AbreProyectoTest, ElProyectoDeIngresoRemotoAbreSinCasos) {
     EXPECT_EQ(s.Proyecto.NumCasos, 0);
     EXPECT_EQ(LeeTodo(ingreso / "ENCUET.QDX").substr(129, 4), BytesReal(0));
     EXPECT_EQ(fs::file_size(ingreso / "ENCUED.QDX"), 102u);   // the records stay in the file
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AbreProyectoTest, SecuenciaDeIngreso) {
+    fs::path p = CopiaFixture("ENCUE");
+    std::vector<int> tipos;
+    std::vector<int16_t> modos;
+    // The sequencer syntax fails and so does the structure order: natural order follows.
+    s.Hooks.GeneraSecuencia = [&](Sesion& ses, int tipo) {
+        tipos.push_back(tipo);
+        modos.push_back(ses.Ventana.ProcesoActual);
+        ses.MensajeError = tipo == 3 ? "" : "FALTA ALGO";
+    };
+    Abre(p);
+    EXPECT_EQ(s.MensajeError, "");
+    EXPECT_EQ(tipos, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(modos, (std::vector<int16_t>{11, 11, 11}));
+    ASSERT_EQ(ui.mensajes.size(), 1u);
+    EXPECT_EQ(ui.mensajes[0].texto, "Problema en el secuenciador\n\nFALTA ALGO\n\nSe carga la secuencia de estructura");
+    EXPECT_EQ(s.Ventana.ProcesoActual, 1);
+}
+
+} // namespace
+
+namespace {
+
+// Two windows that open the same code at the same moment: exactly one gets it.
+TEST_F(AbreProyectoTest, DosVentanasNoTomanElMismoCodigoALaVez) {
+    InteraccionGuion ui2;
+    Sesion otra{ui2};
+    ASSERT_TRUE(IniciaCarpetasSesion(otra));
+    fs::path uno = CopiaFixture("ENCUE", carpeta.Ruta() / "uno"), dos = CopiaFixture("ENCUE", carpeta.Ruta() / "dos");
+    for (int vuelta = 0; vuelta < 100; ++vuelta) {
+        std::thread a([&] { Abre(s, uno, "ENCUE"); });
+        std::thread b([&] { Abre(otra, dos, "ENCUE"); });
+        a.join();
+        b.join();
+        int abiertos = s.MensajeError.empty() + otra.MensajeError.empty();
+        ASSERT_EQ(abiertos, 1) << "vuelta " << vuelta << ": " << s.MensajeError << " / " << otra.MensajeError;
+        AbreProyecto(s, 1);
+        AbreProyecto(otra, 1);
+    }
 }
 
 } // namespace
