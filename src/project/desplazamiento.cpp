@@ -11,6 +11,7 @@
 #include "project/estructura.h"
 #include "project/registros.h"
 #include "sesion/sesion.h"
+#include "syntax/listas.h"
 
 namespace orva {
 
@@ -34,7 +35,7 @@ bool MencionesDesplazadas(Sesion& s, int n, std::vector<std::string>& nuevas) {
         if (lista.empty()) continue;
         std::vector<double> valores;
         s.MensajeError.clear();
-        // TODO(listas): LeeLista(s, 1, lista, valores) (src/syntax/listas.h) reads the list in mode 1.
+        LeeLista(s, 1, lista, valores);
         if (!s.MensajeError.empty()) return false;
         int cuantos = valores.empty() ? 0 : static_cast<int>(valores[0]);
         for (int k = 1; k <= cuantos; ++k)
@@ -154,7 +155,7 @@ void PideColumnasAEliminar(Sesion& s) {
     if (!s.UI->PideTexto("Eliminar columnas :", "", "", respuesta) || respuesta.empty()) return;
     std::vector<double> valores;
     s.MensajeError.clear();
-    // TODO(listas): LeeLista(s, 1, respuesta, valores) (src/syntax/listas.h) reads the list in mode 1.
+    LeeLista(s, 1, respuesta, valores);
     if (!s.MensajeError.empty()) return;
     const auto& inicios = s.Proyecto.Estructura.ColumnasConNombre;
     int cuantos = valores.empty() ? 0 : static_cast<int>(valores[0]);
