@@ -11,26 +11,11 @@
 #include "project/registros.h"
 #include "project/version.h"
 #include "sesion/sesion.h"
+#include "syntax/archivo_sintaxis.h"
 
 namespace orva {
 
 namespace {
-
-// The syntax file of each box: extension, and whether a file over 32000 bytes is accepted.
-struct ArchivoCaja {
-    const char* extension;
-    bool admiteGrande;
-};
-constexpr std::array<ArchivoCaja, 10> kCajas{{{"", false},
-                                               {".TAB", false},
-                                               {".uno", true},
-                                               {".exp", false},
-                                               {".edo", false},
-                                               {".imp", false},
-                                               {".lim", false},
-                                               {".pnd", false},
-                                               {".scd", false},
-                                               {".mul", false}}};
 
 // A project file, found without regard to case.
 fs::path ArchivoProyecto(const Sesion& s, const char* sufijo) {
@@ -93,7 +78,7 @@ void AbreArchivoProyecto(ArchivoBinario& f, const fs::path& ruta) {
 fs::path ArchivoDeCaja(const Sesion& s, int i) {
     const std::string& codigo = s.Proyecto.CodigoProyecto;
     const fs::path& carpeta = s.Proyecto.CarpetaProyecto;
-    fs::path ruta = BuscaSinMayusculas(carpeta, codigo + kCajas[static_cast<size_t>(i)].extension);
+    fs::path ruta = BuscaSinMayusculas(carpeta, codigo + "." + ExtensionCaja(i));
     std::error_code ec;
     if (fs::exists(ruta, ec) || i != 1) return ruta;
     std::vector<fs::path> candidatos;
@@ -110,20 +95,24 @@ fs::path ArchivoDeCaja(const Sesion& s, int i) {
 void CargaCajasSintaxis(Sesion& s) {
     EstadoVentana& v = s.Ventana;
     for (int i = 1; i <= 9; ++i) {
-        v.Cajas[static_cast<size_t>(i)] = CajaSintaxis{};
-        v.ArchivoSintaxis[static_cast<size_t>(i)].clear();
+        const size_t k = static_cast<size_t>(i);
+        PoneTextoCaja(s, i, "");
+        v.ArchivoSintaxis[k].clear();
         fs::path ruta = ArchivoDeCaja(s, i);
         std::error_code ec;
         if (fs::is_regular_file(ruta, ec)) {
             s.MensajeError.clear();
-            // TODO(preproc): read the file with LeeArchivoSintaxis (src/syntax/archivo_sintaxis.h),
-            // accepting a file over 32000 bytes when kCajas[i].admiteGrande, and on success set
-            // v.Cajas[i].Text and v.ArchivoSintaxis[i] = ruta.string(); a failure leaves the box empty.
+            std::string texto;
+            // Only the Inicio syntax may exceed 32000 bytes.
+            LeeArchivoSintaxis(s, ruta.string(), texto, i == 2);
+            if (s.MensajeError.empty()) {
+                PoneTextoCaja(s, i, texto);
+                v.ArchivoSintaxis[k] = ruta.string();
+            }
             s.MensajeError.clear();
         }
-        if (s.Hooks.CajaCambiada) s.Hooks.CajaCambiada(s, i);
         // After the text: setting a box's text marks it changed.
-        v.SintaxisModificada[static_cast<size_t>(i)] = false;
+        v.SintaxisModificada[k] = false;
     }
 }
 

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "project/salida_proyecto.h"
+#include "syntax/archivo_sintaxis.h"
 #include "proyecto_comun.h"
 
 using namespace orva;
@@ -307,6 +308,50 @@ TEST_F(AbreProyectoTest, DosVentanasNoTomanElMismoCodigoALaVez) {
         AbreProyecto(s, 1);
         AbreProyecto(otra, 1);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AbreProyectoTest, CargaLasNueveSintaxis) {
+    fs::path p = CopiaFixture("ENCUE");
+    const std::string grande(32001, 'x');
+    EscribeArchivo(p / "ENCUE.uno", FormatoSintaxis(grande));             // Inicio may be large
+    EscribeArchivo(p / "ENCUE.exp", FormatoSintaxis(grande));             // the others may not
+    EscribeArchivo(p / "encue.EDO", FormatoSintaxis("T1 = 1\r\n"));       // any letter case
+    EscribeArchivo(p / "ENCUE.lim", "plain text\r\n");                    // no stored form: warned, loaded
+    EscribeArchivo(p / "ENCUEZ.TAB", FormatoSintaxis("Z\r\n"));           // no ENCUE.TAB: the first by name
+    EscribeArchivo(p / "ENCUEA.tab", FormatoSintaxis("A\r\n"));
+    // What the previous project left in the boxes goes.
+    s.Ventana.Cajas[8].Text = "viejo";
+    s.Ventana.ArchivoSintaxis[8] = "/viejo.scd";
+    s.Ventana.SintaxisModificada[8] = true;
+    Abre(p);
+    ASSERT_EQ(s.MensajeError, "");
+    const auto& v = s.Ventana;
+    EXPECT_EQ(v.Cajas[1].Text, "A\r\n");
+    EXPECT_EQ(v.ArchivoSintaxis[1], (p / "ENCUEA.tab").string());
+    EXPECT_EQ(v.Cajas[2].Text, grande);
+    EXPECT_EQ(v.ArchivoSintaxis[2], (p / "ENCUE.uno").string());
+    EXPECT_EQ(v.Cajas[3].Text, "");
+    EXPECT_EQ(v.ArchivoSintaxis[3], "");
+    EXPECT_EQ(v.Cajas[4].Text, "T1 = 1\r\n");
+    EXPECT_EQ(v.ArchivoSintaxis[4], (p / "encue.EDO").string());
+    EXPECT_EQ(v.Cajas[6].Text, "plain text\r\n");
+    EXPECT_EQ(v.Cajas[8].Text, "");
+    EXPECT_EQ(v.ArchivoSintaxis[8], "");
+    for (int i = 1; i <= 9; ++i) EXPECT_FALSE(v.SintaxisModificada[static_cast<size_t>(i)]) << i;
+    // The size refusal and the integrity warning were shown; the open went on.
+    ASSERT_EQ(ui.mensajes.size(), 2u);
+    EXPECT_EQ(ui.mensajes[0].texto, "ARCHIVO MAYOR DE 32K");
+    EXPECT_NE(ui.mensajes[1].texto.find("fue modificado con un editor externo"), std::string::npos);
+
+    // <code>.TAB wins over the others.
+    EscribeArchivo(p / "ENCUE.TAB", FormatoSintaxis("T\r\n"));
+    AbreProyecto(s, 1);
+    Abre(p);
+    EXPECT_EQ(s.Ventana.Cajas[1].Text, "T\r\n");
 }
 
 } // namespace
