@@ -61,12 +61,10 @@ bool EjecutaInstrucciones(Sesion& s, ProgramaEdicion& p, const std::vector<Coman
     return true;
 }
 
-} // namespace
-
-void EjecutaProgramaEdicion(Sesion& s) {
+// The case loop; false when the run stopped.
+bool RecorreCasos(Sesion& s) {
     ProgramaEdicion& p = s.Sintaxis.Edicion;
     std::vector<bool>& calculado = s.Sintaxis.Temp.CasoCalculado;
-    s.UI->PanelEstado(3, "Ejecuta edición...");
     p.PilaFiltroEdicion.assign(static_cast<size_t>(p.NumCondicionesContadas) + 1, false);
 
     // The commands are looked up once, not once per case.
@@ -89,10 +87,36 @@ void EjecutaProgramaEdicion(Sesion& s) {
         }
         LeeRegistro(s, c);
         p.RegistroLeido.assign(s.Proyecto.RegistroActual);
-        if (!EjecutaInstrucciones(s, p, comandos, filtro)) return;
+        if (!EjecutaInstrucciones(s, p, comandos, filtro)) return false;
         if (s.Proyecto.RegistroActual != p.RegistroLeido) GrabaRegistroActual(s);
         calculado[static_cast<size_t>(c)] = true;
     }
+    return true;
+}
+
+} // namespace
+
+void EjecutaProgramaEdicion(Sesion& s) {
+    s.UI->PanelEstado(3, "Ejecuta edición...");
+    // The records written back reach the file in runs of consecutive cases; the
+    // failing case of a stopped run is never among them.
+    ArchivoBinario& datos = s.Proyecto.Datos;
+    datos.AcumulaEscrituras(true);
+    bool completa = false;
+    try {
+        completa = RecorreCasos(s);
+    } catch (const std::exception& e) {
+        s.MensajeError = e.what();
+    }
+    try {
+        datos.AcumulaEscrituras(false);
+    } catch (const std::exception& e) {
+        // The marks may name cases whose records did not reach the file.
+        if (s.MensajeError.empty()) s.MensajeError = e.what();
+        s.Proyecto.EdicionDesactualizada = -1;
+        completa = false;
+    }
+    if (!completa) return;
     s.UI->PanelEstado(3, "Preparado");
     s.UI->PanelEstado(4, "0");
 }
