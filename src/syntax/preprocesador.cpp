@@ -39,7 +39,7 @@ bool SinCaracteresReservados(Sesion& s, const std::string& texto) {
 bool EnmarcaSeleccion(Sesion& s, const std::string& t, long inicio, long largo, std::string& enmarcado) {
     const long n = static_cast<long>(t.size());
     long primera = 1, ultima = n;
-    if (largo != 0) {
+    if (largo > 0) {
         if (inicio < 0) inicio = 0;
         long a = inicio + 1, b = inicio + largo;
         primera = 1;

@@ -15,7 +15,7 @@ inline constexpr const char* kProblemaGeneracionComandos =
     "PROBLEMA NO CLASIFICADO EN GENERACION DE COMANDOS: CONSULTE CON SOPORTE ORVA";
 
 // Turns `texto` (CR LF line ends) into statements. `inicio` and `largo` are the
-// 0-based selection in `texto` (largo 0: the whole text). The result: elements 0
+// 0-based selection in `texto` (largo 0 or less: the whole text). The result: elements 0
 // and 1 empty, then the statements; those from the selected lines lie strictly
 // between the statements "\x01" and "\x02", whose indices go to primeraMarca and
 // ultimaMarca (0 when a mark did not survive). MensajeError is "" on success,

@@ -38,10 +38,14 @@ std::vector<std::string> ArgumentosLlamada(const std::string& comando) {
 // and is not resolved.
 bool BuscaDefinicion(const std::vector<std::string>& c, size_t i, const std::string& nombre, std::string& valor) {
     for (size_t j = i; j-- > 0;) {
-        const std::string t = RecortaIzquierda(c[j]) + " ";
-        if (t.size() < nombre.size() || !IgualesSinMayusculas(std::string_view(t).substr(0, nombre.size()), nombre))
-            continue;
-        const std::string_view resto = std::string_view(t).substr(nombre.size());
+        // A name holds no blank, so the blank that ends a name at the end of the
+        // statement need not be appended to find it.
+        std::string_view t(c[j]);
+        const size_t inicio = t.find_first_not_of(' ');
+        if (inicio == std::string_view::npos || t[inicio] != '&') continue;
+        t.remove_prefix(inicio);
+        if (t.size() < nombre.size() || !IgualesSinMayusculas(t.substr(0, nombre.size()), nombre)) continue;
+        const std::string_view resto = t.substr(nombre.size());
         if (RecortaIzquierda(resto).starts_with('=')) {
             valor = Recorta(resto.substr(resto.find('=') + 1));
             return true;

@@ -12,12 +12,12 @@ namespace {
 
 const std::string kAviso = " fue modificado con un editor externo, guárdelo antes de salir de ORVA";
 
-class ArchivoSintaxis : public prueba::ConSesion {
+class ArchivosSintaxis : public prueba::ConSesion {
 protected:
     std::string Ruta(const std::string& nombre) const { return (carpeta.Ruta() / nombre).string(); }
 };
 
-TEST_F(ArchivoSintaxis, FormaGuardadaEscritaAMano) {
+TEST_F(ArchivosSintaxis, FormaGuardadaEscritaAMano) {
     // CRC-32 of "123456789" is the classic check value CBF43926.
     const std::string digitos("\t\x26\x39\xF4\xCB" "123456789", 14);
     EXPECT_EQ(FormatoSintaxis("123456789"), digitos);
@@ -39,7 +39,7 @@ TEST_F(ArchivoSintaxis, FormaGuardadaEscritaAMano) {
     EXPECT_TRUE(ui.mensajes.empty());
 }
 
-TEST_F(ArchivoSintaxis, AvisoDeIntegridad) {
+TEST_F(ArchivosSintaxis, AvisoDeIntegridad) {
     struct Caso {
         std::string bytes, texto;
         bool aviso;
@@ -67,7 +67,7 @@ TEST_F(ArchivoSintaxis, AvisoDeIntegridad) {
     }
 }
 
-TEST_F(ArchivoSintaxis, LimiteDe32000Bytes) {
+TEST_F(ArchivosSintaxis, LimiteDe32000Bytes) {
     const std::string ruta = Ruta("G.tab");
     EscribeArchivo(ruta, FormatoSintaxis(std::string(31995, 'x')));
     std::string leido;
@@ -87,7 +87,7 @@ TEST_F(ArchivoSintaxis, LimiteDe32000Bytes) {
     EXPECT_EQ(s.MensajeError, "ARCHIVO MAYOR DE 32K");
 }
 
-TEST_F(ArchivoSintaxis, GuardarYAbrirUnaCaja) {
+TEST_F(ArchivosSintaxis, GuardarYAbrirUnaCaja) {
     int avisos = 0, disposiciones = 0;
     s.Hooks.CajaCambiada = [&](Sesion&, int caja) { avisos += caja; };
     s.Hooks.FormResize = [&](Sesion&) { ++disposiciones; };
@@ -138,7 +138,7 @@ TEST_F(ArchivoSintaxis, GuardarYAbrirUnaCaja) {
     EXPECT_EQ(s.Ventana.Cajas[2].Text.size(), 32001u);
 }
 
-TEST_F(ArchivoSintaxis, GrabarQueFallaLoDice) {
+TEST_F(ArchivosSintaxis, GrabarQueFallaLoDice) {
     // A folder stands where the file should go: the save cannot replace it.
     const std::string ruta = Ruta("carpeta.tab");
     std::filesystem::create_directory(ruta);
@@ -152,7 +152,7 @@ TEST_F(ArchivoSintaxis, GrabarQueFallaLoDice) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(carpeta.Ruta()), {}), 1);
 }
 
-TEST_F(ArchivoSintaxis, NuevoYCambios) {
+TEST_F(ArchivosSintaxis, NuevoYCambios) {
     s.Ventana.ArchivoSintaxis[9] = "x.mul";
     PoneTextoCaja(s, 9, "M");
     EXPECT_TRUE(s.Ventana.SintaxisModificada[9]);

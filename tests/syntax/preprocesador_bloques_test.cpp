@@ -13,7 +13,7 @@ using prueba::CRLF;
 using prueba::Texto;
 using prueba::V;
 
-class Bloques : public prueba::ConSesion {
+class BloquesYVariables : public prueba::ConSesion {
 protected:
     std::vector<std::string> c;
     int16_t m1 = 0, m2 = 0;
@@ -27,7 +27,7 @@ protected:
     }
 };
 
-TEST_F(Bloques, Variables) {
+TEST_F(BloquesYVariables, Variables) {
     struct Caso {
         V lineas, comandos;
     } casos[] = {
@@ -50,7 +50,7 @@ TEST_F(Bloques, Variables) {
     EXPECT_TRUE(ui.mensajes.empty());
 }
 
-TEST_F(Bloques, VariablesQueFallan) {
+TEST_F(BloquesYVariables, VariablesQueFallan) {
     struct Caso {
         V lineas;
         std::string mensaje;
@@ -75,7 +75,7 @@ TEST_F(Bloques, VariablesQueFallan) {
     EXPECT_EQ(ui.paneles[3], "Resuelve constantes...");
 }
 
-TEST_F(Bloques, BloquesConNombre) {
+TEST_F(BloquesYVariables, BloquesConNombre) {
     struct Caso {
         V lineas, comandos;
     } casos[] = {
@@ -99,7 +99,7 @@ TEST_F(Bloques, BloquesConNombre) {
     EXPECT_EQ(s.MensajeError, "BLOQUE B4 NO CERRADO");
 }
 
-TEST_F(Bloques, CienDefinicionesComoMaximo) {
+TEST_F(BloquesYVariables, CienDefinicionesComoMaximo) {
     V lineas;
     for (int i = 1; i <= 100; ++i) {
         lineas.push_back("CB N" + std::to_string(i));
@@ -114,7 +114,7 @@ TEST_F(Bloques, CienDefinicionesComoMaximo) {
     EXPECT_EQ(s.MensajeError, "DEMASIADOS BLOQUES");
 }
 
-TEST_F(Bloques, BloquesQueSeDuplicanSinFin) {
+TEST_F(BloquesYVariables, BloquesQueSeDuplicanSinFin) {
     // Each block calls the one before twice: 2^40 statements.
     V lineas{"CB B0", "T, X 1", "FB"};
     for (int i = 1; i <= 40; ++i) {
@@ -127,7 +127,7 @@ TEST_F(Bloques, BloquesQueSeDuplicanSinFin) {
               "LAS LISTAS, BLOQUES Y VARIABLES DE LA SINTAXIS SE EXPANDEN A UN TEXTO DEMASIADO GRANDE");
 }
 
-TEST_F(Bloques, SeleccionDentroDeUnBloque) {
+TEST_F(BloquesYVariables, SeleccionDentroDeUnBloque) {
     const V lineas{"CB B1", "T, 1", "FB", "PB B1"};
     // "T, 1" and its line break, inside a body called once: the marks come along.
     EXPECT_EQ(Comandos(lineas, 7, 6), (V{"T, 1"}));

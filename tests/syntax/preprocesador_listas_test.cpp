@@ -23,7 +23,7 @@ std::string Compacta(const std::string& t) {
     return r;
 }
 
-class Listas : public prueba::ConSesion {
+class ListasGeneradoras : public prueba::ConSesion {
 protected:
     // The statements of the text, marks and empty elements left out.
     V Comandos(const std::string& texto) {
@@ -43,7 +43,7 @@ protected:
     }
 };
 
-TEST_F(Listas, ElementosDeUnaLista) {
+TEST_F(ListasGeneradoras, ElementosDeUnaLista) {
     struct Caso {
         const char* lista;
         V elementos;
@@ -75,7 +75,7 @@ TEST_F(Listas, ElementosDeUnaLista) {
     EXPECT_EQ(Elementos("1/100000").size(), 100000u);
 }
 
-TEST_F(Listas, ErroresDeUnaLista) {
+TEST_F(ListasGeneradoras, ErroresDeUnaLista) {
     struct Caso {
         const char* lista;
         std::string mensaje;
@@ -98,7 +98,7 @@ TEST_F(Listas, ErroresDeUnaLista) {
     EXPECT_EQ(Elementos("a 1/2/3/4"), (V{"a"}));
 }
 
-TEST_F(Listas, ListasEnParaleloEnUnaInstruccion) {
+TEST_F(ListasGeneradoras, ListasEnParaleloEnUnaInstruccion) {
     EXPECT_EQ(Comandos("T, X 'a b c', Y 'd e f'"), (V{"T, X a, Y d", "T, X b, Y e", "T, X c, Y f"}));
     EXPECT_EQ(Comandos("T, X 'a b', Y 'c'"), V{});
     EXPECT_EQ(s.MensajeError, "T, X 'a b', Y 'c'\n2\nc\nListas generadoras de distinta dimensión");
@@ -109,11 +109,20 @@ TEST_F(Listas, ListasEnParaleloEnUnaInstruccion) {
     EXPECT_EQ(s.MensajeError, "Error en lista generadora: \nLista vacía");
 }
 
-TEST_F(Listas, ConstantesDeLista) {
+TEST_F(ListasGeneradoras, ConstantesDeLista) {
     EXPECT_EQ(Comandos(Texto({"&L = 1 2 3", "T, X '&L'"})), (V{"T, X 1", "T, X 2", "T, X 3"}));
     EXPECT_EQ(Comandos(Texto({"&L = 1 2 3", "'&L' '&L'"})), (V{"1 1", "2 2", "3 3"}));
     // The nearest definition before the reference, the name compared without case.
     EXPECT_EQ(Comandos(Texto({"&L = a b", "X '&l'", "&L = c", "Y '&L'"})), (V{"X a", "X b", "Y c"}));
+    // A definition on the very first line of the Inicio syntax serves the selected box.
+    {
+        const std::string inicio = "&L = 1 2";
+        std::vector<std::string> c;
+        int16_t m1, m2;
+        GeneraComandos(s, inicio + CRLF + "T '&L'", static_cast<long>(inicio.size()) + 2, 6, c, m1, m2);
+        EXPECT_EQ(s.MensajeError, "");
+        EXPECT_EQ(V(c.begin() + m1 + 1, c.begin() + m2), (V{"T 1", "T 2"}));
+    }
     // A blank inside the apostrophes makes it a plain list holding a variable reference.
     EXPECT_EQ(Comandos(Texto({"&A = x", "T ' &A'"})), (V{"T x"}));
 
@@ -137,7 +146,7 @@ TEST_F(Listas, ConstantesDeLista) {
     }
 }
 
-TEST_F(Listas, BloquesDeLlaves) {
+TEST_F(ListasGeneradoras, BloquesDeLlaves) {
     EXPECT_EQ(Comandos("{T, X 'a b'; T, Y 'c d'}"), (V{"T, X a", "T, Y c", "T, X b", "T, Y d"}));
     EXPECT_EQ(Comandos(Texto({"{", "T, X 'a b'", "T, Y 'c d'", "}"})), (V{"T, X a", "T, Y c", "T, X b", "T, Y d"}));
     // Inside one statement a block repeats a piece of it.
@@ -164,7 +173,7 @@ TEST_F(Listas, BloquesDeLlaves) {
     }
 }
 
-TEST_F(Listas, SeleccionDentroDeUnBloqueDeLlaves) {
+TEST_F(ListasGeneradoras, SeleccionDentroDeUnBloqueDeLlaves) {
     std::vector<std::string> c;
     int16_t m1, m2;
     const std::string t = Texto({"{T 'a b'", "X", "}"});
