@@ -70,6 +70,22 @@ TEST_F(Ejecucion, AnErrorLeftByAWriteIsQuotedWithItsInstruction) {
     EXPECT_EQ(Caso(1), "1         ");
 }
 
+TEST_F(Ejecucion, ErrorsLeftByThePreparationStopBeforeAnyInstruction) {
+    struct Fila { std::string edicion, mensaje; };
+    const Fila filas[] = {
+        {"1,AGR 2/10/-1", "Error en paso de lista"},   // the list parser's
+        {"F ZZZ=1\r\n1,AGR 2", "ZZZ no es una variable"},   // the condition compiler's
+    };
+    for (const auto& f : filas) {
+        SCOPED_TRACE(f.edicion);
+        Crea(10, {" 5"}, {});
+        Corre(f.edicion);
+        EXPECT_EQ(s.MensajeError.rfind("\n" + f.mensaje, 0), 0u) << s.MensajeError;
+        EXPECT_EQ(Caso(1), " 5        ");
+        EXPECT_FALSE(s.Sintaxis.Temp.CasoCalculado[1]);
+    }
+}
+
 TEST_F(Ejecucion, ProgressTextsAndMarks) {
     std::vector<std::string> casos(100, "1");
     Crea(5, casos, {});

@@ -2,6 +2,8 @@
 // cutting of edition blocks out of another process's statements.
 #include "syntax/edicion/edicion.h"
 
+#include <exception>
+
 #include "platform/numeros.h"
 #include "platform/texto.h"
 #include "sesion/sesion.h"
@@ -36,7 +38,9 @@ std::string Marcador(const std::string& comando, char marca) {
 
 } // namespace
 
-void EjecutaEdicion(Sesion& s, const std::string& SintaxisEdicion) {
+namespace {
+
+void CorreEdicion(Sesion& s, const std::string& SintaxisEdicion) {
     const CajaSintaxis& caja = s.Ventana.Cajas[kCajaEdicion];
     std::string texto = SintaxisEdicion;
     if (texto.empty()) {
@@ -86,6 +90,17 @@ void EjecutaEdicion(Sesion& s, const std::string& SintaxisEdicion) {
         s.Proyecto.EdicionDesactualizada = 0;
     }
     EjecutaProgramaEdicion(s);
+}
+
+} // namespace
+
+void EjecutaEdicion(Sesion& s, const std::string& SintaxisEdicion) {
+    try {
+        CorreEdicion(s, SintaxisEdicion);
+    } catch (const std::exception& e) {
+        // An I/O failure (the header or the data file) ends the run like any error.
+        s.MensajeError = e.what();
+    }
 }
 
 std::string& ExtraeBloquesEdo(std::vector<std::string>& comandos, std::string& salida) {

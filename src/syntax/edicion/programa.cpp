@@ -2,6 +2,8 @@
 // and the two passes that turn the edition's own statements into instructions.
 #include "syntax/edicion/programa.h"
 
+#include <cstdint>
+
 #include "platform/numeros.h"
 #include "platform/texto.h"
 #include "project/etiquetas.h"
@@ -25,12 +27,6 @@ namespace {
 constexpr int kModoColumnas = 1;
 constexpr int kModoValores = 3;
 
-std::string Clausula(const std::string& texto, const std::string& clave) {
-    std::string valor;
-    BuscaClausula(texto, clave, valor);
-    return valor;
-}
-
 // A list read by the list parser, kept as its count at [0] and its values.
 std::vector<float> Lista(Sesion& s, int modo, const std::string& texto) {
     std::vector<double> leida;
@@ -47,7 +43,7 @@ size_t Cuenta(const std::vector<float>& lista) { return static_cast<size_t>(list
 // The first command word of the precedence list found as a clause; "" when none.
 std::string BuscaPalabraComando(const std::string& comando) {
     for (const char* palabra : PalabrasComando)
-        if (!Clausula(comando, palabra).empty()) return palabra;
+        if (!BuscaClausula(comando, palabra).empty()) return palabra;
     return "";
 }
 
@@ -74,9 +70,10 @@ void CreaTablas(ProgramaEdicion& p, size_t n) {
     p.LineasCondicion.clear();
 }
 
-// First pass: instructions and conditions, to size the tables.
-void CuentaInstrucciones(ProgramaEdicion& p, const std::vector<std::string>& comandos, int desde,
-                         int hasta) {
+// First pass: instructions and conditions, to size the tables. False when there
+// are more than the 16-bit instruction numbers can hold.
+bool CuentaInstrucciones(Sesion& s, const std::vector<std::string>& comandos, int desde, int hasta) {
+    ProgramaEdicion& p = s.Sintaxis.Edicion;
     int instrucciones = 0, condiciones = 0;
     for (int i = desde; i <= hasta; ++i) {
         const std::string& c = comandos[static_cast<size_t>(i)];
@@ -85,12 +82,17 @@ void CuentaInstrucciones(ProgramaEdicion& p, const std::vector<std::string>& com
             if (!Recorta(c.substr(1)).empty()) ++condiciones;
         } else if (c.find(',') != std::string::npos && !BuscaPalabraComando(c).empty()) {
             ++instrucciones;
-            if (!Clausula(c, "R").empty()) ++condiciones;
+            if (!BuscaClausula(c, "R").empty()) ++condiciones;
         }
+    }
+    if (instrucciones > INT16_MAX) {
+        s.MensajeError = "La sintaxis de edición tiene más de " + TextoEntero(INT16_MAX) + " instrucciones";
+        return false;
     }
     p.NumInstrucciones = static_cast<int16_t>(instrucciones);
     p.NumCondicionesContadas = static_cast<int16_t>(condiciones);
     CreaTablas(p, static_cast<size_t>(instrucciones));
+    return true;
 }
 
 // The columns c .. c + LongitudColumna(c) - 1 of one data field, for BAJ.
@@ -179,7 +181,7 @@ bool PreparaInstruccion(Sesion& s, std::string comando, std::string palabra) {
     p.TextoInstruccion[i] = comando;
     p.SentenciaInstruccion[i] = comando;
 
-    std::string r = Clausula(comando, "R");
+    std::string r = BuscaClausula(comando, "R");
     if (!r.empty()) {
         p.CondicionInstruccion[i] = ++p.NumCondiciones;
         p.LineasCondicion += "\n" + r;
@@ -199,7 +201,7 @@ bool PreparaInstruccion(Sesion& s, std::string comando, std::string palabra) {
 
     if (!LeeDestinos(s, n, comando, palabra)) return false;
 
-    std::string fuente = Clausula(comando, palabra);
+    std::string fuente = BuscaClausula(comando, palabra);
     if (size_t igual = fuente.find('='); igual != std::string::npos) {
         comando += ",V " + fuente.substr(igual + 1);
         fuente.resize(igual);
@@ -220,10 +222,10 @@ bool PreparaInstruccion(Sesion& s, std::string comando, std::string palabra) {
     if (palabra == "CAT" && !TitulaCAT(s, n)) return false;
 
     const auto& destino = p.DestinoInstruccion[i];
-    if (std::string t = Clausula(comando, "T"); !t.empty() && EsTemporaria(s, destino[1]))
+    if (std::string t = BuscaClausula(comando, "T"); !t.empty() && EsTemporaria(s, destino[1]))
         DefinicionTemporaria(s, destino[1]) += t;
 
-    if (!Clausula(comando, "REP").empty()) {
+    if (!BuscaClausula(comando, "REP").empty()) {
         if (!AceptaVersionRestringida(
                 s, comando, "En la versión 6.12, el subcomando REP es de uso restringido",
                 "Si acepta, el comando REP podrá ser utilizado y el usuario estará obligado a "
@@ -232,7 +234,7 @@ bool PreparaInstruccion(Sesion& s, std::string comando, std::string palabra) {
         p.RepInstruccion[i] = 1;
     }
 
-    p.ValoresE[i] = Lista(s, kModoValores, Clausula(comando, "E"));
+    p.ValoresE[i] = Lista(s, kModoValores, BuscaClausula(comando, "E"));
     const auto& e = p.ValoresE[i];
     for (size_t k = 1; k + 1 <= Cuenta(e); ++k) {
         if (e[k] == static_cast<float>(ValorCualquiera)) {
@@ -242,27 +244,27 @@ bool PreparaInstruccion(Sesion& s, std::string comando, std::string palabra) {
         }
     }
 
-    if (std::string ef = Clausula(comando, "EF"); !ef.empty()) {
+    if (std::string ef = BuscaClausula(comando, "EF"); !ef.empty()) {
         std::vector<float> v = Lista(s, kModoValores, ef);
         if (Cuenta(v) >= 1) p.FactorInstruccion[i] = v[1];
         if (Cuenta(v) >= 2) p.SumandoInstruccion[i] = v[2];
     }
-    if (std::string por = Clausula(comando, "POR"); !por.empty()) {
+    if (std::string por = BuscaClausula(comando, "POR"); !por.empty()) {
         std::vector<float> v = Lista(s, kModoValores, por);
         if (Cuenta(v) >= 1) p.FactorInstruccion[i] = v[1];
     }
-    if (std::string mas = Clausula(comando, "MAS"); !mas.empty()) {
+    if (std::string mas = BuscaClausula(comando, "MAS"); !mas.empty()) {
         std::vector<float> v = Lista(s, kModoValores, mas);
         if (Cuenta(v) >= 1) p.SumandoInstruccion[i] = v[1];
     }
 
-    p.ValoresW[i] = Lista(s, kModoValores, Clausula(comando, "W"));
-    std::string v = Clausula(comando, "V");
-    if (v.empty()) v = Clausula(comando, "MAT");
-    if (v.empty()) v = Clausula(comando, "X");
+    p.ValoresW[i] = Lista(s, kModoValores, BuscaClausula(comando, "W"));
+    std::string v = BuscaClausula(comando, "V");
+    if (v.empty()) v = BuscaClausula(comando, "MAT");
+    if (v.empty()) v = BuscaClausula(comando, "X");
     p.ValoresV[i] = Lista(s, kModoValores, v);
 
-    std::string d = Clausula(comando, "D");
+    std::string d = BuscaClausula(comando, "D");
     std::vector<float> decimales = Lista(s, kModoValores, d.empty() ? "0" : d);
     if (Cuenta(decimales) != 1) {
         s.MensajeError = comando + "\nERROR 'D'" + TextoEntero(static_cast<long long>(Cuenta(decimales)));
@@ -270,7 +272,7 @@ bool PreparaInstruccion(Sesion& s, std::string comando, std::string palabra) {
     }
     p.DecimalesInstruccion[i] = static_cast<int16_t>(RedondeaPar(decimales[1]));
 
-    p.ColumnasXpl[i] = Lista(s, kModoColumnas, Clausula(comando, "XPL"));
+    p.ColumnasXpl[i] = Lista(s, kModoColumnas, BuscaClausula(comando, "XPL"));
     return true;
 }
 
@@ -321,7 +323,7 @@ bool PreparaEdicion(Sesion& s, std::vector<std::string>& comandos, int desde, in
         static_cast<size_t>(s.Proyecto.NumColumnas) + static_cast<size_t>(s.Sintaxis.Temp.NumTemporarias) + 1, 0);
 
     if (hasta >= static_cast<int>(comandos.size())) hasta = static_cast<int>(comandos.size()) - 1;
-    CuentaInstrucciones(p, comandos, desde, hasta);
+    if (!CuentaInstrucciones(s, comandos, desde, hasta)) return false;
     for (int i = desde; i <= hasta; ++i) {
         if (i % 100 == 0) MuestraAvance(s, static_cast<size_t>(i), comandos.size() - 1);
         const std::string& c = comandos[static_cast<size_t>(i)];
