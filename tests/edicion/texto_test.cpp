@@ -66,6 +66,14 @@ TEST_F(ComandosTexto, Exn) {
     });
 }
 
+TEST_F(ComandosTexto, ExnReadsANumberTooGreatForARealAsEmpty) {
+    Crea(30, {"9E99 2E3"}, {{"T", 1, 4, ""}, {"U", 6, 3, ""}});
+    Corre("DEC R(2)\r\n31,EXN T,V 1 4\r\n32,EXN U,V 1 3");
+    EXPECT_EQ(s.MensajeError, "");
+    EXPECT_EQ(Temporal(1, 1), static_cast<float>(ValorVacio));
+    EXPECT_EQ(Temporal(2, 1), 2000.f);
+}
+
 TEST_F(ComandosTexto, ExnAsksOnceInTheTableModesAndRaisesTheVersion) {
     Proyecto();
     s.Ventana.ProcesoActual = 1;

@@ -2,6 +2,7 @@
 // DER, IZQ and BAJ change RegistroActual itself; EXN writes through the value coding.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 #include "platform/numeros.h"
@@ -136,8 +137,10 @@ bool EjecutaEXN(Sesion& s, int n) {
 
     const std::string pieza = Medio(TextoColumna(s, static_cast<int16_t>(o)), static_cast<size_t>(inicio),
                                     static_cast<size_t>(largo));
+    // A number no 4-byte real can hold reads as empty, like any other non-number.
     const std::optional<double> numero = LeeNumero(pieza);
-    const float valor = numero ? static_cast<float>(*numero) : static_cast<float>(ValorVacio);
+    const bool cabe = numero && std::fabs(*numero) <= std::numeric_limits<float>::max();
+    const float valor = cabe ? static_cast<float>(*numero) : static_cast<float>(ValorVacio);
     GrabaValorColumna(s, destino[1], valor, 0);
     return true;
 }
