@@ -14,14 +14,7 @@ using prueba::ConSesion;
 
 class ListaPrueba : public ConSesion {
 protected:
-    void SetUp() override {
-        prueba::Estructura(s, 100);
-        prueba::DefineVariable(s, 5, "NSE", 3);
-        prueba::DefineVariable(s, 17, "P1", 1);
-        prueba::DefineVariable(s, 12, "P10", 1);
-        prueba::DefineVariable(s, 20, "P5", 1, "21/24");
-        prueba::DeclaraTemporarias(s, {{"TOT", 1}, {"MARCAS", 3}});
-    }
+    void SetUp() override { prueba::ProyectoListas(s); }
 
     // The values read (without the count), after checking the count.
     std::vector<double> Lee(int modo, const std::string& texto) {

@@ -1,0 +1,29 @@
+// The preprocessor over any text: the whole text with the process commas kept,
+// then with them removed and a selection drawn from the input itself.
+#include <functional>
+#include <string_view>
+
+#include "driver.h"
+#include "platform/interaccion_guion.h"
+#include "syntax/preprocesador.h"
+
+using namespace orva;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t largo) {
+    const std::string texto = fuzz::Texto(datos, largo);
+    const size_t h = std::hash<std::string_view>{}(texto);
+    const long n = static_cast<long>(largo);
+    for (int proceso = 0; proceso <= 1; ++proceso) {
+        InteraccionGuion ui;
+        Sesion s(ui);
+        s.Ventana.ProcesoActual = proceso;
+        std::vector<std::string> comandos;
+        int16_t primera = 0, ultima = 0;
+        const long inicio = proceso ? static_cast<long>(h % static_cast<size_t>(n + 1)) : 0;
+        const long sel = proceso ? static_cast<long>((h >> 20) % static_cast<size_t>(n - inicio + 2)) : 0;
+        GeneraComandos(s, texto, inicio, sel, comandos, primera, ultima);
+        if (s.MensajeError.empty() && (primera < 0 || ultima < 0 || static_cast<size_t>(ultima) >= comandos.size()))
+            fuzz::Falla("las marcas no indican elementos de la lista");
+    }
+    return 0;
+}
