@@ -104,30 +104,27 @@ std::string FormatoNumero(double valor, std::string_view patron) {
         if (c == '0') ++decFijos;
         else break;
     }
-    // Round half away from zero at `dec` places, working on the decimal text of the value
-    // so that 0.125 -> "0.13" rather than suffering from binary representation.
-    char buf[512];
-    std::snprintf(buf, sizeof buf, "%.*f", dec + 3, std::fabs(valor));
-    // buf holds the magnitude with dec+3 decimals (snprintf uses the C locale: no setlocale is called).
-    std::string mag(buf);
-    double escala = std::pow(10.0, dec);
-    double redondeado = std::round(std::fabs(valor) * escala);
-    // Correct the cases where the binary product lands just under .5
-    {
-        std::string exacto = mag;
-        size_t p = exacto.find('.');
-        std::string digitos = exacto.substr(0, p) + exacto.substr(p + 1, dec);
-        char siguiente = exacto[p + 1 + dec];
-        double base = 0;
-        std::from_chars(digitos.data(), digitos.data() + digitos.size(), base);
-        redondeado = siguiente >= '5' ? base + 1 : base;
+    if (!std::isfinite(valor)) return TextoReal(static_cast<float>(valor));
+    // Round half away from zero at `dec` places on the decimal text of the magnitude
+    // (dec + 3 places; snprintf uses the C locale: no setlocale is called), so that
+    // 0.125 gives "0.13" and no number of places or magnitude overflows a buffer or a double.
+    const double magnitud = std::fabs(valor);
+    std::string mag(static_cast<size_t>(std::snprintf(nullptr, 0, "%.*f", dec + 3, magnitud)), '\0');
+    std::snprintf(mag.data(), mag.size() + 1, "%.*f", dec + 3, magnitud);
+    const size_t p = mag.find('.');
+    std::string d = mag.substr(0, p) + mag.substr(p + 1, static_cast<size_t>(dec));
+    if (mag[p + 1 + static_cast<size_t>(dec)] >= '5') {
+        size_t k = d.size();
+        while (k > 0 && d[k - 1] == '9') d[--k] = '0';
+        if (k == 0) d.insert(0, 1, '1');
+        else ++d[k - 1];
     }
-    std::snprintf(buf, sizeof buf, "%.0f", redondeado);
-    std::string d(buf);
+    const size_t significativo = d.find_first_not_of('0');
+    d.erase(0, significativo == std::string::npos ? d.size() - 1 : significativo);
+    const bool cero = d == "0";
     if (static_cast<int>(d.size()) <= dec) d.insert(0, dec + 1 - d.size(), '0');
     std::string ent = d.substr(0, d.size() - dec);
     std::string fra = d.substr(d.size() - dec);
-    bool cero = redondeado == 0;
     // Trailing "#" decimals drop their zeros.
     while (static_cast<int>(fra.size()) > decFijos && fra.back() == '0') fra.pop_back();
     if (ent == "0" && ceros == 0) ent.clear();

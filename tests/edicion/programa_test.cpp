@@ -119,6 +119,10 @@ TEST_F(Programa, PreparationErrorsEndTheRun) {
     EXPECT_EQ(s.MensajeError.substr(s.MensajeError.find('\n')), "\nERROR 'D'0");
     Corre("10,COL 11,D 1 2");
     EXPECT_EQ(s.MensajeError.substr(s.MensajeError.find('\n')), "\nERROR 'D'2");
+    // More places than 16 bits hold are refused, not turned into another number.
+    Corre("10,COL 11,D 132768");
+    EXPECT_EQ(s.MensajeError.substr(s.MensajeError.find('\n')),
+              "\nERROR 'D': 132768 no es un número de decimales válido");
     // A declaration error ends the run with the declaration's own message.
     Corre("DEC 123");
     EXPECT_EQ(s.MensajeError, "[123] EL NOMBRE DE UNA VARIABLE NO PUEDE SER UN NÚMERO");

@@ -49,6 +49,8 @@ TEST_F(ComandosValor, ValAndColRefusals) {
          "HAY MENOS VALORES W (1) QUE COLUMNAS DE ORIGEN (3) EN\n31/33,VAL 1 2 3,W 2 "},
         // A refused write ends the run with its own text alone, before the next destination.
         {"1 31,VAL 7,D 1", "-", "2 4", "NO PUEDEN GRABARSE DECIMALES EN UNA COLUMNA SIMPLE"},
+        // More places than the field holds: the text is refused, whatever its length.
+        {"N,VAL 0.5,D 600", "", "2 412", "0.5" + std::string(599, '0') + " NO CABE EN LA COLUMNA 4"},
     });
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/numeros.h"
 #include "platform/texto.h"
 
@@ -37,6 +39,12 @@ TEST(Numeros, RedondeosYFormatos) {
         {12.25, "0.0", "12.3"}, {-1.25, "0.0", "-1.3"}, {0.04, "0.0", "0.0"},        {7, "000", "007"},
         {0.125, "0.00", "0.13"}, {0.5, "0%", "50%"},    {-0.04, "0.0", "0.0"},       {1234.5, "0", "1235"}};
     for (auto& c : casos) EXPECT_EQ(FormatoNumero(c.v, c.p), c.t) << c.v << " " << c.p;
+    // Any number of places and any magnitude: the text is exact, with no buffer behind it.
+    EXPECT_EQ(FormatoNumero(0.5, "0." + std::string(600, '0')), "0.5" + std::string(599, '0'));
+    EXPECT_EQ(FormatoNumero(-0.125, "0." + std::string(600, '#')), "-0.125");
+    EXPECT_EQ(FormatoNumero(1e22, "0.0"), "10000000000000000000000.0");
+    EXPECT_EQ(FormatoNumero(99.96, "0.0"), "100.0");
+    EXPECT_EQ(FormatoNumero(static_cast<double>(INFINITY), "0.00"), "Inf");
 }
 
 TEST(Texto, MayusculasYComparacionCp1252) {

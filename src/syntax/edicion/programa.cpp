@@ -270,7 +270,13 @@ bool PreparaInstruccion(Sesion& s, std::string comando, std::string palabra) {
         s.MensajeError = comando + "\nERROR 'D'" + TextoEntero(static_cast<long long>(Cuenta(decimales)));
         return false;
     }
-    p.DecimalesInstruccion[i] = static_cast<int16_t>(RedondeaPar(decimales[1]));
+    // The places are kept in 16 bits: a greater number would turn into another one.
+    const double lugares = RedondeaPar(decimales[1]);
+    if (!(lugares >= -32768 && lugares <= 32767)) {
+        s.MensajeError = comando + "\nERROR 'D': " + Recorta(d) + " no es un número de decimales válido";
+        return false;
+    }
+    p.DecimalesInstruccion[i] = static_cast<int16_t>(lugares);
 
     p.ColumnasXpl[i] = Lista(s, kModoColumnas, BuscaClausula(comando, "XPL"));
     return true;
