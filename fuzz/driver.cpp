@@ -29,7 +29,8 @@ namespace fs = std::filesystem;
 extern "C" const char* __asan_default_options() {
     return "hard_rss_limit_mb=2048:max_allocation_size_mb=1024:allocator_may_return_null=0";
 }
-extern "C" const char* __ubsan_default_options() { return "print_stacktrace=1:halt_on_error=1"; }
+// UBSan does not call the death callback: it aborts, and the SIGABRT handler saves the input.
+extern "C" const char* __ubsan_default_options() { return "print_stacktrace=1:halt_on_error=1:abort_on_error=1"; }
 
 namespace {
 
@@ -52,6 +53,12 @@ void AlTiempoAgotado(int) {
     if (::write(2, aviso, sizeof aviso - 1) < 0) {}
     GuardaActual();
     ::_exit(3);
+}
+
+void AlAbortar(int) {
+    GuardaActual();
+    std::signal(SIGABRT, SIG_DFL);
+    std::raise(SIGABRT);
 }
 
 void Ejecuta(const std::string& entrada, unsigned segundos) {
@@ -111,7 +118,6 @@ namespace orva::fuzz {
 const fs::path& CarpetaFuzz() { return carpeta; }
 void Falla(const char* motivo) {
     std::cerr << "\n*** " << motivo;
-    GuardaActual();
     std::abort();
 }
 void EscribeArchivo(const fs::path& ruta, const std::string& bytes) {
@@ -153,6 +159,7 @@ int main(int argc, char** argv) {
     fs::current_path(carpeta);
     __sanitizer_set_death_callback(GuardaActual);
     std::signal(SIGALRM, AlTiempoAgotado);
+    std::signal(SIGABRT, AlAbortar);
 
     for (const auto& f : archivos) {
         std::cerr << f.string() << "\n";

@@ -107,6 +107,11 @@ TEST_F(Programa, PreparationErrorsEndTheRun) {
         {"99,AGR 5", "VARIABLE DE DESTINO NO DECLARADA EN", "99,AGR 5"},
         {"DEC T\r\nT,BAJ 1", "La variable de destino no puede ser temporaria", "T,BAJ 1"},
         {"DEC T\r\n1,BAJ T", "La variable de origen no puede ser temporaria", "1,BAJ T"},
+        // Column numbers beyond 16 bits would turn into other columns.
+        {"12,COL 121e38,POR 2", "COLUMNA FUERA DE RANGO EN", "12,COL 121e38,POR 2"},
+        {"12,COL 3*4", "COLUMNA FUERA DE RANGO EN", "12,COL 3*4"},
+        {"12,BAJ 1e40", "COLUMNA FUERA DE RANGO EN", "12,BAJ 1e40"},
+        {"12,COC 1,XPL 99999", "COLUMNA FUERA DE RANGO EN", "12,COC 1,XPL 99999"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.edicion);

@@ -40,6 +40,20 @@ std::vector<float> Lista(Sesion& s, int modo, const std::string& texto) {
 
 size_t Cuenta(const std::vector<float>& lista) { return static_cast<size_t>(lista[0]); }
 
+// A list of columns read for instruction `instruccion`. Columns are 16-bit numbers:
+// a number beyond them (1E40, or the "*" mark) would turn into another column, so it
+// is refused here with the statement. False with MensajeError set on a refusal.
+bool ListaColumnas(Sesion& s, const std::string& texto, const std::string& instruccion, std::vector<float>& lista) {
+    lista = Lista(s, kModoColumnas, texto);
+    for (size_t k = 1; k <= Cuenta(lista); ++k) {
+        if (!(lista[k] >= -32768 && lista[k] <= 32767)) {
+            s.MensajeError = "COLUMNA FUERA DE RANGO EN\n" + instruccion;
+            return false;
+        }
+    }
+    return true;
+}
+
 // The first command word of the precedence list found as a clause; "" when none.
 std::string BuscaPalabraComando(const std::string& comando) {
     for (const char* palabra : PalabrasComando)
@@ -98,7 +112,8 @@ bool CuentaInstrucciones(Sesion& s, const std::vector<std::string>& comandos, in
 // The columns c .. c + LongitudColumna(c) - 1 of one data field, for BAJ.
 bool ColumnasDelCampo(Sesion& s, std::vector<float>& lista, const std::string& texto,
                       const char* mensaje, const std::string& instruccion) {
-    std::vector<float> col = Lista(s, kModoColumnas, texto);
+    std::vector<float> col;
+    if (!ListaColumnas(s, texto, instruccion, col)) return false;
     if (Cuenta(col) < 1) return true;
     long c = static_cast<long>(RedondeaPar(col[1]));
     if (c > static_cast<long>(s.Proyecto.NumColumnas)) {
@@ -215,8 +230,8 @@ bool PreparaInstruccion(Sesion& s, std::string comando, std::string palabra) {
             !ColumnasDelCampo(s, origen, fuente, "La variable de origen no puede ser temporaria",
                               p.TextoInstruccion[i]))
             return false;
-    } else {
-        origen = Lista(s, kModoColumnas, fuente);
+    } else if (!ListaColumnas(s, fuente, p.TextoInstruccion[i], origen)) {
+        return false;
     }
 
     if (palabra == "CAT" && !TitulaCAT(s, n)) return false;
@@ -278,8 +293,7 @@ bool PreparaInstruccion(Sesion& s, std::string comando, std::string palabra) {
     }
     p.DecimalesInstruccion[i] = static_cast<int16_t>(lugares);
 
-    p.ColumnasXpl[i] = Lista(s, kModoColumnas, BuscaClausula(comando, "XPL"));
-    return true;
+    return ListaColumnas(s, BuscaClausula(comando, "XPL"), p.TextoInstruccion[i], p.ColumnasXpl[i]);
 }
 
 void PreparaFiltro(ProgramaEdicion& p, const std::string& comando) {
