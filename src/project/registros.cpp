@@ -1,0 +1,242 @@
+#include "project/registros.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <stdexcept>
+
+#include "platform/archivos.h"
+#include "platform/numeros.h"
+#include "platform/texto.h"
+#include "project/estructura.h"
+
+namespace orva {
+
+namespace {
+
+[[noreturn]] void RegistroInvalido(int32_t n) {
+    throw std::out_of_range("Número de registro incorrecto: " + TextoEntero(n));
+}
+
+uint64_t Inicio(int32_t n, int32_t largo) {
+    return static_cast<uint64_t>(n - 1) * static_cast<uint64_t>(largo);
+}
+
+// Reads record n into RegistroActual, `largo` bytes; what the file lacks stays blank.
+void LeeEnBuffer(Sesion& s, int32_t n, int32_t largo) {
+    std::string& r = s.Proyecto.RegistroActual;
+    r.resize(static_cast<size_t>(largo));
+    size_t leidos = s.Proyecto.Datos.Lee(Inicio(n, largo), r.data(), r.size());
+    if (leidos < r.size()) std::memset(r.data() + leidos, ' ', r.size() - leidos);
+}
+
+void EscribeBuffer(Sesion& s, int32_t n) {
+    if (n < 1) RegistroInvalido(n);
+    const int32_t largo = LongitudRegistro(s);
+    const std::string& r = s.Proyecto.RegistroActual;
+    // Always exactly one record: a buffer of another length would spill into
+    // the next record or leave the tail of this one behind.
+    if (r.size() == static_cast<size_t>(largo)) {
+        s.Proyecto.Datos.Escribe(Inicio(n, largo), r.data(), r.size());
+    } else {
+        std::string ajustado = RellenaTexto(r, static_cast<size_t>(largo));
+        s.Proyecto.Datos.Escribe(Inicio(n, largo), ajustado.data(), ajustado.size());
+    }
+}
+
+void Bytes32(uint32_t v, char* b) {
+    for (int i = 0; i < 4; ++i) b[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+} // namespace
+
+int32_t LongitudRegistro(const Sesion& s) {
+    const auto& p = s.Proyecto;
+    return static_cast<int32_t>(std::lround(static_cast<double>(p.LongitudExtra) + p.NumColumnas + 4.0));
+}
+
+int32_t NumColumnasEntero(const Sesion& s) {
+    return static_cast<int32_t>(std::lround(s.Proyecto.NumColumnas));
+}
+
+void LeeRegistro(Sesion& s, int32_t n) {
+    if (n < 1) RegistroInvalido(n);
+    const int32_t largo = LongitudRegistro(s);
+    s.Proyecto.CasoActual = n;
+    if (n <= s.Proyecto.NumCasos) LeeEnBuffer(s, n, largo);
+    else s.Proyecto.RegistroActual.assign(static_cast<size_t>(largo), ' ');
+}
+
+void GrabaRegistro(Sesion& s, int32_t n) { EscribeBuffer(s, n); }
+
+void LeeRegistroActual(Sesion& s) {
+    const int32_t n = s.Proyecto.CasoActual;
+    if (n < 1) RegistroInvalido(n);
+    LeeEnBuffer(s, n, LongitudRegistro(s));
+}
+
+void GrabaRegistroActual(Sesion& s) { EscribeBuffer(s, s.Proyecto.CasoActual); }
+
+int16_t ColumnaRotada(const Sesion& s, int16_t columna) {
+    const auto& t = s.Tablas;
+    if (t.RotacionActual == 1 || columna < 0 || static_cast<size_t>(columna) >= t.IndiceRotado.size())
+        return columna;
+    const int16_t k = t.IndiceRotado[static_cast<size_t>(columna)];
+    if (k == 0) return columna;
+    // A rotation or slot the table does not hold has no column, like a negative entry.
+    const int r = t.RotacionActual;
+    if (r < 0 || static_cast<size_t>(r) >= t.TablaRotaciones.size()) return -1;
+    const auto& fila = t.TablaRotaciones[static_cast<size_t>(r)];
+    if (k < 0 || static_cast<size_t>(k) >= fila.size()) return -1;
+    return fila[static_cast<size_t>(k)];
+}
+
+std::string LeeCampo(Sesion& s, int16_t columna, int16_t largo) {
+    if (largo <= 0) return "";
+    const int16_t c = ColumnaRotada(s, columna);
+    if (c < 0 && c != columna) return std::string(static_cast<size_t>(largo), ' ');
+    const int posicion = c + 4;
+    if (posicion < 1) return "";
+    return Medio(s.Proyecto.RegistroActual, static_cast<size_t>(posicion), static_cast<size_t>(largo));
+}
+
+std::string TextoColumna(Sesion& s, int16_t columna) {
+    const int32_t columnas = NumColumnasEntero(s);
+    int16_t c = columna;
+    if (c >= 1 && c <= columnas) c = ColumnaRotada(s, columna);
+    if (c < 1 || c > columnas) {
+        s.MensajeError = TextoEntero(columna) + " Columna fuera de rango";
+        s.UI->Mensaje(s.MensajeError, Botones::Aceptar);
+        return "";
+    }
+    const int16_t ancho = LongitudCampo(s, c);
+    if (ancho <= 0) return "";
+    return Medio(s.Proyecto.RegistroActual, static_cast<size_t>(c) + 4, static_cast<size_t>(ancho));
+}
+
+float LeePeso(Sesion& s, int32_t n) {
+    if (n < 1) RegistroInvalido(n);
+    char b[4] = {0, 0, 0, 0};
+    s.Proyecto.Datos.Lee(Inicio(n, LongitudRegistro(s)), b, 4);
+    uint32_t v = 0;
+    for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(static_cast<unsigned char>(b[i])) << (8 * i);
+    return std::bit_cast<float>(v);
+}
+
+void CambiaLongitudRegistro(Sesion& s, int16_t columnas) {
+    auto& p = s.Proyecto;
+    if (columnas < 0) throw std::invalid_argument("Número de columnas incorrecto: " + TextoEntero(columnas));
+    if (!p.Datos.Abierto() || !p.Cabecera.Abierto())
+        throw std::runtime_error("Los archivos del proyecto no están abiertos");
+
+    const int32_t viejas = NumColumnasEntero(s);
+    const int32_t extra = static_cast<int32_t>(std::lround(p.LongitudExtra));
+    const int32_t casos = static_cast<int32_t>(std::lround(p.NumCasos));
+    const size_t comunes = static_cast<size_t>(std::min<int32_t>(viejas, columnas));
+    const fs::path datos = p.Datos.Ruta();
+    std::string prefijo = ".";
+    prefijo.append(datos.filename().string()).append(".");
+    const fs::path temporal = ArchivoTemporalUnico(datos.parent_path(), prefijo);
+
+    try {
+        ArchivoBinario nuevo;
+        if (std::string e = nuevo.Abre(temporal, true); !e.empty()) throw std::runtime_error(e);
+        std::string registro(static_cast<size_t>(columnas + extra + 4), ' ');
+        std::string bloque;
+        constexpr size_t kBloque = 1 << 20;
+        bloque.reserve(kBloque + registro.size());
+        uint64_t escritos = 0;
+        for (int32_t r = 1; r <= casos; ++r) {
+            LeeRegistro(s, r);
+            const char* viejo = p.RegistroActual.data();
+            // Weight and the columns both lengths share; the rest of the buffer stays blank.
+            std::memcpy(registro.data(), viejo, 4 + comunes);
+            std::memcpy(registro.data() + 4 + columnas, viejo + 4 + viejas, static_cast<size_t>(extra));
+            bloque += registro;
+            if (bloque.size() >= kBloque || r == casos) {
+                nuevo.Escribe(escritos, bloque.data(), bloque.size());
+                escritos += bloque.size();
+                bloque.clear();
+            }
+        }
+        nuevo.Cierra();
+        std::error_code ec;
+        fs::permissions(temporal, fs::status(datos, ec).permissions(), fs::perm_options::replace, ec);
+        p.Datos.Cierra();
+        std::string e = ReemplazaArchivo(temporal, datos);
+        std::string e2 = p.Datos.Abre(datos, true);
+        if (!e.empty()) throw std::runtime_error(e);
+        if (!e2.empty()) throw std::runtime_error(e2);
+    } catch (...) {
+        std::error_code ec;
+        fs::remove(temporal, ec);
+        if (!p.Datos.Abierto()) p.Datos.Abre(datos, true);
+        throw;
+    }
+
+    p.NumColumnas = columnas;
+    GrabaRealCabecera(s, PosNumColumnas, static_cast<float>(columnas));
+    if (p.ColumnaIdentificador > columnas) {
+        p.ColumnaIdentificador = 1;
+        GrabaEnteroCabecera(s, PosColumnaIdentificador, 1);
+    }
+}
+
+void GrabaRealCabecera(Sesion& s, int32_t posicion, float valor) {
+    GrabaEnteroCabecera(s, posicion, std::bit_cast<int32_t>(valor));
+}
+
+void GrabaEnteroCabecera(Sesion& s, int32_t posicion, int32_t valor) {
+    char b[4];
+    Bytes32(static_cast<uint32_t>(valor), b);
+    GrabaTextoCabecera(s, posicion, std::string_view(b, 4));
+}
+
+void GrabaTextoCabecera(Sesion& s, int32_t posicion, std::string_view texto) {
+    if (posicion < 1) throw std::out_of_range("Posición de cabecera incorrecta: " + TextoEntero(posicion));
+    s.Proyecto.Cabecera.Escribe(static_cast<uint64_t>(posicion - 1), texto.data(), texto.size());
+}
+
+std::string RellenaTexto(std::string_view texto, size_t ancho) {
+    std::string r(texto.substr(0, ancho));
+    r.resize(ancho, ' ');
+    return r;
+}
+
+std::string CampoVersion(std::string_view version) {
+    return RellenaTexto("Versión " + std::string(version), AnchoVersion);
+}
+
+std::string CabeceraNueva(std::string_view versionPrograma) {
+    std::string c(LargoCabeceraNueva, '\0');
+    auto pon = [&c](int32_t posicion, std::string_view t) { c.replace(posicion - 1, t.size(), t); };
+    pon(PosTitulo, RellenaTexto("Proyecto Nuevo", AnchoTitulo));
+    pon(PosMarcaWin, "WIN");
+    char b[4];
+    auto real = [&](int32_t posicion, float v) {
+        Bytes32(std::bit_cast<uint32_t>(v), b);
+        pon(posicion, std::string_view(b, 4));
+    };
+    real(PosNumCasos, 0);
+    real(PosNumColumnas, 100);
+    real(PosLongitudExtra, 0);
+    Bytes32(1, b);
+    pon(PosColumnaIdentificador, std::string_view(b, 4));
+    pon(PosVersion, CampoVersion(versionPrograma));
+    return c;
+}
+
+std::string GrabaCabeceraNueva(const fs::path& ruta, std::string_view versionPrograma) {
+    try {
+        ArchivoBinario f;
+        if (std::string e = f.Abre(ruta); !e.empty()) return e;
+        std::string c = CabeceraNueva(versionPrograma);
+        f.Escribe(0, c.data(), c.size());
+        return "";
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+}
+
+} // namespace orva

@@ -1,0 +1,82 @@
+// The project's header (<code>T.QDX, handle 1) and its fixed-length case records
+// (<code>D.QDX, handle 2): reading and writing one case at a time through the
+// record buffer RegistroActual, the rotation mapping of columns, the header
+// fields written by position, and the rewrite of every record for a new column count.
+//
+// Failures are not caught here: they reach the caller as exceptions derived
+// from std::exception (file errors, a record number below 1).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "sesion/sesion.h"
+
+namespace orva {
+
+// NumColumnas + LongitudExtra + 4, from the header values as they are now.
+int32_t LongitudRegistro(const Sesion& s);
+// NumColumnas as a whole number.
+int32_t NumColumnasEntero(const Sesion& s);
+
+// Makes n the current case: RegistroActual holds record n, or blanks when n is
+// past the last case. n below 1 is an error.
+void LeeRegistro(Sesion& s, int32_t n);
+// Writes RegistroActual as record n (NumCasos + 1 appends; the caller raises NumCasos).
+void GrabaRegistro(Sesion& s, int32_t n);
+// Reads record CasoActual again, without range check (past the end of the file: blanks).
+void LeeRegistroActual(Sesion& s);
+// Writes RegistroActual back as record CasoActual.
+void GrabaRegistroActual(Sesion& s);
+
+// The column that a column is read from under the current rotation: itself when
+// RotacionActual is 1 or the column is not rotated; a negative number when the
+// rotation has no column for its slot (read as an empty field).
+int16_t ColumnaRotada(const Sesion& s, int16_t columna);
+
+// `largo` characters of RegistroActual from the (rotated) column on; shortened at
+// the record end. A rotation without a column for this slot gives blanks.
+std::string LeeCampo(Sesion& s, int16_t columna, int16_t largo);
+// The text of the field that starts at the (rotated) column, LongitudColumna wide.
+// A column outside 1..NumColumnas (before or after the mapping) shows and leaves
+// "<column> Columna fuera de rango" in MensajeError and gives "".
+std::string TextoColumna(Sesion& s, int16_t columna);
+// The four weight bytes of record n, read from the data file, as a 4-byte real.
+float LeePeso(Sesion& s, int32_t n);
+
+// Rewrites the data file for `columnas` columns per record: weight, the first
+// min(old, new) columns and the extra zone of every case are kept, new columns
+// are blank. The new file is written beside the data file and renamed over it,
+// so a failure leaves the old data whole. Writes NumColumnas at header position
+// 134, and ColumnaIdentificador = 1 at 142 when it no longer fits.
+void CambiaLongitudRegistro(Sesion& s, int16_t columnas);
+
+// Header fields written at a 1-based position of handle 1.
+void GrabaRealCabecera(Sesion& s, int32_t posicion, float valor);
+void GrabaEnteroCabecera(Sesion& s, int32_t posicion, int32_t valor);
+void GrabaTextoCabecera(Sesion& s, int32_t posicion, std::string_view texto);
+
+// Positions and widths of the header fields.
+inline constexpr int32_t PosTitulo = 1, AnchoTitulo = 79;
+inline constexpr int32_t PosMarcaWin = 127;
+inline constexpr int32_t PosNumCasos = 130;
+inline constexpr int32_t PosNumColumnas = 134;
+inline constexpr int32_t PosLongitudExtra = 138;
+inline constexpr int32_t PosColumnaIdentificador = 142;
+inline constexpr int32_t PosVersion = 146, AnchoVersion = 30;
+inline constexpr int32_t PosSelloDatos = 181;
+inline constexpr int32_t PosSelloEstructura = 185;
+inline constexpr int32_t LargoCabeceraNueva = 175;
+
+// A text blank-padded (or cut) to a width.
+std::string RellenaTexto(std::string_view texto, size_t ancho);
+// The version field: "Versión " and the version, padded to 30 characters.
+std::string CampoVersion(std::string_view version);
+// The 175 bytes of a new project's header for a program of that version.
+std::string CabeceraNueva(std::string_view versionPrograma);
+// Writes a new header at the start of a file (created when missing; bytes past
+// position 175 stay). Returns "" or the text of the failure.
+std::string GrabaCabeceraNueva(const fs::path& ruta, std::string_view versionPrograma);
+
+} // namespace orva
