@@ -1,5 +1,5 @@
-// State of the syntax engine: the temporaries of the edition language and the
-// global filter cache.
+// State of the syntax engine: the temporaries of the edition language, the
+// global filter and its cache.
 #pragma once
 
 #include <cstdint>
@@ -18,8 +18,30 @@ struct Temporarias {
     std::vector<bool> CasoCalculado;                      // 0..NumCasos
 };
 
+// Conditions k = 1..L compiled into three tables of 4-byte reals, kept flat:
+// TerminosCondicion (0..L, 0..T): (k, 0) the number of terms, (k, j) the kind of
+//   term j (1 and, 2 or; negative when negated);
+// ColumnasCondicion (0..L, 0..T, 0..C): (k, j, 0) the count, then the columns;
+// ValoresCondicion (0..L, 0..T, 0..V): (k, j, 0) the count, then the values.
+struct CondicionesCompiladas {
+    int L = 0, T = 1, C = 1, V = 1;
+    std::vector<float> TerminosCondicion = std::vector<float>(4, 0.0f);
+    std::vector<float> ColumnasCondicion = std::vector<float>(8, 0.0f);
+    std::vector<float> ValoresCondicion = std::vector<float>(8, 0.0f);
+
+    // Flat indices of the cells (k, j), (k, j, i).
+    size_t Termino(int k, int j) const { return static_cast<size_t>(k * (T + 1) + j); }
+    size_t Columna(int k, int j, int i) const {
+        return Termino(k, j) * static_cast<size_t>(C + 1) + static_cast<size_t>(i);
+    }
+    size_t Valor(int k, int j, int i) const {
+        return Termino(k, j) * static_cast<size_t>(V + 1) + static_cast<size_t>(i);
+    }
+};
+
 struct EstadoSintaxis {
     Temporarias Temp;
+    CondicionesCompiladas FiltroCompilado;
     std::string FiltroTexto;
     int16_t FiltroInvalido = 0;
 };

@@ -1,0 +1,20 @@
+// Clause texts: options written as ",KEY value" one after another. A writer puts a
+// new clause in front, so the first occurrence of a key is the current one.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace orva {
+
+// The value of the clause `clave` in `texto`: "" when the key is not there, a single
+// blank when the clause has no value, else the value trimmed and followed by a blank.
+// Keys are compared without regard to case.
+void BuscaClausula(std::string_view texto, std::string_view clave, std::string& valor);
+inline std::string BuscaClausula(std::string_view texto, std::string_view clave) {
+    std::string valor;
+    BuscaClausula(texto, clave, valor);
+    return valor;
+}
+
+} // namespace orva

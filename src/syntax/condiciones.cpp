@@ -1,0 +1,187 @@
+#include "syntax/condiciones.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/texto.h"
+#include "project/codificacion.h"
+#include "project/registros.h"
+#include "project/valores.h"
+#include "syntax/listas.h"
+
+namespace orva {
+
+namespace {
+
+struct Termino {
+    float tipo = 1;   // 1 and, 2 or; negative when negated
+    std::vector<double> columnas;
+    std::vector<double> valores;
+};
+
+bool ColumnaValida(const Sesion& s, double c) {
+    if (c >= VariableRotacion && c <= VariableAleatoria) return c == std::floor(c);
+    return c >= 1 && c <= NumColumnasEntero(s) + s.Sintaxis.Temp.NumTemporarias;
+}
+
+// The values of a list, without the count.
+std::vector<double> Lista(Sesion& s, int modo, const std::string& texto) {
+    std::vector<double> r;
+    LeeLista(s, modo, texto, r);
+    r.resize(static_cast<size_t>(r[0]) + 1);
+    r.erase(r.begin());
+    return r;
+}
+
+// The word of a column list that gives a column that does not exist.
+std::string PalabraInvalida(Sesion& s, const std::string& lista) {
+    for (const auto& ficha : Fichas(lista))
+        for (double c : Lista(s, 1, ficha))
+            if (!ColumnaValida(s, c)) return ficha;
+    return lista;
+}
+
+// One line into its terms; false with MensajeError set when a column list names no variable.
+bool CompilaLinea(Sesion& s, const std::string& texto, std::vector<Termino>& terminos) {
+    std::string resto = Recorta(texto);
+    float operador = 1;
+    while (!resto.empty()) {
+        Termino t;
+        t.tipo = operador;
+        size_t y = resto.find('*'), o = resto.find('+');
+        size_t fin = std::min(y, o);
+        std::string termino = resto.substr(0, fin);
+        if (fin == std::string::npos) {
+            resto.clear();
+        } else {
+            operador = fin == y ? 1 : 2;
+            resto.erase(0, fin + 1);
+        }
+        if (termino.find('~') != std::string::npos) t.tipo = -t.tipo;
+
+        size_t igual = termino.find('=');
+        std::string columnas = Recorta(termino.substr(0, igual));
+        std::replace(columnas.begin(), columnas.end(), '~', ' ');
+        t.columnas = Lista(s, 1, columnas);
+        // Refused here, once, rather than reported by the decoding for every case.
+        for (double c : t.columnas) {
+            if (ColumnaValida(s, c)) continue;
+            s.MensajeError = PalabraInvalida(s, Recorta(columnas)) + " no es una variable\n" + Recorta(texto);
+            return false;
+        }
+        if (igual != std::string::npos && igual + 1 < termino.size())
+            t.valores = Lista(s, 2, termino.substr(igual + 1));
+        terminos.push_back(std::move(t));
+    }
+    return true;
+}
+
+bool Compila(Sesion& s, const std::string& texto, CondicionesCompiladas& cc) {
+    std::vector<std::string> lineas;
+    if (texto.find('\n') != std::string::npos) {
+        lineas = Divide(" " + texto, "\n");
+        lineas.erase(lineas.begin());
+    } else {
+        lineas.push_back(texto);
+    }
+    std::vector<std::vector<Termino>> condiciones(lineas.size());
+    for (size_t k = 0; k < lineas.size(); ++k) {
+        if (!CompilaLinea(s, lineas[k], condiciones[k])) {
+            cc = CondicionesCompiladas{};
+            return false;
+        }
+    }
+
+    CondicionesCompiladas r;
+    r.L = static_cast<int>(lineas.size());
+    for (const auto& terminos : condiciones) {
+        r.T = std::max(r.T, static_cast<int>(terminos.size()));
+        for (const auto& t : terminos) {
+            r.C = std::max(r.C, static_cast<int>(t.columnas.size()));
+            r.V = std::max(r.V, static_cast<int>(t.valores.size()));
+        }
+    }
+    size_t celdas = static_cast<size_t>(r.L + 1) * static_cast<size_t>(r.T + 1);
+    r.TerminosCondicion.assign(celdas, 0.0f);
+    r.ColumnasCondicion.assign(celdas * static_cast<size_t>(r.C + 1), 0.0f);
+    r.ValoresCondicion.assign(celdas * static_cast<size_t>(r.V + 1), 0.0f);
+    for (int k = 1; k <= r.L; ++k) {
+        const auto& terminos = condiciones[static_cast<size_t>(k - 1)];
+        r.TerminosCondicion[r.Termino(k, 0)] = static_cast<float>(terminos.size());
+        for (int j = 1; j <= static_cast<int>(terminos.size()); ++j) {
+            const Termino& t = terminos[static_cast<size_t>(j - 1)];
+            r.TerminosCondicion[r.Termino(k, j)] = t.tipo;
+            r.ColumnasCondicion[r.Columna(k, j, 0)] = static_cast<float>(t.columnas.size());
+            for (size_t i = 0; i < t.columnas.size(); ++i)
+                r.ColumnasCondicion[r.Columna(k, j, static_cast<int>(i + 1))] = static_cast<float>(t.columnas[i]);
+            r.ValoresCondicion[r.Valor(k, j, 0)] = static_cast<float>(t.valores.size());
+            for (size_t i = 0; i < t.valores.size(); ++i)
+                r.ValoresCondicion[r.Valor(k, j, static_cast<int>(i + 1))] = static_cast<float>(t.valores[i]);
+        }
+    }
+    cc = std::move(r);
+    return true;
+}
+
+bool AbreAlternativa(float tipo) { return tipo == 2 || tipo == -2; }
+
+} // namespace
+
+void CompilaCondiciones(Sesion& s, const std::string& texto, CondicionesCompiladas& condiciones) {
+    Compila(s, texto, condiciones);
+}
+
+void CompilaFiltros(Sesion& s, const std::string& texto) {
+    EstadoSintaxis& e = s.Sintaxis;
+    if (!texto.empty() && texto == e.FiltroTexto && e.FiltroInvalido == 0) return;
+    // A refused text is not remembered, so that the next user compiles (and refuses) it again.
+    e.FiltroTexto = Compila(s, texto, e.FiltroCompilado) ? texto : std::string();
+    e.FiltroInvalido = 0;
+}
+
+bool EvaluaCondicion(Sesion& s, int k, const CondicionesCompiladas& cc) {
+    if (k < 1 || k > cc.L) return false;
+    const float* tipos = &cc.TerminosCondicion[cc.Termino(k, 0)];
+    const int n = static_cast<int>(tipos[0]);
+    const float vacio = static_cast<float>(ValorVacio);
+    const float rango = static_cast<float>(MarcaRango);
+    bool resultado = true;
+    for (int j = 1; j <= n; ++j) {
+        if (resultado) {
+            if (AbreAlternativa(tipos[j])) return true;
+        } else {
+            // This alternative failed: go on with the next one.
+            while (j <= n && !AbreAlternativa(tipos[j])) ++j;
+            if (j > n) return false;
+        }
+        const float* columnas = &cc.ColumnasCondicion[cc.Columna(k, j, 0)];
+        const float* valores = &cc.ValoresCondicion[cc.Valor(k, j, 0)];
+        const int nc = static_cast<int>(columnas[0]), nv = static_cast<int>(valores[0]);
+        for (int i = 1; i <= nc; ++i) {
+            // Compared as stored, as 4-byte reals, so that a code such as 0.1 matches itself.
+            const float v = static_cast<float>(ValorColumna(s, static_cast<int16_t>(columnas[i])));
+            bool coincide = false;
+            if (nv == 0) {
+                coincide = v != vacio;
+            } else {
+                for (int x = 1; x <= nv && !coincide; ++x) {
+                    if (valores[x] == rango && x + 2 <= nv) {
+                        coincide = valores[x + 1] <= v && v <= valores[x + 2];
+                        x += 2;
+                    } else {
+                        coincide = valores[x] == v;
+                    }
+                }
+            }
+            resultado = coincide;
+            if (coincide) break;
+        }
+        if (tipos[j] < 0) resultado = !resultado;
+    }
+    return resultado;
+}
+
+bool EvaluaFiltro(Sesion& s, int k) { return EvaluaCondicion(s, k, s.Sintaxis.FiltroCompilado); }
+
+} // namespace orva

@@ -1,0 +1,197 @@
+#include "syntax/listas.h"
+
+#include <cmath>
+
+#include "platform/numeros.h"
+#include "platform/texto.h"
+#include "project/estructura.h"
+#include "project/registros.h"
+#include "project/valores.h"
+
+namespace orva {
+
+void ReemplazaNombre(std::string& texto, std::string_view nombre, std::string_view reemplazo,
+                     std::string_view delimitadores) {
+    if (nombre.empty()) return;
+    size_t desde = 0;
+    for (;;) {
+        size_t p = texto.find(nombre, desde);
+        if (p == std::string::npos) return;
+        size_t fin = p + nombre.size();
+        bool antes = p == 0 || delimitadores.find(texto[p - 1]) != std::string_view::npos;
+        bool despues = fin >= texto.size() || delimitadores.find(texto[fin]) != std::string_view::npos;
+        if (antes && despues) texto.replace(p, nombre.size(), reemplazo);
+        // The next search starts one past this hit, so a replacement never loops.
+        desde = p + 1;
+    }
+}
+
+std::string MensajeLongitudInvalida(const Sesion& s, int columna, std::string_view serie) {
+    return "La columna " + TextoEntero(columna) + " tiene longitud " +
+           TextoEntero(LongitudCampo(s, columna)) + ": la serie " + std::string(serie) +
+           " no puede recorrerse";
+}
+
+std::vector<std::string> Fichas(std::string_view texto) {
+    std::vector<std::string> fichas;
+    size_t i = 0;
+    while (i < texto.size()) {
+        if (texto[i] == ' ') {
+            ++i;
+            continue;
+        }
+        size_t fin = texto.find(' ', i);
+        if (fin == std::string_view::npos) fin = texto.size();
+        fichas.emplace_back(texto.substr(i, fin - i));
+        i = fin;
+    }
+    return fichas;
+}
+
+namespace {
+
+// A value as the list keeps it: a 4-byte real.
+double Real4(double v) { return static_cast<double>(static_cast<float>(v)); }
+
+// Gathers the values of one call; reports the list errors.
+class Lector {
+public:
+    Lector(Sesion& s, const std::string& texto, std::vector<double>& r) : s_(s), texto_(texto), r_(r) {
+        r_.assign(1, 0.0);
+    }
+
+    // Stores one value; false (with the error shown) when the list is full.
+    bool Agrega(double v) {
+        if (static_cast<int>(r_.size()) > MaximoValoresLista)
+            return Falla("La lista " + texto_ + " tiene mas de " + TextoEntero(MaximoValoresLista) +
+                         " valores");
+        r_.push_back(Real4(v));
+        return true;
+    }
+
+    bool Falla(std::string mensaje) {
+        s_.MensajeError = std::move(mensaje);
+        s_.UI->Mensaje(s_.MensajeError, Botones::Aceptar);
+        fallo_ = true;
+        return false;
+    }
+
+    void Cierra() {
+        if (!fallo_) r_[0] = static_cast<double>(r_.size() - 1);
+    }
+
+    Sesion& s_;
+    const std::string& texto_;
+    std::vector<double>& r_;
+    bool fallo_ = false;
+};
+
+// a/b/c: a, a + c, a + 2c ... while not past b.
+bool SeriePaso(Lector& l, double a, double b, double c) {
+    if ((b - a) * c < 0) return l.Falla("Error en paso de lista " + l.texto_);
+    float tope = static_cast<float>(b);
+    for (long i = 0;; ++i) {
+        float v = static_cast<float>(a + static_cast<double>(i) * c);
+        bool pasa = c > 0 ? v > tope : c < 0 ? v < tope : a > b;
+        if (pasa) return true;
+        if (!l.Agrega(v)) return false;
+    }
+}
+
+// a/b in modes 1 and 3: one by one; ascending column ranges step over fields.
+bool SerieRango(Lector& l, int modo, double a, double b) {
+    if (a > b) {
+        // Descending ranges step one column at a time, whatever the fields.
+        for (double i = a; i >= b; i -= 1)
+            if (!l.Agrega(i)) return false;
+        return true;
+    }
+    const double columnas = NumColumnasEntero(l.s_);
+    for (double i = a; i <= b;) {
+        if (!l.Agrega(i)) return false;
+        double paso = 1;
+        if (modo == 1 && i >= 1 && i <= columnas) {
+            int c = static_cast<int>(RedondeaPar(i));
+            paso = LongitudCampo(l.s_, c);
+            // A width below 1 would never advance.
+            if (paso < 1) return l.Falla(MensajeLongitudInvalida(l.s_, c, l.texto_));
+        }
+        i += paso;
+    }
+    return true;
+}
+
+bool LeeFicha(Lector& l, int modo, const std::string& ficha) {
+    if (ficha == "-") return l.Agrega(ValorVacio);
+    if (ficha == "*") return l.Agrega(ValorCualquiera);
+    if (ficha == "?") return l.Agrega(ValorNoNumerico);
+    if (ficha == ".") return l.Agrega(ValorPuntos);
+    if (ficha == "|") return l.Agrega(0);
+    if (auto n = LeeNumero(ficha)) return l.Agrega(*n);
+    size_t barra = ficha.find('/');
+    if (barra == std::string::npos) return l.Agrega(0);
+    auto partes = Divide(ficha, "/");
+    double a = Real4(Val(partes[0]));
+    double b = Real4(Val(partes[1]));
+    if (partes.size() > 2) return SeriePaso(l, a, b, Real4(Val(partes[2])));
+    if (modo == 2) return l.Agrega(MarcaRango) && l.Agrega(a) && l.Agrega(b);
+    return SerieRango(l, modo, a, b);
+}
+
+// Names of variables and temporaries, and the special variables, become numbers.
+void ResuelveNombresLista(const Sesion& s, std::string& w) {
+    const auto& e = s.Proyecto.Estructura;
+    const std::string& delim = s.Ventana.DelimitadoresNombre;
+    for (size_t i = 1; i < e.ColumnasConNombre.size(); ++i) {
+        int c = e.ColumnasConNombre[i];
+        if (c < 0 || static_cast<size_t>(c) >= e.NombreColumna.size()) continue;
+        std::string nombre = Mayusculas(e.NombreColumna[static_cast<size_t>(c)]);
+        ReemplazaNombre(w, nombre, TextoEntero(c), delim);
+    }
+    const Temporarias& t = s.Sintaxis.Temp;
+    if (t.NumTemporarias > 0) {
+        const long columnas = NumColumnasEntero(s);
+        for (size_t k = 1; k + 1 < t.NombresTemporarias.size() && k + 1 < t.InicioTemporaria.size(); ++k) {
+            long primera = columnas + t.InicioTemporaria[k];
+            long ultima = columnas + t.InicioTemporaria[k + 1] - 1;
+            std::string numero = TextoEntero(primera);
+            if (ultima > primera) numero.append("/").append(TextoEntero(ultima));
+            ReemplazaNombre(w, Mayusculas(t.NombresTemporarias[k]), numero, delim);
+        }
+    }
+    static const char* const especiales[][2] = {
+        {"@RND", "-9996"}, {"@ROT", "-9999"}, {"@R", "-9999"}, {"@N", "-9998"}, {"@W", "-9997"}};
+    for (const auto& par : especiales) w = Reemplaza(w, par[0], par[1]);
+}
+
+} // namespace
+
+void LeeLista(Sesion& s, int modo, const std::string& texto, std::vector<double>& resultado) {
+    Lector l(s, texto, resultado);
+
+    std::string w = Mayusculas(texto) + " ";
+    w = Reemplaza(w, "|", " | ");
+    w = Reemplaza(w, "*", " * ");
+
+    if (modo == 2 || modo == 3) {
+        // Code letters become their numbers: X 11, Y 12, A 13 ... Z 36, then 137.. as 37..
+        std::string codigos;
+        codigos.reserve(w.size() * 2);
+        for (char ch : w) {
+            int p = s.PosicionAlfabeto[static_cast<unsigned char>(ch)];
+            if (p >= 11) codigos += TextoEntero(p);
+            else codigos += ch;
+        }
+        w = std::move(codigos);
+    }
+    if (modo == 1) ResuelveNombresLista(s, w);
+
+    for (char& ch : w)
+        if (ch == '=') ch = ' ';
+
+    for (const auto& ficha : Fichas(w))
+        if (!LeeFicha(l, modo, ficha)) return;
+    l.Cierra();
+}
+
+} // namespace orva

@@ -1,0 +1,244 @@
+#include "syntax/preprocesador.h"
+
+#include <exception>
+
+#include "platform/numeros.h"
+#include "platform/texto.h"
+#include "syntax/preprocesador_pasos.h"
+
+namespace orva {
+
+namespace {
+
+constexpr char kMarcaInicio = '\x01';
+constexpr char kMarcaFin = '\x02';
+
+// Character at a 1-based position, 0 outside the text.
+char Caracter(const std::string& t, long i) {
+    return (i >= 1 && i <= static_cast<long>(t.size())) ? t[static_cast<size_t>(i - 1)] : '\0';
+}
+
+bool EsSaltoEn(const std::string& t, long i) {
+    return Caracter(t, i) == '\r' && Caracter(t, i + 1) == '\n';
+}
+
+// Codes 1 to 5 are the preprocessor's own marks; a text that carries them
+// would move or duplicate the selection marks without the user seeing why.
+bool SinCaracteresReservados(Sesion& s, const std::string& texto) {
+    for (char c : texto) {
+        if (c >= 1 && c <= 5) {
+            s.MensajeError = "LA SINTAXIS CONTIENE UN CARÁCTER DE CONTROL RESERVADO (CÓDIGO " +
+                             TextoEntero(c) + ")";
+            return false;
+        }
+    }
+    return true;
+}
+
+// Widens the selection to whole lines and frames those lines with the marks.
+bool EnmarcaSeleccion(Sesion& s, const std::string& t, long inicio, long largo, std::string& enmarcado) {
+    const long n = static_cast<long>(t.size());
+    long primera = 1, ultima = n;
+    if (largo > 0) {
+        if (inicio < 0) inicio = 0;
+        long a = inicio + 1, b = inicio + largo;
+        primera = 1;
+        for (long i = a; i > 1; --i) {
+            if (EsSaltoEn(t, i)) {
+                primera = i + 2;
+                break;
+            }
+        }
+        if (b > 2) b -= 2;
+        if (b < 1) b = 1;
+        for (long i = b;; ++i) {
+            if (i >= n) {
+                ultima = n;
+                break;
+            }
+            if (EsSaltoEn(t, i)) {
+                ultima = i - 1;
+                break;
+            }
+        }
+        if (primera > ultima + 1) {
+            s.MensajeError = kProblemaGeneracionComandos;
+            return false;
+        }
+    }
+    const std::string salto = "\r\n";
+    enmarcado = t.substr(0, static_cast<size_t>(primera - 1));
+    enmarcado += salto + kMarcaInicio + salto;
+    enmarcado += t.substr(static_cast<size_t>(primera - 1), static_cast<size_t>(ultima - primera + 1));
+    enmarcado += salto + salto + kMarcaFin + salto;
+    enmarcado += t.substr(static_cast<size_t>(ultima));
+    return true;
+}
+
+// A comment runs from "¡" to the end of its line (CR LF only).
+std::string QuitaComentarios(const std::string& texto) {
+    std::vector<std::string> lineas = Divide(texto, "\r\n");
+    std::string r;
+    for (size_t i = 0; i < lineas.size(); ++i) {
+        if (i > 0) r += "\r\n";
+        size_t p = lineas[i].find("¡");
+        r += p == std::string::npos ? lineas[i] : Recorta(std::string_view(lineas[i]).substr(0, p));
+    }
+    return r;
+}
+
+// Every line end, of whichever kind, becomes a statement separator.
+std::string SeparaLineas(const std::string& texto) {
+    std::string r = Reemplaza(texto, "\r\n", "; ");
+    r = Reemplaza(r, "\r", "; ");
+    return Reemplaza(r, "\n", "; ");
+}
+
+// A statement ending in "_" continues into the following ones up to the next empty one.
+std::vector<std::string> UneContinuaciones(const std::vector<std::string>& comandos) {
+    std::string unido;
+    bool continua = false;
+    for (size_t i = 1; i < comandos.size(); ++i) {
+        std::string c = comandos[i];
+        std::string r = Recorta(c);
+        if (!r.empty() && r.back() == '_') {
+            c = RecortaDerecha(c);
+            c.back() = ' ';
+            continua = true;
+        } else if (r.empty()) {
+            continua = false;
+        }
+        if (!continua) c += ';';
+        if (i > 1) unido += ' ';
+        unido += c;
+    }
+    std::vector<std::string> piezas = Divide(unido, ";");
+    for (auto& p : piezas) p = Recorta(p);
+    return piezas;
+}
+
+// "T, X 5" reads "T,X 5" in the processes; structure texts keep their blanks.
+void QuitaBlancosTrasComas(std::vector<std::string>& comandos) {
+    for (auto& c : comandos) {
+        if (c.find(", ") == std::string::npos) continue;
+        std::string r;
+        for (size_t i = 0; i < c.size(); ++i) {
+            r += c[i];
+            if (c[i] == ',')
+                while (i + 1 < c.size() && c[i + 1] == ' ') ++i;
+        }
+        c = std::move(r);
+    }
+}
+
+std::vector<std::string> FormaFinal(const std::vector<std::string>& comandos) {
+    std::vector<std::string> r{"", ""};
+    for (const auto& c : comandos) {
+        std::string t = Recorta(c);
+        if (!t.empty()) r.push_back(std::move(t));
+    }
+    if (!comandos.empty() && Recorta(comandos.back()).empty()) r.push_back("");
+    return r;
+}
+
+bool UbicaMarcas(Sesion& s, const std::vector<std::string>& c, int16_t& primera, int16_t& ultima) {
+    primera = 0;
+    ultima = 0;
+    for (size_t i = 1; i < c.size(); ++i) {
+        if (c[i].find_first_of(std::string{kMarcaInicio, kMarcaFin}, 1) != std::string::npos) {
+            s.MensajeError = "LA SELECCIÓN 'CORTA' A UNA INSTRUCCIÓN";
+            return false;
+        }
+        const bool esInicio = c[i].size() == 1 && c[i][0] == kMarcaInicio;
+        const bool esFin = c[i].size() == 1 && c[i][0] == kMarcaFin;
+        if ((esInicio || esFin) && i > 32767) {
+            s.MensajeError = kProblemaGeneracionComandos;
+            return false;
+        }
+        if (esInicio) primera = primera != 0 ? int16_t{-1} : static_cast<int16_t>(i);
+        if (esFin) ultima = ultima != 0 ? int16_t{-1} : static_cast<int16_t>(i);
+        if (primera == -1 || ultima == -1) {
+            s.MensajeError = "LA SELECCIÓN 'CORTA' A UN BLOQUE";
+            return false;
+        }
+    }
+    return true;
+}
+
+void Estado(Sesion& s, const char* actividad, const char* progreso) {
+    s.UI->PanelEstado(3, actividad);
+    s.UI->PanelEstado(4, progreso);
+}
+
+bool Genera(Sesion& s, const std::string& texto, long inicio, long largo,
+            std::vector<std::string>& comandos, int16_t& primeraMarca, int16_t& ultimaMarca) {
+    using namespace preproceso;
+    if (!SinCaracteresReservados(s, texto)) return false;
+    std::string t;
+    if (!EnmarcaSeleccion(s, texto, inicio, largo, t)) return false;
+    t = QuitaComentarios(t);
+    CodificaEscapes(t);
+    t = SeparaLineas(t);
+
+    Estado(s, "Resuelve constantes de lista...", "0");
+    if (!ResuelveConstantesLista(s, t)) return false;
+    if (!ExpandeBloquesLlaves(s, t)) return false;
+    std::vector<std::string> c;
+    if (!ExpandeListasEnComandos(s, t, c)) return false;
+    c = UneContinuaciones(c);
+
+    Estado(s, "Resuelve bloques...", "0");
+    if (!ExpandeBloquesNombrados(s, c)) return false;
+    Estado(s, "Resuelve constantes...", "0");
+    if (!SustituyeVariables(s, c)) return false;
+    if (!VaciaDefiniciones(s, c)) return false;
+    if (s.Ventana.ProcesoActual > 0) QuitaBlancosTrasComas(c);
+
+    comandos = FormaFinal(c);
+    if (!UbicaMarcas(s, comandos, primeraMarca, ultimaMarca)) return false;
+    Estado(s, "Preparado", "");
+    return true;
+}
+
+} // namespace
+
+void GeneraComandos(Sesion& s, const std::string& texto, long inicio, long largo,
+                    std::vector<std::string>& comandos, int16_t& primeraMarca, int16_t& ultimaMarca) {
+    s.MensajeError.clear();
+    comandos.assign(1, "");
+    primeraMarca = 0;
+    ultimaMarca = 0;
+    try {
+        Genera(s, texto, inicio, largo, comandos, primeraMarca, ultimaMarca);
+    } catch (const std::exception&) {
+        s.MensajeError = kProblemaGeneracionComandos;
+    }
+}
+
+std::string& CodificaEscapes(std::string& texto) {
+    for (int k = 1; k <= 255; ++k) {
+        const char par[2] = {'\\', static_cast<char>(k)};
+        const std::string_view buscado(par, 2);
+        if (texto.find(buscado) == std::string::npos) continue;
+        texto = Reemplaza(texto, buscado, "@a" + std::to_string(k) + " ");
+    }
+    return texto;
+}
+
+namespace preproceso {
+
+size_t Memoria(const std::vector<std::string>& comandos) {
+    size_t n = 0;
+    for (const auto& c : comandos) n += c.size() + sizeof(std::string);
+    return n;
+}
+
+bool DentroDelLimite(Sesion& s, size_t bytes) {
+    if (bytes <= kLimiteExpansion) return true;
+    s.MensajeError = "LAS LISTAS, BLOQUES Y VARIABLES DE LA SINTAXIS SE EXPANDEN A UN TEXTO DEMASIADO GRANDE";
+    return false;
+}
+
+} // namespace preproceso
+
+} // namespace orva

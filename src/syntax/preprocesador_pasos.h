@@ -1,0 +1,34 @@
+// Passes of the preprocessor shared between its source files. Each returns
+// false after setting MensajeError.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "sesion/sesion.h"
+
+namespace orva::preproceso {
+
+// Upper bound, in bytes of memory, of what lists, blocks and variables may expand
+// to: nested lists and doubling blocks grow exponentially, and past this the run
+// could only exhaust memory.
+inline constexpr size_t kLimiteExpansion = 64u << 20;
+bool DentroDelLimite(Sesion& s, size_t bytes);
+// Memory taken by a statement list.
+size_t Memoria(const std::vector<std::string>& comandos);
+
+// List constants: every "'&name'" becomes the constant's elements between apostrophes.
+bool ResuelveConstantesLista(Sesion& s, std::string& texto);
+// Brace blocks, innermost first.
+bool ExpandeBloquesLlaves(Sesion& s, std::string& texto);
+// Generator lists: one statement per element; the result starts with an empty element 0.
+bool ExpandeListasEnComandos(Sesion& s, const std::string& texto, std::vector<std::string>& comandos);
+
+// Named blocks CB/FB/PB.
+bool ExpandeBloquesNombrados(Sesion& s, std::vector<std::string>& comandos);
+// "&" variables, each from the nearest definition before it.
+bool SustituyeVariables(Sesion& s, std::vector<std::string>& comandos);
+// Removes the definitions of "&" variables.
+bool VaciaDefiniciones(Sesion& s, std::vector<std::string>& comandos);
+
+} // namespace orva::preproceso

@@ -1,0 +1,40 @@
+#include <gtest/gtest.h>
+
+#include "syntax/clausulas.h"
+
+using namespace orva;
+
+TEST(Clausulas, BuscaClausula) {
+    const std::string generales = ",AVH 2,BMD 2,IM -1,O 0,PONDERA 0,TEST 0,BASETEST 30,SP 0"
+                                  ",IDIOMA 0,PM 1,MD 0,NOTAS 1,ORIENTACION 0,DECP 1,DECM 1,PAPEL 1,MODEX 1";
+    struct Caso {
+        std::string texto;
+        const char* clave;
+        const char* valor;
+    } casos[] = {
+        {",AVH 2,BMD 2", "avh", "2 "},
+        {",AVH 2,BMD 2", "BMD", "2 "},
+        {",AVH 2,BMD 2", "AV", ""},
+        {",AVH 2,BMD 2", "H", ""},
+        {",AVH 5,AVH 2", "AVH", "5 "},
+        {"1/10, CR", "CR", " "},
+        {"1/10,CR,X 3", "CR", " "},
+        {"1/10,CR,X 3", "X", "3 "},
+        {"1/10", "CR", ""},
+        {"AVH 2", "AVH", ""},
+        {",F P5=1 2 , N 3", "F", "P5=1 2 "},
+        {",F P5=1 2 , N 3", "N", "3 "},
+        {",T Título de la tabla", "T", "Título de la tabla "},
+        {",t  dos  blancos ", "T", "dos  blancos "},
+        {",CRX 1,CR", "CR", " "},
+        {",  ,BASE 4", "BASE", "4 "},
+        {"", "AVH", ""},
+        {generales, "BASETEST", "30 "},
+        {generales, "modex", "1 "},
+        {",ORIENTACIÓN 1", "orientación", "1 "},
+    };
+    for (const auto& k : casos) EXPECT_EQ(BuscaClausula(k.texto, k.clave), k.valor) << k.texto << " / " << k.clave;
+    std::string valor = "viejo";
+    BuscaClausula(",X 1", "Y", valor);
+    EXPECT_EQ(valor, "");
+}

@@ -1,0 +1,134 @@
+// The list parser in its three modes, its bounds and its refusals.
+#include <string>
+#include <vector>
+
+#include "comun/prueba.h"
+#include "project/valores.h"
+#include "proyecto_prueba.h"
+#include "syntax/listas.h"
+
+namespace orva {
+namespace {
+
+using prueba::ConSesion;
+
+class ListaPrueba : public ConSesion {
+protected:
+    void SetUp() override {
+        prueba::Estructura(s, 100);
+        prueba::DefineVariable(s, 5, "NSE", 3);
+        prueba::DefineVariable(s, 17, "P1", 1);
+        prueba::DefineVariable(s, 12, "P10", 1);
+        prueba::DefineVariable(s, 20, "P5", 1, "21/24");
+        prueba::DeclaraTemporarias(s, {{"TOT", 1}, {"MARCAS", 3}});
+    }
+
+    // The values read (without the count), after checking the count.
+    std::vector<double> Lee(int modo, const std::string& texto) {
+        std::vector<double> r;
+        LeeLista(s, modo, texto, r);
+        EXPECT_GE(r.size(), 1u);
+        size_t n = static_cast<size_t>(r[0]);
+        EXPECT_EQ(r.size(), n + 1) << texto;
+        return std::vector<double>(r.begin() + 1, r.end());
+    }
+};
+
+struct Caso {
+    int modo;
+    std::string texto;
+    std::vector<double> esperado;
+};
+
+TEST_F(ListaPrueba, ValoresEnCadaModo) {
+    const double R = MarcaRango;
+    std::vector<double> xz;
+    for (int v = 11; v <= 36; ++v) xz.push_back(v);
+    const Caso casos[] = {
+        {1, "", {}},
+        {1, "   ", {}},
+        {1, "1 2 3", {1, 2, 3}},
+        {1, "1  2   3", {1, 2, 3}},
+        {1, "1=2", {1, 2}},
+        {1, "3*4", {3, ValorCualquiera, 4}},
+        {1, "5|6", {5, 0, 6}},
+        {1, "5/9", {5, 8, 9}},
+        {1, "5/9/1", {5, 6, 7, 8, 9}},
+        {1, "9/5", {9, 8, 7, 6, 5}},
+        {1, "P1 P10", {17, 12}},
+        {1, "p10,p1", {0}},           // "," is a delimiter but not a separator: one token
+        {1, "P1-2", {0}},
+        {1, "P5 NSE", {20, 5}},
+        {1, "@RND @ROT @R @N @W", {-9996, -9999, -9999, -9998, -9997}},
+        {1, "TOT MARCAS", {101, 102, 103, 104}},
+        {1, "XYZ", {0}},
+        {1, "X", {0}},                 // code letters are not read in column lists
+        {2, "X/Z", {R, 11, 36}},
+        {2, "x", {11}},
+        {2, "0 10 A", {0, 10, 13}},
+        {2, "XY", {1112}},
+        {2, "\x89", {37}},
+        {2, "- * ? .", {ValorVacio, ValorCualquiera, ValorNoNumerico, ValorPuntos}},
+        {2, "5/2", {R, 5, 2}},
+        {2, "P1", {281}},              // names are not read in code lists: P is code 28
+        {2, "1.5 0.1", {1.5, static_cast<float>(0.1)}},
+        {3, "X/Z", xz},
+        {3, "1/10/2", {1, 3, 5, 7, 9}},
+        {3, "10/1/-3", {10, 7, 4, 1}},
+        {3, "1/2/0.5", {1, 1.5, 2}},
+        {3, "5/2/0", {}},
+        {3, "3/1", {3, 2, 1}},
+        {3, "#", {0}},
+    };
+    for (const auto& c : casos) {
+        s.MensajeError = "previo";
+        EXPECT_EQ(Lee(c.modo, c.texto), c.esperado) << "modo " << c.modo << ": " << c.texto;
+        EXPECT_EQ(s.MensajeError, "previo") << c.texto;
+    }
+    EXPECT_TRUE(ui.mensajes.empty());
+}
+
+TEST_F(ListaPrueba, TreintaYDosMilValores) {
+    EXPECT_EQ(Lee(3, "1/32000").size(), 32000u);
+    EXPECT_TRUE(ui.mensajes.empty());
+}
+
+struct Error {
+    int modo;
+    std::string texto;
+    std::string mensaje;
+};
+
+TEST_F(ListaPrueba, ErroresDejanLaListaVacia) {
+    std::string unos;
+    for (int i = 0; i < 31998; ++i) unos += "1 ";
+    s.Proyecto.Estructura.LongitudColumna[50] = 0;
+    const Error errores[] = {
+        {3, "1/10/-1", "Error en paso de lista 1/10/-1"},
+        {1, "10/1/2", "Error en paso de lista 10/1/2"},
+        {3, "0/32000", "La lista 0/32000 tiene mas de 32000 valores"},
+        {3, "1/1/0", "La lista 1/1/0 tiene mas de 32000 valores"},
+        {2, unos + "1/2", "La lista " + unos + "1/2 tiene mas de 32000 valores"},
+        {1, "48/52", "La columna 50 tiene longitud 0: la serie 48/52 no puede recorrerse"},
+    };
+    for (const auto& e : errores) {
+        s.MensajeError.clear();
+        ui.mensajes.clear();
+        std::vector<double> r;
+        LeeLista(s, e.modo, e.texto, r);
+        EXPECT_EQ(r[0], 0) << e.texto.substr(0, 40);
+        EXPECT_EQ(s.MensajeError, e.mensaje);
+        ASSERT_EQ(ui.mensajes.size(), 1u);
+        EXPECT_EQ(ui.mensajes[0].texto, e.mensaje);
+        EXPECT_EQ(ui.mensajes[0].botones, Botones::Aceptar);
+    }
+}
+
+TEST_F(ListaPrueba, NombreSoloComoPalabraEntera) {
+    std::string t = "P1 XP1 P1X P1.2 (P1)";
+    ReemplazaNombre(t, "P1", "7", s.Ventana.DelimitadoresNombre);
+    EXPECT_EQ(t, "7 XP1 P1X P1.2 (7)");
+}
+
+} // namespace
+} // namespace orva

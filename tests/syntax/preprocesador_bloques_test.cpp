@@ -1,0 +1,148 @@
+// Named blocks and "&" variables through the preprocessor.
+#include <gtest/gtest.h>
+
+#include "comun/prueba.h"
+#include "syntax/preprocesador.h"
+#include "syntax/sintaxis_prueba.h"
+
+using namespace orva;
+
+namespace {
+
+using prueba::CRLF;
+using prueba::Texto;
+using prueba::V;
+
+class BloquesYVariables : public prueba::ConSesion {
+protected:
+    std::vector<std::string> c;
+    int16_t m1 = 0, m2 = 0;
+
+    V Comandos(const V& lineas, long inicio = 0, long largo = 0) {
+        GeneraComandos(s, Texto(lineas), inicio, largo, c, m1, m2);
+        V r;
+        for (const auto& x : c)
+            if (!x.empty() && x != "\x01" && x != "\x02") r.push_back(x);
+        return r;
+    }
+};
+
+TEST_F(BloquesYVariables, Variables) {
+    struct Caso {
+        V lineas, comandos;
+    } casos[] = {
+        {{"&N = 5", "T, X &N"}, {"T, X 5"}},
+        {{"&A = 1", "&B = &A 2", "T, X &B"}, {"T, X 1 2"}},
+        {{"&A = 1", "T, X &A", "&A = 2", "T, X &A"}, {"T, X 1", "T, X 2"}},
+        {{"&a = 1", "T &A"}, {"T 1"}},
+        {{"&A = x", "&B = y", "&A&B"}, {"xB"}},
+        {{"&A = x", "&B = y", "&A&&B"}, {"xy"}},
+        {{"T, X 5 ! F &A"}, {"T, X 5 ! F &A"}},
+        {{"&A = 1", "&B = &A &A", "T &B &B"}, {"T 1 1 1 1"}},
+        {{"&P = P1 P2", "&F = &P.5"}, {}},
+        // The value of a definition inside an edition block, the Inicio style.
+        {{"&COLS = P1 P2 P3", "EDO", "X = SUM(&COLS)", "FINEDO"}, {"EDO", "X = SUM(P1 P2 P3)", "FINEDO"}},
+    };
+    for (const auto& k : casos) {
+        EXPECT_EQ(Comandos(k.lineas), k.comandos) << Texto(k.lineas);
+        EXPECT_EQ(s.MensajeError, "") << Texto(k.lineas);
+    }
+    EXPECT_TRUE(ui.mensajes.empty());
+}
+
+TEST_F(BloquesYVariables, VariablesQueFallan) {
+    struct Caso {
+        V lineas;
+        std::string mensaje;
+    } casos[] = {
+        {{"T, X &z"}, "Variable &Z no resuelta"},
+        {{"&A =", "T &A"}, "Variable &A no resuelta"},
+        {{"T &A", "&A = 1"}, "Variable &A no resuelta"},
+        {{"&X = 5 > 3"}, "&X = 5 > 3\nNo se puede poner un '>' en una variable &\n"
+                         "Es posible que esté usando la sintaxis obsoleta del filtro R en un EDO"},
+        {{"&X = &X + 1", "T &X"}, "Variable &X definida a través de sí misma"},
+        {{"&A = &B", "&B = a &A", "T &A"}, "Variable &A definida a través de sí misma"},
+    };
+    for (const auto& k : casos) {
+        ui.mensajes.clear();
+        Comandos(k.lineas);
+        EXPECT_EQ(s.MensajeError, k.mensaje) << Texto(k.lineas);
+    }
+    // Only the unresolved variable shows its own message box.
+    Comandos({"T, X &z"});
+    ASSERT_EQ(ui.mensajes.size(), 1u);
+    EXPECT_EQ(ui.UltimoMensaje(), "Variable &Z no resuelta");
+    EXPECT_EQ(ui.paneles[3], "Resuelve constantes...");
+}
+
+TEST_F(BloquesYVariables, BloquesConNombre) {
+    struct Caso {
+        V lineas, comandos;
+    } casos[] = {
+        {{"CB B1", "T, 1", "FB", "PB B1", "PB B1"}, {"T, 1", "T, 1"}},
+        {{"CB B2", "T, X &C", "FB", "PB B2(&C = 4)"}, {"T, X 4"}},
+        {{"cb b2", "T, X &C &D", "fb fin", "PB B2(&C = 4)(&D = 5) resto", "PB b2(&C = 6)(&D = 7)"},
+         {"T, X 4 5", "T, X 6 7"}},
+        {{"PB B3"}, {"PB B3"}},
+        // A block that calls itself leaves that call as a plain statement.
+        {{"CB R", "X", "PB R", "FB", "PB R"}, {"X", "PB R"}},
+        // Nested definitions: the inner one is taken first.
+        {{"CB OUT", "A", "CB IN", "B", "FB", "PB IN", "FB", "PB OUT"}, {"A", "B"}},
+    };
+    for (const auto& k : casos) {
+        EXPECT_EQ(Comandos(k.lineas), k.comandos) << Texto(k.lineas);
+        EXPECT_EQ(s.MensajeError, "") << Texto(k.lineas);
+    }
+    EXPECT_EQ(Comandos({"FB"}), V{});
+    EXPECT_EQ(s.MensajeError, "FIN DE BLOQUE SIN COMIENZO");
+    Comandos({"X", "CB B4", "T"});
+    EXPECT_EQ(s.MensajeError, "BLOQUE B4 NO CERRADO");
+}
+
+TEST_F(BloquesYVariables, CienDefinicionesComoMaximo) {
+    V lineas;
+    for (int i = 1; i <= 100; ++i) {
+        lineas.push_back("CB N" + std::to_string(i));
+        lineas.push_back("T " + std::to_string(i));
+        lineas.push_back("FB");
+    }
+    lineas.push_back("PB N100");
+    EXPECT_EQ(Comandos(lineas), (V{"T 100"}));
+    EXPECT_EQ(s.MensajeError, "");
+    lineas.insert(lineas.begin(), {"CB N0", "T 0", "FB"});
+    Comandos(lineas);
+    EXPECT_EQ(s.MensajeError, "DEMASIADOS BLOQUES");
+}
+
+TEST_F(BloquesYVariables, BloquesQueSeDuplicanSinFin) {
+    // Each block calls the one before twice: 2^40 statements.
+    V lineas{"CB B0", "T, X 1", "FB"};
+    for (int i = 1; i <= 40; ++i) {
+        lineas.insert(lineas.end(), {"CB B" + std::to_string(i), "PB B" + std::to_string(i - 1),
+                                     "PB B" + std::to_string(i - 1), "FB"});
+    }
+    lineas.push_back("PB B40");
+    Comandos(lineas);
+    EXPECT_EQ(s.MensajeError,
+              "LAS LISTAS, BLOQUES Y VARIABLES DE LA SINTAXIS SE EXPANDEN A UN TEXTO DEMASIADO GRANDE");
+}
+
+TEST_F(BloquesYVariables, SeleccionDentroDeUnBloque) {
+    const V lineas{"CB B1", "T, 1", "FB", "PB B1"};
+    // "T, 1" and its line break, inside a body called once: the marks come along.
+    EXPECT_EQ(Comandos(lineas, 7, 6), (V{"T, 1"}));
+    EXPECT_EQ(s.MensajeError, "");
+    EXPECT_EQ(V(c.begin() + m1 + 1, c.begin() + m2), (V{"T, 1"}));
+    // Called twice, the marks are copied twice.
+    V dos = lineas;
+    dos.push_back("PB B1");
+    Comandos(dos, 7, 6);
+    EXPECT_EQ(s.MensajeError, "LA SELECCIÓN 'CORTA' A UN BLOQUE");
+    // Never called, the marks vanish with the body.
+    Comandos({"CB B1", "T, 1", "FB"}, 7, 6);
+    EXPECT_EQ(s.MensajeError, "");
+    EXPECT_EQ(m1, 0);
+    EXPECT_EQ(m2, 0);
+}
+
+} // namespace
