@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "sesion/sesion.h"
 
 namespace orva {
 
@@ -53,28 +52,6 @@ long PosicionLf(std::string_view crlf, long posicion) {
     for (size_t i = 0; i + 1 < crlf.size() && static_cast<long>(i) < posicion; ++i)
         if (crlf[i] == '\r' && crlf[i + 1] == '\n') ++quitados;
     return posicion - quitados;
-}
-
-char MapeaTecla(int caja, char c) {
-    if (caja < 1 || caja > 7) return c;
-    switch (static_cast<unsigned char>(c)) {
-    case 170: return '~';
-    case 231:
-    case 199: return '@';
-    default: return c;
-    }
-}
-
-bool CajaMarcaCambios(int caja) { return caja >= 1 && caja <= 9; }
-
-void PonTextoCaja(Sesion& s, int caja, std::string texto) {
-    if (caja < 1 || caja > 9) return;
-    CajaSintaxis& c = s.Ventana.Cajas[static_cast<size_t>(caja)];
-    c.Text = std::move(texto);
-    c.SelStart = 0;
-    c.SelLength = 0;
-    if (CajaMarcaCambios(caja)) s.Ventana.SintaxisModificada[static_cast<size_t>(caja)] = true;
-    if (s.Hooks.CajaCambiada) s.Hooks.CajaCambiada(s, caja);
 }
 
 } // namespace orva

@@ -15,6 +15,7 @@
 #include "mainwindow/geometria.h"
 #include "platform/qt_texto.h"
 #include "sesion/sesion.h"
+#include "syntax/archivo_sintaxis.h"
 
 using namespace Qt::StringLiterals;
 
@@ -95,7 +96,7 @@ int form1::CajaDe(const QObject* objeto) const {
 void form1::CajaEditada(int caja) {
     if (poniendoTexto_) return;
     sesion_.Ventana.Cajas[static_cast<size_t>(caja)].Text = ACrLf(TextoLf(Documento(caja)));
-    if (CajaMarcaCambios(caja)) sesion_.Ventana.SintaxisModificada[static_cast<size_t>(caja)] = true;
+    MarcaCajaModificada(sesion_, caja);
     SeleccionEditada(caja);
 }
 
@@ -142,7 +143,7 @@ bool form1::eventFilter(QObject* objeto, QEvent* e) {
         auto* k = static_cast<QKeyEvent*>(e);
         std::string t = DeCadenaQt(k->text());
         if (t.size() == 1 && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-            char c = MapeaTecla(caja, t[0]);
+            char c = RemapeaTecla(t[0], caja);
             if (c != t[0]) {
                 QTextCursor cur = Cursor(TextBox(caja));
                 cur.insertText(ACadenaQt(std::string(1, c)));

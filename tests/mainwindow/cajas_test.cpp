@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "comun/prueba.h"
 #include "mainwindow/cajas.h"
 
 using namespace orva;
@@ -28,28 +27,4 @@ TEST(Cajas, PosicionesEntreLfYCrLf) {
     }
     // Between a CR and its LF: before the line end.
     EXPECT_EQ(PosicionLf(crlf, 3), 2);
-}
-
-TEST(Cajas, TeclasRemapeadas) {
-    const char ordinal = static_cast<char>(170), cedilla = static_cast<char>(231), Cedilla = static_cast<char>(199);
-    for (int caja = 1; caja <= 7; ++caja) {
-        EXPECT_EQ(MapeaTecla(caja, ordinal), '~') << caja;
-        EXPECT_EQ(MapeaTecla(caja, cedilla), '@') << caja;
-        EXPECT_EQ(MapeaTecla(caja, Cedilla), '@') << caja;
-        EXPECT_EQ(MapeaTecla(caja, 'a'), 'a') << caja;
-    }
-    for (int caja : {8, 9}) EXPECT_EQ(MapeaTecla(caja, cedilla), cedilla) << caja;
-}
-
-class CajasSesion : public prueba::ConSesion {};
-
-TEST_F(CajasSesion, PonerTextoMarcaLaCajaYAvisaALaVentana) {
-    int avisada = 0;
-    s.Hooks.CajaCambiada = [&](Sesion&, int caja) { avisada = caja; };
-    s.Ventana.Cajas[9].SelStart = 4;
-    PonTextoCaja(s, 9, "t 1\r\n");
-    EXPECT_EQ(avisada, 9);
-    EXPECT_EQ(s.Ventana.Cajas[9].Text, "t 1\r\n");
-    EXPECT_EQ(s.Ventana.Cajas[9].SelStart, 0);
-    EXPECT_TRUE(s.Ventana.SintaxisModificada[9]);
 }
