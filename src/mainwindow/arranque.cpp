@@ -4,6 +4,10 @@
 
 #include "mainwindow/procesos.h"
 #include "platform/archivos.h"
+#include "project/carpetas.h"
+#include "project/parametros.h"
+#include "project/proyecto.h"
+#include "project/salida_proyecto.h"
 #include "sesion/sesion.h"
 
 namespace orva {
@@ -51,6 +55,13 @@ bool ArranqueInicial(Sesion& s) {
         return false;
     }
 
+    // The folders of this window, after those of ended windows are cleared away.
+    s.MensajeError.clear();
+    if (!IniciaCarpetasSesion(s)) {
+        s.UI->Mensaje(s.MensajeError, Botones::Aceptar, Icono::Critico);
+        return false;
+    }
+
     v.ColorTitulo = 15396590;
     v.ColorGrupo = 12640974;
     v.ColorDiferencia = 11201279;
@@ -64,11 +75,25 @@ bool ArranqueInicial(Sesion& s) {
 
 void ArranqueProyecto(Sesion& s) {
     EstadoVentana& v = s.Ventana;
-    for (size_t i = 1; i <= 9; ++i) {
-        v.Cajas[i] = CajaSintaxis{};
-        v.SintaxisModificada[i] = false;
-    }
     s.Proyecto.Estructura.ColumnasConNombre.assign(1, 0);
+
+    EstadoProyecto& p = s.Proyecto;
+    std::string carpeta, codigo;
+    LeeParametro(s, "Orvawin_CarpetaEncuesta", carpeta);
+    LeeParametro(s, "Orvawin_CodigoEncuesta", codigo);
+    p.CarpetaProyecto = carpeta;
+    p.CodigoProyecto = codigo;
+    p.CarpetaLocal = p.CarpetaProyecto;
+    p.CodigoLocal = p.CodigoProyecto;
+    if (!RecuperaProyectoIngreso(s)) {
+        // The last project, or silently the new empty one.
+        s.MensajeError.clear();
+        AbreProyecto(s, 0);
+        if (!s.MensajeError.empty()) {
+            s.MensajeError.clear();
+            AbreProyecto(s, 1);
+        }
+    }
     v.ProcesoActual = ProcesoTablas;
     v.PosicionDivisorHorizontal = 0;
     v.AnchosPredeterminados = -1;

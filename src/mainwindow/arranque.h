@@ -24,7 +24,8 @@ std::string VerificaPlataforma();
 // (the reason has been shown).
 bool ArranqueInicial(Sesion& s);
 
-// Start-up from the controls on: the first project, then mode Tablas.
+// Start-up from the controls on: the last project reopened (or the remote
+// data-entry project recovered, or the new empty project), then mode Tablas.
 void ArranqueProyecto(Sesion& s);
 
 } // namespace orva

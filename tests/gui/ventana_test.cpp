@@ -22,16 +22,26 @@ using namespace orva;
 
 namespace {
 
+// A copy of the fixture project ENCUE, named as the last project in the settings.
+void FijaUltimoProyecto(const fs::path& temporal) {
+    const fs::path proyecto = temporal / "proyectos" / "ENCUE";
+    fs::create_directories(proyecto.parent_path());
+    fs::copy(prueba::Fixtures() / "proyectos" / "ENCUE", proyecto, fs::copy_options::recursive);
+    prueba::EscribeArchivo(temporal / "Orvawin_BDGA" / "Orvawin_CarpetaEncuesta.ini", proyecto.string() + "\r\n");
+    prueba::EscribeArchivo(temporal / "Orvawin_BDGA" / "Orvawin_CodigoEncuesta.ini", "ENCUE\r\n");
+}
+
 struct Ventana {
     prueba::CarpetaPrueba carpeta;
     InteraccionGuion ui;
     Sesion s{ui};
     form1 w{s};
+    bool cargada = false;
     bool activo = false;
 
-    Ventana() {
-        s.Proyecto.CarpetaProyecto = carpeta.Ruta() / "proyecto";
-        w.Form_Load();
+    explicit Ventana(bool conProyecto = true) {
+        if (conProyecto) FijaUltimoProyecto(carpeta.Ruta());
+        cargada = w.Form_Load();
         w.activateWindow();
         activo = QTest::qWaitForWindowActive(&w);
     }
@@ -55,7 +65,7 @@ class VentanaTest : public QObject {
 private slots:
     void arrancaEnTablasMaximizada() {
         Ventana v;
-        QVERIFY(v.activo);
+        QVERIFY(v.cargada && v.activo);
         QVERIFY(v.w.isMaximized());
         QCOMPARE(v.s.Ventana.ProcesoActual, int16_t(ProcesoTablas));
         QVERIFY(v.Visible("Text1"));
@@ -63,6 +73,54 @@ private slots:
         QVERIFY(!v.Visible("Fg5"));
         QCOMPARE(v.w.Panel(1)->text(), u"Tablas "_s);
         QVERIFY(v.w.statusBar()->isVisible());
+    }
+
+    void reabreElUltimoProyecto() {
+        Ventana v;
+        QCOMPARE(v.s.Proyecto.CodigoProyecto, std::string("ENCUE"));
+        QCOMPARE(v.s.Proyecto.CarpetaProyecto, v.carpeta.Ruta() / "proyectos" / "ENCUE");
+        QVERIFY(v.w.windowTitle().contains(u"ENCUE"_s));
+        QVERIFY(v.ui.mensajes.empty());
+        // This window's folder exists with its work folder.
+        QVERIFY(fs::is_directory(v.s.Proyecto.Carpetas.CarpetaTrabajo));
+    }
+
+    void primeraVezAbreElProyectoNuevo() {
+        Ventana v(false);
+        QVERIFY(v.cargada);
+        QCOMPARE(v.s.Proyecto.CodigoProyecto, std::string("NUEVO"));
+        QCOMPARE(v.s.Proyecto.CarpetaProyecto, v.s.Proyecto.Carpetas.CarpetaAuxiliar);
+        QCOMPARE(v.s.Ventana.ProcesoActual, int16_t(ProcesoTablas));
+        QVERIFY(v.ui.mensajes.empty());
+        QVERIFY(v.Visible("Text1"));
+        QCOMPARE(v.w.Panel(2)->text(), QString());
+    }
+
+    void salirConUnaCajaSinGuardarPreguntaPrimero() {
+        Ventana v;
+        v.w.Accion("MnuProcesoEdicion")->trigger();
+        QTest::keyClicks(v.w.TextBox(4), u"x=1"_s);
+        QVERIFY(v.s.Ventana.SintaxisModificada[4]);
+        // No keeps the program running, the text as it was; the close box is SALIR too.
+        v.ui.respuestas = {Respuesta::No};
+        v.w.close();
+        QVERIFY(!v.w.Terminado());
+        QVERIFY(v.w.isVisible());
+        QCOMPARE(v.ui.mensajes.size(), size_t(1));
+        QVERIFY(v.ui.UltimoMensaje().find("Acepta perder los cambios de") != std::string::npos);
+        QCOMPARE(v.ui.mensajes[0].defecto, 1);
+        QCOMPARE(v.s.Ventana.Cajas[4].Text, std::string("x=1"));
+        QSignalSpy termina(&v.w, &form1::terminar);
+        v.ui.respuestas = {Respuesta::Si};
+        v.w.Accion("MnuSalir")->trigger();
+        QVERIFY(v.w.Terminado());
+        QCOMPARE(termina.count(), 1);
+    }
+
+    void salirSinCambiosTerminaSinPreguntar() {
+        Ventana v;
+        QVERIFY(v.w.MnuSalir_Click());
+        QVERIFY(v.ui.mensajes.empty());
     }
 
     void teclasYMenuProcesoCambianModoYCaja() {
