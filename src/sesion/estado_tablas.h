@@ -1,12 +1,90 @@
-// State of the cross-tabulation engine that the lower layers read: the
-// rotation mapping, the automatic coding of text fields and the weight variable.
+// State of the cross-tabulation engine: the rotation mapping, the automatic
+// coding of text fields, the weight variable, the universe of the current
+// table with its filters, the option texts and the counted table.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace orva {
+
+// The accumulators of a counted table: slot 0..10 of each cell, X element
+// 0..nX, Y element 0..nY (index 0 of the elements unused). The slots of a cell
+// lie together, so that a count touches one run of memory per cell.
+struct Acumuladores {
+    static constexpr int Ranuras = 11;
+    int32_t nX = 0;
+    int32_t nY = 0;
+    std::vector<double> Valores = std::vector<double>(Ranuras);
+
+    // Re-creates them for nX by nY elements, all zeros.
+    void Redimensiona(int32_t x, int32_t y) {
+        nX = x;
+        nY = y;
+        Valores.assign(static_cast<size_t>(x + 1) * (y + 1) * Ranuras, 0.0);
+    }
+    double* Celda(int32_t x, int32_t y) {
+        return Valores.data() + (static_cast<size_t>(x) * (nY + 1) + y) * Ranuras;
+    }
+    const double* Celda(int32_t x, int32_t y) const {
+        return Valores.data() + (static_cast<size_t>(x) * (nY + 1) + y) * Ranuras;
+    }
+    // C(k, x, y) of the table text.
+    double& operator()(int k, int32_t x, int32_t y) { return Celda(x, y)[k]; }
+    double operator()(int k, int32_t x, int32_t y) const { return Celda(x, y)[k]; }
+};
+
+// The text cells of a built table: layer 0..1 (0 markers, 1 texts), row
+// 0..Filas, column 0..Columnas, as created by the build; its readers use
+// FilasCuadro and ColumnasCuadro, which may be smaller.
+struct Celdas {
+    int32_t Filas = 0;
+    int32_t Columnas = 0;
+    std::vector<std::string> Textos = std::vector<std::string>(2);
+
+    // Re-creates them with the given upper bounds, all cells empty.
+    void Redimensiona(int32_t filas, int32_t columnas) {
+        Filas = filas;
+        Columnas = columnas;
+        Textos.assign(2 * static_cast<size_t>(filas + 1) * (columnas + 1), std::string());
+    }
+    std::string& operator()(int capa, int32_t fila, int32_t columna) {
+        return Textos[(static_cast<size_t>(capa) * (Filas + 1) + fila) * (Columnas + 1) + columna];
+    }
+    const std::string& operator()(int capa, int32_t fila, int32_t columna) const {
+        return Textos[(static_cast<size_t>(capa) * (Filas + 1) + fila) * (Columnas + 1) + columna];
+    }
+};
+
+struct CuadroCalculado {
+    Acumuladores Casilleros;
+    Celdas CeldasCuadro;
+    int32_t FilasCuadro = 0;
+    int32_t ColumnasCuadro = 0;
+    int16_t ModoTest = 0;
+    float BaseMinimaTest = 1;        // kept across builds whose options lack BASETEST
+    int16_t LimiteCabeceraActivo = 0;
+};
+
+// The universe of the current table.
+struct UniversoTabla {
+    std::vector<float> Pesos;              // 1..NumCasos
+    std::vector<int32_t> MascaraFiltro;    // 0..LargoUniverso
+    int32_t LargoUniverso = 0;
+};
+
+// The active table filters: slot 0 the filter made first, 1.. those added to it.
+struct PilaFiltros {
+    std::vector<std::string> TitulosFiltro{""};    // "" = free slot
+    std::vector<std::string> MascarasFiltro{""};   // one "1"/"0" per case or universe position
+};
+
+// The general options start from the defaults of the tables syntax.
+inline const std::string OpcionesGeneralesIniciales =
+    std::string(",AVH 2,BMD 2,IM -1,O 0,PONDERA 0,TEST 0,BASETEST 30,SP 0") +
+    ",IDIOMA 0,PM 1,MD 0,NOTAS 1,ORIENTACION 0" + ",DECP 1,DECM 1,PAPEL 1,MODEX 1";
 
 struct EstadoTablas {
     int16_t RotacionActual = 1;
@@ -19,7 +97,22 @@ struct EstadoTablas {
     std::vector<int16_t> ColumnasAutomaticas;             // 1..NumColumnas, -1 = coded
     std::string TextosAutomaticos;
 
+    // The weighting variable of the last count: 0 unweighted, -1 while it is
+    // being checked and after a refused one.
     int16_t ColumnaPonderacion = 0;
+
+    UniversoTabla Universo;
+    PilaFiltros Filtros;
+
+    // Option texts (comma clauses): the general options of the tables syntax
+    // and those of the table on screen.
+    std::string OpcionesGenerales = OpcionesGeneralesIniciales;
+    std::string PropiedadesTabla;
+
+    // The fixed words of the table text, Spanish or English; empty before the first build.
+    std::array<std::string, 17> TextosEstadisticos{};
+
+    CuadroCalculado Cuadro;
 };
 
 } // namespace orva

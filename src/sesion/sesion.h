@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/interaccion.h"
+#include "sesion/estado_constructor.h"
 #include "sesion/estado_datos.h"
 #include "sesion/estado_proyecto.h"
 #include "sesion/estado_salida.h"
@@ -40,6 +41,7 @@ struct Sesion {
     EstadoProyecto Proyecto;
     EstadoSintaxis Sintaxis;
     EstadoTablas Tablas;
+    EstadoConstructor Constructor;
     EstadoVentana Ventana;
     EstadoDatos Datos;
     EstadoSalida Salida;

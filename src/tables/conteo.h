@@ -1,0 +1,18 @@
+// Counting a table: every X element crossed with every Y element over the
+// universe positions both hold and the table filters let through, into the
+// accumulators of each cell, with the case weights.
+#pragma once
+
+namespace orva {
+
+struct Sesion;
+
+// Counts EjeX by EjeY into Casilleros. Does nothing while MensajeError holds an
+// error; leaves "Universos incompatibles <n>" there when the axes and filters
+// do not share a universe, and then keeps the previous table.
+void ProcesaTabla(Sesion& s);
+
+// The count itself, with the weights already in Pesos (steps after loading them).
+void CuentaTabla(Sesion& s);
+
+} // namespace orva

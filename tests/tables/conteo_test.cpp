@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include "comun/prueba.h"
+#include "tables/conteo.h"
+
+using namespace orva;
+
+namespace {
+
+constexpr float Ausente = -10000001.0f;
+
+// Six cases; element lists written by hand with their masks, so that every
+// count below is known by construction.
+class Conteo : public prueba::ConSesion {
+protected:
+    void SetUp() override {
+        s.Proyecto.NumCasos = 6;
+        s.Tablas.Universo.Pesos.assign(7, 1.0f);
+        Eje(s.Constructor.EjeX, {"111111", "110000", "001111"});
+        Eje(s.Constructor.EjeY, {"111111", "000000", "101010", "010101"});
+    }
+    static void Eje(DatosEje& e, std::vector<std::string> mascaras) {
+        e = DatosEje{};
+        e.Meje.insert(e.Meje.end(), mascaras.begin(), mascaras.end());
+        e.Neje.resize(e.Meje.size(), "e");
+        e.Feje.resize(e.Meje.size(), "");
+    }
+    // One numeric row with its owner and one value per position.
+    static void Fila(DatosEje& e, float duenio, std::vector<float> valores) {
+        e.Weje.Redimensiona(1, static_cast<int32_t>(valores.size()));
+        e.Weje(1, 0) = duenio;
+        for (size_t p = 0; p < valores.size(); ++p) e.Weje(1, static_cast<int32_t>(p + 1)) = valores[p];
+    }
+    double C(int k, int x, int y) { return s.Tablas.Cuadro.Casilleros(k, x, y); }
+    void Filtro(std::vector<std::string> titulos, std::vector<std::string> mascaras) {
+        s.Tablas.Filtros.TitulosFiltro = titulos;
+        s.Tablas.Filtros.MascarasFiltro = mascaras;
+    }
+};
+
+} // namespace
+
+TEST_F(Conteo, SinPonderarCadaCeldaCuentaSusCasos) {
+    CuentaTabla(s);
+    ASSERT_EQ(s.MensajeError, "");
+    struct Caso { int x, y; double n; } casos[] = {
+        {1, 1, 6}, {1, 2, 0}, {1, 3, 3}, {1, 4, 3}, {2, 1, 2}, {2, 3, 1}, {2, 4, 1},
+        {3, 1, 4}, {3, 3, 2}, {3, 4, 2}};
+    for (const Caso& c : casos) {
+        EXPECT_EQ(C(1, c.x, c.y), c.n) << c.x << "," << c.y;
+        EXPECT_EQ(C(2, c.x, c.y), c.n) << c.x << "," << c.y;
+        EXPECT_EQ(C(0, c.x, c.y), 1);
+    }
+    EXPECT_EQ(ui.paneles[3], "Preparado");
+}
+
+TEST_F(Conteo, PonderadoSumaLosPesos) {
+    s.Tablas.Universo.Pesos = {0, 1, 2, 3, 4, 5, 6};
+    CuentaTabla(s);
+    EXPECT_EQ(C(1, 1, 1), 6);
+    EXPECT_EQ(C(2, 1, 1), 21);
+    EXPECT_EQ(C(2, 3, 3), 3 + 5);
+    EXPECT_EQ(C(2, 3, 4), 4 + 6);
+    EXPECT_EQ(C(2, 2, 4), 2);
+}
+
+TEST_F(Conteo, TotalSoloSeEstiraAlUniversoRotado) {
+    Eje(s.Constructor.EjeX, {"111111"});
+    // Three rotations: element 2 holds case 1 in every block, element 3 case 2 in block 3 only.
+    Eje(s.Constructor.EjeY, {std::string(18, '1'), "100000100000100000", "000000000000010000"});
+    CuentaTabla(s);
+    ASSERT_EQ(s.MensajeError, "");
+    EXPECT_EQ(s.Constructor.EjeX.Meje[1], std::string(18, '1'));
+    EXPECT_EQ(s.Tablas.Universo.LargoUniverso, 18);
+    EXPECT_EQ(C(1, 1, 1), 18);
+    EXPECT_EQ(C(1, 1, 2), 3);
+    EXPECT_EQ(C(1, 1, 3), 1);
+}
+
+TEST_F(Conteo, UniversosIncompatibles) {
+    struct Caso {
+        size_t x, y;                     // mask lengths of the axes
+        std::vector<std::string> filtros;
+        const char* error;
+        bool caja;
+    } casos[] = {
+        {12, 18, {""}, "Universos incompatibles 0", false},
+        {12, 12, {std::string(18, '1')}, "Universos incompatibles 1", false},
+        {6, 6, {std::string(7, '1'), std::string(18, '1')}, "Universos incompatibles 3", true},
+        {6, 6, {std::string(7, '1')}, "", false},   // the longest mask sets the universe
+        {6, 6, {std::string(6, '1'), std::string(18, '1')}, "", false},
+        {12, 12, {std::string(6, '1')}, "", false},
+    };
+    for (const Caso& c : casos) {
+        s.MensajeError.clear();
+        ui.mensajes.clear();
+        s.Tablas.Cuadro.Casilleros.Redimensiona(0, 0);
+        Eje(s.Constructor.EjeX, {std::string(c.x, '1'), std::string(c.x, '0')});
+        Eje(s.Constructor.EjeY, {std::string(c.y, '1'), std::string(c.y, '0')});
+        Filtro(std::vector<std::string>(c.filtros.size(), "f"), c.filtros);
+        CuentaTabla(s);
+        EXPECT_EQ(s.MensajeError, c.error) << c.x << " " << c.y;
+        EXPECT_EQ(ui.UltimoMensaje(), c.caja ? c.error : "") << c.x << " " << c.y;
+        // A refused count leaves the previous accumulators alone.
+        if (*c.error) {
+            EXPECT_EQ(s.Tablas.Cuadro.Casilleros.nX, 0);
+        }
+    }
+}
+
+TEST_F(Conteo, FiltrosDeLaPila) {
+    // Slot 0 keeps cases 1-4, slot 1 cases 2-6: together 2-4. An untitled slot is ignored.
+    Filtro({"Uno", "Dos", ""}, {"111100", "011111", "000000"});
+    CuentaTabla(s);
+    EXPECT_EQ(C(1, 1, 1), 3);
+    EXPECT_EQ(C(1, 3, 3), 1);   // case 3
+
+    // A filter over three rotation blocks on unrotated axes: each case counts per block it passes.
+    Filtro({"Rot"}, {"111111" "100000" "110000"});
+    CuentaTabla(s);
+    EXPECT_EQ(s.Tablas.Universo.LargoUniverso, 18);
+    EXPECT_EQ(C(1, 1, 1), 6 + 1 + 2);
+    EXPECT_EQ(C(1, 2, 4), 1 + 0 + 1);   // case 2 passes blocks 1 and 3
+
+    // An untitled mask still widens the universe.
+    Filtro({""}, {std::string(12, '0')});
+    CuentaTabla(s);
+    EXPECT_EQ(C(1, 1, 1), 12);
+
+    // A titled slot without a mask filters nothing.
+    Filtro({"Vacío"}, {""});
+    CuentaTabla(s);
+    EXPECT_EQ(s.MensajeError, "");
+    EXPECT_EQ(C(1, 1, 1), 6);
+}
+
+TEST_F(Conteo, FilaDePesoDelEje) {
+    Fila(s.Constructor.EjeX, -1, {2, 2, Ausente, 0.5f, 1, 1});
+    Fila(s.Constructor.EjeY, 0, {});   // not a weight row: owner 0, no values
+    s.Constructor.EjeY.Weje = {};
+    CuentaTabla(s);
+    EXPECT_EQ(C(1, 1, 1), 6);
+    EXPECT_DOUBLE_EQ(C(2, 1, 1), 6.5);
+    EXPECT_EQ(C(1, 3, 3), 2);          // cases 3 and 5
+    EXPECT_DOUBLE_EQ(C(2, 3, 3), 1);   // the absent value weighs 0
+    EXPECT_EQ(C(0, 1, 1), 1);          // a weight row serves no element
+
+    // A weight row of the Y axis replaces that of the X axis.
+    Fila(s.Constructor.EjeY, -1, {3, 3, 3, 3, 3, 3});
+    CuentaTabla(s);
+    EXPECT_DOUBLE_EQ(C(2, 1, 1), 18);
+}
+
+TEST_F(Conteo, FilasNumericas) {
+    // Element 3 of X has the values; the plain Y axis makes kind 2 cells.
+    Fila(s.Constructor.EjeX, 3, {0, 0, 7, Ausente, -2, 4});
+    s.Tablas.Universo.Pesos = {0, 1, 1, 1, 1, 2, 1};
+    CuentaTabla(s);
+    EXPECT_EQ(C(0, 3, 1), 2);
+    EXPECT_EQ(C(0, 2, 1), 1);
+    EXPECT_EQ(C(1, 3, 1), 4);
+    EXPECT_EQ(C(3, 3, 1), 1 + 2 + 1);            // cases 3, 5 (weight 2), 6
+    EXPECT_EQ(C(4, 3, 1), 7 - 4 + 4);
+    EXPECT_EQ(C(5, 3, 1), 49 + 8 + 16);
+    EXPECT_EQ(C(9, 3, 1), -2);
+    EXPECT_EQ(C(10, 3, 1), 7);
+    EXPECT_EQ(C(6, 3, 1), 0);
+    EXPECT_EQ(C(8, 3, 1), 0);
+    EXPECT_EQ(C(9, 3, 3), -2);                   // cases 3 and 5
+    EXPECT_EQ(C(10, 3, 3), 7);
+
+    // Both axes numeric: kind 4, the cross sums, pairs with an absent value left out.
+    Fila(s.Constructor.EjeY, 0, {1, 1, 2, 2, 3, Ausente});
+    CuentaTabla(s);
+    EXPECT_EQ(C(0, 3, 3), 4);
+    EXPECT_EQ(C(0, 1, 3), 3);
+    EXPECT_EQ(C(3, 3, 1), 1 + 2);                // cases 3 and 5
+    EXPECT_EQ(C(6, 3, 1), 2 + 3 * 2);
+    EXPECT_EQ(C(7, 3, 1), 4 + 9 * 2);
+    EXPECT_EQ(C(8, 3, 1), 7 * 2 + (-2) * 3 * 2);
+    EXPECT_EQ(C(3, 1, 3), 1 + 1 + 2);            // kind 3 on the total column: cases 1, 3, 5
+    EXPECT_EQ(C(9, 1, 3), 1);
+    EXPECT_EQ(C(10, 1, 3), 3);
+}
+
+TEST_F(Conteo, SinCasosYConError) {
+    s.Proyecto.NumCasos = 0;
+    Eje(s.Constructor.EjeX, {"", ""});
+    Eje(s.Constructor.EjeY, {""});
+    CuentaTabla(s);
+    EXPECT_EQ(s.MensajeError, "");
+    EXPECT_EQ(C(0, 2, 1), 1);
+    EXPECT_EQ(C(1, 1, 1), 0);
+
+    s.MensajeError = "Error";
+    Eje(s.Constructor.EjeX, {"111111"});
+    CuentaTabla(s);
+    EXPECT_EQ(s.Tablas.Cuadro.Casilleros.nX, 2);
+}
