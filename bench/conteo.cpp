@@ -2,9 +2,12 @@
 // axes, unweighted and weighted, and building its text.
 #include <benchmark/benchmark.h>
 
+#include <fstream>
 #include <random>
 
+#include "platform/archivos.h"
 #include "platform/interaccion_guion.h"
+#include "project/estructura.h"
 #include "sesion/sesion.h"
 #include "tables/conteo.h"
 #include "tables/tabla_texto.h"
@@ -51,6 +54,38 @@ struct Proyecto {
     }
 };
 
+// The same table counted by ProcesaTabla, with its weights read from column 1
+// of a data file of a million records (three columns each).
+struct ProyectoEnDisco : Proyecto {
+    fs::path carpeta = CarpetaTemporal() / ("orva-bench-conteo-" + std::to_string(std::random_device{}()));
+    ProyectoEnDisco() : Proyecto(false) {
+        fs::create_directories(carpeta);
+        std::string datos;
+        datos.reserve(static_cast<size_t>(Casos) * 7);
+        std::mt19937 azar(11);
+        for (int c = 0; c < Casos; ++c) datos += std::string("    ") + static_cast<char>('1' + azar() % 9) + "  ";
+        std::ofstream(carpeta / "BENCHD.QDX", std::ios::binary).write(datos.data(), static_cast<std::streamsize>(datos.size()));
+        s.Proyecto.NumColumnas = 3;
+        EstructuraVacia(s);
+        s.Proyecto.Datos.Abre(carpeta / "BENCHD.QDX", true);
+        s.Tablas.PropiedadesTabla = ",PONDERA 1";
+    }
+    ~ProyectoEnDisco() {
+        s.Proyecto.Datos.Cierra();
+        std::error_code ec;
+        fs::remove_all(carpeta, ec);
+    }
+};
+
+void ProcesaPonderada(benchmark::State& estado) {
+    ProyectoEnDisco p;
+    for (auto _ : estado) {
+        ProcesaTabla(p.s);
+        benchmark::DoNotOptimize(p.s.Tablas.Cuadro.Casilleros(2, 1, 1));
+    }
+    estado.counters["base_ponderada"] = p.s.Tablas.Cuadro.Casilleros(2, 1, 1);
+}
+
 void Cuenta(benchmark::State& estado, bool ponderado) {
     Proyecto p(ponderado);
     for (auto _ : estado) {
@@ -75,4 +110,5 @@ void ConstruyeTexto(benchmark::State& estado) {
 
 BENCHMARK(CuentaSinPonderar)->Unit(benchmark::kMillisecond);
 BENCHMARK(CuentaPonderada)->Unit(benchmark::kMillisecond);
+BENCHMARK(ProcesaPonderada)->Unit(benchmark::kMillisecond);
 BENCHMARK(ConstruyeTexto)->Unit(benchmark::kMillisecond);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "comun/prueba.h"
+#include "tables/ejes_prueba.h"
 #include "tables/conteo.h"
 
 using namespace orva;
@@ -19,12 +20,7 @@ protected:
         Eje(s.Constructor.EjeX, {"111111", "110000", "001111"});
         Eje(s.Constructor.EjeY, {"111111", "000000", "101010", "010101"});
     }
-    static void Eje(DatosEje& e, std::vector<std::string> mascaras) {
-        e = DatosEje{};
-        e.Meje.insert(e.Meje.end(), mascaras.begin(), mascaras.end());
-        e.Neje.resize(e.Meje.size(), "e");
-        e.Feje.resize(e.Meje.size(), "");
-    }
+    static void Eje(DatosEje& e, const std::vector<std::string>& mascaras) { prueba::EjeDeMascaras(e, mascaras); }
     // One numeric row with its owner and one value per position.
     static void Fila(DatosEje& e, float duenio, std::vector<float> valores) {
         e.Weje.Redimensiona(1, static_cast<int32_t>(valores.size()));

@@ -1,0 +1,57 @@
+#include "tables/conteo.h"
+
+#include "platform/numeros.h"
+#include "platform/texto.h"
+#include "project/codificacion.h"
+#include "project/registros.h"
+#include "project/valores.h"
+#include "sesion/sesion.h"
+#include "syntax/listas.h"
+#include "tables/opciones.h"
+
+namespace orva {
+
+namespace {
+
+// Loads Pesos from the variable that the PONDERA option names (1 for every
+// case when it names none). False, with MensajeError set, when the variable is refused.
+bool CargaPesos(Sesion& s) {
+    // No text holding the key reads as "PONDERA 0".
+    const std::string p = ValorOpcion(s, "Pondera", EnTodos);
+    int32_t casos = static_cast<int32_t>(s.Proyecto.NumCasos);
+    std::vector<float>& pesos = s.Tablas.Universo.Pesos;
+    s.Tablas.ColumnaPonderacion = -1;
+    if (p.empty() || Recorta(p) == "0") {
+        s.Tablas.ColumnaPonderacion = 0;
+        pesos.assign(static_cast<size_t>(casos) + 1, 1.0f);
+        return true;
+    }
+    std::vector<double> lista;
+    LeeLista(s, 1, p, lista);
+    int16_t v = static_cast<int16_t>(RedondeaPar(lista.size() > 1 && lista[0] >= 1 ? lista[1] : 0.0));
+    LeeRegistro(s, 1);
+    ValorColumna(s, v);
+    if (!s.MensajeError.empty()) {
+        s.UI->Mensaje(p + ": Columna no válida en comando 'PONDERA'", Botones::Aceptar, Icono::Exclamacion);
+        return false;
+    }
+    s.Tablas.ColumnaPonderacion = v;
+    pesos.assign(static_cast<size_t>(casos) + 1, 1.0f);
+    for (int32_t c = 1; c <= casos; ++c) {
+        s.Proyecto.CasoActual = c;
+        LeeRegistroActual(s);
+        double w = ValorColumna(s, v);
+        // A case without a weight weighs nothing.
+        pesos[static_cast<size_t>(c)] = w == ValorVacio ? 0.0f : static_cast<float>(w);
+    }
+    return true;
+}
+
+} // namespace
+
+void ProcesaTabla(Sesion& s) {
+    if (!s.MensajeError.empty()) return;
+    if (CargaPesos(s)) CuentaTabla(s);
+}
+
+} // namespace orva
