@@ -63,6 +63,11 @@ void Teclea(QWidget* w, QChar c) {
 class VentanaTest : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() {
+        // Start-up warns about a locale with a decimal comma; these tests run in the C one.
+        qputenv("LC_ALL", "C.UTF-8");
+    }
+
     void arrancaEnTablasMaximizada() {
         Ventana v;
         QVERIFY(v.cargada && v.activo);
