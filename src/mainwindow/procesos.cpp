@@ -3,6 +3,7 @@
 #include <array>
 
 #include "sesion/sesion.h"
+#include "syntax/edicion/edicion.h"
 
 namespace orva {
 
@@ -72,9 +73,12 @@ void MnuModuloNavegar(Sesion& s) {
 
 void MnuSintaxisEjecutar(Sesion& s) {
     switch (s.Ventana.ProcesoActual) {
+    case ProcesoEdicion:
+        EjecutaEdicion(s, "");
+        if (!s.MensajeError.empty()) s.UI->Mensaje(s.MensajeError);
+        break;
     case ProcesoTablas:
     case ProcesoExportacion:
-    case ProcesoEdicion:
     case ProcesoLimpieza:
     case ProcesoImportacion:
     case ProcesoPonderacion:
