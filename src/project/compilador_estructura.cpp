@@ -1,0 +1,184 @@
+// The load procedure common to both dialects: reading the text, the
+// preprocessor, the choice of the dialect, the failure form and the refresh.
+#include "project/compilador_estructura.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <new>
+#include <optional>
+
+#include "platform/archivos.h"
+#include "platform/numeros.h"
+#include "platform/texto.h"
+#include "project/compilador_interno.h"
+#include "project/etiquetas.h"
+#include "project/estructura.h"
+#include "project/valores.h"
+#include "syntax/listas.h"
+#include "syntax/preprocesador.h"
+
+namespace orva {
+
+Sentencia PreparaSentencia(std::string_view texto, bool tabulaciones) {
+    Sentencia r;
+    std::string t(texto);
+    if (tabulaciones)
+        for (char& ch : t)
+            if (ch == '\t') ch = ' ';
+    r.texto = Recorta(t);
+    size_t blanco = r.texto.find(' ');
+    if (blanco == std::string::npos) {
+        r.clave = r.texto;
+    } else {
+        r.clave = r.texto.substr(0, blanco);
+        r.resto = Recorta(std::string_view(r.texto).substr(blanco + 1));
+    }
+    return r;
+}
+
+std::vector<double> LeeValores(Sesion& s, int modo, const std::string& texto, bool* fallo) {
+    std::string anterior = std::move(s.MensajeError);
+    s.MensajeError.clear();
+    std::vector<double> valores;
+    LeeLista(s, modo, texto, valores);
+    bool malo = !s.MensajeError.empty();
+    if (fallo) *fallo = malo;
+    if (!malo) s.MensajeError = std::move(anterior);
+    if (malo || valores.empty()) return {0.0f};
+    valores.resize(static_cast<size_t>(valores[0]) + 1);
+    return valores;
+}
+
+int16_t EnteroEstructura(std::string_view texto) {
+    auto v = LeeNumero(texto);
+    if (!v) throw FalloEstructura{"No se puede leer un número en \"" + std::string(texto) + "\""};
+    double r = RedondeaPar(*v);
+    if (r < -32768 || r > 32767)
+        throw FalloEstructura{"Desbordamiento: " + Recorta(texto) + " no cabe en un número de columna"};
+    return static_cast<int16_t>(r);
+}
+
+void AgregaElemento(std::string& lista, std::string_view elemento) {
+    lista.push_back('\x01');
+    lista.append(elemento);
+}
+
+std::string CodificaRango(const std::vector<double>& valores) {
+    std::string r;
+    for (size_t i = 1; i < valores.size(); ++i)
+        AgregaElemento(r, valores[i] == MarcaRango ? std::string("/")
+                                                   : TextoReal(static_cast<float>(valores[i])));
+    return r;
+}
+
+std::string MensajeAnchoInvalido(std::string_view texto) {
+    return std::string(texto) + ": longitud de columna menor que 1";
+}
+
+std::string MensajeMadreInvalida(std::string_view texto) {
+    return std::string(texto) + ": columna madre fuera de rango";
+}
+
+void CierraTituloGeneral(CompilacionEstructura& c) {
+    std::string titulo = Recorta(c.e.TituloColumna[0]);
+    ResuelveReferencias(c.s, titulo);
+    c.s.Proyecto.TituloEstudio = Recorta(titulo);
+    c.e.TituloColumna[0] = c.s.Proyecto.TituloEstudio;
+}
+
+namespace {
+
+// NOMBRES is chosen on the raw text: a line other than the first that begins,
+// after its leading blanks, with "COL ".
+bool EsDialectoNombres(const std::string& texto) {
+    std::string t = Reemplaza(texto, "\r\n", "\n");
+    while (t.find("\n ") != std::string::npos) t = Reemplaza(t, "\n ", "\n");
+    return Mayusculas(t).find("\nCOL ") != std::string::npos;
+}
+
+void MuestraFallo(Sesion& s, const std::string& sentencia) {
+    std::string texto = s.MensajeError;
+    if (!sentencia.empty()) texto += "\n\n" + sentencia;
+    texto += "\n\nLA ESTRUCTURA NO SE CARGÓ";
+    s.UI->Mensaje(texto, Botones::Aceptar, Icono::Exclamacion);
+}
+
+} // namespace
+
+void CargaEstructura(Sesion& s) {
+    EstructuraColumnas& e = s.Proyecto.Estructura;
+    CompilacionEstructura c{s, e, static_cast<int>(s.Proyecto.NumColumnas), {}, {}};
+    std::optional<std::string> fallo;
+    // The closing steps fill in the mothers and widths that are still 0.
+    EstructuraVacia(s);
+    std::fill(e.ColumnaMadre.begin(), e.ColumnaMadre.end(), int16_t{0});
+    std::fill(e.LongitudColumna.begin(), e.LongitudColumna.end(), int16_t{0});
+    try {
+        fs::path ruta = BuscaSinMayusculas(s.Proyecto.CarpetaProyecto,
+                                           s.Proyecto.CodigoProyecto + "R.QDX");
+        std::string texto;
+        if (!fs::exists(ruta)) {
+            std::string error = GrabaArchivoSeguro(ruta, "");
+            if (!error.empty()) throw FalloEstructura{error};
+        } else if (!LeeArchivo(ruta, texto)) {
+            throw FalloEstructura{"No se puede leer " + ruta.string()};
+        }
+
+        // Structure texts keep the blanks after their commas: the preprocessor
+        // removes them only while a process is running.
+        std::vector<std::string> comandos;
+        int16_t primera = 0, ultima = 0;
+        {
+            struct RestauraProceso {
+                int16_t& p;
+                int16_t v;
+                ~RestauraProceso() { p = v; }
+            } restaura{s.Ventana.ProcesoActual, s.Ventana.ProcesoActual};
+            s.Ventana.ProcesoActual = 0;
+            GeneraComandos(s, texto, 2, static_cast<long>(texto.size()), comandos, primera, ultima);
+        }
+        if (!s.MensajeError.empty()) throw FalloEstructura{s.MensajeError};
+        if (primera > 0 && ultima > primera)
+            c.sentencias.assign(comandos.begin() + primera + 1, comandos.begin() + ultima);
+
+        bool nombres = EsDialectoNombres(texto);
+        s.MensajeError.clear();
+        s.Proyecto.TituloEstudio.clear();
+        if (nombres) {
+            if (!CompilaDialectoNombres(c)) {
+                EstructuraVacia(s);
+                s.MensajeError.clear();
+                return;
+            }
+        } else {
+            CompilaDialectoColumnas(c);
+        }
+    } catch (const FalloEstructura& f) {
+        fallo = f.mensaje;
+    } catch (const std::bad_alloc&) {
+        fallo = "Memoria insuficiente para cargar la estructura";
+    } catch (const std::exception& x) {
+        fallo = std::string("Falla inesperada en la carga de la estructura: ") + x.what();
+    }
+
+    if (fallo) {
+        EstructuraVacia(s);
+        s.MensajeError = fallo->empty() ? std::string("Falla no descrita en la carga de la estructura")
+                                        : *fallo;
+        MuestraFallo(s, c.sentencia);
+        return;
+    }
+
+    if (s.Hooks.FormResize) s.Hooks.FormResize(s);
+    if (s.Hooks.FormResizeDatos) {
+        s.Hooks.FormResizeDatos(s);
+        s.Hooks.FormResizeDatos(s);
+    }
+    if (s.Hooks.LLenaLista) s.Hooks.LLenaLista(s);
+    s.Proyecto.EdicionDesactualizada = -1;
+    s.Proyecto.LimpiezaDesactualizada = -1;
+    s.Proyecto.TablasDesactualizadas = 1;
+}
+
+} // namespace orva

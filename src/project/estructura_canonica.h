@@ -1,0 +1,15 @@
+// The structure held in memory written back as structure text in one fixed
+// form of the column dialect (<code>S.QDX), which loads back to the same arrays.
+#pragma once
+
+#include <string>
+
+#include "sesion/sesion.h"
+
+namespace orva {
+
+// Writes <prefijo>S.QDX, replacing an existing file. When the file cannot be
+// written MensajeError says so and the old file, if any, is left whole.
+void GrabaEstructuraS(Sesion& s, const std::string& prefijo);
+
+} // namespace orva
