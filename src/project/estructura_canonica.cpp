@@ -46,7 +46,7 @@ void Bloque(const Sesion& s, std::string& t, int c) {
     if (!Recorta(e.PpdColumna[c]).empty()) linea(" ppd " + e.PpdColumna[c]), linea("");
     if (!Recorta(e.ListaMenciones[c]).empty()) linea(" lis " + e.ListaMenciones[c]), linea("");
     if (!Recorta(e.NombreColumna[c]).empty()) linea(" nom " + e.NombreColumna[c]), linea("");
-    if (!Recorta(e.RangoColumna[c]).empty()) linea(" num" + TextoRango(e.RangoColumna[c])), linea("");
+    if (!Recorta(e.RangoColumna[c]).empty()) linea(" num " + TextoRango(e.RangoColumna[c])), linea("");
 
     const int ancho = e.LongitudColumna[c];
     const int madre = e.ColumnaMadre[c];

@@ -40,7 +40,7 @@ std::vector<std::string> PartesDefinicion(const std::string& definicion) {
     std::string palabra = t.substr(0, blanco);
     std::string nombre = palabra.substr(0, palabra.find('('));
     std::string resto = blanco == std::string::npos ? std::string() : t.substr(blanco);
-    return Divide(")" + Reemplaza(resto + nombre + " (0)", "(", ")"), ")");
+    return Divide(")" + Reemplaza(resto + " " + nombre + " (0)", "(", ")"), ")");
 }
 
 long Redondea(double v) { return static_cast<long>(std::clamp(RedondeaPar(v), -2.0e9, 2.0e9)); }

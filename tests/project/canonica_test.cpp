@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include "estructura_prueba.h"
+#include "project/estructura_canonica.h"
+
+namespace orva::prueba {
+namespace {
+
+class Canonica : public ConEstructura {
+protected:
+    std::string Graba() {
+        GrabaEstructuraS(s, (carpeta.Ruta() / "PRUEB").string());
+        EXPECT_EQ(s.MensajeError, "");
+        return LeeTodo(carpeta.Ruta() / "PRUEBS.QDX");
+    }
+
+    // Writes the canonical file, loads it as the structure text and checks that
+    // every array comes back the same.
+    void VaYVuelve() {
+        const EstructuraColumnas antes = e();
+        Carga(Graba());
+        ASSERT_EQ(s.MensajeError, "");
+        const EstructuraColumnas& despues = e();
+        EXPECT_EQ(despues.ColumnasConNombre, antes.ColumnasConNombre);
+        EXPECT_EQ(despues.TituloColumna, antes.TituloColumna);
+        EXPECT_EQ(despues.ColumnaMadre, antes.ColumnaMadre);
+        EXPECT_EQ(despues.RangoColumna, antes.RangoColumna);
+        EXPECT_EQ(despues.CodigosColumna, antes.CodigosColumna);
+        EXPECT_EQ(despues.EtiquetasCodigos, antes.EtiquetasCodigos);
+        EXPECT_EQ(despues.LongitudColumna, antes.LongitudColumna);
+        EXPECT_EQ(despues.ListaMenciones, antes.ListaMenciones);
+        EXPECT_EQ(despues.GrupoMultiple, antes.GrupoMultiple);
+        EXPECT_EQ(despues.PpdColumna, antes.PpdColumna);
+        EXPECT_EQ(despues.InicioPregunta, antes.InicioPregunta);
+        EXPECT_EQ(despues.NombreColumna, antes.NombreColumna);
+    }
+};
+
+TEST_F(Canonica, WritesTheFixedForm) {
+    Carga("-0 Estudio\r\n-1 Sexo\r\nNOM SEXO\r\nPPD 1, 2\r\n1 Hombre\r\n2 Mujer\r\n"
+          "-2 Gasto\r\nLON 3\r\nNUM 1/5 9\r\n-5 Marcas\r\nLIS 5/7\r\n1 Coca\r\n"
+          "-TOMA 8\r\n-8 Nota A\r\n1 Mala\r\n-9 Nota B\r\n-TOMA\r\n"
+          "-10 Región\r\n01 Norte\r\nY3 Sur\r\n-12 Otra\r\n=2\r\n-15 Sola\r\n");
+    ASSERT_EQ(s.MensajeError, "");
+    EXPECT_EQ(Graba(),
+              "-0 Estudio\r\n\r\n"
+              "-1 Sexo\r\n\r\n ppd 1,2\r\n\r\n nom SEXO\r\n\r\n 1 Hombre\r\n 2 Mujer\r\n\r\n"
+              "-2 Gasto\r\n\r\n num  1/5 9\r\n\r\n lon 3\r\n\r\n"
+              "-5 Marcas\r\n\r\n lis 5/7\r\n\r\n 1 Coca\r\n\r\n"
+              "-toma 8\r\n\r\n-8 Nota A\r\n\r\n 1 Mala\r\n\r\n"
+              "-9 Nota B\r\n\r\n"
+              "-toma\r\n\r\n"
+              "-10 Región\r\n\r\n 01 Norte\r\n Y3 Sur\r\n\r\n"
+              "-12 Otra\r\n=2\r\n\r\n\r\n"
+              "-15 Sola\r\n\r\n");
+    VaYVuelve();
+}
+
+TEST_F(Canonica, NoColumnGivesTheTitleAlone) {
+    Carga("-0 Nada\r\n");
+    EXPECT_EQ(Graba(), "-0 Nada\r\n\r\n");
+}
+
+TEST_F(Canonica, FixtureComesBackEqual) {
+    CargaFixture("columnas.qdx");
+    ASSERT_EQ(s.MensajeError, "");
+    VaYVuelve();
+}
+
+TEST_F(Canonica, CodesAndWidthsThatTheZeroFormWouldChange) {
+    // A two-column field whose first code is 110 or more, a code that is not a
+    // whole number, and a one-column field whose mother is wider.
+    Carga("-3 B\r\nX0 Primero\r\nZ9 Ultimo\r\n"
+          "-6 M\r\n1.5 Medio\r\n2 Dos\r\n"
+          "-10 G\r\nLON 3\r\n-14 H\r\n=10\r\nLON 1\r\n");
+    ASSERT_EQ(s.MensajeError, "");
+    EXPECT_EQ(e().CodigosColumna[3], Lista({"110", "369"}));
+    EXPECT_EQ(e().LongitudColumna[3], 2);
+    EXPECT_EQ(e().CodigosColumna[6], Lista({"1.5", "2"}));
+    EXPECT_EQ(e().LongitudColumna[14], 1);
+    std::string texto = Graba();
+    EXPECT_NE(texto.find("-3 B\r\n\r\n X0 Primero\r\n Z9 Ultimo\r\n\r\n"), std::string::npos);
+    EXPECT_NE(texto.find(" 1.5 Medio\r\n 002 Dos\r\n"), std::string::npos);
+    EXPECT_NE(texto.find("-toma 10\r\n\r\n-10 G\r\n\r\n lon 3\r\n\r\n-14 H\r\n\r\n lon 1\r\n\r\n"), std::string::npos);
+    VaYVuelve();
+}
+
+TEST_F(Canonica, UnwritableFileIsReported) {
+    Carga("-1 A\r\n1 x\r\n");
+    GrabaEstructuraS(s, (carpeta.Ruta() / "no" / "existe" / "PRUEB").string());
+    EXPECT_NE(s.MensajeError.find("No se pudo grabar"), std::string::npos);
+}
+
+} // namespace
+} // namespace orva::prueba
