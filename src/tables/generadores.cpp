@@ -1,6 +1,7 @@
 #include "tables/generadores.h"
 
 #include "platform/texto.h"
+#include "tables/eje_tipos.h"
 
 namespace orva {
 
@@ -11,10 +12,10 @@ namespace {
 constexpr TipoEje Tipos[] = {
     {'N', "categórico (N)", nullptr},
     {'S', "categórico (S)", nullptr},
-    {'D', "numérico (D)", nullptr},
-    {'M', "métrico (M)", nullptr},
-    {'P', "lista de columnas (P)", nullptr},
-    {'\0', "lista de elementos", nullptr},
+    {'D', "numérico (D)", GeneraEjeD},
+    {'M', "métrico (M)", GeneraEjeM},
+    {'P', "lista de columnas (P)", GeneraEjeP},
+    {'\0', "lista de elementos", GeneraEjeL},
 };
 
 } // namespace

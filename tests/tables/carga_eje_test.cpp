@@ -64,16 +64,12 @@ TEST_F(CargaEje_, LetraDeEjeQueNoEsXNiY) {
 }
 
 TEST_F(CargaEje_, TipoDeEjeTodaviaNoDisponible) {
-    // Letters are compared without regard to case; a blank type is an element list.
+    // Letters are compared without regard to case.
     struct Caso {
         const char* comando;
         const char* mensaje;
     } casos[] = {
         {"xn 12", "El eje de tipo categórico (N) todavía no está disponible"},
-        {"XD 8", "El eje de tipo numérico (D) todavía no está disponible"},
-        {"YM 2", "El eje de tipo métrico (M) todavía no está disponible"},
-        {"XP 3 5", "El eje de tipo lista de columnas (P) todavía no está disponible"},
-        {"X (1=1) Hombres", "El eje de tipo lista de elementos todavía no está disponible"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.comando);
