@@ -12,14 +12,6 @@ std::string ListaDelEje(const std::string& xl) {
     return blanco == std::string::npos ? Medio(xl, 2) : xl.substr(blanco + 1);
 }
 
-std::vector<double> ValoresLista(Sesion& s, int modo, const std::string& texto) {
-    std::vector<double> r;
-    LeeLista(s, modo, texto, r);
-    r.resize(static_cast<size_t>(r[0]) + 1);
-    r.erase(r.begin());
-    return r;
-}
-
 float Recodificacion::Aplica(float v) const {
     for (size_t i = 0; i < Desde.size(); ++i)
         if (Desde[i] == v) return Hasta[i];

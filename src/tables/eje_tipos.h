@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "sesion/sesion.h"
+#include "syntax/listas.h"
 
 namespace orva {
 
@@ -17,9 +18,6 @@ void GeneraEjeP(Sesion& s, std::string& xl, DatosEje& eje);
 // The item list of `xl` after its type word (the text after its first blank);
 // a list written right against the type letter is taken after the letter.
 std::string ListaDelEje(const std::string& xl);
-
-// The values of a written list (LeeLista) without their count.
-std::vector<double> ValoresLista(Sesion& s, int modo, const std::string& texto);
 
 // Recode pairs (from, to) of an E clause; "*" as a from value gives the value of
 // every value no pair names.
