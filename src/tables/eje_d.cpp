@@ -50,7 +50,8 @@ void GeneraEjeD(Sesion& s, std::string& xl, DatosEje& eje) {
         int n = 0;
         for (int32_t i = 1; i <= k; ++i) {
             eje.Meje[static_cast<size_t>(i + 2)][q] = '1';
-            const float v = Escala(s, pares.Aplica(static_cast<float>(ValorColumna(s, static_cast<int16_t>(columnas[i - 1])))));
+            const auto crudo = static_cast<float>(ValorColumna(s, static_cast<int16_t>(columnas[i - 1])));
+            const float v = Escala(s, pares.Aplica(crudo));
             eje.Weje(i, static_cast<int32_t>(p)) = v;
             if (v != vacio) {
                 suma += v;

@@ -62,7 +62,11 @@ std::string LineasEstadistica(const Acumuladores& C, int32_t j, int32_t i, const
         } else if (!hay) {
             linea = "nd";
         } else {
-            double v = d == '2' ? m.media : d == '3' ? m.desvio : d == '4' ? C(9, j, i) : d == '5' ? C(10, j, i) : m.suma;
+            const double v = d == '2'   ? m.media
+                             : d == '3' ? m.desvio
+                             : d == '4' ? C(9, j, i)
+                             : d == '5' ? C(10, j, i)
+                                        : m.suma;
             linea = Formato(v, formato);
         }
         if (d == '2' && marca) linea += *marca;

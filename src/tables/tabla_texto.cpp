@@ -252,7 +252,8 @@ void ConstruyeTabla(Sesion& s) {
 
     Construccion k{s, C, X, Y, o, Limite(X.Elementos(), C.nX), Limite(Y.Elementos(), C.nY),
                    ListaEstadisticas(s, o.Bmd), "0." + std::string(std::max<int16_t>(o.DecP, 0), '0'),
-                   ColumnasVisibles(C, X, o), "0." + std::string(std::max<int16_t>(o.DecM, 0), '0'), {}, SumasPromedio(0)};
+                   ColumnasVisibles(C, X, o), "0." + std::string(std::max<int16_t>(o.DecM, 0), '0'), {},
+                   SumasPromedio(0)};
     std::vector<int32_t> orden = OrdenFilas(C, Y, o);
     std::vector<bool> filas = FilasVisibles(C, Y, o);
 
