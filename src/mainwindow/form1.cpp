@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
+#include <QScreen>
 #include <QStatusBar>
 
 #include "mainwindow/arranque.h"
@@ -45,6 +46,8 @@ bool form1::Form_Load() {
     ArranqueProyecto(sesion_);
     for (int i = 1; i <= 9; ++i) MuestraCaja(i);
     QApplication::restoreOverrideCursor();
+    // Without a window manager (a bare X server) maximizing does nothing: take the screen's area first.
+    if (QScreen* pantalla = screen()) setGeometry(pantalla->availableGeometry());
     showMaximized();
     statusBar()->show();
     cargando_ = false;
