@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "sesion/matriz.h"
+
 namespace orva {
 
 // The accumulators of a counted table: slot 0..10 of each cell, X element
@@ -73,6 +75,16 @@ struct UniversoTabla {
     std::vector<float> Pesos;              // 1..NumCasos
     std::vector<int32_t> MascaraFiltro;    // 0..LargoUniverso
     int32_t LargoUniverso = 0;
+    // Distance between the positions of one case in two rotations: NumCasos
+    // when rotations stack, 0 when they float (all on the case's own position).
+    int32_t SaltoRotacion = 0;
+
+    // The axis filter: (case 0..NumCasos, rotation 0..R) 1 where the pair passes
+    // every filter line of FiltroEjeCompilado; kept while that text and the
+    // rotation stay the same.
+    Matriz<int16_t> CasoEnTabla;
+    std::string FiltroEjeCompilado;        // "PROBLEMA" after a failed computation
+    std::string TituloFiltroEje;           // the filter labels, one line each
 };
 
 // The active table filters: slot 0 the filter made first, 1.. those added to it.
@@ -89,8 +101,18 @@ inline const std::string OpcionesGeneralesIniciales =
 struct EstadoTablas {
     int16_t RotacionActual = 1;
     std::vector<int16_t> IndiceRotado;                    // 0..NumColumnas+NumTemporarias
-    std::vector<std::vector<int16_t>> TablaRotaciones;    // [rotation][slot]
+    // [rotation 0..R][slot 0..S]; one rotation (0..1 by 0..1, zeros) when the axis has none.
+    std::vector<std::vector<int16_t>> TablaRotaciones{{0, 0}, {0, 0}};
     std::vector<std::string> EtiquetasRotacion{""};       // 0..R
+    std::string RotacionEjeCompilada;                     // the rotation text of the last axis
+
+    // Scaling of numeric values of the axis being built (clause EF).
+    float FactorEF = 1;
+    float DesplazamientoEF = 0;
+
+    // Default clauses of variables from the "&P." statements, newest first:
+    // each entry Chr(1), the column in decimal, a blank and the clause text.
+    std::string ParametrosP;
 
     // Automatic coding of open text fields.
     int16_t AnchoAutomatico = 0;

@@ -1,0 +1,79 @@
+#include "tables/eje_base.h"
+
+#include <vector>
+
+#include "platform/texto.h"
+#include "project/registros.h"
+#include "syntax/clausulas.h"
+#include "syntax/condiciones.h"
+#include "tables/filtros_eje.h"
+#include "tables/rotaciones.h"
+
+namespace orva {
+
+std::string TextoBase(const std::string& peje, bool vaciaEsTotal) {
+    std::string r = BuscaClausula(peje, "R");
+    if (r.empty() || (vaciaEsTotal && Recorta(r).empty())) r = "TOTAL (+)";
+    if (r.find('(') == std::string::npos) r = r + "(" + r + ")";
+    return r;
+}
+
+void CortaBase(const std::string& base, std::string& etiqueta, std::string& condicion) {
+    const std::vector<std::string> piezas = Divide(Reemplaza(base + "(", ")", "("), "(");
+    etiqueta = Recorta(piezas[0]);
+    condicion = Recorta(piezas[1]);
+}
+
+void ElementoBase(Sesion& s, DatosEje& eje, const std::string& peje, const std::string& xl) {
+    std::string etiqueta, condicion;
+    CortaBase(TextoBase(peje, false), etiqueta, condicion);
+    if (condicion == ":") condicion = xl;
+    eje.Neje.assign({"", etiqueta});
+    eje.Feje.assign({"", condicion.empty() ? "+" : condicion});
+    eje.Meje.assign({"", std::string(static_cast<size_t>(s.Tablas.Universo.LargoUniverso), '0')});
+}
+
+int32_t AgregaElemento(Sesion& s, DatosEje& eje, const std::string& etiqueta, const std::string& tipo) {
+    eje.Neje.push_back(etiqueta);
+    eje.Feje.push_back(tipo);
+    eje.Meje.emplace_back(static_cast<size_t>(s.Tablas.Universo.LargoUniverso), '0');
+    return eje.Elementos();
+}
+
+void ElementoTitulo(Sesion& s, DatosEje& eje, const std::string& peje) {
+    eje.Neje.resize(2);
+    eje.Feje.resize(2);
+    eje.Meje.resize(2);
+    AgregaElemento(s, eje, Recorta(BuscaClausula(peje, "T")), "T");
+}
+
+std::string CondicionesElementos(const DatosEje& eje) {
+    std::string r;
+    for (size_t k = 0; k < eje.Feje.size(); ++k) r += (k ? "\n" : "") + eje.Feje[k];
+    return r;
+}
+
+void RecorreUniverso(Sesion& s, DatosEje& eje, const std::function<bool(int64_t)>& posicion) {
+    const auto casos = static_cast<int32_t>(s.Proyecto.NumCasos);
+    const int32_t rotaciones = NumRotaciones(s);
+    std::string& base = eje.Meje[1];
+    bool sigue = true;
+    for (int32_t c = 1; c <= casos && sigue; ++c) {
+        if (c % 100 == 0) s.UI->PanelEstado(4, std::to_string(static_cast<int64_t>(c) * 100 / casos));
+        s.Proyecto.CasoActual = c;
+        LeeRegistroActual(s);
+        for (int32_t r = 1; r <= rotaciones && sigue; ++r) {
+            sigue = s.MensajeError.empty();
+            if (!sigue) break;
+            s.Tablas.RotacionActual = static_cast<int16_t>(r);
+            if (!CasoFiltrado(s, c, r) || !EvaluaFiltro(s, 1)) continue;
+            const int64_t p = PosicionUniverso(s, c, r);
+            base[static_cast<size_t>(p - 1)] = '1';
+            if (posicion) sigue = posicion(p);
+        }
+    }
+    // Later readers of the current case must not stay redirected to a rotation.
+    s.Tablas.RotacionActual = 1;
+}
+
+} // namespace orva

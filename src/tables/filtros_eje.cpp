@@ -1,0 +1,85 @@
+#include "tables/filtros_eje.h"
+
+#include <vector>
+
+#include "platform/texto.h"
+#include "project/registros.h"
+#include "syntax/clausulas.h"
+#include "syntax/condiciones.h"
+#include "tables/rotaciones.h"
+
+namespace orva {
+
+namespace {
+
+bool FiltroFallido(Sesion& s) {
+    s.UI->Mensaje("Filtro F mal definido - Posible falta de condición", Botones::Aceptar);
+    s.Tablas.Universo.FiltroEjeCompilado = "PROBLEMA";
+    return false;
+}
+
+// Cuts the filter lines into the title and the condition text (line k of the
+// text is filter line k). Returns the number of lines, or -1 when a line has no
+// condition in parentheses (left in MensajeError).
+int CortaLineas(Sesion& s, const std::string& f, std::string& titulo, std::string& condiciones) {
+    const std::vector<std::string> piezas = Divide(f, ")");
+    const int n = static_cast<int>(piezas.size()) - 1;
+    titulo.clear();
+    condiciones.clear();
+    for (int k = 0; k < n; ++k) {
+        const std::string& pieza = piezas[static_cast<size_t>(k)];
+        const size_t o = pieza.find('(');
+        if (o == std::string::npos) {
+            s.MensajeError = "Falta la condición entre paréntesis en el filtro " + Recorta(pieza) + ")";
+            return -1;
+        }
+        const std::string etiqueta = Recorta(pieza.substr(0, o));
+        if (!etiqueta.empty()) titulo += etiqueta + " " + (k < n - 1 ? "\n" : "");
+        condiciones += "\n" + pieza.substr(o + 1);
+    }
+    return n;
+}
+
+} // namespace
+
+bool CalculaFiltroEje(Sesion& s, const std::string& peje, bool rotacionCambiada) {
+    UniversoTabla& u = s.Tablas.Universo;
+    const std::string f = Recorta(BuscaClausula(peje, "F"));
+    const auto casos = static_cast<int32_t>(s.Proyecto.NumCasos);
+    const int32_t rotaciones = NumRotaciones(s);
+    // A table made for another number of cases (a fresh session) is never reused.
+    const bool ajusta = u.CasoEnTabla.Alto == casos && u.CasoEnTabla.Ancho == rotaciones;
+    if (f == u.FiltroEjeCompilado && !rotacionCambiada && ajusta) return true;
+
+    u.FiltroEjeCompilado = f;
+    std::string condiciones;
+    const int n = CortaLineas(s, f, u.TituloFiltroEje, condiciones);
+    if (n > 0) CompilaFiltros(s, condiciones);
+
+    u.CasoEnTabla.Redimensiona(casos, rotaciones);
+    s.UI->PanelEstado(3, "Calculando filtro...");
+    for (int32_t c = 1; c <= casos; ++c) {
+        if (!s.MensajeError.empty()) return FiltroFallido(s);
+        if (c % 100 == 0) s.UI->PanelEstado(4, std::to_string(static_cast<int64_t>(c) * 100 / casos));
+        s.Proyecto.CasoActual = c;
+        LeeRegistroActual(s);
+        for (int32_t r = 1; r <= rotaciones; ++r) {
+            s.Tablas.RotacionActual = static_cast<int16_t>(r);
+            int16_t pasa = 1;
+            for (int k = 1; k <= n; ++k) {
+                if (!EvaluaFiltro(s, k)) {
+                    pasa = 0;
+                    break;
+                }
+            }
+            u.CasoEnTabla(c, r) = pasa;
+        }
+    }
+    s.Tablas.RotacionActual = 1;
+    // The evaluation of the last case (or a compilation with no case to evaluate)
+    // may have failed too: such a table must not be kept.
+    if (!s.MensajeError.empty()) return FiltroFallido(s);
+    return true;
+}
+
+} // namespace orva

@@ -1,0 +1,24 @@
+// Axis filters: the F clause limits an axis to the cases, and within a case to
+// the rotations, that satisfy every one of its filter lines. The result is kept
+// in CasoEnTabla for the next axes of the same filter block.
+#pragma once
+
+#include <string>
+
+#include "sesion/sesion.h"
+
+namespace orva {
+
+// Computes CasoEnTabla and TituloFiltroEje for the F clause of an axis text,
+// unless they hold for the same text already and the rotation did not change.
+// A filter that cannot be compiled or evaluated shows "Filtro F mal definido -
+// Posible falta de condición", marks the cache "PROBLEMA", keeps the reason in
+// MensajeError and returns false.
+bool CalculaFiltroEje(Sesion& s, const std::string& peje, bool rotacionCambiada);
+
+// Whether the pair (case, rotation) passes the axis filter.
+inline bool CasoFiltrado(const Sesion& s, int32_t caso, int32_t rotacion) {
+    return s.Tablas.Universo.CasoEnTabla(caso, rotacion) == 1;
+}
+
+} // namespace orva

@@ -1,0 +1,31 @@
+#include "tables/generadores.h"
+
+#include "platform/texto.h"
+
+namespace orva {
+
+namespace {
+
+// Categorical (N, S), numeric (D), metric (M), column-list (P) and
+// element-list (every other letter) axes.
+constexpr TipoEje Tipos[] = {
+    {'N', "categórico (N)", nullptr},
+    {'S', "categórico (S)", nullptr},
+    {'D', "numérico (D)", nullptr},
+    {'M', "métrico (M)", nullptr},
+    {'P', "lista de columnas (P)", nullptr},
+    {'\0', "lista de elementos", nullptr},
+};
+
+} // namespace
+
+std::span<const TipoEje> TiposEje() { return Tipos; }
+
+const TipoEje& BuscaTipoEje(std::span<const TipoEje> tipos, char letra) {
+    const char l = MayusculaCp1252(letra);
+    for (const TipoEje& t : tipos)
+        if (t.Letra == l || t.Letra == '\0') return t;
+    return tipos.back();
+}
+
+} // namespace orva

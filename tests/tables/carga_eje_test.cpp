@@ -1,0 +1,129 @@
+// Loading element lists: the empty axis, the axis letter, the refusals of the
+// loaders and axis types not available, and the whole-list copies.
+#include "builder/carga_eje.h"
+
+#include "proyecto_ejes.h"
+
+namespace orva::prueba {
+namespace {
+
+using CargaEje_ = ConEjes;
+
+// The empty list of every element-list reader: one all-cases total.
+void EsTotal(const DatosEje& eje, const std::string& peje = "") {
+    EXPECT_EQ(eje.Neje, (std::vector<std::string>{"", "TOTAL"}));
+    EXPECT_EQ(eje.Feje, (std::vector<std::string>{"", "+"}));
+    EXPECT_EQ(eje.Meje, (std::vector<std::string>{"", "11111"}));
+    EXPECT_EQ(eje.Weje.Alto, 0);
+    EXPECT_EQ(eje.Weje.Ancho, 0);
+    EXPECT_EQ(eje.Aeje.Alto, 1);
+    EXPECT_EQ(eje.Aeje.Ancho, 1);
+    EXPECT_EQ(eje.Aeje.Datos, std::vector<int16_t>(4, 0));
+    EXPECT_EQ(eje.Peje, peje);
+}
+
+TEST_F(CargaEje_, ElComandoVacioDaElTotalYVaciaElError) {
+    s.MensajeError = "anterior";
+    CargaEje(s, "", "F");
+    EXPECT_EQ(s.MensajeError, "");
+    EsTotal(s.Constructor.EjeF);
+}
+
+TEST_F(CargaEje_, EjesVaciosSinFiltroNiRotacion) {
+    // An item list of one character glued to the type letter is empty too; the
+    // empty axis ignores its F and ROTAR clauses.
+    struct Caso {
+        const char* comando;
+        const char* peje;
+    } casos[] = {
+        {"XN", "N,"},
+        {"XN1", "N1,"},
+        {"yn  ", "n,"},
+        {" YN", "YN,"},   // the first character is dropped, whatever it is
+        {"XN,F Mujeres (1=2)", "N,F Mujeres (1=2),"},
+        {"XN1,ROTAR (3)(5)", "N1,ROTAR (3)(5),"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.comando);
+        DatosEje eje;
+        GeneraEje(s, c.comando, eje);
+        EXPECT_EQ(s.MensajeError, "");
+        EsTotal(eje, c.peje);
+    }
+    EXPECT_TRUE(ui.mensajes.empty());
+}
+
+TEST_F(CargaEje_, LetraDeEjeQueNoEsXNiY) {
+    s.Constructor.EjeY.Neje = {"", "antes"};
+    s.Constructor.EjeY.Peje = "antes";
+    CargaEje(s, "T,X N 1,Y N 2", "Y");
+    EXPECT_EQ(ui.UltimoMensaje(), "Esto no es una variable");
+    EXPECT_EQ(s.MensajeError, "");
+    EXPECT_EQ(s.Constructor.EjeY.Neje, (std::vector<std::string>{"", "antes"}));
+    EXPECT_EQ(s.Constructor.EjeY.Peje, "antes");
+}
+
+TEST_F(CargaEje_, TipoDeEjeTodaviaNoDisponible) {
+    // Letters are compared without regard to case; a blank type is an element list.
+    struct Caso {
+        const char* comando;
+        const char* mensaje;
+    } casos[] = {
+        {"xn 12", "El eje de tipo categórico (N) todavía no está disponible"},
+        {"XD 8", "El eje de tipo numérico (D) todavía no está disponible"},
+        {"YM 2", "El eje de tipo métrico (M) todavía no está disponible"},
+        {"XP 3 5", "El eje de tipo lista de columnas (P) todavía no está disponible"},
+        {"X (1=1) Hombres", "El eje de tipo lista de elementos todavía no está disponible"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.comando);
+        CargaEje(s, c.comando, "X");
+        EXPECT_EQ(s.MensajeError, c.mensaje);
+        EXPECT_EQ(ui.UltimoMensaje(), c.mensaje);
+    }
+}
+
+TEST_F(CargaEje_, SumasYVariablesAdicionalesSeRechazanSinTocarLasListas) {
+    CargaEje(s, "", "X");
+    const DatosEje x = s.Constructor.EjeX;
+    for (const char* comando : {"XS,Y N 1,Y N 2", "ys,Y N 1", "y@var/tmp/EJES_A.VAR"}) {
+        SCOPED_TRACE(comando);
+        CargaEje(s, comando, "X");
+        EXPECT_NE(s.MensajeError, "");
+        EXPECT_EQ(s.MensajeError, ui.UltimoMensaje());
+        EXPECT_EQ(s.Constructor.EjeX, x);
+    }
+    EXPECT_EQ(s.MensajeError, "Una variable adicional todavía no se puede cargar en esta versión");
+    // A blank in front makes it an ordinary axis command (here an empty one).
+    CargaEje(s, " XS,Y N 1", "X");
+    EXPECT_EQ(s.MensajeError, "");
+    EXPECT_EQ(s.Constructor.EjeX.Peje, "XS,Y N 1,");
+}
+
+TEST_F(CargaEje_, UnaLetraDeDestinoDesconocidaNoCargaNada) {
+    const EstadoConstructor antes = s.Constructor;
+    CargaEje(s, "XN", "x");
+    CargaEje(s, "XN", "Z");
+    EXPECT_EQ(s.Constructor.EjeX, antes.EjeX);
+    EXPECT_EQ(s.Constructor.EjeY, antes.EjeY);
+    EXPECT_EQ(s.Constructor.EjeF, antes.EjeF);
+    EXPECT_EQ(s.Constructor.EjeE, antes.EjeE);
+    EXPECT_EQ(s.Constructor.EjeA, antes.EjeA);
+}
+
+TEST_F(CargaEje_, LasCopiasSonIndependientes) {
+    CargaEje(s, "XN", "X");
+    CopiarFX(s);
+    s.Constructor.EjeF.Neje.push_back("nuevo");
+    s.Constructor.EjeF.Meje[1][0] = '0';
+    EXPECT_EQ(s.Constructor.EjeX.Elementos(), 1);
+    EXPECT_EQ(s.Constructor.EjeX.Meje[1], "11111");
+    CopiarAF(s);
+    CopiarEA(s);
+    CopiarYF(s);
+    EXPECT_EQ(s.Constructor.EjeE, s.Constructor.EjeF);
+    EXPECT_EQ(s.Constructor.EjeY, s.Constructor.EjeF);
+}
+
+} // namespace
+} // namespace orva::prueba
