@@ -27,22 +27,28 @@ struct EstructuraColumnas {
     std::vector<std::string> NombreColumna;
 };
 
-// Folders of this program window (all under the temporary folder).
+// Folders of this program window (all under the temporary folder), and the lock
+// that proves the window alive while it runs.
 struct CarpetasSesion {
     fs::path CarpetaTemporal;      // <TEMP>
-    fs::path CarpetaAuxiliar;      // this window's folder
+    fs::path CarpetaAuxiliar;      // this window's folder, also the folder of the project "NUEVO"
     fs::path CarpetaTrabajo;       // its work folder
+    fs::path CarpetaAbierta;       // its open-project markers (one empty file per code)
     fs::path CarpetaParametros;    // the settings folder
-    fs::path CarpetaCache;         // the network cache
+    fs::path CarpetaTempo;         // copies of network projects
     fs::path CarpetaIngreso;       // the remote data-entry project folder
     fs::path CarpetaEnUso;         // the sub-folder whose lock proves the window alive
     fs::path CandadoEnUso;         // the lock file (handle 21)
+    Candado CandadoVentana;        // held on CandadoEnUso for the life of the window
 };
 
 struct EstadoProyecto {
     // Identity.
     std::string CodigoProyecto = "NUEVO";
     fs::path CarpetaProyecto;
+    // The last local project opened or saved (where the project dialogs start).
+    std::string CodigoLocal;
+    fs::path CarpetaLocal;
 
     // Header fields (<code>T.QDX), as read when the project opened.
     std::string TituloEstudio;

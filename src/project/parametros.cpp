@@ -1,0 +1,69 @@
+#include "project/parametros.h"
+
+#include <cerrno>
+#include <utility>
+
+#include "platform/archivos.h"
+#include "sesion/sesion.h"
+
+namespace orva {
+
+namespace {
+
+fs::path ArchivoParametro(const Sesion& s, const std::string& clave) {
+    return s.Proyecto.Carpetas.CarpetaParametros / (clave + ".ini");
+}
+
+// Failure number shown for a file with no first line (the classic "input past end of file").
+constexpr int kFinDeArchivo = 62;
+
+} // namespace
+
+std::string ParametroPredeterminado(const std::string& clave) {
+    static const std::pair<const char*, const char*> kPredeterminados[] = {
+        {"Orvawin_MostrarBotones", "1"},
+        {"Orvawin_ColorFondoBotones", "15330541"},
+        {"Orvawin_NombreFuenteTexto", "fixedsys"},
+        {"Orvawin_BoldFuenteTexto", "false"},
+        {"Orvawin_TamañoFuenteTexto", "9"},
+        {"Orvawin_ColorFuenteTexto", "0"},
+        {"Orvawin_ColorFondoTexto", "16777215"},
+        {"Orvawin_ColorFondoTextoSegundo", "15396590"},
+        {"Orvawin_BoldFuenteDatos", "false"},
+        {"Orvawin_TamañoFuenteDatos", "9"},
+        {"Orvawin_ColorFuenteDatos", "0"},
+        {"Orvawin_ColorDatosOscuro", "15396590"},
+        {"Orvawin_ColorDatosClaro", "16777215"},
+        {"Orvawin_ColorDatosAutomatico", "15396590"},
+        // The desktop's own opener: it starts the user's chosen editor for a text file.
+        {"Orvawin_EditorTextoExterno", "xdg-open"},
+        {"Orvawin_Salto_Col", "10"},
+        {"Orvawin_Datos_BuscarColumna", " 0.2 0.6 0.3 0.4 0"},
+    };
+    for (const auto& [k, v] : kPredeterminados)
+        if (clave == k) return v;
+    return "";
+}
+
+void LeeParametro(Sesion& s, const std::string& clave, std::string& valor) {
+    valor = ParametroPredeterminado(clave);
+    fs::path ruta = ArchivoParametro(s, clave);
+    std::error_code ec;
+    if (!fs::exists(ruta, ec)) return;
+    std::string contenido;
+    int falla = 0;
+    if (!LeeArchivo(ruta, contenido)) falla = errno ? errno : 5;
+    else if (contenido.empty()) falla = kFinDeArchivo;
+    if (falla) {
+        s.UI->Mensaje(clave + " " + std::to_string(falla) + "\n\nENVÍE ESTE MENSAJE A SOPORTE ORVA, POR FAVOR");
+        return;
+    }
+    // The first line, ended by CR LF (a lone CR or LF ends it too).
+    valor = contenido.substr(0, contenido.find_first_of("\r\n"));
+}
+
+std::string GrabaParametro(Sesion& s, const std::string& clave, const std::string& valor) {
+    return GrabaArchivoSeguro(ArchivoParametro(s, clave), valor + "\r\n");
+}
+
+} // namespace orva

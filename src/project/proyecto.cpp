@@ -1,0 +1,249 @@
+#include "project/proyecto.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <exception>
+
+#include "platform/archivos.h"
+#include "platform/texto.h"
+#include "project/carpetas.h"
+#include "project/registros.h"
+#include "project/version.h"
+#include "sesion/sesion.h"
+#include "syntax/archivo_sintaxis.h"
+
+namespace orva {
+
+namespace {
+
+// A project file, found without regard to case.
+fs::path ArchivoProyecto(const Sesion& s, const char* sufijo) {
+    return BuscaSinMayusculas(s.Proyecto.CarpetaProyecto, s.Proyecto.CodigoProyecto + sufijo);
+}
+
+uint32_t LeeBytes32Cabecera(Sesion& s, int32_t posicion) {
+    std::string b = LeeTextoCabecera(s, posicion, 4);
+    b.resize(4, '\0');
+    uint32_t v = 0;
+    for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(b[static_cast<size_t>(i)]);
+    return v;
+}
+
+float LeeRealCabecera(Sesion& s, int32_t posicion) {
+    return std::bit_cast<float>(LeeBytes32Cabecera(s, posicion));
+}
+
+int32_t LeeEnteroCabecera(Sesion& s, int32_t posicion) {
+    return static_cast<int32_t>(LeeBytes32Cabecera(s, posicion));
+}
+
+// Mode 1: the files of the empty project "NUEVO" in this window's folder.
+void CreaProyectoNuevo(Sesion& s) {
+    EstadoProyecto& p = s.Proyecto;
+    p.CarpetaProyecto = p.Carpetas.CarpetaAuxiliar;
+    p.CodigoProyecto = "NUEVO";
+    ArchivoBinario f;
+    f.Abre(ArchivoProyecto(s, "D.QDX"));
+    f.Cierra();
+    GrabaCabeceraNueva(ArchivoProyecto(s, "T.QDX"), s.Ventana.VersionPrograma);
+    f.Abre(ArchivoProyecto(s, "R.QDX"));
+    f.Cierra();
+}
+
+// The refusals of an existing project; "" when it may be opened.
+std::string RechazoProyecto(const Sesion& s) {
+    const std::string& codigo = s.Proyecto.CodigoProyecto;
+    if (AbiertoEnOtraVentana(s, codigo))
+        return "El proyecto " + codigo + " no se puede abrir porque ya está abierto en otra ventana de ORVAwin";
+    std::string faltan;
+    for (const char* sufijo : {"T.QDX", "D.QDX", "R.QDX"}) {
+        fs::path ruta = ArchivoProyecto(s, sufijo);
+        std::error_code ec;
+        if (!fs::exists(ruta, ec))
+            faltan += "No existe " + ruta.string() + "\n";
+    }
+    if (!faltan.empty()) return "El proyecto " + codigo + " no se puede abrir porque:\n" + faltan;
+    return "";
+}
+
+// Opens a project file for reading and writing, or read-only when it cannot be
+// written (the version stamp then finds out).
+void AbreArchivoProyecto(ArchivoBinario& f, const fs::path& ruta) {
+    if (!f.Abre(ruta).empty()) f.AbreLectura(ruta);
+}
+
+// The file of syntax box i: "<code><ext>" in any case; for the tables box, else the
+// first file (in name order) that starts with the code and ends in ".TAB".
+fs::path ArchivoDeCaja(const Sesion& s, int i) {
+    const std::string& codigo = s.Proyecto.CodigoProyecto;
+    const fs::path& carpeta = s.Proyecto.CarpetaProyecto;
+    fs::path ruta = BuscaSinMayusculas(carpeta, codigo + "." + ExtensionCaja(i));
+    std::error_code ec;
+    if (fs::exists(ruta, ec) || i != 1) return ruta;
+    std::vector<fs::path> candidatos;
+    for (fs::directory_iterator it(carpeta, ec), fin; !ec && it != fin; it.increment(ec)) {
+        std::string n = it->path().filename().string();
+        if (n.size() >= codigo.size() + 4 && IgualesSinMayusculas(n.substr(0, codigo.size()), codigo) &&
+            IgualesSinMayusculas(n.substr(n.size() - 4), ".TAB"))
+            candidatos.push_back(it->path());
+    }
+    if (candidatos.empty()) return ruta;
+    return *std::min_element(candidatos.begin(), candidatos.end());
+}
+
+void CargaCajasSintaxis(Sesion& s) {
+    EstadoVentana& v = s.Ventana;
+    for (int i = 1; i <= 9; ++i) {
+        const size_t k = static_cast<size_t>(i);
+        PoneTextoCaja(s, i, "");
+        v.ArchivoSintaxis[k].clear();
+        fs::path ruta = ArchivoDeCaja(s, i);
+        std::error_code ec;
+        if (fs::is_regular_file(ruta, ec)) {
+            s.MensajeError.clear();
+            std::string texto;
+            // Only the Inicio syntax may exceed 32000 bytes.
+            LeeArchivoSintaxis(s, ruta.string(), texto, i == 2);
+            if (s.MensajeError.empty()) {
+                PoneTextoCaja(s, i, texto);
+                v.ArchivoSintaxis[k] = ruta.string();
+            }
+            s.MensajeError.clear();
+        }
+        // After the text: setting a box's text marks it changed.
+        v.SintaxisModificada[k] = false;
+    }
+}
+
+// Version check and stamp; false when the header cannot be written.
+bool SellaVersion(Sesion& s) {
+    EstadoProyecto& p = s.Proyecto;
+    const std::string& programa = s.Ventana.VersionPrograma;
+    std::string campo;
+    try {
+        campo = LeeTextoCabecera(s, PosVersion, AnchoVersion);
+    } catch (const std::exception&) {
+        // An unreadable field reads as empty; the stamp below finds out whether the file works.
+    }
+    std::string version = VersionDeCampo(campo);
+    p.VersionProyecto = version;
+    if (std::string requerida = VersionRequerida(version, programa); !requerida.empty())
+        s.UI->Mensaje("Este proyecto debe abrirse con ORVAwin version " + requerida + " o superior\n" +
+                      "y Ud. está trabajando con ORVAwin version " + programa + "\n" +
+                      "Ingrese a ORVAred para descargar la nueva versión");
+    try {
+        GrabaTextoCabecera(s, PosVersion,
+                           CampoVersion(VersionAnterior(version, programa) ? programa : version));
+    } catch (const std::exception&) {
+        return false;
+    }
+    return true;
+}
+
+// Header fields, the identifier column fix, the remote data-entry reset and the stamps.
+void LeeCabecera(Sesion& s, bool conservaCasos) {
+    EstadoProyecto& p = s.Proyecto;
+    p.TituloEstudio = LeeTextoCabecera(s, PosTitulo, AnchoTitulo);
+    p.TituloEstudio.resize(AnchoTitulo, ' ');
+    p.NumCasos = LeeRealCabecera(s, PosNumCasos);
+    p.NumColumnas = LeeRealCabecera(s, PosNumColumnas);
+    p.LongitudExtra = LeeRealCabecera(s, PosLongitudExtra);
+    p.ColumnaIdentificador = LeeEnteroCabecera(s, PosColumnaIdentificador);
+    if (p.ColumnaIdentificador < 1 || p.ColumnaIdentificador > p.NumColumnas) {
+        p.ColumnaIdentificador = 1;
+        GrabaEnteroCabecera(s, PosColumnaIdentificador, 1);
+    }
+    // A remote data-entry project opens with no cases, except when start-up
+    // recovers one: then its cases are what the user came back for.
+    if (EsProyectoIngreso(s) && !conservaCasos) {
+        p.NumCasos = 0;
+        GrabaRealCabecera(s, PosNumCasos, 0);
+    }
+    std::uniform_int_distribution<int32_t> sello(1, 1000000);
+    p.SelloDatos = sello(s.Aleatorio);
+    p.SelloEstructura = sello(s.Aleatorio);
+    GrabaEnteroCabecera(s, PosSelloDatos, p.SelloDatos);
+    GrabaEnteroCabecera(s, PosSelloEstructura, p.SelloEstructura);
+}
+
+void VaciaDiccionario(EstadoVentana& v) {
+    v.Diccionario = {std::vector<std::string>{""}, std::vector<std::string>{""}};
+    v.FrasesSinTraduccion = {""};
+    v.FrasesFaltantes = {""};
+}
+
+// The entry sequence: from the sequencer syntax, else in structure order, else natural order.
+void CargaSecuencia(Sesion& s) {
+    s.Ventana.ProcesoActual = 11;
+    if (!s.Hooks.GeneraSecuencia) return;
+    s.Hooks.GeneraSecuencia(s, 1);
+    if (s.MensajeError.empty()) return;
+    if (s.MensajeError != "No hay secuenciador")
+        s.UI->Mensaje("Problema en el secuenciador\n\n" + s.MensajeError + "\n\nSe carga la secuencia de estructura");
+    s.Hooks.GeneraSecuencia(s, 2);
+    if (!s.MensajeError.empty()) s.Hooks.GeneraSecuencia(s, 3);
+}
+
+// Everything after the header: the project's syntaxes, structure, entry sequence and table state.
+void CargaProyecto(Sesion& s, bool conservaCasos) {
+    EstadoProyecto& p = s.Proyecto;
+    LeeCabecera(s, conservaCasos);
+    VaciaDiccionario(s.Ventana);
+    CargaCajasSintaxis(s);
+    s.Salida.HistorialExcel.clear();
+    s.Ventana.PosicionDivisorVertical = static_cast<float>(s.Ventana.Width / 2);
+    s.Ventana.AnchosPredeterminados = -1;
+    // TODO(estructura): CargaEstructura (src/project/compilador_estructura.h) compiles
+    // <code>R.QDX; a structure error (already shown) does not stop the open.
+    CargaSecuencia(s);
+    s.Ventana.ProcesoActual = 1;
+    s.MensajeError.clear();
+    p.EdicionDesactualizada = -1;
+    p.LimpiezaDesactualizada = -1;
+    if (s.Hooks.ReiniciaCasos) s.Hooks.ReiniciaCasos(s);
+    if (s.Hooks.FormResize) s.Hooks.FormResize(s);
+    s.Datos.CasoEditor = 1;
+    s.Datos.ColumnaActual =
+        p.ColumnaIdentificador >= 1 && p.ColumnaIdentificador <= p.NumColumnas ? p.ColumnaIdentificador : 1;
+}
+
+} // namespace
+
+std::string LeeTextoCabecera(Sesion& s, int32_t posicion, size_t ancho) {
+    std::string t(ancho, ' ');
+    size_t n = s.Proyecto.Cabecera.Lee(static_cast<uint64_t>(posicion - 1), t.data(), ancho);
+    t.resize(n);
+    return t;
+}
+
+void AbreProyecto(Sesion& s, int16_t modo, bool conservaCasos) {
+    EstadoProyecto& p = s.Proyecto;
+    BorraMarcasAbiertas(s);
+    if (modo == 1) {
+        CreaProyectoNuevo(s);
+    } else {
+        // The check and the marker are one step across windows.
+        BloqueoVentanas bloqueo(p.Carpetas.CarpetaTemporal);
+        if (std::string rechazo = RechazoProyecto(s); !rechazo.empty()) {
+            s.MensajeError = rechazo;
+            return;
+        }
+        CreaMarcaAbierto(s, p.CodigoProyecto);
+    }
+    p.Cabecera.Cierra();
+    p.Datos.Cierra();
+    AbreArchivoProyecto(p.Cabecera, ArchivoProyecto(s, "T.QDX"));
+    AbreArchivoProyecto(p.Datos, ArchivoProyecto(s, "D.QDX"));
+    if (!SellaVersion(s)) {
+        s.MensajeError = "Este proyecto no se puede abrir porque está protegido contra escritura";
+        return;
+    }
+    try {
+        CargaProyecto(s, conservaCasos);
+    } catch (const std::exception& e) {
+        s.MensajeError = std::string("Error en la apertura del proyecto\n") + e.what();
+    }
+}
+
+} // namespace orva

@@ -1,0 +1,74 @@
+#include "project/salida_proyecto.h"
+
+#include "project/carpetas.h"
+#include "project/proyecto.h"
+#include "platform/texto.h"
+#include "sesion/sesion.h"
+
+namespace orva {
+
+bool ConfirmaSalidaProyecto(Sesion& s) {
+    EstadoProyecto& p = s.Proyecto;
+    bool ingreso = EsProyectoIngreso(s);
+    if (ingreso && p.NumCasos > 0 && s.Datos.DatosSinExportar == 1) {
+        s.UI->Mensaje("No fueron guardados los últimos cambios en los datos.\n"
+                      "Vuelva a DATOS y exporte la base completa.");
+        return false;
+    }
+    for (int i = 1; i <= 9; ++i) {
+        if (!s.Ventana.SintaxisModificada[i]) continue;
+        std::string pregunta = std::to_string(i) + " ¿ Acepta perder los cambios de \r" +
+                               s.Ventana.ArchivoSintaxis[i] + " ?";
+        if (!s.UI->Pregunta(pregunta, false)) return false;
+    }
+    if (ingreso) {
+        p.Cabecera.Cierra();
+        p.Datos.Cierra();
+        std::error_code ec;
+        fs::remove_all(p.Carpetas.CarpetaIngreso, ec);
+        if (ec) {
+            s.UI->Mensaje("No se pudo borrar la carpeta " + p.Carpetas.CarpetaIngreso.string() + "\n" +
+                          ec.message());
+            return false;
+        }
+    }
+    return true;
+}
+
+bool RecuperaProyectoIngreso(Sesion& s) {
+    CarpetasSesion& c = s.Proyecto.Carpetas;
+    std::error_code ec;
+    if (!fs::is_directory(c.CarpetaIngreso, ec)) return false;
+    auto ventanas = CarpetasVentanas(c.CarpetaTemporal);
+    if (ventanas.size() != 1 || !MismaCarpeta(ventanas.front(), c.CarpetaAuxiliar)) return false;
+
+    bool recuperado = false;
+    if (s.UI->Pregunta("Quedó abierto un proyecto de ingreso remoto.\n¿ Desea recuperarlo ?")) {
+        // The project's code is the prefix of its header, the one "T.QDX" file of the folder.
+        for (fs::directory_iterator it(c.CarpetaIngreso, ec), fin; !ec && it != fin; it.increment(ec)) {
+            std::string n = it->path().filename().string();
+            if (n.size() == 10 && IgualesSinMayusculas(n.substr(5), "T.QDX")) {
+                s.Proyecto.CodigoProyecto = n.substr(0, 5);
+                break;
+            }
+        }
+        s.Proyecto.CarpetaProyecto = c.CarpetaIngreso;
+        s.MensajeError.clear();
+        AbreProyecto(s, 0, /*conservaCasos=*/true);
+        recuperado = s.MensajeError.empty();
+        if (!recuperado) s.UI->Mensaje("No se pudo recuperar el proyecto");
+    }
+    if (!recuperado) {
+        s.Proyecto.Cabecera.Cierra();
+        s.Proyecto.Datos.Cierra();
+        fs::remove_all(c.CarpetaIngreso, ec);
+        s.MensajeError.clear();
+        AbreProyecto(s, 1);
+    } else if (s.Proyecto.NumCasos > 0) {
+        // Nobody knows whether these cases were exported: leaving asks for an export first.
+        s.Datos.DatosSinExportar = 1;
+    }
+    return true;
+}
+
+} // namespace orva

@@ -1,0 +1,21 @@
+// Leaving the open project: the check that every command which replaces the
+// project runs first, and the start-up recovery of a remote data-entry project.
+#pragma once
+
+namespace orva {
+
+struct Sesion;
+
+// True when the open project may be left. Refuses a remote data-entry project
+// with cases not yet exported, asks before losing unsaved syntax changes, and
+// deletes the remote data-entry folder when that project is let go.
+bool ConfirmaSalidaProyecto(Sesion& s);
+
+// Start-up: when the remote data-entry folder was left behind and no other window
+// is running, offers to recover its project. Yes opens it with the cases its data
+// file holds; No, or a failed open, deletes the folder and opens a new empty
+// project. Returns true when it dealt with the start-up project (recovered or
+// new), false when there was nothing to recover and the caller opens the last project.
+bool RecuperaProyectoIngreso(Sesion& s);
+
+} // namespace orva

@@ -1,0 +1,59 @@
+// Shared set-up of the project tests: a window with its folders, fixture
+// projects copied into the test folder, and header bytes read back.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "comun/prueba.h"
+#include "project/carpetas.h"
+#include "platform/texto.h"
+#include "project/proyecto.h"
+#include "proyecto_prueba.h"
+
+namespace orva::prueba {
+
+class ConVentana : public ConSesion {
+protected:
+    void SetUp() override { ASSERT_TRUE(IniciaCarpetasSesion(s)) << s.MensajeError; }
+
+    // Copies the fixture project folder `nombre` to `destino` (default: the test folder).
+    fs::path CopiaFixture(const std::string& nombre, fs::path destino = {}) {
+        if (destino.empty()) destino = carpeta.Ruta() / "proyectos" / nombre;
+        fs::create_directories(destino);
+        fs::copy(Fixtures() / "proyectos" / nombre, destino, fs::copy_options::recursive);
+        return destino;
+    }
+
+    // Opens a project the way the opening roads do.
+    void Abre(Sesion& ses, const fs::path& carpetaProyecto, const std::string& codigo) {
+        ses.Proyecto.CarpetaProyecto = carpetaProyecto;
+        ses.Proyecto.CodigoProyecto = codigo;
+        ses.MensajeError.clear();
+        AbreProyecto(ses, 0);
+    }
+    void Abre(const fs::path& carpetaProyecto, const std::string& codigo = "ENCUE") {
+        Abre(s, carpetaProyecto, codigo);
+    }
+
+    // Overwrites bytes of a file at a 1-based position.
+    static void Parcha(const fs::path& ruta, size_t posicion, const std::string& bytes) {
+        std::string t = LeeTodo(ruta);
+        if (t.size() < posicion - 1 + bytes.size()) t.resize(posicion - 1 + bytes.size(), '\0');
+        t.replace(posicion - 1, bytes.size(), bytes);
+        EscribeArchivo(ruta, t);
+    }
+    static std::string Entero(int32_t v) {
+        std::string b(4, '\0');
+        for (int i = 0; i < 4; ++i) b[static_cast<size_t>(i)] = static_cast<char>((static_cast<uint32_t>(v) >> (8 * i)) & 0xFF);
+        return b;
+    }
+    // The version field as written by hand: "Versión " and the version, 30 wide.
+    static std::string CampoHecho(const std::string& version) {
+        std::string c = "Versión " + version;
+        c.resize(30, ' ');
+        return c;
+    }
+};
+
+} // namespace orva::prueba
