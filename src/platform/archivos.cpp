@@ -17,6 +17,9 @@ namespace {
 
 constexpr size_t kVentana = 1 << 20; // 1 MiB read window
 
+// Writes every byte at the offset, retrying short writes.
+void EscribeEnArchivo(int fd, const fs::path& ruta, uint64_t offset, const char* datos, size_t largo);
+
 std::string TextoErrno(const std::string& que, const fs::path& ruta) {
     return que + " " + ruta.string() + ": " + std::strerror(errno);
 }
@@ -82,7 +85,10 @@ std::string GrabaArchivoSeguro(const fs::path& ruta, std::string_view contenido)
     fs::path carpeta = ruta.has_parent_path() ? ruta.parent_path() : fs::path(".");
     fs::path temporal;
     try {
-        temporal = ArchivoTemporalUnico(carpeta, "." + ruta.filename().string() + ".");
+        std::string prefijo(1, '.');   // built in steps: GCC 12 warns falsely on "." + string
+        prefijo += ruta.filename().string();
+        prefijo += '.';
+        temporal = ArchivoTemporalUnico(carpeta, prefijo);
     } catch (const std::system_error& e) {
         return e.what();
     }
@@ -147,8 +153,13 @@ ArchivoBinario& ArchivoBinario::operator=(ArchivoBinario&& o) noexcept {
         ventana_ = std::move(o.ventana_);
         ventanaInicio_ = o.ventanaInicio_;
         ventanaLargo_ = o.ventanaLargo_;
+        acumula_ = o.acumula_;
+        pendiente_ = std::move(o.pendiente_);
+        pendienteInicio_ = o.pendienteInicio_;
         o.fd_ = -1;
         o.ventanaLargo_ = 0;
+        o.acumula_ = false;
+        o.pendiente_.clear();
     }
     return *this;
 }
@@ -171,6 +182,13 @@ std::string ArchivoBinario::AbreLectura(const fs::path& ruta) {
 }
 
 void ArchivoBinario::Cierra() {
+    // Best effort here (destructor, move): callers that gather writes end the gathering first.
+    try {
+        Vuelca();
+    } catch (const std::system_error&) {
+    }
+    acumula_ = false;
+    pendiente_.clear();
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
     ventanaLargo_ = 0;
@@ -183,6 +201,7 @@ size_t ArchivoBinario::Lee(uint64_t offset, char* destino, size_t largo) {
         std::memcpy(destino, ventana_.data() + (offset - ventanaInicio_), largo);
         return largo;
     }
+    Vuelca();
     if (largo > kVentana / 2) {
         // A large read goes straight to the file.
         size_t total = 0;
@@ -218,14 +237,14 @@ size_t ArchivoBinario::Lee(uint64_t offset, char* destino, size_t largo) {
 
 void ArchivoBinario::Escribe(uint64_t offset, const char* datos, size_t largo) {
     if (fd_ < 0) throw std::system_error(EBADF, std::generic_category(), "Archivo no abierto");
-    size_t total = 0;
-    while (total < largo) {
-        ssize_t n = ::pwrite(fd_, datos + total, largo - total, static_cast<off_t>(offset + total));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            throw std::system_error(errno, std::generic_category(), "Escritura de " + ruta_.string());
-        }
-        total += static_cast<size_t>(n);
+    if (acumula_) {
+        if (!pendiente_.empty() &&
+            (offset != pendienteInicio_ + pendiente_.size() || pendiente_.size() + largo > kVentana))
+            Vuelca();
+        if (pendiente_.empty()) pendienteInicio_ = offset;
+        pendiente_.insert(pendiente_.end(), datos, datos + largo);
+    } else {
+        EscribeEnArchivo(fd_, ruta_, offset, datos, largo);
     }
     // Keep the read window true to the file.
     uint64_t a = std::max<uint64_t>(offset, ventanaInicio_);
@@ -235,7 +254,36 @@ void ArchivoBinario::Escribe(uint64_t offset, const char* datos, size_t largo) {
     // only ever holds bytes that were in the file, so a short window stays valid.
 }
 
+void ArchivoBinario::AcumulaEscrituras(bool acumula) {
+    if (!acumula) Vuelca();
+    acumula_ = acumula;
+}
+
+void ArchivoBinario::Vuelca() {
+    if (pendiente_.empty()) return;
+    std::vector<char> datos;
+    datos.swap(pendiente_);
+    EscribeEnArchivo(fd_, ruta_, pendienteInicio_, datos.data(), datos.size());
+}
+
+namespace {
+
+void EscribeEnArchivo(int fd, const fs::path& ruta, uint64_t offset, const char* datos, size_t largo) {
+    size_t total = 0;
+    while (total < largo) {
+        ssize_t n = ::pwrite(fd, datos + total, largo - total, static_cast<off_t>(offset + total));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            throw std::system_error(errno, std::generic_category(), "Escritura de " + ruta.string());
+        }
+        total += static_cast<size_t>(n);
+    }
+}
+
+} // namespace
+
 uint64_t ArchivoBinario::Tamano() {
+    Vuelca();
     struct stat st;
     if (fd_ < 0 || ::fstat(fd_, &st) != 0) return 0;
     return static_cast<uint64_t>(st.st_size);
@@ -243,6 +291,7 @@ uint64_t ArchivoBinario::Tamano() {
 
 void ArchivoBinario::Trunca(uint64_t largo) {
     if (fd_ < 0) return;
+    Vuelca();
     if (::ftruncate(fd_, static_cast<off_t>(largo)) != 0)
         throw std::system_error(errno, std::generic_category(), "Truncado de " + ruta_.string());
     if (ventanaInicio_ + ventanaLargo_ > largo)
@@ -250,6 +299,7 @@ void ArchivoBinario::Trunca(uint64_t largo) {
 }
 
 void ArchivoBinario::Sincroniza() {
+    Vuelca();
     if (fd_ >= 0) ::fsync(fd_);
 }
 

@@ -68,12 +68,24 @@ public:
     void Trunca(uint64_t largo);
     void Sincroniza();
 
+    // While on, writes that follow one another are gathered and reach the file
+    // together (for a loop that rewrites records in order): at the end of the
+    // gathering, when a write does not follow the last one, at a read outside the
+    // window and at any call that looks at the file. Turning it off writes what
+    // is gathered; throws std::system_error when that fails.
+    void AcumulaEscrituras(bool acumula);
+
 private:
+    void Vuelca();
+
     int fd_ = -1;
     fs::path ruta_;
     std::vector<char> ventana_;
     uint64_t ventanaInicio_ = 0;
     size_t ventanaLargo_ = 0;
+    bool acumula_ = false;
+    std::vector<char> pendiente_;
+    uint64_t pendienteInicio_ = 0;
 };
 
 // An advisory lock (flock) held while the object lives: proves that the

@@ -57,6 +57,31 @@ TEST(Archivos, LecturaVeLaEscrituraAnterior) {
     EXPECT_EQ(std::string(b, 4), "aabb");
 }
 
+TEST(Archivos, EscriturasAcumuladas) {
+    CarpetaPrueba c;
+    fs::path r = c.Ruta() / "d.bin";
+    ArchivoBinario f;
+    ASSERT_EQ(f.Abre(r), "");
+    f.Escribe(0, "aaaaaaaaaa", 10);
+    char b[10] = {};
+    EXPECT_EQ(f.Lee(0, b, 10), 10u);   // the window holds the file
+    f.AcumulaEscrituras(true);
+    f.Escribe(2, "XY", 2);
+    f.Escribe(4, "Z", 1);               // follows the last write: gathered
+    EXPECT_EQ(LeeTodo(r), "aaaaaaaaaa");
+    EXPECT_EQ(f.Lee(0, b, 10), 10u);   // reads see what is gathered
+    EXPECT_EQ(std::string(b, 10), "aaXYZaaaaa");
+    f.Escribe(8, "Q", 1);               // does not follow: the gathered bytes go first
+    EXPECT_EQ(LeeTodo(r), "aaXYZaaaaa");
+    f.Escribe(10, "RS", 2);             // past the end of the file
+    EXPECT_EQ(f.Tamano(), 12u);         // a look at the file writes what is gathered
+    f.Escribe(0, "0", 1);
+    f.AcumulaEscrituras(false);
+    EXPECT_EQ(LeeTodo(r), "0aXYZaaaQaRS");
+    f.Escribe(1, "1", 1);               // at once again
+    EXPECT_EQ(LeeTodo(r), "01XYZaaaQaRS");
+}
+
 TEST(Archivos, CandadoYBusquedaSinMayusculas) {
     CarpetaPrueba c;
     fs::path r = c.Ruta() / "EnUso.lck";

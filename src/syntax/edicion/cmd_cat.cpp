@@ -1,0 +1,32 @@
+// CAT: writes the positions of the sources that hold one of the V values.
+#include "platform/numeros.h"
+#include "project/codificacion.h"
+#include "project/valores.h"
+#include "sesion/sesion.h"
+#include "syntax/edicion/comandos.h"
+
+namespace orva {
+
+bool EjecutaCAT(Sesion& s, int n) {
+    const ProgramaEdicion& p = s.Sintaxis.Edicion;
+    const size_t i = static_cast<size_t>(n);
+    const auto& destino = p.DestinoInstruccion[i];
+    const auto& origen = p.OrigenInstruccion[i];
+    const size_t d = static_cast<size_t>(destino[0]);
+
+    for (size_t j = 1; j <= d; ++j) GrabaValorColumna(s, destino[j], static_cast<float>(ValorVacio), 0);
+
+    size_t c = 0;
+    for (size_t k = 1; k <= static_cast<size_t>(origen[0]); ++k) {
+        float x = static_cast<float>(ValorColumna(s, static_cast<int16_t>(origen[k])));
+        if (!EstaEnLista(p.ValoresV[i], x)) continue;
+        if (++c > d) {
+            s.MensajeError = "NO ALCANZAN LAS VARIABLES EN\n" + p.TextoInstruccion[i];
+            return false;
+        }
+        GrabaValorColumna(s, destino[c], static_cast<float>(k), 0);
+    }
+    return true;
+}
+
+} // namespace orva

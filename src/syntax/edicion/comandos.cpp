@@ -1,0 +1,87 @@
+// The dispatch table of the edition commands and the steps they share.
+#include "syntax/edicion/comandos.h"
+
+#include <array>
+
+#include "platform/numeros.h"
+#include "platform/texto.h"
+#include "project/registros.h"
+#include "project/valores.h"
+#include "sesion/sesion.h"
+
+namespace orva {
+
+namespace {
+
+struct EntradaComando {
+    std::string_view palabra;
+    ComandoEdicion ejecuta;
+};
+
+// One line per command; each command lives in its own unit.
+constexpr std::array kComandos{
+    EntradaComando{"AGR", EjecutaAGR},
+    EntradaComando{"CAT", EjecutaCAT},
+};
+
+// The version from which the restricted features may be used.
+constexpr std::array<double, 4> kVersionRestringida{6, 12, 27, 1};
+
+} // namespace
+
+ComandoEdicion BuscaComandoEdicion(std::string_view palabra) {
+    for (const auto& e : kComandos)
+        if (e.palabra == palabra) return e.ejecuta;
+    return nullptr;
+}
+
+float RecodificaValor(const ProgramaEdicion& p, int n, float valor) {
+    const auto& e = p.ValoresE[static_cast<size_t>(n)];
+    const size_t cuenta = static_cast<size_t>(e[0]);
+    for (size_t k = 1; k + 1 <= cuenta; k += 2)
+        if (e[k] == valor) return e[k + 1];
+    if (p.HayOtrosE[static_cast<size_t>(n)] == 1) return p.ValorOtrosE[static_cast<size_t>(n)];
+    return valor;
+}
+
+float EscalaValor(const ProgramaEdicion& p, int n, float valor) {
+    if (valor == static_cast<float>(ValorVacio)) return valor;
+    return p.FactorInstruccion[static_cast<size_t>(n)] * valor +
+           p.SumandoInstruccion[static_cast<size_t>(n)];
+}
+
+bool EstaEnLista(const std::vector<float>& lista, float valor) {
+    const size_t cuenta = static_cast<size_t>(lista[0]);
+    for (size_t k = 1; k <= cuenta; ++k)
+        if (lista[k] == valor) return true;
+    return false;
+}
+
+bool AceptaVersionRestringida(Sesion& s, const std::string& enunciado,
+                              const std::string& restriccion, const std::string& aceptacion) {
+    const int16_t modo = s.Ventana.ProcesoActual;
+    if (modo != 1 && modo != 5) return true;
+    std::vector<std::string> partes = Divide(s.Proyecto.VersionProyecto, ".");
+    if (partes.size() < 2 || Val(partes[0]) != 6 || Val(partes[1]) != 12) return true;
+    // Asked only while the project's version is below 6.12.27.1, so that the answer
+    // never lowers the version a project already requires.
+    bool anterior = false;
+    for (size_t k = 2; k < kVersionRestringida.size(); ++k) {
+        double parte = k < partes.size() ? Val(partes[k]) : 0;
+        if (parte != kVersionRestringida[k]) {
+            anterior = parte < kVersionRestringida[k];
+            break;
+        }
+    }
+    if (!anterior) return true;
+
+    s.Proyecto.EdicionDesactualizada = -1;
+    if (s.UI->Mensaje(enunciado + "\n" + restriccion + "\n" + aceptacion, Botones::AceptarCancelar) !=
+        Respuesta::Aceptar)
+        return false;
+    s.Proyecto.VersionProyecto = "6.12.27.1";
+    GrabaTextoCabecera(s, PosVersion, RellenaTexto("versión " + s.Proyecto.VersionProyecto, AnchoVersion));
+    return true;
+}
+
+} // namespace orva

@@ -1,0 +1,41 @@
+// The commands of the edition language behind one dispatch table, and the steps
+// they share (recoding and scaling of a value, the restricted-version prompt).
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orva {
+
+struct Sesion;
+struct ProgramaEdicion;
+
+// A command runs instruction n on the current case. It returns false when the run
+// must stop at once (MensajeError holds why, or is empty after a cancelled prompt);
+// true otherwise, possibly leaving an error text for the loop's next check.
+using ComandoEdicion = bool (*)(Sesion& s, int n);
+
+// The command of a command word ("COL" for POR, MAS and REC); nullptr when none.
+ComandoEdicion BuscaComandoEdicion(std::string_view palabra);
+
+// Recoding of a value by the E pairs and the value after "*" of instruction n.
+float RecodificaValor(const ProgramaEdicion& p, int n, float valor);
+// Scaling: factor times value plus addend; the empty value stays empty.
+float EscalaValor(const ProgramaEdicion& p, int n, float valor);
+
+// True when one of the values of a list (count at [0]) equals `valor`.
+bool EstaEnLista(const std::vector<float>& lista, float valor);
+
+// The prompt for a feature restricted to projects of version 6.12.27 or later, asked
+// in the table modes while the project's version is older. `enunciado` is the
+// statement quoted, `restriccion` and `aceptacion` the two lines of the question.
+// Returns false when the user cancelled. Marks the edition stale whenever it asks.
+bool AceptaVersionRestringida(Sesion& s, const std::string& enunciado,
+                              const std::string& restriccion, const std::string& aceptacion);
+
+// The commands of this unit set.
+bool EjecutaAGR(Sesion& s, int n);
+bool EjecutaCAT(Sesion& s, int n);
+
+} // namespace orva

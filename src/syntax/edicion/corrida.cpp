@@ -1,0 +1,131 @@
+// The edition run: the run text, the cache of the prepared program, and the
+// cutting of edition blocks out of another process's statements.
+#include "syntax/edicion/edicion.h"
+
+#include <exception>
+
+#include "platform/numeros.h"
+#include "platform/texto.h"
+#include "sesion/sesion.h"
+#include "syntax/edicion/ejecucion.h"
+#include "syntax/edicion/programa.h"
+#include "syntax/preprocesador.h"
+
+namespace orva {
+
+namespace {
+
+constexpr int kCajaInicio = 2;
+constexpr int kCajaEdicion = 4;
+constexpr int16_t kModoEdicion = 4;
+
+std::string Une(const std::vector<std::string>& comandos) {
+    std::string t;
+    for (size_t i = 0; i < comandos.size(); ++i) {
+        if (i) t += "\r\n";
+        t += comandos[i];
+    }
+    return t;
+}
+
+// The statement with one mark character read as a blank, trimmed and upper-cased.
+std::string Marcador(const std::string& comando, char marca) {
+    std::string t = comando;
+    for (char& c : t)
+        if (c == marca) c = ' ';
+    return Mayusculas(Recorta(t));
+}
+
+} // namespace
+
+namespace {
+
+void CorreEdicion(Sesion& s, const std::string& SintaxisEdicion) {
+    const CajaSintaxis& caja = s.Ventana.Cajas[kCajaEdicion];
+    std::string texto = SintaxisEdicion;
+    if (texto.empty()) {
+        texto = caja.Text;
+        if (s.Ventana.ProcesoActual == kModoEdicion && caja.SelLength != 0) {
+            s.UI->Mensaje("La sintaxis de edición no se puede ejecutar en forma parcial",
+                          Botones::Aceptar, Icono::Exclamacion);
+            return;
+        }
+    }
+
+    const std::string& inicio = s.Ventana.Cajas[kCajaInicio].Text;
+    // The selection ends with a line break of its own: the preprocessor leaves out a
+    // last selected line of one character (a closing "F") when the selection stops on it.
+    const bool propias = !texto.empty();
+    std::string corrida = inicio + "\r\n" + texto;
+    if (propias) corrida += "\r\n";
+    corrida = Reemplaza(corrida, "!", "¡");
+
+    // An empty edition text selects nothing; the preprocessor would read a
+    // selection of length 0 as the whole text, so the run then has no own statements.
+    std::vector<std::string> comandos;
+    int16_t primera = 0, ultima = 0;
+    GeneraComandos(s, corrida, static_cast<long>(inicio.size() + 2),
+                   propias ? static_cast<long>(texto.size() + 2) : 0L, comandos, primera, ultima);
+    if (!s.MensajeError.empty()) {
+        s.UI->Mensaje(s.MensajeError);
+        return;
+    }
+
+    // The key tells apart a run without own statements from one whose own
+    // statements happen to be the same text.
+    std::string unido = Une(comandos);
+    if (!propias) unido += "\r\n\x03";
+
+    ProgramaEdicion& p = s.Sintaxis.Edicion;
+    if (s.Proyecto.EdicionDesactualizada == -1 || unido != p.TextoPreparado) {
+        int desde = 1, hasta = 0;
+        if (propias && primera > 0 && ultima > primera) {
+            desde = primera + 1;
+            hasta = ultima - 1;
+        }
+        if (!PreparaEdicion(s, comandos, desde, hasta)) return;
+        p.TextoPreparado = unido;
+        s.Sintaxis.Temp.CasoCalculado.assign(
+            static_cast<size_t>(RedondeaPar(s.Proyecto.NumCasos)) + 1, false);
+        s.Proyecto.EdicionDesactualizada = 0;
+    }
+    EjecutaProgramaEdicion(s);
+}
+
+} // namespace
+
+void EjecutaEdicion(Sesion& s, const std::string& SintaxisEdicion) {
+    try {
+        CorreEdicion(s, SintaxisEdicion);
+    } catch (const std::exception& e) {
+        // An I/O failure (the header or the data file) ends the run like any error.
+        s.MensajeError = e.what();
+    }
+}
+
+std::string& ExtraeBloquesEdo(std::vector<std::string>& comandos, std::string& salida) {
+    salida.clear();
+    bool abierto = false;
+    for (size_t i = 1; i < comandos.size(); ++i) {
+        std::string& comando = comandos[i];
+        if (Marcador(comando, '\x01') == "EDO") {
+            abierto = true;
+            comando = Reemplaza(Mayusculas(comando), "EDO", " ");
+            continue;
+        }
+        if (!abierto) continue;
+        std::string fin = Marcador(comando, '\x02');
+        if (fin == "FINEDO" || fin == "FINED") {
+            abierto = false;
+            comando = Reemplaza(Mayusculas(comando), fin, " ");
+            continue;
+        }
+        salida += comando;
+        salida += "\r\n";
+        comando.assign(1, ' ');
+    }
+    if (!salida.empty()) salida.insert(0, "!\r\n");
+    return salida;
+}
+
+} // namespace orva

@@ -1,0 +1,124 @@
+// Execution of the prepared edition program: the case loop, the filter blocks,
+// the instructions' conditions, the dispatch to the commands and the write-back.
+#include "syntax/edicion/ejecucion.h"
+
+#include "platform/numeros.h"
+#include "project/registros.h"
+#include "sesion/sesion.h"
+#include "syntax/condiciones.h"
+#include "syntax/edicion/comandos.h"
+
+namespace orva {
+
+namespace {
+
+// Puts the text of the instruction that left an error in front of it.
+void CitaInstruccion(Sesion& s, const ProgramaEdicion& p, int n) {
+    const std::string& texto = n >= 1 ? p.TextoInstruccion[static_cast<size_t>(n)] : std::string();
+    s.MensajeError = texto + "\n" + s.MensajeError;
+}
+
+// Runs the instructions on the current case; false when the run stops.
+bool EjecutaInstrucciones(Sesion& s, ProgramaEdicion& p, const std::vector<ComandoEdicion>& comandos,
+                          const std::vector<char>& filtro) {
+    p.NivelFiltro = 0;
+    p.PilaFiltroEdicion[0] = true;
+    for (int n = 1; n <= p.NumInstrucciones; ++n) {
+        const size_t i = static_cast<size_t>(n);
+        p.InstruccionActual = static_cast<int16_t>(n);
+        if (!s.MensajeError.empty()) {
+            CitaInstruccion(s, p, n - 1);
+            return false;
+        }
+        const int16_t condicion = p.CondicionInstruccion[i];
+        if (filtro[i]) {
+            if (condicion != 0) {
+                ++p.NivelFiltro;
+                const size_t nivel = static_cast<size_t>(p.NivelFiltro);
+                if (nivel >= p.PilaFiltroEdicion.size()) p.PilaFiltroEdicion.resize(nivel + 1);
+                p.PilaFiltroEdicion[nivel] =
+                    p.PilaFiltroEdicion[nivel - 1] &&
+                    EvaluaCondicion(s, condicion, p.CondicionesEdicion);
+            } else if (--p.NivelFiltro < 0) {
+                s.MensajeError = "FILTROS MAL ANIDADOS";
+                return false;
+            }
+            continue;
+        }
+        if (!p.PilaFiltroEdicion[static_cast<size_t>(p.NivelFiltro)]) continue;
+        if (condicion > 0 && !EvaluaCondicion(s, condicion, p.CondicionesEdicion)) continue;
+        if (!comandos[i]) {
+            s.MensajeError = "El comando " + p.ComandoInstruccion[i] + " no está disponible\n" +
+                             p.TextoInstruccion[i];
+            return false;
+        }
+        if (!comandos[i](s, n)) return false;
+    }
+    if (!s.MensajeError.empty()) {
+        CitaInstruccion(s, p, p.NumInstrucciones);
+        return false;
+    }
+    return true;
+}
+
+// The case loop; false when the run stopped.
+bool RecorreCasos(Sesion& s) {
+    ProgramaEdicion& p = s.Sintaxis.Edicion;
+    std::vector<bool>& calculado = s.Sintaxis.Temp.CasoCalculado;
+    p.PilaFiltroEdicion.assign(static_cast<size_t>(p.NumCondicionesContadas) + 1, false);
+
+    // The commands are looked up once, not once per case.
+    std::vector<ComandoEdicion> comandos(static_cast<size_t>(p.NumInstrucciones) + 1, nullptr);
+    std::vector<char> filtro(comandos.size(), 0);
+    for (size_t i = 1; i < comandos.size(); ++i) {
+        filtro[i] = p.ComandoInstruccion[i] == "FIL";
+        comandos[i] = BuscaComandoEdicion(p.ComandoInstruccion[i]);
+    }
+
+    const double casos = s.Proyecto.NumCasos;
+    const int32_t ultimo = static_cast<int32_t>(RedondeaPar(casos));
+    if (calculado.size() < static_cast<size_t>(ultimo) + 1) calculado.resize(static_cast<size_t>(ultimo) + 1, false);
+    for (int32_t c = 1; c <= ultimo; ++c) {
+        if (calculado[static_cast<size_t>(c)]) continue;
+        if (c % 50 == 0) {
+            std::string pc = TextoEntero(static_cast<long long>(RedondeaPar(c * 100.0 / casos)));
+            s.UI->PanelEstado(4, pc);
+            s.Datos.Label3 = "Ejecuta edición " + pc + "%";
+        }
+        LeeRegistro(s, c);
+        p.RegistroLeido.assign(s.Proyecto.RegistroActual);
+        if (!EjecutaInstrucciones(s, p, comandos, filtro)) return false;
+        if (s.Proyecto.RegistroActual != p.RegistroLeido) GrabaRegistroActual(s);
+        calculado[static_cast<size_t>(c)] = true;
+    }
+    return true;
+}
+
+} // namespace
+
+void EjecutaProgramaEdicion(Sesion& s) {
+    s.UI->PanelEstado(3, "Ejecuta edición...");
+    // The records written back reach the file in runs of consecutive cases; the
+    // failing case of a stopped run is never among them.
+    ArchivoBinario& datos = s.Proyecto.Datos;
+    datos.AcumulaEscrituras(true);
+    bool completa = false;
+    try {
+        completa = RecorreCasos(s);
+    } catch (const std::exception& e) {
+        s.MensajeError = e.what();
+    }
+    try {
+        datos.AcumulaEscrituras(false);
+    } catch (const std::exception& e) {
+        // The marks may name cases whose records did not reach the file.
+        if (s.MensajeError.empty()) s.MensajeError = e.what();
+        s.Proyecto.EdicionDesactualizada = -1;
+        completa = false;
+    }
+    if (!completa) return;
+    s.UI->PanelEstado(3, "Preparado");
+    s.UI->PanelEstado(4, "0");
+}
+
+} // namespace orva
