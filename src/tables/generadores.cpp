@@ -1,6 +1,7 @@
 #include "tables/generadores.h"
 
 #include "platform/texto.h"
+#include "tables/eje_n.h"
 
 namespace orva {
 
@@ -9,8 +10,8 @@ namespace {
 // Categorical (N, S), numeric (D), metric (M), column-list (P) and
 // element-list (every other letter) axes.
 constexpr TipoEje Tipos[] = {
-    {'N', "categórico (N)", nullptr},
-    {'S', "categórico (S)", nullptr},
+    {'N', "categórico (N)", GeneraEjeN},
+    {'S', "categórico (S)", GeneraEjeN},
     {'D', "numérico (D)", nullptr},
     {'M', "métrico (M)", nullptr},
     {'P', "lista de columnas (P)", nullptr},
