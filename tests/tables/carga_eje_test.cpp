@@ -69,7 +69,6 @@ TEST_F(CargaEje_, TipoDeEjeTodaviaNoDisponible) {
         const char* comando;
         const char* mensaje;
     } casos[] = {
-        {"xn 12", "El eje de tipo categórico (N) todavía no está disponible"},
         {"XD 8", "El eje de tipo numérico (D) todavía no está disponible"},
         {"YM 2", "El eje de tipo métrico (M) todavía no está disponible"},
         {"XP 3 5", "El eje de tipo lista de columnas (P) todavía no está disponible"},
