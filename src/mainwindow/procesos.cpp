@@ -2,7 +2,9 @@
 
 #include <array>
 
+#include "builder/lineas_tabla.h"
 #include "sesion/sesion.h"
+#include "tables/navegacion.h"
 
 namespace orva {
 
@@ -60,8 +62,7 @@ void SeleccionaProceso(Sesion& s, int16_t modo) {
 void MnuModuloNavegar(Sesion& s) {
     if (s.Ventana.ProcesoActual == ProcesoTablas) {
         s.MensajeError.clear();
-        // The navigation list is built here from the Inicio and Tablas syntax once the
-        // table syntax engine is part of the program; until then it stays empty.
+        GeneraMenuNavegacion(s);
         if (!s.MensajeError.empty()) return;
         s.Ventana.ProcesoActual = ProcesoNavegacion;
     } else {
@@ -72,7 +73,7 @@ void MnuModuloNavegar(Sesion& s) {
 
 void MnuSintaxisEjecutar(Sesion& s) {
     switch (s.Ventana.ProcesoActual) {
-    case ProcesoTablas:
+    case ProcesoTablas: Text1_DblClick(s); break;
     case ProcesoExportacion:
     case ProcesoEdicion:
     case ProcesoLimpieza:
