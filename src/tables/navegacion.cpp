@@ -118,7 +118,8 @@ bool Parametros(Sesion& s, const Lista& c) {
         const std::string valor = igual == std::string::npos ? "" : st.substr(igual + 1);
         std::vector<double> columnas;
         LeeLista(s, 1, nombre, columnas);
-        if (columnas.empty() || columnas[0] < 1) return Falla(s, " ERROR EN LA COLUMNA DE &P EN\n" + st), false;
+        // A name the list reader does not know reads as column 0: no column either.
+        if (columnas.empty() || columnas[0] < 1 || columnas[1] < 1) return Falla(s, " ERROR EN LA COLUMNA DE &P EN\n" + st), false;
         p = '\x01' + TextoEntero(static_cast<long long>(columnas[1])) + " " + valor + p;
     }
     return true;
@@ -172,7 +173,7 @@ bool BloquesGrilla(Sesion& s, const Lista& c, Lista& entradas) {
         }
     }
     // An open block would lose its axis statements without a word.
-    if (abierto) return Falla(s, "GRILLA NO CERRADA (FALTA FG)\n" + apertura), false;
+    if (abierto) return Falla(s, "GRILLA NO CERRADA (FALTA FG)\n" + Recorta(apertura)), false;
     return true;
 }
 
