@@ -8,7 +8,9 @@
 #include "platform/archivos.h"
 #include "platform/numeros.h"
 #include "platform/texto.h"
+#include "project/compilador_estructura.h"
 #include "project/estructura.h"
+#include "project/estructura_canonica.h"
 #include "project/registros.h"
 #include "sesion/sesion.h"
 #include "syntax/listas.h"
@@ -90,8 +92,13 @@ void DesplazaArreglos(Sesion& s, int n, const std::string& prefijo, const std::v
 
 // Rewrites the structure text in its canonical form and loads it again.
 void ReescribeEstructura(Sesion& s) {
-    // TODO(estructura): GrabaEstructuraS (src/project/compilador_estructura.h) writes
-    // <code>S.QDX from the arrays; then it replaces <code>R.QDX below.
+    const EstadoProyecto& p = s.Proyecto;
+    s.MensajeError.clear();
+    GrabaEstructuraS(s, (p.CarpetaProyecto / p.CodigoProyecto).string());
+    if (!s.MensajeError.empty()) {
+        s.UI->Mensaje(s.MensajeError);
+        return;
+    }
     std::string canonica;
     if (!LeeArchivo(ArchivoEstructura(s, "S.QDX"), canonica)) {
         s.UI->Mensaje("No se pudo leer " + ArchivoEstructura(s, "S.QDX").string());
@@ -101,7 +108,7 @@ void ReescribeEstructura(Sesion& s) {
         s.UI->Mensaje(e);
         return;
     }
-    // TODO(estructura): CargaEstructura(s) (src/project/compilador_estructura.h) loads it again.
+    CargaEstructura(s);
 }
 
 } // namespace

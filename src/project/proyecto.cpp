@@ -8,6 +8,7 @@
 #include "platform/archivos.h"
 #include "platform/texto.h"
 #include "project/carpetas.h"
+#include "project/compilador_estructura.h"
 #include "project/registros.h"
 #include "project/version.h"
 #include "sesion/sesion.h"
@@ -194,8 +195,9 @@ void CargaProyecto(Sesion& s, bool conservaCasos) {
     s.Salida.HistorialExcel.clear();
     s.Ventana.PosicionDivisorVertical = static_cast<float>(s.Ventana.Width / 2);
     s.Ventana.AnchosPredeterminados = -1;
-    // TODO(estructura): CargaEstructura (src/project/compilador_estructura.h) compiles
-    // <code>R.QDX; a structure error (already shown) does not stop the open.
+    // A structure error, already shown, does not stop the open: the project opens
+    // with the structure the compiler left.
+    CargaEstructura(s);
     CargaSecuencia(s);
     s.Ventana.ProcesoActual = 1;
     s.MensajeError.clear();

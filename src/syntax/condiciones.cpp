@@ -25,19 +25,10 @@ bool ColumnaValida(const Sesion& s, double c) {
     return c >= 1 && c <= NumColumnasEntero(s) + s.Sintaxis.Temp.NumTemporarias;
 }
 
-// The values of a list, without the count.
-std::vector<double> Lista(Sesion& s, int modo, const std::string& texto) {
-    std::vector<double> r;
-    LeeLista(s, modo, texto, r);
-    r.resize(static_cast<size_t>(r[0]) + 1);
-    r.erase(r.begin());
-    return r;
-}
-
 // The word of a column list that gives a column that does not exist.
 std::string PalabraInvalida(Sesion& s, const std::string& lista) {
     for (const auto& ficha : Fichas(lista))
-        for (double c : Lista(s, 1, ficha))
+        for (double c : ValoresLista(s, 1, ficha))
             if (!ColumnaValida(s, c)) return ficha;
     return lista;
 }
@@ -63,7 +54,7 @@ bool CompilaLinea(Sesion& s, const std::string& texto, std::vector<Termino>& ter
         size_t igual = termino.find('=');
         std::string columnas = Recorta(termino.substr(0, igual));
         std::replace(columnas.begin(), columnas.end(), '~', ' ');
-        t.columnas = Lista(s, 1, columnas);
+        t.columnas = ValoresLista(s, 1, columnas);
         // Refused here, once, rather than reported by the decoding for every case.
         for (double c : t.columnas) {
             if (ColumnaValida(s, c)) continue;
@@ -71,7 +62,7 @@ bool CompilaLinea(Sesion& s, const std::string& texto, std::vector<Termino>& ter
             return false;
         }
         if (igual != std::string::npos && igual + 1 < termino.size())
-            t.valores = Lista(s, 2, termino.substr(igual + 1));
+            t.valores = ValoresLista(s, 2, termino.substr(igual + 1));
         terminos.push_back(std::move(t));
     }
     return true;

@@ -28,11 +28,6 @@ bool ParaConCaja(Sesion& s, const std::string& mensaje) {
     return false;
 }
 
-std::string ConSigno(double valor) {
-    const std::string t = TextoReal(static_cast<float>(valor));
-    return valor < 0 ? t : " " + t;
-}
-
 std::vector<std::string> PiezasParentesis(const std::string& texto) {
     return Divide(Reemplaza(texto, ")", "("), "(");
 }
@@ -65,8 +60,8 @@ bool MismasCategorias(EjeCategorico& c) {
         if (!s.MensajeError.empty()) return false;
         const size_t tope = otras.size() - 1;
         const auto distintas = [&](size_t k) {
-            return otras[k] + "\r" + c.Etiquetas[k] + "\rLAS COLUMNAS" + ConSigno(c.Columnas[i]) + " y" +
-                   ConSigno(primera) + " TIENEN DISTINTAS CATEGORIAS";
+            return otras[k] + "\r" + c.Etiquetas[k] + "\rLAS COLUMNAS" + TextoConSigno(c.Columnas[i]) + " y" +
+                   TextoConSigno(primera) + " TIENEN DISTINTAS CATEGORIAS";
         };
         if (otras.size() == c.Etiquetas.size() || tope == 0) {
             for (size_t k = 1; k <= tope; ++k)

@@ -54,8 +54,6 @@ struct EjeCategorico {
 bool ParaConError(Sesion& s, const std::string& mensaje);
 bool ParaConCaja(Sesion& s, const std::string& mensaje);
 
-// A number as Str$ writes it: a leading blank, or the minus sign.
-std::string ConSigno(double valor);
 // A value list cut at its parentheses: labels at the even pieces, values at the odd.
 std::vector<std::string> PiezasParentesis(const std::string& texto);
 // The number of groups "label (values)" of such pieces.

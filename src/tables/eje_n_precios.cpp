@@ -32,7 +32,7 @@ bool LeeNiveles(EjeCategorico& c) {
     }
     for (size_t i = 1; i < n; i += 2) {
         if (v[i] == ValorCualquiera) continue;
-        if (v[i] < 1 || !c.ConEtiqueta(v[i])) return ParaConCaja(s, niv + "\n" + ConSigno(v[i]) + ": CATEGORÍA NO VÁLIDA");
+        if (v[i] < 1 || !c.ConEtiqueta(v[i])) return ParaConCaja(s, niv + "\n" + TextoConSigno(v[i]) + ": CATEGORÍA NO VÁLIDA");
         c.Niveles[static_cast<size_t>(RedondeaPar(v[i]))] = v[i + 1];
     }
     c.HayNiv = true;
@@ -49,7 +49,7 @@ bool LeeVolumen(EjeCategorico& c) {
     if (!c.HayNiv) return ParaConCaja(s, "EL COMANDO VOL SE ESTABLECE SÓLO PARA SENSIBILIDAD DE PRECIOS");
     const auto n = static_cast<int32_t>(c.Columnas.size()) - 1;
     if (static_cast<int32_t>(v[0]) != n)
-        return ParaConCaja(s, "LA LISTA DEL COMANDO VOL DEBE TENER" + ConSigno(n) + " COLUMNAS");
+        return ParaConCaja(s, "LA LISTA DEL COMANDO VOL DEBE TENER" + TextoConSigno(n) + " COLUMNAS");
     for (int32_t i = 1; i <= n; ++i)
         c.ColumnasUnidades.push_back(static_cast<int16_t>(RedondeaPar(v[static_cast<size_t>(i)])));
     c.HayVol = true;

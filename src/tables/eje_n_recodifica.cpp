@@ -52,7 +52,8 @@ bool AcumuladorBlancos(EjeCategorico& c) {
 
 void PrefijosCodigo(EjeCategorico& c) {
     Sesion& s = c.s;
-    c.Pc = !BuscaClausula(c.eje.Peje, "PC").empty() && Recorta(BuscaClausula(c.eje.Peje, "PC")) != "0";
+    const std::string pc = BuscaClausula(c.eje.Peje, "PC");
+    c.Pc = !pc.empty() && Recorta(pc) != "0";
     if (!c.Pc) return;
     const int16_t col = c.Columnas[1];
     const bool datos = col >= 1 && col <= NumColumnasEntero(s);

@@ -51,12 +51,12 @@ bool Cortes(EjeCategorico& c, const std::string& et) {
     if (v[0] < 1) return ParaConError(s, "ERROR EN COMANDO ET");
     c.Cortes.assign(v.begin() + 1, v.begin() + 1 + static_cast<std::ptrdiff_t>(v[0]));
     const size_t k = c.Cortes.size();
-    AgregaElemento(s, c.eje, Palabra(s, 14) + ConSigno(c.Cortes[0]), "");
+    AgregaElemento(s, c.eje, Palabra(s, 14) + TextoConSigno(c.Cortes[0]), "");
     for (size_t j = 1; j < k; ++j)
         AgregaElemento(s, c.eje,
-                       ">" + TextoReal(static_cast<float>(c.Cortes[j - 1])) + " " + Palabra(s, 16) + ConSigno(c.Cortes[j]),
+                       ">" + TextoReal(static_cast<float>(c.Cortes[j - 1])) + " " + Palabra(s, 16) + TextoConSigno(c.Cortes[j]),
                        "");
-    AgregaElemento(s, c.eje, Palabra(s, 15) + ConSigno(c.Cortes[k - 1]), "");
+    AgregaElemento(s, c.eje, Palabra(s, 15) + TextoConSigno(c.Cortes[k - 1]), "");
     c.Intervalos = static_cast<int32_t>(k) + 1;
     return true;
 }
@@ -137,7 +137,7 @@ bool ElementosEx(EjeCategorico& c) {
     for (double x : c.ValoresEx)
         for (size_t i = 1; i + 1 <= static_cast<size_t>(c.ParesE[0]); i += 2)
             if (Igual(x, c.ParesE[i]) && c.ParesE[i + 1] != ValorVacio)
-                return ParaConError(s, "CONFLICTO CON LA CATEGORÍA" + ConSigno(c.ParesE[i]) +
+                return ParaConError(s, "CONFLICTO CON LA CATEGORÍA" + TextoConSigno(c.ParesE[i]) +
                                            "\nSE REPITE EN LOS COMANDOS E Y EX CON DISTINTOS SIGNIFICADOS");
     return true;
 }

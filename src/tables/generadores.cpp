@@ -2,6 +2,7 @@
 
 #include "platform/texto.h"
 #include "tables/eje_n.h"
+#include "tables/eje_tipos.h"
 
 namespace orva {
 
@@ -12,10 +13,10 @@ namespace {
 constexpr TipoEje Tipos[] = {
     {'N', "categórico (N)", GeneraEjeN},
     {'S', "categórico (S)", GeneraEjeN},
-    {'D', "numérico (D)", nullptr},
-    {'M', "métrico (M)", nullptr},
-    {'P', "lista de columnas (P)", nullptr},
-    {'\0', "lista de elementos", nullptr},
+    {'D', "numérico (D)", GeneraEjeD},
+    {'M', "métrico (M)", GeneraEjeM},
+    {'P', "lista de columnas (P)", GeneraEjeP},
+    {'\0', "lista de elementos", GeneraEjeL},
 };
 
 } // namespace

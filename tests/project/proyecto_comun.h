@@ -56,4 +56,18 @@ protected:
     }
 };
 
+// The fixture project ENCUE copied into the test folder and opened.
+class ConEncue : public ConVentana {
+protected:
+    fs::path p;
+    void SetUp() override {
+        ConVentana::SetUp();
+        p = CopiaFixture("ENCUE");
+        Abre(p);
+        ASSERT_EQ(s.MensajeError, "");
+        ASSERT_EQ(s.Proyecto.Estructura.ColumnasConNombre.size(), 5u) << "the fixture's structure did not load";
+        ui.mensajes.clear();
+    }
+};
+
 } // namespace orva::prueba

@@ -76,8 +76,8 @@ TEST_F(AbreProyectoTest, AbreUnProyectoYLoSella) {
     Abre(p);
     ASSERT_EQ(s.MensajeError, "");
     const EstadoProyecto& e = s.Proyecto;
-    EXPECT_EQ(e.TituloEstudio.substr(0, 19), "Encuesta de prueba ");
-    EXPECT_EQ(e.TituloEstudio.size(), 79u);
+    EXPECT_EQ(e.TituloEstudio, "Encuesta de prueba");   // the structure's title, once compiled
+    EXPECT_EQ(e.Estructura.ColumnasConNombre, (std::vector<int16_t>{0, 1, 2, 4, 10}));
     EXPECT_EQ(e.NumCasos, 3);
     EXPECT_EQ(e.NumColumnas, 30);
     EXPECT_EQ(e.LongitudExtra, 0);

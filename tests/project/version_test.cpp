@@ -27,14 +27,10 @@ TEST(Versiones, Comparaciones) {
     EXPECT_GT(ComparaVersiones("6.13.0", "6.12.99"), 0);
 }
 
-class VersionComandos : public ConVentana {
+class VersionComandos : public ConEncue {
 protected:
-    fs::path p;
     void SetUp() override {
-        ConVentana::SetUp();
-        p = CopiaFixture("ENCUE");
-        Abre(p);
-        ASSERT_EQ(s.MensajeError, "");
+        ConEncue::SetUp();
         s.Proyecto.EdicionDesactualizada = 0;
     }
     std::string Campo() { return LeeTodo(p / "ENCUET.QDX").substr(145, 30); }

@@ -63,22 +63,24 @@ TEST_F(CargaEje_, LetraDeEjeQueNoEsXNiY) {
     EXPECT_EQ(s.Constructor.EjeY.Peje, "antes");
 }
 
-TEST_F(CargaEje_, TipoDeEjeTodaviaNoDisponible) {
+TEST_F(CargaEje_, CadaTipoDeEjeLlegaASuGenerador) {
     // Letters are compared without regard to case; a blank type is an element list.
+    for (const TipoEje& t : TiposEje()) EXPECT_NE(t.Generador, nullptr) << t.Nombre;
     struct Caso {
         const char* comando;
         const char* mensaje;
     } casos[] = {
-        {"XD 8", "El eje de tipo numérico (D) todavía no está disponible"},
-        {"YM 2", "El eje de tipo métrico (M) todavía no está disponible"},
-        {"XP 3 5", "El eje de tipo lista de columnas (P) todavía no está disponible"},
-        {"X (1=1) Hombres", "El eje de tipo lista de elementos todavía no está disponible"},
+        {"ym 2", "En un eje M es obligatorio especificar el subcomando E"},
+        {"Xp 3 5", "FALTAN VALORES EN p 3 5,T Conocimiento"},
+        {"XD 4,W 6", "No puede haber un comando W en un eje YD"},
+        {"X A (1=1)] B (1=2)] C (1=1)", "ANIDACION INCORRECTA DE FILTROS"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.comando);
+        ui.mensajes.clear();
         CargaEje(s, c.comando, "X");
-        EXPECT_EQ(s.MensajeError, c.mensaje);
-        EXPECT_EQ(ui.UltimoMensaje(), c.mensaje);
+        ASSERT_FALSE(ui.mensajes.empty());
+        EXPECT_EQ(ui.mensajes.front().texto, c.mensaje);
     }
 }
 

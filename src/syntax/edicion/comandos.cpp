@@ -22,6 +22,21 @@ struct EntradaComando {
 constexpr std::array kComandos{
     EntradaComando{"AGR", EjecutaAGR},
     EntradaComando{"CAT", EjecutaCAT},
+    EntradaComando{"DER", EjecutaDER},
+    EntradaComando{"IZQ", EjecutaIZQ},
+    EntradaComando{"BAJ", EjecutaBAJ},
+    EntradaComando{"EXN", EjecutaEXN},
+    EntradaComando{"VAL", EjecutaVAL},
+    EntradaComando{"COL", EjecutaCOL},
+    EntradaComando{"SUM", EjecutaSUM},
+    EntradaComando{"MED", EjecutaMED},
+    EntradaComando{"FIJ", EjecutaFIJ},
+    EntradaComando{"BIN", EjecutaBIN},
+    EntradaComando{"COC", EjecutaCOC},
+    EntradaComando{"PRO", EjecutaPRO},
+    EntradaComando{"YPL", EjecutaYPL},
+    EntradaComando{"MXM", EjecutaMXM},
+    EntradaComando{"MAX", EjecutaMAX},
 };
 
 // The version from which the restricted features may be used.

@@ -38,4 +38,30 @@ bool AceptaVersionRestringida(Sesion& s, const std::string& enunciado,
 bool EjecutaAGR(Sesion& s, int n);
 bool EjecutaCAT(Sesion& s, int n);
 
+// Steps shared by the value commands (pasos.cpp).
+// False, with the message set, when the W list of instruction n has values but fewer
+// than the instruction's sources: the weight of the sources past its end is unknown.
+bool PesosCompletos(Sesion& s, int n);
+
+// Field text commands (cmd_texto.cpp).
+bool EjecutaDER(Sesion& s, int n);
+bool EjecutaIZQ(Sesion& s, int n);
+bool EjecutaBAJ(Sesion& s, int n);
+bool EjecutaEXN(Sesion& s, int n);
+// Value commands (cmd_valores.cpp).
+bool EjecutaVAL(Sesion& s, int n);
+bool EjecutaCOL(Sesion& s, int n);
+bool EjecutaSUM(Sesion& s, int n);
+bool EjecutaMED(Sesion& s, int n);
+// Position commands (cmd_posiciones.cpp).
+bool EjecutaFIJ(Sesion& s, int n);
+bool EjecutaBIN(Sesion& s, int n);
+// Quotient, product and interpolation (cmd_cociente.cpp).
+bool EjecutaCOC(Sesion& s, int n);
+bool EjecutaPRO(Sesion& s, int n);
+bool EjecutaYPL(Sesion& s, int n);
+// Maximum commands (cmd_maximos.cpp).
+bool EjecutaMXM(Sesion& s, int n);
+bool EjecutaMAX(Sesion& s, int n);
+
 } // namespace orva

@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include "project/desplazamiento.h"
+#include "project/registros.h"
+#include "proyecto_comun.h"
+
+using namespace orva;
+using namespace orva::prueba;
+
+namespace {
+
+class Desplazamiento : public ConEncue {
+protected:
+    std::string Datos() { return LeeTodo(p / "ENCUED.QDX"); }
+};
+
+TEST_F(Desplazamiento, DesplazaDatosYEstructura) {
+    const std::string antes = Datos(), textoAnterior = LeeTodo(p / "ENCUER.QDX");
+    ui.textos = {"5", " D "};
+    DesplazaColumnas(s);
+    EXPECT_TRUE(ui.mensajes.empty()) << ui.UltimoMensaje();
+    EXPECT_EQ(s.MensajeError, "");
+
+    // Every record: its weight, five blanks, then its old columns.
+    std::string despues = Datos();
+    ASSERT_EQ(despues.size(), 3u * 39);
+    for (size_t r = 0; r < 3; ++r) {
+        std::string viejo = antes.substr(r * 34, 34), nuevo = despues.substr(r * 39, 39);
+        EXPECT_EQ(nuevo, viejo.substr(0, 4) + "     " + viejo.substr(4)) << r;
+    }
+    std::string cabecera = LeeTodo(p / "ENCUET.QDX");
+    EXPECT_EQ(cabecera.substr(133, 4), BytesReal(35));
+    EXPECT_EQ(s.Proyecto.NumColumnas, 35);
+    // The identifier moved with its data.
+    EXPECT_EQ(s.Proyecto.ColumnaIdentificador, 25);
+    EXPECT_EQ(cabecera.substr(141, 4), Entero(25));
+
+    // The structure: renamed, renumbered, rewritten and loaded again; the old text kept.
+    const EstructuraColumnas& e = s.Proyecto.Estructura;
+    EXPECT_EQ(e.ColumnasConNombre, (std::vector<int16_t>{0, 6, 7, 9, 15}));
+    EXPECT_EQ(e.NombreColumna[6], "DSEXO");
+    EXPECT_EQ(e.NombreColumna[7], "DEDAD");
+    EXPECT_EQ(e.LongitudColumna[7], 2);
+    EXPECT_EQ(e.NombreColumna[9], "DP5");
+    EXPECT_EQ(e.NombreColumna[10], "DP5-2");
+    EXPECT_EQ(e.NombreColumna[15], "D10");
+    EXPECT_EQ(e.TituloColumna[9], "Marcas conocidas");
+    EXPECT_EQ(e.GrupoMultiple[11], 9);
+    EXPECT_EQ(e.ListaMenciones[9], "9 10 11");
+    EXPECT_EQ(LeeTodo(p / "ENCUER.QDX"), LeeTodo(p / "ENCUES.QDX"));
+    EXPECT_EQ(LeeTodo(p / "ENCUER_ANTERIOR.QDX"), textoAnterior);
+}
+
+TEST_F(Desplazamiento, SinPrefijoUnaVariableSinNombreTomaSuColumna) {
+    ui.textos = {"2"};
+    ui.cancelaciones = {false, true};
+    DesplazaColumnas(s);
+    const EstructuraColumnas& e = s.Proyecto.Estructura;
+    EXPECT_EQ(e.NombreColumna[3], "SEXO");
+    EXPECT_EQ(e.NombreColumna[12], "10");
+}
+
+TEST_F(Desplazamiento, Rechazos) {
+    const std::string tope = "El desplazmiento debe ser mayor que 0 y menor que 31970";
+    struct Caso {
+        std::vector<std::string> respuestas;
+        std::string mensaje;
+    };
+    const Caso casos[] = {
+        {{"0"}, tope},
+        {{"-3"}, tope},
+        {{"cinco"}, tope},
+        {{"31971"}, tope},
+        {{"3", "A B"}, "El prefijo no puede contener blancos"},
+        {{""}, ""},
+    };
+    const std::string datos = Datos(), estructura = LeeTodo(p / "ENCUER.QDX");
+    for (const Caso& c : casos) {
+        ui.mensajes.clear();
+        ui.textos.assign(c.respuestas.begin(), c.respuestas.end());
+        DesplazaColumnas(s);
+        EXPECT_EQ(ui.UltimoMensaje(), c.mensaje) << c.respuestas[0];
+        EXPECT_EQ(Datos(), datos);
+        EXPECT_EQ(LeeTodo(p / "ENCUER.QDX"), estructura);
+        EXPECT_EQ(s.Proyecto.NumColumnas, 30);
+    }
+    EXPECT_EQ(ui.preguntasTexto[0], "Desplazamiento hacia la derecha (cantidad de columnas):");
+    EXPECT_EQ(ui.preguntasTexto[5], "Agregar el siguiente prefijo a las columnas desplazadas:");
+}
+
+TEST_F(Desplazamiento, ElDesplazamientoMayorLlegaA32000Columnas) {
+    ui.textos = {"31970", ""};
+    DesplazaColumnas(s);
+    EXPECT_EQ(s.Proyecto.NumColumnas, 32000);
+    EXPECT_EQ(Datos().size(), 3u * 32004);
+    EXPECT_EQ(s.Proyecto.Estructura.ColumnasConNombre.back(), 31980);
+}
+
+TEST_F(Desplazamiento, SinEstructuraNoSeDesplaza) {
+    EscribeArchivo(p / "ENCUER.QDX", "-0 Sin variables\r\n");
+    Abre(p);
+    ui.mensajes.clear();
+    DesplazaColumnas(s);
+    EXPECT_EQ(ui.UltimoMensaje(), "No se puede desplazar: la estructura no está cargada o no define variables");
+    EXPECT_TRUE(ui.preguntasTexto.empty());
+    EXPECT_EQ(Datos().size(), 3u * 34);
+}
+
+TEST_F(Desplazamiento, CompactarSoloVerificaYNoBorraNada) {
+    const std::string datos = Datos(), estructura = LeeTodo(p / "ENCUER.QDX");
+    struct Caso {
+        std::string respuesta;
+        std::string mensaje;
+    };
+    const Caso casos[] = {
+        {"1 4", "No se eliminó ninguna columna: la eliminación de columnas no está disponible"},
+        {"1 5 9", "5 no es una columna de la estructura"},
+        {"", ""},
+    };
+    for (const Caso& c : casos) {
+        ui.mensajes.clear();
+        ui.textos = {c.respuesta};
+        PideColumnasAEliminar(s);
+        EXPECT_EQ(ui.preguntasTexto.back(), "Eliminar columnas :");
+        EXPECT_EQ(ui.UltimoMensaje(), c.mensaje) << c.respuesta;
+    }
+    EXPECT_EQ(Datos(), datos);
+    EXPECT_EQ(LeeTodo(p / "ENCUER.QDX"), estructura);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Desplazamiento, UnaListaEscritaConNombresPasaANumeros) {
+    s.Proyecto.Estructura.ListaMenciones[4] = "P5 5/6";
+    ui.textos = {"5", "D"};
+    DesplazaColumnas(s);
+    EXPECT_EQ(s.MensajeError, "");
+    EXPECT_NE(LeeTodo(p / "ENCUER.QDX").find(" lis  9 10 11\r\n"), std::string::npos);
+    EXPECT_EQ(s.Proyecto.Estructura.GrupoMultiple[10], 9);
+}
+
+} // namespace
