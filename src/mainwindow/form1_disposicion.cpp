@@ -82,7 +82,7 @@ void form1::Form_Resize() {
     Fg6_->setGeometry(Pixeles(d.Fg6));
     Fg4_->setGeometry(Pixeles(d.Fg4));
     for (QTableWidget* g : {Fg4_.data(), Fg5_.data(), Fg6_.data()}) {
-        g->setColumnWidth(0, Pixeles(d.Fg5).width());
+        g->setColumnWidth(0, std::max(0, Pixeles(d.Fg5).width() - 2 * g->frameWidth()));
         ColoreaFijas(g, titulo);
         g->hide();
     }

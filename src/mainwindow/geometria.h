@@ -14,7 +14,7 @@ constexpr double TwipsPorPixel = 15;
 // The layout counts from the window's outer size; the window measures its client
 // area (without menu bar and status bar) and adds the frame that the outer size has.
 constexpr double MarcoHorizontal = 120;
-constexpr double MarcoVertical = 800;
+constexpr double MarcoVertical = 600;
 
 struct Rectangulo {
     double Left = 0, Top = 0, Width = 0, Height = 0;

@@ -4,6 +4,7 @@
 
 #include "builder/lineas_tabla.h"
 #include "sesion/sesion.h"
+#include "syntax/edicion/edicion.h"
 #include "tables/navegacion.h"
 
 namespace orva {
@@ -74,8 +75,11 @@ void MnuModuloNavegar(Sesion& s) {
 void MnuSintaxisEjecutar(Sesion& s) {
     switch (s.Ventana.ProcesoActual) {
     case ProcesoTablas: Text1_DblClick(s); break;
-    case ProcesoExportacion:
     case ProcesoEdicion:
+        EjecutaEdicion(s, "");
+        if (!s.MensajeError.empty()) s.UI->Mensaje(s.MensajeError);
+        break;
+    case ProcesoExportacion:
     case ProcesoLimpieza:
     case ProcesoImportacion:
     case ProcesoPonderacion:

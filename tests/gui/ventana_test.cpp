@@ -63,6 +63,11 @@ void Teclea(QWidget* w, QChar c) {
 class VentanaTest : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() {
+        // Start-up warns about a locale with a decimal comma; these tests run in the C one.
+        qputenv("LC_ALL", "C.UTF-8");
+    }
+
     void arrancaEnTablasMaximizada() {
         Ventana v;
         QVERIFY(v.cargada && v.activo);
@@ -181,12 +186,12 @@ private slots:
         // In Navegación the PROCESO items cannot be chosen, not even by their keys.
         QTest::keyClick(&v.w, Qt::Key_F3);
         QCOMPARE(v.s.Ventana.ProcesoActual, int16_t(ProcesoNavegacion));
-        // F1 in Inicio runs nothing; in Edición it says the process is not there yet.
+        // F1 in Inicio runs nothing; in Ponderación it says the process is not there yet.
         QTest::keyClick(&v.w, Qt::Key_F4);
         v.w.Accion("MnuProcesoInicio")->trigger();
         QTest::keyClick(&v.w, Qt::Key_F1);
         QVERIFY(v.ui.mensajes.empty());
-        v.w.Accion("MnuProcesoEdicion")->trigger();
+        QTest::keyClick(&v.w, Qt::Key_F11);
         QTest::keyClick(&v.w, Qt::Key_F1);
         QCOMPARE(v.ui.mensajes.size(), size_t(1));
     }

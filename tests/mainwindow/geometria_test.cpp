@@ -106,7 +106,9 @@ TEST(Geometria, AreaClienteAMedidaExterior) {
     EntradaDisposicion e = EntradaDesdeCliente(800, 500, 24);
     EXPECT_EQ(e.Ancho, 800 * 15 + MarcoHorizontal);
     EXPECT_EQ(e.AltoBarraEstado, 24 * 15);
-    // The panes end 200 above the bottom of the client area.
+    // The panes end inside the client area, with the button bar too.
     Disposicion d = CalculaDisposicion(e);
-    EXPECT_EQ(d.T0 + d.H, 500 * 15 - 200);
+    EXPECT_EQ(d.T0 + d.H, 500 * 15 - 400);
+    e.MostrarBotones = true;
+    EXPECT_EQ(CalculaDisposicion(e).Cajas.Bottom(), 500 * 15 - 100);
 }

@@ -76,3 +76,14 @@ TEST_F(ProcesosSesion, EjecutarSinMotorLoDiceYEnInicioNoHaceNada) {
     ASSERT_EQ(ui.mensajes.size(), 1u);
     EXPECT_NE(ui.UltimoMensaje().find("Ponderación"), std::string::npos);
 }
+
+TEST_F(ProcesosSesion, EjecutarEdicionMuestraElErrorYSigueEnSuModo) {
+    s.Ventana.ProcesoActual = ProcesoEdicion;
+    s.Ventana.Cajas[4].Text = "}\r\n";   // a brace that no block opened
+    s.Ventana.Cajas[4].SelStart = 0;
+    s.Ventana.Cajas[4].SelLength = 0;
+    MnuSintaxisEjecutar(s);
+    ASSERT_FALSE(s.MensajeError.empty());
+    EXPECT_EQ(ui.UltimoMensaje(), s.MensajeError);
+    EXPECT_EQ(s.Ventana.ProcesoActual, ProcesoEdicion);
+}
