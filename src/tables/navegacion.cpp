@@ -270,7 +270,7 @@ void Construye(Sesion& s) {
     Lista c;
     int16_t primera = 0, ultima = 0;
     GeneraComandos(s, inicio + "\r\n" + tablas.Text, desde + static_cast<long>(inicio.size()) + 2, largo, c,
-                   primera, ultima);
+                   primera, ultima, /*conservaParametrosP=*/true);
     if (!s.MensajeError.empty()) return Falla(s, s.MensajeError);
 
     std::string edicion;

@@ -124,12 +124,13 @@ TEST_F(Navegacion, GrillasTitulosYFilasDeBase) {
 }
 
 TEST_F(Navegacion, OpcionesSalenDeTodoElTexto) {
-    // "&P." statements are "&" definitions, which the preprocessor empties: no parameter is left.
+    // "&P." statements read like "&" definitions; the tables syntax keeps them as parameters,
+    // the later one for a column first.
     s.Tablas.ParametrosP = "viejo";
-    Construye("XN 1\n&P.SEXO=R Conocen (3=1)\nORIENTACION 1\nAVH 3,BMD 4\n", "IM 2\n", 0, 4);
+    Construye("XN 1\n&P.SEXO=R Conocen (3=1)\n&P.SEXO=R Compran (3=2)\nORIENTACION 1\nAVH 3,BMD 4\n", "IM 2\n", 0, 4);
     ASSERT_EQ(s.MensajeError, "");
     EXPECT_EQ(Comandos(), (std::vector<std::string>{"XN 1"}));   // only the selected line gives a row
-    EXPECT_EQ(s.Tablas.ParametrosP, "");
+    EXPECT_EQ(s.Tablas.ParametrosP, "\x01" "1 R Compran (3=2)\x01" "1 R Conocen (3=1)");
     EXPECT_EQ(s.Tablas.OpcionesGenerales,
               ",AVH 3,BMD 4 ,ORIENTACION 1 ,ORIENTACION 1 ,IM 2 " + OpcionesGeneralesIniciales);
 }
