@@ -1,4 +1,5 @@
-// Start-up: the session, the interaction on Qt, and the main window.
+// Start-up: the session, the interaction on Qt, and the main window, whose load
+// runs the program's start-up.
 #include <QApplication>
 
 #include "mainwindow/form1.h"
@@ -10,7 +11,7 @@ int main(int argc, char** argv) {
     orva::InteraccionQt ui;
     orva::Sesion sesion(ui);
     orva::form1 ventana(sesion);
-    ui.FijaPadre(&ventana);
-    ventana.showMaximized();
+    QObject::connect(&ventana, &orva::form1::terminar, &app, &QApplication::quit, Qt::QueuedConnection);
+    if (!ventana.Form_Load()) return 1;
     return app.exec();
 }

@@ -1,14 +1,79 @@
 #include "mainwindow/form1.h"
 
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QScreen>
+#include <QStatusBar>
+
+#include "mainwindow/arranque.h"
+#include "mainwindow/geometria.h"
+#include "mainwindow/salida.h"
+#include "platform/qt_interaccion.h"
 #include "platform/qt_texto.h"
 #include "sesion/sesion.h"
+
+using namespace Qt::StringLiterals;
 
 namespace orva {
 
 form1::form1(Sesion& sesion, QWidget* parent) : QMainWindow(parent), sesion_(sesion) {
-    setObjectName(QStringLiteral("form1"));
-    setWindowTitle(QStringLiteral("ORVAwin ") + ACadenaQt(sesion_.Ventana.VersionPrograma));
+    setObjectName(u"form1"_s);
+    setWindowTitle(u"ORVAwin "_s + ACadenaQt(sesion_.Ventana.VersionPrograma));
+    centro_ = new QWidget(this);
+    centro_->setObjectName(u"centro"_s);
+    setCentralWidget(centro_);
+    ConstruyeMenus();
+    ConstruyeCajas();
+    ConstruyeGrillas();
+    ConstruyeBotones();
+    ConstruyeBarraEstado();
+    ConectaMenus();
+    ConectaTablas();
+    if (auto* qt = dynamic_cast<InteraccionQt*>(sesion_.UI)) {
+        qt->FijaPadre(this);
+        qt->FijaPaneles(paneles_[1], paneles_[2], paneles_[3], paneles_[4]);
+    }
+    sesion_.Hooks.FormResize = [this](Sesion&) { Form_Resize(); };
+    sesion_.Hooks.CajaCambiada = [this](Sesion&, int caja) { MuestraCaja(caja); };
     resize(1024, 720);
+}
+
+bool form1::Form_Load() {
+    cargando_ = true;
+    if (!ArranqueInicial(sesion_)) return false;
+    PreparaControles();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    ArranqueProyecto(sesion_);
+    for (int i = 1; i <= 9; ++i) MuestraCaja(i);
+    QApplication::restoreOverrideCursor();
+    // Without a window manager (a bare X server) maximizing does nothing: take the screen's area first.
+    if (QScreen* pantalla = screen()) setGeometry(pantalla->availableGeometry());
+    showMaximized();
+    statusBar()->show();
+    cargando_ = false;
+    const double ancho = EntradaDesdeCliente(centro_->width(), centro_->height(), statusBar()->height()).Ancho;
+    sesion_.Ventana.PosicionDivisorVertical = sesion_.Ventana.ProporcionDivisorVertical * static_cast<float>(ancho);
+    Form_Resize();
+    return true;
+}
+
+bool form1::MnuSalir_Click() {
+    if (!MnuSalir(sesion_)) return false;
+    terminado_ = true;
+    emit terminar();
+    return true;
+}
+
+void form1::closeEvent(QCloseEvent* e) {
+    // Every request to close the window is SALIR; the window never closes by itself.
+    e->ignore();
+    if (!terminado_) MnuSalir_Click();
+}
+
+void form1::resizeEvent(QResizeEvent* e) {
+    QMainWindow::resizeEvent(e);
+    if (!cargando_) Form_Resize();
 }
 
 } // namespace orva

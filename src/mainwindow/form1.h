@@ -1,19 +1,106 @@
-// The main window.
+// The main window: the nine syntax boxes, the four grids, the button rows, the
+// menu bar and the status bar. It holds widgets and handlers; the process table,
+// the menus per mode and the geometry are core routines that it applies.
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
+#include <array>
+#include <map>
+#include <set>
+#include <vector>
+#include <string>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QTableWidget;
+class QTextDocument;
+class QWidget;
 
 namespace orva {
 
 struct Sesion;
+struct EstadoMenus;
 
 class form1 : public QMainWindow {
     Q_OBJECT
 public:
     explicit form1(Sesion& sesion, QWidget* parent = nullptr);
 
+    // Start-up; false when the program must end at once.
+    bool Form_Load();
+    // Lays the window out for the current mode (also called by the engine through its hook).
+    void Form_Resize();
+    // SALIR: true when the program ends.
+    bool MnuSalir_Click();
+
+    // The syntax box `caja` (1 Text1, 2 RText2, 3..9 Text3..Text9); nullptr otherwise.
+    QWidget* TextBox(int caja) const;
+    QAction* Accion(const std::string& nombre) const;
+    QTableWidget* Grilla(int numero) const;   // Fg3 .. Fg6
+
+    // The table grid's mouse handler: the left button spreads the user's layout.
+    void Fg3_MouseDown(Qt::MouseButton boton);
+    QMenu* Menu(const std::string& nombre) const;
+    QLabel* Panel(int i) const { return (i >= 1 && i <= 4) ? paneles_[static_cast<size_t>(i)] : nullptr; }
+    bool Terminado() const { return terminado_; }
+
+signals:
+    // SALIR agreed: the program ends.
+    void terminar();
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* objeto, QEvent* e) override;
+
 private:
+    // Building (form1_menus.cpp, form1_cajas.cpp, form1_disposicion.cpp).
+    void ConstruyeMenus();
+    void ConectaMenus();
+    void ConstruyeCajas();
+    void ConstruyeGrillas();
+    void ConstruyeBotones();
+    void ConstruyeBarraEstado();
+    void PreparaControles();
+
+    // Applying the core's decisions.
+    void AplicaMenus(const EstadoMenus& e);
+    void PonPanel(int i, const std::string& texto);
+
+    // Syntax boxes <-> the session's model.
+    QTextDocument* Documento(int caja) const;
+    int CajaDe(const QObject* objeto) const;
+    void CajaEditada(int caja);
+    void SeleccionEditada(int caja);
+    void MuestraCaja(int caja);
+
+    // Tables (form1_tabla.cpp): the hooks of the table engine, the grids it fills.
+    void ConectaTablas();
+    void PintaCuadro();
+    void PintaNavegacion();
+    void EligeFilaNavegacion();
+
+    // Commands.
+    void MnuArchivoAbrir_Click();
+    void MnuArchivoGuardar_Click();
+    void MnuArchivoNuevo_Click();
+    void BotonPulsado(const std::string& destino);
+
     Sesion& sesion_;
+    std::array<QPointer<QWidget>, 10> cajas_{};
+    QPointer<QTableWidget> Fg3_, Fg4_, Fg5_, Fg6_;
+    std::array<QLabel*, 5> paneles_{};
+    std::map<std::string, QAction*> acciones_;
+    std::map<std::string, QMenu*> menus_;
+    std::set<QAction*> conComando_;   // items wired to a command: their shortcuts win over the boxes'
+    std::map<std::string, std::vector<QPushButton*>> botones_;
+    QWidget* centro_ = nullptr;
+    bool cargando_ = true;      // start-up runs: no layout until it ends
+    bool poniendoTexto_ = false;
+    bool terminado_ = false;
 };
 
 } // namespace orva

@@ -17,6 +17,11 @@ std::string TextoReal(float valor) {
     return s;
 }
 
+std::string TextoConSigno(double valor) {
+    const std::string t = TextoReal(static_cast<float>(valor));
+    return valor < 0 ? t : " " + t;
+}
+
 std::string TextoDoble(double valor) {
     if (std::isnan(valor)) return "NaN";
     if (std::isinf(valor)) return valor < 0 ? "-Inf" : "Inf";

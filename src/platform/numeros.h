@@ -12,6 +12,9 @@ namespace orva {
 // Shortest decimal text that reads back as the same 4-byte real, never with an
 // exponent: 5 -> "5", 0.5 -> "0.5", -10000001 -> "-10000001", 0.1f -> "0.1".
 std::string TextoReal(float valor);
+// The shortest text with a blank in front of a value that is not negative, as
+// the number conversion of the messages writes it: 5 -> " 5", -5 -> "-5".
+std::string TextoConSigno(double valor);
 // Same for an 8-byte real.
 std::string TextoDoble(double valor);
 

@@ -43,7 +43,8 @@ bool RecuperaProyectoIngreso(Sesion& s) {
     if (ventanas.size() != 1 || !MismaCarpeta(ventanas.front(), c.CarpetaAuxiliar)) return false;
 
     bool recuperado = false;
-    if (s.UI->Pregunta("Quedó abierto un proyecto de ingreso remoto.\n¿ Desea recuperarlo ?")) {
+    if (s.UI->Pregunta("ORVAwin se cerró incorrectamente mientras estaba abierto un proyecto de ingreso remoto\n"
+                       "¿ Desea intentar recuperarlo ?")) {
         // The project's code is the prefix of its header, the one "T.QDX" file of the folder.
         for (fs::directory_iterator it(c.CarpetaIngreso, ec), fin; !ec && it != fin; it.increment(ec)) {
             std::string n = it->path().filename().string();

@@ -34,6 +34,19 @@ struct EstadoVentana {
     float PosicionDivisorVertical = 6000;
     int16_t AnchosPredeterminados = -1;
 
+    // Appearance of the main window (colours in the Windows order, red in the low byte).
+    int32_t ColorTitulo = 15396590;
+    int32_t ColorGrupo = 12640974;
+    int32_t ColorDiferencia = 11201279;
+    float ProporcionDivisorVertical = 0.5f;
+    float PosicionDivisorHorizontal = 0;
+    float AnchoColumnaTabla = 800;
+    int16_t TemasVisibles = 0;
+    int16_t SeleccionVariables = 0;
+
+    // -1 = no weighting runs (or stop it); the weighting sets 0 while it iterates.
+    int16_t DetenerPonderacion = -1;
+
     // Phrase dictionary: Diccionario[0] phrases, [1] translations, rows 1..n (row 0 unused).
     std::array<std::vector<std::string>, 2> Diccionario{std::vector<std::string>{""},
                                                         std::vector<std::string>{""}};

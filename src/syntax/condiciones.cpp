@@ -20,24 +20,21 @@ struct Termino {
     std::vector<double> valores;
 };
 
-bool ColumnaValida(const Sesion& s, double c) {
-    if (c >= VariableRotacion && c <= VariableAleatoria) return c == std::floor(c);
-    return c >= 1 && c <= NumColumnasEntero(s) + s.Sintaxis.Temp.NumTemporarias;
-}
+// A column written with a fraction is the nearest one, halves to the even one,
+// as a 16-bit column number reads it.
+int16_t Columna16(float c) { return static_cast<int16_t>(std::nearbyint(c)); }
 
-// The values of a list, without the count.
-std::vector<double> Lista(Sesion& s, int modo, const std::string& texto) {
-    std::vector<double> r;
-    LeeLista(s, modo, texto, r);
-    r.resize(static_cast<size_t>(r[0]) + 1);
-    r.erase(r.begin());
-    return r;
+bool ColumnaValida(const Sesion& s, double c) {
+    if (c < -32768 || c > 32767) return false;
+    const int n = Columna16(static_cast<float>(c));
+    if (n >= VariableRotacion && n <= VariableAleatoria) return true;
+    return n >= 1 && n <= NumColumnasEntero(s) + s.Sintaxis.Temp.NumTemporarias;
 }
 
 // The word of a column list that gives a column that does not exist.
 std::string PalabraInvalida(Sesion& s, const std::string& lista) {
     for (const auto& ficha : Fichas(lista))
-        for (double c : Lista(s, 1, ficha))
+        for (double c : ValoresLista(s, 1, ficha))
             if (!ColumnaValida(s, c)) return ficha;
     return lista;
 }
@@ -63,7 +60,7 @@ bool CompilaLinea(Sesion& s, const std::string& texto, std::vector<Termino>& ter
         size_t igual = termino.find('=');
         std::string columnas = Recorta(termino.substr(0, igual));
         std::replace(columnas.begin(), columnas.end(), '~', ' ');
-        t.columnas = Lista(s, 1, columnas);
+        t.columnas = ValoresLista(s, 1, columnas);
         // Refused here, once, rather than reported by the decoding for every case.
         for (double c : t.columnas) {
             if (ColumnaValida(s, c)) continue;
@@ -71,7 +68,7 @@ bool CompilaLinea(Sesion& s, const std::string& texto, std::vector<Termino>& ter
             return false;
         }
         if (igual != std::string::npos && igual + 1 < termino.size())
-            t.valores = Lista(s, 2, termino.substr(igual + 1));
+            t.valores = ValoresLista(s, 2, termino.substr(igual + 1));
         terminos.push_back(std::move(t));
     }
     return true;
@@ -160,7 +157,7 @@ bool EvaluaCondicion(Sesion& s, int k, const CondicionesCompiladas& cc) {
         const int nc = static_cast<int>(columnas[0]), nv = static_cast<int>(valores[0]);
         for (int i = 1; i <= nc; ++i) {
             // Compared as stored, as 4-byte reals, so that a code such as 0.1 matches itself.
-            const float v = static_cast<float>(ValorColumna(s, static_cast<int16_t>(columnas[i])));
+            const float v = static_cast<float>(ValorColumna(s, Columna16(columnas[i])));
             bool coincide = false;
             if (nv == 0) {
                 coincide = v != vacio;

@@ -194,4 +194,12 @@ void LeeLista(Sesion& s, int modo, const std::string& texto, std::vector<double>
     l.Cierra();
 }
 
+std::vector<double> ValoresLista(Sesion& s, int modo, const std::string& texto) {
+    std::vector<double> r;
+    LeeLista(s, modo, texto, r);
+    r.resize(static_cast<size_t>(r[0]) + 1);
+    r.erase(r.begin());
+    return r;
+}
+
 } // namespace orva

@@ -24,6 +24,9 @@ inline constexpr int MaximoValoresLista = 32000;
 // on success MensajeError is left as it was.
 void LeeLista(Sesion& s, int modo, const std::string& texto, std::vector<double>& resultado);
 
+// The values that LeeLista reads, without their count (none after an error).
+std::vector<double> ValoresLista(Sesion& s, int modo, const std::string& texto);
+
 // Replaces every whole-word occurrence of `nombre` in `texto` (a hit whose
 // neighbours are name delimiters, or the ends of the text) by `reemplazo`.
 void ReemplazaNombre(std::string& texto, std::string_view nombre, std::string_view reemplazo,

@@ -1,6 +1,8 @@
 #include "tables/generadores.h"
 
 #include "platform/texto.h"
+#include "tables/eje_n.h"
+#include "tables/eje_tipos.h"
 
 namespace orva {
 
@@ -9,12 +11,12 @@ namespace {
 // Categorical (N, S), numeric (D), metric (M), column-list (P) and
 // element-list (every other letter) axes.
 constexpr TipoEje Tipos[] = {
-    {'N', "categórico (N)", nullptr},
-    {'S', "categórico (S)", nullptr},
-    {'D', "numérico (D)", nullptr},
-    {'M', "métrico (M)", nullptr},
-    {'P', "lista de columnas (P)", nullptr},
-    {'\0', "lista de elementos", nullptr},
+    {'N', "categórico (N)", GeneraEjeN},
+    {'S', "categórico (S)", GeneraEjeN},
+    {'D', "numérico (D)", GeneraEjeD},
+    {'M', "métrico (M)", GeneraEjeM},
+    {'P', "lista de columnas (P)", GeneraEjeP},
+    {'\0', "lista de elementos", GeneraEjeL},
 };
 
 } // namespace

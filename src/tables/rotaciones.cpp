@@ -14,10 +14,6 @@ namespace orva {
 
 namespace {
 
-// A number as the decimal conversion of the messages writes it: a blank in
-// front of a number that is not negative.
-std::string ConSigno(double v) { return (v >= 0 ? " " : "") + TextoReal(static_cast<float>(v)); }
-
 bool Rechaza(Sesion& s, std::string mensaje) {
     s.MensajeError = std::move(mensaje);
     s.UI->Mensaje(s.MensajeError, Botones::Aceptar);
@@ -61,12 +57,12 @@ bool CompilaRotaciones(Sesion& s, const std::string& peje, bool& cambio) {
             if (cr) {
                 if (cuenta > largo) largo = cuenta, primera = k;
             } else if (cuenta != largo) {
-                return Rechaza(s, "LA ROTACION" + ConSigno(k) + " (" + lista + ")" + " TIENE" + ConSigno(cuenta) +
-                                      " COLUMNAS\nLA ROTACION 1 TIENE" + ConSigno(largo) + " COLUMNAS");
+                return Rechaza(s, "LA ROTACION" + TextoConSigno(k) + " (" + lista + ")" + " TIENE" + TextoConSigno(cuenta) +
+                                      " COLUMNAS\nLA ROTACION 1 TIENE" + TextoConSigno(largo) + " COLUMNAS");
             }
         }
         if (cr && primera > 1)
-            return Rechaza(s, "LA ROTACIÓN" + ConSigno(primera) + " DEBE SER LA PRIMERA,\nTIENE" + ConSigno(largo) +
+            return Rechaza(s, "LA ROTACIÓN" + TextoConSigno(primera) + " DEBE SER LA PRIMERA,\nTIENE" + TextoConSigno(largo) +
                                   " COLUMNAS");
 
         t.IndiceRotado.assign(variables + 1, 0);
@@ -81,7 +77,7 @@ bool CompilaRotaciones(Sesion& s, const std::string& peje, bool& cambio) {
             for (int32_t j = 1; j <= cuenta; ++j) {
                 const double c = columnas[static_cast<size_t>(j)];
                 if (c < 1 || c > static_cast<double>(variables))
-                    return Rechaza(s, ConSigno(c) + " columa fuera de rango en " + piezas[static_cast<size_t>(2 * k - 1)]);
+                    return Rechaza(s, TextoConSigno(c) + " columa fuera de rango en " + piezas[static_cast<size_t>(2 * k - 1)]);
                 fila[static_cast<size_t>(j)] = static_cast<int16_t>(std::lround(c));
             }
             // A shorter rotation has no column for its last slots: they read as empty.

@@ -6,6 +6,7 @@
 #include "platform/texto.h"
 #include "sesion/sesion.h"
 #include "tables/mensajes.h"
+#include "tables/tabla_estadisticas.h"
 
 namespace orva {
 
@@ -27,6 +28,9 @@ struct Construccion {
     std::string listaBmd;        // statistic names that replace "@BMD"
     std::string formatoPct;      // "0." and DECP zeros
     std::vector<bool> columnas;  // shown X elements
+    std::string formatoEst;      // "0." and DECM zeros
+    PruebasSignificacion test{};
+    SumasPromedio sumas{};
 };
 
 std::string ListaEstadisticas(const Sesion& s, const std::string& bmd) {
@@ -51,7 +55,8 @@ std::string LineasConteo(const Construccion& k, int32_t j, int32_t i) {
     if (TieneDigito(avh, '1') || (TieneDigito(avh, '2') && i == 1))
         t += FormatoNumero(C(2, j, i), "0") + "\n";
     if (TieneDigito(avh, '2') && !(TieneDigito(avh, '9') && i == 1))
-        t += FormatoNumero(Cociente(C(2, j, i) * 100, C(2, j, 1)), k.formatoPct) + "\n";
+        t += FormatoNumero(Cociente(C(2, j, i) * 100, C(2, j, 1)), k.formatoPct) +
+             (k.test.Modo == 1 && i > 1 ? k.test.Marca(j, i) : std::string()) + "\n";
     if (TieneDigito(avh, '3'))
         t += FormatoNumero(Cociente(C(2, j, i) * 100, C(2, 1, i)), k.formatoPct) + "\n";
     if (TieneDigito(avh, '4'))
@@ -69,15 +74,20 @@ std::string LineasConteo(const Construccion& k, int32_t j, int32_t i) {
 void EscribeCelda(Construccion& k, int32_t i, int32_t j, int32_t r, int32_t c) {
     const Acumuladores& C = k.C;
     int tipo = static_cast<int>(C(0, j, i));
-    // Statistic cells (kinds 2 to 4) have no lines of their own yet: they are left blank.
-    std::string t = tipo == 1 ? LineasConteo(k, j, i) : std::string();
+    const bool marcada = k.test.Modo == 1 && i > 1;
+    std::string t = tipo == 1 ? LineasConteo(k, j, i)
+                              : LineasEstadistica(C, j, i, k.o.Bmd, k.formatoEst,
+                                                  marcada ? &k.test.Marca(j, i) : nullptr);
+    if (k.test.Modo == 2 && i > 1) t += k.test.Marca(j, i) + "\n";
+    // The rows of averages count every category cell, blank ones included.
+    if (tipo == 1 && i != 1 && k.Y.Feje[i] != "N") k.sumas.Suma(C, j, i);
     t = Recorta(t);
     if (t.size() < 2) t.clear();
     else t.pop_back();
     if (C(2, j, i) <= 0 && i != 1 && (k.o.Cero != "0" || C(1, j, 1) <= 0)) return;
     Celdas& celdas = k.s.Tablas.Cuadro.CeldasCuadro;
     celdas(1, r, c) = t;
-    celdas(0, r, c) = "*T" + std::to_string(tipo);
+    celdas(0, r, c) = "*T" + std::to_string(tipo) + (k.test.Resaltada(j, i) ? "*DF" : "");
 }
 
 void EscribeTitulosFiltro(Sesion& s) {
@@ -103,7 +113,11 @@ void EscribeCabeceras(Construccion& k) {
             --q.ColumnasCuadro;
             continue;
         }
-        q.CeldasCuadro(1, 2, c++) = Reemplaza(k.X.Neje[j], "@BMD", k.listaBmd);
+        std::string letra;
+        if (q.ModoTest == 2)
+            letra = k.test.Letras[j] ? std::string("(") + static_cast<char>(k.test.Letras[j] - 'A' + 'a') + ")\n"
+                                     : std::string(" \n");
+        q.CeldasCuadro(1, 2, c++) = letra + Reemplaza(k.X.Neje[j], "@BMD", k.listaBmd);
     }
 }
 
@@ -238,14 +252,13 @@ void ConstruyeTabla(Sesion& s) {
 
     Construccion k{s, C, X, Y, o, Limite(X.Elementos(), C.nX), Limite(Y.Elementos(), C.nY),
                    ListaEstadisticas(s, o.Bmd), "0." + std::string(std::max<int16_t>(o.DecP, 0), '0'),
-                   ColumnasVisibles(C, X, o)};
+                   ColumnasVisibles(C, X, o), "0." + std::string(std::max<int16_t>(o.DecM, 0), '0'), {},
+                   SumasPromedio(0)};
     std::vector<int32_t> orden = OrdenFilas(C, Y, o);
     std::vector<bool> filas = FilasVisibles(C, Y, o);
 
-    // The significance tests have no unit yet: every build is one without a test.
-    if (!o.BaseTest.empty()) q.BaseMinimaTest = static_cast<float>(NumeroOpcion(o.BaseTest));
-    if (q.BaseMinimaTest < 1) q.BaseMinimaTest = 1;
-    q.ModoTest = 0;
+    k.test = EjecutaTests(s, X, o, k.nX, k.nY);
+    k.sumas = SumasPromedio(k.nX);
 
     q.ColumnasCuadro = C.nX + 2;
     q.FilasCuadro = C.nY + 6;
@@ -253,6 +266,9 @@ void ConstruyeTabla(Sesion& s) {
     EscribeTitulosFiltro(s);
     EscribeCabeceras(k);
     int32_t ultima = EscribeFilas(k, orden, filas);
+    ultima = EscribeFilasPromedio(s, k.sumas, o, k.columnas, ultima);
+    ultima = EscribeFilaZ(s, Y, o.TestC, k.columnas, k.nY, ultima);
+    ultima = EscribeNotaTest(s, k.test, o.Notas, ultima);
     q.FilasCuadro = ultima + 1;
 
     const auto& titulos = s.Tablas.Filtros.TitulosFiltro;

@@ -58,3 +58,9 @@ TEST(Texto, MayusculasYComparacionCp1252) {
     EXPECT_EQ(Medio("abcdef", 2, 3), "bcd");
     EXPECT_EQ(Medio("abc", 5, 3), "");
 }
+
+TEST(Numeros, TextoConSignoDejaUnBlancoAnteLosNoNegativos) {
+    EXPECT_EQ(TextoConSigno(5), " 5");
+    EXPECT_EQ(TextoConSigno(0), " 0");
+    EXPECT_EQ(TextoConSigno(-2.5), "-2.5");
+}

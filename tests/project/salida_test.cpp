@@ -67,6 +67,10 @@ TEST_F(Salida, RecuperarElIngresoRemotoConservaSusCasos) {
     CopiaFixture("ENCUE", ingreso);
     ui.respuestas = {Respuesta::Si};
     EXPECT_TRUE(RecuperaProyectoIngreso(s));
+    ASSERT_FALSE(ui.mensajes.empty());
+    EXPECT_EQ(ui.mensajes.front().texto,
+              "ORVAwin se cerró incorrectamente mientras estaba abierto un proyecto de ingreso remoto\n"
+              "¿ Desea intentar recuperarlo ?");
     EXPECT_EQ(s.MensajeError, "");
     EXPECT_EQ(s.Proyecto.CodigoProyecto, "ENCUE");
     EXPECT_EQ(s.Proyecto.NumCasos, 3);

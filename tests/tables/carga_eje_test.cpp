@@ -63,30 +63,31 @@ TEST_F(CargaEje_, LetraDeEjeQueNoEsXNiY) {
     EXPECT_EQ(s.Constructor.EjeY.Peje, "antes");
 }
 
-TEST_F(CargaEje_, TipoDeEjeTodaviaNoDisponible) {
+TEST_F(CargaEje_, CadaTipoDeEjeLlegaASuGenerador) {
     // Letters are compared without regard to case; a blank type is an element list.
+    for (const TipoEje& t : TiposEje()) EXPECT_NE(t.Generador, nullptr) << t.Nombre;
     struct Caso {
         const char* comando;
         const char* mensaje;
     } casos[] = {
-        {"xn 12", "El eje de tipo categórico (N) todavía no está disponible"},
-        {"XD 8", "El eje de tipo numérico (D) todavía no está disponible"},
-        {"YM 2", "El eje de tipo métrico (M) todavía no está disponible"},
-        {"XP 3 5", "El eje de tipo lista de columnas (P) todavía no está disponible"},
-        {"X (1=1) Hombres", "El eje de tipo lista de elementos todavía no está disponible"},
+        {"ym 2", "En un eje M es obligatorio especificar el subcomando E"},
+        {"Xp 3 5", "FALTAN VALORES EN p 3 5,T Conocimiento"},
+        {"XD 4,W 6", "No puede haber un comando W en un eje YD"},
+        {"X A (1=1)] B (1=2)] C (1=1)", "ANIDACION INCORRECTA DE FILTROS"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.comando);
+        ui.mensajes.clear();
         CargaEje(s, c.comando, "X");
-        EXPECT_EQ(s.MensajeError, c.mensaje);
-        EXPECT_EQ(ui.UltimoMensaje(), c.mensaje);
+        ASSERT_FALSE(ui.mensajes.empty());
+        EXPECT_EQ(ui.mensajes.front().texto, c.mensaje);
     }
 }
 
-TEST_F(CargaEje_, SumasYVariablesAdicionalesSeRechazanSinTocarLasListas) {
+TEST_F(CargaEje_, VariablesAdicionalesSeRechazanSinTocarLasListas) {
     CargaEje(s, "", "X");
     const DatosEje x = s.Constructor.EjeX;
-    for (const char* comando : {"XS,Y N 1,Y N 2", "ys,Y N 1", "y@var/tmp/EJES_A.VAR"}) {
+    for (const char* comando : {"y@var/tmp/EJES_A.VAR"}) {
         SCOPED_TRACE(comando);
         CargaEje(s, comando, "X");
         EXPECT_NE(s.MensajeError, "");

@@ -123,8 +123,9 @@ TEST_F(TablaTexto, OrdenDeFilas) {
         {"+", "T", "", "", "", "", "", "", ""});
     Cuenta({{20, 0, 0, 0}, {0, 0, 0, 0}, {5, 0, 0, 0}, {3, 0, 0, 0}, {2, 0, 0, 0}, {8, 0, 0, 0},
             {1, 0, 0, 0}, {4, 0, 0, 0}, {6, 0, 0, 0}});
+    // Without the rows of averages: only the rows of the elements are listed.
     auto Etiquetas = [&](const char* opciones) {
-        Construye(opciones);
+        Construye(std::string(opciones) + ",PM 0");
         std::string r;
         for (int32_t f = 3; f < s.Tablas.Cuadro.FilasCuadro; ++f) r += T(f, 1) + ",";
         return r;
@@ -140,8 +141,9 @@ TEST_F(TablaTexto, OrdenDeFilas) {
 }
 
 TEST_F(TablaTexto, FilasMostradas) {
+    // Without the rows of averages: only the rows of the elements are listed.
     auto Etiquetas = [&](const char* opciones) {
-        Construye(opciones);
+        Construye(std::string(opciones) + ",PM 0");
         std::string r;
         for (int32_t f = 3; f < s.Tablas.Cuadro.FilasCuadro; ++f) r += T(f, 1) + ",";
         return r;

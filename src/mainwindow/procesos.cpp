@@ -1,0 +1,92 @@
+#include "mainwindow/procesos.h"
+
+#include <array>
+
+#include "builder/lineas_tabla.h"
+#include "sesion/sesion.h"
+#include "syntax/edicion/edicion.h"
+#include "tables/navegacion.h"
+
+namespace orva {
+
+namespace {
+
+constexpr std::array<DefinicionProceso, 11> kProcesos{{
+    {ProcesoNinguno, "", 0, ""},
+    {ProcesoTablas, "Tablas", 1, "tab"},
+    {ProcesoInicio, "Inicio", 2, "uno"},
+    {ProcesoExportacion, "Exportación", 3, "exp"},
+    {ProcesoEdicion, "Edición", 4, "edo"},
+    {ProcesoNavegacion, "Navegación", 0, ""},
+    {ProcesoLimpieza, "Limpieza", 6, "lim"},
+    {ProcesoImportacion, "Importación", 5, "imp"},
+    {ProcesoPonderacion, "Ponderación", 7, "pnd"},
+    {ProcesoSecuenciador, "Secuenciador", 8, "scd"},
+    {ProcesoMultivariados, "Multivariados", 9, "mul"},
+}};
+
+void Redibuja(Sesion& s) {
+    if (s.Hooks.FormResize) s.Hooks.FormResize(s);
+}
+
+// The engines of these processes come with their own subsystems; until one is
+// there, F1 says so instead of doing nothing silently.
+void ProcesoNoDisponible(Sesion& s) {
+    s.UI->Mensaje("El proceso " + ProcesoNombre(s) + " aún no está disponible en esta versión de ORVAwin.",
+                  Botones::Aceptar, Icono::Informacion);
+}
+
+} // namespace
+
+const DefinicionProceso& DefinicionDe(int16_t modo) {
+    for (const DefinicionProceso& p : kProcesos)
+        if (p.modo == modo) return p;
+    return kProcesos[0];
+}
+
+std::string ProcesoNombre(const Sesion& s) { return DefinicionDe(s.Ventana.ProcesoActual).nombre; }
+int16_t ProcesoTexto(const Sesion& s) { return DefinicionDe(s.Ventana.ProcesoActual).caja; }
+std::string ProcesoExtension(const Sesion& s) { return DefinicionDe(s.Ventana.ProcesoActual).extension; }
+
+int16_t ModoDeCaja(int16_t caja) {
+    if (caja < 1) return ProcesoNinguno;
+    for (const DefinicionProceso& p : kProcesos)
+        if (p.caja == caja) return p.modo;
+    return ProcesoNinguno;
+}
+
+void SeleccionaProceso(Sesion& s, int16_t modo) {
+    s.Ventana.ProcesoActual = modo;
+    Redibuja(s);
+}
+
+void MnuModuloNavegar(Sesion& s) {
+    if (s.Ventana.ProcesoActual == ProcesoTablas) {
+        s.MensajeError.clear();
+        GeneraMenuNavegacion(s);
+        if (!s.MensajeError.empty()) return;
+        s.Ventana.ProcesoActual = ProcesoNavegacion;
+    } else {
+        s.Ventana.ProcesoActual = ProcesoTablas;
+    }
+    Redibuja(s);
+}
+
+void MnuSintaxisEjecutar(Sesion& s) {
+    switch (s.Ventana.ProcesoActual) {
+    case ProcesoTablas: Text1_DblClick(s); break;
+    case ProcesoEdicion:
+        EjecutaEdicion(s, "");
+        if (!s.MensajeError.empty()) s.UI->Mensaje(s.MensajeError);
+        break;
+    case ProcesoExportacion:
+    case ProcesoLimpieza:
+    case ProcesoImportacion:
+    case ProcesoPonderacion:
+    case ProcesoSecuenciador:
+    case ProcesoMultivariados: ProcesoNoDisponible(s); break;
+    default: break;   // Inicio, Navegación and no mode run nothing
+    }
+}
+
+} // namespace orva

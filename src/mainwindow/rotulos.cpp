@@ -1,0 +1,50 @@
+#include "mainwindow/rotulos.h"
+
+#include "mainwindow/procesos.h"
+#include "platform/numeros.h"
+#include "project/carpetas.h"
+#include "project/parametros.h"
+#include "sesion/sesion.h"
+
+namespace orva {
+
+namespace {
+
+// A setting read as a whole number; a value that is not a number counts as 0.
+long ParametroEntero(Sesion& s, const std::string& clave) {
+    std::string v;
+    LeeParametro(s, clave, v);
+    auto n = LeeNumero(v);
+    return n ? static_cast<long>(*n) : 0;
+}
+
+} // namespace
+
+bool ProyectoEnCarpetaPropia(const Sesion& s) {
+    const EstadoProyecto& p = s.Proyecto;
+    return !MismaCarpeta(p.CarpetaProyecto, p.Carpetas.CarpetaAuxiliar) &&
+           !MismaCarpeta(p.CarpetaProyecto, p.Carpetas.CarpetaIngreso);
+}
+
+std::string TituloVentana(const Sesion& s) {
+    const std::vector<std::string>& t = s.Proyecto.Estructura.TituloColumna;
+    std::string general = t.empty() ? std::string() : t[0];
+    if (!ProyectoEnCarpetaPropia(s)) return general;
+    return (s.Proyecto.CarpetaProyecto / s.Proyecto.CodigoProyecto).string() + " " + general;
+}
+
+std::string TextoPanelProceso(const Sesion& s) {
+    if (s.Ventana.ProcesoActual == ProcesoNavegacion) return " Navegación";
+    return ProcesoNombre(s) + " ";
+}
+
+std::string TextoPanelArchivo(const Sesion& s) {
+    int16_t caja = ProcesoTexto(s);
+    if (s.Ventana.ProcesoActual == ProcesoNavegacion || caja == 0 || !ProyectoEnCarpetaPropia(s)) return "";
+    return s.Ventana.ArchivoSintaxis[static_cast<size_t>(caja)];
+}
+
+bool MuestraBotones(Sesion& s) { return ParametroEntero(s, "Orvawin_MostrarBotones") == 1; }
+int32_t ColorBotones(Sesion& s) { return static_cast<int32_t>(ParametroEntero(s, "Orvawin_ColorFondoTextoSegundo")); }
+
+} // namespace orva

@@ -1,0 +1,66 @@
+// The column-list axis: one element per listed column, counting the cases in
+// which that column holds one of the given codes, labelled with a cut of the
+// column's title.
+#include <vector>
+
+#include "platform/numeros.h"
+#include "platform/texto.h"
+#include "syntax/condiciones.h"
+#include "tables/eje_base.h"
+#include "tables/eje_tipos.h"
+
+namespace orva {
+
+namespace {
+
+void Refusa(Sesion& s, const std::string& mensaje) {
+    s.MensajeError = mensaje;
+    s.UI->Mensaje(s.MensajeError, Botones::Aceptar);
+}
+
+} // namespace
+
+void GeneraEjeP(Sesion& s, std::string& xl, DatosEje& eje) {
+    const std::string peje = eje.Peje;
+    xl = ListaDelEje(xl);
+    const std::vector<std::string> piezas = Divide(Reemplaza(xl, ")", "(") + "(", "(");
+    if (piezas.size() < 3) {
+        Refusa(s, "FALTAN VALORES EN " + peje);
+        return;
+    }
+    const std::vector<double> columnas = ValoresLista(s, 1, piezas[0]);
+    if (!s.MensajeError.empty()) return;
+    const std::vector<double> corte = ValoresLista(s, 3, piezas[2]);
+    if (!s.MensajeError.empty()) return;
+    double primero = corte.size() >= 1 && corte[0] != 0 ? corte[0] : 1;
+    const double ultimo = corte.size() >= 2 && corte[1] != 0 ? corte[1] : 9999;
+    if (corte.size() > 2 || primero > ultimo) {
+        Refusa(s, "ERROR DE LIMITES EN " + peje);
+        return;
+    }
+    // A cut from before the first character reads from the first.
+    if (primero < 1) primero = 1;
+
+    ElementoBase(s, eje, peje, xl);
+    ElementoTitulo(s, eje, peje);
+    const auto k = static_cast<int32_t>(columnas.size());
+    for (int32_t i = 1; i <= k; ++i) {
+        s.UI->PanelEstado(4, std::to_string(static_cast<int64_t>(i) * 100 / k));
+        const double c = columnas[static_cast<size_t>(i - 1)];
+        const std::string titulo = TituloColumna(s, c);
+        if (!s.MensajeError.empty()) return;
+        const std::string etiqueta =
+            Medio(titulo, static_cast<size_t>(primero), static_cast<size_t>(ultimo - primero + 1));
+        AgregaElemento(s, eje, etiqueta, (c < 0 ? "" : " ") + TextoDoble(c) + "=" + piezas[1]);
+    }
+    UnNivelBajoLaBase(eje);
+    CompilaFiltros(s, CondicionesContables(eje));
+    const int32_t n = eje.Elementos();
+    RecorreUniverso(s, eje, [&](int64_t p) {
+        for (int32_t e = 3; e <= n; ++e)
+            if (EvaluaFiltro(s, e)) eje.Meje[static_cast<size_t>(e)][static_cast<size_t>(p - 1)] = '1';
+        return true;
+    });
+}
+
+} // namespace orva
