@@ -37,6 +37,8 @@ TEST_F(ComandosTexto, Baj) {
         {"21 22,BAJ 1 2 3", "", "", "TIENE QUE HABER IGUAL CANTIDAD DE POSICIONES DE DESTINO (2) QUE DE ORIGEN (3)"},
         {"21 40,BAJ 1 2", "", "2 4  AB123412   1 2 34", "POSICIÓN DE DESTINO FUERA DE RANGO 40"},
         {"21 22,BAJ 1 45", "", "", "POSICIÓN DE ORIGEN FUERA DE RANGO 45"},
+        // A position past any number of columns saturates and is refused alike.
+        {"21 22,BAJ 1 99999999999999999999", "", "", "POSICIÓN DE ORIGEN FUERA DE RANGO 2147483647"},
         {"21,BAJ 45", "", "", "La variable de origen no puede ser temporaria\n21,BAJ 45 "},
     });
     Proyecto();

@@ -19,7 +19,11 @@ namespace {
 
 constexpr size_t kInicioColumnas = 4;   // column c is byte c + 3 of a record text
 
-long Columna(float valor) { return static_cast<long>(RedondeaPar(valor)); }
+// Positions come from value lists, where any number may stand: one past the range of
+// a column saturates there, and the range checks refuse it.
+long Columna(float valor) {
+    return static_cast<long>(std::clamp(RedondeaPar(valor), -2147483647.0, 2147483647.0));
+}
 
 bool EsColumnaDatos(const Sesion& s, long c) {
     return c >= 1 && c <= static_cast<long>(s.Proyecto.NumColumnas);
