@@ -76,12 +76,13 @@ void form1::ConectaTablas() {
             Text1_DblClick(sesion_);
             return true;
         }));
-    // A double click or Enter on a navigation row loads it.
+    // A double click, Enter or F1 on a navigation row loads it (the Sintaxis menu,
+    // F1's own, is off in Navegación, so the key reaches the grid).
     connect(Fg5_, &QTableWidget::cellDoubleClicked, this, [this] { EligeFilaNavegacion(); });
     Fg5_->installEventFilter(new Filtro(Fg5_, [this](QEvent* e) {
         if (e->type() != QEvent::KeyPress) return false;
         const int tecla = static_cast<QKeyEvent*>(e)->key();
-        if (tecla != Qt::Key_Return && tecla != Qt::Key_Enter) return false;
+        if (tecla != Qt::Key_Return && tecla != Qt::Key_Enter && tecla != Qt::Key_F1) return false;
         EligeFilaNavegacion();
         return true;
     }));
@@ -113,7 +114,9 @@ void form1::PintaNavegacion() {
     g->clearContents();
     g->setColumnCount(2);
     g->setRowCount(static_cast<int>(filas.size()));
-    const QBrush textoGrilla = g->palette().text(), fondoGrilla = g->palette().base();
+    // The layout paints the grid's empty area in the title colour; rows other than
+    // titles keep the platform grid's own colours.
+    const QBrush textoGrilla = QApplication::palette().text(), fondoGrilla = QApplication::palette().base();
     for (size_t r = 0; r < filas.size(); ++r) {
         const FilaNavegacion& f = filas[r];
         const int fila = static_cast<int>(r);

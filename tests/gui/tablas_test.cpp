@@ -83,6 +83,18 @@ private slots:
         QCOMPARE(v.Fila(fg5, 3), (QStringList{u"      Recomendaria "_s, u"XN 10,F   Hombres (1=1)"_s}));
         QCOMPARE(fg5->item(3, 0)->foreground().color(), QColor(255, 0, 0));
         QCOMPARE(v.Fila(fg5, 4), (QStringList{QString(), QString()}));
+        // Only title rows take the title colour that the layout gives the empty area.
+        const QColor titulo(0xEE, 0xEE, 0xEA);
+        QCOMPARE(fg5->item(0, 0)->background().color(), titulo);
+        QVERIFY(fg5->item(3, 0)->background().color() != titulo);
+
+        // F1 on a row of the grid loads that row (the Sintaxis menu is off here).
+        fg5->setFocus();
+        fg5->setCurrentCell(3, 0);
+        QTest::keyClick(fg5, Qt::Key_F1);
+        QCOMPARE(v.s.Ventana.ProcesoActual, int16_t(ProcesoNavegacion));
+        QCOMPARE(v.s.Constructor.EjeX.Neje[2], std::string("Recomendaria"));
+        QCOMPARE(v.Fila(fg3, 2, 2).mid(0, 3), (QStringList{u"TOTAL"_s, u"Si"_s, u"No"_s}));
     }
 };
 
