@@ -64,10 +64,13 @@ void form1::ConectaTablas() {
     sesion_.Hooks.ReiniciaCasos = [](Sesion& s) { ReiniciaCasos(s); };
     sesion_.Hooks.MuestraCuadro = [this](Sesion&) { PintaCuadro(); };
     sesion_.Hooks.MuestraMenuNavegacion = [this](Sesion&) { PintaNavegacion(); };
-    for (const char* nombre : {"MnuVariablesEjeX", "MnuSintaxisEjeX"})
-        if (QAction* a = Accion(nombre)) connect(a, &QAction::triggered, this, [this] { MnuVariablesEje_Click(sesion_, "X"); });
-    for (const char* nombre : {"MnuVariablesEjeY", "MnuSintaxisEjeY"})
-        if (QAction* a = Accion(nombre)) connect(a, &QAction::triggered, this, [this] { MnuVariablesEje_Click(sesion_, "Y"); });
+    // Ctrl+X and Ctrl+Y are Variables > Eje X and Eje Y, in the boxes too (not cut and redo).
+    for (const char* eje : {"X", "Y"})
+        for (const std::string& nombre : {std::string("MnuVariablesEje") + eje, std::string("MnuSintaxisEje") + eje})
+            if (QAction* a = Accion(nombre)) {
+                connect(a, &QAction::triggered, this, [this, eje] { MnuVariablesEje_Click(sesion_, eje); });
+                conComando_.insert(a);
+            }
 
     // A double click in the Tablas box runs its table line.
     if (auto* texto = qobject_cast<QPlainTextEdit*>(TextBox(1)))

@@ -96,6 +96,27 @@ private slots:
         QCOMPARE(v.s.Constructor.EjeX.Neje[2], std::string("Recomendaria"));
         QCOMPARE(v.Fila(fg3, 2, 2).mid(0, 3), (QStringList{u"TOTAL"_s, u"Si"_s, u"No"_s}));
     }
+
+    void ctrlXEnLaCajaCargaElEjeX() {
+        Ventana v;
+        QVERIFY(v.cargada);
+        v.w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&v.w));
+        auto* texto = qobject_cast<QPlainTextEdit*>(v.w.TextBox(1));
+        texto->setFocus();
+        texto->setPlainText(u"YN 1\nXN 10\n"_s);
+        QTextCursor c = texto->textCursor();
+        c.setPosition(static_cast<int>(texto->toPlainText().indexOf(u"XN 10"_s)));
+        texto->setTextCursor(c);
+        // Ctrl+X is Variables > Eje X, not cut: the line's variable goes across, the text stays.
+        QTest::keyClick(texto, Qt::Key_X, Qt::ControlModifier);
+        QCOMPARE(texto->toPlainText(), u"YN 1\nXN 10\n"_s);
+        QCOMPARE(v.s.Constructor.EjeX.Neje[2], std::string("Recomendaria"));
+        // Ctrl+Y loads the same line into Y, whatever its letter.
+        QTest::keyClick(texto, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(v.s.Constructor.EjeY.Neje[2], std::string("Recomendaria"));
+        QCOMPARE(v.Fila(v.Grilla("Fg3"), 2, 2).mid(0, 3), (QStringList{u"TOTAL"_s, u"Si"_s, u"No"_s}));
+    }
 };
 
 QTEST_MAIN(TablasTest)
