@@ -1,5 +1,6 @@
 #include "builder/carga_eje.h"
 
+#include "builder/lineas_tabla.h"
 #include "platform/texto.h"
 #include "tables/eje.h"
 
@@ -18,7 +19,7 @@ DatosEje* Destino(Sesion& s, const std::string& eje) {
     return nullptr;
 }
 
-// Sums and additional variables have their own loaders, not part of the program yet.
+// Additional variables have their own loader, not part of the program yet.
 void NoDisponible(Sesion& s, const std::string& que) {
     s.MensajeError = que + " todavía no se puede cargar en esta versión";
     s.UI->Mensaje(s.MensajeError, Botones::Aceptar, Icono::Exclamacion);
@@ -28,7 +29,7 @@ void NoDisponible(Sesion& s, const std::string& que) {
 
 void CargaEje(Sesion& s, const std::string& comando, const std::string& eje) {
     const std::string inicio = Recorta(Mayusculas(Medio(comando, 1, 3)));
-    if (inicio == "YS," || inicio == "XS,") return NoDisponible(s, "Una suma de variables");
+    if (inicio == "YS," || inicio == "XS,") return CargaSuma(s, comando, eje);
     if (Mayusculas(Medio(comando, 1, 5)) == "Y@VAR") return NoDisponible(s, "Una variable adicional");
     if (DatosEje* destino = Destino(s, eje)) GeneraEje(s, comando, *destino);
 }

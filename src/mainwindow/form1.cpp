@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
+#include <QScreen>
 #include <QStatusBar>
 
 #include "mainwindow/arranque.h"
@@ -28,6 +29,7 @@ form1::form1(Sesion& sesion, QWidget* parent) : QMainWindow(parent), sesion_(ses
     ConstruyeBotones();
     ConstruyeBarraEstado();
     ConectaMenus();
+    ConectaTablas();
     if (auto* qt = dynamic_cast<InteraccionQt*>(sesion_.UI)) {
         qt->FijaPadre(this);
         qt->FijaPaneles(paneles_[1], paneles_[2], paneles_[3], paneles_[4]);
@@ -45,6 +47,8 @@ bool form1::Form_Load() {
     ArranqueProyecto(sesion_);
     for (int i = 1; i <= 9; ++i) MuestraCaja(i);
     QApplication::restoreOverrideCursor();
+    // Without a window manager (a bare X server) maximizing does nothing: take the screen's area first.
+    if (QScreen* pantalla = screen()) setGeometry(pantalla->availableGeometry());
     showMaximized();
     statusBar()->show();
     cargando_ = false;

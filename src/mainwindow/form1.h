@@ -39,6 +39,10 @@ public:
     // The syntax box `caja` (1 Text1, 2 RText2, 3..9 Text3..Text9); nullptr otherwise.
     QWidget* TextBox(int caja) const;
     QAction* Accion(const std::string& nombre) const;
+    QTableWidget* Grilla(int numero) const;   // Fg3 .. Fg6
+
+    // The table grid's mouse handler: the left button spreads the user's layout.
+    void Fg3_MouseDown(Qt::MouseButton boton);
     QMenu* Menu(const std::string& nombre) const;
     QLabel* Panel(int i) const { return (i >= 1 && i <= 4) ? paneles_[static_cast<size_t>(i)] : nullptr; }
     bool Terminado() const { return terminado_; }
@@ -72,6 +76,12 @@ private:
     void CajaEditada(int caja);
     void SeleccionEditada(int caja);
     void MuestraCaja(int caja);
+
+    // Tables (form1_tabla.cpp): the hooks of the table engine, the grids it fills.
+    void ConectaTablas();
+    void PintaCuadro();
+    void PintaNavegacion();
+    void EligeFilaNavegacion();
 
     // Commands.
     void MnuArchivoAbrir_Click();

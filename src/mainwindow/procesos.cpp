@@ -2,8 +2,10 @@
 
 #include <array>
 
+#include "builder/lineas_tabla.h"
 #include "sesion/sesion.h"
 #include "syntax/edicion/edicion.h"
+#include "tables/navegacion.h"
 
 namespace orva {
 
@@ -61,8 +63,7 @@ void SeleccionaProceso(Sesion& s, int16_t modo) {
 void MnuModuloNavegar(Sesion& s) {
     if (s.Ventana.ProcesoActual == ProcesoTablas) {
         s.MensajeError.clear();
-        // The navigation list is built here from the Inicio and Tablas syntax once the
-        // table syntax engine is part of the program; until then it stays empty.
+        GeneraMenuNavegacion(s);
         if (!s.MensajeError.empty()) return;
         s.Ventana.ProcesoActual = ProcesoNavegacion;
     } else {
@@ -73,11 +74,11 @@ void MnuModuloNavegar(Sesion& s) {
 
 void MnuSintaxisEjecutar(Sesion& s) {
     switch (s.Ventana.ProcesoActual) {
+    case ProcesoTablas: Text1_DblClick(s); break;
     case ProcesoEdicion:
         EjecutaEdicion(s, "");
         if (!s.MensajeError.empty()) s.UI->Mensaje(s.MensajeError);
         break;
-    case ProcesoTablas:
     case ProcesoExportacion:
     case ProcesoLimpieza:
     case ProcesoImportacion:

@@ -73,8 +73,9 @@ private:
             std::string rango = CodificaRango(LeeValores(s_, 2, st.resto));
             if (col_) e_.RangoColumna[col_] = rango;
         } else if (IgualesSinMayusculas(k, "LON")) {
-            int16_t ancho = Ancho(st.resto);
-            if (col_) e_.LongitudColumna[col_] = ancho;
+            // Before the first definition line the list is read and nothing is kept.
+            if (col_) e_.LongitudColumna[col_] = Ancho(st.resto);
+            else LeeValores(s_, 2, st.resto);
         } else if (seccionLista_) {
             Menciones(k + " " + st.resto);
         } else if (seccionLongitud_) {
@@ -97,7 +98,7 @@ private:
         int columna = EnteroEstructura(texto);
         if (columna < 0 || columna > c_.n)
             throw FalloEstructura{"Índice fuera de rango: la columna " + std::to_string(columna) +
-                                  " no existe"};
+                                  " no existe", true};
         return columna;
     }
 
@@ -164,7 +165,7 @@ private:
         if (v == 0) {
             codigo = "1" + token;
             auto n = LeeNumero(codigo);
-            if (!n) throw FalloEstructura{"No se puede leer un número en \"" + codigo + "\""};
+            if (!n) throw FalloEstructura{"No se puede leer un número en \"" + codigo + "\"", true};
             valor = *n;
         } else {
             codigo = TextoReal(static_cast<float>(v));
@@ -228,7 +229,7 @@ private:
             primera = false;
             if (m + w - 1 > c_.n)
                 throw FalloEstructura{"La lista " + e_.ListaMenciones[s] + " lleva la columna " +
-                                      std::to_string(m) + " más allá de la última columna"};
+                                      std::to_string(m) + " más allá de la última columna", true};
             ++k;
             e_.LongitudColumna[m] = static_cast<int16_t>(w);
             e_.ColumnaMadre[m] = e_.ColumnaMadre[s];

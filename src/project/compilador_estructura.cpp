@@ -52,10 +52,10 @@ std::vector<double> LeeValores(Sesion& s, int modo, const std::string& texto, bo
 
 int16_t EnteroEstructura(std::string_view texto) {
     auto v = LeeNumero(texto);
-    if (!v) throw FalloEstructura{"No se puede leer un número en \"" + std::string(texto) + "\""};
+    if (!v) throw FalloEstructura{"No se puede leer un número en \"" + std::string(texto) + "\"", true};
     double r = RedondeaPar(*v);
     if (r < -32768 || r > 32767)
-        throw FalloEstructura{"Desbordamiento: " + Recorta(texto) + " no cabe en un número de columna"};
+        throw FalloEstructura{"Desbordamiento: " + Recorta(texto) + " no cabe en un número de columna", true};
     return static_cast<int16_t>(r);
 }
 
@@ -155,7 +155,7 @@ void CargaEstructura(Sesion& s) {
             CompilaDialectoColumnas(c);
         }
     } catch (const FalloEstructura& f) {
-        fallo = f.mensaje;
+        fallo = f.falla && !s.MensajeError.empty() ? s.MensajeError : f.mensaje;
     } catch (const std::bad_alloc&) {
         fallo = "Memoria insuficiente para cargar la estructura";
     } catch (const std::exception& x) {

@@ -13,6 +13,10 @@ namespace orva {
 // A fault or refusal that ends the load with this message.
 struct FalloEstructura {
     std::string mensaje;
+    // A fault (a number that cannot be read, an index outside its range) rather
+    // than a reported error: a message the list parser left in MensajeError is
+    // shown in its place, since the fault usually follows from the rejected list.
+    bool falla = false;
 };
 
 // A statement as the compiler sees it: trimmed text, keyword up to the first

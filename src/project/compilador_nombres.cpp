@@ -236,7 +236,7 @@ private:
                 if (j > c_.n)
                     throw FalloEstructura{"La columna " + std::to_string(k) + " de longitud " +
                                           std::to_string(e_.LongitudColumna[k]) +
-                                          " pasa de la última columna"};
+                                          " pasa de la última columna", true};
                 if (marca[j])
                     throw FalloEstructura{"Se solapan las columnas " + std::to_string(marca[j]) + " y " +
                                           std::to_string(k)};

@@ -60,6 +60,55 @@ struct Celdas {
     }
 };
 
+// One row of the navigation list (grid Fg5): column 0 the label with its
+// indentation, column 1 the command, whose first letter tells its kind.
+struct FilaNavegacion {
+    std::string Etiqueta;
+    std::string Comando;
+    int32_t ColorTexto = -1;   // Windows colour; -1 the grid's own
+    int32_t ColorFondo = -1;   // Windows colour; -1 the grid's own
+    bool Negrita = false;
+    int16_t Sangria = 0;       // blanks of indentation inside the label
+};
+
+// What the table grid Fg3 shows: one cell per grid row and column.
+struct CeldaPlan {
+    std::string Texto;
+    int32_t ColorTexto = -1;
+    int32_t ColorFondo = -1;
+    bool Negrita = false;
+};
+
+// A run of equal neighbouring cells of a mergeable row, shown as one.
+struct UnionCeldas {
+    int32_t Fila = 0;
+    int32_t Columna = 0;
+    int32_t Ancho = 0;
+};
+
+// The plan of the table grid: sizes in twips (-1 keeps what the grid has, which
+// is how the user's own layout survives), cells row by row.
+struct PlanCuadro {
+    int32_t Filas = 0;
+    int32_t Columnas = 0;
+    int32_t FilasFijas = 0;
+    int32_t ColumnasFijas = 0;
+    std::vector<CeldaPlan> Celdas;
+    std::vector<int32_t> AltoFila;
+    std::vector<int32_t> AnchoColumna;
+    std::vector<bool> FilaSeparadora;   // title rows labelled "-": 100 twips high
+    std::vector<UnionCeldas> Uniones;
+    bool DisenoUsuario = false;         // keep the user's column 2 and row 4 and spread them
+    bool Cortada = false;               // more than 100000 cells: only the first rows filled
+
+    CeldaPlan& Celda(int32_t fila, int32_t columna) {
+        return Celdas[static_cast<size_t>(fila) * static_cast<size_t>(Columnas) + static_cast<size_t>(columna)];
+    }
+    const CeldaPlan& Celda(int32_t fila, int32_t columna) const {
+        return Celdas[static_cast<size_t>(fila) * static_cast<size_t>(Columnas) + static_cast<size_t>(columna)];
+    }
+};
+
 struct CuadroCalculado {
     Acumuladores Casilleros;
     Celdas CeldasCuadro;
@@ -135,6 +184,11 @@ struct EstadoTablas {
     std::array<std::string, 17> TextosEstadisticos{};
 
     CuadroCalculado Cuadro;
+    PlanCuadro Plan;   // the last table shown in Fg3
+
+    // The navigation list and its selected row (RowSel of Fg5).
+    std::vector<FilaNavegacion> Navegacion{FilaNavegacion{" ", "", 0, 16777215, false, 0}};
+    int32_t FilaNavegacionActual = 0;
 };
 
 } // namespace orva

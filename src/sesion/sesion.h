@@ -33,6 +33,9 @@ struct Ganchos {
     std::function<void(Sesion&)> ConstruyeMenuTemas;
     std::function<void(Sesion&, int caja)> CajaCambiada;      // the core set a syntax box's text
     std::function<void(Sesion&, const std::string&)> AbreEnEditorExterno;
+    std::function<void(Sesion&)> MuestraMenuNavegacion;       // Fg5 takes the navigation rows
+    std::function<void(Sesion&)> MuestraCuadro;               // Fg3 takes the table plan
+    std::function<void(Sesion&)> MuestraVariableEditada;      // Fg4 takes EjeF
 };
 
 struct Sesion {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/numeros.h"
 #include "platform/texto.h"
 #include "project/registros.h"
 #include "syntax/listas.h"
@@ -53,7 +54,7 @@ int16_t ColumnaEnTexto(Sesion& s, const std::string& texto, long selStart) {
     std::vector<double> lista;
     LeeLista(s, 1, palabra, lista);
     const double tope = NumColumnasEntero(s) + s.Sintaxis.Temp.NumTemporarias;
-    if (lista[0] >= 1 && lista[1] > 0 && lista[1] <= tope) return static_cast<int16_t>(lista[1]);
+    if (lista[0] >= 1 && lista[1] > 0 && lista[1] <= tope) return static_cast<int16_t>(RedondeaPar(lista[1]));
 
     size_t y = palabra.find('&');
     if (y != std::string::npos) {

@@ -20,9 +20,15 @@ struct Termino {
     std::vector<double> valores;
 };
 
+// A column written with a fraction is the nearest one, halves to the even one,
+// as a 16-bit column number reads it.
+int16_t Columna16(float c) { return static_cast<int16_t>(std::nearbyint(c)); }
+
 bool ColumnaValida(const Sesion& s, double c) {
-    if (c >= VariableRotacion && c <= VariableAleatoria) return c == std::floor(c);
-    return c >= 1 && c <= NumColumnasEntero(s) + s.Sintaxis.Temp.NumTemporarias;
+    if (c < -32768 || c > 32767) return false;
+    const int n = Columna16(static_cast<float>(c));
+    if (n >= VariableRotacion && n <= VariableAleatoria) return true;
+    return n >= 1 && n <= NumColumnasEntero(s) + s.Sintaxis.Temp.NumTemporarias;
 }
 
 // The word of a column list that gives a column that does not exist.
@@ -151,7 +157,7 @@ bool EvaluaCondicion(Sesion& s, int k, const CondicionesCompiladas& cc) {
         const int nc = static_cast<int>(columnas[0]), nv = static_cast<int>(valores[0]);
         for (int i = 1; i <= nc; ++i) {
             // Compared as stored, as 4-byte reals, so that a code such as 0.1 matches itself.
-            const float v = static_cast<float>(ValorColumna(s, static_cast<int16_t>(columnas[i])));
+            const float v = static_cast<float>(ValorColumna(s, Columna16(columnas[i])));
             bool coincide = false;
             if (nv == 0) {
                 coincide = v != vacio;

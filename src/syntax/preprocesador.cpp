@@ -171,7 +171,8 @@ void Estado(Sesion& s, const char* actividad, const char* progreso) {
 }
 
 bool Genera(Sesion& s, const std::string& texto, long inicio, long largo,
-            std::vector<std::string>& comandos, int16_t& primeraMarca, int16_t& ultimaMarca) {
+            std::vector<std::string>& comandos, int16_t& primeraMarca, int16_t& ultimaMarca,
+            bool conservaParametrosP) {
     using namespace preproceso;
     if (!SinCaracteresReservados(s, texto)) return false;
     std::string t;
@@ -191,7 +192,7 @@ bool Genera(Sesion& s, const std::string& texto, long inicio, long largo,
     if (!ExpandeBloquesNombrados(s, c)) return false;
     Estado(s, "Resuelve constantes...", "0");
     if (!SustituyeVariables(s, c)) return false;
-    if (!VaciaDefiniciones(s, c)) return false;
+    if (!VaciaDefiniciones(s, c, conservaParametrosP)) return false;
     if (s.Ventana.ProcesoActual > 0) QuitaBlancosTrasComas(c);
 
     comandos = FormaFinal(c);
@@ -203,13 +204,14 @@ bool Genera(Sesion& s, const std::string& texto, long inicio, long largo,
 } // namespace
 
 void GeneraComandos(Sesion& s, const std::string& texto, long inicio, long largo,
-                    std::vector<std::string>& comandos, int16_t& primeraMarca, int16_t& ultimaMarca) {
+                    std::vector<std::string>& comandos, int16_t& primeraMarca, int16_t& ultimaMarca,
+                    bool conservaParametrosP) {
     s.MensajeError.clear();
     comandos.assign(1, "");
     primeraMarca = 0;
     ultimaMarca = 0;
     try {
-        Genera(s, texto, inicio, largo, comandos, primeraMarca, ultimaMarca);
+        Genera(s, texto, inicio, largo, comandos, primeraMarca, ultimaMarca, conservaParametrosP);
     } catch (const std::exception&) {
         s.MensajeError = kProblemaGeneracionComandos;
     }

@@ -20,9 +20,11 @@ inline constexpr const char* kProblemaGeneracionComandos =
 // between the statements "\x01" and "\x02", whose indices go to primeraMarca and
 // ultimaMarca (0 when a mark did not survive). MensajeError is "" on success,
 // else the first failure, and then the list must not be used.
+// `conservaParametrosP`: the tables syntax keeps its "&P." statements (variable
+// parameters) for the navigation list, although they read as "&" definitions.
 void GeneraComandos(Sesion& s, const std::string& texto, long inicio, long largo,
                     std::vector<std::string>& comandos, int16_t& primeraMarca,
-                    int16_t& ultimaMarca);
+                    int16_t& ultimaMarca, bool conservaParametrosP = false);
 
 // Codes every backslash followed by a character of code 1..255 as "@a<code> ",
 // codes in ascending order. Changes the text in place and returns it.

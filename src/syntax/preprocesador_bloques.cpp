@@ -174,10 +174,11 @@ bool SustituyeVariables(Sesion& s, std::vector<std::string>& c) {
     return true;
 }
 
-bool VaciaDefiniciones(Sesion& s, std::vector<std::string>& c) {
+bool VaciaDefiniciones(Sesion& s, std::vector<std::string>& c, bool conservaParametrosP) {
     for (auto& comando : c) {
         const std::string t = Recorta(comando);
         if (t.empty() || t[0] != '&') continue;
+        if (conservaParametrosP && Mayusculas(t.substr(0, 3)) == "&P.") continue;
         if (t.find('>') != std::string::npos) {
             s.MensajeError = t + "\nNo se puede poner un '>' en una variable &\n"
                                  "Es posible que esté usando la sintaxis obsoleta del filtro R en un EDO";

@@ -192,12 +192,14 @@ bool ResuelveConstantesLista(Sesion& s, std::string& texto) {
             }
             cadena.push_back(nombre);
 
+            // Only nothing at all after the "=" leaves the constant undefined; blanks
+            // alone make an empty list, refused as such when the lists are expanded.
             std::string valor;
             for (size_t j = i; j-- > 0;) {
                 const size_t igual = c[j].find('=');
                 if (igual != std::string::npos &&
                     IgualesSinMayusculas(Recorta(std::string_view(c[j]).substr(0, igual)), nombre)) {
-                    valor = Recorta(std::string_view(c[j]).substr(igual + 1));
+                    valor = c[j].substr(igual + 1);
                     break;
                 }
             }
@@ -209,7 +211,8 @@ bool ResuelveConstantesLista(Sesion& s, std::string& texto) {
                 s.MensajeError = "Las constante de listas generadoras no pueden contener listas generadoras";
                 return false;
             }
-            if (valor.back() == '_') {
+            valor = Recorta(valor);
+            if (!valor.empty() && valor.back() == '_') {
                 s.MensajeError =
                     "Las constantes de listas generadoras no pueden contener caracteres de continuación '_'";
                 return false;

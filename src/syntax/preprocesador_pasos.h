@@ -28,7 +28,7 @@ bool ExpandeListasEnComandos(Sesion& s, const std::string& texto, std::vector<st
 bool ExpandeBloquesNombrados(Sesion& s, std::vector<std::string>& comandos);
 // "&" variables, each from the nearest definition before it.
 bool SustituyeVariables(Sesion& s, std::vector<std::string>& comandos);
-// Removes the definitions of "&" variables.
-bool VaciaDefiniciones(Sesion& s, std::vector<std::string>& comandos);
+// Removes the definitions of "&" variables ("&P." parameters kept when asked).
+bool VaciaDefiniciones(Sesion& s, std::vector<std::string>& comandos, bool conservaParametrosP);
 
 } // namespace orva::preproceso

@@ -56,8 +56,9 @@ std::string LineasEstadistica(const Acumuladores& C, int32_t j, int32_t i, const
             if (!conError) linea = "nd";
             else if (d == '8') linea = Formato(m.desvio / std::sqrt(n), formato);
             else {
-                auto tz = static_cast<float>(std::fabs(m.media * std::sqrt(n) / m.desvio));
-                linea = tz > 2.576f ? ">99%" : tz > 1.96f ? ">95%" : tz > 1.645f ? ">90%" : "";
+                // t is kept as a 4-byte real but compared with the limits as written.
+                const double tz = static_cast<float>(std::fabs(m.media * std::sqrt(n) / m.desvio));
+                linea = tz > 2.576 ? ">99%" : tz > 1.96 ? ">95%" : tz > 1.645 ? ">90%" : "";
             }
         } else if (!hay) {
             linea = "nd";

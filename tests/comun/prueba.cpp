@@ -46,4 +46,12 @@ std::string LeeTodo(const fs::path& ruta) {
 
 fs::path Fixtures() { return fs::path(ORVA_FIXTURES); }
 
+void FijaUltimoProyecto(const fs::path& temporal) {
+    const fs::path proyecto = temporal / "proyectos" / "ENCUE";
+    fs::create_directories(proyecto.parent_path());
+    fs::copy(Fixtures() / "proyectos" / "ENCUE", proyecto, fs::copy_options::recursive);
+    EscribeArchivo(temporal / "Orvawin_BDGA" / "Orvawin_CarpetaEncuesta.ini", proyecto.string() + "\r\n");
+    EscribeArchivo(temporal / "Orvawin_BDGA" / "Orvawin_CodigoEncuesta.ini", "ENCUE\r\n");
+}
+
 } // namespace orva::prueba

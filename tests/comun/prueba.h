@@ -43,5 +43,7 @@ std::string LeeTodo(const fs::path& ruta);
 
 // Folder of the fixtures shipped with the tests.
 fs::path Fixtures();
+// A copy of the fixture project ENCUE under `temporal`, named as the last project in the settings.
+void FijaUltimoProyecto(const fs::path& temporal);
 
 } // namespace orva::prueba

@@ -83,6 +83,10 @@ TEST_F(Ejecucion, ErrorsLeftByThePreparationStopBeforeAnyInstruction) {
         EXPECT_EQ(s.MensajeError.rfind("\n" + f.mensaje, 0), 0u) << s.MensajeError;
         EXPECT_EQ(Caso(1), " 5        ");
         EXPECT_FALSE(s.Sintaxis.Temp.CasoCalculado[1]);
+        // The same text again is prepared again and fails again: a failed preparation is never cached.
+        Corre(f.edicion);
+        EXPECT_EQ(s.MensajeError.rfind("\n" + f.mensaje, 0), 0u) << s.MensajeError;
+        EXPECT_FALSE(s.Sintaxis.Temp.CasoCalculado[1]);
     }
 }
 

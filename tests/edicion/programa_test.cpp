@@ -158,12 +158,22 @@ TEST_F(Programa, RepPromptInTheTableModes) {
     Corre("DEC T(2)\r\nT,AGR,V 3,REP");
     EXPECT_EQ(ui.mensajes.size(), 2u);
     EXPECT_EQ(s.Proyecto.VersionProyecto, "6.12.48");
+    // Nor is a four-part version of 6.12.27 (only a bare "6.12.27" is asked).
+    s.Proyecto.VersionProyecto = "6.12.27.0";
+    Corre("DEC T(2)\r\nT,AGR,V 5,REP");
+    EXPECT_EQ(ui.mensajes.size(), 2u);
+    EXPECT_EQ(s.Proyecto.VersionProyecto, "6.12.27.0");
+    s.Proyecto.VersionProyecto = "6.12.27";
+    ui.respuestas = {Respuesta::Aceptar};
+    Corre("DEC T(2)\r\nT,AGR,V 6,REP");
+    EXPECT_EQ(ui.mensajes.size(), 3u);
+    EXPECT_EQ(s.Proyecto.VersionProyecto, "6.12.27.1");
 
     // The Edición mode never asks.
     s.Ventana.ProcesoActual = 4;
     s.Proyecto.VersionProyecto = "6.12.5";
     Corre("DEC T(2)\r\nT,AGR,V 4,REP");
-    EXPECT_EQ(ui.mensajes.size(), 2u);
+    EXPECT_EQ(ui.mensajes.size(), 3u);
 }
 
 } // namespace

@@ -22,14 +22,7 @@ using namespace orva;
 
 namespace {
 
-// A copy of the fixture project ENCUE, named as the last project in the settings.
-void FijaUltimoProyecto(const fs::path& temporal) {
-    const fs::path proyecto = temporal / "proyectos" / "ENCUE";
-    fs::create_directories(proyecto.parent_path());
-    fs::copy(prueba::Fixtures() / "proyectos" / "ENCUE", proyecto, fs::copy_options::recursive);
-    prueba::EscribeArchivo(temporal / "Orvawin_BDGA" / "Orvawin_CarpetaEncuesta.ini", proyecto.string() + "\r\n");
-    prueba::EscribeArchivo(temporal / "Orvawin_BDGA" / "Orvawin_CodigoEncuesta.ini", "ENCUE\r\n");
-}
+using prueba::FijaUltimoProyecto;
 
 struct Ventana {
     prueba::CarpetaPrueba carpeta;

@@ -80,7 +80,8 @@ TEST_F(Columnas, FixtureGivesTheArrays) {
 TEST_F(Columnas, LayoutRules) {
     // The first line of two characters is not compiled; -SALIR ends the statements;
     // a column defined twice collects both blocks; LON after the first code overrides.
-    Carga("-3\r\n-5 Cinco\r\n1 a\r\n2 b\r\n-6\r\n-5\r\n3 c\r\nLON 2\r\n-SALIR\r\n-9 Nueve\r\n");
+    // A LON before the first definition line keeps nothing and refuses nothing.
+    Carga("-3\r\nLON 0\r\n-5 Cinco\r\n1 a\r\n2 b\r\n-6\r\n-5\r\n3 c\r\nLON 2\r\n-SALIR\r\n-9 Nueve\r\n");
     ASSERT_EQ(s.MensajeError, "");
     EXPECT_EQ(e().ColumnasConNombre, (std::vector<int16_t>{0, 5, 6}));
     EXPECT_EQ(e().CodigosColumna[5], Lista({"1", "2", "3"}));
@@ -152,6 +153,8 @@ INSTANTIATE_TEST_SUITE_P(
         Rechazo{"-2 Dos\r\n= -3\r\n", "-3: columna madre fuera de rango", "= -3"},
         Rechazo{"-TOMA 41\r\n", "41: columna madre fuera de rango", "-TOMA 41"},
         Rechazo{"-TOMA x\r\n", "No se puede leer un número en \"x\"", "-TOMA x"},
+        // A fault after a list the parser rejected shows the parser's message.
+        Rechazo{"-2 Dos\r\n1/10/-1 Mal\r\n", "Error en paso de lista 1/10/-1", "1/10/-1 Mal"},
         Rechazo{"-LIS\r\n50 51\r\n", "Índice fuera de rango: la columna 50 no existe", "50 51"},
         Rechazo{"FB\r\n", "FIN DE BLOQUE SIN COMIENZO", ""}));
 

@@ -36,6 +36,7 @@ TEST_F(CaretPrueba, PalabraEnElCaret) {
         {lineas, 10, 60, ""},                 // after P5 followed by a blank and P50
         {lineas, static_cast<long>(lineas.size()), 0, ""},   // at the very end
         {"25", 0, 25, ""},
+        {"25.6", 0, 26, ""},
         {"tot", 1, 101, ""},
         {"@N", 0, 0, "@N no es una columna válida"},
         {"ZZ", 0, 0, "ZZ no es una columna válida"},

@@ -73,6 +73,8 @@ TEST_F(CondicionPrueba, VerdadSobreLosCasos) {
         {"P5=3", "0000"},
         {"21/23=3", "1000"},
         {"21/23=X", "0001"},
+        {"10.6=35", "1000"},   // a column with a fraction is the nearest one: EDAD
+        {"10.5=1", "1001"},    // halves to the even one: SEXO
         {"TOT=5", "1000"},
         {"TOT", "1011"},
         {"@N=2/3", "0110"},

@@ -133,6 +133,7 @@ TEST_F(ListasGeneradoras, ConstantesDeLista) {
         {{"&L = 1 2 3", "T '&L '"}, "&L  Constante de lista no definida"},
         {{"T '&lista'"}, "&lista Constante de lista no definida"},
         {{"&L =", "T '&L'"}, "&L Constante de lista no definida"},
+        {{"&L = ", "T '&L'"}, "Error en lista generadora: \nLista vacía"},
         {{"T '&L"}, "T '&L : Lista generadora no cerrada"},
         {{"&L = 'a b'", "T '&L'"}, "Las constante de listas generadoras no pueden contener listas generadoras"},
         {{"&L = 1 2 _", "T '&L'"},

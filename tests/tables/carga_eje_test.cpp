@@ -84,10 +84,10 @@ TEST_F(CargaEje_, CadaTipoDeEjeLlegaASuGenerador) {
     }
 }
 
-TEST_F(CargaEje_, SumasYVariablesAdicionalesSeRechazanSinTocarLasListas) {
+TEST_F(CargaEje_, VariablesAdicionalesSeRechazanSinTocarLasListas) {
     CargaEje(s, "", "X");
     const DatosEje x = s.Constructor.EjeX;
-    for (const char* comando : {"XS,Y N 1,Y N 2", "ys,Y N 1", "y@var/tmp/EJES_A.VAR"}) {
+    for (const char* comando : {"y@var/tmp/EJES_A.VAR"}) {
         SCOPED_TRACE(comando);
         CargaEje(s, comando, "X");
         EXPECT_NE(s.MensajeError, "");

@@ -3,6 +3,7 @@
 #include "comun/prueba.h"
 #include "tables/conteo.h"
 #include "tables/ejes_prueba.h"
+#include "tables/tabla_estadisticas.h"
 #include "tables/tabla_texto.h"
 
 using namespace orva;
@@ -106,6 +107,19 @@ TEST_F(Estadisticas, TestContraCeroSegunSusTresLimites) {
         Construye(",AVH 1,BMD 7,DECM 1");
         EXPECT_EQ(T(4, 2), c.linea) << c.m;
     }
+}
+
+TEST(EstadisticasLimites, TestContraCeroCuentaTComoRealDeCuatroBytes) {
+    // Four cases, mean 0.98, deviation 1: t = 0.98 * 2 = 1.96, which as a 4-byte
+    // real is 1.96000004 and so passes the 95 % limit 1.96.
+    Acumuladores c;
+    c.Redimensiona(1, 2);
+    c(1, 1, 1) = c(2, 1, 1) = 4;
+    c(0, 1, 2) = 3;
+    c(1, 1, 2) = c(2, 1, 2) = c(3, 1, 2) = 4;
+    c(6, 1, 2) = 3.92;
+    c(7, 1, 2) = 7.8416;
+    EXPECT_EQ(LineasEstadistica(c, 1, 2, "7", "0.0", nullptr), ">95%\n");
 }
 
 TEST_F(Estadisticas, CorrelacionDeDosElementosNumericos) {

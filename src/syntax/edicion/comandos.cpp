@@ -39,9 +39,6 @@ constexpr std::array kComandos{
     EntradaComando{"MAX", EjecutaMAX},
 };
 
-// The version from which the restricted features may be used.
-constexpr std::array<double, 4> kVersionRestringida{6, 12, 27, 1};
-
 } // namespace
 
 ComandoEdicion BuscaComandoEdicion(std::string_view palabra) {
@@ -78,17 +75,10 @@ bool AceptaVersionRestringida(Sesion& s, const std::string& enunciado,
     if (modo != 1 && modo != 5) return true;
     std::vector<std::string> partes = Divide(s.Proyecto.VersionProyecto, ".");
     if (partes.size() < 2 || Val(partes[0]) != 6 || Val(partes[1]) != 12) return true;
-    // Asked only while the project's version is below 6.12.27.1, so that the answer
-    // never lowers the version a project already requires.
-    bool anterior = false;
-    for (size_t k = 2; k < kVersionRestringida.size(); ++k) {
-        double parte = k < partes.size() ? Val(partes[k]) : 0;
-        if (parte != kVersionRestringida[k]) {
-            anterior = parte < kVersionRestringida[k];
-            break;
-        }
-    }
-    if (!anterior) return true;
+    // Asked of a 6.12 version below 27, or of a bare "6.12.27"; never of a later third
+    // part, so that the answer never lowers the version a project already requires.
+    const double tercera = partes.size() > 2 ? Val(partes[2]) : 0;
+    if (!(tercera < 27 || (tercera == 27 && partes.size() < 4))) return true;
 
     s.Proyecto.EdicionDesactualizada = -1;
     if (s.UI->Mensaje(enunciado + "\n" + restriccion + "\n" + aceptacion, Botones::AceptarCancelar) !=

@@ -84,7 +84,10 @@ void CorreEdicion(Sesion& s, const std::string& SintaxisEdicion) {
             hasta = ultima - 1;
         }
         if (!PreparaEdicion(s, comandos, desde, hasta)) return;
-        p.TextoPreparado = unido;
+        // An error the preparation leaves for the loop to report (a list or a condition
+        // that did not compile) must not be cached, or the next identical run would
+        // skip the preparation and report success.
+        p.TextoPreparado = s.MensajeError.empty() ? unido : std::string();
         s.Sintaxis.Temp.CasoCalculado.assign(
             static_cast<size_t>(RedondeaPar(s.Proyecto.NumCasos)) + 1, false);
         s.Proyecto.EdicionDesactualizada = 0;

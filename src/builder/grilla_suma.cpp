@@ -1,0 +1,284 @@
+// Grids and sums of variables with equal categories: a head with the line's own
+// clauses, then one item per variable, each loaded by the axis compiler.
+#include <algorithm>
+#include <vector>
+
+#include "builder/carga_eje.h"
+#include "builder/lineas_tabla.h"
+#include "platform/texto.h"
+#include "project/etiquetas.h"
+#include "syntax/clausulas.h"
+
+namespace orva {
+
+namespace {
+
+// The head and the item commands of a grid or sum line.
+struct LineaGrupo {
+    std::string Cabeza;
+    std::vector<std::string> Items;
+};
+
+LineaGrupo CortaLinea(const std::string& St) {
+    std::vector<std::string> piezas = Divide(Reemplaza(St, ",y", ",Y"), ",Y");
+    LineaGrupo l{piezas[0], {}};
+    for (size_t i = 1; i < piezas.size(); ++i) l.Items.push_back("Y" + piezas[i]);
+    return l;
+}
+
+// A clause of the head with its label macros expanded.
+std::string Clausula(Sesion& s, const std::string& cabeza, const char* clave) {
+    std::string valor = BuscaClausula(cabeza, clave);
+    if (!valor.empty()) {
+        const std::string previo = s.MensajeError;
+        ResuelveReferencias(s, valor);
+        s.MensajeError = previo;
+    }
+    return valor;
+}
+
+void VaciaEjes(Sesion& s) {
+    CargaEje(s, "", "X");
+    CargaEje(s, "", "Y");
+}
+
+// A failed grid: the message, then both axes empty.
+void FallaGrilla(Sesion& s, Icono icono) {
+    s.UI->Mensaje(s.MensajeError, Botones::Aceptar, icono);
+    VaciaEjes(s);
+}
+
+const std::string& Titulo(const DatosEje& e) {
+    static const std::string vacio;
+    return e.Elementos() >= 2 ? e.Neje[2] : vacio;
+}
+
+// The first refusal that tells two lists' categories apart, shared by grids and sums.
+bool MismasCategorias(Sesion& s, const DatosEje& y, const DatosEje& a, bool recortando) {
+    const int32_t n = y.Elementos();
+    if (n != a.Elementos()) {
+        s.MensajeError = Titulo(a) + "\nTIENE DISTINTA CANTIDAD DE CATEGORÍAS";
+        return false;
+    }
+    for (int32_t i = 3; i <= n; ++i) {
+        const auto k = static_cast<size_t>(i);
+        const bool iguales = recortando ? Recorta(y.Neje[k]) == Recorta(a.Neje[k]) : y.Neje[k] == a.Neje[k];
+        if (!iguales) {
+            s.MensajeError = y.Neje[k] + "\n" + a.Neje[k] + "\n\n" + Titulo(a) + "\nTIENE DISTINTAS CATEGORÍAS";
+            return false;
+        }
+    }
+    return true;
+}
+
+bool MismasFilasNumericas(Sesion& s, const DatosEje& y, const DatosEje& a) {
+    if (y.Weje.Alto != a.Weje.Alto) {
+        s.MensajeError = Titulo(a) + "\nTIENE DISTINTA CANTIDAD DE CATEGORÍAS NUMÉRICAS";
+        return false;
+    }
+    for (int32_t r = 1; r <= y.Weje.Alto; ++r)
+        if (y.Weje(r, 0) != a.Weje(r, 0)) {
+            s.MensajeError = Titulo(a) + "\nTIENE DISTINTAS CATEGORÍAS NUMÉRICAS";
+            return false;
+        }
+    return true;
+}
+
+} // namespace
+
+void AgregarAenY(Sesion& s) {
+    DatosEje& y = s.Constructor.EjeY;
+    const DatosEje& a = s.Constructor.EjeA;
+    if (!MismasCategorias(s, y, a, true) || !MismasFilasNumericas(s, y, a)) return;
+    for (size_t i = 1; i < y.Meje.size(); ++i) y.Meje[i] += a.Meje[i];
+    const auto ly = static_cast<int32_t>(y.Meje[1].size());
+    const auto la = static_cast<int32_t>(a.Meje[1].size());
+    if (y.Weje.Alto < 1) return;
+    Matriz<float> w;
+    w.Redimensiona(y.Weje.Alto, ly);
+    for (int32_t r = 0; r <= y.Weje.Alto; ++r) {
+        for (int32_t p = 0; p <= std::min(y.Weje.Ancho, ly); ++p) w(r, p) = y.Weje(r, p);
+        for (int32_t j = 1; j <= la && j <= a.Weje.Ancho; ++j) w(r, ly - la + j) = a.Weje(r, j);
+    }
+    y.Weje = std::move(w);
+}
+
+void CargaGrilla(Sesion& s, const std::string& St) {
+    EstadoConstructor& c = s.Constructor;
+    const LineaGrupo l = CortaLinea(St);
+    std::string tx = Clausula(s, l.Cabeza, "TX");
+    std::string ty = Clausula(s, l.Cabeza, "TY");
+    const std::string tr = Clausula(s, l.Cabeza, "TR");
+    const bool cxy = !BuscaClausula(l.Cabeza, "CXY").empty();
+    if (tx.empty()) tx = "VARIABLES";
+    if (ty.empty()) ty = "DISTRIBUCIÓN";
+    std::vector<std::string> bases;
+    size_t largo = 0;
+    for (size_t k = 0; k < l.Items.size(); ++k) {
+        const std::string& item = l.Items[k];
+        DatosEje& lista = k == 0 ? c.EjeY : c.EjeA;
+        CargaEje(s, item, k == 0 ? "Y" : "A");
+        // The compiler's own failure comes first: the list it left is not this item's.
+        if (!s.MensajeError.empty()) return FallaGrilla(s, Icono::Ninguno);
+        if (!TieneTitulo(lista)) {
+            s.MensajeError = item + "\nVARIABLE SIN TÍTULO";
+            return FallaGrilla(s, Icono::Exclamacion);
+        }
+        bases.push_back(lista.Neje[1]);
+        if (k == 0) {
+            largo = c.EjeY.Meje[1].size();
+            DatosEje x;
+            x.Aeje = c.EjeX.Aeje;
+            x.Neje = {"", "TOTAL", tx, c.EjeY.Neje[2]};
+            x.Feje = {"", "", "T", ""};
+            x.Meje = {"", std::string(largo, '1'), std::string(largo, '0'), std::string(largo, '1')};
+            c.EjeX = std::move(x);
+            c.EjeY.Neje[2] = ty;
+            continue;
+        }
+        AgregarAenY(s);
+        if (!s.MensajeError.empty()) return FallaGrilla(s, Icono::Exclamacion);
+        DatosEje& x = c.EjeX;
+        x.Meje[1] += std::string(largo, '1');
+        for (size_t e = 3; e < x.Meje.size(); ++e) x.Meje[e] += std::string(largo, '0');
+        x.Neje.push_back(c.EjeA.Neje[2]);
+        x.Feje.emplace_back();
+        x.Meje.push_back(std::string(k * largo, '0') + std::string(largo, '1'));
+    }
+    if (!tr.empty()) {
+        c.EjeY.Neje[1] = tr;
+    } else if (!bases.empty()) {
+        if (std::all_of(bases.begin(), bases.end(), [&](const std::string& b) { return b == bases[0]; })) {
+            c.EjeY.Neje[1] = bases[0];
+        } else {
+            c.EjeY.Neje[1].clear();
+            for (size_t k = 0; k < bases.size() && k + 3 < c.EjeX.Neje.size(); ++k) c.EjeX.Neje[k + 3] += "\n" + bases[k];
+        }
+    }
+    if (cxy) {
+        // The filter chains stay with their axis; everything else changes sides.
+        c.EjeA = c.EjeX;
+        auto pasa = [](DatosEje& a, const DatosEje& d) {
+            a.Neje = d.Neje;
+            a.Feje = d.Feje;
+            a.Meje = d.Meje;
+            a.Weje = d.Weje;
+            a.Peje = d.Peje;
+        };
+        pasa(c.EjeX, c.EjeY);
+        pasa(c.EjeY, c.EjeA);
+    }
+}
+
+void SumarAenY(Sesion& s) {
+    DatosEje& y = s.Constructor.EjeY;
+    const DatosEje& a = s.Constructor.EjeA;
+    // An item the compiler left without title has nothing to be summed by.
+    if (!TieneTitulo(a) || !TieneTitulo(y)) {
+        s.MensajeError = "VARIABLE SIN TÍTULO";
+        return;
+    }
+    if (y.Meje[1].size() != a.Meje[1].size()) {
+        s.MensajeError = "VARIABLES DE UNIVERSOS DISTINTOS";
+        return;
+    }
+    if (!MismasCategorias(s, y, a, false) || !MismasFilasNumericas(s, y, a)) return;
+    bool solapan = false;
+    for (size_t i = 1; i < y.Meje.size(); ++i)
+        for (size_t p = 0; p < a.Meje[i].size() && p < y.Meje[i].size(); ++p)
+            if (a.Meje[i][p] == '1') {
+                if (i == 1 && y.Meje[1][p] == '1') solapan = true;
+                y.Meje[i][p] = '1';
+            }
+    y.Neje[2] = y.Neje[2] + "/" + a.Neje[2];
+    if (y.Weje.Alto >= 1 && solapan) {
+        s.MensajeError = "NO SE PUEDEN SUMAR VARIABLES CON CATEGORÍAS NUMÉRICAS Y BASES NO EXCLUYENTES";
+        return;
+    }
+    const int32_t n = y.Elementos();
+    for (int32_t r = 1; r <= y.Weje.Alto; ++r) {
+        const auto k = static_cast<int32_t>(a.Weje(r, 0));
+        if (k < 1 || k > n) continue;
+        const std::string& m = a.Meje[static_cast<size_t>(k)];
+        for (int32_t p = 1; p <= y.Weje.Ancho && p <= a.Weje.Ancho && static_cast<size_t>(p) <= m.size(); ++p)
+            if (m[static_cast<size_t>(p - 1)] == '1') y.Weje(r, p) = a.Weje(r, p);
+    }
+}
+
+namespace {
+
+// Restricts the sum's base to the base of the head's own "R" clause.
+void RestringeBase(Sesion& s, const std::string& cabeza) {
+    DatosEje& y = s.Constructor.EjeY;
+    const DatosEje& a = s.Constructor.EjeA;
+    const size_t coma = cabeza.find(',');
+    CargaEje(s, "YN 4," + (coma == std::string::npos ? std::string() : cabeza.substr(coma + 1)) + " ", "A");
+    y.Neje[1] = a.Neje[1];
+    // An empty base could never be repeated up to the sum's length: the sum keeps its own.
+    if (a.Meje[1].empty()) return;
+    std::string base;
+    while (base.size() < y.Meje[1].size()) base += a.Meje[1];
+    base.resize(y.Meje[1].size());
+    y.Meje[1] = base;
+    for (size_t p = 0; p < base.size(); ++p)
+        if (base[p] == '0')
+            for (size_t e = 2; e < y.Meje.size(); ++e)
+                if (p < y.Meje[e].size()) y.Meje[e][p] = '0';
+}
+
+// Base labels without repeats, joined by " [y/o] ".
+std::string UneBases(const std::vector<std::string>& bases) {
+    std::vector<std::string> vistas;
+    std::string r;
+    for (const std::string& b : bases) {
+        const std::string t = Recorta(b);
+        if (std::find(vistas.begin(), vistas.end(), t) != vistas.end()) continue;
+        vistas.push_back(t);
+        if (t.empty()) continue;
+        r += (r.empty() ? "" : " [y/o] ") + b;
+    }
+    return r;
+}
+
+} // namespace
+
+void CargaSuma(Sesion& s, const std::string& St, const std::string& Eje) {
+    EstadoConstructor& c = s.Constructor;
+    const bool enY = Eje == "Y";
+    if (!enY) c.EjeResguardo = c.EjeY;
+    const LineaGrupo l = CortaLinea(St);
+    auto falla = [&] {
+        s.UI->Mensaje(s.MensajeError, Botones::Aceptar);
+        if (enY) CargaEje(s, "", "Y");
+        else c.EjeY = c.EjeResguardo;
+        s.MensajeError.clear();
+    };
+    std::vector<std::string> bases;
+    for (size_t k = 0; k < l.Items.size(); ++k) {
+        CargaEje(s, l.Items[k], k == 0 ? "Y" : "A");
+        if (!s.MensajeError.empty()) return falla();
+        bases.push_back((k == 0 ? c.EjeY : c.EjeA).Neje[1]);
+        if (k == 0) continue;
+        SumarAenY(s);
+        if (!s.MensajeError.empty()) return falla();
+    }
+    // A line without items has nothing to deliver: the lists stay as they were.
+    if (l.Items.empty()) {
+        if (!enY) c.EjeY = c.EjeResguardo;
+        return;
+    }
+    if (!Recorta(BuscaClausula(l.Cabeza, "R")).empty()) {
+        RestringeBase(s, l.Cabeza);
+        if (!s.MensajeError.empty()) return falla();
+    } else {
+        c.EjeY.Neje[1] = UneBases(bases);
+    }
+    const std::string titulo = Clausula(s, l.Cabeza, "T");
+    if (!Recorta(titulo).empty() && c.EjeY.Elementos() >= 2) c.EjeY.Neje[2] = titulo;
+    if (enY) return;
+    DatosEje* destino = Eje == "X" ? &c.EjeX : Eje == "F" ? &c.EjeF : Eje == "E" ? &c.EjeE : Eje == "A" ? &c.EjeA : nullptr;
+    if (destino) *destino = c.EjeY;
+    c.EjeY = c.EjeResguardo;
+}
+
+} // namespace orva

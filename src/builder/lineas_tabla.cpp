@@ -1,0 +1,110 @@
+// Choosing the table line and loading it: the run command of the tables syntax.
+#include "builder/lineas_tabla.h"
+
+#include "builder/carga_eje.h"
+#include "platform/texto.h"
+#include "tables/conteo.h"
+#include "tables/muestra_tabla.h"
+#include "tables/navegacion.h"
+
+namespace orva {
+
+namespace {
+
+constexpr int16_t kModoTablas = 1;
+
+bool UniversosIncompatibles(const Sesion& s) {
+    return s.MensajeError.find("Universos incompatibles") != std::string::npos;
+}
+
+// The command of the line to load: in mode Tablas the last table line of the
+// selected lines, after the navigation list is rebuilt from them; in any other
+// mode the selected navigation row. False when the list could not be built.
+bool EligeLinea(Sesion& s, std::string& comando) {
+    if (s.Ventana.ProcesoActual == kModoTablas) {
+        CajaSintaxis& caja = s.Ventana.Cajas[1];
+        if (caja.SelLength == 0) {
+            const long largo = static_cast<long>(caja.Text.size());
+            caja.SelStart = std::clamp(caja.SelStart, 0L, largo);
+            caja.SelLength = std::min(5L, largo - caja.SelStart);
+            if (s.Hooks.CajaCambiada) s.Hooks.CajaCambiada(s, 1);
+        }
+        s.MensajeError.clear();
+        GeneraMenuNavegacion(s);
+        if (!s.MensajeError.empty()) return false;
+        const auto& filas = s.Tablas.Navegacion;
+        size_t desde = filas.size() - 1;
+        for (size_t r = 1; r < filas.size(); ++r)
+            if (Recorta(filas[r].Comando) == "VARADI") {
+                desde = r - 1;
+                break;
+            }
+        s.Tablas.FilaNavegacionActual = static_cast<int32_t>(desde);
+        for (size_t r = desde + 1; r-- > 0;)
+            if (!Recorta(filas[r].Comando).empty()) {
+                s.Tablas.FilaNavegacionActual = static_cast<int32_t>(r);
+                break;
+            }
+    }
+    const auto& filas = s.Tablas.Navegacion;
+    const auto r = static_cast<size_t>(s.Tablas.FilaNavegacionActual);
+    comando = r < filas.size() ? filas[r].Comando : "";
+    return true;
+}
+
+} // namespace
+
+bool TieneTitulo(const DatosEje& eje) {
+    return eje.Elementos() >= 2 && Mayusculas(Recorta(eje.Feje[2])) == "T";
+}
+
+void Text1_DblClick(Sesion& s) {
+    std::string comando;
+    if (!EligeLinea(s, comando)) return;
+    const std::string sinBlancos = RecortaIzquierda(comando);
+    const char clase = sinBlancos.empty() ? '\0' : MayusculaCp1252(sinBlancos[0]);
+    switch (clase) {
+    case 'X': CargaEje(s, comando, "X"); break;
+    case 'Y': CargaEje(s, comando, "Y"); break;
+    case 'T': CargaTabla(s, comando); break;
+    case 'G': CargaGrilla(s, comando); break;
+    default: s.UI->Mensaje("Esto no es una variable", Botones::Aceptar, Icono::Informacion); return;
+    }
+    ProcesaTabla(s);
+    if (UniversosIncompatibles(s) && (clase == 'X' || clase == 'Y')) {
+        s.UI->Mensaje("Cambia el universo", Botones::Aceptar, Icono::Informacion);
+        CargaEje(s, "", clase == 'X' ? "Y" : "X");
+        ProcesaTabla(s);
+    }
+    MuestraTabla(s);
+}
+
+void MnuVariablesEje_Click(Sesion& s, const std::string& eje) {
+    std::string comando;
+    if (!EligeLinea(s, comando)) return;
+    CargaEje(s, comando, eje);
+    ProcesaTabla(s);
+    if (UniversosIncompatibles(s)) {
+        CargaEje(s, "", eje == "X" ? "Y" : "X");
+        ProcesaTabla(s);
+    }
+    MuestraTabla(s);
+}
+
+void CargaTabla(Sesion& s, const std::string& St) {
+    const std::string mayus = Mayusculas(St);
+    const size_t x = mayus.find(",X");
+    const size_t y = mayus.find(",Y");
+    if (x == y) return;   // neither marker
+    // Each part runs from its axis letter to the other marker when that follows;
+    // a missing marker leaves the line's head, which the axis compiler refuses.
+    auto parte = [&](size_t propio, size_t otro) {
+        if (propio == std::string::npos) return St.substr(0, otro);
+        const size_t fin = otro != std::string::npos && otro > propio ? otro : St.size();
+        return St.substr(propio + 1, fin - propio - 1);
+    };
+    CargaEje(s, parte(x, y), "X");
+    CargaEje(s, parte(y, x), "Y");
+}
+
+} // namespace orva

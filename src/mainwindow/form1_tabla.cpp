@@ -1,0 +1,200 @@
+// The tables side of the main window: the table grid Fg3 takes the plan of the
+// table display, the navigation grid Fg5 the rows of the navigation list, and
+// the Tablas box, Fg5 and the Variables menu run the table line commands.
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QTableWidget>
+#include <functional>
+
+#include "builder/lineas_tabla.h"
+#include "mainwindow/form1.h"
+#include "mainwindow/geometria.h"
+#include "platform/qt_texto.h"
+#include "platform/texto.h"
+#include "sesion/sesion.h"
+#include "tables/navegacion.h"
+#include "tables/reinicio.h"
+
+using namespace Qt::StringLiterals;
+
+namespace orva {
+
+namespace {
+
+int Px(double twips) { return static_cast<int>(twips / TwipsPorPixel + 0.5); }
+
+QColor ColorWindows(int32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+
+// Passes the events of one widget to a function; true from it eats the event.
+class Filtro : public QObject {
+public:
+    Filtro(QObject* padre, std::function<bool(QEvent*)> f) : QObject(padre), f_(std::move(f)) {}
+    bool eventFilter(QObject*, QEvent* e) override { return f_(e); }
+
+private:
+    std::function<bool(QEvent*)> f_;
+};
+
+QTableWidgetItem* Item(QTableWidget* g, int r, int c) {
+    QTableWidgetItem* i = g->item(r, c);
+    if (!i) {
+        i = new QTableWidgetItem;
+        g->setItem(r, c, i);
+    }
+    return i;
+}
+
+} // namespace
+
+QTableWidget* form1::Grilla(int numero) const {
+    switch (numero) {
+    case 3: return Fg3_;
+    case 4: return Fg4_;
+    case 5: return Fg5_;
+    case 6: return Fg6_;
+    default: return nullptr;
+    }
+}
+
+void form1::ConectaTablas() {
+    sesion_.Hooks.ReiniciaCasos = [](Sesion& s) { ReiniciaCasos(s); };
+    sesion_.Hooks.MuestraCuadro = [this](Sesion&) { PintaCuadro(); };
+    sesion_.Hooks.MuestraMenuNavegacion = [this](Sesion&) { PintaNavegacion(); };
+    for (const char* nombre : {"MnuVariablesEjeX", "MnuSintaxisEjeX"})
+        if (QAction* a = Accion(nombre)) connect(a, &QAction::triggered, this, [this] { MnuVariablesEje_Click(sesion_, "X"); });
+    for (const char* nombre : {"MnuVariablesEjeY", "MnuSintaxisEjeY"})
+        if (QAction* a = Accion(nombre)) connect(a, &QAction::triggered, this, [this] { MnuVariablesEje_Click(sesion_, "Y"); });
+
+    // A double click in the Tablas box runs its table line.
+    if (auto* texto = qobject_cast<QPlainTextEdit*>(TextBox(1)))
+        texto->viewport()->installEventFilter(new Filtro(texto, [this](QEvent* e) {
+            if (e->type() != QEvent::MouseButtonDblClick) return false;
+            Text1_DblClick(sesion_);
+            return true;
+        }));
+    // A double click or Enter on a navigation row loads it.
+    connect(Fg5_, &QTableWidget::cellDoubleClicked, this, [this] { EligeFilaNavegacion(); });
+    Fg5_->installEventFilter(new Filtro(Fg5_, [this](QEvent* e) {
+        if (e->type() != QEvent::KeyPress) return false;
+        const int tecla = static_cast<QKeyEvent*>(e)->key();
+        if (tecla != Qt::Key_Return && tecla != Qt::Key_Enter) return false;
+        EligeFilaNavegacion();
+        return true;
+    }));
+    Fg3_->viewport()->installEventFilter(new Filtro(Fg3_, [this](QEvent* e) {
+        if (e->type() != QEvent::MouseButtonPress) return false;
+        Fg3_MouseDown(static_cast<QMouseEvent*>(e)->button());
+        return false;
+    }));
+    Fg5_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Fg3_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+}
+
+void form1::EligeFilaNavegacion() {
+    sesion_.Tablas.FilaNavegacionActual = std::max(0, Fg5_->currentRow());
+    Text1_DblClick(sesion_);
+}
+
+void form1::PintaNavegacion() {
+    const auto& filas = sesion_.Tablas.Navegacion;
+    QTableWidget* g = Fg5_;
+    const bool visible = g->isVisible();
+    g->hide();
+    QFont letra(u"Arial"_s, 9);
+    g->setFont(letra);
+    g->setShowGrid(false);
+    g->setWordWrap(false);
+    g->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    g->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    g->clearContents();
+    g->setColumnCount(2);
+    g->setRowCount(static_cast<int>(filas.size()));
+    const QBrush textoGrilla = g->palette().text(), fondoGrilla = g->palette().base();
+    for (size_t r = 0; r < filas.size(); ++r) {
+        const FilaNavegacion& f = filas[r];
+        const int fila = static_cast<int>(r);
+        for (int c = 0; c < 2; ++c) {
+            QTableWidgetItem* i = Item(g, fila, c);
+            i->setText(ACadenaQt(c == 0 ? f.Etiqueta : f.Comando));
+            i->setForeground(f.ColorTexto < 0 ? textoGrilla : QBrush(ColorWindows(f.ColorTexto)));
+            i->setBackground(f.ColorFondo < 0 ? fondoGrilla : QBrush(ColorWindows(f.ColorFondo)));
+            QFont l = letra;
+            l.setBold(f.Negrita);
+            i->setFont(l);
+            i->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        }
+        g->setRowHeight(fila, Px(AltoFilaNavegacion));
+    }
+    g->setCurrentCell(0, 0);
+    g->setVisible(visible);
+}
+
+void form1::PintaCuadro() {
+    const PlanCuadro& p = sesion_.Tablas.Plan;
+    QTableWidget* g = Fg3_;
+    if (QMenu* m = Menu("MnuTabla")) m->setEnabled(true);
+    // The user's width of column 2 and height of row 4 survive a new table.
+    const int anchoUsuario = g->columnCount() > 2 ? g->columnWidth(2) : Px(sesion_.Ventana.AnchoColumnaTabla);
+    const int altoUsuario = g->rowCount() > 4 ? g->rowHeight(4) : Px(500);
+    g->hide();
+    g->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    g->clearSpans();
+    g->clearContents();
+    g->setColumnCount(p.Columnas);
+    g->setRowCount(p.Filas);
+    g->setWordWrap(true);
+    g->setStyleSheet(u"QTableWidget { gridline-color: %1; }"_s.arg(QApplication::palette().highlight().color().name()));
+    const QBrush texto = g->palette().text(), fondo = g->palette().base();
+    for (int r = 0; r < p.Filas; ++r)
+        for (int c = 0; c < p.Columnas; ++c) {
+            const CeldaPlan& celda = p.Celda(r, c);
+            QTableWidgetItem* i = Item(g, r, c);
+            i->setText(ACadenaQt(celda.Texto));
+            i->setForeground(celda.ColorTexto < 0 ? texto : QBrush(ColorWindows(celda.ColorTexto)));
+            i->setBackground(celda.ColorFondo < 0 ? fondo : QBrush(ColorWindows(celda.ColorFondo)));
+            QFont l = g->font();
+            l.setBold(celda.Negrita);
+            i->setFont(l);
+            i->setTextAlignment(Qt::AlignLeft | (r == 2 ? Qt::AlignTop : Qt::AlignVCenter));
+        }
+    if (p.DisenoUsuario) {
+        if (p.Columnas > 2) g->setColumnWidth(2, anchoUsuario);
+        if (p.Filas > 4) g->setRowHeight(4, altoUsuario);
+        Fg3_MouseDown(Qt::LeftButton);
+    } else {
+        for (int c = 0; c < p.Columnas; ++c) g->setColumnWidth(c, Px(p.AnchoColumna[static_cast<size_t>(c)]));
+        for (int r = 0; r < p.Filas; ++r) g->setRowHeight(r, Px(p.AltoFila[static_cast<size_t>(r)]));
+    }
+    for (int r = 0; r < p.Filas; ++r)
+        if (p.FilaSeparadora[static_cast<size_t>(r)]) g->setRowHeight(r, Px(100));
+    for (const UnionCeldas& u : p.Uniones) g->setSpan(u.Fila, u.Columna, 1, u.Ancho);
+    g->show();
+}
+
+void form1::Fg3_MouseDown(Qt::MouseButton boton) {
+    QTableWidget* g = Fg3_;
+    if (boton == Qt::RightButton) {
+        if (QMenu* m = Menu("MnuTabla")) m->popup(QCursor::pos());
+        return;
+    }
+    if (boton != Qt::LeftButton) return;
+    if (g->rowCount() <= 3 && g->columnCount() <= 3) {
+        QApplication::beep();
+        return;
+    }
+    sesion_.Ventana.AnchosPredeterminados = 0;
+    const Celdas& celdas = sesion_.Tablas.Cuadro.CeldasCuadro;
+    for (int c = 2; c < g->columnCount(); ++c) g->setColumnWidth(c, g->columnWidth(2));
+    for (int r = 4; r < g->rowCount(); ++r) {
+        const bool separador = r <= celdas.Filas && celdas.Columnas >= 1 && celdas(1, r, 0).find('T') != std::string::npos &&
+                               Recorta(celdas(1, r, 1)) == "-";
+        g->setRowHeight(r, separador ? Px(100) : g->rowHeight(4));
+    }
+    if (g->columnCount() > 3) g->setColumnWidth(g->columnCount() - 1, 0);
+}
+
+} // namespace orva

@@ -1,0 +1,27 @@
+// The navigation list: every table that the selected lines of the tables syntax
+// prepare, one row each, with the blocks they stand in written into their
+// commands; and, from the whole syntax, the general options and the parameters.
+#pragma once
+
+#include <string>
+
+#include "sesion/sesion.h"
+
+namespace orva {
+
+// Colours of the rows by the kind of their statement (Windows order).
+inline constexpr int32_t ColorEjeX = 255;
+inline constexpr int32_t ColorFiltroBase = 16711680;
+inline constexpr int32_t ColorTablaGrilla = 16711935;
+inline constexpr int32_t AltoFilaNavegacion = 350;   // twips
+
+// Rebuilds s.Tablas.Navegacion from the Inicio box and the selected lines of the
+// Tablas box (all of it when nothing is selected), with OpcionesGenerales and
+// ParametrosP from the whole text. A failure is shown and left in MensajeError.
+void GeneraMenuNavegacion(Sesion& s);
+
+// Splits a prepared statement into the command `StC` and the label `StL` of its
+// row. A failed title lookup leaves MensajeError set and the label unfinished.
+void GeneraEtiqueta(Sesion& s, const std::string& St, std::string& StC, std::string& StL);
+
+} // namespace orva

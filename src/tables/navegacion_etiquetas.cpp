@@ -1,0 +1,89 @@
+// Navigation labels: a label the user wrote, the title clauses, the texts a
+// statement marks with "(T)", or the title of its first variable.
+#include <vector>
+
+#include "platform/texto.h"
+#include "project/etiquetas.h"
+#include "syntax/clausulas.h"
+#include "syntax/listas.h"
+#include "tables/navegacion.h"
+
+namespace orva {
+
+namespace {
+
+// The texts marked "(T)", in order, joined by " - "; `texto` lacks its axis letter.
+std::string TextosMarcados(const std::string& texto) {
+    const std::string mayus = Mayusculas(texto);
+    std::string etiqueta;
+    size_t desde = 0;
+    for (size_t marca = mayus.find("(T)"); marca != std::string::npos; marca = mayus.find("(T)", desde)) {
+        // The piece runs from the last ")" before the mark, or from where the last mark ended.
+        size_t inicio = desde;
+        const size_t cierre = marca == 0 ? std::string::npos : texto.rfind(')', marca - 1);
+        if (cierre != std::string::npos && cierre >= desde) inicio = cierre + 1;
+        etiqueta += Recorta(texto.substr(inicio, marca - inicio)) + " - ";
+        desde = marca + 3;
+    }
+    if (etiqueta.size() >= 3) etiqueta.erase(etiqueta.size() - 3);
+    return etiqueta;
+}
+
+// The title of the statement's first variable; false when its lookup failed.
+bool TituloVariable(Sesion& s, const std::string& St, const std::string& lista, std::string& StL) {
+    std::vector<double> valores;
+    const std::string previo = s.MensajeError;
+    LeeLista(s, 1, lista, valores);
+    s.MensajeError = previo;   // a list that names no column keeps its text as label
+    if (valores.empty() || valores[0] < 1) return true;
+    const double v = valores[1];
+    const double tope = static_cast<double>(s.Proyecto.NumColumnas) + s.Sintaxis.Temp.NumTemporarias;
+    if (!(v > 0 && v <= tope)) return true;
+    std::vector<std::string> titulo;
+    EtiquetasColumna(s, 0, static_cast<long>(v), titulo);
+    if (!s.MensajeError.empty() || titulo.empty()) return false;
+    StL = RecortaIzquierda(titulo[0]) + " ";
+    const std::string niv = BuscaClausula(St, "NIV");
+    if (!niv.empty()) StL += " Escenario: " + niv;
+    return true;
+}
+
+} // namespace
+
+void GeneraEtiqueta(Sesion& s, const std::string& St, std::string& StC, std::string& StL) {
+    StL.clear();
+    if (size_t admiracion = St.find('!'); admiracion != std::string::npos) {
+        StC = St.substr(0, admiracion);
+        StL = Recorta(St.substr(admiracion + 1));
+    } else {
+        StC = St;
+        std::string titulo = BuscaClausula(St, "TG");
+        if (titulo.empty()) titulo = BuscaClausula(St, "TY");
+        if (titulo.empty()) titulo = BuscaClausula(St, "T");
+        if (!titulo.empty()) {
+            StL = titulo;
+        } else {
+            const std::string texto = Recorta(St);
+            const size_t parentesis = std::min(texto.find('('), texto.size());
+            const size_t coma = std::min(texto.find(','), texto.size());
+            if (parentesis < coma) {
+                if (Mayusculas(texto).find("(T)") == std::string::npos)
+                    StL = Recorta(Medio(texto.substr(0, parentesis), 2));
+                else
+                    StL = TextosMarcados(Medio(texto, 2));
+            } else {
+                std::string lista = texto.substr(0, coma);
+                if (size_t blanco = lista.find(' '); blanco != std::string::npos)
+                    lista = Recorta(lista.substr(blanco + 1));
+                StL = lista;
+                if (!TituloVariable(s, St, lista, StL)) return;
+            }
+            const std::string clase = Mayusculas(StL);
+            if (clase == "G") StL = "GRILLA";
+            if (clase == "T") StL = "TABLA";
+        }
+    }
+    ResuelveReferencias(s, StL);
+}
+
+} // namespace orva

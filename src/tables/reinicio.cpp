@@ -1,0 +1,62 @@
+#include "tables/reinicio.h"
+
+#include <cmath>
+
+#include "tables/conteo.h"
+#include "tables/eje.h"
+#include "tables/muestra_tabla.h"
+#include "tables/navegacion.h"
+
+namespace orva {
+
+namespace {
+
+constexpr int16_t kModoNavegacion = 5;
+
+// Bounds taken from the 4-byte real counts are rounded to the nearest whole number.
+int32_t Entero(double v) { return static_cast<int32_t>(std::lround(v)); }
+
+} // namespace
+
+void ReiniciaCasos(Sesion& s) {
+    EstadoTablas& t = s.Tablas;
+    const int32_t casos = std::max(0, Entero(s.Proyecto.NumCasos));
+    s.Proyecto.TablasDesactualizadas = 0;
+    s.Sintaxis.Temp.CasoCalculado.assign(static_cast<size_t>(casos) + 1, false);
+    t.RotacionActual = 1;
+    const int32_t variables = Entero(static_cast<double>(s.Sintaxis.Temp.NumTemporarias) + s.Proyecto.NumColumnas);
+    t.IndiceRotado.assign(static_cast<size_t>(std::max(0, variables)) + 1, 0);
+    t.TablaRotaciones.assign(2, std::vector<int16_t>(2, 0));
+    t.EtiquetasRotacion.assign(2, "");
+    t.Universo.FiltroEjeCompilado.clear();
+    t.Universo.TituloFiltroEje.clear();
+
+    // Every case is in the table in the one rotation there is.
+    const auto rotaciones = static_cast<int32_t>(t.TablaRotaciones.size()) - 1;
+    t.Universo.CasoEnTabla.Redimensiona(casos, rotaciones);
+    for (int32_t c = 1; c <= casos; ++c)
+        for (int32_t r = 1; r <= rotaciones; ++r) t.Universo.CasoEnTabla(c, r) = 1;
+    s.Proyecto.CasoActual = casos + 1;
+    t.RotacionActual = static_cast<int16_t>(rotaciones + 1);
+
+    t.Universo.Pesos.assign(static_cast<size_t>(casos) + 1, 1.0f);
+    t.Universo.Pesos[0] = 0;
+    t.ColumnaPonderacion = 0;
+    t.Filtros = PilaFiltros{};
+    s.Sintaxis.FiltroTexto.clear();
+    s.Sintaxis.FiltroInvalido = 0;
+    t.PropiedadesTabla.clear();
+    t.OpcionesGenerales.clear();
+    s.Ventana.AnchosPredeterminados = -1;
+
+    // The empty command gives the empty axis in each of the four lists.
+    EstadoConstructor& k = s.Constructor;
+    for (DatosEje* eje : {&k.EjeX, &k.EjeY, &k.EjeF, &k.EjeE}) GeneraEje(s, "", *eje);
+    ProcesaTabla(s);
+    MuestraTabla(s);
+    if (s.Hooks.MuestraVariableEditada) s.Hooks.MuestraVariableEditada(s);
+    if (s.Hooks.FormResize) s.Hooks.FormResize(s);
+    if (s.Ventana.ProcesoActual == kModoNavegacion) GeneraMenuNavegacion(s);
+}
+
+} // namespace orva

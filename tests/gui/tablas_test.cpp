@@ -1,0 +1,90 @@
+// The tables side of the main window over the fixture project ENCUE: a table
+// line in the Tablas box run with F1 shows its counts in Fg3, and F4 shows the
+// navigation list in Fg5.
+#include <QtTest/QtTest>
+
+#include <QAction>
+#include <QPlainTextEdit>
+#include <QTableWidget>
+
+#include "comun/prueba.h"
+#include "mainwindow/form1.h"
+#include "mainwindow/procesos.h"
+#include "platform/interaccion_guion.h"
+#include "platform/qt_texto.h"
+#include "sesion/sesion.h"
+
+using namespace Qt::StringLiterals;
+using namespace orva;
+
+namespace {
+
+struct Ventana {
+    prueba::CarpetaPrueba carpeta;
+    InteraccionGuion ui;
+    Sesion s{ui};
+    form1 w{s};
+    bool cargada = false;
+
+    Ventana() {
+        prueba::FijaUltimoProyecto(carpeta.Ruta());
+        cargada = w.Form_Load();
+    }
+    QTableWidget* Grilla(const char* nombre) { return w.findChild<QTableWidget*>(QString::fromLatin1(nombre)); }
+    // The texts of a row of a grid, from column `desde`.
+    QStringList Fila(QTableWidget* g, int r, int desde = 0) {
+        QStringList l;
+        for (int c = desde; c < g->columnCount(); ++c) l << (g->item(r, c) ? g->item(r, c)->text() : QString());
+        return l;
+    }
+};
+
+} // namespace
+
+class TablasTest : public QObject {
+    Q_OBJECT
+private slots:
+    void f1CuentaLaLineaYF4MuestraLaLista() {
+        Ventana v;
+        QVERIFY(v.cargada);
+        auto* texto = qobject_cast<QPlainTextEdit*>(v.w.TextBox(1));
+        texto->setFocus();
+        texto->setPlainText(u"!Datos generales\nT,XN 1,YN 10\nF Hombres (1=1)\nXN 10\nF\n"_s);
+        QTextCursor c = texto->textCursor();
+        c.setPosition(static_cast<int>(texto->toPlainText().indexOf(u"T,XN"_s)));
+        texto->setTextCursor(c);
+        v.w.Accion("MnuSintaxisEjecutar")->trigger();
+        QCOMPARE(v.s.MensajeError, std::string());
+        QTableWidget* fg3 = v.Grilla("Fg3");
+        // Sexo across, Recomendaria down: the base row with counts, the categories in column percentages.
+        QCOMPARE(v.Fila(fg3, 2, 2).mid(0, 3), (QStringList{u"TOTAL"_s, u"Hombre"_s, u"Mujer"_s}));
+        int si = -1, no = -1;
+        for (int r = 3; r < fg3->rowCount(); ++r) {
+            if (fg3->item(r, 1) && fg3->item(r, 1)->text().trimmed() == u"Si"_s) si = r;
+            if (fg3->item(r, 1) && fg3->item(r, 1)->text().trimmed() == u"No"_s) no = r;
+        }
+        QVERIFY(si > 3 && no > si);
+        QCOMPARE(v.Fila(fg3, 3, 2).mid(0, 3), (QStringList{u"3\n100.0"_s, u"2\n100.0"_s, u"1\n100.0"_s}));
+        QCOMPARE(v.Fila(fg3, si, 2).mid(0, 3), (QStringList{u"66.7"_s, u"100.0"_s, QString()}));
+        QCOMPARE(v.Fila(fg3, no, 2).mid(0, 3), (QStringList{u"33.3"_s, QString(), u"100.0"_s}));
+
+        // F4 with no selection lists every table of the box.
+        c.clearSelection();
+        texto->setTextCursor(c);
+
+        v.w.Accion("MnuModuloNavegar")->trigger();
+        QCOMPARE(v.s.Ventana.ProcesoActual, int16_t(ProcesoNavegacion));
+        QTableWidget* fg5 = v.Grilla("Fg5");
+        QVERIFY(fg5->isVisible());
+        QCOMPARE(v.Fila(fg5, 0), (QStringList{u" Datos generales"_s, u"T"_s}));
+        QVERIFY(fg5->item(0, 0)->font().bold());
+        QCOMPARE(v.Fila(fg5, 1), (QStringList{u" TABLA"_s, u"T,XN 1,YN 10"_s}));
+        QCOMPARE(v.Fila(fg5, 2), (QStringList{u" Hombres"_s, u"F Hombres (1=1)"_s}));
+        QCOMPARE(v.Fila(fg5, 3), (QStringList{u"      Recomendaria "_s, u"XN 10,F   Hombres (1=1)"_s}));
+        QCOMPARE(fg5->item(3, 0)->foreground().color(), QColor(255, 0, 0));
+        QCOMPARE(v.Fila(fg5, 4), (QStringList{QString(), QString()}));
+    }
+};
+
+QTEST_MAIN(TablasTest)
+#include "tablas_test.moc"

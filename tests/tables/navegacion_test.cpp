@@ -1,0 +1,190 @@
+// The navigation list built from tables syntaxes over the axis fixture project:
+// the blocks written into the commands, the rows with their labels, colours and
+// indentation, the options and parameters, and the failures that stop the build.
+#include "tables/navegacion.h"
+
+#include "platform/texto.h"
+#include "proyecto_ejes.h"
+
+namespace orva::prueba {
+namespace {
+
+class Navegacion : public ConEjes {
+protected:
+    // Builds the list from an Inicio text and a Tablas text (LF lines), selecting
+    // [desde, desde + largo) of the Tablas text.
+    void Construye(const std::string& tablas, const std::string& inicio = "", long desde = 0, long largo = 0) {
+        s.Ventana.Cajas[1].Text = Reemplaza(tablas, "\n", "\r\n");
+        s.Ventana.Cajas[2].Text = Reemplaza(inicio, "\n", "\r\n");
+        s.Ventana.Cajas[1].SelStart = desde;
+        s.Ventana.Cajas[1].SelLength = largo;
+        ui.mensajes.clear();
+        GeneraMenuNavegacion(s);
+    }
+    // Column 1 of the rows that hold a command.
+    std::vector<std::string> Comandos() const {
+        std::vector<std::string> r;
+        for (const FilaNavegacion& f : s.Tablas.Navegacion)
+            if (!f.Comando.empty()) r.push_back(f.Comando);
+        return r;
+    }
+    std::vector<std::string> EtiquetasFilas() const {
+        std::vector<std::string> r;
+        for (const FilaNavegacion& f : s.Tablas.Navegacion) r.push_back(f.Etiqueta);
+        return r;
+    }
+};
+
+TEST_F(Navegacion, FiltrosAnidadosEnLosComandosYLaSangria) {
+    Construye("F P5=1 (Hombres)\nF EDAD=2\nX 5\nF\nXN 6\nF\n");
+    ASSERT_EQ(s.MensajeError, "");
+    const auto& f = s.Tablas.Navegacion;
+    ASSERT_EQ(f.size(), 6u);   // four rows, the empty row after them, the closing empty row
+    EXPECT_EQ(Comandos(), (std::vector<std::string>{"F P5=1 (Hombres)", "F EDAD=2",
+                                                    "XN 5,F   P5=1 (Hombres)  EDAD=2 ( EDAD=2)",
+                                                    "XN 6,F   P5=1 (Hombres)"}));
+    // The text before the "(" is a filter's title; a bare condition is read as a list.
+    EXPECT_EQ(EtiquetasFilas(), (std::vector<std::string>{" P5=1", "      Edad ", "           Conoce marca B ",
+                                                          "      Nota marca B ", "", ""}));
+    EXPECT_EQ((std::vector<int>{f[0].Sangria, f[1].Sangria, f[2].Sangria, f[3].Sangria}), (std::vector<int>{0, 5, 10, 5}));
+    EXPECT_EQ(f[0].ColorTexto, ColorFiltroBase);
+    EXPECT_EQ(f[2].ColorTexto, ColorEjeX);
+    EXPECT_FALSE(f[2].Negrita);
+}
+
+TEST_F(Navegacion, FallasQueDetienenLaConstruccion) {
+    struct Caso {
+        const char* tablas;
+        const char* inicio;
+        const char* mensaje;
+    } casos[] = {
+        {"XN 1\nF\n", "", "FILTROS MAL ANIDADOS"},
+        {"XN 1\n", "F\n", "FILTROS MAL ANIDADOS"},   // even from the Inicio box
+        {"ROTAR 10/20\nFLOTAR 30/40\nXN 1\n", "", "ROTACION/FLOTACION NO CERRADA\nROTAR 10/20"},
+        {"XN 1\nestructura 5\n", "", "El comando ESTRUCTURA fue desactivado en la versión 6.12.21"},
+        {"CG G,TX Marcas\nY 3\nY 5\n", "", "GRILLA NO CERRADA (FALTA FG)\nCG G,TX Marcas"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.tablas);
+        s.Tablas.Navegacion.assign(1, FilaNavegacion{"previa", "XN 9"});
+        Construye(c.tablas, c.inicio);
+        EXPECT_EQ(s.MensajeError, c.mensaje);
+        EXPECT_EQ(ui.UltimoMensaje(), c.mensaje);
+        ASSERT_EQ(s.Tablas.Navegacion.size(), 1u);   // the list stays as it was
+        EXPECT_EQ(s.Tablas.Navegacion[0].Comando, "XN 9");
+    }
+}
+
+TEST_F(Navegacion, BloquesDeRotacionYFlotacion) {
+    Construye("ROTAR 10/20\nXN 5!Mi tabla\nFLOTAR\nYN 6\nROTAR\nFLOTAR 30/40\nX 1\nFLOTAR\nXN 2\n");
+    ASSERT_EQ(s.MensajeError, "");
+    EXPECT_TRUE(ui.mensajes.empty());
+    // "FLOTAR" closes only the (empty) floating block; the rotation stays open.
+    EXPECT_EQ(Comandos(), (std::vector<std::string>{"XN 5,ROTAR 10/20", "YN 6,ROTAR 10/20", "XN 1,FLOTAR 30/40", "XN 2"}));
+    EXPECT_EQ(s.Tablas.Navegacion[0].Etiqueta, " Mi tabla");
+
+    // A block left open is told, and its tables keep the clause.
+    Construye("ROTAR 10/20\nXN 5\n");
+    EXPECT_EQ(s.MensajeError, "");
+    EXPECT_EQ(ui.UltimoMensaje(), "ROTACION/FLOTACION NO CERRADA\nROTAR 10/20");
+    EXPECT_EQ(Comandos(), (std::vector<std::string>{"XN 5,ROTAR 10/20"}));
+}
+
+TEST_F(Navegacion, GrillasTitulosYFilasDeBase) {
+    Construye("CG G,TX Marcas\nY 3\n!Nota\nY 5\nFG\n!Resultados\n!!\n!\nT,XN 1,YN 2\nXN 1,R Votantes (2=1)\n"
+              "XN 2,R TOTAL (+)\nYN 3\n");
+    ASSERT_EQ(s.MensajeError, "");
+    const auto& f = s.Tablas.Navegacion;
+    ASSERT_EQ(f.size(), 12u);
+    struct Fila {
+        const char* etiqueta;
+        const char* comando;
+        int32_t color;
+        bool titulo;
+    } esperadas[] = {
+        {" Nota", "T", -1, true},
+        {" GRILLA", "G,TX Marcas,r,YN 3,YN 5", ColorTablaGrilla, false},
+        {" Resultados", "T", -1, true},
+        {"  ", "T", -1, true},                // "!!": a title with a blank label
+        {" ", "", -1, false},                 // "!" alone: no label, no command
+        {" TABLA", "T,XN 1,YN 2", ColorTablaGrilla, false},
+        {" Votantes", "R Votantes (2=1)", ColorFiltroBase, false},
+        {"      Sexo ", "XN 1,R Votantes (2=1)", ColorEjeX, false},   // indented under its base
+        {" Edad ", "XN 2,R TOTAL (+)", ColorEjeX, false},            // a total base gives no row
+        {" Conoce marca A ", "YN 3", -1, false},
+    };
+    for (size_t i = 0; i < std::size(esperadas); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(f[i].Etiqueta, esperadas[i].etiqueta);
+        EXPECT_EQ(f[i].Comando, esperadas[i].comando);
+        EXPECT_EQ(f[i].ColorTexto, esperadas[i].color);
+        EXPECT_EQ(f[i].Negrita, esperadas[i].titulo);
+        EXPECT_EQ(f[i].ColorFondo, esperadas[i].titulo ? s.Ventana.ColorTitulo : -1);
+    }
+}
+
+TEST_F(Navegacion, OpcionesSalenDeTodoElTexto) {
+    // "&P." statements read like "&" definitions; the tables syntax keeps them as parameters,
+    // the later one for a column first.
+    s.Tablas.ParametrosP = "viejo";
+    Construye("XN 1\n&P.SEXO=R Conocen (3=1)\n&P.SEXO=R Compran (3=2)\nORIENTACION 1\nAVH 3,BMD 4\n", "IM 2\n", 0, 4);
+    ASSERT_EQ(s.MensajeError, "");
+    EXPECT_EQ(Comandos(), (std::vector<std::string>{"XN 1"}));   // only the selected line gives a row
+    EXPECT_EQ(s.Tablas.ParametrosP, "\x01" "1 R Compran (3=2)\x01" "1 R Conocen (3=1)");
+    EXPECT_EQ(s.Tablas.OpcionesGenerales,
+              ",AVH 3,BMD 4 ,ORIENTACION 1 ,ORIENTACION 1 ,IM 2 " + OpcionesGeneralesIniciales);
+}
+
+TEST_F(Navegacion, SeleccionDentroDeUnFiltroYCajaVacia) {
+    const std::string tablas = "F Hombres (1=1)\nXN 3\nXN 5\nF\n";
+    Construye(tablas, "", static_cast<long>(tablas.find("XN 5") + 1), 0);   // caret only: the whole box
+    EXPECT_EQ(Comandos().size(), 3u);
+    Construye(tablas, "", static_cast<long>(Reemplaza(tablas, "\n", "\r\n").find("XN 5")), 2);
+    EXPECT_EQ(Comandos(), (std::vector<std::string>{"XN 5,F   Hombres (1=1)"}));
+    // An empty Tablas box: the Inicio statements give the rows.
+    Construye("", "XN 1\n");
+    EXPECT_EQ(Comandos(), (std::vector<std::string>{"XN 1"}));
+    // No row at all: one row with a blank label, then the closing row.
+    Construye("AVH 2\n");
+    ASSERT_EQ(s.Tablas.Navegacion.size(), 2u);
+    EXPECT_EQ(s.Tablas.Navegacion[0].Etiqueta, " ");
+}
+
+TEST_F(Navegacion, EtiquetasDeLasFilas) {
+    struct Caso {
+        const char* St;
+        const char* comando;
+        const char* etiqueta;
+    } casos[] = {
+        {"XN 5,T Edad del entrevistado!Edad", "XN 5,T Edad del entrevistado", "Edad"},
+        {"XN 5,TY Zonas,T Regiones", "XN 5,TY Zonas,T Regiones", "Zonas "},
+        {"XN 2,NIV 1 2 3 4", "XN 2,NIV 1 2 3 4", "Edad  Escenario: 1 2 3 4 "},
+        {"XN 999", "XN 999", "999"},
+        {"XP (P5=1) Hombres (T) (P5=2) Mujeres (T)", "XP (P5=1) Hombres (T) (P5=2) Mujeres (T)", "Hombres - Mujeres"},
+        {"XP Hombres (T) (P5=1) Mujeres (t) (P5=2)", "XP Hombres (T) (P5=1) Mujeres (t) (P5=2)", "P Hombres - Mujeres"},
+        {"XN 5,T,YN 6", "XN 5,T,YN 6", " "},
+        {"T,XN 5,YN 6", "T,XN 5,YN 6", "TABLA"},
+        {"G,TX Marcas,r,YN 5,YN 6", "G,TX Marcas,r,YN 5,YN 6", "GRILLA"},
+        {"F Hombres (P5=1)", "F Hombres (P5=1)", "Hombres"},
+        {"!Resultados generales", "", "Resultados generales"},
+        {"XN 1!Letra @A65", "XN 1", "Letra A"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.St);
+        std::string comando, etiqueta;
+        GeneraEtiqueta(s, c.St, comando, etiqueta);
+        EXPECT_EQ(comando, c.comando);
+        EXPECT_EQ(etiqueta, c.etiqueta);
+        EXPECT_EQ(s.MensajeError, "");
+    }
+}
+
+TEST_F(Navegacion, LasEtiquetasSeTraducenPorPartes) {
+    s.Ventana.Diccionario[0] = {"", "Sexo", "Edad"};
+    s.Ventana.Diccionario[1] = {"", "Sex", "Age"};
+    Construye("XN 1!Sexo. Edad\n");
+    EXPECT_EQ(s.Tablas.Navegacion[0].Etiqueta, " Sex. Age");
+}
+
+} // namespace
+} // namespace orva::prueba
