@@ -82,6 +82,10 @@ void form1::ConectaTablas() {
     // A double click, Enter or F1 on a navigation row loads it (the Sintaxis menu,
     // F1's own, is off in Navegación, so the key reaches the grid).
     connect(Fg5_, &QTableWidget::cellDoubleClicked, this, [this] { EligeFilaNavegacion(); });
+    // The row the user moves to is the selected row that every load reads (Variables > Eje X ...).
+    connect(Fg5_, &QTableWidget::currentCellChanged, this, [this](int fila) {
+        if (fila >= 0) sesion_.Tablas.FilaNavegacionActual = fila;
+    });
     Fg5_->installEventFilter(new Filtro(Fg5_, [this](QEvent* e) {
         if (e->type() != QEvent::KeyPress) return false;
         const int tecla = static_cast<QKeyEvent*>(e)->key();

@@ -117,6 +117,22 @@ private slots:
         QCOMPARE(v.s.Constructor.EjeY.Neje[2], std::string("Recomendaria"));
         QCOMPARE(v.Fila(v.Grilla("Fg3"), 2, 2).mid(0, 3), (QStringList{u"TOTAL"_s, u"Si"_s, u"No"_s}));
     }
+
+    void ejeXEnNavegacionTomaLaFilaElegida() {
+        Ventana v;
+        QVERIFY(v.cargada);
+        auto* texto = qobject_cast<QPlainTextEdit*>(v.w.TextBox(1));
+        texto->setPlainText(u"XN 1\nYN 10\n"_s);
+        v.w.Accion("MnuModuloNavegar")->trigger();
+        QCOMPARE(v.s.Ventana.ProcesoActual, int16_t(ProcesoNavegacion));
+        // The user moves to the second row; Variables > Eje X loads that row, whatever its letter.
+        v.Grilla("Fg5")->setCurrentCell(1, 0);
+        v.w.Accion("MnuVariablesEjeX")->trigger();
+        QCOMPARE(v.s.Constructor.EjeX.Neje[2], std::string("Recomendaria"));
+        v.Grilla("Fg5")->setCurrentCell(0, 0);
+        v.w.Accion("MnuVariablesEjeY")->trigger();
+        QCOMPARE(v.s.Constructor.EjeY.Neje[2], std::string("Sexo"));
+    }
 };
 
 QTEST_MAIN(TablasTest)
