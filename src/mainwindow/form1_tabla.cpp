@@ -64,10 +64,13 @@ void form1::ConectaTablas() {
     sesion_.Hooks.ReiniciaCasos = [](Sesion& s) { ReiniciaCasos(s); };
     sesion_.Hooks.MuestraCuadro = [this](Sesion&) { PintaCuadro(); };
     sesion_.Hooks.MuestraMenuNavegacion = [this](Sesion&) { PintaNavegacion(); };
-    for (const char* nombre : {"MnuVariablesEjeX", "MnuSintaxisEjeX"})
-        if (QAction* a = Accion(nombre)) connect(a, &QAction::triggered, this, [this] { MnuVariablesEje_Click(sesion_, "X"); });
-    for (const char* nombre : {"MnuVariablesEjeY", "MnuSintaxisEjeY"})
-        if (QAction* a = Accion(nombre)) connect(a, &QAction::triggered, this, [this] { MnuVariablesEje_Click(sesion_, "Y"); });
+    // Ctrl+X and Ctrl+Y are Variables > Eje X and Eje Y, in the boxes too (not cut and redo).
+    for (const char* eje : {"X", "Y"})
+        for (const std::string& nombre : {std::string("MnuVariablesEje") + eje, std::string("MnuSintaxisEje") + eje})
+            if (QAction* a = Accion(nombre)) {
+                connect(a, &QAction::triggered, this, [this, eje] { MnuVariablesEje_Click(sesion_, eje); });
+                conComando_.insert(a);
+            }
 
     // A double click in the Tablas box runs its table line.
     if (auto* texto = qobject_cast<QPlainTextEdit*>(TextBox(1)))
@@ -76,12 +79,17 @@ void form1::ConectaTablas() {
             Text1_DblClick(sesion_);
             return true;
         }));
-    // A double click or Enter on a navigation row loads it.
+    // A double click, Enter or F1 on a navigation row loads it (the Sintaxis menu,
+    // F1's own, is off in Navegación, so the key reaches the grid).
     connect(Fg5_, &QTableWidget::cellDoubleClicked, this, [this] { EligeFilaNavegacion(); });
+    // The row the user moves to is the selected row that every load reads (Variables > Eje X ...).
+    connect(Fg5_, &QTableWidget::currentCellChanged, this, [this](int fila) {
+        if (fila >= 0) sesion_.Tablas.FilaNavegacionActual = fila;
+    });
     Fg5_->installEventFilter(new Filtro(Fg5_, [this](QEvent* e) {
         if (e->type() != QEvent::KeyPress) return false;
         const int tecla = static_cast<QKeyEvent*>(e)->key();
-        if (tecla != Qt::Key_Return && tecla != Qt::Key_Enter) return false;
+        if (tecla != Qt::Key_Return && tecla != Qt::Key_Enter && tecla != Qt::Key_F1) return false;
         EligeFilaNavegacion();
         return true;
     }));
@@ -113,7 +121,9 @@ void form1::PintaNavegacion() {
     g->clearContents();
     g->setColumnCount(2);
     g->setRowCount(static_cast<int>(filas.size()));
-    const QBrush textoGrilla = g->palette().text(), fondoGrilla = g->palette().base();
+    // The layout paints the grid's empty area in the title colour; rows other than
+    // titles keep the platform grid's own colours.
+    const QBrush textoGrilla = QApplication::palette().text(), fondoGrilla = QApplication::palette().base();
     for (size_t r = 0; r < filas.size(); ++r) {
         const FilaNavegacion& f = filas[r];
         const int fila = static_cast<int>(r);

@@ -14,6 +14,7 @@
 #include "syntax/listas.h"
 #include "tables/eje_base.h"
 #include "tables/eje_n_pasos.h"
+#include "tables/eje_tipos.h"
 
 namespace orva {
 
@@ -127,12 +128,6 @@ void FilasNumericas(EjeCategorico& c) {
     }
 }
 
-void Anidamiento(DatosEje& eje) {
-    const int32_t n = eje.Elementos();
-    eje.Aeje.Redimensiona(n, 1);
-    for (int32_t k = 1; k <= n; ++k) eje.Aeje(k, 0) = eje.Aeje(k, 1) = 1;
-}
-
 // One universe position that passed the base: every column's value into its block.
 void CuentaPosicion(EjeCategorico& c, int64_t p) {
     Sesion& s = c.s;
@@ -210,7 +205,7 @@ bool Genera(EjeCategorico& c, std::string& xl) {
     if (!Bloques(c)) return false;
     ReescribeOx(c);
     FilasNumericas(c);
-    Anidamiento(eje);
+    UnNivelBajoLaBase(eje);
 
     s.UI->PanelEstado(3, "Calculando eje...");
     CompilaFiltros(s, eje.Feje[1]);

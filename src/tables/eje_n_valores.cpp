@@ -8,6 +8,7 @@
 #include "syntax/listas.h"
 #include "tables/eje_base.h"
 #include "tables/eje_n_pasos.h"
+#include "tables/eje_tipos.h"
 #include "tables/mensajes.h"
 
 namespace orva {
@@ -24,10 +25,6 @@ double ValorE(const EjeCategorico& c, double codigo) {
     for (size_t i = 1; i + 1 <= static_cast<size_t>(c.ParesE[0]); i += 2)
         if (Igual(c.ParesE[i], codigo)) return c.ParesE[i + 1];
     return c.HayDefectoE ? c.DefectoE : codigo;
-}
-
-double Escala(const Sesion& s, double v) {
-    return static_cast<float>(static_cast<double>(static_cast<float>(v)) * s.Tablas.FactorEF + s.Tablas.DesplazamientoEF);
 }
 
 bool EsExcluido(const EjeCategorico& c, double v) {
@@ -149,7 +146,7 @@ void PrefijosE(EjeCategorico& c) {
         if (Recorta(e).empty()) continue;
         const double v = ValorE(c, k);
         if (v == ValorVacio || EsExcluido(c, v)) e = "[ - ] " + e;
-        else e = "[ " + TextoReal(static_cast<float>(Escala(c.s, v))) + " ] " + e;
+        else e = "[ " + TextoReal(Escala(c.s, static_cast<float>(v))) + " ] " + e;
     }
 }
 
@@ -165,7 +162,7 @@ void CuentaValor(EjeCategorico& c, int32_t columna, int32_t desplazamiento, doub
         break;
     }
     if (c.HayE && !excluido) v = ValorE(c, v);
-    if (v != ValorVacio) v = Escala(c.s, v);
+    v = Escala(c.s, static_cast<float>(v));
     if (v != ValorVacio && c.ModoEt == 1) {
         const auto k = static_cast<int32_t>(c.Cortes.size());
         for (int32_t j = 0; j <= k; ++j) {

@@ -83,6 +83,55 @@ private slots:
         QCOMPARE(v.Fila(fg5, 3), (QStringList{u"      Recomendaria "_s, u"XN 10,F   Hombres (1=1)"_s}));
         QCOMPARE(fg5->item(3, 0)->foreground().color(), QColor(255, 0, 0));
         QCOMPARE(v.Fila(fg5, 4), (QStringList{QString(), QString()}));
+        // Only title rows take the title colour that the layout gives the empty area.
+        const QColor titulo(0xEE, 0xEE, 0xEA);
+        QCOMPARE(fg5->item(0, 0)->background().color(), titulo);
+        QVERIFY(fg5->item(3, 0)->background().color() != titulo);
+
+        // F1 on a row of the grid loads that row (the Sintaxis menu is off here).
+        fg5->setFocus();
+        fg5->setCurrentCell(3, 0);
+        QTest::keyClick(fg5, Qt::Key_F1);
+        QCOMPARE(v.s.Ventana.ProcesoActual, int16_t(ProcesoNavegacion));
+        QCOMPARE(v.s.Constructor.EjeX.Neje[2], std::string("Recomendaria"));
+        QCOMPARE(v.Fila(fg3, 2, 2).mid(0, 3), (QStringList{u"TOTAL"_s, u"Si"_s, u"No"_s}));
+    }
+
+    void ctrlXEnLaCajaCargaElEjeX() {
+        Ventana v;
+        QVERIFY(v.cargada);
+        v.w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&v.w));
+        auto* texto = qobject_cast<QPlainTextEdit*>(v.w.TextBox(1));
+        texto->setFocus();
+        texto->setPlainText(u"YN 1\nXN 10\n"_s);
+        QTextCursor c = texto->textCursor();
+        c.setPosition(static_cast<int>(texto->toPlainText().indexOf(u"XN 10"_s)));
+        texto->setTextCursor(c);
+        // Ctrl+X is Variables > Eje X, not cut: the line's variable goes across, the text stays.
+        QTest::keyClick(texto, Qt::Key_X, Qt::ControlModifier);
+        QCOMPARE(texto->toPlainText(), u"YN 1\nXN 10\n"_s);
+        QCOMPARE(v.s.Constructor.EjeX.Neje[2], std::string("Recomendaria"));
+        // Ctrl+Y loads the same line into Y, whatever its letter.
+        QTest::keyClick(texto, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(v.s.Constructor.EjeY.Neje[2], std::string("Recomendaria"));
+        QCOMPARE(v.Fila(v.Grilla("Fg3"), 2, 2).mid(0, 3), (QStringList{u"TOTAL"_s, u"Si"_s, u"No"_s}));
+    }
+
+    void ejeXEnNavegacionTomaLaFilaElegida() {
+        Ventana v;
+        QVERIFY(v.cargada);
+        auto* texto = qobject_cast<QPlainTextEdit*>(v.w.TextBox(1));
+        texto->setPlainText(u"XN 1\nYN 10\n"_s);
+        v.w.Accion("MnuModuloNavegar")->trigger();
+        QCOMPARE(v.s.Ventana.ProcesoActual, int16_t(ProcesoNavegacion));
+        // The user moves to the second row; Variables > Eje X loads that row, whatever its letter.
+        v.Grilla("Fg5")->setCurrentCell(1, 0);
+        v.w.Accion("MnuVariablesEjeX")->trigger();
+        QCOMPARE(v.s.Constructor.EjeX.Neje[2], std::string("Recomendaria"));
+        v.Grilla("Fg5")->setCurrentCell(0, 0);
+        v.w.Accion("MnuVariablesEjeY")->trigger();
+        QCOMPARE(v.s.Constructor.EjeY.Neje[2], std::string("Sexo"));
     }
 };
 

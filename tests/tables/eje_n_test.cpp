@@ -217,6 +217,12 @@ TEST_F(EjeN, ValoresDeCategoriasE) {
     ASSERT_EQ(e.Weje.Alto, 1);
     EXPECT_EQ(e.Weje(1, 0), 6);
     EXPECT_EQ(Fila(1), (std::vector<float>{23, 7, 23, Vacio, 7, 23, 7, 23}));
+    // N beside E is refused after the generator: its E row stays and none is added.
+    Eje("XN 8,E 1 10,N 8");
+    EXPECT_EQ(ui.UltimoMensaje(), "LOS COMANDOS N Y E SON MUTUAMENTE INCOMPATIBLES");
+    ASSERT_EQ(e.Weje.Alto, 1);
+    EXPECT_EQ(e.Weje(1, 0), 6);
+    EXPECT_EQ(Fila(1), (std::vector<float>{10, 2, 10, Vacio, 2, 10, 2, 10}));
 
     Eje("XN 2,E 1 5 2 4 3 3 4 2 5 1,EX NS/NC (9)");
     EXPECT_EQ(Etiquetas(4), (std::vector<std::string>{"[ 5 ] Muy bueno", "[ 4 ] Bueno", "[ 3 ] Regular",
