@@ -9,6 +9,7 @@
 
 #include "platform/archivos.h"
 #include "platform/interaccion_guion.h"
+#include "project/estructura.h"
 #include "sesion/sesion.h"
 #include "syntax/edicion/edicion.h"
 
@@ -60,20 +61,8 @@ void Prepara(Sesion& s, const fs::path& datos) {
     p.NumColumnas = kColumnas;
     p.VersionProyecto = "6.12.48";
     p.Datos.Abre(datos, true);
-    EstructuraColumnas& e = p.Estructura;
-    const size_t n = kColumnas + 1;
-    e.TituloColumna.assign(n, "Columna");
-    e.ColumnaMadre.assign(n, 0);
-    e.RangoColumna.assign(n, "");
-    e.CodigosColumna.assign(n, "");
-    e.EtiquetasCodigos.assign(n, "");
-    e.LongitudColumna.assign(n, 1);
-    e.ListaMenciones.assign(n, "");
-    e.GrupoMultiple.assign(n, 0);
-    e.PpdColumna.assign(n, "");
-    e.InicioPregunta.assign(n, 0);
-    e.NombreColumna.assign(n, "");
-    for (size_t c = 1; c < n; ++c) e.ColumnaMadre[c] = static_cast<int16_t>(c);
+    EstructuraVacia(s);
+    p.Estructura.TituloColumna.assign(kColumnas + 1, "Columna");
     s.Ventana.ProcesoActual = 4;
     s.Ventana.Cajas[4].Text = kPrograma;
 }

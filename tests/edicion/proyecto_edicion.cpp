@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "project/estructura.h"
+
 #include "syntax/edicion/edicion.h"
 
 namespace orva::prueba {
@@ -42,21 +44,8 @@ void ConProyectoEdicion::Crea(int columnas, const std::vector<std::string>& caso
     ASSERT_EQ(p.Datos.Abre(datos_, true), "");
     ASSERT_EQ(p.Cabecera.Abre(cabecera_, true), "");
 
+    EstructuraVacia(s);
     EstructuraColumnas& e = p.Estructura;
-    const size_t n = static_cast<size_t>(columnas) + 1;
-    e.ColumnasConNombre = {0};
-    e.TituloColumna.assign(n, "");
-    e.ColumnaMadre.assign(n, 0);
-    e.RangoColumna.assign(n, "");
-    e.CodigosColumna.assign(n, "");
-    e.EtiquetasCodigos.assign(n, "");
-    e.LongitudColumna.assign(n, 1);
-    e.ListaMenciones.assign(n, "");
-    e.GrupoMultiple.assign(n, 0);
-    e.PpdColumna.assign(n, "");
-    e.InicioPregunta.assign(n, 0);
-    e.NombreColumna.assign(n, "");
-    for (size_t c = 1; c < n; ++c) e.ColumnaMadre[c] = static_cast<int16_t>(c);
     for (const Campo& f : campos) {
         const size_t c = static_cast<size_t>(f.columna);
         e.ColumnasConNombre.push_back(static_cast<int16_t>(c));
