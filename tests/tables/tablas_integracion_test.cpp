@@ -190,6 +190,12 @@ TEST_F(Tablas, PrecedenciaDeLasOpciones) {
         {"", "", ",O 2", "", 5, 1, "Mayor"},
         {"", "", ",O 2", ",O 0", 5, 1, "Joven"},
         {",O 2", ",O 0", "", "", 5, 1, "Mayor"},
+        // Neither are IM and I0: Adulto holds 33 % of the total, and without a
+        // visible net only the base and the title remain.
+        {"", ",IM 40", "", "", 6, 1, "Adulto"},
+        {"", "", ",IM 40", "", 6, 1, "Promedio de menciones no resaltadas"},
+        {"", ",I0 1", "", "", 5, 1, "Joven"},
+        {"", "", ",I0 1", "", 5, 1, ""},
         // LIMCAB is read from the X line but not from the Y line: Hombre has 5 cases.
         {"", ",LIMCAB 6", "", "", 2, 3, "Mujer"},
         {"", "", ",LIMCAB 6", "", 2, 3, "Hombre"},
