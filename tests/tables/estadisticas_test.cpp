@@ -153,20 +153,9 @@ protected:
         Cuenta({{10, 0, 4, 6}, {0, 0, 0, 0}, {5, 0, 2, 3}, {4, 0, 2, 2}, {3, 0, 1, 2}});
     }
     static void Eje(DatosEje& e, std::vector<std::string> n, std::vector<std::string> f) {
-        e.Neje = {""};
-        e.Feje = {""};
-        e.Neje.insert(e.Neje.end(), n.begin(), n.end());
-        e.Feje.insert(e.Feje.end(), f.begin(), f.end());
+        prueba::EjeDeEtiquetas(e, n, f);
     }
-    void Cuenta(const std::vector<std::vector<double>>& n) {
-        Acumuladores& c = s.Tablas.Cuadro.Casilleros;
-        c.Redimensiona(static_cast<int32_t>(n[0].size()), static_cast<int32_t>(n.size()));
-        for (int32_t y = 1; y <= c.nY; ++y)
-            for (int32_t x = 1; x <= c.nX; ++x) {
-                c(0, x, y) = 1;
-                c(1, x, y) = c(2, x, y) = n[y - 1][x - 1];
-            }
-    }
+    void Cuenta(const std::vector<std::vector<double>>& n) { prueba::LlenaCasilleros(s.Tablas.Cuadro.Casilleros, n); }
     const std::string& T(int32_t r, int32_t c) { return s.Tablas.Cuadro.CeldasCuadro(1, r, c); }
     void Construye(const std::string& propiedades) {
         s.Tablas.PropiedadesTabla = propiedades;

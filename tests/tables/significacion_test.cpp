@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "comun/prueba.h"
+#include "tables/ejes_prueba.h"
 #include "tables/tabla_estadisticas.h"
 #include "tables/tabla_texto.h"
 
@@ -20,21 +21,9 @@ protected:
         Cuenta({{200, 0, 100, 100}, {0, 0, 0, 0}, {100, 0, 60, 40}, {100, 0, 40, 60}});
     }
     static void Eje(DatosEje& e, std::vector<std::string> n, std::vector<std::string> f) {
-        e.Neje = {""};
-        e.Feje = {""};
-        e.Neje.insert(e.Neje.end(), n.begin(), n.end());
-        e.Feje.insert(e.Feje.end(), f.begin(), f.end());
+        prueba::EjeDeEtiquetas(e, n, f);
     }
-    // Count cells by [Y element - 1][X element - 1].
-    void Cuenta(const std::vector<std::vector<double>>& n) {
-        Acumuladores& c = s.Tablas.Cuadro.Casilleros;
-        c.Redimensiona(static_cast<int32_t>(n[0].size()), static_cast<int32_t>(n.size()));
-        for (int32_t y = 1; y <= c.nY; ++y)
-            for (int32_t x = 1; x <= c.nX; ++x) {
-                c(0, x, y) = 1;
-                c(1, x, y) = c(2, x, y) = n[y - 1][x - 1];
-            }
-    }
+    void Cuenta(const std::vector<std::vector<double>>& n) { prueba::LlenaCasilleros(s.Tablas.Cuadro.Casilleros, n); }
     // A statistic cell of the Y element y with n cases of mean m and variance v.
     void Medias(int32_t x, int32_t y, double n, double m, double v) {
         Acumuladores& c = s.Tablas.Cuadro.Casilleros;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "comun/prueba.h"
+#include "tables/ejes_prueba.h"
 #include "tables/tabla_texto.h"
 
 using namespace orva;
@@ -23,23 +24,11 @@ protected:
         Cuenta({{10, 0, 4, 6}, {0, 0, 0, 0}, {5, 0, 2, 3}, {3, 0, 2, 1}, {2, 0, 0, 2}});
         s.Tablas.OpcionesGenerales = "";
     }
-    static void Eje(DatosEje& e, std::vector<std::string> etiquetas, std::vector<std::string> tipos) {
-        e.Neje = {""};
-        e.Feje = {""};
-        e.Neje.insert(e.Neje.end(), etiquetas.begin(), etiquetas.end());
-        e.Feje.insert(e.Feje.end(), tipos.begin(), tipos.end());
+    static void Eje(DatosEje& e, std::vector<std::string> n, std::vector<std::string> f) {
+        prueba::EjeDeEtiquetas(e, n, f);
     }
-    // Counts by [Y element - 1][X element - 1]; weights are `peso` times the counts.
     void Cuenta(const std::vector<std::vector<double>>& n, double peso = 1) {
-        Acumuladores& c = s.Tablas.Cuadro.Casilleros;
-        int32_t nY = static_cast<int32_t>(n.size()), nX = static_cast<int32_t>(n[0].size());
-        c.Redimensiona(nX, nY);
-        for (int32_t y = 1; y <= nY; ++y)
-            for (int32_t x = 1; x <= nX; ++x) {
-                c(0, x, y) = 1;
-                c(1, x, y) = n[y - 1][x - 1];
-                c(2, x, y) = n[y - 1][x - 1] * peso;
-            }
+        prueba::LlenaCasilleros(s.Tablas.Cuadro.Casilleros, n, peso);
     }
     const std::string& T(int32_t r, int32_t c) { return s.Tablas.Cuadro.CeldasCuadro(1, r, c); }
     const std::string& M(int32_t r, int32_t c) { return s.Tablas.Cuadro.CeldasCuadro(0, r, c); }
