@@ -7,6 +7,7 @@
 #include <QStatusBar>
 
 #include "mainwindow/arranque.h"
+#include "mainwindow/editor_externo.h"
 #include "mainwindow/geometria.h"
 #include "mainwindow/salida.h"
 #include "platform/qt_interaccion.h"
@@ -36,6 +37,7 @@ form1::form1(Sesion& sesion, QWidget* parent) : QMainWindow(parent), sesion_(ses
     }
     sesion_.Hooks.FormResize = [this](Sesion&) { Form_Resize(); };
     sesion_.Hooks.CajaCambiada = [this](Sesion&, int caja) { MuestraCaja(caja); };
+    sesion_.Hooks.AbreEnEditorExterno = [](Sesion& s, const std::string& t) { AbreEnEditorExterno(s, t); };
     resize(1024, 720);
 }
 

@@ -3,6 +3,7 @@
 // program installs a Qt implementation; tests install InteraccionGuion.
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 namespace orva {
@@ -10,6 +11,18 @@ namespace orva {
 enum class Botones { Aceptar, AceptarCancelar, SiNo, SiNoCancelar, ReintentarCancelar };
 enum class Icono { Ninguno, Critico, Pregunta, Exclamacion, Informacion };
 enum class Respuesta { Aceptar, Cancelar, Si, No, Reintentar };
+
+// A font as the font chooser and the appearance settings give it.
+struct Fuente {
+    std::string nombre = "MS Sans Serif";
+    double tamano = 8.25;   // points
+    bool negrita = false;
+    bool cursiva = false;
+    bool subrayado = false;
+    bool tachado = false;
+    long color = 0;         // Windows colour number (platform/colores.h)
+    bool operator==(const Fuente&) const = default;
+};
 
 class Interaccion {
 public:
@@ -35,6 +48,22 @@ public:
 
     // Shows a text in the text viewer.
     virtual void MuestraTexto(const std::string& titulo, const std::string& texto) = 0;
+
+    // The common dialogs. `filtro` has the common-dialog form
+    // "Libros de Excel (*.xlsx;*.xls)|*.xlsx;*.xls|Todos (*.*)|*.*"; `inicial` is the
+    // folder (or, for saving, the proposed file) where the chooser opens. Each returns
+    // false when the user cancels; the chosen path is real, never converted to text.
+    virtual bool EligeArchivoAbrir(const std::string& titulo, const std::string& filtro,
+                                   const std::filesystem::path& inicial,
+                                   std::filesystem::path& elegido) = 0;
+    virtual bool EligeArchivoGrabar(const std::string& titulo, const std::string& filtro,
+                                    const std::filesystem::path& inicial,
+                                    std::filesystem::path& elegido) = 0;
+    virtual bool EligeCarpeta(const std::string& titulo, const std::filesystem::path& inicial,
+                              std::filesystem::path& elegida) = 0;
+    // Colours are Windows colour numbers (red in the low byte).
+    virtual bool EligeColor(long inicial, long& elegido) = 0;
+    virtual bool EligeFuente(const Fuente& inicial, Fuente& elegida) = 0;
 
     // Convenience: a Yes/No question; `siPorDefecto` makes Yes the default button.
     bool Pregunta(const std::string& texto, bool siPorDefecto = true,

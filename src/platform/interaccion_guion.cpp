@@ -57,4 +57,46 @@ void InteraccionGuion::MuestraTexto(const std::string&, const std::string& texto
     textosMostrados.push_back(texto);
 }
 
+namespace {
+
+template <class T>
+bool Saca(std::deque<std::optional<T>>& cola, T& destino) {
+    if (cola.empty()) return false;
+    std::optional<T> r = std::move(cola.front());
+    cola.pop_front();
+    if (!r) return false;
+    destino = std::move(*r);
+    return true;
+}
+
+} // namespace
+
+bool InteraccionGuion::EligeArchivoAbrir(const std::string& titulo, const std::string& filtro,
+                                         const std::filesystem::path& inicial, std::filesystem::path& elegido) {
+    selectores.push_back({"abrir", titulo, filtro, inicial});
+    return Saca(archivosElegidos, elegido);
+}
+
+bool InteraccionGuion::EligeArchivoGrabar(const std::string& titulo, const std::string& filtro,
+                                          const std::filesystem::path& inicial, std::filesystem::path& elegido) {
+    selectores.push_back({"grabar", titulo, filtro, inicial});
+    return Saca(archivosElegidos, elegido);
+}
+
+bool InteraccionGuion::EligeCarpeta(const std::string& titulo, const std::filesystem::path& inicial,
+                                    std::filesystem::path& elegida) {
+    selectores.push_back({"carpeta", titulo, "", inicial});
+    return Saca(archivosElegidos, elegida);
+}
+
+bool InteraccionGuion::EligeColor(long, long& elegido) {
+    selectores.push_back({"color", "", "", {}});
+    return Saca(coloresElegidos, elegido);
+}
+
+bool InteraccionGuion::EligeFuente(const Fuente&, Fuente& elegida) {
+    selectores.push_back({"fuente", "", "", {}});
+    return Saca(fuentesElegidas, elegida);
+}
+
 } // namespace orva

@@ -6,6 +6,8 @@
 
 #include <array>
 #include <deque>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,15 @@ struct MensajeMostrado {
     std::string titulo;
 };
 
+// A chooser that was shown: its kind ("abrir", "grabar", "carpeta", "color", "fuente"),
+// title, filter and where it opened.
+struct SelectorMostrado {
+    std::string tipo;
+    std::string titulo;
+    std::string filtro;
+    std::filesystem::path inicial;
+};
+
 class InteraccionGuion : public Interaccion {
 public:
     std::deque<Respuesta> respuestas;          // answers to message boxes, in order
@@ -27,6 +38,11 @@ public:
     std::vector<std::string> preguntasTexto;   // every input-box prompt
     std::array<std::string, 5> paneles{};      // last text of each status-bar panel
     std::vector<std::string> textosMostrados;  // texts sent to the text viewer
+    // Answers of the choosers in order; nullopt (or an empty queue) cancels.
+    std::deque<std::optional<std::filesystem::path>> archivosElegidos;  // open, save and folder
+    std::deque<std::optional<long>> coloresElegidos;
+    std::deque<std::optional<Fuente>> fuentesElegidas;
+    std::vector<SelectorMostrado> selectores;  // every chooser shown
     long progresoActual = 0, progresoMaximo = 0;
     int cesiones = 0;
     bool pedirParada = false;                  // what Cede answers
@@ -39,6 +55,14 @@ public:
     void Progreso(long actual, long maximo) override;
     bool Cede() override;
     void MuestraTexto(const std::string& titulo, const std::string& texto) override;
+    bool EligeArchivoAbrir(const std::string& titulo, const std::string& filtro,
+                           const std::filesystem::path& inicial, std::filesystem::path& elegido) override;
+    bool EligeArchivoGrabar(const std::string& titulo, const std::string& filtro,
+                            const std::filesystem::path& inicial, std::filesystem::path& elegido) override;
+    bool EligeCarpeta(const std::string& titulo, const std::filesystem::path& inicial,
+                      std::filesystem::path& elegida) override;
+    bool EligeColor(long inicial, long& elegido) override;
+    bool EligeFuente(const Fuente& inicial, Fuente& elegida) override;
 
     // The text of the last message box, "" when none was shown.
     std::string UltimoMensaje() const { return mensajes.empty() ? std::string() : mensajes.back().texto; }

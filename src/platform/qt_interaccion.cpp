@@ -1,6 +1,9 @@
 #include "platform/qt_interaccion.h"
 
 #include <QApplication>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFontDialog>
 #include <QDialog>
 #include <QInputDialog>
 #include <QLabel>
@@ -9,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
+#include "platform/colores.h"
 #include "platform/qt_texto.h"
 
 using namespace Qt::StringLiterals;
@@ -108,6 +112,82 @@ void InteraccionQt::MuestraTexto(const std::string& titulo, const std::string& t
     l->addWidget(t);
     d.resize(700, 500);
     d.exec();
+}
+
+namespace {
+
+// "Desc (*.a;*.b)|*.a;*.b|Todos|*.*" to Qt's "Desc (*.a *.b);;Todos (*)".
+QString FiltroQt(const std::string& filtro) {
+    QStringList partes = ACadenaQt(filtro).split(u'|');
+    QStringList r;
+    for (qsizetype i = 0; i + 1 < partes.size(); i += 2) {
+        QString patrones = partes[i + 1];
+        patrones.replace(u';', u' ');
+        if (patrones.trimmed() == u"*.*"_s) patrones = u"*"_s;
+        QString desc = partes[i];
+        qsizetype paren = desc.indexOf(u'(');
+        if (paren >= 0) desc = desc.left(paren).trimmed();
+        r << desc + u" ("_s + patrones + u")"_s;
+    }
+    return r.join(u";;"_s);
+}
+
+QString QRuta(const std::filesystem::path& p) { return QString::fromStdString(p.native()); }
+std::filesystem::path DeQRuta(const QString& q) { return std::filesystem::path(q.toStdString()); }
+
+} // namespace
+
+bool InteraccionQt::EligeArchivoAbrir(const std::string& titulo, const std::string& filtro,
+                                      const std::filesystem::path& inicial, std::filesystem::path& elegido) {
+    QString r = QFileDialog::getOpenFileName(padre_, ACadenaQt(titulo), QRuta(inicial), FiltroQt(filtro));
+    if (r.isEmpty()) return false;
+    elegido = DeQRuta(r);
+    return true;
+}
+
+bool InteraccionQt::EligeArchivoGrabar(const std::string& titulo, const std::string& filtro,
+                                       const std::filesystem::path& inicial, std::filesystem::path& elegido) {
+    QString r = QFileDialog::getSaveFileName(padre_, ACadenaQt(titulo), QRuta(inicial), FiltroQt(filtro));
+    if (r.isEmpty()) return false;
+    elegido = DeQRuta(r);
+    return true;
+}
+
+bool InteraccionQt::EligeCarpeta(const std::string& titulo, const std::filesystem::path& inicial,
+                                 std::filesystem::path& elegida) {
+    QString r = QFileDialog::getExistingDirectory(padre_, ACadenaQt(titulo), QRuta(inicial));
+    if (r.isEmpty()) return false;
+    elegida = DeQRuta(r);
+    return true;
+}
+
+bool InteraccionQt::EligeColor(long inicial, long& elegido) {
+    ColorRgb c = RgbDeColorWindows(inicial);
+    QColor q = QColorDialog::getColor(QColor(c.r, c.g, c.b), padre_);
+    if (!q.isValid()) return false;
+    elegido = ColorWindowsDeRgb({static_cast<uint8_t>(q.red()), static_cast<uint8_t>(q.green()),
+                                 static_cast<uint8_t>(q.blue())});
+    return true;
+}
+
+bool InteraccionQt::EligeFuente(const Fuente& inicial, Fuente& elegida) {
+    QFont f(ACadenaQt(inicial.nombre));
+    f.setPointSizeF(inicial.tamano);
+    f.setBold(inicial.negrita);
+    f.setItalic(inicial.cursiva);
+    f.setUnderline(inicial.subrayado);
+    f.setStrikeOut(inicial.tachado);
+    bool ok = false;
+    QFont r = QFontDialog::getFont(&ok, f, padre_);
+    if (!ok) return false;
+    elegida = inicial;
+    elegida.nombre = DeCadenaQt(r.family());
+    elegida.tamano = r.pointSizeF();
+    elegida.negrita = r.bold();
+    elegida.cursiva = r.italic();
+    elegida.subrayado = r.underline();
+    elegida.tachado = r.strikeOut();
+    return true;
 }
 
 } // namespace orva

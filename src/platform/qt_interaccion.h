@@ -26,6 +26,14 @@ public:
     void Progreso(long actual, long maximo) override;
     bool Cede() override;
     void MuestraTexto(const std::string& titulo, const std::string& texto) override;
+    bool EligeArchivoAbrir(const std::string& titulo, const std::string& filtro,
+                           const std::filesystem::path& inicial, std::filesystem::path& elegido) override;
+    bool EligeArchivoGrabar(const std::string& titulo, const std::string& filtro,
+                            const std::filesystem::path& inicial, std::filesystem::path& elegido) override;
+    bool EligeCarpeta(const std::string& titulo, const std::filesystem::path& inicial,
+                      std::filesystem::path& elegida) override;
+    bool EligeColor(long inicial, long& elegido) override;
+    bool EligeFuente(const Fuente& inicial, Fuente& elegida) override;
 
 private:
     QPointer<QWidget> padre_;

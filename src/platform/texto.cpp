@@ -106,3 +106,85 @@ std::string Medio(std::string_view texto, size_t inicio, size_t largo) {
 }
 
 } // namespace orva
+
+namespace orva {
+
+namespace {
+
+// Code points of the bytes 128..159.
+constexpr char16_t kAltos[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+} // namespace
+
+char16_t CodigoUnicodeCp1252(unsigned char byte) {
+    if (byte >= 128 && byte < 160) return kAltos[byte - 128];
+    return static_cast<char16_t>(byte);
+}
+
+char Cp1252DeCodigoUnicode(char32_t codigo, char sustituto) {
+    if (codigo < 128 || (codigo >= 160 && codigo < 256)) return static_cast<char>(codigo);
+    for (int i = 0; i < 32; ++i)
+        if (kAltos[i] == codigo) return static_cast<char>(128 + i);
+    return sustituto;
+}
+
+std::string Cp1252AUtf8(std::string_view cp1252) {
+    std::string r;
+    r.reserve(cp1252.size() + cp1252.size() / 8);
+    for (char c : cp1252) {
+        char16_t u = CodigoUnicodeCp1252(static_cast<unsigned char>(c));
+        if (u < 0x80) {
+            r.push_back(static_cast<char>(u));
+        } else if (u < 0x800) {
+            r.push_back(static_cast<char>(0xC0 | (u >> 6)));
+            r.push_back(static_cast<char>(0x80 | (u & 0x3F)));
+        } else {
+            r.push_back(static_cast<char>(0xE0 | (u >> 12)));
+            r.push_back(static_cast<char>(0x80 | ((u >> 6) & 0x3F)));
+            r.push_back(static_cast<char>(0x80 | (u & 0x3F)));
+        }
+    }
+    return r;
+}
+
+std::string Utf8ACp1252(std::string_view utf8, char sustituto) {
+    std::string r;
+    r.reserve(utf8.size());
+    size_t i = 0;
+    const size_t n = utf8.size();
+    while (i < n) {
+        unsigned char b = static_cast<unsigned char>(utf8[i]);
+        int largo = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
+        if (largo == 0 || i + static_cast<size_t>(largo) > n) {
+            r.push_back(sustituto);
+            ++i;
+            continue;
+        }
+        char32_t cp = largo == 1 ? b : largo == 2 ? (b & 0x1F) : largo == 3 ? (b & 0x0F) : (b & 0x07);
+        bool valido = true;
+        for (int k = 1; k < largo; ++k) {
+            unsigned char c = static_cast<unsigned char>(utf8[i + static_cast<size_t>(k)]);
+            if ((c & 0xC0) != 0x80) {
+                valido = false;
+                break;
+            }
+            cp = (cp << 6) | (c & 0x3F);
+        }
+        // Overlong forms and surrogates are not characters.
+        static constexpr char32_t kMinimo[5] = {0, 0, 0x80, 0x800, 0x10000};
+        if (!valido || cp < kMinimo[largo] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+            r.push_back(sustituto);
+            ++i;
+            continue;
+        }
+        r.push_back(Cp1252DeCodigoUnicode(cp, sustituto));
+        i += static_cast<size_t>(largo);
+    }
+    return r;
+}
+
+} // namespace orva

@@ -33,3 +33,20 @@ std::string Reemplaza(std::string_view texto, std::string_view buscado, std::str
 std::string Medio(std::string_view texto, size_t inicio, size_t largo = std::string_view::npos);
 
 } // namespace orva
+
+namespace orva {
+
+// The Unicode code point of a Windows-1252 byte. The five bytes that
+// Windows-1252 leaves undefined (129, 141, 143, 144, 157) map to the C1 controls
+// of the same number, as Windows does, so every byte survives a round trip.
+char16_t CodigoUnicodeCp1252(unsigned char byte);
+// The Windows-1252 byte of a code point; `sustituto` when it has none.
+char Cp1252DeCodigoUnicode(char32_t codigo, char sustituto = '?');
+
+// Windows-1252 text to UTF-8 and back (files read or written by other programs,
+// names of the file system). An invalid UTF-8 sequence or a character that
+// Windows-1252 lacks becomes `sustituto`.
+std::string Cp1252AUtf8(std::string_view cp1252);
+std::string Utf8ACp1252(std::string_view utf8, char sustituto = '?');
+
+} // namespace orva

@@ -1,0 +1,167 @@
+#include "platform/programas.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace orva {
+
+namespace {
+
+struct Descriptor {
+    int fd = -1;
+    ~Descriptor() { Cierra(); }
+    void Cierra() {
+        if (fd >= 0) ::close(fd);
+        fd = -1;
+    }
+};
+
+bool Tubo(Descriptor& lectura, Descriptor& escritura) {
+    int p[2];
+    if (::pipe2(p, O_CLOEXEC) != 0) return false;
+    lectura.fd = p[0];
+    escritura.fd = p[1];
+    return true;
+}
+
+void EscribeTodo(int fd, const char* datos, size_t largo) {
+    while (largo > 0) {
+        ssize_t n = ::write(fd, datos, largo);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        datos += n;
+        largo -= static_cast<size_t>(n);
+    }
+}
+
+// In the child after fork: only async-signal-safe calls. Reports errno through `aviso`.
+[[noreturn]] void EjecutaHijo(const Programa& p, char* const* argv, int entrada, int salida, int aviso,
+                              bool separa) {
+    if (separa) ::setsid();
+    ::signal(SIGPIPE, SIG_DFL);
+    int nulo = ::open("/dev/null", O_RDWR);
+    ::dup2(entrada >= 0 ? entrada : nulo, 0);
+    ::dup2(salida >= 0 ? salida : nulo, 1);
+    ::dup2(salida >= 0 ? salida : nulo, 2);
+    if (!p.carpeta.empty() && ::chdir(p.carpeta.c_str()) != 0) {
+        int e = errno;
+        EscribeTodo(aviso, reinterpret_cast<const char*>(&e), sizeof e);
+        ::_exit(127);
+    }
+    ::execvp(argv[0], argv);
+    int e = errno;
+    EscribeTodo(aviso, reinterpret_cast<const char*>(&e), sizeof e);
+    ::_exit(127);
+}
+
+} // namespace
+
+bool EsEjecutable(const fs::path& ruta) {
+    struct stat st;
+    if (::stat(ruta.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    return ::access(ruta.c_str(), X_OK) == 0;
+}
+
+ResultadoPrograma EjecutaPrograma(const Programa& p, bool espera) {
+    ResultadoPrograma r;
+    if (p.ejecutable.empty()) {
+        r.error = "no se indicó el programa";
+        return r;
+    }
+    // A program that stops reading its input must not kill us.
+    ::signal(SIGPIPE, SIG_IGN);
+    std::vector<std::string> textos;
+    textos.push_back(p.ejecutable);
+    textos.insert(textos.end(), p.argumentos.begin(), p.argumentos.end());
+    std::vector<char*> argv;
+    for (auto& t : textos) argv.push_back(t.data());
+    argv.push_back(nullptr);
+
+    Descriptor avisoL, avisoE, salL, salE, entL, entE;
+    if (!Tubo(avisoL, avisoE) || (espera && (!Tubo(salL, salE) || !Tubo(entL, entE)))) {
+        r.error = std::strerror(errno);
+        return r;
+    }
+
+    pid_t pid = ::fork();
+    if (pid < 0) {
+        r.error = std::strerror(errno);
+        return r;
+    }
+    if (pid == 0) {
+        if (espera) {
+            EjecutaHijo(p, argv.data(), entL.fd, salE.fd, avisoE.fd, false);
+        }
+        // Detached: a grandchild runs the program, so nobody has to reap it.
+        pid_t nieto = ::fork();
+        if (nieto < 0) {
+            int e = errno;
+            EscribeTodo(avisoE.fd, reinterpret_cast<const char*>(&e), sizeof e);
+            ::_exit(127);
+        }
+        if (nieto == 0) EjecutaHijo(p, argv.data(), -1, -1, avisoE.fd, true);
+        ::_exit(0);
+    }
+
+    avisoE.Cierra();
+    salE.Cierra();
+    entL.Cierra();
+    if (entE.fd >= 0) ::fcntl(entE.fd, F_SETFL, ::fcntl(entE.fd, F_GETFL) | O_NONBLOCK);
+
+    // The notice pipe closes on a successful exec (close-on-exec) or carries errno.
+    int e = 0;
+    ssize_t n;
+    do n = ::read(avisoL.fd, &e, sizeof e);
+    while (n < 0 && errno == EINTR);
+    bool fallo = n == static_cast<ssize_t>(sizeof e);
+
+    if (!espera) {
+        int st;
+        while (::waitpid(pid, &st, 0) < 0 && errno == EINTR) {}
+        if (fallo) r.error = std::strerror(e);
+        return r;
+    }
+
+    // Feed its input and gather its output without either side blocking the other.
+    size_t enviado = 0;
+    if (fallo || p.entrada.empty()) entE.Cierra();
+    char buf[65536];
+    while (salL.fd >= 0) {
+        pollfd fds[2] = {{salL.fd, POLLIN, 0}, {entE.fd, POLLOUT, 0}};
+        int nf = entE.fd >= 0 ? 2 : 1;
+        if (::poll(fds, static_cast<nfds_t>(nf), -1) < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
+        if (nf == 2 && (fds[1].revents & (POLLOUT | POLLERR | POLLHUP))) {
+            ssize_t w = ::write(entE.fd, p.entrada.data() + enviado, p.entrada.size() - enviado);
+            if (w > 0) enviado += static_cast<size_t>(w);
+            if (w < 0 && errno != EINTR && errno != EAGAIN) entE.Cierra();
+            else if (enviado == p.entrada.size()) entE.Cierra();
+        }
+        if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
+            ssize_t m = ::read(salL.fd, buf, sizeof buf);
+            if (m > 0) r.salida.append(buf, static_cast<size_t>(m));
+            else if (m == 0 || errno != EINTR) salL.Cierra();
+        }
+    }
+    entE.Cierra();
+    int st = 0;
+    while (::waitpid(pid, &st, 0) < 0 && errno == EINTR) {}
+    if (fallo) {
+        r.error = std::strerror(e);
+        return r;
+    }
+    r.codigo = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return r;
+}
+
+} // namespace orva

@@ -1,0 +1,43 @@
+// Outside programs (text editor, presentation generator, tablet exporter,
+// statistics package, remote assistance): started as a process from an argument
+// list, never through a shell, so no name or path can change what runs.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace orva {
+
+namespace fs = std::filesystem;
+
+struct Programa {
+    // The program: a path, or a bare name looked up in PATH.
+    std::string ejecutable;
+    // Its arguments, each reaching it whole (a path with blanks is one argument).
+    // Native bytes: paths through fs::path::native(), texts of the program through Cp1252AUtf8.
+    std::vector<std::string> argumentos;
+    // Working folder; empty keeps the program's own.
+    fs::path carpeta;
+    // Given on its standard input when waiting (a password never goes on the command line).
+    std::string entrada;
+};
+
+struct ResultadoPrograma {
+    // "" when it started; otherwise why it could not start (the caller shows its own message).
+    std::string error;
+    // Exit status when waited for (-1 when killed by a signal or not waited for).
+    int codigo = -1;
+    // Standard output and standard error together, when waited for.
+    std::string salida;
+};
+
+// Starts the program. `espera` false: detached, returns once it is running (its
+// output goes nowhere, it is not our child to reap). `espera` true: waits for it
+// to end and collects its output.
+ResultadoPrograma EjecutaPrograma(const Programa& programa, bool espera);
+
+// True when `ruta` names a regular file that this user may execute.
+bool EsEjecutable(const fs::path& ruta);
+
+} // namespace orva

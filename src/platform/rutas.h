@@ -1,0 +1,40 @@
+// Paths and the text of the program. The core keeps text as Windows-1252; the
+// file system names files in UTF-8. Every path shown to the user or written into
+// a file of the program becomes text through TextoDeRuta, and every folder or
+// file typed by the user or read from a setting becomes a path through RutaDeTexto,
+// so a folder named with accents works everywhere.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orva {
+
+namespace fs = std::filesystem;
+
+// A path as Windows-1252 text (a character that Windows-1252 lacks shows as '?').
+std::string TextoDeRuta(const fs::path& ruta);
+// Windows-1252 text as a path.
+fs::path RutaDeTexto(std::string_view texto);
+
+enum class TipoEntrada { Archivos, Carpetas };
+
+// The entries of a folder (regular files, or folders), sorted by name without
+// regard to case, as the original system listed them: the Parts rely on that
+// order ("the last one listed wins"). `patron` is a name pattern with * and ?
+// compared without regard to case ("" or "*" takes every entry). Hidden entries
+// (names starting with ".") are left out. A folder that cannot be read gives an
+// empty list.
+std::vector<fs::path> ListaCarpeta(const fs::path& carpeta, std::string_view patron = "",
+                                   TipoEntrada tipo = TipoEntrada::Archivos);
+
+// A name pattern with * and ? matched without regard to case (Windows-1252).
+bool CoincidePatron(std::string_view nombre, std::string_view patron);
+
+// A name that can be a single file name of a project: not empty, not "." or "..",
+// and without / \ : * ? " < > |, NUL or control characters.
+bool EsNombreArchivoValido(std::string_view nombre);
+
+} // namespace orva

@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "comun/prueba.h"
+#include "exports/apostrofes.h"
+#include "mainwindow/editor_externo.h"
+#include "platform/colores.h"
+#include "platform/programas.h"
+#include "platform/rutas.h"
+#include "platform/texto.h"
+#include "project/parametros.h"
+
+using namespace orva;
+using namespace orva::prueba;
+
+TEST(Texto, Utf8YCp1252IdaYVuelta) {
+    // Every byte but NUL survives Windows-1252 -> UTF-8 -> Windows-1252.
+    std::string todos;
+    for (int b = 1; b < 256; ++b) todos.push_back(static_cast<char>(b));
+    EXPECT_EQ(Utf8ACp1252(Cp1252AUtf8(todos)), todos);
+    EXPECT_EQ(Cp1252AUtf8("Año €"), "A\xC3\xB1o \xE2\x82\xAC");
+    // Bad sequences, overlong forms and characters Windows-1252 lacks.
+    EXPECT_EQ(Utf8ACp1252("a\xC3"), "a?");
+    EXPECT_EQ(Utf8ACp1252("\xC0\xAF"), "??");
+    EXPECT_EQ(Utf8ACp1252("\xE4\xB8\xAD"), "?");
+    EXPECT_EQ(Utf8ACp1252("\xF0\x9F\x98\x80x"), "?x");
+}
+
+TEST(Rutas, CarpetaConAcentosVaYVuelve) {
+    CarpetaPrueba c;
+    fs::path p = c.Ruta() / RutaDeTexto("Encuestas Año 2024");
+    fs::create_directories(p);
+    EXPECT_TRUE(fs::is_directory(c.Ruta() / "Encuestas A\xC3\xB1o 2024"));
+    EXPECT_EQ(TextoDeRuta(p.filename()), "Encuestas Año 2024");
+}
+
+TEST(Rutas, ListaCarpetaOrdenaSinMayusculas) {
+    CarpetaPrueba c;
+    for (const char* n : {"b.TAB", "A.tab", "c.txt", ".oculto.tab", "Ñu.tab", "a2.tab"})
+        EscribeArchivo(c.Ruta() / RutaDeTexto(n), "x");
+    fs::create_directories(c.Ruta() / "sub.tab");
+    std::vector<std::string> nombres;
+    for (auto& p : ListaCarpeta(c.Ruta(), "*.TAB")) nombres.push_back(TextoDeRuta(p.filename()));
+    EXPECT_EQ(nombres, (std::vector<std::string>{"A.tab", "a2.tab", "b.TAB", "Ñu.tab"}));
+    auto carpetas = ListaCarpeta(c.Ruta(), "", TipoEntrada::Carpetas);
+    ASSERT_EQ(carpetas.size(), 1u);
+    EXPECT_EQ(carpetas[0].filename(), "sub.tab");
+    EXPECT_TRUE(ListaCarpeta(c.Ruta() / "no-existe").empty());
+}
+
+TEST(Rutas, PatronesYNombres) {
+    struct Caso { const char* nombre; const char* patron; bool coincide; };
+    for (const Caso& k : std::vector<Caso>{{"ENCUET.QDX", "*t.qdx", true}, {"ENCUE", "EN?UE", true},
+                                           {"ENCUE", "EN?E", false}, {"abc", "*", true},
+                                           {"abc", "a*c*", true}, {"abc", "*d", false}, {"", "*", true}})
+        EXPECT_EQ(CoincidePatron(k.nombre, k.patron), k.coincide) << k.nombre << " " << k.patron;
+    for (const char* malo : {"", ".", "..", "a/b", "a\\b", "c:", "a*", "a?", "a\"", "<", ">", "|", "a\tb"})
+        EXPECT_FALSE(EsNombreArchivoValido(malo)) << malo;
+    EXPECT_TRUE(EsNombreArchivoValido("ENCUE"));
+    EXPECT_TRUE(EsNombreArchivoValido("Año..x"));
+}
+
+TEST(Colores, NumeroWindowsARgb) {
+    EXPECT_EQ(RgbDeColorWindows(255), (ColorRgb{255, 0, 0}));
+    EXPECT_EQ(RgbDeColorWindows(65280), (ColorRgb{0, 255, 0}));
+    EXPECT_EQ(RgbDeColorWindows(16711680), (ColorRgb{0, 0, 255}));
+    EXPECT_EQ(RgbDeColorWindows(0x80C0FFL), (ColorRgb{0xFF, 0xC0, 0x80}));
+    EXPECT_EQ(ColorWindowsDeRgb({0xFF, 0xC0, 0x80}), 0x80C0FFL);
+}
+
+TEST(Apostrofes, SeDuplican) {
+    struct Caso { std::string entrada, salida; };
+    for (Caso k : std::vector<Caso>{{"", ""}, {"sin", "sin"}, {"Don't", "Don''t"}, {"''", "''''"}, {"a'", "a''"}}) {
+        DuplicaApostrofes(k.entrada);
+        EXPECT_EQ(k.entrada, k.salida);
+    }
+}
+
+namespace {
+
+// A stand-in program: a shell script that writes its arguments, one per line, and its input.
+fs::path ScriptEco(const fs::path& carpeta) {
+    fs::path p = carpeta / "eco prueba.sh";
+    EscribeArchivo(p, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done >\"$(dirname \"$0\")/args.txt\"\n"
+                      "cat > \"$(dirname \"$0\")/entrada.txt\"\necho salida; echo error >&2; exit 3\n");
+    fs::permissions(p, fs::perms::owner_all);
+    return p;
+}
+
+} // namespace
+
+TEST(Programas, ArgumentosEnterosEntradaYSalida) {
+    CarpetaPrueba c;
+    fs::path eco = ScriptEco(c.Ruta());
+    EXPECT_TRUE(EsEjecutable(eco));
+    Programa p;
+    p.ejecutable = eco.native();
+    p.argumentos = {"un archivo con blancos.txt", "$(rm -rf x); echo", "'"};
+    p.entrada = "secreto\n";
+    ResultadoPrograma r = EjecutaPrograma(p, true);
+    EXPECT_EQ(r.error, "");
+    EXPECT_EQ(r.codigo, 3);
+    EXPECT_NE(r.salida.find("salida"), std::string::npos);
+    EXPECT_NE(r.salida.find("error"), std::string::npos);
+    EXPECT_EQ(LeeTodo(c.Ruta() / "args.txt"), "un archivo con blancos.txt\n$(rm -rf x); echo\n'\n");
+    EXPECT_EQ(LeeTodo(c.Ruta() / "entrada.txt"), "secreto\n");
+
+    p.ejecutable = (c.Ruta() / "no-existe").native();
+    EXPECT_NE(EjecutaPrograma(p, true).error, "");
+    EXPECT_NE(EjecutaPrograma(p, false).error, "");
+    EXPECT_FALSE(EsEjecutable(c.Ruta() / "args.txt"));
+}
+
+class EditorExterno : public ConSesion {};
+
+TEST_F(EditorExterno, ArchivoConBlancosYTextoEnMensaje) {
+    // The stand-in editor copies its arguments beside itself; the detached start
+    // returns before it ends, so wait for its file (bounded by a count, not a clock).
+    fs::path trabajo = carpeta.Ruta() / "trabajo";
+    fs::create_directories(trabajo);
+    s.Proyecto.Carpetas.CarpetaTrabajo = trabajo;
+    fs::create_directories(carpeta.Ruta() / "ed");
+    fs::path ed = carpeta.Ruta() / "ed" / "editor.sh";
+    EscribeArchivo(ed, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done >\"$(dirname \"$0\")/a.tmp\"\n"
+                       "mv \"$(dirname \"$0\")/a.tmp\" \"$(dirname \"$0\")/args.txt\"\n");
+    fs::permissions(ed, fs::perms::owner_all);
+    s.Proyecto.Carpetas.CarpetaParametros = carpeta.Ruta();
+    ASSERT_EQ(GrabaParametro(s, "Orvawin_EditorTextoExterno", TextoDeRuta(ed)), "");
+
+    auto espera = [&](const fs::path& f) {
+        for (int i = 0; i < 24000 && !fs::exists(f); ++i) ::usleep(5000);
+        return LeeTodo(f);
+    };
+    fs::path informe = trabajo / RutaDeTexto("Informe de columnas ñ.txt");
+    EscribeArchivo(informe, "x");
+    AbreEnEditorExterno(s, TextoDeRuta(informe));
+    EXPECT_EQ(espera(carpeta.Ruta() / "ed" / "args.txt"), informe.native() + "\n");
+    fs::remove(carpeta.Ruta() / "ed" / "args.txt");
+
+    AbreEnEditorExterno(s, "Texto con acento: á");
+    EXPECT_EQ(espera(carpeta.Ruta() / "ed" / "args.txt"), (trabajo / "mensaje.txt").native() + "\n");
+    EXPECT_EQ(LeeTodo(trabajo / "mensaje.txt"), "Texto con acento: \xC3\xA1");
+    EXPECT_TRUE(ui.mensajes.empty());
+
+    ASSERT_EQ(GrabaParametro(s, "Orvawin_EditorTextoExterno", "/no/existe/editor"), "");
+    AbreEnEditorExterno(s, "otro");
+    EXPECT_EQ(ui.UltimoMensaje(), "El Editor de Texto Externo no está definido");
+}
