@@ -1,5 +1,6 @@
 #include "project/codificacion.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <random>
@@ -18,7 +19,19 @@ double FueraDeRango(Sesion& s, int columna, const char* texto) {
     return 0;
 }
 
-double Potencia10(int w) { return std::pow(10.0, w); }
+// 10 to the power w, from a table for the widths a field can have.
+double Potencia10(int w) {
+    static constexpr auto kPotencias = [] {
+        std::array<double, 23> t{};
+        double v = 1;
+        for (double& x : t) {
+            x = v;
+            v *= 10;
+        }
+        return t;
+    }();
+    return w >= 0 && w < static_cast<int>(kPotencias.size()) ? kPotencias[static_cast<size_t>(w)] : std::pow(10.0, w);
+}
 
 // A text of the form [sign] digits [. digits] (at least one digit), as a number.
 bool LeeDecimal(std::string_view t, double& valor) {
@@ -114,14 +127,23 @@ double DecodificaAutomatico(const Sesion& s, std::string_view t) {
     return ValorNoNumerico;   // not in the list: cannot happen when the list comes from the same data
 }
 
-std::string_view Campo(const std::string& registro, int c, int ancho) {
+std::string_view Campo(std::string_view registro, int c, int ancho) {
     const size_t inicio = static_cast<size_t>(c) + 3;
     if (ancho <= 0 || inicio >= registro.size()) return {};
     return std::string_view(registro).substr(inicio, static_cast<size_t>(ancho));
 }
 
-// Digits of a value rounded to a whole number, without exponent.
-std::string TextoEnteroReal(double valor) { return TextoDoble(RedondeaPar(valor)); }
+// Digits of a value rounded to a whole number, without exponent. Whole numbers
+// that fit a 64-bit integer are written straight from it.
+std::string TextoEnteroReal(double valor) {
+    const double r = RedondeaPar(valor);
+    if (r > -1e15 && r < 1e15) {
+        char b[24];
+        const auto fin = std::to_chars(b, b + sizeof b, static_cast<int64_t>(r)).ptr;
+        return std::string(b, fin);
+    }
+    return TextoDoble(r);
+}
 
 } // namespace
 
@@ -149,7 +171,7 @@ double ValorColumna(Sesion& s, int16_t columna) {
         if (t >= valores.size() || caso < 0 || static_cast<size_t>(caso) >= valores[t].size()) return ValorVacio;
         return valores[t][static_cast<size_t>(caso)];
     }
-    const std::string& registro = s.Proyecto.RegistroActual;
+    const std::string_view registro = RegistroEnCurso(s);
     if (s.Tablas.AnchoAutomatico > 0) {
         const auto& marcas = s.Tablas.ColumnasAutomaticas;
         if (static_cast<size_t>(c) < marcas.size() && marcas[static_cast<size_t>(c)] == -1)

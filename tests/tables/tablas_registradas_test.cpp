@@ -19,6 +19,7 @@
 #include "project/proyecto.h"
 #include "project/registros.h"
 #include "tables/conteo.h"
+#include "tables/pasada.h"
 #include "tables/reinicio.h"
 #include "tables/tabla_texto.h"
 
@@ -246,58 +247,79 @@ protected:
         ASSERT_EQ(s.Proyecto.NumCasos, kCasos);
     }
 
+    // With `conjunta`, the line is loaded and counted as the run command does,
+    // the axes and the weights reading the records in one pass.
     std::string Cuenta(const std::string& titulo, const std::string& generales, const std::string& propiedades,
-                       const std::string& linea) {
+                       const std::string& linea, bool conjunta) {
         ui.mensajes.clear();
         s.MensajeError.clear();
         s.Tablas.OpcionesGenerales = generales;
         s.Tablas.PropiedadesTabla = propiedades;
-        CargaTabla(s, linea);
-        ProcesaTabla(s);
+        if (conjunta) {
+            PasadaConjunta pasada(s);
+            CargaTabla(s, linea);
+            ProcesaTabla(s);
+        } else {
+            CargaTabla(s, linea);
+            ProcesaTabla(s);
+        }
         ConstruyeTabla(s);
         return "=== " + titulo + "\nopciones: " + generales + " | " + propiedades + "\n" + Describe(s, ui);
     }
+
+    // Every table in turn, as text.
+    std::string Recorre(bool conjunta) {
+        // The table the open itself leaves (two empty axes).
+        std::string texto = "=== apertura\n" + Describe(s, ui);
+        for (const Tabla& t : Tablas()) texto += Cuenta(t.linea, t.generales, t.propiedades, t.linea, conjunta);
+
+        // The table filters of the builder: men, then men and a block of three
+        // copies of the universe on a rotated pair of axes.
+        s.Tablas.Filtros.TitulosFiltro = {"Hombres"};
+        s.Tablas.Filtros.MascarasFiltro = {hombres};
+        texto += Cuenta("filtro de tabla", ",AVH 12,DECP 1", "", "T,XN 2,YN 14", conjunta);
+        texto += Cuenta("filtro de tabla rotada", ",AVH 12", "", std::string("T,XN 2,") + kRotar + ",YN 9," + kRotar,
+                        conjunta);
+        s.Tablas.Filtros = PilaFiltros{};
+
+        // From the Tablas box: a filter block, an option statement and one axis line.
+        s.Ventana.ProcesoActual = 1;
+        CajaSintaxis& caja = s.Ventana.Cajas[1];
+        caja.Text = "AVH 12\r\nPONDERA 16\r\nF Hombres (1=1)\r\nY 2\r\nX 14\r\nF\r\n";
+        for (const char* marca : {"Y 2", "X 14"}) {
+            caja.SelStart = static_cast<long>(caja.Text.find(marca));
+            caja.SelLength = 3;
+            ui.mensajes.clear();
+            Text1_DblClick(s);
+            ConstruyeTabla(s);
+            texto += std::string("=== sintaxis ") + marca + "\n" + Describe(s, ui);
+        }
+        return texto;
+    }
+
+    // Compares with the recorded text table by table, so that a difference names its table.
+    void Compara(const std::string& texto) {
+        const fs::path registrado = Fixtures() / "tablas_registradas" / "esperado.txt";
+        if (const char* r = std::getenv("ORVA_REGRABA_TABLAS"); r && std::string(r) == "1") {
+            EscribeArchivo(registrado, texto);
+            GTEST_SKIP() << "Texto registrado de nuevo en " << registrado;
+        }
+        const std::string esperado = LeeTodo(registrado);
+        ASSERT_FALSE(esperado.empty()) << registrado;
+        const std::vector<std::string> a = Divide(esperado, "=== "), b = Divide(texto, "=== ");
+        for (size_t i = 0; i < std::max(a.size(), b.size()); ++i) {
+            const std::string uno = i < a.size() ? a[i] : "", otro = i < b.size() ? b[i] : "";
+            EXPECT_EQ(otro, uno);
+        }
+    }
 };
 
-TEST_F(TablasRegistradas, IgualesAlTextoRegistrado) {
-    // The table the open itself leaves (two empty axes).
-    std::string texto = "=== apertura\n" + Describe(s, ui);
-    for (const Tabla& t : Tablas()) texto += Cuenta(t.linea, t.generales, t.propiedades, t.linea);
+TEST_F(TablasRegistradas, IgualesAlTextoRegistrado) { Compara(Recorre(false)); }
 
-    // The table filters of the builder: men, then men and a block of three
-    // copies of the universe on a rotated pair of axes.
-    s.Tablas.Filtros.TitulosFiltro = {"Hombres"};
-    s.Tablas.Filtros.MascarasFiltro = {hombres};
-    texto += Cuenta("filtro de tabla", ",AVH 12,DECP 1", "", "T,XN 2,YN 14");
-    texto += Cuenta("filtro de tabla rotada", ",AVH 12", "", std::string("T,XN 2,") + kRotar + ",YN 9," + kRotar);
-    s.Tablas.Filtros = PilaFiltros{};
-
-    // From the Tablas box: a filter block, an option statement and one axis line.
-    s.Ventana.ProcesoActual = 1;
-    CajaSintaxis& caja = s.Ventana.Cajas[1];
-    caja.Text = "AVH 12\r\nPONDERA 16\r\nF Hombres (1=1)\r\nY 2\r\nX 14\r\nF\r\n";
-    for (const char* marca : {"Y 2", "X 14"}) {
-        caja.SelStart = static_cast<long>(caja.Text.find(marca));
-        caja.SelLength = 3;
-        ui.mensajes.clear();
-        Text1_DblClick(s);
-        ConstruyeTabla(s);
-        texto += std::string("=== sintaxis ") + marca + "\n" + Describe(s, ui);
-    }
-
-    const fs::path registrado = Fixtures() / "tablas_registradas" / "esperado.txt";
-    if (const char* r = std::getenv("ORVA_REGRABA_TABLAS"); r && std::string(r) == "1") {
-        EscribeArchivo(registrado, texto);
-        GTEST_SKIP() << "Texto registrado de nuevo en " << registrado;
-    }
-    const std::string esperado = LeeTodo(registrado);
-    ASSERT_FALSE(esperado.empty()) << registrado;
-    // Compared table by table, so that a difference names its table.
-    const std::vector<std::string> a = Divide(esperado, "=== "), b = Divide(texto, "=== ");
-    for (size_t i = 0; i < std::max(a.size(), b.size()); ++i) {
-        const std::string uno = i < a.size() ? a[i] : "", otro = i < b.size() ? b[i] : "";
-        EXPECT_EQ(otro, uno);
-    }
+// Loaded and counted as the run command does: the same texts.
+TEST_F(TablasRegistradas, EnUnaPasadaIgualesAlTextoRegistrado) {
+    if (std::getenv("ORVA_REGRABA_TABLAS")) GTEST_SKIP();
+    Compara(Recorre(true));
 }
 
 } // namespace
