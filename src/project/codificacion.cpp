@@ -45,6 +45,24 @@ bool LeeDecimal(std::string_view t, double& valor) {
         while (j < t.size() && t[j] >= '0' && t[j] <= '9') ++j, ++digitos;
     }
     if (digitos == 0 || j != t.size()) return false;
+    if (digitos <= 15) {
+        // Up to 15 digits the number is a whole number below 2^53 over an exact
+        // power of ten, and one division rounds it as the general reader would.
+        int64_t m = 0;
+        int decimales = 0;
+        bool punto = false;
+        for (size_t k = i; k < t.size(); ++k) {
+            if (t[k] == '.') {
+                punto = true;
+                continue;
+            }
+            m = m * 10 + (t[k] - '0');
+            decimales += punto;
+        }
+        valor = static_cast<double>(m) / Potencia10(decimales);
+        if (negativo) valor = -valor;
+        return true;
+    }
     auto r = std::from_chars(t.data() + i, t.data() + t.size(), valor);
     if (r.ec != std::errc() || r.ptr != t.data() + t.size()) return false;
     if (negativo) valor = -valor;

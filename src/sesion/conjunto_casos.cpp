@@ -84,15 +84,6 @@ void ConjuntoCasos::CambiaLargo(size_t largo, bool lleno) {
     LimpiaCola();
 }
 
-uint64_t ConjuntoCasos::Bits(size_t desde, size_t n) const {
-    if (n == 0 || desde < 1 || desde > largo_) return 0;
-    const size_t i = desde - 1, w = i >> 6, d = i & 63;
-    uint64_t v = palabras_[w] >> d;
-    if (d != 0 && w + 1 < palabras_.size()) v |= palabras_[w + 1] << (64 - d);
-    // The tail past largo_ is kept at 0, so only the width asked for is cut.
-    return n >= 64 ? v : v & ((uint64_t{1} << n) - 1);
-}
-
 std::string ConjuntoCasos::Texto() const {
     std::string t(largo_, '0');
     Recorre([&t](size_t p) { t[p - 1] = '1'; });

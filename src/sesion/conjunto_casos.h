@@ -73,7 +73,14 @@ public:
     }
     // The bits of positions desde .. desde + n - 1 (n <= 64; 1-based desde),
     // position desde in bit 0; positions past Largo() read as 0.
-    uint64_t Bits(size_t desde, size_t n) const;
+    uint64_t Bits(size_t desde, size_t n) const {
+        if (n == 0 || desde < 1 || desde > largo_) return 0;
+        const size_t i = desde - 1, w = i >> 6, d = i & 63;
+        uint64_t v = palabras_[w] >> d;
+        if (d != 0 && w + 1 < palabras_.size()) v |= palabras_[w + 1] << (64 - d);
+        // The tail past largo_ is kept at 0, so only the width asked for is cut.
+        return n >= 64 ? v : v & ((uint64_t{1} << n) - 1);
+    }
     // The words themselves: bit k of word w is position 64 w + k + 1.
     const std::vector<uint64_t>& Palabras() const { return palabras_; }
 

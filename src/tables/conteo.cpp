@@ -160,41 +160,78 @@ struct ElementosDelTramo {
     const int32_t* Hasta(size_t r, size_t k) const { return Elementos.data() + Inicio[(r - 1) * kTramo + k + 1]; }
 };
 
-// Whether every case weighs exactly 1, no axis has a numeric or weight row:
-// then each cell's count and weighted count are the number of positions both
-// elements hold, counted on the bits.
-bool SoloCuentas(const Cruce& k) {
-    if (k.pesoX || k.pesoY) return false;
-    if (std::any_of(k.gX.begin(), k.gX.end(), [](int32_t g) { return g != 0; })) return false;
-    if (std::any_of(k.gY.begin(), k.gY.end(), [](int32_t g) { return g != 0; })) return false;
+// Whether neither axis has a numeric or a weight row: then a cell only counts
+// its positions and adds up their weights.
+bool SinFilas(const Cruce& k) {
+    auto alguna = [](const std::vector<int32_t>& g) { return std::any_of(g.begin(), g.end(), [](int32_t f) { return f != 0; }); };
+    return !k.pesoX && !k.pesoY && !alguna(k.gX) && !alguna(k.gY);
+}
+
+// Whether every case weighs exactly 1.
+bool PesosUnitarios(const Cruce& k) {
     for (size_t c = 1; c <= k.casos; ++c)
         if ((c < k.pesos.size() ? k.pesos[c] : 1.0f) != 1.0f) return false;
     return true;
 }
 
-// The count on the bits: per rotation, the words of X element i, Y element j
-// and the filter are crossed and counted.
-void CuentaBits(const Cruce& k, Acumuladores& C) {
-    for (size_t r = 1; r <= k.rotaciones; ++r) {
-        for (size_t desde = 1; desde <= k.casos; desde += kTramo) {
-            const size_t cuantos = std::min(kTramo, k.casos - desde + 1);
-            const size_t p0 = k.Posicion(desde, r);
-            if (p0 > k.largo) break;
-            const uint64_t f = k.filtro.Bits(p0, cuantos);
-            if (!f) continue;
+// Up to this many cells the count crosses whole words of every pair of elements;
+// past it, crossing only the elements a position holds does less work.
+constexpr size_t kCeldasPorPalabras = 4096;
+
+// The count on the bits, 64 cases at a time: the words of X element i, Y element j
+// and the filter, per rotation, are crossed; the number of positions is counted
+// from the bits and, when weighted, the weights of the positions are added in
+// the order of the cases and, within a case, of its rotations.
+template <bool Ponderado>
+void CuentaPalabras(const Cruce& k, Acumuladores& C) {
+    const size_t R = k.rotaciones, nX = static_cast<size_t>(k.nX), nY = static_cast<size_t>(k.nY);
+    std::vector<uint64_t> wx(R * (nX + 1)), wy(R * (nY + 1));
+    for (size_t desde = 1; desde <= k.casos; desde += kTramo) {
+        const size_t cuantos = std::min(kTramo, k.casos - desde + 1);
+        for (size_t r = 0; r < R; ++r) {
+            const size_t p0 = k.Posicion(desde, r + 1);
+            const uint64_t f = p0 <= k.largo ? k.filtro.Bits(p0, cuantos) : 0;
             const size_t px = k.EnX(desde, p0), py = k.EnY(desde, p0);
-            for (int32_t i = 1; i <= k.nX; ++i) {
-                const uint64_t wx = k.X.Meje[static_cast<size_t>(i)].Bits(px, cuantos) & f;
-                if (!wx) continue;
-                for (int32_t j = 1; j <= k.nY; ++j) {
-                    const uint64_t w = wx & k.Y.Meje[static_cast<size_t>(j)].Bits(py, cuantos);
-                    if (w) C(1, i, j) += std::popcount(w);
+            for (size_t i = 1; i <= nX; ++i) wx[r * (nX + 1) + i] = f ? k.X.Meje[i].Bits(px, cuantos) & f : 0;
+            for (size_t j = 1; j <= nY; ++j) wy[r * (nY + 1) + j] = f ? k.Y.Meje[j].Bits(py, cuantos) : 0;
+        }
+        for (size_t i = 1; i <= nX; ++i) {
+            for (size_t j = 1; j <= nY; ++j) {
+                if (R == 1) {
+                    const uint64_t w = wx[i] & wy[j];
+                    if (!w) continue;
+                    if constexpr (!Ponderado) {
+                        C(1, static_cast<int32_t>(i), static_cast<int32_t>(j)) += std::popcount(w);
+                    } else {
+                        double* celda = C.Celda(static_cast<int32_t>(i), static_cast<int32_t>(j));
+                        for (uint64_t b = w; b; b &= b - 1) {
+                            const size_t c = desde + static_cast<size_t>(std::countr_zero(b));
+                            celda[1] += 1;
+                            celda[2] += c < k.pesos.size() ? k.pesos[c] : 1.0f;
+                        }
+                    }
+                    continue;
+                }
+                uint64_t alguna = 0;
+                for (size_t r = 0; r < R; ++r) alguna |= wx[r * (nX + 1) + i] & wy[r * (nY + 1) + j];
+                if (!alguna) continue;
+                double* celda = C.Celda(static_cast<int32_t>(i), static_cast<int32_t>(j));
+                for (uint64_t b = alguna; b; b &= b - 1) {
+                    const unsigned q = static_cast<unsigned>(std::countr_zero(b));
+                    const size_t c = desde + q;
+                    const float peso = c < k.pesos.size() ? k.pesos[c] : 1.0f;
+                    for (size_t r = 0; r < R; ++r) {
+                        if (!(((wx[r * (nX + 1) + i] & wy[r * (nY + 1) + j]) >> q) & 1u)) continue;
+                        celda[1] += 1;
+                        if constexpr (Ponderado) celda[2] += peso;
+                    }
                 }
             }
         }
     }
-    for (int32_t i = 1; i <= k.nX; ++i)
-        for (int32_t j = 1; j <= k.nY; ++j) C(2, i, j) = C(1, i, j);
+    if constexpr (!Ponderado)
+        for (int32_t i = 1; i <= k.nX; ++i)
+            for (int32_t j = 1; j <= k.nY; ++j) C(2, i, j) = C(1, i, j);
 }
 
 // The count position by position, cases in ascending order and within a case
@@ -282,8 +319,13 @@ void CuentaTabla(Sesion& s) {
     const size_t rotaciones = casos ? static_cast<size_t>(std::nearbyint(static_cast<double>(largo) / casos)) : 0;
     const Cruce k{X, Y, nX, nY, a, b, largo, casos, rotaciones, u.MascaraFiltro, u.Pesos,
                   FilasNumericas(X, nX), FilasNumericas(Y, nY), EsFilaDePeso(X), EsFilaDePeso(Y)};
-    if (SoloCuentas(k)) CuentaBits(k, C);
-    else CuentaPosiciones(k, C);
+    if (!SinFilas(k) || static_cast<size_t>(nX) * static_cast<size_t>(nY) > kCeldasPorPalabras) {
+        CuentaPosiciones(k, C);
+    } else if (PesosUnitarios(k)) {
+        CuentaPalabras<false>(k, C);
+    } else {
+        CuentaPalabras<true>(k, C);
+    }
 
     // The pass leaves the last case current, and the reading in rotation 1.
     if (casos >= 1) s.Proyecto.CasoActual = static_cast<int32_t>(casos);
