@@ -244,7 +244,12 @@ void GrabaValorColumna(Sesion& s, float columna, float valor, int16_t decimales)
             s.MensajeError = TextoReal(valor) + " NO CABE EN LA COLUMNA " + TextoReal(columna);
             return;
         }
-        texto = s.Ventana.AlfabetoCodigos[static_cast<size_t>(RedondeaPar(v)) - 1];
+        // One character, no padding: straight into the record.
+        std::string& registro = s.Proyecto.RegistroActual;
+        const size_t inicio = static_cast<size_t>(col) + 3;
+        if (inicio < registro.size())
+            registro[inicio] = s.Ventana.AlfabetoCodigos[static_cast<size_t>(RedondeaPar(v)) - 1];
+        return;
     } else if (decimales != 0) {
         texto = FormatoNumero(v, "0." + std::string(static_cast<size_t>(std::max<int16_t>(decimales, 0)), '0'));
     } else if (v == Potencia10(w)) {
