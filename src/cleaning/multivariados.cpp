@@ -1,6 +1,7 @@
 #include "cleaning/multivariados.h"
 
 #include "cleaning/frente_proceso.h"
+#include "platform/texto.h"
 #include "sesion/sesion.h"
 #include "syntax/referencias.h"
 
@@ -15,7 +16,7 @@ constexpr int kCajaMultivariados = 9;
 std::string Linea(const std::string& comando) {
     if (!comando.empty() && comando[0] == '\x01') return "--- Inicio de la selección ---";
     if (!comando.empty() && comando[0] == '\x02') return "--- Fin de la selección ---";
-    return comando;
+    return RecortaDerecha(comando);
 }
 
 } // namespace
@@ -32,8 +33,8 @@ void Multivariados(Sesion& s) {
         std::string texto;
         for (size_t i = 1; i <= hasta; ++i) {
             ResuelveNombres(s, comandos[i]);
-            if (Linea(comandos[i]).find_first_not_of(' ') == std::string::npos) continue;
-            texto += Linea(comandos[i]) + "\r\n";
+            const std::string linea = Linea(comandos[i]);
+            if (!linea.empty()) texto += linea + "\r\n";
         }
         s.UI->MuestraTexto("Multivariados", texto);
         if (s.MensajeError.empty()) {

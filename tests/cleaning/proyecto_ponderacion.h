@@ -67,14 +67,21 @@ protected:
         s.Ventana.ProcesoActual = 10;
         s.UI = &guion;
     }
-    // Runs the weighting with these boxes; a selection of the Ponderación box when `largo` is not 0.
-    void Corre(const std::string& ponderacion, const std::string& inicio = "", long desde = 0, long largo = 0) {
+    // Puts the texts in the Inicio box and in the syntax box `caja`, with a selection
+    // of it when `largo` is not 0, and forgets what the last run showed.
+    void PonCajas(int caja, const std::string& texto, const std::string& inicio, long desde, long largo) {
         s.Ventana.Cajas[2].Text = inicio;
-        s.Ventana.Cajas[7].Text = ponderacion;
-        s.Ventana.Cajas[7].SelStart = desde;
-        s.Ventana.Cajas[7].SelLength = largo;
+        CajaSintaxis& c = s.Ventana.Cajas[static_cast<size_t>(caja)];
+        c.Text = texto;
+        c.SelStart = desde;
+        c.SelLength = largo;
         guion.mensajes.clear();
         guion.estados.clear();
+        guion.textosMostrados.clear();
+    }
+    // Runs the weighting with these boxes.
+    void Corre(const std::string& ponderacion, const std::string& inicio = "", long desde = 0, long largo = 0) {
+        PonCajas(7, ponderacion, inicio, desde, largo);
         Ponderar(s);
     }
     // The bytes of the data file as they are now.
