@@ -93,10 +93,7 @@ void CorrePonderacion(Sesion& s) {
     const double G = l.Grupos.G;
     const ResultadoRastrillo r = Rastrilla(
         l.Grupos, trabajo,
-        [&s] {
-            if (s.UI->Cede()) s.Ventana.DetenerPonderacion = -1;
-            return s.Ventana.DetenerPonderacion == -1;
-        },
+        [&s] { return PonderacionDetenida(s); },
         [&s, G](int64_t iteracion, float diferencia) {
             s.UI->PanelEstado(3, "Iteración " + FormatoNumero(static_cast<double>(iteracion) / G, "0.0"));
             s.UI->PanelEstado(4, FormatoNumero(diferencia, "0.000"));

@@ -176,6 +176,11 @@ bool LeeGrupo(Sesion& s, LecturaPonderacion& l, int32_t k, const std::string& co
 
 } // namespace
 
+bool PonderacionDetenida(Sesion& s) {
+    if (s.UI->Cede()) s.Ventana.DetenerPonderacion = -1;
+    return s.Ventana.DetenerPonderacion == -1;
+}
+
 bool LeeSintaxisPonderacion(Sesion& s, LecturaPonderacion& l) {
     if (!PasadaPoblacion(s, l)) return false;
 
@@ -189,8 +194,7 @@ bool LeeSintaxisPonderacion(Sesion& s, LecturaPonderacion& l) {
     std::vector<std::string> filtros{""};
     int32_t k = 0;
     for (size_t i = 1; i <= ultimo; ++i) {
-        if (s.UI->Cede()) s.Ventana.DetenerPonderacion = -1;
-        if (s.Ventana.DetenerPonderacion == -1) return Falla(s, kProcesoDetenido);
+        if (PonderacionDetenida(s)) return Falla(s, kProcesoDetenido);
         const std::string& comando = l.Comandos[i];
         std::string resuelto = Recorta(comando);
         ResuelveNombres(s, resuelto);

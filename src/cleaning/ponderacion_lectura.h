@@ -30,6 +30,10 @@ struct LecturaPonderacion {
 // the end of the selection. False when the run must stop: the message has been shown.
 bool LeeSintaxisPonderacion(Sesion& s, LecturaPonderacion& l);
 
+// Yields to the window system; true when the run must stop: Esc was pressed now
+// (DetenerPonderacion becomes -1) or before.
+bool PonderacionDetenida(Sesion& s);
+
 // The message of a run that stops before any weight is stored.
 inline constexpr const char* kProcesoDetenido = "Proceso detenido, no se graban pesos";
 
