@@ -39,6 +39,12 @@ std::string ParametroPredeterminado(const std::string& clave) {
         {"Orvawin_EditorTextoExterno", "xdg-open"},
         {"Orvawin_Salto_Col", "10"},
         {"Orvawin_Datos_BuscarColumna", " 0.2 0.6 0.3 0.4 0"},
+        // Values of the installation: the project and download servers (a host name,
+        // optionally with a port and a scheme), and a file of certificates to trust
+        // in place of the system's for HTTPS ("" = the system's).
+        {"Orvawin_ServidorPrincipal", "www.orvared.com"},
+        {"Orvawin_ServidorAlternativo", "datos.orvared.com"},
+        {"Orvawin_CertificadosDescarga", ""},
     };
     for (const auto& [k, v] : kPredeterminados)
         if (clave == k) return v;
