@@ -41,7 +41,7 @@ TEST_F(DescargaArchivoTest, ElResultadoQuedaEnLaSesion) {
         r.set_content(Cuerpo(1500), "text/plain");
     });
     Fija("Orvawin_ServidorPrincipal", sv.Anfitrion());
-    const fs::path destino = carpeta.Ruta() / "Año" / "ENCUET.QDX";
+    const fs::path destino = carpeta.Ruta() / RutaDeTexto("Año") / "ENCUET.QDX";
     fs::create_directories(destino.parent_path());
     s.Red.UrlDescarga = ArmaUrlDescarga(s, "usr/ENCUET.QDX.TXT");
     s.Red.ArchivoDescarga = destino;

@@ -20,7 +20,7 @@ protected:
     CarpetaPrueba carpeta;
     InteraccionGuion ui;
     ServidorPrueba sv{GetParam()};
-    fs::path destino = carpeta.Ruta() / "Encuestas Año 2024" / "archivo.txt";
+    fs::path destino = carpeta.Ruta() / RutaDeTexto("Encuestas Año 2024") / "archivo.txt";
     std::vector<int> estados;
     std::vector<uint64_t> bloques;
 
