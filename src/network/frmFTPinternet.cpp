@@ -1,5 +1,6 @@
 #include "network/frmFTPinternet.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
@@ -14,6 +15,21 @@
 using namespace Qt::StringLiterals;
 
 namespace orva {
+
+namespace {
+
+// While the transfer runs the window keeps answering (Cancelar among all),
+// whatever interaction the session has.
+class CedeVentana : public InteraccionConParada {
+public:
+    using InteraccionConParada::InteraccionConParada;
+    bool Cede() override {
+        QCoreApplication::processEvents();
+        return InteraccionConParada::Cede();
+    }
+};
+
+} // namespace
 
 frmFTPinternet::frmFTPinternet(Sesion& s, QWidget* padre) : QDialog(padre), s_(s) {
     setObjectName(u"frmFTPinternet"_s);
@@ -50,7 +66,7 @@ void frmFTPinternet::showEvent(QShowEvent* e) {
 
 void frmFTPinternet::Transfiere() {
     if (!isVisible()) return;   // closed before the transfer could start
-    InteraccionConParada parada(*s_.UI);
+    CedeVentana parada(*s_.UI);
     parada_ = &parada;
     AvisosDescarga avisos;
     avisos.estado = [this](int estado) {

@@ -4,7 +4,7 @@
 
 #include "comun/prueba.h"
 #include "network/descarga_archivo.h"
-#include "network/servidor_rutas.h"
+#include "comun/rutas_descarga.h"
 #include "platform/rutas.h"
 #include "project/parametros.h"
 

@@ -5,7 +5,7 @@
 
 #include "comun/prueba.h"
 #include "network/descarga.h"
-#include "network/servidor_rutas.h"
+#include "comun/rutas_descarga.h"
 #include "platform/rutas.h"
 
 using namespace orva;
