@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/archivos.h"
+#include "platform/rutas.h"
 #include "sesion/sesion.h"
 
 namespace orva {
@@ -11,7 +12,7 @@ namespace orva {
 namespace {
 
 fs::path ArchivoParametro(const Sesion& s, const std::string& clave) {
-    return s.Proyecto.Carpetas.CarpetaParametros / (clave + ".ini");
+    return s.Proyecto.Carpetas.CarpetaParametros / RutaDeTexto(clave + ".ini");
 }
 
 // Failure number shown for a file with no first line (the classic "input past end of file").

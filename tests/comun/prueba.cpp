@@ -5,6 +5,8 @@
 #include <random>
 #include <sstream>
 
+#include "platform/rutas.h"
+
 namespace orva::prueba {
 
 CarpetaPrueba::CarpetaPrueba() {
@@ -46,11 +48,12 @@ std::string LeeTodo(const fs::path& ruta) {
 
 fs::path Fixtures() { return fs::path(ORVA_FIXTURES); }
 
-void FijaUltimoProyecto(const fs::path& temporal) {
-    const fs::path proyecto = temporal / "proyectos" / "ENCUE";
+void FijaUltimoProyecto(const fs::path& temporal, const std::string& carpeta) {
+    const fs::path proyecto = temporal / RutaDeTexto(carpeta) / "ENCUE";
     fs::create_directories(proyecto.parent_path());
     fs::copy(Fixtures() / "proyectos" / "ENCUE", proyecto, fs::copy_options::recursive);
-    EscribeArchivo(temporal / "Orvawin_BDGA" / "Orvawin_CarpetaEncuesta.ini", proyecto.string() + "\r\n");
+    // The settings hold text, as the program writes it.
+    EscribeArchivo(temporal / "Orvawin_BDGA" / "Orvawin_CarpetaEncuesta.ini", TextoDeRuta(proyecto) + "\r\n");
     EscribeArchivo(temporal / "Orvawin_BDGA" / "Orvawin_CodigoEncuesta.ini", "ENCUE\r\n");
 }
 
