@@ -78,7 +78,8 @@ std::string GrabaSav(const fs::path& ruta, const DiccionarioSav& diccionario, lo
 
 // The text of a value as the package shows it: a number with the decimals of
 // the variable's format ("3.00" for F8.2, "12" for F8.0), "" for the
-// system-missing value, a text without its trailing blanks.
+// system-missing value, a text without its trailing blanks. Dates and times
+// show as the number the file holds.
 std::string TextoValorSav(const VariableSav& variable, const ValorSav& valor);
 
 // Reads a format text such as "F8.2", "A20" or "DATE11"; false when it is not one.
