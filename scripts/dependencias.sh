@@ -8,7 +8,8 @@ ORVA_PAQUETES=(
   qt6-base-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
-  pspp
+  libreadstat-dev pspp
+  libcurl4-openssl-dev libcpp-httplib-dev libssl-dev openssl
 )
 
 instala_faltantes() {
