@@ -8,6 +8,7 @@ ORVA_PAQUETES=(
   qt6-base-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
+  libxlsxwriter-dev libzip-dev libpugixml-dev libfreexl-dev python3-openpyxl
 )
 
 instala_faltantes() {
