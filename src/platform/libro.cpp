@@ -252,25 +252,21 @@ void Hoja::Formatea(const Rango& r, const std::function<void(Estilo&)>& cambio) 
         }
 }
 
-void Hoja::AnchoColumna(int c1, int c2, double ancho) {
-    if (c1 < 1 || c2 > kColumnasHoja || c1 > c2) return;
-    if (anchos_.size() < static_cast<size_t>(c2)) anchos_.resize(c2, -1);
-    std::fill(anchos_.begin() + (c1 - 1), anchos_.begin() + c2, ancho);
+// Widths and heights: one value per column or row, -1 where none is set.
+static void FijaMedida(std::vector<double>& v, int a, int b, int limite, double medida) {
+    if (a < 1 || b > limite || a > b) return;
+    if (v.size() < static_cast<size_t>(b)) v.resize(b, -1);
+    std::fill(v.begin() + (a - 1), v.begin() + b, medida);
 }
 
-double Hoja::AnchoColumna(int columna) const {
-    return columna >= 1 && static_cast<size_t>(columna) <= anchos_.size() ? anchos_[columna - 1] : -1;
+static double LeeMedida(const std::vector<double>& v, int i) {
+    return i >= 1 && static_cast<size_t>(i) <= v.size() ? v[i - 1] : -1;
 }
 
-void Hoja::AltoFila(int f1, int f2, double alto) {
-    if (f1 < 1 || f2 > kFilasHoja || f1 > f2) return;
-    if (altos_.size() < static_cast<size_t>(f2)) altos_.resize(f2, -1);
-    std::fill(altos_.begin() + (f1 - 1), altos_.begin() + f2, alto);
-}
-
-double Hoja::AltoFila(int fila) const {
-    return fila >= 1 && static_cast<size_t>(fila) <= altos_.size() ? altos_[fila - 1] : -1;
-}
+void Hoja::AnchoColumna(int c1, int c2, double ancho) { FijaMedida(anchos_, c1, c2, kColumnasHoja, ancho); }
+double Hoja::AnchoColumna(int columna) const { return LeeMedida(anchos_, columna); }
+void Hoja::AltoFila(int f1, int f2, double alto) { FijaMedida(altos_, f1, f2, kFilasHoja, alto); }
+double Hoja::AltoFila(int fila) const { return LeeMedida(altos_, fila); }
 
 void Hoja::QuitaValoresCombinados(const Rango& r) {
     for (int f = r.fila1; f <= std::min<int>(r.fila2, static_cast<int>(filas_.size())); ++f)
