@@ -270,6 +270,10 @@ std::string NombreHojaValido(std::string_view deseado, const std::vector<std::st
 // column; a reference outside the sheet becomes #REF!. Texts in quotes are kept.
 std::string FormulaR1C1AA1(std::string_view formula, int fila, int columna);
 
+// The Windows colour number of a colour index of the spreadsheet's standard
+// palette (1 to 56; 41 is the light blue of headings); kSinColor outside it.
+long ColorDeIndice(int indice);
+
 // Version of the spreadsheet that the model stands for (its files are of the
 // 2007 and later format).
 inline constexpr int kVersionHojaCalculo = 16;

@@ -63,10 +63,11 @@ std::vector<std::string> Paquete::Partes() const {
 
 bool Paquete::Pon(std::string_view parte, std::string contenido) {
     if (!z_) return false;
-    void* copia = std::malloc(contenido.size() ? contenido.size() : 1);
-    if (!copia) return false;
-    std::memcpy(copia, contenido.data(), contenido.size());
-    zip_source_t* s = zip_source_buffer(z_, copia, contenido.size(), 1);
+    // libzip frees the copy when it is done with it (an empty part needs none).
+    void* copia = contenido.empty() ? nullptr : std::malloc(contenido.size());
+    if (!contenido.empty() && !copia) return false;
+    if (copia) std::memcpy(copia, contenido.data(), contenido.size());
+    zip_source_t* s = zip_source_buffer(z_, copia, contenido.size(), copia ? 1 : 0);
     if (!s) {
         std::free(copia);
         return false;

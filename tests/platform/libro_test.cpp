@@ -206,3 +206,19 @@ TEST(Libro, ValoresYFormatosDeFilasYColumnas) {
     h.PonTexto(5, 1, "texto");  // writing keeps the cell's look
     EXPECT_EQ(h.EstiloDe(5, 1).tamano, 8);
 }
+
+TEST(Libro, ColoresDeLaPaleta) {
+    EXPECT_EQ(ColorDeIndice(3), 255);                      // red
+    EXPECT_EQ(ColorDeIndice(41), 0x33 + 0x66 * 256 + 0xFF * 65536);  // the light blue of headings
+    EXPECT_EQ(ColorDeIndice(0), kSinColor);
+    EXPECT_EQ(ColorDeIndice(57), kSinColor);
+}
+
+TEST(Libro, MostrarSinProgramaDelEscritorioLoDice) {
+    CarpetaPrueba c;
+    const std::string path = ::getenv("PATH") ? ::getenv("PATH") : "";
+    ::setenv("PATH", c.Ruta().c_str(), 1);  // a folder without xdg-open
+    const std::string e = MuestraLibro(c.Ruta() / "tablas 1.xlsx");
+    ::setenv("PATH", path.c_str(), 1);
+    EXPECT_NE(e.find("No se pudo mostrar el libro"), std::string::npos) << e;
+}
