@@ -8,7 +8,10 @@ ORVA_PAQUETES=(
   qt6-base-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
-  pspp time
+  libreadstat-dev pspp
+  libcurl4-openssl-dev libcpp-httplib-dev libssl-dev openssl
+  libxlsxwriter-dev libzip-dev libpugixml-dev libfreexl-dev python3-openpyxl
+  time
 )
 
 instala_faltantes() {
