@@ -1,6 +1,7 @@
 #include "tables/conteo.h"
 
 #include <cmath>
+#include <exception>
 
 #include "platform/numeros.h"
 #include "platform/texto.h"
@@ -60,18 +61,31 @@ bool CargaPesos(Sesion& s) {
     return true;
 }
 
+// Runs the walks that wait for the pass; a failure to read the data stops the
+// count with its message, as it stops the axis compiler.
+bool CorrePasada(Sesion& s) {
+    try {
+        EjecutaPasada(s);
+        return true;
+    } catch (const std::exception& e) {
+        s.Tablas.RotacionActual = 1;
+        s.Proyecto.RegistroEnVentana = nullptr;
+        s.MensajeError = e.what();
+        s.UI->Mensaje(s.MensajeError, Botones::Aceptar);
+        return false;
+    }
+}
+
 } // namespace
 
 void ProcesaTabla(Sesion& s) {
     if (!s.MensajeError.empty() || !CargaPesos(s)) {
         // The axes that wait are built all the same; the table is not counted.
         const std::string error = s.MensajeError;
-        EjecutaPasada(s);
-        s.MensajeError = error;
+        if (CorrePasada(s)) s.MensajeError = error;
         return;
     }
-    EjecutaPasada(s);
-    if (s.MensajeError.empty()) CuentaTabla(s);
+    if (CorrePasada(s) && s.MensajeError.empty()) CuentaTabla(s);
 }
 
 } // namespace orva
