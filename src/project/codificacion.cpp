@@ -131,6 +131,12 @@ double DecodificaCampo(const Sesion& s, std::string_view t, int w) {
             v = v * 10 + d;
         }
         if (i == t.size()) return v == 0 ? Potencia10(w) : static_cast<double>(v);
+        // Digits, a point and digits (a weight, an amount): read as the general
+        // rules read it; a zero goes through them for its own test.
+        if (i > 0 && t[i] == '.' && t.find_first_not_of("0123456789", i + 1) == std::string_view::npos) {
+            double decimal = 0;
+            if (LeeDecimal(t, decimal) && decimal != 0) return decimal;
+        }
     }
     return DecodificaGeneral(s, t, w);
 }

@@ -27,7 +27,7 @@ void ConjuntoCasos::LimpiaCola() {
 
 size_t ConjuntoCasos::Cuenta() const {
     size_t n = 0;
-    for (uint64_t w : palabras_) n += static_cast<size_t>(std::popcount(w));
+    for (uint64_t w : palabras_) n += Unos(w);
     return n;
 }
 

@@ -19,6 +19,15 @@
 
 namespace orva {
 
+// The number of bits set in a word, computed in place (without a processor
+// instruction the compiler may not assume, std::popcount becomes a library call).
+inline unsigned Unos(uint64_t x) {
+    x = x - ((x >> 1) & 0x5555555555555555ull);
+    x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
+    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+    return static_cast<unsigned>((x * 0x0101010101010101ull) >> 56);
+}
+
 class ConjuntoCasos {
 public:
     // Empty: no position at all.

@@ -186,6 +186,8 @@ template <bool Ponderado>
 void CuentaPalabras(const Cruce& k, Acumuladores& C) {
     const size_t R = k.rotaciones, nX = static_cast<size_t>(k.nX), nY = static_cast<size_t>(k.nY);
     std::vector<uint64_t> wx(R * (nX + 1)), wy(R * (nY + 1));
+    // The weights read without a bound test when every case has one.
+    const float* pesos = k.pesos.size() > k.casos ? k.pesos.data() : nullptr;
     for (size_t desde = 1; desde <= k.casos; desde += kTramo) {
         const size_t cuantos = std::min(kTramo, k.casos - desde + 1);
         for (size_t r = 0; r < R; ++r) {
@@ -200,15 +202,20 @@ void CuentaPalabras(const Cruce& k, Acumuladores& C) {
                 if (R == 1) {
                     const uint64_t w = wx[i] & wy[j];
                     if (!w) continue;
-                    if constexpr (!Ponderado) {
-                        C(1, static_cast<int32_t>(i), static_cast<int32_t>(j)) += std::popcount(w);
-                    } else {
-                        double* celda = C.Celda(static_cast<int32_t>(i), static_cast<int32_t>(j));
-                        for (uint64_t b = w; b; b &= b - 1) {
-                            const size_t c = desde + static_cast<size_t>(std::countr_zero(b));
-                            celda[1] += 1;
-                            celda[2] += c < k.pesos.size() ? k.pesos[c] : 1.0f;
+                    double* celda = C.Celda(static_cast<int32_t>(i), static_cast<int32_t>(j));
+                    // Whole numbers: the count adds up the same in any order.
+                    celda[1] += Unos(w);
+                    if constexpr (Ponderado) {
+                        double suma = celda[2];
+                        if (pesos) {
+                            for (uint64_t b = w; b; b &= b - 1) suma += pesos[desde + static_cast<size_t>(std::countr_zero(b))];
+                        } else {
+                            for (uint64_t b = w; b; b &= b - 1) {
+                                const size_t c = desde + static_cast<size_t>(std::countr_zero(b));
+                                suma += c < k.pesos.size() ? k.pesos[c] : 1.0f;
+                            }
                         }
+                        celda[2] = suma;
                     }
                     continue;
                 }

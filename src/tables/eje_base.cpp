@@ -57,12 +57,14 @@ std::string CondicionesElementos(const DatosEje& eje) {
 void RecorreUniverso(Sesion& s, DatosEje& eje, std::function<bool(int64_t)> posicion) {
     const int32_t rotaciones = NumRotaciones(s);
     DatosEje* e = &eje;
-    RecorreCasos(s, [&s, e, rotaciones, posicion = std::move(posicion)](int32_t c) {
+    // A base of every case ("+") needs no evaluation.
+    const bool todos = CondicionSiempreCierta(s.Sintaxis.FiltroCompilado, 1);
+    RecorreCasos(s, [&s, e, rotaciones, todos, posicion = std::move(posicion)](int32_t c) {
         ConjuntoCasos& base = e->Meje[1];
         for (int32_t r = 1; r <= rotaciones; ++r) {
             if (!s.MensajeError.empty()) return false;
             s.Tablas.RotacionActual = static_cast<int16_t>(r);
-            if (!CasoFiltrado(s, c, r) || !EvaluaFiltro(s, 1)) continue;
+            if (!CasoFiltrado(s, c, r) || !(todos || EvaluaFiltro(s, 1))) continue;
             const int64_t p = PosicionUniverso(s, c, r);
             base.Agrega(static_cast<size_t>(p));
             if (posicion && !posicion(p)) return false;
