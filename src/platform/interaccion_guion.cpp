@@ -53,8 +53,10 @@ bool InteraccionGuion::Cede() {
     return pedirParada;
 }
 
-void InteraccionGuion::MuestraTexto(const std::string&, const std::string& texto) {
+void InteraccionGuion::MuestraTexto(const std::string& titulo, const std::string& texto) {
     textosMostrados.push_back(texto);
+    titulosMostrados.push_back(titulo);
+    if (Visor) Visor(titulo, texto);
 }
 
 namespace {

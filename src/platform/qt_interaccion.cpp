@@ -103,6 +103,11 @@ bool InteraccionQt::Cede() {
 }
 
 void InteraccionQt::MuestraTexto(const std::string& titulo, const std::string& texto) {
+    if (Visor) {
+        Visor(titulo, texto);
+        return;
+    }
+    // Without the program's viewer (a window run on its own): a plain dialog.
     QDialog d(padre_);
     d.setWindowTitle(ACadenaQt(titulo));
     auto* l = new QVBoxLayout(&d);
