@@ -10,9 +10,10 @@ namespace orva {
 
 struct Sesion;
 
-// The text grows with n x 2^n; past this many columns the preprocessor could not
-// expand what it prepares, so the command refuses the list.
-inline constexpr int MaximoColumnasTurf = 16;
+// The text grows with n x 2^n (7 MB at 18 columns, 800 MB at 24); past this many
+// columns the preprocessor refuses to expand what it prepares, so the command
+// refuses the list instead.
+inline constexpr int MaximoColumnasTurf = 18;
 
 // The TURF syntax for the columns (as written, in order); at most MaximoColumnasTurf.
 std::string TextoTurf(const std::vector<std::string>& columnas);

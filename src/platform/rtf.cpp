@@ -70,11 +70,13 @@ private:
     bool Omitido() const { return pila_.back().omitido; }
 
     // Writes text unless the group is left out or it stands in for a \u character.
+    // Line ends come only from the words that end lines, always as CR LF.
     void Emite(std::string_view texto) {
         if (pendientes_ > 0) {
             --pendientes_;
             return;
         }
+        if (texto == "\r" || texto == "\n") return;
         if (!Omitido()) r_ += texto;
     }
 
