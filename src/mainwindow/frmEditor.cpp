@@ -186,7 +186,21 @@ void frmEditor::closeEvent(QCloseEvent* e) {
 
 bool frmEditor::eventFilter(QObject* objeto, QEvent* e) {
     if (objeto == RText1_) {
-        if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) {
+        // Ctrl+B and Ctrl+S are the main window's word search too: in the viewer
+        // its own Buscar runs, whichever window Qt finds the keys in first.
+        auto* k = static_cast<QKeyEvent*>(e);
+        const bool buscar = (e->type() == QEvent::ShortcutOverride || e->type() == QEvent::KeyPress) &&
+                            k->modifiers() == Qt::ControlModifier && (k->key() == Qt::Key_B || k->key() == Qt::Key_S);
+        if (buscar && e->type() == QEvent::ShortcutOverride) {
+            e->accept();
+            return true;
+        }
+        if (buscar) {
+            if (k->key() == Qt::Key_B) MnuBuscarComenzar_Click();
+            else MnuBuscarSeguir_Click();
+            return true;
+        }
+        if (e->type() == QEvent::KeyPress && k->key() == Qt::Key_Escape) {
             close();
             return true;
         }
