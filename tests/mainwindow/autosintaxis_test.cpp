@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "comun/prueba.h"
+#include "proyecto_auto.h"
 #include "mainwindow/autosintaxis.h"
 #include "mainwindow/procesos.h"
-#include "project/compilador_estructura.h"
 #include "project/estructura.h"
 #include "syntax/preprocesador.h"
 #include "tables/navegacion.h"
@@ -14,17 +14,8 @@
 namespace orva::prueba {
 namespace {
 
-class AutosintaxisTest : public ConSesion {
+class AutosintaxisTest : public ConProyectoAuto {
 protected:
-    void SetUp() override {
-        s.Proyecto.NumColumnas = 20;
-        s.Proyecto.CarpetaProyecto = Fixtures() / "autosintaxis";
-        s.Proyecto.CodigoProyecto = "AUTO";
-        CargaEstructura(s);
-        ASSERT_EQ(s.MensajeError, "");
-        s.Ventana.ProcesoActual = ProcesoTablas;
-    }
-
     // The statements of a text, marks and empty ones left out; "" in MensajeError when it preprocesses.
     std::vector<std::string> Comandos(const std::string& texto) {
         std::vector<std::string> c, r;
@@ -32,19 +23,6 @@ protected:
         GeneraComandos(s, texto, 0, 0, c, m1, m2);
         for (const std::string& x : c)
             if (!x.empty() && x != "\x01" && x != "\x02") r.push_back(x);
-        return r;
-    }
-
-    // The commands of the navigation list built from the text as the Tablas box.
-    std::vector<std::string> Navegacion(const std::string& texto) {
-        s.Ventana.Cajas[1] = CajaSintaxis{texto, 0, 0};
-        ui.mensajes.clear();
-        GeneraMenuNavegacion(s);
-        EXPECT_EQ(s.MensajeError, "");
-        EXPECT_TRUE(ui.mensajes.empty()) << ui.UltimoMensaje();
-        std::vector<std::string> r;
-        for (const FilaNavegacion& f : s.Tablas.Navegacion)
-            if (!f.Comando.empty()) r.push_back(f.Comando);
         return r;
     }
 };

@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "comun/prueba.h"
+#include "proyecto_auto.h"
 #include "mainwindow/procesos.h"
 #include "mainwindow/turf.h"
 #include "platform/texto.h"
-#include "project/compilador_estructura.h"
 #include "syntax/preprocesador.h"
 #include "tables/navegacion.h"
 
@@ -19,15 +19,8 @@ std::string Lineas(const std::string& t) { return Reemplaza(t, "|", "\r\n"); }
 
 const std::string kDefiniciones = " &tit=TURF| &cat=0-1-99| &cod=||";
 
-class Turf : public ConSesion {
+class Turf : public ConProyectoAuto {
 protected:
-    void SetUp() override {
-        s.Proyecto.NumColumnas = 20;
-        s.Proyecto.CarpetaProyecto = Fixtures() / "autosintaxis";
-        s.Proyecto.CodigoProyecto = "AUTO";
-        CargaEstructura(s);
-        ASSERT_EQ(s.MensajeError, "");
-    }
     // The command with the list typed by the user; the text it showed.
     std::string Comando(const std::string& lista) {
         ui.textos = {lista};
@@ -79,13 +72,7 @@ TEST_F(Turf, ElTextoPasaElPreprocesadorYLaListaDeNavegacion) {
     const std::string texto = Reemplaza(TextoTurf({"11", "12", "13"}), "&cod=", "&cod=1");
     EXPECT_EQ(Sentencias(texto), 3u);
     ASSERT_EQ(s.MensajeError, "");
-    s.Ventana.Cajas[1] = CajaSintaxis{texto, 0, 0};
-    GeneraMenuNavegacion(s);
-    ASSERT_EQ(s.MensajeError, "");
-    EXPECT_TRUE(ui.mensajes.empty()) << ui.UltimoMensaje();
-    std::vector<std::string> comandos;
-    for (const FilaNavegacion& f : s.Tablas.Navegacion)
-        if (!f.Comando.empty()) comandos.push_back(f.Comando);
+    const std::vector<std::string> comandos = Navegacion(texto);
     ASSERT_EQ(comandos.size(), 3u);
     // One element per combination: the columns alone, then pairs, then the three.
     auto compacta = [](std::string t) {
