@@ -10,6 +10,7 @@
 #include <QTextEdit>
 
 #include "comun/prueba.h"
+#include "ventana_prueba.h"
 #include "mainwindow/form1.h"
 #include "mainwindow/frmEditor.h"
 #include "mainwindow/procesos.h"
@@ -22,18 +23,11 @@ using namespace orva;
 
 namespace {
 
-struct Ventana {
-    prueba::CarpetaPrueba carpeta;
-    InteraccionGuion ui;
-    Sesion s{ui};
-    form1 w{s};
-    bool cargada = false;
-
+struct Ventana : prueba::VentanaConProyecto<> {
+    bool activa = false;
     Ventana() {
-        prueba::FijaUltimoProyecto(carpeta.Ruta());
-        cargada = w.Form_Load();
         w.activateWindow();
-        QTest::qWaitForWindowActive(&w);
+        activa = QTest::qWaitForWindowActive(&w);
     }
     // The viewer, active, with the focus in its text.
     frmEditor* Visor() {
@@ -62,7 +56,7 @@ private slots:
 
     void autosintaxisAbreElVisorQueBuscaYSeCierraConEsc() {
         Ventana v;
-        QVERIFY(v.cargada);
+        QVERIFY(v.cargada && v.activa);
         QVERIFY(!frmEditor::Abierto(v.s));
         v.w.Accion("MnuSintaxisAutosintaxis")->trigger();
         frmEditor* e = v.Visor();
