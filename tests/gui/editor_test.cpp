@@ -141,6 +141,14 @@ private slots:
         QCOMPARE(e->RText1()->toPlainText(), u"ENCUER Encuesta de prueba\n\n"_s);
         QCOMPARE(v.ui.paneles[3], std::string("Buscando"));
         QCOMPARE(v.ui.paneles[4], std::string("100"));
+        // A file shown as it is: rich text as its plain text, captioned by its name.
+        const fs::path ayuda = v.s.Proyecto.Carpetas.CarpetaTrabajo / "orvawin_ayuda.rtf";
+        prueba::EscribeArchivo(ayuda, "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\b * Tablas\\b0\\par Ejes}");
+        MuestraArchivoEnEditor(v.s, ayuda, &v.w);
+        QCOMPARE(e->windowTitle(), u"orvawin_ayuda"_s);
+        QCOMPARE(e->RText1()->toPlainText(), u"* Tablas\nEjes"_s);
+        e->PonMargenDerecho(0);
+        QCOMPARE(e->RText1()->lineWrapMode(), QTextEdit::WidgetWidth);
         // A modal request returns when the viewer is closed.
         QTimer::singleShot(0, e, [e] { e->close(); });
         QVERIFY(MuestraTextoEnEditor(v.s, 1, "modal", "Modal", &v.w));
