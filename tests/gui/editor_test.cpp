@@ -122,6 +122,10 @@ private slots:
         QVERIFY(e);
         QCOMPARE(e->windowTitle(), u"TURF"_s);
         QVERIFY(e->RText1()->toPlainText().startsWith(u" &11 = 11 12\n\n &12 = 11\n &22 = 12\n"_s));
+        v.w.Accion("MnuSintaxisAutosintaxisTitulos")->trigger();
+        QCOMPARE(frmEditor::Abierto(v.s), e);
+        QCOMPARE(e->windowTitle(), u"Autosintaxis"_s);
+        QCOMPARE(e->RText1()->toPlainText(), u" y   1,a,b\n y   2,a,b\n y  \"4,a,b\n y   10,a,b\n\n"_s);
         // Ctrl+I in the Tablas box: the precompiled view in the same window, moved nowhere.
         e->move(40, 30);
         const QPoint lugar = e->pos();
