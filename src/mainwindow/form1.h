@@ -91,6 +91,8 @@ private:
     void MnuOpcionesBuscar_Click(int16_t Index, bool pregunta);
     void BuscaEnGrilla(int numero, int16_t Index);
     void MnuOpcionesBuscarTemas_Click();
+    // Downloads (form1_red.cpp): the transfer window's hook and the proxy commands.
+    void ConectaRed();
 
     // Commands.
     void MnuArchivoAbrir_Click();
