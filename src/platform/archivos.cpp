@@ -1,14 +1,19 @@
 #include "platform/archivos.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <new>
+#include <stdexcept>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
+#include "platform/fallas.h"
+#include "platform/rutas.h"
 #include "platform/texto.h"
 
 namespace orva {
@@ -17,14 +22,87 @@ namespace {
 
 constexpr size_t kVentana = 1 << 20; // 1 MiB read window
 
-// Writes every byte at the offset, retrying short writes.
-void EscribeEnArchivo(int fd, const fs::path& ruta, uint64_t offset, const char* datos, size_t largo);
+// Writes every byte at the offset (at the current position when negative),
+// retrying short writes; throws std::system_error on failure.
+void EscribeEnArchivo(int fd, const fs::path& ruta, int64_t offset, const char* datos, size_t largo);
+
+// The system's error texts in Spanish: they reach the user in messages.
+class CategoriaSistemaEs : public std::error_category {
+public:
+    const char* name() const noexcept override { return "sistema"; }
+    std::string message(int ev) const override {
+        switch (ev) {
+        case ENOSPC: return "No queda espacio en el disco";
+        case EDQUOT: return "Se agotó la cuota de disco del usuario";
+        case EFBIG: return "El archivo superaría el tamaño máximo permitido";
+        case EACCES:
+        case EPERM: return "Permiso denegado";
+        case EROFS: return "El disco es de sólo lectura";
+        case EIO: return "Error de entrada/salida del disco";
+        case ENOENT: return "No existe el archivo o la carpeta";
+        case EEXIST: return "El archivo ya existe";
+        case ENOTDIR: return "Una parte de la ruta no es una carpeta";
+        case EISDIR: return "Es una carpeta";
+        case ENAMETOOLONG: return "El nombre es demasiado largo";
+        case EMFILE:
+        case ENFILE: return "Hay demasiados archivos abiertos";
+        case EBADF: return "El archivo no está abierto";
+        case ENOMEM: return "No hay memoria suficiente";
+        case EBUSY: return "El archivo está en uso";
+        case EXDEV: return "El archivo está en otro disco";
+        case EINVAL: return "Argumento no válido";
+        default: return "Error del sistema " + std::to_string(ev);
+        }
+    }
+};
 
 std::string TextoErrno(const std::string& que, const fs::path& ruta) {
-    return que + " " + ruta.string() + ": " + std::strerror(errno);
+    return que + " " + TextoDeRuta(ruta) + ": " + CategoriaSistema().message(errno);
+}
+
+[[noreturn]] void LanzaErrno(const std::string& que) {
+    throw std::system_error(errno, CategoriaSistema(), que);
 }
 
 } // namespace
+
+const std::error_category& CategoriaSistema() {
+    static const CategoriaSistemaEs categoria;
+    return categoria;
+}
+
+std::string TextoExcepcion(const std::exception& e) {
+    if (dynamic_cast<const std::bad_alloc*>(&e) || dynamic_cast<const std::length_error*>(&e))
+        return "No hay memoria suficiente para esta operación";
+    std::string texto = e.what();
+    // A system error of the library (std::filesystem and the like) ends in its
+    // English text: put ours in its place.
+    if (auto* se = dynamic_cast<const std::system_error*>(&e);
+        se && se->code().category() != CategoriaSistema()) {
+        const std::string ingles = se->code().message();
+        if (texto.size() >= ingles.size() && texto.compare(texto.size() - ingles.size(), ingles.size(), ingles) == 0)
+            texto.replace(texto.size() - ingles.size(), ingles.size(), CategoriaSistema().message(se->code().value()));
+    }
+    return texto;
+}
+
+void IgnoraLimiteTamano() {
+    // Past a file-size limit a write then fails with EFBIG, reported like any
+    // failed write, instead of the signal ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
+}
+
+void SincronizaCarpeta(const fs::path& carpeta) {
+    int fd = ::open(carpeta.empty() ? "." : carpeta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) LanzaErrno("Sincronización de " + TextoDeRuta(carpeta));
+    const bool bien = ::fsync(fd) == 0;
+    const int error = errno;
+    ::close(fd);
+    if (!bien) {
+        errno = error;
+        LanzaErrno("Sincronización de " + TextoDeRuta(carpeta));
+    }
+}
 
 fs::path CarpetaTemporal() {
     fs::path carpeta;
@@ -47,7 +125,7 @@ fs::path ArchivoTemporalUnico(const fs::path& carpeta, std::string_view prefijo,
     std::vector<char> buf(plantilla.begin(), plantilla.end());
     buf.push_back('\0');
     int fd = ::mkstemps(buf.data(), static_cast<int>(sufijo.size()));
-    if (fd < 0) throw std::system_error(errno, std::generic_category(), "mkstemp " + plantilla);
+    if (fd < 0) LanzaErrno("No se pudo crear un archivo en " + TextoDeRuta(carpeta));
     ::close(fd);
     return fs::path(buf.data());
 }
@@ -74,57 +152,77 @@ bool LeeArchivo(const fs::path& ruta, std::string& contenido) {
 std::string ReemplazaArchivo(const fs::path& origen, const fs::path& destino) {
     int fd = ::open(origen.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd >= 0) {
-        ::fsync(fd);
+        const bool bien = ::fsync(fd) == 0;
+        const int error = errno;
         ::close(fd);
+        if (!bien) {
+            errno = error;
+            return TextoErrno("No se pudo grabar", origen);
+        }
     }
     if (::rename(origen.c_str(), destino.c_str()) != 0) return TextoErrno("No se pudo reemplazar", destino);
+    // The rename itself must reach the disk before anything that relies on it.
+    try {
+        SincronizaCarpeta(destino.has_parent_path() ? destino.parent_path() : fs::path("."));
+    } catch (const std::system_error& e) {
+        return e.what();
+    }
+    return "";
+}
+
+fs::path NombreAparte(const fs::path& ruta) {
+    fs::path carpeta = ruta.has_parent_path() ? ruta.parent_path() : fs::path(".");
+    std::string prefijo(1, '.');   // built in steps: GCC 12 warns falsely on "." + string
+    prefijo += ruta.filename().string();
+    prefijo += '.';
+    return ArchivoTemporalUnico(carpeta, prefijo);
+}
+
+std::string GrabaAparte(const fs::path& ruta, std::string_view contenido, fs::path& temporal) {
+    temporal.clear();
+    fs::path aparte;
+    try {
+        aparte = NombreAparte(ruta);
+    } catch (const std::system_error& e) {
+        return e.what();
+    }
+    int fd = ::open(aparte.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    std::string error;
+    if (fd < 0) {
+        error = TextoErrno("No se pudo grabar", aparte);
+    } else {
+        try {
+            EscribeEnArchivo(fd, ruta, -1, contenido.data(), contenido.size());
+            // Keep the permissions of the file being replaced (mkstemp makes 0600).
+            struct stat st;
+            if (::stat(ruta.c_str(), &st) == 0) ::fchmod(fd, st.st_mode & 07777);
+            else ::fchmod(fd, 0644);
+            if (::fsync(fd) != 0) LanzaErrno("No se pudo grabar " + TextoDeRuta(ruta));
+        } catch (const std::system_error& e) {
+            error = e.what();
+        }
+        if (::close(fd) != 0 && error.empty()) error = TextoErrno("No se pudo grabar", ruta);
+    }
+    if (!error.empty()) {
+        ::unlink(aparte.c_str());
+        return error;
+    }
+    temporal = aparte;
     return "";
 }
 
 std::string GrabaArchivoSeguro(const fs::path& ruta, std::string_view contenido) {
-    fs::path carpeta = ruta.has_parent_path() ? ruta.parent_path() : fs::path(".");
     fs::path temporal;
-    try {
-        std::string prefijo(1, '.');   // built in steps: GCC 12 warns falsely on "." + string
-        prefijo += ruta.filename().string();
-        prefijo += '.';
-        temporal = ArchivoTemporalUnico(carpeta, prefijo);
-    } catch (const std::system_error& e) {
-        return e.what();
-    }
-    int fd = ::open(temporal.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-    if (fd < 0) {
-        std::string e = TextoErrno("No se pudo grabar", temporal);
-        ::unlink(temporal.c_str());
-        return e;
-    }
-    const char* p = contenido.data();
-    size_t resto = contenido.size();
-    while (resto > 0) {
-        ssize_t n = ::write(fd, p, resto);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            std::string e = TextoErrno("No se pudo grabar", ruta);
-            ::close(fd);
-            ::unlink(temporal.c_str());
-            return e;
-        }
-        p += n;
-        resto -= static_cast<size_t>(n);
-    }
-    // Keep the permissions of the file being replaced (mkstemp makes 0600).
-    struct stat st;
-    if (::stat(ruta.c_str(), &st) == 0) ::fchmod(fd, st.st_mode & 07777);
-    else ::fchmod(fd, 0644);
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        std::string e = TextoErrno("No se pudo grabar", ruta);
-        ::unlink(temporal.c_str());
-        return e;
-    }
+    if (std::string e = GrabaAparte(ruta, contenido, temporal); !e.empty()) return e;
     if (::rename(temporal.c_str(), ruta.c_str()) != 0) {
         std::string e = TextoErrno("No se pudo grabar", ruta);
         ::unlink(temporal.c_str());
         return e;
+    }
+    try {
+        SincronizaCarpeta(ruta.has_parent_path() ? ruta.parent_path() : fs::path("."));
+    } catch (const std::system_error& e) {
+        return e.what();
     }
     return "";
 }
@@ -209,7 +307,7 @@ size_t ArchivoBinario::Lee(uint64_t offset, char* destino, size_t largo) {
             ssize_t n = ::pread(fd_, destino + total, largo - total, static_cast<off_t>(offset + total));
             if (n < 0) {
                 if (errno == EINTR) continue;
-                throw std::system_error(errno, std::generic_category(), "Lectura de " + ruta_.string());
+                LanzaErrno("No se pudo leer " + TextoDeRuta(ruta_));
             }
             if (n == 0) break;
             total += static_cast<size_t>(n);
@@ -225,7 +323,7 @@ size_t ArchivoBinario::Lee(uint64_t offset, char* destino, size_t largo) {
         if (n < 0) {
             if (errno == EINTR) continue;
             ventanaLargo_ = 0;
-            throw std::system_error(errno, std::generic_category(), "Lectura de " + ruta_.string());
+            LanzaErrno("No se pudo leer " + TextoDeRuta(ruta_));
         }
         if (n == 0) break;
         ventanaLargo_ += static_cast<size_t>(n);
@@ -236,7 +334,7 @@ size_t ArchivoBinario::Lee(uint64_t offset, char* destino, size_t largo) {
 }
 
 void ArchivoBinario::Escribe(uint64_t offset, const char* datos, size_t largo) {
-    if (fd_ < 0) throw std::system_error(EBADF, std::generic_category(), "Archivo no abierto");
+    if (fd_ < 0) throw std::system_error(EBADF, CategoriaSistema(), "No se pudo escribir " + TextoDeRuta(ruta_));
     if (acumula_) {
         if (!pendiente_.empty() &&
             (offset != pendienteInicio_ + pendiente_.size() || pendiente_.size() + largo > kVentana))
@@ -244,7 +342,7 @@ void ArchivoBinario::Escribe(uint64_t offset, const char* datos, size_t largo) {
         if (pendiente_.empty()) pendienteInicio_ = offset;
         pendiente_.insert(pendiente_.end(), datos, datos + largo);
     } else {
-        EscribeEnArchivo(fd_, ruta_, offset, datos, largo);
+        EscribeEnArchivo(fd_, ruta_, static_cast<int64_t>(offset), datos, largo);
     }
     // Keep the read window true to the file.
     uint64_t a = std::max<uint64_t>(offset, ventanaInicio_);
@@ -263,18 +361,25 @@ void ArchivoBinario::Vuelca() {
     if (pendiente_.empty()) return;
     std::vector<char> datos;
     datos.swap(pendiente_);
-    EscribeEnArchivo(fd_, ruta_, pendienteInicio_, datos.data(), datos.size());
+    EscribeEnArchivo(fd_, ruta_, static_cast<int64_t>(pendienteInicio_), datos.data(), datos.size());
 }
 
 namespace {
 
-void EscribeEnArchivo(int fd, const fs::path& ruta, uint64_t offset, const char* datos, size_t largo) {
+void EscribeEnArchivo(int fd, const fs::path& ruta, int64_t offset, const char* datos, size_t largo) {
     size_t total = 0;
     while (total < largo) {
-        ssize_t n = ::pwrite(fd, datos + total, largo - total, static_cast<off_t>(offset + total));
+        int error = 0;
+        const size_t permitidos = BytesPermitidos(largo - total, error);
+        if (error != 0) {
+            errno = error;
+            LanzaErrno("No se pudo escribir " + TextoDeRuta(ruta));
+        }
+        ssize_t n = offset < 0 ? ::write(fd, datos + total, permitidos)
+                               : ::pwrite(fd, datos + total, permitidos, static_cast<off_t>(offset) + static_cast<off_t>(total));
         if (n < 0) {
             if (errno == EINTR) continue;
-            throw std::system_error(errno, std::generic_category(), "Escritura de " + ruta.string());
+            LanzaErrno("No se pudo escribir " + TextoDeRuta(ruta));
         }
         total += static_cast<size_t>(n);
     }
@@ -293,14 +398,14 @@ void ArchivoBinario::Trunca(uint64_t largo) {
     if (fd_ < 0) return;
     Vuelca();
     if (::ftruncate(fd_, static_cast<off_t>(largo)) != 0)
-        throw std::system_error(errno, std::generic_category(), "Truncado de " + ruta_.string());
+        LanzaErrno("No se pudo acortar " + TextoDeRuta(ruta_));
     if (ventanaInicio_ + ventanaLargo_ > largo)
         ventanaLargo_ = largo > ventanaInicio_ ? static_cast<size_t>(largo - ventanaInicio_) : 0;
 }
 
 void ArchivoBinario::Sincroniza() {
     Vuelca();
-    if (fd_ >= 0) ::fsync(fd_);
+    if (fd_ >= 0 && ::fsync(fd_) != 0) LanzaErrno("No se pudo grabar " + TextoDeRuta(ruta_));
 }
 
 // ---- Candado ----
@@ -317,6 +422,34 @@ bool Candado::Toma(const fs::path& ruta) {
     }
     fd_ = fd;
     return true;
+}
+
+Candado& Candado::operator=(Candado&& o) noexcept {
+    if (this != &o) {
+        Suelta();
+        fd_ = o.fd_;
+        o.fd_ = -1;
+    }
+    return *this;
+}
+
+Candado::Resultado Candado::TomaExistente(const fs::path& ruta) {
+    Suelta();
+    int fd = ::open(ruta.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return Resultado::SinCandado;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const bool ocupado = errno == EWOULDBLOCK;
+        ::close(fd);
+        return ocupado ? Resultado::Ocupado : Resultado::SinCandado;
+    }
+    fd_ = fd;
+    return Resultado::Tomado;
+}
+
+bool Candado::Sobre(const fs::path& ruta) const {
+    struct stat a, b;
+    return fd_ >= 0 && ::fstat(fd_, &a) == 0 && ::stat(ruta.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
+           a.st_ino == b.st_ino;
 }
 
 void Candado::Suelta() {

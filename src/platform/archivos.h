@@ -4,9 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace orva {
@@ -30,9 +32,31 @@ bool LeeArchivo(const fs::path& ruta, std::string& contenido);
 // file. Returns "" or the text of the failure.
 std::string GrabaArchivoSeguro(const fs::path& ruta, std::string_view contenido);
 
-// Moves a file written beside `destino` over it (same folder), flushing first.
-// Returns "" or the text of the failure.
+// The first half of that: `contenido` written and flushed beside `ruta` under a
+// new hidden name (".<name>.XXXXXX"), returned in `temporal`, for a caller that
+// renames several files together. Returns "" or the text of the failure (then
+// nothing is left behind).
+std::string GrabaAparte(const fs::path& ruta, std::string_view contenido, fs::path& temporal);
+// A new empty file with the hidden name of a file written beside `ruta`.
+fs::path NombreAparte(const fs::path& ruta);
+
+// Moves a file written beside `destino` over it (same folder), flushing it
+// first and the folder after. Returns "" or the text of the failure.
 std::string ReemplazaArchivo(const fs::path& origen, const fs::path& destino);
+
+// Flushes a folder, so that the renames and removals made in it reach the disk.
+// Throws std::system_error on failure.
+void SincronizaCarpeta(const fs::path& carpeta);
+
+// The category of the file layer's errors: the system's error texts in Spanish.
+const std::error_category& CategoriaSistema();
+// The text of a failure for a message: library texts (memory, the system's
+// English error texts) become Spanish ones.
+std::string TextoExcepcion(const std::exception& e);
+
+// Makes a write past the process's file-size limit fail like any other write
+// (EFBIG) instead of ending the program. Called once at start-up.
+void IgnoraLimiteTamano();
 
 // Looks up `nombre` in `carpeta` without regard to case; returns the real path
 // when found, else carpeta / nombre.
@@ -62,10 +86,11 @@ public:
     // Reads `largo` bytes at 0-based `offset` into `destino`; returns the bytes read
     // (fewer at the end of the file; the rest of destino is left untouched).
     size_t Lee(uint64_t offset, char* destino, size_t largo);
-    // Writes at 0-based `offset`; throws std::system_error on failure.
+    // Writes at 0-based `offset`; throws std::system_error on failure (its text in Spanish).
     void Escribe(uint64_t offset, const char* datos, size_t largo);
     uint64_t Tamano();
     void Trunca(uint64_t largo);
+    // Writes what is gathered and flushes the file to the disk; throws on failure.
     void Sincroniza();
 
     // While on, writes that follow one another are gathered and reach the file
@@ -96,8 +121,18 @@ public:
     ~Candado();
     Candado(const Candado&) = delete;
     Candado& operator=(const Candado&) = delete;
+    Candado(Candado&& o) noexcept : fd_(o.fd_) { o.fd_ = -1; }
+    Candado& operator=(Candado&& o) noexcept;
     // Creates the file when missing and takes an exclusive lock without waiting.
     bool Toma(const fs::path& ruta);
+    // Takes an exclusive lock on a file that must exist (opened read-only, so a
+    // write-protected file can be locked too), without waiting. Ocupado: someone
+    // else holds it; SinCandado: the file cannot be opened or its file system
+    // does not lock (then nothing is held).
+    enum class Resultado { Tomado, Ocupado, SinCandado };
+    Resultado TomaExistente(const fs::path& ruta);
+    // True when the lock is held on that very file (not a copy of the name).
+    bool Sobre(const fs::path& ruta) const;
     void Suelta();
     bool Tomado() const { return fd_ >= 0; }
     // True when somebody holds the lock on that file (the file exists and cannot be locked).
