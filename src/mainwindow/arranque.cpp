@@ -4,6 +4,7 @@
 
 #include "mainwindow/procesos.h"
 #include "platform/archivos.h"
+#include "platform/rutas.h"
 #include "project/carpetas.h"
 #include "project/parametros.h"
 #include "project/proyecto.h"
@@ -43,6 +44,7 @@ std::string VerificaPlataforma() {
 }
 
 bool ArranqueInicial(Sesion& s) {
+    IgnoraLimiteTamano();
     EstadoVentana& v = s.Ventana;
     v.VersionPrograma = "6.12.48";
     if (!ConfiguracionRegionalCompatible(SeparadorDecimalDelUsuario()))
@@ -81,6 +83,8 @@ void ArranqueProyecto(Sesion& s) {
     std::string carpeta, codigo;
     LeeParametro(s, "Orvawin_CarpetaEncuesta", carpeta);
     LeeParametro(s, "Orvawin_CodigoEncuesta", codigo);
+    // A code names files: a damaged setting is no last project at all.
+    if (!EsNombreArchivoValido(codigo)) codigo.clear();
     p.CarpetaProyecto = carpeta;
     p.CodigoProyecto = codigo;
     p.CarpetaLocal = p.CarpetaProyecto;

@@ -74,14 +74,16 @@ const std::error_category& CategoriaSistema() {
 std::string TextoExcepcion(const std::exception& e) {
     if (dynamic_cast<const std::bad_alloc*>(&e) || dynamic_cast<const std::length_error*>(&e))
         return "No hay memoria suficiente para esta operación";
+    // The library's system errors are in English: put ours in their place.
+    if (auto* fe = dynamic_cast<const fs::filesystem_error*>(&e)) {
+        std::string texto = CategoriaSistema().message(fe->code().value());
+        return fe->path1().empty() ? texto : TextoDeRuta(fe->path1()) + ": " + texto;
+    }
     std::string texto = e.what();
-    // A system error of the library (std::filesystem and the like) ends in its
-    // English text: put ours in its place.
-    if (auto* se = dynamic_cast<const std::system_error*>(&e);
-        se && se->code().category() != CategoriaSistema()) {
+    if (auto* se = dynamic_cast<const std::system_error*>(&e); se && se->code().category() != CategoriaSistema()) {
         const std::string ingles = se->code().message();
-        if (texto.size() >= ingles.size() && texto.compare(texto.size() - ingles.size(), ingles.size(), ingles) == 0)
-            texto.replace(texto.size() - ingles.size(), ingles.size(), CategoriaSistema().message(se->code().value()));
+        if (size_t i = texto.find(ingles); !ingles.empty() && i != std::string::npos)
+            texto.replace(i, ingles.size(), CategoriaSistema().message(se->code().value()));
     }
     return texto;
 }
@@ -361,7 +363,13 @@ void ArchivoBinario::Vuelca() {
     if (pendiente_.empty()) return;
     std::vector<char> datos;
     datos.swap(pendiente_);
-    EscribeEnArchivo(fd_, ruta_, static_cast<int64_t>(pendienteInicio_), datos.data(), datos.size());
+    try {
+        EscribeEnArchivo(fd_, ruta_, static_cast<int64_t>(pendienteInicio_), datos.data(), datos.size());
+    } catch (...) {
+        // The read window already holds these bytes; the file does not.
+        ventanaLargo_ = 0;
+        throw;
+    }
 }
 
 namespace {

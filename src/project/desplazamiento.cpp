@@ -164,9 +164,11 @@ void DesplazaColumnas(Sesion& s) {
 
     // The old text is lost by the canonical rewrite: keep it beside the project.
     fs::path anterior = p.CarpetaProyecto / (p.CodigoProyecto + "R_ANTERIOR.QDX");
-    std::string texto;
-    if (!LeeArchivo(ArchivoEstructura(s, "R.QDX"), texto) || !GrabaArchivoSeguro(anterior, texto).empty()) {
-        s.UI->Mensaje("No se pudo guardar una copia de la estructura en " + TextoDeRuta(anterior) +
+    std::string texto, error;
+    if (!LeeArchivo(ArchivoEstructura(s, "R.QDX"), texto)) error = "No se pudo leer la estructura";
+    else error = GrabaArchivoSeguro(anterior, texto);
+    if (!error.empty()) {
+        s.UI->Mensaje("No se pudo guardar una copia de la estructura en " + TextoDeRuta(anterior) + "\n" + error +
                       "\nNo se desplazó ninguna columna");
         return;
     }

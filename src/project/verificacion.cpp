@@ -69,15 +69,15 @@ std::string VerificaCabeceraYDatos(const fs::path& cabecera, const fs::path& dat
     const float casos = RealEn(h, PosNumCasos - 1), columnas = RealEn(h, PosNumColumnas - 1),
                 extra = RealEn(h, PosLongitudExtra - 1);
     std::string fallas;
-    const std::string de = "La cabecera " + TextoDeRuta(cabecera) + " da ";
+    const std::string de = "La cabecera " + TextoDeRuta(cabecera) + " da como ";
     if (!EnteroEntre(columnas, 1, MaximoColumnas))
-        fallas += de + TextoCuenta(columnas) + " columnas; deben ser un número entero de 1 a " +
+        fallas += de + "número de columnas " + TextoCuenta(columnas) + ": debe ser un número entero de 1 a " +
                   TextoEntero(MaximoColumnas) + "\n";
     if (!EnteroEntre(extra, 0, kMaximoExtra))
-        fallas += de + "una longitud extra de " + TextoCuenta(extra) + "; debe ser un número entero de 0 a " +
+        fallas += de + "longitud extra " + TextoCuenta(extra) + ": debe ser un número entero de 0 a " +
                   TextoEntero(kMaximoExtra) + "\n";
     if (!EnteroEntre(casos, 0, kMaximoCasosLegibles))
-        fallas += de + TextoCuenta(casos) + " casos; deben ser un número entero de 0 a " +
+        fallas += de + "número de casos " + TextoCuenta(casos) + ": debe ser un número entero de 0 a " +
                   TextoEntero(static_cast<long long>(kMaximoCasosLegibles)) + "\n";
     if (!fallas.empty()) return fallas;
 

@@ -1,5 +1,6 @@
 #include "project/version.h"
 
+#include <cmath>
 #include <vector>
 
 #include "platform/numeros.h"
@@ -12,9 +13,15 @@ namespace orva {
 
 namespace {
 
-// Component i (0-based) as a whole number; a missing one counts as 0.
+// Component i (0-based) as a whole number; a missing one counts as 0. A component
+// too long for a whole number (a damaged header) counts as the largest one.
 long long Componente(const std::vector<std::string>& v, size_t i) {
-    return i < v.size() ? static_cast<long long>(Val(v[i])) : 0;
+    if (i >= v.size()) return 0;
+    const double x = Val(v[i]);
+    constexpr double kTope = 1e18;
+    if (!(x > -kTope)) return std::isnan(x) ? 0 : -static_cast<long long>(kTope);
+    if (!(x < kTope)) return static_cast<long long>(kTope);
+    return static_cast<long long>(x);
 }
 
 } // namespace
