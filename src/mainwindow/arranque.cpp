@@ -39,7 +39,7 @@ std::string VerificaPlataforma() {
         fs::remove(prueba, ec);
         return "";
     } catch (const std::exception& e) {
-        return e.what();
+        return TextoExcepcion(e);
     }
 }
 

@@ -11,8 +11,6 @@ fs::path ArchivoMarcaEdicion(const fs::path& prefijo) {
     return BuscaSinMayusculas(carpeta, prefijo.filename().string() + "EDICION.QDX");
 }
 
-MarcaEdicion::MarcaEdicion(const Sesion& s) : ruta_(ArchivoMarcaEdicion(PrefijoProyectoAbierto(s))) {}
-
 MarcaEdicion::~MarcaEdicion() {
     if (!puesta_) return;
     std::error_code ec;
@@ -21,6 +19,7 @@ MarcaEdicion::~MarcaEdicion() {
 
 void MarcaEdicion::Pon() {
     if (puesta_) return;
+    ruta_ = ArchivoMarcaEdicion(PrefijoProyectoAbierto(s_));
     // Flushed with its folder: it must be on disk before the first edited record is.
     if (std::string e = GrabaArchivoSeguro(ruta_, "Ejecución de la edición en curso\r\n"); !e.empty())
         throw std::runtime_error(e);

@@ -16,8 +16,8 @@ fs::path ArchivoMarcaEdicion(const fs::path& prefijo);
 
 class MarcaEdicion {
 public:
-    // Remembers the open project's marker; makes nothing yet.
-    explicit MarcaEdicion(const Sesion& s);
+    // For the open project's run; makes nothing yet.
+    explicit MarcaEdicion(const Sesion& s) : s_(s) {}
     // Removes the marker when this run made it.
     ~MarcaEdicion();
     MarcaEdicion(const MarcaEdicion&) = delete;
@@ -28,6 +28,7 @@ public:
     bool Puesta() const { return puesta_; }
 
 private:
+    const Sesion& s_;
     fs::path ruta_;
     bool puesta_ = false;
 };

@@ -264,7 +264,7 @@ std::string GrabaCabeceraNueva(const fs::path& ruta, std::string_view versionPro
         f.Escribe(0, c.data(), c.size());
         return "";
     } catch (const std::exception& e) {
-        return e.what();
+        return TextoExcepcion(e);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/archivos.h"
 #include "platform/numeros.h"
 #include "platform/texto.h"
 #include "project/proyecto.h"
@@ -93,7 +94,7 @@ void CambiaVersionProyecto(Sesion& s) {
     try {
         GrabaTextoCabecera(s, PosVersion, CampoVersion(respuesta));
     } catch (const std::exception& e) {
-        s.UI->Mensaje(e.what());
+        s.UI->Mensaje(TextoExcepcion(e));
         return;
     }
     p.VersionProyecto = respuesta;
