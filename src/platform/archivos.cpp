@@ -344,7 +344,13 @@ void ArchivoBinario::Escribe(uint64_t offset, const char* datos, size_t largo) {
         if (pendiente_.empty()) pendienteInicio_ = offset;
         pendiente_.insert(pendiente_.end(), datos, datos + largo);
     } else {
-        EscribeEnArchivo(fd_, ruta_, static_cast<int64_t>(offset), datos, largo);
+        try {
+            EscribeEnArchivo(fd_, ruta_, static_cast<int64_t>(offset), datos, largo);
+        } catch (...) {
+            // Part of it may have reached the file: the window no longer knows.
+            ventanaLargo_ = 0;
+            throw;
+        }
     }
     // Keep the read window true to the file.
     uint64_t a = std::max<uint64_t>(offset, ventanaInicio_);
