@@ -127,6 +127,13 @@ float LeePeso(Sesion& s, int32_t n) {
     return std::bit_cast<float>(v);
 }
 
+void GrabaPeso(Sesion& s, int32_t n, float peso) {
+    if (n < 1) RegistroInvalido(n);
+    char b[4];
+    Bytes32(std::bit_cast<uint32_t>(peso), b);
+    s.Proyecto.Datos.Escribe(Inicio(n, LongitudRegistro(s)), b, 4);
+}
+
 fs::path ReescribeRegistrosAparte(Sesion& s, int32_t columnas, int32_t desplazamiento) {
     auto& p = s.Proyecto;
     if (!p.Datos.Abierto() || !p.Cabecera.Abierto())
