@@ -85,7 +85,7 @@ void ArranqueProyecto(Sesion& s) {
     LeeParametro(s, "Orvawin_CodigoEncuesta", codigo);
     // A code names files: a damaged setting is no last project at all.
     if (!EsNombreArchivoValido(codigo)) codigo.clear();
-    p.CarpetaProyecto = carpeta;
+    p.CarpetaProyecto = RutaDeTexto(carpeta);
     p.CodigoProyecto = codigo;
     p.CarpetaLocal = p.CarpetaProyecto;
     p.CodigoLocal = p.CodigoProyecto;

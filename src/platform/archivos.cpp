@@ -123,8 +123,8 @@ fs::path CarpetaTemporal() {
 }
 
 fs::path ArchivoTemporalUnico(const fs::path& carpeta, std::string_view prefijo, std::string_view sufijo) {
-    std::string plantilla = (carpeta / (std::string(prefijo) + "XXXXXX" + std::string(sufijo))).string();
-    std::vector<char> buf(plantilla.begin(), plantilla.end());
+    const fs::path plantilla = carpeta / (std::string(prefijo) + "XXXXXX" + std::string(sufijo));
+    std::vector<char> buf(plantilla.native().begin(), plantilla.native().end());
     buf.push_back('\0');
     int fd = ::mkstemps(buf.data(), static_cast<int>(sufijo.size()));
     if (fd < 0) LanzaErrno("No se pudo crear un archivo en " + TextoDeRuta(carpeta));
@@ -175,66 +175,99 @@ std::string ReemplazaArchivo(const fs::path& origen, const fs::path& destino) {
 fs::path NombreAparte(const fs::path& ruta) {
     fs::path carpeta = ruta.has_parent_path() ? ruta.parent_path() : fs::path(".");
     std::string prefijo(1, '.');   // built in steps: GCC 12 warns falsely on "." + string
-    prefijo += ruta.filename().string();
+    prefijo += ruta.filename().native();
     prefijo += '.';
     return ArchivoTemporalUnico(carpeta, prefijo);
 }
 
-std::string GrabaAparte(const fs::path& ruta, std::string_view contenido, fs::path& temporal) {
-    temporal.clear();
-    fs::path aparte;
+std::string ArchivoAparte::Abre(const fs::path& ruta) {
+    Descarta();
+    ruta_ = ruta;
     try {
-        aparte = NombreAparte(ruta);
+        temporal_ = NombreAparte(ruta);
+    } catch (const std::system_error&) {
+        return TextoErrno("No se pudo grabar", ruta);
+    }
+    fd_ = ::open(temporal_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (fd_ < 0) {
+        std::string e = TextoErrno("No se pudo grabar", ruta);
+        Descarta();
+        return e;
+    }
+    return "";
+}
+
+std::string ArchivoAparte::Escribe(std::string_view datos) {
+    if (fd_ < 0) return "No se pudo grabar " + TextoDeRuta(ruta_);
+    try {
+        EscribeEnArchivo(fd_, ruta_, -1, datos.data(), datos.size());
     } catch (const std::system_error& e) {
         return e.what();
     }
-    int fd = ::open(aparte.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-    std::string error;
-    if (fd < 0) {
-        error = TextoErrno("No se pudo grabar", aparte);
-    } else {
-        try {
-            EscribeEnArchivo(fd, ruta, -1, contenido.data(), contenido.size());
-            // Keep the permissions of the file being replaced (mkstemp makes 0600).
-            struct stat st;
-            if (::stat(ruta.c_str(), &st) == 0) ::fchmod(fd, st.st_mode & 07777);
-            else ::fchmod(fd, 0644);
-            if (::fsync(fd) != 0) LanzaErrno("No se pudo grabar " + TextoDeRuta(ruta));
-        } catch (const std::system_error& e) {
-            error = e.what();
-        }
-        if (::close(fd) != 0 && error.empty()) error = TextoErrno("No se pudo grabar", ruta);
-    }
-    if (!error.empty()) {
-        ::unlink(aparte.c_str());
-        return error;
-    }
-    temporal = aparte;
     return "";
+}
+
+std::string ArchivoAparte::Cierra() {
+    if (fd_ < 0) return "No se pudo grabar " + TextoDeRuta(ruta_);
+    // Keep the permissions of the file being replaced (mkstemp makes 0600).
+    struct stat st;
+    if (::stat(ruta_.c_str(), &st) == 0) ::fchmod(fd_, st.st_mode & 07777);
+    else ::fchmod(fd_, 0644);
+    int fd = fd_;
+    fd_ = -1;
+    const bool bien = ::fsync(fd) == 0;
+    if (::close(fd) != 0 || !bien) {
+        std::string e = TextoErrno("No se pudo grabar", ruta_);
+        Descarta();
+        return e;
+    }
+    return "";
+}
+
+std::string ArchivoAparte::Confirma() {
+    if (std::string e = Cierra(); !e.empty()) return e;
+    if (::rename(temporal_.c_str(), ruta_.c_str()) != 0) {
+        std::string e = TextoErrno("No se pudo grabar", ruta_);
+        Descarta();
+        return e;
+    }
+    temporal_.clear();
+    // The rename itself must reach the disk before anything that relies on it.
+    try {
+        SincronizaCarpeta(ruta_.has_parent_path() ? ruta_.parent_path() : fs::path("."));
+    } catch (const std::system_error& e) {
+        return e.what();
+    }
+    return "";
+}
+
+fs::path ArchivoAparte::Entrega() {
+    fs::path t;
+    if (fd_ < 0) t.swap(temporal_);
+    return t;
+}
+
+void ArchivoAparte::Descarta() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    if (!temporal_.empty()) ::unlink(temporal_.c_str());
+    temporal_.clear();
 }
 
 std::string GrabaArchivoSeguro(const fs::path& ruta, std::string_view contenido) {
-    fs::path temporal;
-    if (std::string e = GrabaAparte(ruta, contenido, temporal); !e.empty()) return e;
-    if (::rename(temporal.c_str(), ruta.c_str()) != 0) {
-        std::string e = TextoErrno("No se pudo grabar", ruta);
-        ::unlink(temporal.c_str());
-        return e;
-    }
-    try {
-        SincronizaCarpeta(ruta.has_parent_path() ? ruta.parent_path() : fs::path("."));
-    } catch (const std::system_error& e) {
-        return e.what();
-    }
-    return "";
+    ArchivoAparte a;
+    std::string e = a.Abre(ruta);
+    if (e.empty()) e = a.Escribe(contenido);
+    if (e.empty()) e = a.Confirma();
+    return e;
 }
 
 fs::path BuscaSinMayusculas(const fs::path& carpeta, std::string_view nombre) {
-    fs::path directo = carpeta / std::string(nombre);
+    fs::path directo = carpeta / RutaDeTexto(nombre);
     std::error_code ec;
     if (fs::exists(directo, ec)) return directo;
     for (fs::directory_iterator it(carpeta, ec), fin; !ec && it != fin; it.increment(ec)) {
-        if (IgualesSinMayusculas(it->path().filename().string(), nombre)) return it->path();
+        if (IgualesSinMayusculas(TextoDeRuta(it->path().filename()), nombre)) return it->path();
     }
     return directo;
 }

@@ -32,13 +32,40 @@ bool LeeArchivo(const fs::path& ruta, std::string& contenido);
 // file. Returns "" or the text of the failure.
 std::string GrabaArchivoSeguro(const fs::path& ruta, std::string_view contenido);
 
-// The first half of that: `contenido` written and flushed beside `ruta` under a
-// new hidden name (".<name>.XXXXXX"), returned in `temporal`, for a caller that
-// renames several files together. Returns "" or the text of the failure (then
-// nothing is left behind).
-std::string GrabaAparte(const fs::path& ruta, std::string_view contenido, fs::path& temporal);
-// A new empty file with the hidden name of a file written beside `ruta`.
+// A new empty file with the hidden name of a file written beside `ruta`
+// (".<name>.XXXXXX"). Throws std::system_error on failure.
 fs::path NombreAparte(const fs::path& ruta);
+
+// A file that replaces another, written beside it under a temporary name and
+// renamed over it by Confirma once whole; until then (or when it is dropped
+// without Confirma) the old file stays as it was and the temporary one goes.
+// Each call returns "" or the text of the failure.
+class ArchivoAparte {
+public:
+    ArchivoAparte() = default;
+    ~ArchivoAparte() { Descarta(); }
+    ArchivoAparte(const ArchivoAparte&) = delete;
+    ArchivoAparte& operator=(const ArchivoAparte&) = delete;
+
+    std::string Abre(const fs::path& ruta);
+    std::string Escribe(std::string_view datos);
+    // Flushes and closes the temporary file (keeping the permissions of the file
+    // it is to replace), without renaming it.
+    std::string Cierra();
+    // Cierra, then renames over the file and flushes the folder.
+    std::string Confirma();
+    // After Cierra: hands the temporary file over to the caller, who renames it
+    // together with others (this object no longer removes it).
+    fs::path Entrega();
+    // Drops what was written; the file keeps its old content.
+    void Descarta();
+    const fs::path& Temporal() const { return temporal_; }
+
+private:
+    int fd_ = -1;
+    fs::path ruta_;
+    fs::path temporal_;
+};
 
 // Moves a file written beside `destino` over it (same folder), flushing it
 // first and the folder after. Returns "" or the text of the failure.

@@ -22,7 +22,7 @@ fs::path Carpeta(const fs::path& prefijo) {
 }
 
 fs::path ArchivoDelProyecto(const fs::path& prefijo, const std::string& sufijo) {
-    return BuscaSinMayusculas(Carpeta(prefijo), prefijo.filename().string() + sufijo);
+    return BuscaSinMayusculas(Carpeta(prefijo), TextoDeRuta(prefijo.filename()) + sufijo);
 }
 
 std::string Hexadecimal(const std::string& bytes) {
@@ -55,7 +55,7 @@ std::string TextoDiario(const CambioProyecto& c) {
     std::string t = std::string(kPrimeraLinea) + "\n";
     t += "descripcion\t" + c.Descripcion + "\n";
     for (const auto& [aparte, destino] : c.Renombres)
-        t += "renombra\t" + aparte.filename().string() + "\t" + destino.filename().string() + "\n";
+        t += "renombra\t" + aparte.filename().native() + "\t" + destino.filename().native() + "\n";
     for (const auto& [posicion, bytes] : c.Cabecera)
         t += "cabecera\t" + std::to_string(posicion) + "\t" + Hexadecimal(bytes) + "\n";
     t += std::string(kUltimaLinea) + "\n";
@@ -101,7 +101,7 @@ void CompletaCambio(const CambioProyecto& c, ArchivoBinario& cabecera, const fs:
         if (fs::exists(aparte, ec)) {
             if (std::string e = ReemplazaArchivo(aparte, destino); !e.empty()) throw std::runtime_error(e);
         }
-        PasoOperacion("renombrado " + destino.filename().string());
+        PasoOperacion("renombrado " + destino.filename().native());
     }
     for (const auto& [posicion, bytes] : c.Cabecera)
         cabecera.Escribe(static_cast<uint64_t>(posicion - 1), bytes.data(), bytes.size());
@@ -127,7 +127,7 @@ fs::path ArchivoDiario(const fs::path& prefijo) { return ArchivoDelProyecto(pref
 fs::path PrefijoProyectoAbierto(const Sesion& s) {
     // <code>D.QDX: the code as the files are named.
     const fs::path& datos = s.Proyecto.Datos.Ruta();
-    std::string nombre = datos.filename().string();
+    std::string nombre = datos.filename().native();
     nombre.resize(nombre.size() >= 5 ? nombre.size() - 5 : 0);
     return Carpeta(datos) / nombre;
 }

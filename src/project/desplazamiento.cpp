@@ -80,7 +80,7 @@ void DesplazaArreglos(Sesion& s, int n, const std::string& prefijo, const std::v
 std::string EstructuraCanonica(Sesion& s) {
     const EstadoProyecto& p = s.Proyecto;
     s.MensajeError.clear();
-    GrabaEstructuraS(s, (p.CarpetaProyecto / p.CodigoProyecto).string());
+    GrabaEstructuraS(s, TextoDeRuta(p.CarpetaProyecto / RutaDeTexto(p.CodigoProyecto)));
     if (!s.MensajeError.empty()) {
         std::string e = s.MensajeError;
         s.MensajeError.clear();
@@ -109,10 +109,12 @@ void DesplazaProyecto(Sesion& s, int n, const std::string& prefijo, const std::v
         p.NumColumnas = static_cast<float>(columnas + n);
         DesplazaArreglos(s, n, prefijo, menciones);
         const fs::path estructura = ArchivoEstructura(s, "R.QDX");
-        fs::path aparte;
-        if (std::string e = GrabaAparte(estructura, EstructuraCanonica(s), aparte); !e.empty())
-            throw std::runtime_error(e);
-        cambio.Renombres.emplace_back(aparte, estructura);
+        ArchivoAparte aparte;
+        std::string e = aparte.Abre(estructura);
+        if (e.empty()) e = aparte.Escribe(EstructuraCanonica(s));
+        if (e.empty()) e = aparte.Cierra();
+        if (!e.empty()) throw std::runtime_error(e);
+        cambio.Renombres.emplace_back(aparte.Entrega(), estructura);
         PasoOperacion("estructura escrita aparte");
         cambio.Cabecera.emplace_back(PosNumColumnas, BytesRealCabecera(static_cast<float>(columnas + n)));
         cambio.Cabecera.emplace_back(PosColumnaIdentificador, BytesEnteroCabecera(p.ColumnaIdentificador + n));
@@ -163,7 +165,7 @@ void DesplazaColumnas(Sesion& s) {
     if (!MencionesDesplazadas(s, n, menciones)) return;
 
     // The old text is lost by the canonical rewrite: keep it beside the project.
-    fs::path anterior = p.CarpetaProyecto / (p.CodigoProyecto + "R_ANTERIOR.QDX");
+    fs::path anterior = p.CarpetaProyecto / RutaDeTexto(p.CodigoProyecto + "R_ANTERIOR.QDX");
     std::string texto, error;
     if (!LeeArchivo(ArchivoEstructura(s, "R.QDX"), texto)) error = "No se pudo leer la estructura";
     else error = GrabaArchivoSeguro(anterior, texto);

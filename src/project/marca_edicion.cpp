@@ -2,13 +2,14 @@
 
 #include <stdexcept>
 
+#include "platform/rutas.h"
 #include "project/cambio_proyecto.h"
 
 namespace orva {
 
 fs::path ArchivoMarcaEdicion(const fs::path& prefijo) {
     const fs::path carpeta = prefijo.has_parent_path() ? prefijo.parent_path() : fs::path(".");
-    return BuscaSinMayusculas(carpeta, prefijo.filename().string() + "EDICION.QDX");
+    return BuscaSinMayusculas(carpeta, TextoDeRuta(prefijo.filename()) + "EDICION.QDX");
 }
 
 MarcaEdicion::~MarcaEdicion() {

@@ -101,14 +101,14 @@ void BorraTemporalesProyecto(const fs::path& carpeta, const std::string& codigo)
     std::error_code ec;
     std::vector<fs::path> restos;
     for (fs::directory_iterator it(carpeta, ec), fin; !ec && it != fin; it.increment(ec))
-        if (EsTemporalDelProyecto(it->path().filename().string(), codigo)) restos.push_back(it->path());
+        if (EsTemporalDelProyecto(TextoDeRuta(it->path().filename()), codigo)) restos.push_back(it->path());
     for (const fs::path& r : restos) fs::remove(r, ec);
 }
 
 std::string PreparaArchivosProyecto(Sesion& s) {
     const EstadoProyecto& p = s.Proyecto;
     const std::string& codigo = p.CodigoProyecto;
-    const fs::path prefijo = p.CarpetaProyecto / codigo;
+    const fs::path prefijo = p.CarpetaProyecto / RutaDeTexto(codigo);
     const std::string rechazo = "El proyecto " + codigo + " no se puede abrir porque";
 
     std::string completado;
