@@ -164,8 +164,8 @@ void GrabaValorColumna(Sesion& s, float columna, float valor, int16_t decimales)
     auto& temp = s.Sintaxis.Temp;
     const double c = RedondeaPar(columna);
     // A column below 1 would write over the weight bytes, one past the
-    // temporaries over nothing at all.
-    if (c < 1 || c > columnas + temp.NumTemporarias) {
+    // temporaries over nothing at all; one that is not a number nowhere.
+    if (!(c >= 1 && c <= columnas + temp.NumTemporarias)) {
         s.MensajeError = TextoReal(columna) + " Columna fuera de rango";
         return;
     }

@@ -4,6 +4,7 @@
 
 #include <exception>
 
+#include "platform/archivos.h"
 #include "platform/numeros.h"
 #include "platform/texto.h"
 #include "sesion/sesion.h"
@@ -102,7 +103,7 @@ void EjecutaEdicion(Sesion& s, const std::string& SintaxisEdicion) {
         CorreEdicion(s, SintaxisEdicion);
     } catch (const std::exception& e) {
         // An I/O failure (the header or the data file) ends the run like any error.
-        s.MensajeError = e.what();
+        s.MensajeError = TextoExcepcion(e);
     }
 }
 
