@@ -125,6 +125,18 @@ TEST_F(BloquesYVariables, BloquesQueSeDuplicanSinFin) {
     Comandos(lineas);
     EXPECT_EQ(s.MensajeError,
               "LAS LISTAS, BLOQUES Y VARIABLES DE LA SINTAXIS SE EXPANDEN A UN TEXTO DEMASIADO GRANDE");
+
+    // The arguments of a call count too: 2^19 copies of a call of an empty block
+    // defined last, each with eight arguments, make 4 million statements.
+    const std::string llamada = "PB Z(x)(x)(x)(x)(x)(x)(x)(x)";
+    lineas = {"CB D1", llamada, llamada, "FB"};
+    for (int i = 2; i <= 18; ++i)
+        lineas.insert(lineas.end(), {"CB D" + std::to_string(i), "PB D" + std::to_string(i - 1),
+                                     "PB D" + std::to_string(i - 1), "FB"});
+    lineas.insert(lineas.end(), {"PB D18", "CB Z", "FB"});
+    Comandos(lineas);
+    EXPECT_EQ(s.MensajeError,
+              "LAS LISTAS, BLOQUES Y VARIABLES DE LA SINTAXIS SE EXPANDEN A UN TEXTO DEMASIADO GRANDE");
 }
 
 TEST_F(BloquesYVariables, SeleccionDentroDeUnBloque) {
