@@ -139,6 +139,34 @@ TEST_F(BloquesYVariables, BloquesQueSeDuplicanSinFin) {
               "LAS LISTAS, BLOQUES Y VARIABLES DE LA SINTAXIS SE EXPANDEN A UN TEXTO DEMASIADO GRANDE");
 }
 
+TEST_F(BloquesYVariables, VariablesQueSeDuplicanSinFin) {
+    // Each value names the one before twice: 2^31 characters, refused once past the
+    // limit. A first reference ended by "&" (dropped, which joins the value with the
+    // text after it) doubles the same way.
+    for (const char* union_ : {" ", "&,"}) {
+        V lineas{"&A0 = x x"};
+        for (int i = 1; i <= 30; ++i)
+            lineas.push_back("&A" + std::to_string(i) + " = &A" + std::to_string(i - 1) + union_ + "&A" +
+                             std::to_string(i - 1));
+        lineas.push_back("T &A30");
+        Comandos(lineas);
+        EXPECT_EQ(s.MensajeError,
+                  "LAS LISTAS, BLOQUES Y VARIABLES DE LA SINTAXIS SE EXPANDEN A UN TEXTO DEMASIADO GRANDE")
+            << union_;
+    }
+    // Under the limit the doubled text is whole: 2^16 copies of "x".
+    V lineas{"&A0 = x"};
+    for (int i = 1; i <= 16; ++i)
+        lineas.push_back("&A" + std::to_string(i) + " = &A" + std::to_string(i - 1) + ",&A" + std::to_string(i - 1));
+    lineas.push_back("T &A16 ! &A1");
+    const V r = Comandos(lineas);
+    ASSERT_EQ(s.MensajeError, "");
+    ASSERT_EQ(r.size(), 1u);
+    std::string esperado = "x";
+    for (int i = 1; i <= 16; ++i) esperado = esperado + "," + esperado;
+    EXPECT_EQ(r[0], "T " + esperado + " ! &A1");
+}
+
 TEST_F(BloquesYVariables, SeleccionDentroDeUnBloque) {
     const V lineas{"CB B1", "T, 1", "FB", "PB B1"};
     // "T, 1" and its line break, inside a body called once: the marks come along.
