@@ -6,27 +6,14 @@
 #include <QAction>
 #include <QTimer>
 
-#include "comun/prueba.h"
-#include "mainwindow/form1.h"
-#include "platform/interaccion_guion.h"
-#include "sesion/sesion.h"
+#include "ventana_prueba.h"
 
 using namespace Qt::StringLiterals;
 using namespace orva;
 
 namespace {
 
-struct Ventana {
-    prueba::CarpetaPrueba carpeta;
-    InteraccionGuion ui;
-    Sesion s{ui};
-    form1 w{s};
-    bool cargada = false;
-
-    Ventana() {
-        prueba::FijaUltimoProyecto(carpeta.Ruta());
-        cargada = w.Form_Load();
-    }
+struct Ventana : prueba::VentanaPrueba {
     // An unsaved text in the Edición box, so that leaving asks first.
     void EscribeSinGuardar() {
         w.Accion("MnuProcesoEdicion")->trigger();

@@ -12,31 +12,19 @@
 #include <QTableWidget>
 #include <QTextEdit>
 
-#include "comun/prueba.h"
-#include "mainwindow/form1.h"
 #include "mainwindow/procesos.h"
-#include "platform/interaccion_guion.h"
 #include "platform/qt_texto.h"
-#include "sesion/sesion.h"
+#include "ventana_prueba.h"
 
 using namespace Qt::StringLiterals;
 using namespace orva;
 
 namespace {
 
-using prueba::FijaUltimoProyecto;
-
-struct Ventana {
-    prueba::CarpetaPrueba carpeta;
-    InteraccionGuion ui;
-    Sesion s{ui};
-    form1 w{s};
-    bool cargada = false;
+struct Ventana : prueba::VentanaPrueba {
     bool activo = false;
 
-    explicit Ventana(bool conProyecto = true) {
-        if (conProyecto) FijaUltimoProyecto(carpeta.Ruta());
-        cargada = w.Form_Load();
+    explicit Ventana(bool conProyecto = true) : VentanaPrueba(conProyecto) {
         w.activateWindow();
         activo = QTest::qWaitForWindowActive(&w);
     }
