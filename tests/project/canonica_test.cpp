@@ -62,10 +62,13 @@ TEST_F(Canonica, NoColumnGivesTheTitleAlone) {
     EXPECT_EQ(Graba(), "-0 Nada\r\n\r\n");
 }
 
-TEST_F(Canonica, FixtureComesBackEqual) {
-    CargaFixture("columnas.qdx");
-    ASSERT_EQ(s.MensajeError, "");
-    VaYVuelve();
+TEST_F(Canonica, FixturesComeBackEqual) {
+    // Either dialect is written back in the column dialect.
+    for (const char* fixture : {"columnas.qdx", "nombres.qdx"}) {
+        CargaFixture(fixture);
+        ASSERT_EQ(s.MensajeError, "") << fixture;
+        VaYVuelve();
+    }
 }
 
 TEST_F(Canonica, CodesAndWidthsThatTheZeroFormWouldChange) {
