@@ -31,6 +31,7 @@ form1::form1(Sesion& sesion, QWidget* parent) : QMainWindow(parent), sesion_(ses
     ConstruyeBarraEstado();
     ConectaMenus();
     ConectaTablas();
+    ConectaRed();
     if (auto* qt = dynamic_cast<InteraccionQt*>(sesion_.UI)) {
         qt->FijaPadre(this);
         qt->FijaPaneles(paneles_[1], paneles_[2], paneles_[3], paneles_[4]);
@@ -77,7 +78,13 @@ void form1::closeEvent(QCloseEvent* e) {
         return;
     }
     e->ignore();
-    MnuSalir_Click();
+    if (!ProcesoOcupado()) MnuSalir_Click();
+}
+
+bool form1::ProcesoOcupado() const {
+    if (!sesion_.Ventana.ProcesoEnCurso) return false;
+    QApplication::beep();
+    return true;
 }
 
 void form1::resizeEvent(QResizeEvent* e) {

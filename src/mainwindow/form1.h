@@ -46,6 +46,8 @@ public:
     QMenu* Menu(const std::string& nombre) const;
     QLabel* Panel(int i) const { return (i >= 1 && i <= 4) ? paneles_[static_cast<size_t>(i)] : nullptr; }
     bool Terminado() const { return terminado_; }
+    // True (with a beep) while a long run yields: no command of the window may run then.
+    bool ProcesoOcupado() const;
 
 signals:
     // SALIR agreed: the program ends.
@@ -82,6 +84,9 @@ private:
     void PintaCuadro();
     void PintaNavegacion();
     void EligeFilaNavegacion();
+
+    // Downloads (form1_red.cpp): the transfer window's hook and the proxy commands.
+    void ConectaRed();
 
     // Commands.
     void MnuArchivoAbrir_Click();

@@ -3,6 +3,8 @@
 #include <array>
 
 #include "builder/lineas_tabla.h"
+#include "cleaning/multivariados.h"
+#include "cleaning/ponderacion.h"
 #include "sesion/sesion.h"
 #include "syntax/edicion/edicion.h"
 #include "tables/navegacion.h"
@@ -79,12 +81,13 @@ void MnuSintaxisEjecutar(Sesion& s) {
         EjecutaEdicion(s, "");
         if (!s.MensajeError.empty()) s.UI->Mensaje(s.MensajeError);
         break;
+    // Each reports its own failures.
+    case ProcesoPonderacion: Ponderar(s); break;
+    case ProcesoMultivariados: Multivariados(s); break;
     case ProcesoExportacion:
     case ProcesoLimpieza:
     case ProcesoImportacion:
-    case ProcesoPonderacion:
-    case ProcesoSecuenciador:
-    case ProcesoMultivariados: ProcesoNoDisponible(s); break;
+    case ProcesoSecuenciador: ProcesoNoDisponible(s); break;
     default: break;   // Inicio, Navegación and no mode run nothing
     }
 }

@@ -13,6 +13,7 @@
 #include "sesion/estado_constructor.h"
 #include "sesion/estado_datos.h"
 #include "sesion/estado_proyecto.h"
+#include "sesion/estado_red.h"
 #include "sesion/estado_salida.h"
 #include "sesion/estado_sintaxis.h"
 #include "sesion/estado_tablas.h"
@@ -36,6 +37,8 @@ struct Ganchos {
     std::function<void(Sesion&)> MuestraMenuNavegacion;       // Fg5 takes the navigation rows
     std::function<void(Sesion&)> MuestraCuadro;               // Fg3 takes the table plan
     std::function<void(Sesion&)> MuestraVariableEditada;      // Fg4 takes EjeF
+    // The transfer window downloads UrlDescarga into ArchivoDescarga, showing the caption.
+    std::function<void(Sesion&, const std::string& mensaje)> MuestraDescarga;
 };
 
 struct Sesion {
@@ -48,6 +51,7 @@ struct Sesion {
     EstadoVentana Ventana;
     EstadoDatos Datos;
     EstadoSalida Salida;
+    EstadoRed Red;
 
     std::string MensajeError;
     Interaccion* UI;

@@ -13,7 +13,7 @@ using namespace orva;
 
 namespace {
 
-struct Ventana : prueba::VentanaPrueba {
+struct Ventana : prueba::VentanaConProyecto<> {
     // An unsaved text in the Edición box, so that leaving asks first.
     void EscribeSinGuardar() {
         w.Accion("MnuProcesoEdicion")->trigger();

@@ -10,6 +10,7 @@
 
 #include "mainwindow/procesos.h"
 #include "platform/qt_texto.h"
+#include "sesion/sesion.h"
 #include "ventana_prueba.h"
 
 using namespace Qt::StringLiterals;
@@ -17,7 +18,8 @@ using namespace orva;
 
 namespace {
 
-struct Ventana : prueba::VentanaPrueba {
+struct Ventana : prueba::VentanaConProyecto<> {
+    QTableWidget* Grilla(const char* nombre) { return w.findChild<QTableWidget*>(QString::fromLatin1(nombre)); }
     // The texts of a row of a grid, from column `desde`.
     QStringList Fila(QTableWidget* g, int r, int desde = 0) {
         QStringList l;

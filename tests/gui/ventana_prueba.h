@@ -1,8 +1,6 @@
-// The main window of the window tests: a fresh folder, the fixture project ENCUE
-// as the last project opened (or none), and the start-up run as the program does.
+// The main window of the window tests over a copy of the fixture project ENCUE,
+// opened at start-up as the last project, with a scripted interaction.
 #pragma once
-
-#include <QTableWidget>
 
 #include "comun/prueba.h"
 #include "mainwindow/form1.h"
@@ -11,18 +9,18 @@
 
 namespace orva::prueba {
 
-struct VentanaPrueba {
+template <class Guion = InteraccionGuion>
+struct VentanaConProyecto {
     CarpetaPrueba carpeta;
-    InteraccionGuion ui;
+    Guion ui;
     Sesion s{ui};
     form1 w{s};
     bool cargada = false;
 
-    explicit VentanaPrueba(bool conProyecto = true) {
-        if (conProyecto) FijaUltimoProyecto(carpeta.Ruta());
+    VentanaConProyecto() {
+        FijaUltimoProyecto(carpeta.Ruta());
         cargada = w.Form_Load();
     }
-    QTableWidget* Grilla(const char* nombre) { return w.findChild<QTableWidget*>(QString::fromLatin1(nombre)); }
 };
 
 } // namespace orva::prueba

@@ -12,19 +12,31 @@
 #include <QTableWidget>
 #include <QTextEdit>
 
+#include "comun/prueba.h"
+#include "mainwindow/form1.h"
 #include "mainwindow/procesos.h"
+#include "platform/interaccion_guion.h"
 #include "platform/qt_texto.h"
-#include "ventana_prueba.h"
+#include "sesion/sesion.h"
 
 using namespace Qt::StringLiterals;
 using namespace orva;
 
 namespace {
 
-struct Ventana : prueba::VentanaPrueba {
+using prueba::FijaUltimoProyecto;
+
+struct Ventana {
+    prueba::CarpetaPrueba carpeta;
+    InteraccionGuion ui;
+    Sesion s{ui};
+    form1 w{s};
+    bool cargada = false;
     bool activo = false;
 
-    explicit Ventana(bool conProyecto = true) : VentanaPrueba(conProyecto) {
+    explicit Ventana(bool conProyecto = true) {
+        if (conProyecto) FijaUltimoProyecto(carpeta.Ruta());
+        cargada = w.Form_Load();
         w.activateWindow();
         activo = QTest::qWaitForWindowActive(&w);
     }
@@ -169,12 +181,12 @@ private slots:
         // In Navegación the PROCESO items cannot be chosen, not even by their keys.
         QTest::keyClick(&v.w, Qt::Key_F3);
         QCOMPARE(v.s.Ventana.ProcesoActual, int16_t(ProcesoNavegacion));
-        // F1 in Inicio runs nothing; in Ponderación it says the process is not there yet.
+        // F1 in Inicio runs nothing; in Secuenciador it says the process is not there yet.
         QTest::keyClick(&v.w, Qt::Key_F4);
         v.w.Accion("MnuProcesoInicio")->trigger();
         QTest::keyClick(&v.w, Qt::Key_F1);
         QVERIFY(v.ui.mensajes.empty());
-        QTest::keyClick(&v.w, Qt::Key_F11);
+        QTest::keyClick(&v.w, Qt::Key_F9);
         QTest::keyClick(&v.w, Qt::Key_F1);
         QCOMPARE(v.ui.mensajes.size(), size_t(1));
     }
