@@ -118,6 +118,9 @@ std::string& ExtraeBloquesEdo(std::vector<std::string>& comandos, std::string& s
             continue;
         }
         if (!abierto) continue;
+        // The selection marks hold no command: a block that runs past one (left
+        // open, or opened in the Inicio) leaves it where the caller looks for it.
+        if (comando == "\x01" || comando == "\x02") continue;
         std::string fin = Marcador(comando, '\x02');
         if (fin == "FINEDO" || fin == "FINED") {
             abierto = false;
