@@ -3,6 +3,7 @@
 #include <array>
 
 #include "builder/lineas_tabla.h"
+#include "dataeditor/secuencia.h"
 #include "sesion/sesion.h"
 #include "syntax/edicion/edicion.h"
 #include "tables/navegacion.h"
@@ -83,8 +84,8 @@ void MnuSintaxisEjecutar(Sesion& s) {
     case ProcesoLimpieza:
     case ProcesoImportacion:
     case ProcesoPonderacion:
-    case ProcesoSecuenciador:
     case ProcesoMultivariados: ProcesoNoDisponible(s); break;
+    case ProcesoSecuenciador: EjecutaSecuenciador(s); break;
     default: break;   // Inicio, Navegación and no mode run nothing
     }
 }

@@ -102,6 +102,8 @@ bool InteraccionQt::Cede() {
     return false;
 }
 
+void InteraccionQt::Pita() { QApplication::beep(); }
+
 void InteraccionQt::MuestraTexto(const std::string& titulo, const std::string& texto) {
     QDialog d(padre_);
     d.setWindowTitle(ACadenaQt(titulo));

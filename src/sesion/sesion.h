@@ -8,6 +8,7 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "platform/interaccion.h"
 #include "sesion/estado_constructor.h"
@@ -36,6 +37,12 @@ struct Ganchos {
     std::function<void(Sesion&)> MuestraMenuNavegacion;       // Fg5 takes the navigation rows
     std::function<void(Sesion&)> MuestraCuadro;               // Fg3 takes the table plan
     std::function<void(Sesion&)> MuestraVariableEditada;      // Fg4 takes EjeF
+    // The data editor.
+    std::function<void(Sesion&)> IrADatos;                     // the editor opens (main window)
+    std::function<void(Sesion&)> PintaDatos;                   // the editor paints Datos.Pantalla
+    // The cleaning run from the current case (mode 0..3; the columns to list in a report).
+    std::function<void(Sesion&, int16_t modo, const std::vector<int32_t>& columnas)> EjecutaClean;
+    std::function<void(Sesion&)> LimpiezaAutomatica;           // Limpieza > Automática
 };
 
 struct Sesion {
