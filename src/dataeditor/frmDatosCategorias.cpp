@@ -29,8 +29,6 @@ FrmDatosCategorias::FrmDatosCategorias(frmDatos* editor)
     RText1_->setLineWrapMode(QTextEdit::NoWrap);
     RText1_->setTabChangesFocus(false);
     RText1_->installEventFilter(this);
-    // Shift with the plus key, also where it types another character.
-    connect(AccionMayusculasMas(this), &QAction::triggered, this, [this] { Reenvia(TeclaMas, ConMayusculas); });
 }
 
 void FrmDatosCategorias::resizeEvent(QResizeEvent* e) {

@@ -10,6 +10,7 @@
 
 #include "dataeditor/editor.h"
 #include "dataeditor/frmDatos.h"
+#include "dataeditor/frmDatosCategorias.h"
 #include "dataeditor/frmDatos_teclas.h"
 #include "dataeditor/opciones.h"
 #include "dataeditor/secuencia.h"
@@ -139,7 +140,10 @@ void frmDatos::ConectaMenus() {
     envia("MnuCuestionarioDescartarCambios", TeclaEsc, SinModificador);
     envia("MnuLimpiezaComenzar", TeclaMas, SinModificador);
     envia("MnuLimpiezaContinuar", TeclaMas, ConControl);
-    connect(AccionMayusculasMas(this), &QAction::triggered, this, [this] { Form_KeyDown(TeclaMas, ConMayusculas); });
+    connect(AccionMayusculasMas(this), &QAction::triggered, this, [this] {
+        if (categorias_ && categorias_->isActiveWindow()) categorias_->Reenvia(TeclaMas, ConMayusculas);
+        else Form_KeyDown(TeclaMas, ConMayusculas);
+    });
     conecta("MnuLimpiezaAutomatica", [this, &s] {
         if (s.Hooks.LimpiezaAutomatica) s.Hooks.LimpiezaAutomatica(s);
         PintaMarcas();

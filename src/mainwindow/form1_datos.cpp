@@ -39,9 +39,10 @@ void form1::IrADatos() {
             activateWindow();
         });
     }
-    hide();
     s.Datos.MePadre = 1;
+    // The editor first, so that it takes the focus the main window gives up.
     datos_->Muestra();
+    hide();
 }
 
 } // namespace orva
