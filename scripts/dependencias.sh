@@ -8,6 +8,7 @@ ORVA_PAQUETES=(
   qt6-base-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
+  pspp
 )
 
 instala_faltantes() {

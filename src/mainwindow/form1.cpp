@@ -71,7 +71,13 @@ bool form1::MnuSalir_Click() {
 void form1::closeEvent(QCloseEvent* e) {
     // Every request to close the window is SALIR; the window never closes by itself.
     e->ignore();
-    if (!terminado_) MnuSalir_Click();
+    if (!terminado_ && !ProcesoOcupado()) MnuSalir_Click();
+}
+
+bool form1::ProcesoOcupado() const {
+    if (!sesion_.Ventana.ProcesoEnCurso) return false;
+    QApplication::beep();
+    return true;
 }
 
 void form1::resizeEvent(QResizeEvent* e) {

@@ -49,6 +49,8 @@ public:
     QMenu* Menu(const std::string& nombre) const;
     QLabel* Panel(int i) const { return (i >= 1 && i <= 4) ? paneles_[static_cast<size_t>(i)] : nullptr; }
     bool Terminado() const { return terminado_; }
+    // True (with a beep) while a long run yields: no command of the window may run then.
+    bool ProcesoOcupado() const;
 
 signals:
     // SALIR agreed: the program ends.

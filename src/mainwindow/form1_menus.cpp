@@ -57,7 +57,9 @@ void form1::ConstruyeMenus() {
 void form1::ConectaMenus() {
     auto conecta = [this](const std::string& nombre, auto funcion) {
         if (QAction* a = Accion(nombre)) {
-            connect(a, &QAction::triggered, this, funcion);
+            connect(a, &QAction::triggered, this, [this, funcion] {
+                if (!ProcesoOcupado()) funcion();
+            });
             conComando_.insert(a);
         }
     };

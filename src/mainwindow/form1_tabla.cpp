@@ -68,7 +68,9 @@ void form1::ConectaTablas() {
     for (const char* eje : {"X", "Y"})
         for (const std::string& nombre : {std::string("MnuVariablesEje") + eje, std::string("MnuSintaxisEje") + eje})
             if (QAction* a = Accion(nombre)) {
-                connect(a, &QAction::triggered, this, [this, eje] { MnuVariablesEje_Click(sesion_, eje); });
+                connect(a, &QAction::triggered, this, [this, eje] {
+                    if (!ProcesoOcupado()) MnuVariablesEje_Click(sesion_, eje);
+                });
                 conComando_.insert(a);
             }
 

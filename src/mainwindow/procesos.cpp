@@ -3,6 +3,8 @@
 #include <array>
 
 #include "builder/lineas_tabla.h"
+#include "cleaning/multivariados.h"
+#include "cleaning/ponderacion.h"
 #include "dataeditor/secuencia.h"
 #include "sesion/sesion.h"
 #include "syntax/edicion/edicion.h"
@@ -80,11 +82,12 @@ void MnuSintaxisEjecutar(Sesion& s) {
         EjecutaEdicion(s, "");
         if (!s.MensajeError.empty()) s.UI->Mensaje(s.MensajeError);
         break;
+    // Each reports its own failures.
+    case ProcesoPonderacion: Ponderar(s); break;
+    case ProcesoMultivariados: Multivariados(s); break;
     case ProcesoExportacion:
     case ProcesoLimpieza:
-    case ProcesoImportacion:
-    case ProcesoPonderacion:
-    case ProcesoMultivariados: ProcesoNoDisponible(s); break;
+    case ProcesoImportacion: ProcesoNoDisponible(s); break;
     case ProcesoSecuenciador: EjecutaSecuenciador(s); break;
     default: break;   // Inicio, Navegación and no mode run nothing
     }

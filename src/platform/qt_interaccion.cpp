@@ -6,6 +6,7 @@
 #include <QFontDialog>
 #include <QDialog>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -97,10 +98,44 @@ void InteraccionQt::Progreso(long actual, long maximo) {
     }
 }
 
-bool InteraccionQt::Cede() {
+namespace {
+
+// Drops the user's input while the run yields, noting Esc.
+class FiltroCesion : public QObject {
+public:
+    bool esc = false;
+    bool eventFilter(QObject*, QEvent* e) override {
+        switch (e->type()) {
+        case QEvent::KeyPress:
+            if (static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) esc = true;
+            return true;
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd: return true;
+        default: return false;
+        }
+    }
+};
+
+} // namespace
+
+bool CedeAVentanas() {
+    FiltroCesion filtro;
+    QCoreApplication::instance()->installEventFilter(&filtro);
     QApplication::processEvents();
-    return false;
+    QCoreApplication::instance()->removeEventFilter(&filtro);
+    return filtro.esc;
 }
+
+bool InteraccionQt::Cede() { return CedeAVentanas(); }
 
 void InteraccionQt::Pita() { QApplication::beep(); }
 

@@ -11,6 +11,11 @@ class QLabel;
 
 namespace orva {
 
+// Lets the window system process its pending events while a long run goes on.
+// Only Esc gets through: every other key, mouse button and shortcut is dropped, so
+// that no command runs in the middle. True when Esc was pressed.
+bool CedeAVentanas();
+
 class InteraccionQt : public Interaccion {
 public:
     explicit InteraccionQt(QWidget* padre = nullptr) : padre_(padre) {}

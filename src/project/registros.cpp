@@ -124,6 +124,13 @@ float LeePeso(Sesion& s, int32_t n) {
     return std::bit_cast<float>(v);
 }
 
+void GrabaPeso(Sesion& s, int32_t n, float peso) {
+    if (n < 1) RegistroInvalido(n);
+    char b[4];
+    Bytes32(std::bit_cast<uint32_t>(peso), b);
+    s.Proyecto.Datos.Escribe(Inicio(n, LongitudRegistro(s)), b, 4);
+}
+
 void CambiaLongitudRegistro(Sesion& s, int16_t columnas) {
     auto& p = s.Proyecto;
     if (columnas < 0) throw std::invalid_argument("Número de columnas incorrecto: " + TextoEntero(columnas));

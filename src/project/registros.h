@@ -44,6 +44,8 @@ std::string LeeCampo(Sesion& s, int16_t columna, int16_t largo);
 std::string TextoColumna(Sesion& s, int16_t columna);
 // The four weight bytes of record n, read from the data file, as a 4-byte real.
 float LeePeso(Sesion& s, int32_t n);
+// Writes a 4-byte real as the weight bytes of record n, and nothing else of the record.
+void GrabaPeso(Sesion& s, int32_t n, float peso);
 
 // Rewrites the data file for `columnas` columns per record: weight, the first
 // min(old, new) columns and the extra zone of every case are kept, new columns

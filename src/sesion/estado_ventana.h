@@ -46,6 +46,9 @@ struct EstadoVentana {
 
     // -1 = no weighting runs (or stop it); the weighting sets 0 while it iterates.
     int16_t DetenerPonderacion = -1;
+    // True while a long run yields to the window system: the windows run no
+    // command then (only Esc reaches the run).
+    bool ProcesoEnCurso = false;
 
     // Phrase dictionary: Diccionario[0] phrases, [1] translations, rows 1..n (row 0 unused).
     std::array<std::vector<std::string>, 2> Diccionario{std::vector<std::string>{""},

@@ -5,6 +5,10 @@
 #include <random>
 #include <sstream>
 
+#include "project/carpetas.h"
+#include "project/proyecto.h"
+#include "tables/reinicio.h"
+
 namespace orva::prueba {
 
 CarpetaPrueba::CarpetaPrueba() {
@@ -52,6 +56,18 @@ void FijaUltimoProyecto(const fs::path& temporal) {
     fs::copy(Fixtures() / "proyectos" / "ENCUE", proyecto, fs::copy_options::recursive);
     EscribeArchivo(temporal / "Orvawin_BDGA" / "Orvawin_CarpetaEncuesta.ini", proyecto.string() + "\r\n");
     EscribeArchivo(temporal / "Orvawin_BDGA" / "Orvawin_CodigoEncuesta.ini", "ENCUE\r\n");
+}
+
+bool AbreCopiaFixture(Sesion& s, const fs::path& temporal, const std::string& fixture, const std::string& codigo) {
+    if (!IniciaCarpetasSesion(s)) return false;
+    const fs::path p = temporal / "proyectos" / codigo;
+    fs::create_directories(p);
+    fs::copy(Fixtures() / fixture, p, fs::copy_options::recursive);
+    s.Hooks.ReiniciaCasos = ReiniciaCasos;
+    s.Proyecto.CarpetaProyecto = p;
+    s.Proyecto.CodigoProyecto = codigo;
+    AbreProyecto(s, 0);
+    return s.MensajeError.empty();
 }
 
 } // namespace orva::prueba

@@ -46,4 +46,9 @@ fs::path Fixtures();
 // A copy of the fixture project ENCUE under `temporal`, named as the last project in the settings.
 void FijaUltimoProyecto(const fs::path& temporal);
 
+// Prepares the session's folders, copies the fixture folder `fixture` under `temporal`
+// as the project `codigo` and opens it as the user does, with the table reset hooked
+// in. False when something failed (MensajeError says what, when the open failed).
+bool AbreCopiaFixture(Sesion& s, const fs::path& temporal, const std::string& fixture, const std::string& codigo);
+
 } // namespace orva::prueba

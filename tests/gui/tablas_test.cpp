@@ -13,23 +13,14 @@
 #include "platform/interaccion_guion.h"
 #include "platform/qt_texto.h"
 #include "sesion/sesion.h"
+#include "ventana_prueba.h"
 
 using namespace Qt::StringLiterals;
 using namespace orva;
 
 namespace {
 
-struct Ventana {
-    prueba::CarpetaPrueba carpeta;
-    InteraccionGuion ui;
-    Sesion s{ui};
-    form1 w{s};
-    bool cargada = false;
-
-    Ventana() {
-        prueba::FijaUltimoProyecto(carpeta.Ruta());
-        cargada = w.Form_Load();
-    }
+struct Ventana : prueba::VentanaConProyecto<> {
     QTableWidget* Grilla(const char* nombre) { return w.findChild<QTableWidget*>(QString::fromLatin1(nombre)); }
     // The texts of a row of a grid, from column `desde`.
     QStringList Fila(QTableWidget* g, int r, int desde = 0) {

@@ -179,12 +179,12 @@ private slots:
         // In Navegación the PROCESO items cannot be chosen, not even by their keys.
         QTest::keyClick(&v.w, Qt::Key_F3);
         QCOMPARE(v.s.Ventana.ProcesoActual, int16_t(ProcesoNavegacion));
-        // F1 in Inicio runs nothing; in Ponderación it says the process is not there yet.
+        // F1 in Inicio runs nothing; in Secuenciador it says the process is not there yet.
         QTest::keyClick(&v.w, Qt::Key_F4);
         v.w.Accion("MnuProcesoInicio")->trigger();
         QTest::keyClick(&v.w, Qt::Key_F1);
         QVERIFY(v.ui.mensajes.empty());
-        QTest::keyClick(&v.w, Qt::Key_F11);
+        QTest::keyClick(&v.w, Qt::Key_F9);
         QTest::keyClick(&v.w, Qt::Key_F1);
         QCOMPARE(v.ui.mensajes.size(), size_t(1));
     }

@@ -71,10 +71,10 @@ TEST_F(ProcesosSesion, EjecutarSinMotorLoDiceYEnInicioNoHaceNada) {
         MnuSintaxisEjecutar(s);
     }
     EXPECT_TRUE(ui.mensajes.empty());
-    s.Ventana.ProcesoActual = ProcesoPonderacion;
+    s.Ventana.ProcesoActual = ProcesoSecuenciador;
     MnuSintaxisEjecutar(s);
     ASSERT_EQ(ui.mensajes.size(), 1u);
-    EXPECT_NE(ui.UltimoMensaje().find("Ponderación"), std::string::npos);
+    EXPECT_NE(ui.UltimoMensaje().find("Secuenciador"), std::string::npos);
 }
 
 TEST_F(ProcesosSesion, EjecutarEdicionMuestraElErrorYSigueEnSuModo) {

@@ -44,15 +44,7 @@ const std::string Marcas = "ROTAR Marca A (3 4) Marca B (5 6) Marca C (7 8) Marc
 class Tablas : public ConSesion {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(IniciaCarpetasSesion(s)) << s.MensajeError;
-        const fs::path p = carpeta.Ruta() / "proyectos" / "TABLA";
-        fs::create_directories(p);
-        fs::copy(Fixtures() / "tablas", p, fs::copy_options::recursive);
-        s.Hooks.ReiniciaCasos = ReiniciaCasos;
-        s.Proyecto.CarpetaProyecto = p;
-        s.Proyecto.CodigoProyecto = "TABLA";
-        AbreProyecto(s, 0);
-        ASSERT_EQ(s.MensajeError, "");
+        ASSERT_TRUE(AbreCopiaFixture(s, carpeta.Ruta(), "tablas", "TABLA")) << s.MensajeError;
         ASSERT_EQ(s.Proyecto.NumCasos, 12);
         s.Tablas.OpcionesGenerales = ",AVH 12,DECP 1";
         ui.mensajes.clear();

@@ -1,0 +1,214 @@
+#include "cleaning/ponderacion_lectura.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/numeros.h"
+#include "platform/texto.h"
+#include "project/codificacion.h"
+#include "project/registros.h"
+#include "sesion/sesion.h"
+#include "syntax/clausulas.h"
+#include "syntax/condiciones.h"
+#include "syntax/listas.h"
+#include "syntax/referencias.h"
+
+namespace orva {
+
+namespace {
+
+bool Falla(Sesion& s, const std::string& mensaje) {
+    s.UI->Mensaje(mensaje);
+    return false;
+}
+
+int32_t NumeroCasos(const Sesion& s) { return std::max<int32_t>(0, static_cast<int32_t>(std::lround(s.Proyecto.NumCasos))); }
+
+// The last statement the weighting reads: the end of the selection.
+size_t UltimoComando(const LecturaPonderacion& l) {
+    return l.Ultima > 0 ? static_cast<size_t>(l.Ultima) : l.Comandos.size() - 1;
+}
+
+bool Seleccionado(const LecturaPonderacion& l, size_t i) {
+    return i > static_cast<size_t>(l.Primera) && (l.Ultima == 0 || i < static_cast<size_t>(l.Ultima));
+}
+
+// A group statement: its first blank-separated word is "Y".
+bool EsGrupo(const std::string& comando) {
+    const std::string t = Recorta(comando);
+    return IgualesSinMayusculas(t.substr(0, t.find(' ')), "Y");
+}
+
+// The value of a W factor for a case; false, with the message shown, for a field
+// without a number: a special value would be taken as a huge negative factor.
+bool FactorValido(Sesion& s, const std::string& comando, double valor, int32_t caso) {
+    if (valor == ValorVacio)
+        return Falla(s, comando + "\nEl factor W está vacío en el caso " + TextoEntero(caso));
+    if (valor == ValorNoNumerico || valor == ValorPuntos || valor == ValorGuiones || valor == ValorComas)
+        return Falla(s, comando + "\nEl factor W no es un número en el caso " + TextoEntero(caso));
+    return true;
+}
+
+// Reads the one column of a W clause and its value for every case into `factor`.
+bool LeeFactorW(Sesion& s, const std::string& comando, const std::string& clausula, std::vector<float>& factor) {
+    std::vector<double> lista;
+    LeeLista(s, 1, clausula, lista);
+    if (lista.empty() || lista[0] != 1)
+        return Falla(s, comando + "\nSólo un factor está permitido en el subcomando W");
+    const double limite = static_cast<double>(s.Proyecto.NumColumnas) + s.Sintaxis.Temp.NumTemporarias;
+    if (lista[1] < 1 || lista[1] > limite) return Falla(s, comando + "\nEl factor W no es una columna permitida");
+    const auto columna = static_cast<int16_t>(RedondeaPar(lista[1]));
+    const int32_t casos = NumeroCasos(s);
+    factor.assign(static_cast<size_t>(casos), 1.0f);
+    s.Tablas.RotacionActual = 1;
+    for (int32_t c = 1; c <= casos; ++c) {
+        s.Proyecto.CasoActual = c;
+        LeeRegistroActual(s);
+        const double v = ValorColumna(s, columna);
+        if (!FactorValido(s, comando, v, c)) return false;
+        factor[static_cast<size_t>(c - 1)] = static_cast<float>(v);
+    }
+    return true;
+}
+
+// POBLACION statements from the first statement to the end of the selection.
+bool PasadaPoblacion(Sesion& s, LecturaPonderacion& l) {
+    l.Poblacion = static_cast<float>(NumeroCasos(s));
+    l.FactorPoblacion.clear();
+    for (size_t i = 1; i <= UltimoComando(l); ++i) {
+        const std::string t = Reemplaza(Mayusculas(Recorta(l.Comandos[i])), "Ó", "O");
+        if (t.compare(0, 9, "POBLACION") != 0) continue;
+        std::string numero = Medio(t, 10);
+        numero = numero.substr(0, numero.find(','));
+        const std::optional<double> valor = LeeNumero(numero);
+        if (!valor) return Falla(s, "Error en comando población");
+        l.Poblacion = static_cast<float>(*valor);
+        const std::string w = BuscaClausula(t, "W");
+        if (!w.empty() && !LeeFactorW(s, l.Comandos[i], w, l.FactorPoblacion)) return false;
+    }
+    return true;
+}
+
+// The targets of a group statement from its E values: shares of 100.
+bool LeeMetas(Sesion& s, const std::string& comando, const std::string& e, int32_t celdas, std::vector<float>& metas) {
+    std::vector<double> valores;
+    LeeLista(s, 3, e, valores);
+    const int32_t n = valores.empty() ? 0 : static_cast<int32_t>(valores[0]);
+    if (n != celdas)
+        return Falla(s, comando + "\nNo coinciden grupos y pesos\n" + TextoEntero(celdas) + " grupos y " +
+                            TextoEntero(n) + " pesos");
+    float suma = 0;
+    for (int32_t j = 1; j <= n; ++j) suma += static_cast<float>(valores[static_cast<size_t>(j)]);
+    // Shares that add up to nothing cannot be turned into percentages.
+    if (suma == 0) return Falla(s, comando + "\nLos pesos suman 0");
+    metas.assign(static_cast<size_t>(n) + 1, 0.0f);
+    for (int32_t j = 1; j <= n; ++j) {
+        const float m = static_cast<float>(valores[static_cast<size_t>(j)]) * 100.0f / suma;
+        if (!(m > 0)) return Falla(s, comando + "\nPeso 0 o negativo no permitido");
+        metas[static_cast<size_t>(j)] = m;
+    }
+    return true;
+}
+
+// "Los grupos no son excluyentes" with at most 900 characters of the statement.
+std::string MensajeNoExcluyentes(const std::string& comando) {
+    std::string t = comando.substr(0, 900) + " .... ";
+    t.resize(std::min(t.size(), comando.size()));
+    return t + "\n\nLos grupos no son excluyentes";
+}
+
+// Puts every case in the cell of group k that holds it. The filter text compiled
+// holds the cells as conditions 1..n, then an empty condition, the open filters
+// and the R condition, which together decide whether the case is in the group's scope.
+bool Pertenencia(Sesion& s, LecturaPonderacion& l, int32_t k, const std::string& comando, int32_t n,
+                 int32_t filtros) {
+    const int32_t casos = NumeroCasos(s);
+    std::vector<bool> poblada(static_cast<size_t>(n) + 1, false);
+    // The cells are read from the cases as stored, whatever rotation a table left current.
+    s.Tablas.RotacionActual = 1;
+    for (int32_t c = 1; c <= casos; ++c) {
+        if (!s.MensajeError.empty()) return Falla(s, std::string(kProcesoDetenido) + "\n\n" + s.MensajeError);
+        LeeRegistro(s, c);
+        bool enAlcance = true;
+        for (int32_t q = n + 1; q <= n + filtros + 2 && enAlcance; ++q) enAlcance = EvaluaFiltro(s, q);
+        if (!enAlcance) continue;
+        for (int32_t j = 1; j <= n; ++j) {
+            if (!EvaluaFiltro(s, j)) continue;
+            uint16_t& celda = l.Grupos.Celda(c - 1, k);
+            if (celda != 0) return Falla(s, MensajeNoExcluyentes(comando));
+            celda = static_cast<uint16_t>(j);
+            poblada[static_cast<size_t>(j)] = true;
+        }
+    }
+    for (int32_t j = 1; j <= n; ++j)
+        if (!poblada[static_cast<size_t>(j)])
+            return Falla(s, comando + "\nNo hay población en el grupo " + TextoEntero(j));
+    return true;
+}
+
+// One group statement: its cells, targets, factor and the cell of every case.
+bool LeeGrupo(Sesion& s, LecturaPonderacion& l, int32_t k, const std::string& comando, const std::string& resuelto,
+              const std::vector<std::string>& filtros) {
+    std::string celdas = Recorta(resuelto.substr(0, resuelto.find(',')));
+    celdas = Reemplaza(Recorta(Medio(celdas, 2)), ")", " ");
+    const std::vector<std::string> piezas = Divide(celdas, "(");
+    const auto n = static_cast<int32_t>(piezas.size()) - 1;
+    const std::string r = BuscaClausula(resuelto, "R");
+    const std::string e = BuscaClausula(resuelto, "E");
+    if (e.empty()) return Falla(s, comando + "\nFalta subcomando E");
+    std::vector<float> metas;
+    if (!LeeMetas(s, comando, e, n, metas)) return false;
+    l.Grupos.AgregaGrupo(metas);
+    l.ComandoGrupo.push_back(comando);
+    const std::string w = BuscaClausula(resuelto, "W");
+    if (!w.empty() && !LeeFactorW(s, comando, w, l.Grupos.FactorGrupo.back())) return false;
+
+    s.UI->PanelEstado(3, "Carga variable");
+    s.UI->PanelEstado(4, TextoEntero(k + 1) + " / " + TextoEntero(l.Grupos.G));
+
+    std::string texto = piezas[0];
+    for (int32_t j = 1; j <= n; ++j) texto += "\n" + piezas[static_cast<size_t>(j)];
+    for (const std::string& f : filtros) texto += "\n" + f;
+    texto += "\n" + r;
+    CompilaFiltros(s, texto);
+    return Pertenencia(s, l, k, comando, n, static_cast<int32_t>(filtros.size()) - 1);
+}
+
+} // namespace
+
+bool PonderacionDetenida(Sesion& s) {
+    if (s.UI->Cede()) s.Ventana.DetenerPonderacion = -1;
+    return s.Ventana.DetenerPonderacion == -1;
+}
+
+bool LeeSintaxisPonderacion(Sesion& s, LecturaPonderacion& l) {
+    if (!PasadaPoblacion(s, l)) return false;
+
+    const size_t ultimo = UltimoComando(l);
+    int32_t G = 0;
+    for (size_t i = 1; i <= ultimo; ++i) G += Seleccionado(l, i) && EsGrupo(l.Comandos[i]);
+    l.Grupos = GruposPonderacion{};
+    l.ComandoGrupo.clear();
+    l.Grupos.PreparaCasos(NumeroCasos(s), G);
+
+    std::vector<std::string> filtros{""};
+    int32_t k = 0;
+    for (size_t i = 1; i <= ultimo; ++i) {
+        if (PonderacionDetenida(s)) return Falla(s, kProcesoDetenido);
+        const std::string& comando = l.Comandos[i];
+        std::string resuelto = Recorta(comando);
+        ResuelveNombres(s, resuelto);
+        resuelto = Recorta(resuelto);
+        if (!resuelto.empty() && (resuelto[0] == 'F' || resuelto[0] == 'f')) {
+            const std::string condicion = Recorta(resuelto.substr(1));
+            if (!condicion.empty()) filtros.push_back(condicion);
+            else if (filtros.size() > 1) filtros.pop_back();
+            else return Falla(s, "FILTROS MAL ANIDADOS");
+        } else if (Seleccionado(l, i) && EsGrupo(comando)) {
+            if (!LeeGrupo(s, l, k++, comando, resuelto, filtros)) return false;
+        }
+    }
+    return true;
+}
+
+} // namespace orva
