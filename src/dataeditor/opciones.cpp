@@ -46,6 +46,12 @@ std::string Parametro(Sesion& s, const std::string& clave) {
     return v;
 }
 
+// A switch of the run: on (not 0) becomes 0 with the first message, off becomes 1 with the second.
+void Conmuta(Sesion& s, int16_t& valor, const std::string& alApagar, const std::string& alEncender) {
+    valor = valor != 0 ? 0 : 1;
+    s.UI->Mensaje(valor == 0 ? alApagar : alEncender);
+}
+
 // The appearance changed: the window lays itself out again and redraws.
 void Redispone(Sesion& s) {
     if (s.Hooks.FormResizeDatos) s.Hooks.FormResizeDatos(s);
@@ -86,27 +92,16 @@ void MnuOpcionesSaltos(Sesion& s) {
 }
 
 void MnuOpcionesHabilitarPuntos(Sesion& s) {
-    EstadoDatos& d = s.Datos;
-    if (d.ComodinActivo == 1) {
-        d.ComodinActivo = 0;
-        s.UI->Mensaje("El comodín ha sido deshabilitado.\nLos puntos en una columna serán considerados códigos no válidos");
-    } else {
-        d.ComodinActivo = 1;
-        s.UI->Mensaje("El comodín ha sido habilitado.\nA partir de ahora y hasta cerrar el programa, llenar con "
-                      "puntos (.) una columna será equivalente a grabar un código válido en esa columna.");
-    }
+    Conmuta(s, s.Datos.ComodinActivo,
+            "El comodín ha sido deshabilitado.\nLos puntos en una columna serán considerados códigos no válidos",
+            "El comodín ha sido habilitado.\nA partir de ahora y hasta cerrar el programa, llenar con puntos (.) "
+            "una columna será equivalente a grabar un código válido en esa columna.");
 }
 
 void MnuOpcionesControlCodigos(Sesion& s) {
-    EstadoDatos& d = s.Datos;
-    if (d.SinControlCodigos != 0) {
-        d.SinControlCodigos = 0;
-        s.UI->Mensaje("El control de códigos ha sido activado");
-    } else {
-        d.SinControlCodigos = 1;
-        s.UI->Mensaje("El control de códigos ha sido desactivado\nA partir de ahora y hasta cerrar el programa no "
-                      "se controlarán los códigos inválidos");
-    }
+    Conmuta(s, s.Datos.SinControlCodigos, "El control de códigos ha sido activado",
+            "El control de códigos ha sido desactivado\nA partir de ahora y hasta cerrar el programa no se "
+            "controlarán los códigos inválidos");
 }
 
 void MnuOpcionesMarcas(Sesion& s) {

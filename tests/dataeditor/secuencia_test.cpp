@@ -140,7 +140,9 @@ TEST_F(Secuencias, RedefinicionDeTeclas) {
         std::vector<int16_t> tabla;
         LeeRedefinicionTeclas(s, c.texto, tabla);
         EXPECT_EQ(s.MensajeError, c.mensaje);
-        if (!*c.mensaje) EXPECT_EQ(tabla, c.tabla);
+        if (!*c.mensaje) {
+            EXPECT_EQ(tabla, c.tabla);
+        }
     }
     // A message already pending is not emptied.
     s.MensajeError = "antes";

@@ -1,8 +1,5 @@
 // The data entry keys: sequences of keys against the edit buffer, the current
 // column and case, the data file's bytes and the header's case count.
-#include <csignal>
-#include <sys/resource.h>
-
 #include "dataeditor/pantalla.h"
 #include "dataeditor/teclas.h"
 #include "datos_prueba.h"
@@ -19,7 +16,7 @@ using Teclas = std::vector<Tecla>;
 
 Teclas Escribe(const std::string& t) {
     Teclas r;
-    for (char c : t) r.push_back({static_cast<int16_t>(c == ' ' ? TeclaEspacio : c)});
+    for (char c : t) r.push_back({static_cast<int16_t>(c == ' ' ? int{TeclaEspacio} : int{c})});
     return r;
 }
 
@@ -375,15 +372,10 @@ TEST_F(TeclasDatos, GrabacionFallidaNoAdelantaLaCuenta) {
     const std::string antes = LeeTodo(datos);
     En(11, 1);
     Pulsa(Escribe("8"));
-    auto anterior = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit lim{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &lim), 0);
-    rlimit corto = lim;
-    corto.rlim_cur = 125;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &corto), 0);
-    Pulsa({{TeclaF1}});
-    ::setrlimit(RLIMIT_FSIZE, &lim);
-    std::signal(SIGXFSZ, anterior);
+    {
+        LimiteArchivos limite(125);
+        Pulsa({{TeclaF1}});
+    }
     EXPECT_EQ(LeeTodo(datos), antes);
     EXPECT_EQ(CuentaCabecera(), 10.0f);
     EXPECT_EQ(s.Proyecto.NumCasos, 10.0f);

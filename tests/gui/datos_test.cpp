@@ -36,7 +36,7 @@ struct Ventana {
         prueba::FijaUltimoProyecto(carpeta.Ruta());
         cargada = w.Form_Load();
         w.activateWindow();
-        QTest::qWaitForWindowActive(&w);
+        (void)QTest::qWaitForWindowActive(&w);
     }
     frmDatos* Editor() { return w.findChild<frmDatos*>(); }
     fs::path Proyecto() const { return carpeta.Ruta() / "proyectos" / "ENCUE"; }
