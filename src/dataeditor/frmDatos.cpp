@@ -96,15 +96,6 @@ void PintaEtiquetas(QTextEdit* caja, const std::string& texto, Resaltado r) {
     PintaCaja(caja, ACadenaQt(lf), r, std::max(0, r.Inicio));
 }
 
-// Runs a command of the editor; a failure of the files is told, never thrown into Qt.
-void Protege(Sesion& s, const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        s.UI->Mensaje(e.what(), Botones::Aceptar, Icono::Critico);
-    }
-}
-
 } // namespace
 
 frmDatos::frmDatos(Sesion& sesion, QWidget* dueno) : QMainWindow(dueno, Qt::Window), sesion_(sesion) {
@@ -152,7 +143,7 @@ void frmDatos::ConstruyeControles() {
 
 void frmDatos::Muestra() {
     Sesion& s = sesion_;
-    Protege(s, [&] {
+    Protege([&] {
         if (!s.Datos.Cargada) {
             if (QWidget* dueno = parentWidget()) setGeometry(dueno->geometry());
             CargaDatos(s);
@@ -168,6 +159,14 @@ void frmDatos::Muestra() {
         s.Datos.BufferEdicion.clear();
         MuestraDatos(s);
     });
+}
+
+void frmDatos::Protege(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        sesion_.UI->Mensaje(e.what(), Botones::Aceptar, Icono::Critico);
+    }
 }
 
 FrmDatosCategorias* frmDatos::Categorias() const { return categorias_; }
@@ -247,18 +246,18 @@ void frmDatos::Pinta() {
 
 void frmDatos::Form_KeyDown(int16_t KeyCode, int16_t Shift) {
     bool salir = false;
-    Protege(sesion_, [&] { salir = orva::Form_KeyDown(sesion_, KeyCode, Shift); });
+    Protege([&] { salir = orva::Form_KeyDown(sesion_, KeyCode, Shift); });
     if (salir) MnuSalir_Click();
 }
 
 void frmDatos::MnuSalir_Click() {
     bool sale = false;
-    Protege(sesion_, [&] { sale = PuedeSalirDatos(sesion_); });
+    Protege([&] { sale = PuedeSalirDatos(sesion_); });
     if (!sale) return;
     if (categorias_) categorias_->hide();
     hide();
     emit volver(sesion_.Datos.MePadre);
-    Protege(sesion_, [&] { TrasSalirDatos(sesion_); });
+    Protege([&] { TrasSalirDatos(sesion_); });
 }
 
 void frmDatos::keyPressEvent(QKeyEvent* e) {
@@ -304,7 +303,7 @@ bool frmDatos::eventFilter(QObject* objeto, QEvent* e) {
         Form_Resize();
         Picture1_->hide();
         d.MeMueveSeparador = 0;
-        Protege(sesion_, [this] { MuestraDatos(sesion_); });
+        Protege([this] { MuestraDatos(sesion_); });
         return true;
     default: return QMainWindow::eventFilter(objeto, e);
     }

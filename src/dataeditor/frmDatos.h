@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -56,6 +57,8 @@ protected:
     bool eventFilter(QObject* objeto, QEvent* e) override;
 
 private:
+    // Runs a command of the editor; a failure of the files is told, never thrown into Qt.
+    void Protege(const std::function<void()>& f);
     void ConstruyeControles();
     void ConstruyeMenus();
     void ConectaMenus();

@@ -130,7 +130,7 @@ void frmDatos::ConstruyeMenus() {
 void frmDatos::ConectaMenus() {
     Sesion& s = sesion_;
     auto conecta = [this](const std::string& nombre, std::function<void()> f) {
-        if (QAction* a = Accion(nombre)) connect(a, &QAction::triggered, this, [f] { f(); });
+        if (QAction* a = Accion(nombre)) connect(a, &QAction::triggered, this, [this, f] { Protege(f); });
     };
     // The items that only send a key to the handler.
     auto envia = [this, &conecta](const std::string& nombre, int16_t tecla, int16_t shift) {

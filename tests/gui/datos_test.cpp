@@ -127,6 +127,18 @@ private slots:
         QVERIFY(v.w.isVisible());
     }
 
+    void tabYEnterLleganAlEditor() {
+        Ventana v;
+        v.w.Accion("MnuModuloDatos")->trigger();
+        // Tab and Enter move along the sequence instead of the focus.
+        v.Teclado(Qt::Key_Tab);
+        QCOMPARE(v.ui.UltimoMensaje(), std::string("No hay marcas asociadas al tabulador"));
+        v.Teclado(Qt::Key_Return);
+        QCOMPARE(v.s.Datos.ColumnaActual, 2);
+        v.Teclado(Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(v.s.Datos.ColumnaActual, 2);
+    }
+
     void ventanaDeCategoriasReenviaLasTeclas() {
         Ventana v;
         int automaticas = 0;
