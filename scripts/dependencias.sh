@@ -8,7 +8,9 @@ ORVA_PAQUETES=(
   qt6-base-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
-  pspp
+  libreadstat-dev pspp
+  libcurl4-openssl-dev libcpp-httplib-dev libssl-dev openssl
+  libxlsxwriter-dev libzip-dev libpugixml-dev libfreexl-dev python3-openpyxl
 )
 
 instala_faltantes() {

@@ -3,6 +3,7 @@
 #include <locale>
 
 #include "mainwindow/procesos.h"
+#include "platform/rutas.h"
 #include "platform/archivos.h"
 #include "project/carpetas.h"
 #include "project/parametros.h"
@@ -81,7 +82,7 @@ void ArranqueProyecto(Sesion& s) {
     std::string carpeta, codigo;
     LeeParametro(s, "Orvawin_CarpetaEncuesta", carpeta);
     LeeParametro(s, "Orvawin_CodigoEncuesta", codigo);
-    p.CarpetaProyecto = carpeta;
+    p.CarpetaProyecto = RutaDeTexto(carpeta);
     p.CodigoProyecto = codigo;
     p.CarpetaLocal = p.CarpetaProyecto;
     p.CodigoLocal = p.CodigoProyecto;

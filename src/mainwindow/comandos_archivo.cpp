@@ -2,6 +2,7 @@
 
 #include "mainwindow/procesos.h"
 #include "mainwindow/rotulos.h"
+#include "platform/rutas.h"
 #include "platform/texto.h"
 #include "sesion/sesion.h"
 #include "syntax/archivo_sintaxis.h"
@@ -39,10 +40,10 @@ void MnuArchivoGuardar(Sesion& s, const EligeArchivo& elige) {
     if (ProyectoEnCarpetaPropia(s)) d.NombrePropuesto = s.Ventana.ArchivoSintaxis[static_cast<size_t>(caja)];
     while (true) {
         std::optional<fs::path> elegido = elige(d);
-        if (!elegido || Recorta(elegido->string()).empty()) return;
+        if (!elegido || Recorta(TextoDeRuta(*elegido)).empty()) return;
         // Anything but Yes to overwriting shows the dialog again.
-        if (ConfirmaSobreescribir(s, elegido->string())) {
-            GrabaCajaEnArchivo(s, caja, elegido->string());
+        if (ConfirmaSobreescribir(s, TextoDeRuta(*elegido))) {
+            GrabaCajaEnArchivo(s, caja, TextoDeRuta(*elegido));
             return;
         }
     }
@@ -57,10 +58,10 @@ void MnuArchivoAbrir(Sesion& s, const EligeArchivo& elige) {
         if (!elegido) return;
         std::error_code ec;
         if (fs::is_regular_file(*elegido, ec)) {
-            AbreArchivoEnCaja(s, caja, elegido->string());
+            AbreArchivoEnCaja(s, caja, TextoDeRuta(*elegido));
             return;
         }
-        s.UI->Mensaje("No existe " + elegido->string());
+        s.UI->Mensaje("No existe " + TextoDeRuta(*elegido));
     }
 }
 

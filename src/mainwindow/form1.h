@@ -90,6 +90,9 @@ private:
     void PintaNavegacion();
     void EligeFilaNavegacion();
 
+    // Downloads (form1_red.cpp): the transfer window's hook and the proxy commands.
+    void ConectaRed();
+
     // Commands.
     void MnuArchivoAbrir_Click();
     void MnuArchivoGuardar_Click();

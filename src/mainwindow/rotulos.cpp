@@ -1,6 +1,7 @@
 #include "mainwindow/rotulos.h"
 
 #include "mainwindow/procesos.h"
+#include "platform/rutas.h"
 #include "platform/numeros.h"
 #include "project/carpetas.h"
 #include "project/parametros.h"
@@ -30,7 +31,7 @@ std::string TituloVentana(const Sesion& s) {
     const std::vector<std::string>& t = s.Proyecto.Estructura.TituloColumna;
     std::string general = t.empty() ? std::string() : t[0];
     if (!ProyectoEnCarpetaPropia(s)) return general;
-    return (s.Proyecto.CarpetaProyecto / s.Proyecto.CodigoProyecto).string() + " " + general;
+    return TextoDeRuta(s.Proyecto.CarpetaProyecto / RutaDeTexto(s.Proyecto.CodigoProyecto)) + " " + general;
 }
 
 std::string TextoPanelProceso(const Sesion& s) {

@@ -9,6 +9,7 @@
 #include <system_error>
 #include <unistd.h>
 
+#include "platform/rutas.h"
 #include "platform/texto.h"
 
 namespace orva {
@@ -21,7 +22,7 @@ constexpr size_t kVentana = 1 << 20; // 1 MiB read window
 void EscribeEnArchivo(int fd, const fs::path& ruta, uint64_t offset, const char* datos, size_t largo);
 
 std::string TextoErrno(const std::string& que, const fs::path& ruta) {
-    return que + " " + ruta.string() + ": " + std::strerror(errno);
+    return que + " " + TextoDeRuta(ruta) + ": " + std::strerror(errno);
 }
 
 } // namespace
@@ -43,11 +44,11 @@ fs::path CarpetaTemporal() {
 }
 
 fs::path ArchivoTemporalUnico(const fs::path& carpeta, std::string_view prefijo, std::string_view sufijo) {
-    std::string plantilla = (carpeta / (std::string(prefijo) + "XXXXXX" + std::string(sufijo))).string();
-    std::vector<char> buf(plantilla.begin(), plantilla.end());
+    const fs::path plantilla = carpeta / (std::string(prefijo) + "XXXXXX" + std::string(sufijo));
+    std::vector<char> buf(plantilla.native().begin(), plantilla.native().end());
     buf.push_back('\0');
     int fd = ::mkstemps(buf.data(), static_cast<int>(sufijo.size()));
-    if (fd < 0) throw std::system_error(errno, std::generic_category(), "mkstemp " + plantilla);
+    if (fd < 0) throw std::system_error(errno, std::generic_category(), "mkstemp " + TextoDeRuta(plantilla));
     ::close(fd);
     return fs::path(buf.data());
 }
@@ -81,60 +82,81 @@ std::string ReemplazaArchivo(const fs::path& origen, const fs::path& destino) {
     return "";
 }
 
-std::string GrabaArchivoSeguro(const fs::path& ruta, std::string_view contenido) {
+std::string ArchivoAparte::Abre(const fs::path& ruta) {
+    Descarta();
+    ruta_ = ruta;
     fs::path carpeta = ruta.has_parent_path() ? ruta.parent_path() : fs::path(".");
-    fs::path temporal;
     try {
         std::string prefijo(1, '.');   // built in steps: GCC 12 warns falsely on "." + string
-        prefijo += ruta.filename().string();
+        prefijo += ruta.filename().native();
         prefijo += '.';
-        temporal = ArchivoTemporalUnico(carpeta, prefijo);
-    } catch (const std::system_error& e) {
-        return e.what();
+        temporal_ = ArchivoTemporalUnico(carpeta, prefijo);
+    } catch (const std::system_error&) {
+        return TextoErrno("No se pudo grabar", ruta);
     }
-    int fd = ::open(temporal.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-    if (fd < 0) {
-        std::string e = TextoErrno("No se pudo grabar", temporal);
-        ::unlink(temporal.c_str());
-        return e;
-    }
-    const char* p = contenido.data();
-    size_t resto = contenido.size();
-    while (resto > 0) {
-        ssize_t n = ::write(fd, p, resto);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            std::string e = TextoErrno("No se pudo grabar", ruta);
-            ::close(fd);
-            ::unlink(temporal.c_str());
-            return e;
-        }
-        p += n;
-        resto -= static_cast<size_t>(n);
-    }
-    // Keep the permissions of the file being replaced (mkstemp makes 0600).
-    struct stat st;
-    if (::stat(ruta.c_str(), &st) == 0) ::fchmod(fd, st.st_mode & 07777);
-    else ::fchmod(fd, 0644);
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
+    fd_ = ::open(temporal_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (fd_ < 0) {
         std::string e = TextoErrno("No se pudo grabar", ruta);
-        ::unlink(temporal.c_str());
-        return e;
-    }
-    if (::rename(temporal.c_str(), ruta.c_str()) != 0) {
-        std::string e = TextoErrno("No se pudo grabar", ruta);
-        ::unlink(temporal.c_str());
+        Descarta();
         return e;
     }
     return "";
 }
 
+std::string ArchivoAparte::Escribe(std::string_view datos) {
+    if (fd_ < 0) return "No se pudo grabar " + TextoDeRuta(ruta_);
+    const char* p = datos.data();
+    size_t resto = datos.size();
+    while (resto > 0) {
+        ssize_t n = ::write(fd_, p, resto);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return TextoErrno("No se pudo grabar", ruta_);
+        }
+        p += n;
+        resto -= static_cast<size_t>(n);
+    }
+    return "";
+}
+
+std::string ArchivoAparte::Confirma() {
+    if (fd_ < 0) return "No se pudo grabar " + TextoDeRuta(ruta_);
+    // Keep the permissions of the file being replaced (mkstemp makes 0600).
+    struct stat st;
+    if (::stat(ruta_.c_str(), &st) == 0) ::fchmod(fd_, st.st_mode & 07777);
+    else ::fchmod(fd_, 0644);
+    int fd = fd_;
+    fd_ = -1;
+    if (::fsync(fd) != 0 || ::close(fd) != 0 || ::rename(temporal_.c_str(), ruta_.c_str()) != 0) {
+        std::string e = TextoErrno("No se pudo grabar", ruta_);
+        Descarta();
+        return e;
+    }
+    temporal_.clear();
+    return "";
+}
+
+void ArchivoAparte::Descarta() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    if (!temporal_.empty()) ::unlink(temporal_.c_str());
+    temporal_.clear();
+}
+
+std::string GrabaArchivoSeguro(const fs::path& ruta, std::string_view contenido) {
+    ArchivoAparte a;
+    std::string e = a.Abre(ruta);
+    if (e.empty()) e = a.Escribe(contenido);
+    if (e.empty()) e = a.Confirma();
+    return e;
+}
+
 fs::path BuscaSinMayusculas(const fs::path& carpeta, std::string_view nombre) {
-    fs::path directo = carpeta / std::string(nombre);
+    fs::path directo = carpeta / RutaDeTexto(nombre);
     std::error_code ec;
     if (fs::exists(directo, ec)) return directo;
     for (fs::directory_iterator it(carpeta, ec), fin; !ec && it != fin; it.increment(ec)) {
-        if (IgualesSinMayusculas(it->path().filename().string(), nombre)) return it->path();
+        if (IgualesSinMayusculas(TextoDeRuta(it->path().filename()), nombre)) return it->path();
     }
     return directo;
 }
@@ -209,7 +231,7 @@ size_t ArchivoBinario::Lee(uint64_t offset, char* destino, size_t largo) {
             ssize_t n = ::pread(fd_, destino + total, largo - total, static_cast<off_t>(offset + total));
             if (n < 0) {
                 if (errno == EINTR) continue;
-                throw std::system_error(errno, std::generic_category(), "Lectura de " + ruta_.string());
+                throw std::system_error(errno, std::generic_category(), "Lectura de " + TextoDeRuta(ruta_));
             }
             if (n == 0) break;
             total += static_cast<size_t>(n);
@@ -225,7 +247,7 @@ size_t ArchivoBinario::Lee(uint64_t offset, char* destino, size_t largo) {
         if (n < 0) {
             if (errno == EINTR) continue;
             ventanaLargo_ = 0;
-            throw std::system_error(errno, std::generic_category(), "Lectura de " + ruta_.string());
+            throw std::system_error(errno, std::generic_category(), "Lectura de " + TextoDeRuta(ruta_));
         }
         if (n == 0) break;
         ventanaLargo_ += static_cast<size_t>(n);
@@ -274,7 +296,7 @@ void EscribeEnArchivo(int fd, const fs::path& ruta, uint64_t offset, const char*
         ssize_t n = ::pwrite(fd, datos + total, largo - total, static_cast<off_t>(offset + total));
         if (n < 0) {
             if (errno == EINTR) continue;
-            throw std::system_error(errno, std::generic_category(), "Escritura de " + ruta.string());
+            throw std::system_error(errno, std::generic_category(), "Escritura de " + TextoDeRuta(ruta));
         }
         total += static_cast<size_t>(n);
     }
@@ -293,7 +315,7 @@ void ArchivoBinario::Trunca(uint64_t largo) {
     if (fd_ < 0) return;
     Vuelca();
     if (::ftruncate(fd_, static_cast<off_t>(largo)) != 0)
-        throw std::system_error(errno, std::generic_category(), "Truncado de " + ruta_.string());
+        throw std::system_error(errno, std::generic_category(), "Truncado de " + TextoDeRuta(ruta_));
     if (ventanaInicio_ + ventanaLargo_ > largo)
         ventanaLargo_ = largo > ventanaInicio_ ? static_cast<size_t>(largo - ventanaInicio_) : 0;
 }

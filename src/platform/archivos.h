@@ -30,6 +30,31 @@ bool LeeArchivo(const fs::path& ruta, std::string& contenido);
 // file. Returns "" or the text of the failure.
 std::string GrabaArchivoSeguro(const fs::path& ruta, std::string_view contenido);
 
+// A file that replaces another, written beside it under a temporary name and
+// renamed over it by Confirma once whole; until then (or when it is dropped
+// without Confirma) the old file stays as it was and the temporary one goes.
+// Each call returns "" or the text of the failure.
+class ArchivoAparte {
+public:
+    ArchivoAparte() = default;
+    ~ArchivoAparte() { Descarta(); }
+    ArchivoAparte(const ArchivoAparte&) = delete;
+    ArchivoAparte& operator=(const ArchivoAparte&) = delete;
+
+    std::string Abre(const fs::path& ruta);
+    std::string Escribe(std::string_view datos);
+    // Flushes, closes and renames over the file (keeping its permissions).
+    std::string Confirma();
+    // Drops what was written; the file keeps its old content.
+    void Descarta();
+    const fs::path& Temporal() const { return temporal_; }
+
+private:
+    int fd_ = -1;
+    fs::path ruta_;
+    fs::path temporal_;
+};
+
 // Moves a file written beside `destino` over it (same folder), flushing first.
 // Returns "" or the text of the failure.
 std::string ReemplazaArchivo(const fs::path& origen, const fs::path& destino);

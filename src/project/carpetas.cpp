@@ -5,6 +5,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "platform/rutas.h"
 #include "platform/texto.h"
 #include "sesion/sesion.h"
 
@@ -29,7 +30,7 @@ std::vector<fs::path> CarpetasVentanas(const fs::path& temporal) {
     std::error_code ec;
     for (fs::directory_iterator it(temporal, ec), fin; !ec && it != fin; it.increment(ec)) {
         std::error_code ec2;
-        if (it->is_directory(ec2) && EsCarpetaVentana(it->path().filename().string()))
+        if (it->is_directory(ec2) && EsCarpetaVentana(TextoDeRuta(it->path().filename())))
             r.push_back(it->path());
     }
     return r;
@@ -76,7 +77,7 @@ bool IniciaCarpetasSesion(Sesion& s) {
             break;
         }
         if (ec || intento > 100) {
-            s.MensajeError = "No se pudo crear la carpeta de trabajo en " + c.CarpetaTemporal.string();
+            s.MensajeError = "No se pudo crear la carpeta de trabajo en " + TextoDeRuta(c.CarpetaTemporal);
             return false;
         }
     }
@@ -86,12 +87,12 @@ bool IniciaCarpetasSesion(Sesion& s) {
     c.CarpetaAbierta = c.CarpetaAuxiliar / "Abierta";
     fs::create_directories(c.CarpetaEnUso, ec);
     if (ec || !c.CandadoVentana.Toma(c.CandadoEnUso)) {
-        s.MensajeError = "No se pudo tomar el candado de " + c.CarpetaAuxiliar.string();
+        s.MensajeError = "No se pudo tomar el candado de " + TextoDeRuta(c.CarpetaAuxiliar);
         return false;
     }
     fs::create_directories(c.CarpetaTrabajo, ec);
     if (ec) {
-        s.MensajeError = "No se pudo crear la carpeta " + c.CarpetaTrabajo.string();
+        s.MensajeError = "No se pudo crear la carpeta " + TextoDeRuta(c.CarpetaTrabajo);
         return false;
     }
     return true;
@@ -131,9 +132,9 @@ std::string CreaMarcaAbierto(Sesion& s, const std::string& codigo) {
     const fs::path& abierta = s.Proyecto.Carpetas.CarpetaAbierta;
     std::error_code ec;
     fs::create_directories(abierta, ec);
-    fs::path marca = abierta / codigo;
+    fs::path marca = abierta / RutaDeTexto(codigo);
     int fd = ::open(marca.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0 && errno != EEXIST) return "No se pudo crear " + marca.string();
+    if (fd < 0 && errno != EEXIST) return "No se pudo crear " + TextoDeRuta(marca);
     if (fd >= 0) ::close(fd);
     return "";
 }

@@ -8,6 +8,7 @@
 #include <new>
 #include <optional>
 
+#include "platform/rutas.h"
 #include "platform/archivos.h"
 #include "platform/numeros.h"
 #include "platform/texto.h"
@@ -122,7 +123,7 @@ void CargaEstructura(Sesion& s) {
             std::string error = GrabaArchivoSeguro(ruta, "");
             if (!error.empty()) throw FalloEstructura{error};
         } else if (!LeeArchivo(ruta, texto)) {
-            throw FalloEstructura{"No se puede leer " + ruta.string()};
+            throw FalloEstructura{"No se puede leer " + TextoDeRuta(ruta)};
         }
 
         // Structure texts keep the blanks after their commas: the preprocessor

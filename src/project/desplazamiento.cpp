@@ -5,6 +5,7 @@
 #include <exception>
 #include <vector>
 
+#include "platform/rutas.h"
 #include "platform/archivos.h"
 #include "platform/numeros.h"
 #include "platform/texto.h"
@@ -94,14 +95,14 @@ void DesplazaArreglos(Sesion& s, int n, const std::string& prefijo, const std::v
 void ReescribeEstructura(Sesion& s) {
     const EstadoProyecto& p = s.Proyecto;
     s.MensajeError.clear();
-    GrabaEstructuraS(s, (p.CarpetaProyecto / p.CodigoProyecto).string());
+    GrabaEstructuraS(s, TextoDeRuta(p.CarpetaProyecto / RutaDeTexto(p.CodigoProyecto)));
     if (!s.MensajeError.empty()) {
         s.UI->Mensaje(s.MensajeError);
         return;
     }
     std::string canonica;
     if (!LeeArchivo(ArchivoEstructura(s, "S.QDX"), canonica)) {
-        s.UI->Mensaje("No se pudo leer " + ArchivoEstructura(s, "S.QDX").string());
+        s.UI->Mensaje("No se pudo leer " + TextoDeRuta(ArchivoEstructura(s, "S.QDX")));
         return;
     }
     if (std::string e = GrabaArchivoSeguro(ArchivoEstructura(s, "R.QDX"), canonica); !e.empty()) {
@@ -141,10 +142,10 @@ void DesplazaColumnas(Sesion& s) {
     if (!MencionesDesplazadas(s, n, menciones)) return;
 
     // The old text is lost by the canonical rewrite: keep it beside the project.
-    fs::path anterior = p.CarpetaProyecto / (p.CodigoProyecto + "R_ANTERIOR.QDX");
+    fs::path anterior = p.CarpetaProyecto / RutaDeTexto(p.CodigoProyecto + "R_ANTERIOR.QDX");
     std::string texto;
     if (!LeeArchivo(ArchivoEstructura(s, "R.QDX"), texto) || !GrabaArchivoSeguro(anterior, texto).empty()) {
-        s.UI->Mensaje("No se pudo guardar una copia de la estructura en " + anterior.string() +
+        s.UI->Mensaje("No se pudo guardar una copia de la estructura en " + TextoDeRuta(anterior) +
                       "\nNo se desplazó ninguna columna");
         return;
     }

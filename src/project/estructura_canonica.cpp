@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/rutas.h"
 #include "platform/archivos.h"
 #include "platform/numeros.h"
 #include "platform/texto.h"
@@ -98,7 +99,7 @@ void GrabaEstructuraS(Sesion& s, const std::string& prefijo) {
         Bloque(s, t, c);
     }
     const std::string ruta = prefijo + "S.QDX";
-    std::string error = GrabaArchivoSeguro(ruta, t);
+    std::string error = GrabaArchivoSeguro(RutaDeTexto(ruta), t);
     if (!error.empty()) s.MensajeError = "No se pudo grabar " + ruta + "\n" + error;
 }
 

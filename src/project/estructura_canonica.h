@@ -8,7 +8,8 @@
 
 namespace orva {
 
-// Writes <prefijo>S.QDX, replacing an existing file. When the file cannot be
+// Writes <prefijo>S.QDX, replacing an existing file; `prefijo` is the folder and
+// code as text (Windows-1252). When the file cannot be
 // written MensajeError says so and the old file, if any, is left whole.
 void GrabaEstructuraS(Sesion& s, const std::string& prefijo);
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/archivos.h"
+#include "platform/rutas.h"
 #include "sesion/sesion.h"
 
 namespace orva {
@@ -11,7 +12,7 @@ namespace orva {
 namespace {
 
 fs::path ArchivoParametro(const Sesion& s, const std::string& clave) {
-    return s.Proyecto.Carpetas.CarpetaParametros / (clave + ".ini");
+    return s.Proyecto.Carpetas.CarpetaParametros / RutaDeTexto(clave + ".ini");
 }
 
 // Failure number shown for a file with no first line (the classic "input past end of file").
@@ -39,6 +40,12 @@ std::string ParametroPredeterminado(const std::string& clave) {
         {"Orvawin_EditorTextoExterno", "xdg-open"},
         {"Orvawin_Salto_Col", "10"},
         {"Orvawin_Datos_BuscarColumna", " 0.2 0.6 0.3 0.4 0"},
+        // Values of the installation: the project and download servers (a host name,
+        // optionally with a port and a scheme), and a file of certificates to trust
+        // in place of the system's for HTTPS ("" = the system's).
+        {"Orvawin_ServidorPrincipal", "www.orvared.com"},
+        {"Orvawin_ServidorAlternativo", "datos.orvared.com"},
+        {"Orvawin_CertificadosDescarga", ""},
     };
     for (const auto& [k, v] : kPredeterminados)
         if (clave == k) return v;

@@ -5,6 +5,7 @@
 #include <bit>
 #include <exception>
 
+#include "platform/rutas.h"
 #include "platform/archivos.h"
 #include "platform/texto.h"
 #include "project/carpetas.h"
@@ -62,7 +63,7 @@ std::string RechazoProyecto(const Sesion& s) {
         fs::path ruta = ArchivoProyecto(s, sufijo);
         std::error_code ec;
         if (!fs::exists(ruta, ec))
-            faltan += "No existe " + ruta.string() + "\n";
+            faltan += "No existe " + TextoDeRuta(ruta) + "\n";
     }
     if (!faltan.empty()) return "El proyecto " + codigo + " no se puede abrir porque:\n" + faltan;
     return "";
@@ -84,7 +85,7 @@ fs::path ArchivoDeCaja(const Sesion& s, int i) {
     if (fs::exists(ruta, ec) || i != 1) return ruta;
     std::vector<fs::path> candidatos;
     for (fs::directory_iterator it(carpeta, ec), fin; !ec && it != fin; it.increment(ec)) {
-        std::string n = it->path().filename().string();
+        std::string n = TextoDeRuta(it->path().filename());
         if (n.size() >= codigo.size() + 4 && IgualesSinMayusculas(n.substr(0, codigo.size()), codigo) &&
             IgualesSinMayusculas(n.substr(n.size() - 4), ".TAB"))
             candidatos.push_back(it->path());
@@ -105,10 +106,10 @@ void CargaCajasSintaxis(Sesion& s) {
             s.MensajeError.clear();
             std::string texto;
             // Only the Inicio syntax may exceed 32000 bytes.
-            LeeArchivoSintaxis(s, ruta.string(), texto, i == 2);
+            LeeArchivoSintaxis(s, TextoDeRuta(ruta), texto, i == 2);
             if (s.MensajeError.empty()) {
                 PoneTextoCaja(s, i, texto);
-                v.ArchivoSintaxis[k] = ruta.string();
+                v.ArchivoSintaxis[k] = TextoDeRuta(ruta);
             }
             s.MensajeError.clear();
         }

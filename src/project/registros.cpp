@@ -143,7 +143,7 @@ void CambiaLongitudRegistro(Sesion& s, int16_t columnas) {
     const size_t comunes = static_cast<size_t>(std::min<int32_t>(viejas, columnas));
     const fs::path datos = p.Datos.Ruta();
     std::string prefijo = ".";
-    prefijo.append(datos.filename().string()).append(".");
+    prefijo.append(datos.filename().native()).append(".");
     const fs::path temporal = ArchivoTemporalUnico(datos.parent_path(), prefijo);
 
     try {

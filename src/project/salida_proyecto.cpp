@@ -2,6 +2,7 @@
 
 #include "project/carpetas.h"
 #include "project/proyecto.h"
+#include "platform/rutas.h"
 #include "platform/texto.h"
 #include "sesion/sesion.h"
 
@@ -27,7 +28,7 @@ bool ConfirmaSalidaProyecto(Sesion& s) {
         std::error_code ec;
         fs::remove_all(p.Carpetas.CarpetaIngreso, ec);
         if (ec) {
-            s.UI->Mensaje("No se pudo borrar la carpeta " + p.Carpetas.CarpetaIngreso.string() + "\n" +
+            s.UI->Mensaje("No se pudo borrar la carpeta " + TextoDeRuta(p.Carpetas.CarpetaIngreso) + "\n" +
                           ec.message());
             return false;
         }
@@ -47,7 +48,7 @@ bool RecuperaProyectoIngreso(Sesion& s) {
                        "¿ Desea intentar recuperarlo ?")) {
         // The project's code is the prefix of its header, the one "T.QDX" file of the folder.
         for (fs::directory_iterator it(c.CarpetaIngreso, ec), fin; !ec && it != fin; it.increment(ec)) {
-            std::string n = it->path().filename().string();
+            std::string n = TextoDeRuta(it->path().filename());
             if (n.size() == 10 && IgualesSinMayusculas(n.substr(5), "T.QDX")) {
                 s.Proyecto.CodigoProyecto = n.substr(0, 5);
                 break;

@@ -14,6 +14,7 @@
 #include "sesion/estado_constructor.h"
 #include "sesion/estado_datos.h"
 #include "sesion/estado_proyecto.h"
+#include "sesion/estado_red.h"
 #include "sesion/estado_salida.h"
 #include "sesion/estado_sintaxis.h"
 #include "sesion/estado_tablas.h"
@@ -37,6 +38,8 @@ struct Ganchos {
     std::function<void(Sesion&)> MuestraMenuNavegacion;       // Fg5 takes the navigation rows
     std::function<void(Sesion&)> MuestraCuadro;               // Fg3 takes the table plan
     std::function<void(Sesion&)> MuestraVariableEditada;      // Fg4 takes EjeF
+    // The transfer window downloads UrlDescarga into ArchivoDescarga, showing the caption.
+    std::function<void(Sesion&, const std::string& mensaje)> MuestraDescarga;
     // The data editor.
     std::function<void(Sesion&)> IrADatos;                     // the editor opens (main window)
     std::function<void(Sesion&)> PintaDatos;                   // the editor paints Datos.Pantalla
@@ -55,6 +58,7 @@ struct Sesion {
     EstadoVentana Ventana;
     EstadoDatos Datos;
     EstadoSalida Salida;
+    EstadoRed Red;
 
     std::string MensajeError;
     Interaccion* UI;

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/rutas.h"
 #include "platform/archivos.h"
 
 namespace orva {
@@ -54,14 +55,15 @@ std::string FormatoSintaxis(std::string_view texto) {
 
 void LeeArchivoSintaxis(Sesion& s, const std::string& archivo, std::string& texto, bool aceptaGrande) {
     std::error_code ec;
-    const auto largo = std::filesystem::file_size(archivo, ec);
+    const fs::path ruta = RutaDeTexto(archivo);
+    const auto largo = fs::file_size(ruta, ec);
     if (!ec && !aceptaGrande && largo > kMaximoNormal) {
         s.MensajeError = "ARCHIVO MAYOR DE 32K";
         s.UI->Mensaje(s.MensajeError, Botones::Aceptar);
         return;
     }
     std::string contenido;
-    if (ec || !LeeArchivo(archivo, contenido)) {
+    if (ec || !LeeArchivo(ruta, contenido)) {
         s.MensajeError = "No se puede leer " + archivo;
         return;
     }
@@ -82,7 +84,7 @@ void LeeArchivoSintaxis(Sesion& s, const std::string& archivo, std::string& text
 }
 
 std::string GrabaArchivoSintaxis(const std::string& archivo, std::string_view texto) {
-    return GrabaArchivoSeguro(archivo, FormatoSintaxis(texto));
+    return GrabaArchivoSeguro(RutaDeTexto(archivo), FormatoSintaxis(texto));
 }
 
 std::string ExtensionCaja(int caja) {
@@ -99,7 +101,7 @@ bool ConfirmaPerderCambios(Sesion& s, int caja) {
 
 bool ConfirmaSobreescribir(Sesion& s, const std::string& archivo) {
     std::error_code ec;
-    if (!std::filesystem::exists(archivo, ec)) return true;
+    if (!fs::exists(RutaDeTexto(archivo), ec)) return true;
     return s.UI->Pregunta("¿ Desea sobreescribir \r" + archivo + " ?", false);
 }
 

@@ -1,6 +1,8 @@
 // The files of the nine process syntaxes: their stored form with its integrity
 // value, the reader every loader uses, the writer, and the core of the Archivo
 // commands and of typing in the syntax boxes (boxes 1..9 of s.Ventana.Cajas).
+// A file is named by its path as text (Windows-1252), as the boxes' file names
+// are shown and kept (ArchivoSintaxis).
 #pragma once
 
 #include <cstdint>

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "platform/rutas.h"
 #include "platform/numeros.h"
 #include "platform/texto.h"
 #include "project/traduccion.h"
@@ -301,7 +302,7 @@ void Construye(Sesion& s) {
     s.UI->PanelEstado(3, "Preparado");
     s.UI->PanelEstado(4, "");
     if (s.Hooks.AgregaVariablesAdicionales)
-        s.Hooks.AgregaVariablesAdicionales(s, s.Proyecto.CarpetaProyecto.string());
+        s.Hooks.AgregaVariablesAdicionales(s, TextoDeRuta(s.Proyecto.CarpetaProyecto));
     else
         s.Tablas.Navegacion.emplace_back();   // the list ends with one empty row in any case
     if (s.Hooks.ConstruyeMenuTemas) s.Hooks.ConstruyeMenuTemas(s);

@@ -10,6 +10,7 @@
 #include "project/carpetas.h"
 #include "project/proyecto.h"
 #include "tables/reinicio.h"
+#include "platform/rutas.h"
 
 namespace orva::prueba {
 
@@ -69,11 +70,12 @@ std::string LeeTodo(const fs::path& ruta) {
 
 fs::path Fixtures() { return fs::path(ORVA_FIXTURES); }
 
-void FijaUltimoProyecto(const fs::path& temporal) {
-    const fs::path proyecto = temporal / "proyectos" / "ENCUE";
+void FijaUltimoProyecto(const fs::path& temporal, const std::string& carpeta) {
+    const fs::path proyecto = temporal / RutaDeTexto(carpeta) / "ENCUE";
     fs::create_directories(proyecto.parent_path());
     fs::copy(Fixtures() / "proyectos" / "ENCUE", proyecto, fs::copy_options::recursive);
-    EscribeArchivo(temporal / "Orvawin_BDGA" / "Orvawin_CarpetaEncuesta.ini", proyecto.string() + "\r\n");
+    // The settings hold text, as the program writes it.
+    EscribeArchivo(temporal / "Orvawin_BDGA" / "Orvawin_CarpetaEncuesta.ini", TextoDeRuta(proyecto) + "\r\n");
     EscribeArchivo(temporal / "Orvawin_BDGA" / "Orvawin_CodigoEncuesta.ini", "ENCUE\r\n");
 }
 

@@ -57,8 +57,9 @@ std::string LeeTodo(const fs::path& ruta);
 
 // Folder of the fixtures shipped with the tests.
 fs::path Fixtures();
-// A copy of the fixture project ENCUE under `temporal`, named as the last project in the settings.
-void FijaUltimoProyecto(const fs::path& temporal);
+// A copy of the fixture project ENCUE in `temporal`/<carpeta>/ENCUE, named as the last
+// project in the settings; `carpeta` is the folder's name as text (Windows-1252).
+void FijaUltimoProyecto(const fs::path& temporal, const std::string& carpeta = "proyectos");
 
 // Prepares the session's folders, copies the fixture folder `fixture` under `temporal`
 // as the project `codigo` and opens it as the user does, with the table reset hooked

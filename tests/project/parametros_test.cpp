@@ -56,8 +56,9 @@ TEST_F(Parametros, GrabaUnaLineaYLaLeeDeVuelta) {
     EXPECT_EQ(GrabaParametro(s, "Orvawin_Salto_Col", "5"), "");
     EXPECT_EQ(LeeTodo(Archivo("Orvawin_Salto_Col")), "5\r\n");
     EXPECT_EQ(Lee("Orvawin_Salto_Col"), "5");
-    // The key is the file name, accents included (one Windows-1252 byte).
+    // The key is the file name, accents included, named as the file system names files (UTF-8).
     EXPECT_EQ(GrabaParametro(s, "Orvawin_TamañoFuenteTexto", "12"), "");
+    EXPECT_EQ(LeeTodo(s.Proyecto.Carpetas.CarpetaParametros / u8"Orvawin_TamañoFuenteTexto.ini"), "12\r\n");
     EXPECT_EQ(Lee("Orvawin_TamañoFuenteTexto"), "12");
     // Only the first line is the value.
     EXPECT_EQ(GrabaParametro(s, "Orvawin_CarpetaEncuesta", "/datos/uno\r\n/datos/dos"), "");

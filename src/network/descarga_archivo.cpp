@@ -1,0 +1,75 @@
+#include "network/descarga_archivo.h"
+
+#include "platform/rutas.h"
+#include "platform/texto.h"
+#include "project/parametros.h"
+#include "sesion/sesion.h"
+
+namespace orva {
+
+namespace {
+
+// The folder of the project server where published files live.
+constexpr const char* kCarpetaPublicacion = "publicos";
+
+std::string Parametro(Sesion& s, const std::string& clave) {
+    std::string v;
+    LeeParametro(s, clave, v);
+    return Recorta(v);
+}
+
+void PideProxy(Sesion& s, const std::string& pregunta, const std::string& titulo, std::string& valor) {
+    std::string respuesta;
+    s.UI->PideTexto(pregunta, titulo, valor, respuesta);
+    if (!respuesta.empty()) valor = Recorta(respuesta);
+}
+
+} // namespace
+
+std::string ServidorPrincipal(Sesion& s) { return Parametro(s, "Orvawin_ServidorPrincipal"); }
+
+std::string ArmaUrlDescarga(Sesion& s, const std::string& rutaPublicada) {
+    const std::string servidor = Parametro(s, "ServidorDescarga") == "B" ? Parametro(s, "Orvawin_ServidorAlternativo")
+                                                                         : ServidorPrincipal(s);
+    return servidor + "/" + kCarpetaPublicacion + "/" + rutaPublicada;
+}
+
+ResultadoDescarga TransfiereDescarga(Sesion& s, Interaccion& ui, const AvisosDescarga& avisos) {
+    EstadoRed& red = s.Red;
+    red.EstadoDescarga = 0;
+    red.ErrorDescarga.clear();
+    PeticionDescarga p;
+    p.url = red.UrlDescarga;
+    p.archivo = red.ArchivoDescarga;
+    const std::string certificados = Parametro(s, "Orvawin_CertificadosDescarga");
+    if (!certificados.empty()) p.certificados = RutaDeTexto(certificados);
+    ResultadoDescarga r = Descarga(ui, p, avisos);
+    if (r.fin == FinDescarga::Completa) red.EstadoDescarga = TransferenciaCompleta;
+    if (r.fin == FinDescarga::Fallida) red.EstadoDescarga = ErrorTransferencia;
+    red.ErrorDescarga = r.error;
+    return r;
+}
+
+void DescargaArchivo(Sesion& s, const std::string& mensaje) {
+    if (s.Hooks.MuestraDescarga) s.Hooks.MuestraDescarga(s, mensaje);
+    else TransfiereDescarga(s, *s.UI, {});
+}
+
+std::string TextoBloques(const std::string& mensaje, uint64_t bloques) {
+    return mensaje + " " + std::to_string(bloques) + " K";
+}
+
+std::string ProxyDescarga(const Sesion& s) {
+    const std::string p = Recorta(s.Red.ProxyDireccion) + ":" + s.Red.ProxyPuerto;
+    return p == ":" ? std::string() : p;
+}
+
+void PideProxyDireccion(Sesion& s) {
+    PideProxy(s, "Ingrese la dirección del proxy", "DIRECCIÓN DEL PROXY", s.Red.ProxyDireccion);
+}
+
+void PideProxyPuerto(Sesion& s) {
+    PideProxy(s, "Ingrese el puerto del proxy", "PUERTO DEL PROXY", s.Red.ProxyPuerto);
+}
+
+} // namespace orva

@@ -1,0 +1,49 @@
+#include "platform/estadistica_pspp.h"
+
+#include "platform/programas.h"
+#include "platform/rutas.h"
+#include "platform/texto.h"
+
+namespace orva {
+
+namespace {
+
+// The lines of PSPP's report that name an error ("job.sps:3: error: ..."), or
+// its last lines when none does.
+std::string LineasDeError(const std::string& salida) {
+    std::vector<std::string> lineas = Divide(Reemplaza(salida, "\r", ""), "\n");
+    std::string r;
+    for (const std::string& l : lineas)
+        if (l.find("error:") != std::string::npos) r += l + "\n";
+    if (!r.empty()) return r;
+    const size_t desde = lineas.size() > 20 ? lineas.size() - 20 : 0;
+    for (size_t i = desde; i < lineas.size(); ++i)
+        if (!lineas[i].empty()) r += lineas[i] + "\n";
+    return r;
+}
+
+} // namespace
+
+ResultadoPspp EjecutaSintaxisPspp(const fs::path& sintaxis, const fs::path& salida, const fs::path& carpeta,
+                                  const std::string& programa) {
+    Programa p;
+    p.ejecutable = programa;
+    p.argumentos = {"-o", salida.native(), "--syntax-encoding=windows-1252", sintaxis.native()};
+    p.carpeta = carpeta.empty() ? sintaxis.parent_path() : carpeta;
+    const ResultadoPrograma r = EjecutaPrograma(p, true);
+
+    ResultadoPspp res;
+    res.codigo = r.codigo;
+    res.salida = Utf8ACp1252(r.salida);
+    if (!r.error.empty()) {
+        res.error = "No se pudo ejecutar PSPP (" + Utf8ACp1252(programa) + "): " + Utf8ACp1252(r.error);
+    } else if (r.codigo != 0) {
+        res.error = "PSPP encontró errores al ejecutar " + TextoDeRuta(sintaxis);
+        if (r.codigo < 0) res.error += " y terminó de forma anormal";
+        const std::string lineas = LineasDeError(res.salida);
+        if (!lineas.empty()) res.error += ":\n" + lineas;
+    }
+    return res;
+}
+
+} // namespace orva

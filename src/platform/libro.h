@@ -1,0 +1,281 @@
+// The workbook model that stands in for the spreadsheet application: workbooks
+// of sheets, cells holding a number, a text or a formula, their formatting, the
+// view and the page set-up. Texts are Windows-1252 like the rest of the core;
+// colours are Windows colour numbers (red in the low byte). Rows and columns
+// are counted from 1, as the spreadsheet counts them. Files are read and written
+// by libro_archivos.h.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace orva {
+
+inline constexpr int kFilasHoja = 1048576;
+inline constexpr int kColumnasHoja = 16384;
+inline constexpr size_t kLargoNombreHoja = 31;
+// No colour set (automatic letter colour, no fill, automatic border colour).
+inline constexpr long kSinColor = -1;
+
+// A block of cells, first and last row and column included. Whole rows reach
+// column kColumnasHoja, whole columns row kFilasHoja.
+struct Rango {
+    int fila1 = 1, columna1 = 1, fila2 = 1, columna2 = 1;
+    bool operator==(const Rango&) const = default;
+
+    static Rango Celda(int fila, int columna) { return {fila, columna, fila, columna}; }
+    static Rango Filas(int f1, int f2) { return {f1, 1, f2, kColumnasHoja}; }
+    static Rango Columnas(int c1, int c2) { return {1, c1, kFilasHoja, c2}; }
+    static Rango Todo() { return {1, 1, kFilasHoja, kColumnasHoja}; }
+    bool FilasEnteras() const { return columna1 == 1 && columna2 == kColumnasHoja; }
+    bool ColumnasEnteras() const { return fila1 == 1 && fila2 == kFilasHoja; }
+    bool Contiene(int fila, int columna) const {
+        return fila >= fila1 && fila <= fila2 && columna >= columna1 && columna <= columna2;
+    }
+    bool Cruza(const Rango& o) const {
+        return fila1 <= o.fila2 && o.fila1 <= fila2 && columna1 <= o.columna2 && o.columna1 <= columna2;
+    }
+};
+
+enum class AlineacionH : uint8_t { General, Izquierda, Centro, Derecha, Justificada };
+enum class AlineacionV : uint8_t { Inferior, Centro, Superior };
+// Line of a border edge; Excel's "continuous" is Fina (weight thin) or Gruesa (weight thick).
+enum class LineaBorde : uint8_t { Ninguna, Fina, Media, Gruesa, Doble };
+
+struct Borde {
+    LineaBorde linea = LineaBorde::Ninguna;
+    long color = kSinColor;
+    bool operator==(const Borde&) const = default;
+};
+
+enum LadoBorde { BordeIzquierdo = 0, BordeSuperior, BordeDerecho, BordeInferior };
+
+// Everything a cell's look holds. The default is the spreadsheet's normal style.
+struct Estilo {
+    std::string fuente = "Calibri";
+    double tamano = 11;
+    bool negrita = false, cursiva = false, subrayado = false;
+    long colorLetra = kSinColor;
+    long colorFondo = kSinColor;
+    Borde bordes[4];
+    AlineacionH horizontal = AlineacionH::General;
+    AlineacionV vertical = AlineacionV::Inferior;
+    bool ajustaTexto = false;
+    bool reduceHastaAjustar = false;
+    int sangria = 0;
+    // Degrees from -90 to 90; 255 stacks the letters.
+    int orientacion = 0;
+    // "" is General; "@" text; "0000", "0.00", "#,##0", "0%", "dd/mm/yyyy" ...
+    std::string formatoNumero;
+
+    bool operator==(const Estilo&) const = default;
+    // The four edges at once, as the spreadsheet's Borders of a cell.
+    void TodosLosBordes(LineaBorde linea, long color = kSinColor) {
+        for (auto& b : bordes) b = {linea, color};
+    }
+};
+
+struct HashEstilo {
+    size_t operator()(const Estilo& e) const;
+};
+
+enum class TipoValor : uint8_t { Vacio, Numero, Texto, Formula };
+
+// A cell's content. A formula keeps its A1 text ("=AVERAGE(C3:C5)").
+struct Valor {
+    TipoValor tipo = TipoValor::Vacio;
+    double numero = 0;
+    std::string texto;
+};
+
+// How a merge that overlaps merged cells already there is handled.
+enum class ModoCombinar {
+    Une,     // as the spreadsheet does: the merge grows over every merged block it touches
+    Rehusa,  // the merge is refused with a message
+};
+
+enum class Orientacion : uint8_t { Predeterminada, Vertical, Horizontal };
+
+// Page set-up of a sheet (what is printed and how).
+struct ConfiguracionPagina {
+    int papel = 0;  // paper code of the printer settings: 1 letter, 5 legal, 9 A4; 0 the printer's own
+    Orientacion orientacion = Orientacion::Predeterminada;
+    int escala = 100;                    // print zoom, 10 to 400
+    int ajusteAncho = 0, ajusteAlto = 0; // fit to so many pages wide and tall (0 = not fitted)
+    // Margins in centimetres; a negative value keeps the spreadsheet's default.
+    double margenIzquierdo = -1, margenDerecho = -1, margenSuperior = -1, margenInferior = -1;
+    double margenEncabezado = -1, margenPie = -1;
+    int filaTitulo1 = 0, filaTitulo2 = 0;        // rows repeated on every page (0 = none)
+    int columnaTitulo1 = 0, columnaTitulo2 = 0;  // columns repeated on every page
+    bool imprimeCuadricula = false;
+    bool abajoLuegoAlLado = true;  // page order: down, then over (false: over, then down)
+    // Header and footer sections (left, centre, right) in the spreadsheet's
+    // code form: "&U" underline, "&D" date, "&P" page, "&&" an ampersand.
+    std::string encabezado[3], pie[3];
+    // Rows that start a new printed page.
+    std::vector<int> saltos;
+};
+
+class Hoja {
+public:
+    explicit Hoja(std::string nombre = "Hoja1");
+
+    const std::string& Nombre() const { return nombre_; }
+
+    // Contents. Writing keeps the cell's formatting.
+    void PonTexto(int fila, int columna, std::string_view texto);
+    void PonNumero(int fila, int columna, double numero);
+    // A formula in A1 form, beginning with "=".
+    void PonFormula(int fila, int columna, std::string_view formulaA1);
+    // A formula in R1C1 form, converted to A1 for this cell.
+    void PonFormulaR1C1(int fila, int columna, std::string_view formulaR1C1);
+    // What typing the text into the cell gives, never a formula: a leading
+    // apostrophe keeps the rest as text; a single-line text that reads as a
+    // number in the C locale becomes that number; anything else is text.
+    void PonValorGeneral(int fila, int columna, std::string_view texto);
+    void Vacia(int fila, int columna);
+
+    Valor LeeValor(int fila, int columna) const;
+    // The cell as the spreadsheet shows it: numbers through the cell's number
+    // format (General: up to 15 significant digits), texts as they are,
+    // formulas as their text.
+    std::string Texto(int fila, int columna) const;
+    // Last row and column that hold a value or a formatted cell (0 when none).
+    int UltimaFila() const;
+    int UltimaColumna() const;
+
+    // Formatting: `cambio` edits the style of every cell of the range (whole rows,
+    // columns or the sheet also carry it to cells written later).
+    void Formatea(const Rango& rango, const std::function<void(Estilo&)>& cambio);
+    const Estilo& EstiloDe(int fila, int columna) const;
+
+    void AnchoColumna(int c1, int c2, double ancho);  // in characters
+    double AnchoColumna(int columna) const;           // -1 when not set
+    void AltoFila(int f1, int f2, double alto);       // in points
+    double AltoFila(int fila) const;                  // -1 when not set
+
+    // Merges a block; the cells after the first lose their values. One-cell
+    // blocks merge nothing. Returns "" or why it was refused.
+    std::string Combina(const Rango& rango, ModoCombinar modo = ModoCombinar::Une);
+    void Descombina(const Rango& rango);  // undoes every merge that touches the block
+    const std::vector<Rango>& Combinadas() const { return combinadas_; }
+
+    // A link to a place inside the workbook ("#Hoja!A1"); the cell takes the
+    // look of a link (underlined, blue) as in the spreadsheet.
+    void Hipervinculo(int fila, int columna, std::string_view direccion);
+    struct Vinculo {
+        int fila, columna;
+        std::string direccion;
+    };
+    const std::vector<Vinculo>& Vinculos() const { return vinculos_; }
+
+    // The view: window zoom, frozen panes (the first cell that scrolls; 0 = none), selected cell.
+    int zoom = 100;
+    int panelFila = 0, panelColumna = 0;
+    int seleccionFila = 1, seleccionColumna = 1;
+    ConfiguracionPagina pagina;
+
+    // For the writers: the distinct styles of the sheet and the styles of rows,
+    // columns and whole sheet (index into Estilos(); kSinEstilo = none).
+    static constexpr uint32_t kSinEstilo = UINT32_MAX;
+    const std::vector<Estilo>& Estilos() const { return estilos_; }
+    uint32_t IndiceEstilo(int fila, int columna) const;  // the cell's own, else its row's, column's or sheet's
+    uint32_t EstiloFila(int fila) const;
+    uint32_t EstiloColumna(int columna) const;
+    uint32_t EstiloHoja() const { return estiloHoja_; }
+    bool CeldaPresente(int fila, int columna) const;
+    // For the readers: a style registered once and given to many cells.
+    uint32_t RegistraEstilo(const Estilo& e) { return Interna(e); }
+    void AsignaEstilo(int fila, int columna, uint32_t indice);
+    int ColumnasEnFila(int fila) const;  // cells kept in the row (some may be empty)
+    int UltimaFilaDefinida() const;      // last row with a height or a style of its own
+    int UltimaColumnaDefinida() const;   // last column with a width or a style of its own
+
+private:
+    friend class Libro;
+    struct Celda {
+        double numero = 0;
+        uint32_t texto = 0;  // index into textos_
+        uint32_t estilo = kSinEstilo;
+        TipoValor tipo = TipoValor::Vacio;
+    };
+    Celda* CeldaPara(int fila, int columna);
+    const Celda* CeldaEn(int fila, int columna) const;
+    uint32_t EstiloNuevo(int fila, int columna) const;
+    uint32_t Interna(const Estilo& e);
+    uint32_t GuardaTexto(std::string_view texto);
+    void QuitaValoresCombinados(const Rango& r);
+
+    std::string nombre_;
+    std::vector<std::vector<Celda>> filas_;
+    std::vector<std::string> textos_;
+    std::vector<Estilo> estilos_;
+    std::unordered_map<Estilo, uint32_t, HashEstilo> indiceEstilos_;
+    uint32_t estiloHoja_ = kSinEstilo;
+    std::vector<uint32_t> estiloFila_, estiloColumna_;
+    std::vector<double> anchos_, altos_;
+    std::vector<Rango> combinadas_;
+    std::vector<Vinculo> vinculos_;
+};
+
+class Libro {
+public:
+    size_t NumHojas() const { return hojas_.size(); }
+    Hoja& HojaN(size_t i) { return *hojas_.at(i); }
+    const Hoja& HojaN(size_t i) const { return *hojas_.at(i); }
+    // Looked up without regard to case, as the spreadsheet does; nullptr when absent.
+    Hoja* BuscaHoja(std::string_view nombre);
+    std::vector<std::string> NombresHojas() const;
+
+    // Adds a sheet at `posicion` (default: after the last). The name is made
+    // valid and unique by NombreHojaValido ("" gives "Hoja<n>").
+    Hoja& AgregaHoja(std::string_view nombre = "", size_t posicion = SIZE_MAX);
+    // Puts a sheet (taken from another workbook, or copied) at `posicion`, renamed when its name is taken.
+    Hoja& InsertaHoja(Hoja hoja, size_t posicion = SIZE_MAX);
+    // Takes a sheet out of the workbook.
+    Hoja QuitaHoja(size_t i);
+    // Renames a sheet; returns the name it got (valid and unique).
+    std::string CambiaNombre(size_t i, std::string_view nombre);
+
+    // The sheet shown when the workbook opens (and saved by "save as text").
+    size_t hojaActiva = 0;
+
+private:
+    std::vector<std::unique_ptr<Hoja>> hojas_;
+};
+
+// ---- References and names ------------------------------------------------
+
+// "A", "Z", "AA" ... for a column number; "B3" for a cell.
+std::string LetrasColumna(int columna);
+std::string NombreCelda(int fila, int columna);
+// Reads "B3", "A1:C4", "$1:$2" (whole rows), "$A:$C" (whole columns); "$" allowed anywhere.
+std::optional<Rango> LeeRango(std::string_view texto);
+
+// A sheet name the spreadsheet accepts and no other sheet of `ocupados` holds
+// (compared without regard to case): characters []:*?/\ and controls become
+// "_", an apostrophe at either end is dropped, at most 31 characters, "" gives
+// `porDefecto`; a name taken gets " (2)", " (3)" ... within the 31 characters.
+std::string NombreHojaValido(std::string_view deseado, const std::vector<std::string>& ocupados,
+                             std::string_view porDefecto = "Hoja1");
+
+// An R1C1 formula ("=AVERAGE(R[2]C:R[4]C)") in A1 form for the cell at
+// (fila, columna). R[k]C[j] relative, RnCm absolute, R / C alone the same row or
+// column; a reference outside the sheet becomes #REF!. Texts in quotes are kept.
+std::string FormulaR1C1AA1(std::string_view formula, int fila, int columna);
+
+// The Windows colour number of a colour index of the spreadsheet's standard
+// palette (1 to 56; 41 is the light blue of headings); kSinColor outside it.
+long ColorDeIndice(int indice);
+
+// Version of the spreadsheet that the model stands for (its files are of the
+// 2007 and later format).
+inline constexpr int kVersionHojaCalculo = 16;
+
+} // namespace orva

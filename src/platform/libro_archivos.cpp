@@ -1,0 +1,31 @@
+// Opening a workbook of either format, and showing a finished one to the user.
+#include "platform/libro_archivos.h"
+
+#include "platform/libro_lectura.h"
+#include "platform/programas.h"
+#include "platform/rutas.h"
+
+#include <fstream>
+
+namespace orva {
+
+std::string AbreLibro(const fs::path& ruta, Libro& libro) {
+    std::ifstream f(ruta, std::ios::binary);
+    if (!f) return "No existe " + TextoDeRuta(ruta);
+    char firma[4] = {};
+    f.read(firma, sizeof firma);
+    // A zip package (.xlsx) starts with "PK", a compound document (.xls) with D0 CF 11 E0.
+    if (f.gcount() == 4 && firma[0] == 'P' && firma[1] == 'K') return LeeXlsx(ruta, libro);
+    if (f.gcount() == 4 && static_cast<unsigned char>(firma[0]) == 0xD0 && static_cast<unsigned char>(firma[1]) == 0xCF &&
+        static_cast<unsigned char>(firma[2]) == 0x11 && static_cast<unsigned char>(firma[3]) == 0xE0)
+        return LeeXls(ruta, libro);
+    return "El archivo " + TextoDeRuta(ruta) + " no es un libro de Excel (.xlsx o .xls)";
+}
+
+std::string MuestraLibro(const fs::path& ruta) {
+    const ResultadoPrograma r = EjecutaPrograma({"xdg-open", {fs::absolute(ruta).native()}, {}, {}}, false);
+    if (!r.error.empty()) return "No se pudo mostrar el libro " + TextoDeRuta(ruta) + ": " + r.error;
+    return "";
+}
+
+} // namespace orva

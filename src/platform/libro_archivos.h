@@ -1,0 +1,54 @@
+// Workbook files: .xlsx written and read, .xls read, delimited text opened and
+// saved, a sheet appended to a workbook already on disk, and a finished workbook
+// shown with the desktop's default program. Texts are Windows-1252 in the model
+// and UTF-8 in the .xlsx files. Every routine returns "" on success or a
+// Spanish text saying what failed; none throws.
+#pragma once
+
+#include "platform/libro.h"
+
+#include <filesystem>
+#include <string>
+
+namespace orva {
+
+namespace fs = std::filesystem;
+
+// Writes the workbook as .xlsx (written aside and renamed into place).
+std::string GrabaLibro(const Libro& libro, const fs::path& ruta);
+
+// Opens an .xlsx or .xls workbook (told apart by their contents): values,
+// number formats, merges, widths, heights and the active sheet.
+std::string AbreLibro(const fs::path& ruta, Libro& libro);
+
+// The spreadsheet's "open text": one sheet named after the file. Lines end at
+// CR LF, CR or LF; with a text qualifier, a field in quotes may hold separators
+// and line breaks ("" is a quote inside it).
+struct OpcionesTexto {
+    char separador = '\t';
+    bool calificador = true;       // '"' encloses fields
+    bool numerosComoNumeros = true; // a field that reads as a number in the C locale becomes a number
+};
+std::string AbreTexto(const fs::path& ruta, Libro& libro, const OpcionesTexto& opciones = {});
+
+// The spreadsheet's "save as tab-separated text" of one sheet (default the
+// active one): every row from 1 to the last used, every cell from column A to
+// the last used column followed by TAB between cells, each row ended by CR;
+// cells as shown (numbers through their format); a line feed inside a cell
+// stays in it, a CR inside a cell becomes a line feed and a TAB a blank so that
+// rows and columns keep their places. Bytes are the model's Windows-1252.
+std::string GrabaTexto(const Libro& libro, const fs::path& ruta, size_t hoja = SIZE_MAX);
+
+// Appends `hoja` as the last sheet of the .xlsx workbook at `ruta`, working on
+// the package itself so that the other sheets, charts and everything else of
+// the file stay as they are. When the first sheet is named `quitaPrimera`
+// (non-empty) and the workbook has another, that sheet is removed. The sheet is
+// renamed when its name is taken; `nombreDado` receives its final name. The new
+// sheet becomes the active one. The file is written aside and renamed.
+std::string AnexaHojaALibro(const fs::path& ruta, const Hoja& hoja, std::string_view quitaPrimera = "",
+                            std::string* nombreDado = nullptr);
+
+// Shows a saved workbook to the user with the desktop's default program (xdg-open).
+std::string MuestraLibro(const fs::path& ruta);
+
+} // namespace orva

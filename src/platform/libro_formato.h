@@ -1,0 +1,25 @@
+// Numbers of a workbook as the spreadsheet shows them: the General display and
+// the number formats of cells ("0000" shows 12 as "0012").
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace orva {
+
+// General: up to 15 significant digits, no trailing zeros ("1", not "1.0"),
+// an exponent only for very large or very small magnitudes ("1E+15").
+std::string TextoGeneral(double valor);
+
+// The number through a format code: sections "positive;negative;zero",
+// placeholders 0 # ?, decimal point, thousands "," (and trailing "," for
+// thousands scaling), "%", "E+00", literal text in quotes or after "\",
+// colours and conditions in brackets ignored, dates and times (d m y h s, as
+// days since 1900 like the spreadsheet). "" and "General" give TextoGeneral.
+std::string TextoConFormato(double valor, std::string_view formato);
+
+// The format code of a built-in number format id of the workbook files
+// ("" for General or an id that has none).
+std::string FormatoIncorporado(int id);
+
+} // namespace orva

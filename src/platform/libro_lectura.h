@@ -1,0 +1,14 @@
+// The readers behind AbreLibro, one per file format.
+#pragma once
+
+#include "platform/libro.h"
+
+#include <filesystem>
+#include <string>
+
+namespace orva {
+
+std::string LeeXlsx(const std::filesystem::path& ruta, Libro& libro);
+std::string LeeXls(const std::filesystem::path& ruta, Libro& libro);
+
+} // namespace orva

@@ -1,0 +1,222 @@
+#include "platform/libro_paquete.h"
+
+#include "platform/texto.h"
+
+#include <zip.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace orva {
+
+Paquete::~Paquete() { Descarta(); }
+
+std::string Paquete::Abre(const fs::path& ruta, bool paraCambiar) {
+    Descarta();
+    int error = 0;
+    z_ = zip_open(ruta.c_str(), paraCambiar ? 0 : ZIP_RDONLY, &error);
+    if (!z_) {
+        zip_error_t ze;
+        zip_error_init_with_code(&ze, error);
+        std::string t = zip_error_strerror(&ze);
+        zip_error_fini(&ze);
+        return Utf8ACp1252(t);
+    }
+    return "";
+}
+
+bool Paquete::Existe(std::string_view parte) const {
+    return z_ && zip_name_locate(z_, std::string(parte).c_str(), ZIP_FL_NOCASE) >= 0;
+}
+
+bool Paquete::Lee(std::string_view parte, std::string& contenido) const {
+    contenido.clear();
+    if (!z_) return false;
+    const zip_int64_t i = zip_name_locate(z_, std::string(parte).c_str(), ZIP_FL_NOCASE);
+    if (i < 0) return false;
+    zip_stat_t st;
+    if (zip_stat_index(z_, static_cast<zip_uint64_t>(i), 0, &st) != 0) return false;
+    zip_file_t* f = zip_fopen_index(z_, static_cast<zip_uint64_t>(i), 0);
+    if (!f) return false;
+    if (st.valid & ZIP_STAT_SIZE) contenido.reserve(st.size);
+    char buf[65536];
+    zip_int64_t n;
+    while ((n = zip_fread(f, buf, sizeof buf)) > 0) contenido.append(buf, static_cast<size_t>(n));
+    zip_fclose(f);
+    return n == 0;
+}
+
+bool Paquete::LeeXml(std::string_view parte, pugi::xml_document& doc) const {
+    std::string c;
+    if (!Lee(parte, c)) return false;
+    return static_cast<bool>(doc.load_buffer(c.data(), c.size(), pugi::parse_default | pugi::parse_ws_pcdata | pugi::parse_declaration));
+}
+
+std::vector<std::string> Paquete::Partes() const {
+    std::vector<std::string> r;
+    if (!z_) return r;
+    const zip_int64_t n = zip_get_num_entries(z_, 0);
+    for (zip_int64_t i = 0; i < n; ++i)
+        if (const char* nombre = zip_get_name(z_, static_cast<zip_uint64_t>(i), 0)) r.emplace_back(nombre);
+    return r;
+}
+
+bool Paquete::Pon(std::string_view parte, std::string contenido) {
+    if (!z_) return false;
+    // libzip frees the copy when it is done with it (an empty part needs none).
+    void* copia = contenido.empty() ? nullptr : std::malloc(contenido.size());
+    if (!contenido.empty() && !copia) return false;
+    if (copia) std::memcpy(copia, contenido.data(), contenido.size());
+    zip_source_t* s = zip_source_buffer(z_, copia, contenido.size(), copia ? 1 : 0);
+    if (!s) {
+        std::free(copia);
+        return false;
+    }
+    const std::string nombre(parte);
+    const zip_int64_t i = zip_name_locate(z_, nombre.c_str(), ZIP_FL_NOCASE);
+    const bool ok = i >= 0 ? zip_file_replace(z_, static_cast<zip_uint64_t>(i), s, 0) == 0
+                           : zip_file_add(z_, nombre.c_str(), s, 0) >= 0;
+    if (!ok) zip_source_free(s);
+    return ok;
+}
+
+bool Paquete::Borra(std::string_view parte) {
+    if (!z_) return false;
+    const zip_int64_t i = zip_name_locate(z_, std::string(parte).c_str(), ZIP_FL_NOCASE);
+    return i >= 0 && zip_delete(z_, static_cast<zip_uint64_t>(i)) == 0;
+}
+
+std::string Paquete::Cierra() {
+    if (!z_) return "";
+    if (zip_close(z_) != 0) {
+        std::string t = Utf8ACp1252(zip_error_strerror(zip_get_error(z_)));
+        zip_discard(z_);
+        z_ = nullptr;
+        return t;
+    }
+    z_ = nullptr;
+    return "";
+}
+
+void Paquete::Descarta() {
+    if (z_) zip_discard(z_);
+    z_ = nullptr;
+}
+
+std::string_view NombreLocal(const pugi::xml_node& n) {
+    std::string_view s = n.name();
+    const size_t d = s.find(':');
+    return d == std::string_view::npos ? s : s.substr(d + 1);
+}
+
+pugi::xml_node Hijo(const pugi::xml_node& n, std::string_view local) {
+    for (auto h : n.children())
+        if (NombreLocal(h) == local) return h;
+    return {};
+}
+
+pugi::xml_attribute Atributo(const pugi::xml_node& n, std::string_view local) {
+    for (auto a : n.attributes()) {
+        std::string_view s = a.name();
+        const size_t d = s.find(':');
+        if ((d == std::string_view::npos ? s : s.substr(d + 1)) == local) return a;
+    }
+    return {};
+}
+
+std::string ParteRelaciones(std::string_view parte) {
+    const size_t barra = parte.rfind('/');
+    if (barra == std::string_view::npos) return "_rels/" + std::string(parte) + ".rels";
+    return std::string(parte.substr(0, barra + 1)) + "_rels/" + std::string(parte.substr(barra + 1)) + ".rels";
+}
+
+std::string ResuelveDestino(std::string_view parte, std::string_view destino) {
+    std::vector<std::string> segmentos;
+    if (!destino.empty() && destino[0] == '/') {
+        destino.remove_prefix(1);
+    } else {
+        const size_t barra = parte.rfind('/');
+        if (barra != std::string_view::npos) segmentos = Divide(parte.substr(0, barra), "/");
+    }
+    for (const auto& s : Divide(destino, "/")) {
+        if (s == "..") {
+            if (!segmentos.empty()) segmentos.pop_back();
+        } else if (!s.empty() && s != ".") {
+            segmentos.push_back(s);
+        }
+    }
+    std::string r;
+    for (const auto& s : segmentos) r += (r.empty() ? "" : "/") + s;
+    return r;
+}
+
+std::map<std::string, Relacion> LeeRelaciones(const Paquete& p, std::string_view parte) {
+    std::map<std::string, Relacion> r;
+    pugi::xml_document doc;
+    if (!p.LeeXml(ParteRelaciones(parte), doc)) return r;
+    for (auto rel : doc.document_element().children()) {
+        if (NombreLocal(rel) != "Relationship") continue;
+        Relacion x;
+        x.tipo = rel.attribute("Type").value();
+        x.externa = std::string_view(rel.attribute("TargetMode").value()) == "External";
+        x.destino = x.externa ? rel.attribute("Target").value() : ResuelveDestino(parte, rel.attribute("Target").value());
+        r[rel.attribute("Id").value()] = x;
+    }
+    return r;
+}
+
+std::string ParteLibro(const Paquete& p) {
+    for (const auto& [id, rel] : LeeRelaciones(p, ""))
+        if (rel.tipo.ends_with("/officeDocument")) return rel.destino;
+    return "xl/workbook.xml";
+}
+
+namespace {
+
+int Hex(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+void AgregaUtf8(std::string& s, unsigned cp) {
+    if (cp < 0x80) {
+        s += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        s += static_cast<char>(0xC0 | (cp >> 6));
+        s += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        s += static_cast<char>(0xE0 | (cp >> 12));
+        s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        s += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+} // namespace
+
+std::string TextoXml(std::string_view u) {
+    if (u.find("_x") == std::string_view::npos) return Utf8ACp1252(u);
+    std::string d;
+    d.reserve(u.size());
+    for (size_t i = 0; i < u.size(); ++i) {
+        if (u[i] == '_' && i + 6 < u.size() && u[i + 1] == 'x' && u[i + 6] == '_') {
+            int v = 0;
+            bool ok = true;
+            for (size_t k = 2; k < 6; ++k) {
+                const int h = Hex(u[i + k]);
+                if (h < 0) ok = false;
+                v = v * 16 + h;
+            }
+            if (ok) {
+                AgregaUtf8(d, static_cast<unsigned>(v));
+                i += 6;
+                continue;
+            }
+        }
+        d += u[i];
+    }
+    return Utf8ACp1252(d);
+}
+
+} // namespace orva

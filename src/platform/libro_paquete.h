@@ -1,0 +1,69 @@
+// The .xlsx package as the readers and the sheet append see it: a zip of XML
+// parts (libzip) linked by relationship parts, read with pugixml.
+#pragma once
+
+#include <pugixml.hpp>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct zip;
+
+namespace orva {
+
+namespace fs = std::filesystem;
+
+class Paquete {
+public:
+    Paquete() = default;
+    ~Paquete();
+    Paquete(const Paquete&) = delete;
+    Paquete& operator=(const Paquete&) = delete;
+
+    // Opens for reading, or for changing (the changes reach the file at Cierra).
+    // Returns "" or why it failed.
+    std::string Abre(const fs::path& ruta, bool paraCambiar = false);
+    bool Existe(std::string_view parte) const;
+    bool Lee(std::string_view parte, std::string& contenido) const;
+    bool LeeXml(std::string_view parte, pugi::xml_document& doc) const;
+    std::vector<std::string> Partes() const;
+    // Adds or replaces a part (only when opened for changing).
+    bool Pon(std::string_view parte, std::string contenido);
+    bool Borra(std::string_view parte);
+    // Writes the changes; returns "" or why it failed.
+    std::string Cierra();
+    void Descarta();
+
+private:
+    zip* z_ = nullptr;
+};
+
+// Relationships of a part: Id -> (type, target resolved to a part name).
+struct Relacion {
+    std::string tipo, destino;
+    bool externa = false;
+};
+std::map<std::string, Relacion> LeeRelaciones(const Paquete& p, std::string_view parte);
+// The relationship part of a part ("xl/workbook.xml" -> "xl/_rels/workbook.xml.rels").
+std::string ParteRelaciones(std::string_view parte);
+// A target relative to the folder of `parte` as a part name ("/xl/a.xml" and "../a.xml" too).
+std::string ResuelveDestino(std::string_view parte, std::string_view destino);
+// The package's main workbook part ("xl/workbook.xml" usually).
+std::string ParteLibro(const Paquete& p);
+
+// Element names without their namespace prefix.
+std::string_view NombreLocal(const pugi::xml_node& n);
+pugi::xml_node Hijo(const pugi::xml_node& n, std::string_view local);
+// An attribute by its local name ("r:id" is found as "id").
+pugi::xml_attribute Atributo(const pugi::xml_node& n, std::string_view local);
+
+// An XML text of the files as Windows-1252, with the _xHHHH_ escapes decoded.
+std::string TextoXml(std::string_view utf8);
+
+inline constexpr std::string_view kTipoHoja =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet";
+
+} // namespace orva

@@ -1,0 +1,284 @@
+// The workbook model written as .xlsx through libxlsxwriter.
+#include "platform/libro_archivos.h"
+
+#include "platform/archivos.h"
+#include "platform/colores.h"
+#include "platform/rutas.h"
+#include "platform/texto.h"
+
+#include <xlsxwriter.h>
+
+#include <algorithm>
+#include <cmath>
+#include <system_error>
+#include <unordered_map>
+
+namespace orva {
+
+namespace {
+
+constexpr size_t kLargoCelda = 32767;   // the most a cell can hold
+constexpr size_t kLargoEncabezado = 255;
+constexpr double kCentimetrosPorPulgada = 2.54;
+
+lxw_color_t ColorLxw(long color) {
+    const ColorRgb c = RgbDeColorWindows(color);
+    const lxw_color_t rgb = (static_cast<lxw_color_t>(c.r) << 16) | (c.g << 8) | c.b;
+    return rgb == 0 ? static_cast<lxw_color_t>(LXW_COLOR_BLACK) : rgb;  // 0 means "unset" to the library
+}
+
+uint8_t LineaLxw(LineaBorde l) {
+    switch (l) {
+    case LineaBorde::Fina: return LXW_BORDER_THIN;
+    case LineaBorde::Media: return LXW_BORDER_MEDIUM;
+    case LineaBorde::Gruesa: return LXW_BORDER_THICK;
+    case LineaBorde::Doble: return LXW_BORDER_DOUBLE;
+    default: return LXW_BORDER_NONE;
+    }
+}
+
+// The library's formats, one per distinct style of the whole workbook.
+class Formatos {
+public:
+    explicit Formatos(lxw_workbook* libro) : libro_(libro) {}
+
+    lxw_format* De(const Estilo& e) {
+        static const Estilo normal;
+        if (e == normal) return nullptr;
+        auto it = cache_.find(e);
+        if (it != cache_.end()) return it->second;
+        lxw_format* f = workbook_add_format(libro_);
+        Aplica(f, e);
+        cache_.emplace(e, f);
+        return f;
+    }
+
+private:
+    static void Aplica(lxw_format* f, const Estilo& e) {
+        static const Estilo normal;
+        if (e.fuente != normal.fuente) format_set_font_name(f, Cp1252AUtf8(e.fuente).c_str());
+        if (e.tamano != normal.tamano) format_set_font_size(f, e.tamano);
+        if (e.negrita) format_set_bold(f);
+        if (e.cursiva) format_set_italic(f);
+        if (e.subrayado) format_set_underline(f, LXW_UNDERLINE_SINGLE);
+        if (e.colorLetra != kSinColor) format_set_font_color(f, ColorLxw(e.colorLetra));
+        if (e.colorFondo != kSinColor) {
+            format_set_pattern(f, LXW_PATTERN_SOLID);
+            format_set_bg_color(f, ColorLxw(e.colorFondo));
+        }
+        using Fija = void (*)(lxw_format*, uint8_t);
+        using FijaColor = void (*)(lxw_format*, lxw_color_t);
+        const Fija lados[4] = {format_set_left, format_set_top, format_set_right, format_set_bottom};
+        const FijaColor colores[4] = {format_set_left_color, format_set_top_color, format_set_right_color,
+                                      format_set_bottom_color};
+        for (int i = 0; i < 4; ++i) {
+            if (e.bordes[i].linea == LineaBorde::Ninguna) continue;
+            lados[i](f, LineaLxw(e.bordes[i].linea));
+            if (e.bordes[i].color != kSinColor) colores[i](f, ColorLxw(e.bordes[i].color));
+        }
+        switch (e.horizontal) {
+        case AlineacionH::Izquierda: format_set_align(f, LXW_ALIGN_LEFT); break;
+        case AlineacionH::Centro: format_set_align(f, LXW_ALIGN_CENTER); break;
+        case AlineacionH::Derecha: format_set_align(f, LXW_ALIGN_RIGHT); break;
+        case AlineacionH::Justificada: format_set_align(f, LXW_ALIGN_JUSTIFY); break;
+        default: break;
+        }
+        if (e.vertical == AlineacionV::Centro) format_set_align(f, LXW_ALIGN_VERTICAL_CENTER);
+        if (e.vertical == AlineacionV::Superior) format_set_align(f, LXW_ALIGN_VERTICAL_TOP);
+        if (e.ajustaTexto) format_set_text_wrap(f);
+        if (e.reduceHastaAjustar) format_set_shrink(f);
+        if (e.sangria > 0) format_set_indent(f, static_cast<uint8_t>(std::min(e.sangria, 15)));
+        if (e.orientacion == 255) format_set_rotation(f, 270);
+        else if (e.orientacion != 0) format_set_rotation(f, static_cast<int16_t>(std::clamp(e.orientacion, -90, 90)));
+        if (!e.formatoNumero.empty()) format_set_num_format(f, Cp1252AUtf8(e.formatoNumero).c_str());
+    }
+
+    lxw_workbook* libro_;
+    std::unordered_map<Estilo, lxw_format*, HashEstilo> cache_;
+};
+
+// "#Hoja!A1" as the library's internal link, the sheet name quoted so that
+// names such as "1" or "Índice" are read as names.
+std::string DireccionLxw(std::string_view d) {
+    if (d.empty() || d[0] != '#') return Cp1252AUtf8(d);
+    d.remove_prefix(1);
+    const size_t admira = d.rfind('!');
+    if (admira == std::string_view::npos) return "internal:" + Cp1252AUtf8(d);
+    std::string hoja(d.substr(0, admira));
+    if (hoja.empty() || hoja[0] != '\'') hoja = "'" + Reemplaza(hoja, "'", "''") + "'";
+    return "internal:" + Cp1252AUtf8(hoja) + Cp1252AUtf8(d.substr(admira));
+}
+
+std::string SeccionesLxw(const std::string (&s)[3]) {
+    std::string r;
+    const char* codigos[3] = {"&L", "&C", "&R"};
+    for (int i = 0; i < 3; ++i)
+        if (!s[i].empty()) r += codigos[i] + s[i];
+    if (r.size() > kLargoEncabezado) r.resize(kLargoEncabezado);
+    return Cp1252AUtf8(r);
+}
+
+void EscribeColumnasYFilas(lxw_worksheet* ws, const Hoja& h, const std::vector<lxw_format*>& fmt) {
+    auto formato = [&](uint32_t e) { return e == Hoja::kSinEstilo ? nullptr : fmt[e]; };
+    const int ultima = h.UltimaColumnaDefinida();
+    for (int c = 1; c <= ultima;) {
+        const double ancho = h.AnchoColumna(c);
+        uint32_t e = h.EstiloColumna(c);
+        if (e == Hoja::kSinEstilo) e = h.EstiloHoja();
+        int fin = c;
+        while (fin < ultima && h.AnchoColumna(fin + 1) == ancho &&
+               (h.EstiloColumna(fin + 1) == Hoja::kSinEstilo ? h.EstiloHoja() : h.EstiloColumna(fin + 1)) == e)
+            ++fin;
+        if (ancho >= 0 || e != Hoja::kSinEstilo)
+            worksheet_set_column(ws, static_cast<lxw_col_t>(c - 1), static_cast<lxw_col_t>(fin - 1),
+                                 ancho >= 0 ? ancho : LXW_DEF_COL_WIDTH, formato(e));
+        c = fin + 1;
+    }
+    if (h.EstiloHoja() != Hoja::kSinEstilo)
+        worksheet_set_column(ws, static_cast<lxw_col_t>(ultima), kColumnasHoja - 1, LXW_DEF_COL_WIDTH,
+                             formato(h.EstiloHoja()));
+    for (int f = 1; f <= h.UltimaFilaDefinida(); ++f) {
+        const double alto = h.AltoFila(f);
+        const uint32_t e = h.EstiloFila(f);
+        if (alto >= 0 || e != Hoja::kSinEstilo)
+            worksheet_set_row(ws, static_cast<lxw_row_t>(f - 1), alto >= 0 ? alto : LXW_DEF_ROW_HEIGHT, formato(e));
+    }
+}
+
+void EscribeCeldas(lxw_worksheet* ws, const Hoja& h, const std::vector<lxw_format*>& fmt) {
+    auto formato = [&](uint32_t e) { return e == Hoja::kSinEstilo ? nullptr : fmt[e]; };
+    // Merges first: the library writes blanks into them, the cells below write over.
+    for (const auto& m : h.Combinadas())
+        worksheet_merge_range(ws, static_cast<lxw_row_t>(m.fila1 - 1), static_cast<lxw_col_t>(m.columna1 - 1),
+                              static_cast<lxw_row_t>(m.fila2 - 1), static_cast<lxw_col_t>(m.columna2 - 1), "",
+                              formato(h.IndiceEstilo(m.fila1, m.columna1)));
+    const int filas = h.UltimaFila();
+    for (int f = 1; f <= filas; ++f) {
+        const int columnas = h.ColumnasEnFila(f);
+        for (int c = 1; c <= columnas; ++c) {
+            if (!h.CeldaPresente(f, c)) continue;
+            const auto r = static_cast<lxw_row_t>(f - 1);
+            const auto k = static_cast<lxw_col_t>(c - 1);
+            lxw_format* fo = formato(h.IndiceEstilo(f, c));
+            const Valor v = h.LeeValor(f, c);
+            switch (v.tipo) {
+            case TipoValor::Numero: worksheet_write_number(ws, r, k, v.numero, fo); break;
+            case TipoValor::Texto:
+                worksheet_write_string(ws, r, k, Cp1252AUtf8(std::string_view(v.texto).substr(0, kLargoCelda)).c_str(),
+                                       fo);
+                break;
+            case TipoValor::Formula: worksheet_write_formula(ws, r, k, Cp1252AUtf8(v.texto).c_str(), fo); break;
+            case TipoValor::Vacio:
+                if (fo) worksheet_write_blank(ws, r, k, fo);
+                break;
+            }
+        }
+    }
+    for (const auto& l : h.Vinculos()) {
+        const std::string texto = Cp1252AUtf8(h.Texto(l.fila, l.columna));
+        worksheet_write_url_opt(ws, static_cast<lxw_row_t>(l.fila - 1), static_cast<lxw_col_t>(l.columna - 1),
+                                DireccionLxw(l.direccion).c_str(), formato(h.IndiceEstilo(l.fila, l.columna)),
+                                texto.empty() ? nullptr : texto.c_str(), nullptr);
+    }
+}
+
+void EscribeVistaYPagina(lxw_worksheet* ws, const Hoja& h) {
+    if (h.zoom != 100) worksheet_set_zoom(ws, static_cast<uint16_t>(std::clamp(h.zoom, 10, 400)));
+    if (h.panelFila > 1 || h.panelColumna > 1)
+        worksheet_freeze_panes(ws, static_cast<lxw_row_t>(std::max(h.panelFila - 1, 0)),
+                               static_cast<lxw_col_t>(std::max(h.panelColumna - 1, 0)));
+    if (h.seleccionFila != 1 || h.seleccionColumna != 1) {
+        const auto f = static_cast<lxw_row_t>(h.seleccionFila - 1);
+        const auto c = static_cast<lxw_col_t>(h.seleccionColumna - 1);
+        worksheet_set_selection(ws, f, c, f, c);
+    }
+    const ConfiguracionPagina& p = h.pagina;
+    if (p.papel > 0 && p.papel < 256) worksheet_set_paper(ws, static_cast<uint8_t>(p.papel));
+    if (p.orientacion == Orientacion::Horizontal) worksheet_set_landscape(ws);
+    if (p.orientacion == Orientacion::Vertical) worksheet_set_portrait(ws);
+    if (p.escala != 100) worksheet_set_print_scale(ws, static_cast<uint16_t>(std::clamp(p.escala, 10, 400)));
+    if (p.ajusteAncho > 0 || p.ajusteAlto > 0)
+        worksheet_fit_to_pages(ws, static_cast<uint16_t>(p.ajusteAncho), static_cast<uint16_t>(p.ajusteAlto));
+    auto pulgadas = [](double cm) { return cm < 0 ? -1.0 : cm / kCentimetrosPorPulgada; };
+    if (p.margenIzquierdo >= 0 || p.margenDerecho >= 0 || p.margenSuperior >= 0 || p.margenInferior >= 0)
+        worksheet_set_margins(ws, pulgadas(p.margenIzquierdo), pulgadas(p.margenDerecho), pulgadas(p.margenSuperior),
+                              pulgadas(p.margenInferior));
+    const std::string encabezado = SeccionesLxw(p.encabezado), pie = SeccionesLxw(p.pie);
+    if (!encabezado.empty() || p.margenEncabezado > 0) {
+        lxw_header_footer_options o{};
+        o.margin = p.margenEncabezado > 0 ? pulgadas(p.margenEncabezado) : 0.3;
+        worksheet_set_header_opt(ws, encabezado.c_str(), &o);
+    }
+    if (!pie.empty() || p.margenPie > 0) {
+        lxw_header_footer_options o{};
+        o.margin = p.margenPie > 0 ? pulgadas(p.margenPie) : 0.3;
+        worksheet_set_footer_opt(ws, pie.c_str(), &o);
+    }
+    if (p.filaTitulo1 > 0)
+        worksheet_repeat_rows(ws, static_cast<lxw_row_t>(p.filaTitulo1 - 1),
+                              static_cast<lxw_row_t>(std::max(p.filaTitulo1, p.filaTitulo2) - 1));
+    if (p.columnaTitulo1 > 0)
+        worksheet_repeat_columns(ws, static_cast<lxw_col_t>(p.columnaTitulo1 - 1),
+                                 static_cast<lxw_col_t>(std::max(p.columnaTitulo1, p.columnaTitulo2) - 1));
+    if (p.imprimeCuadricula) worksheet_gridlines(ws, LXW_SHOW_ALL_GRIDLINES);
+    if (!p.abajoLuegoAlLado) worksheet_print_across(ws);
+    std::vector<lxw_row_t> saltos;
+    for (int f : p.saltos)
+        if (f > 1 && f <= kFilasHoja) saltos.push_back(static_cast<lxw_row_t>(f - 1));
+    std::sort(saltos.begin(), saltos.end());
+    saltos.erase(std::unique(saltos.begin(), saltos.end()), saltos.end());
+    if (saltos.size() > 1023) saltos.resize(1023);  // the most a sheet holds
+    if (!saltos.empty()) {
+        saltos.push_back(0);
+        worksheet_set_h_pagebreaks(ws, saltos.data());
+    }
+}
+
+} // namespace
+
+std::string GrabaLibro(const Libro& libro, const fs::path& ruta) {
+    const std::string error = "No se pudo grabar el libro " + TextoDeRuta(ruta);
+    if (libro.NumHojas() == 0) return error + ": no tiene hojas";
+    fs::path temporal;
+    std::string carpetaTemporal;
+    try {
+        const fs::path carpeta = ruta.has_parent_path() ? ruta.parent_path() : fs::path(".");
+        temporal = ArchivoTemporalUnico(carpeta, "." + ruta.filename().string() + ".", ".tmp");
+        carpetaTemporal = CarpetaTemporal().string();
+    } catch (const std::exception& e) {
+        return error + ": " + Utf8ACp1252(e.what());
+    }
+    lxw_workbook_options opciones{};
+    opciones.tmpdir = carpetaTemporal.data();
+    lxw_workbook* wb = workbook_new_opt(temporal.c_str(), &opciones);
+    if (!wb) {
+        fs::remove(temporal);
+        return error;
+    }
+    Formatos formatos(wb);
+    for (size_t i = 0; i < libro.NumHojas(); ++i) {
+        const Hoja& h = libro.HojaN(i);
+        lxw_worksheet* ws = workbook_add_worksheet(wb, Cp1252AUtf8(h.Nombre()).c_str());
+        if (!ws) {
+            lxw_workbook_free(wb);
+            fs::remove(temporal);
+            return error + ": la hoja \"" + h.Nombre() + "\" tiene un nombre no válido o repetido";
+        }
+        std::vector<lxw_format*> fmt;
+        fmt.reserve(h.Estilos().size());
+        for (const auto& e : h.Estilos()) fmt.push_back(formatos.De(e));
+        EscribeColumnasYFilas(ws, h, fmt);
+        EscribeCeldas(ws, h, fmt);
+        EscribeVistaYPagina(ws, h);
+        if (i == std::min(libro.hojaActiva, libro.NumHojas() - 1)) worksheet_activate(ws);
+    }
+    const lxw_error e = workbook_close(wb);
+    if (e != LXW_NO_ERROR) {
+        std::error_code ec;
+        fs::remove(temporal, ec);
+        return error + " (" + lxw_strerror(e) + ")";
+    }
+    return ReemplazaArchivo(temporal, ruta);
+}
+
+} // namespace orva

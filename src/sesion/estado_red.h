@@ -1,0 +1,26 @@
+// State of the network services: the parameters and the outcome of the
+// single-file download, and the proxy of the web-data download.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace orva {
+
+struct EstadoRed {
+    // Set by the caller before each download: the address (text, with or without
+    // a scheme) and the local file that receives the body.
+    std::string UrlDescarga;
+    std::filesystem::path ArchivoDescarga;
+    // Outcome of the last download: 12 after a completed transfer (the file then
+    // holds the whole body), 11 after a failure, 0 when cancelled or not yet run;
+    // ErrorDescarga says why it failed ("" otherwise).
+    int16_t EstadoDescarga = 0;
+    std::string ErrorDescarga;
+    // Proxy of the web-data download, for this run only (never saved).
+    std::string ProxyDireccion;
+    std::string ProxyPuerto;
+};
+
+} // namespace orva
