@@ -47,6 +47,9 @@ public:
     // Lets the window system process its events; returns true when the user asked to stop (Esc).
     virtual bool Cede() = 0;
 
+    // A short sound (the data editor's refusals and stops).
+    virtual void Pita() {}
+
     // Shows a text in the text viewer: every implementation hands it to `Visor`
     // when the program has installed one (the main window's frmEditor, which
     // writes it to the work folder as <titulo>.txt first).
