@@ -110,6 +110,10 @@ void CargaTabla(Sesion& s, const std::string& St) {
     // Both axes fill their masks in one walk over the records.
     PasadaConjunta pasada(s);
     CargaEje(s, parte(x, y), "X");
+    // An X part that fails stops the table: loading Y would empty MensajeError,
+    // and a table without its X would be counted and shown as if it were right.
+    // A line without ",X" keeps its X axis as it was and loads its Y.
+    if (x != std::string::npos && !s.MensajeError.empty()) return;
     CargaEje(s, parte(y, x), "Y");
 }
 

@@ -5,6 +5,7 @@
 #include "builder/lineas_tabla.h"
 #include "cleaning/multivariados.h"
 #include "cleaning/ponderacion.h"
+#include "dataeditor/secuencia.h"
 #include "sesion/sesion.h"
 #include "syntax/edicion/edicion.h"
 #include "tables/navegacion.h"
@@ -86,8 +87,8 @@ void MnuSintaxisEjecutar(Sesion& s) {
     case ProcesoMultivariados: Multivariados(s); break;
     case ProcesoExportacion:
     case ProcesoLimpieza:
-    case ProcesoImportacion:
-    case ProcesoSecuenciador: ProcesoNoDisponible(s); break;
+    case ProcesoImportacion: ProcesoNoDisponible(s); break;
+    case ProcesoSecuenciador: EjecutaSecuenciador(s); break;
     default: break;   // Inicio, Navegación and no mode run nothing
     }
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace orva {
@@ -46,8 +47,14 @@ public:
     // Lets the window system process its events; returns true when the user asked to stop (Esc).
     virtual bool Cede() = 0;
 
-    // Shows a text in the text viewer.
+    // A short sound (the data editor's refusals and stops).
+    virtual void Pita() {}
+
+    // Shows a text in the text viewer: every implementation hands it to `Visor`
+    // when the program has installed one (the main window's frmEditor, which
+    // writes it to the work folder as <titulo>.txt first).
     virtual void MuestraTexto(const std::string& titulo, const std::string& texto) = 0;
+    std::function<void(const std::string& titulo, const std::string& texto)> Visor;
 
     // The common dialogs. `filtro` has the common-dialog form
     // "Libros de Excel (*.xlsx;*.xls)|*.xlsx;*.xls|Todos (*.*)|*.*"; `inicial` is the

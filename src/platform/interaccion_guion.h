@@ -36,8 +36,10 @@ public:
     std::deque<bool> cancelaciones;            // input boxes cancelled (true) or accepted
     std::vector<MensajeMostrado> mensajes;     // every message box shown
     std::vector<std::string> preguntasTexto;   // every input-box prompt
+    std::vector<std::string> defectosTexto;    // and its default answer
     std::array<std::string, 5> paneles{};      // last text of each status-bar panel
     std::vector<std::string> textosMostrados;  // texts sent to the text viewer
+    std::vector<std::string> titulosMostrados; // and their titles
     // Answers of the choosers in order; nullopt (or an empty queue) cancels.
     std::deque<std::optional<std::filesystem::path>> archivosElegidos;  // open, save and folder
     std::deque<std::optional<long>> coloresElegidos;
@@ -45,6 +47,7 @@ public:
     std::vector<SelectorMostrado> selectores;  // every chooser shown
     long progresoActual = 0, progresoMaximo = 0;
     int cesiones = 0;
+    int pitidos = 0;                           // beeps sounded
     bool pedirParada = false;                  // what Cede answers
 
     Respuesta Mensaje(const std::string& texto, Botones botones, Icono icono, int defecto,
@@ -54,6 +57,7 @@ public:
     void PanelEstado(int panel, const std::string& texto) override;
     void Progreso(long actual, long maximo) override;
     bool Cede() override;
+    void Pita() override { ++pitidos; }
     void MuestraTexto(const std::string& titulo, const std::string& texto) override;
     bool EligeArchivoAbrir(const std::string& titulo, const std::string& filtro,
                            const std::filesystem::path& inicial, std::filesystem::path& elegido) override;
