@@ -416,25 +416,19 @@ void ArchivoBinario::AcumulaEscrituras(bool acumula) {
 
 void ArchivoBinario::Vuelca() {
     if (pendiente_.empty()) return;
-<<<<<<< HEAD
     // The buffer keeps its memory for the next run of writes: giving it back
     // makes every run fault it in again. A failed write loses what it held.
     struct Vacia {
         std::vector<char>& v;
         ~Vacia() { v.clear(); }
     } vacia{pendiente_};
-    EscribeEnArchivo(fd_, ruta_, pendienteInicio_, pendiente_.data(), pendiente_.size());
-=======
-    std::vector<char> datos;
-    datos.swap(pendiente_);
     try {
-        EscribeEnArchivo(fd_, ruta_, static_cast<int64_t>(pendienteInicio_), datos.data(), datos.size());
+        EscribeEnArchivo(fd_, ruta_, static_cast<int64_t>(pendienteInicio_), pendiente_.data(), pendiente_.size());
     } catch (...) {
         // The read window already holds these bytes; the file does not.
         ventanaLargo_ = 0;
         throw;
     }
->>>>>>> main
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include <exception>
 #include <utility>
 
+#include "platform/archivos.h"
 #include "project/registros.h"
 
 namespace orva {
@@ -171,7 +172,7 @@ PasadaConjunta::~PasadaConjunta() {
         pasada.Pasos.clear();
         s_.Tablas.RotacionActual = 1;
         s_.Proyecto.RegistroEnVentana = nullptr;
-        s_.MensajeError = e.what();
+        s_.MensajeError = TextoExcepcion(e);
     }
 }
 

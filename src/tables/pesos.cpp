@@ -3,6 +3,7 @@
 #include <cmath>
 #include <exception>
 
+#include "platform/archivos.h"
 #include "platform/numeros.h"
 #include "platform/texto.h"
 #include "project/codificacion.h"
@@ -70,7 +71,7 @@ bool CorrePasada(Sesion& s) {
     } catch (const std::exception& e) {
         s.Tablas.RotacionActual = 1;
         s.Proyecto.RegistroEnVentana = nullptr;
-        s.MensajeError = e.what();
+        s.MensajeError = TextoExcepcion(e);
         s.UI->Mensaje(s.MensajeError, Botones::Aceptar);
         return false;
     }
