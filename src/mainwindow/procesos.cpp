@@ -5,6 +5,7 @@
 #include "builder/lineas_tabla.h"
 #include "cleaning/multivariados.h"
 #include "cleaning/ponderacion.h"
+#include "exports/frente_exportacion.h"
 #include "sesion/sesion.h"
 #include "syntax/edicion/edicion.h"
 #include "tables/navegacion.h"
@@ -84,7 +85,7 @@ void MnuSintaxisEjecutar(Sesion& s) {
     // Each reports its own failures.
     case ProcesoPonderacion: Ponderar(s); break;
     case ProcesoMultivariados: Multivariados(s); break;
-    case ProcesoExportacion:
+    case ProcesoExportacion: Exportar(s); break;
     case ProcesoLimpieza:
     case ProcesoImportacion:
     case ProcesoSecuenciador: ProcesoNoDisponible(s); break;
