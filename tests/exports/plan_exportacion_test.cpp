@@ -200,6 +200,12 @@ TEST_F(PlanExportacion, FormasDeOtrasExportaciones) {
     EXPECT_FALSE(LeeEnunciadosLocales(s, sentencias, locales, l));
     EXPECT_EQ(ui.UltimoMensaje(), "YB 1\nLos comandos locales deben comenzar con Y (numéricas), YA (textuales)");
 
+    // Its rotation refusals read in sentence case.
+    EXPECT_FALSE(PreparaRotaciones(s, "A (16 17) B (18)", MensajesRotacion::Oracion));
+    EXPECT_EQ(ui.UltimoMensaje(), "La rotación 2 (18) tiene 1 columnas\nLa rotación 1 tiene 2 columnas");
+    EXPECT_FALSE(PreparaRotaciones(s, "A (16) B (17 18),CR", MensajesRotacion::Oracion));
+    EXPECT_EQ(ui.UltimoMensaje(), "La rotación 2 debe ser la primera,\ntiene 2 columnas");
+
     // Names as that export gives them: special variables and temporaries by their own names.
     ReglaNombres propios{"", false, false, true};
     std::string nombre;

@@ -264,6 +264,9 @@ TEST_F(ExportacionSpss, UnFalloDePsppSeInformaConSuTextoYNoReemplazaNada) {
 }
 
 TEST_F(ExportacionSpss, SinArchivoPsppCorreYNadaSeGuarda) {
+    // The paths inside the syntax are quoted with their apostrophes doubled.
+    s.Proyecto.Carpetas.CarpetaTrabajo = carpeta.Ruta() / "tra'bajo";
+    fs::create_directories(s.Proyecto.Carpetas.CarpetaTrabajo);
     Cajas("Y SEXO");
     ExportarSPSS(s);
     ASSERT_TRUE(ui.mensajes.empty()) << ui.UltimoMensaje();
