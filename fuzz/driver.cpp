@@ -61,6 +61,7 @@ void AlAbortar(int) {
     std::raise(SIGABRT);
 }
 
+// `segundos` 0: no alarm (the CTest runs, bounded by counts alone).
 void Ejecuta(const std::string& entrada, unsigned segundos) {
     actual = entrada;
     ::alarm(segundos);
@@ -108,6 +109,7 @@ std::string Muta(std::string x, const std::vector<std::string>& semillas, std::m
 
 int Uso(const char* programa) {
     std::cerr << "uso: " << programa << " -s CARPETA_SEMILLAS [-n MUTACIONES] [-r SEMILLA] [-t SEGUNDOS] [-l LARGO]\n"
+              << "     (-t 0: ninguna alarma por entrada)\n"
               << "     " << programa << " ARCHIVO...   (vuelve a correr cada archivo)\n";
     return 2;
 }

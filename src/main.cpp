@@ -1,5 +1,5 @@
 // Start-up: the session, the interaction on Qt, and the main window, whose load
-// runs the program's start-up.
+// runs the program's start-up; SALIR in the window quits the application.
 #include <QApplication>
 
 #include "mainwindow/form1.h"
@@ -11,7 +11,6 @@ int main(int argc, char** argv) {
     orva::InteraccionQt ui;
     orva::Sesion sesion(ui);
     orva::form1 ventana(sesion);
-    QObject::connect(&ventana, &orva::form1::terminar, &app, &QApplication::quit, Qt::QueuedConnection);
     if (!ventana.Form_Load()) return 1;
     return app.exec();
 }

@@ -104,6 +104,10 @@ void CargaTabla(Sesion& s, const std::string& St) {
         return St.substr(propio + 1, fin - propio - 1);
     };
     CargaEje(s, parte(x, y), "X");
+    // An X part that fails stops the table: loading Y would empty MensajeError,
+    // and a table without its X would be counted and shown as if it were right.
+    // A line without ",X" keeps its X axis as it was and loads its Y.
+    if (x != std::string::npos && !s.MensajeError.empty()) return;
     CargaEje(s, parte(y, x), "Y");
 }
 

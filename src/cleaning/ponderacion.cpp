@@ -10,6 +10,7 @@
 #include "cleaning/frente_proceso.h"
 #include "cleaning/ponderacion_lectura.h"
 #include "cleaning/rastrillo.h"
+#include "platform/archivos.h"
 #include "platform/numeros.h"
 #include "project/registros.h"
 #include "sesion/proceso_en_curso.h"
@@ -34,7 +35,7 @@ bool GrabaPesos(Sesion& s, const std::vector<float>& pesos) {
         }
         return true;
     } catch (const std::exception& e) {
-        std::string mensaje = std::string("No se pudieron grabar los pesos (") + e.what() + ")";
+        std::string mensaje = "No se pudieron grabar los pesos (" + TextoExcepcion(e) + ")";
         try {
             for (size_t i = 0; i < grabados; ++i) GrabaPeso(s, static_cast<int32_t>(i + 1), anteriores[i]);
             mensaje += "\nLos pesos grabados quedaron como estaban.";
@@ -118,7 +119,7 @@ void Ponderar(Sesion& s) {
         CorrePonderacion(s);
     } catch (const std::exception& e) {
         // A record that cannot be read, or memory for the working tables: nothing was stored.
-        s.UI->Mensaje(std::string("Error en la ponderación: ") + e.what() + "\n" + kProcesoDetenido);
+        s.UI->Mensaje("Error en la ponderación: " + TextoExcepcion(e) + "\n" + kProcesoDetenido);
     }
     s.Ventana.DetenerPonderacion = -1;
 }

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "cleaning/frente_proceso.h"
+#include "platform/archivos.h"
 #include "platform/numeros.h"
 #include "platform/texto.h"
 #include "project/etiquetas.h"
@@ -64,7 +65,7 @@ void ProtegeExportacion(Sesion& s, const std::function<void()>& exporta) {
     try {
         exporta();
     } catch (const std::exception& e) {
-        RechazaExportacion(s, std::string("Error en la exportación: ") + e.what());
+        RechazaExportacion(s, "Error en la exportación: " + TextoExcepcion(e));
     }
 }
 

@@ -3,8 +3,8 @@
 #include <locale>
 
 #include "mainwindow/procesos.h"
-#include "platform/rutas.h"
 #include "platform/archivos.h"
+#include "platform/rutas.h"
 #include "project/carpetas.h"
 #include "project/parametros.h"
 #include "project/proyecto.h"
@@ -39,11 +39,12 @@ std::string VerificaPlataforma() {
         fs::remove(prueba, ec);
         return "";
     } catch (const std::exception& e) {
-        return e.what();
+        return TextoExcepcion(e);
     }
 }
 
 bool ArranqueInicial(Sesion& s) {
+    IgnoraLimiteTamano();
     EstadoVentana& v = s.Ventana;
     v.VersionPrograma = "6.12.48";
     if (!ConfiguracionRegionalCompatible(SeparadorDecimalDelUsuario()))
@@ -82,6 +83,8 @@ void ArranqueProyecto(Sesion& s) {
     std::string carpeta, codigo;
     LeeParametro(s, "Orvawin_CarpetaEncuesta", carpeta);
     LeeParametro(s, "Orvawin_CodigoEncuesta", codigo);
+    // A code names files: a damaged setting is no last project at all.
+    if (!EsNombreArchivoValido(codigo)) codigo.clear();
     p.CarpetaProyecto = RutaDeTexto(carpeta);
     p.CodigoProyecto = codigo;
     p.CarpetaLocal = p.CarpetaProyecto;

@@ -31,6 +31,7 @@ form1::form1(Sesion& sesion, QWidget* parent) : QMainWindow(parent), sesion_(ses
     ConstruyeBarraEstado();
     ConectaMenus();
     ConectaTablas();
+    ConectaDatos();
     ConectaRed();
     ConectaExportaciones();
     if (auto* qt = dynamic_cast<InteraccionQt*>(sesion_.UI)) {
@@ -66,13 +67,20 @@ bool form1::MnuSalir_Click() {
     if (!MnuSalir(sesion_)) return false;
     terminado_ = true;
     emit terminar();
+    // Quitting asks every window to close; this one now agrees (closeEvent).
+    QMetaObject::invokeMethod(qApp, [] { QCoreApplication::quit(); }, Qt::QueuedConnection);
     return true;
 }
 
 void form1::closeEvent(QCloseEvent* e) {
-    // Every request to close the window is SALIR; the window never closes by itself.
+    // Every request to close the window is SALIR: the window closes only when
+    // SALIR has agreed, that is when the program is quitting.
+    if (terminado_) {
+        e->accept();
+        return;
+    }
     e->ignore();
-    if (!terminado_ && !ProcesoOcupado()) MnuSalir_Click();
+    if (!ProcesoOcupado()) MnuSalir_Click();
 }
 
 bool form1::ProcesoOcupado() const {

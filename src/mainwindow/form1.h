@@ -23,6 +23,7 @@ namespace orva {
 
 struct Sesion;
 struct EstadoMenus;
+class frmDatos;
 
 class form1 : public QMainWindow {
     Q_OBJECT
@@ -35,6 +36,8 @@ public:
     void Form_Resize();
     // SALIR: true when the program ends.
     bool MnuSalir_Click();
+    // MÓDULO > Datos: the data editor opens at the column named at the caret.
+    void IrADatos();
 
     // The syntax box `caja` (1 Text1, 2 RText2, 3..9 Text3..Text9); nullptr otherwise.
     QWidget* TextBox(int caja) const;
@@ -81,6 +84,8 @@ private:
 
     // Tables (form1_tabla.cpp): the hooks of the table engine, the grids it fills.
     void ConectaTablas();
+    // The data editor (form1_datos.cpp): the entry sequence's hook, MÓDULO > Datos.
+    void ConectaDatos();
     void PintaCuadro();
     void PintaNavegacion();
     void EligeFilaNavegacion();
@@ -100,6 +105,7 @@ private:
     Sesion& sesion_;
     std::array<QPointer<QWidget>, 10> cajas_{};
     QPointer<QTableWidget> Fg3_, Fg4_, Fg5_, Fg6_;
+    QPointer<frmDatos> datos_;   // created at its first showing
     std::array<QLabel*, 5> paneles_{};
     std::map<std::string, QAction*> acciones_;
     std::map<std::string, QMenu*> menus_;

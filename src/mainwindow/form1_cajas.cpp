@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QStatusBar>
 #include <QTableWidget>
@@ -24,6 +25,21 @@ namespace orva {
 namespace {
 
 int Pixeles(double twips) { return static_cast<int>(twips / TwipsPorPixel + 0.5); }
+
+// A syntax box whose paste takes only data that has a format. Qt 6.4's text
+// control reads the first format of what it pastes without looking, and an X
+// server with no clipboard owner hands over data with none: that paste crashed.
+template <class Caja>
+class CajaPegadoSeguro final : public Caja {
+public:
+    using Caja::Caja;
+
+protected:
+    void insertFromMimeData(const QMimeData* datos) override {
+        if (!datos || datos->formats().isEmpty()) return;
+        Caja::insertFromMimeData(datos);
+    }
+};
 
 QTextCursor Cursor(QWidget* caja) {
     if (auto* p = qobject_cast<QPlainTextEdit*>(caja)) return p->textCursor();
@@ -51,7 +67,7 @@ void form1::ConstruyeCajas() {
         QWidget* w = nullptr;
         if (i == 2) {
             // The Inicio box takes plain text only and never wraps its lines.
-            auto* r = new QTextEdit(centro_);
+            auto* r = new CajaPegadoSeguro<QTextEdit>(centro_);
             r->setAcceptRichText(false);
             r->setLineWrapMode(QTextEdit::NoWrap);
             r->setObjectName(u"RText2"_s);
@@ -59,7 +75,7 @@ void form1::ConstruyeCajas() {
             connect(r, &QTextEdit::cursorPositionChanged, this, [this] { SeleccionEditada(2); });
             w = r;
         } else {
-            auto* p = new QPlainTextEdit(centro_);
+            auto* p = new CajaPegadoSeguro<QPlainTextEdit>(centro_);
             p->setLineWrapMode(QPlainTextEdit::NoWrap);
             p->setObjectName(u"Text"_s + QString::number(i));
             connect(p, &QPlainTextEdit::textChanged, this, [this, i] { CajaEditada(i); });

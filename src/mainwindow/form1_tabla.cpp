@@ -101,6 +101,9 @@ void form1::ConectaTablas() {
         return false;
     }));
     Fg5_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Hiding the focused grid (every layout does) moves the focus on as Tab does,
+    // and Tab in a grid steps to the next cell: the hidden command column.
+    Fg5_->setTabKeyNavigation(false);
     Fg3_->setEditTriggers(QAbstractItemView::NoEditTriggers);
 }
 
@@ -122,6 +125,9 @@ void form1::PintaNavegacion() {
     g->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     g->clearContents();
     g->setColumnCount(2);
+    // Column 1 holds the command that the loaders read, never a text for the
+    // user: hidden, no key or scroll brings it into view.
+    g->setColumnHidden(1, true);
     g->setRowCount(static_cast<int>(filas.size()));
     // The layout paints the grid's empty area in the title colour; rows other than
     // titles keep the platform grid's own colours.

@@ -5,6 +5,7 @@
 #include "builder/lineas_tabla.h"
 #include "cleaning/multivariados.h"
 #include "cleaning/ponderacion.h"
+#include "dataeditor/secuencia.h"
 #include "exports/frente_exportacion.h"
 #include "sesion/sesion.h"
 #include "syntax/edicion/edicion.h"
@@ -87,8 +88,8 @@ void MnuSintaxisEjecutar(Sesion& s) {
     case ProcesoMultivariados: Multivariados(s); break;
     case ProcesoExportacion: Exportar(s); break;
     case ProcesoLimpieza:
-    case ProcesoImportacion:
-    case ProcesoSecuenciador: ProcesoNoDisponible(s); break;
+    case ProcesoImportacion: ProcesoNoDisponible(s); break;
+    case ProcesoSecuenciador: EjecutaSecuenciador(s); break;
     default: break;   // Inicio, Navegación and no mode run nothing
     }
 }

@@ -1,14 +1,18 @@
 #include "platform/archivos.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <new>
+#include <stdexcept>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
+#include "platform/fallas.h"
 #include "platform/rutas.h"
 #include "platform/texto.h"
 
@@ -18,14 +22,89 @@ namespace {
 
 constexpr size_t kVentana = 1 << 20; // 1 MiB read window
 
-// Writes every byte at the offset, retrying short writes.
-void EscribeEnArchivo(int fd, const fs::path& ruta, uint64_t offset, const char* datos, size_t largo);
+// Writes every byte at the offset (at the current position when negative),
+// retrying short writes; throws std::system_error on failure.
+void EscribeEnArchivo(int fd, const fs::path& ruta, int64_t offset, const char* datos, size_t largo);
+
+// The system's error texts in Spanish: they reach the user in messages.
+class CategoriaSistemaEs : public std::error_category {
+public:
+    const char* name() const noexcept override { return "sistema"; }
+    std::string message(int ev) const override {
+        switch (ev) {
+        case ENOSPC: return "No queda espacio en el disco";
+        case EDQUOT: return "Se agotó la cuota de disco del usuario";
+        case EFBIG: return "El archivo superaría el tamaño máximo permitido";
+        case EACCES:
+        case EPERM: return "Permiso denegado";
+        case EROFS: return "El disco es de sólo lectura";
+        case EIO: return "Error de entrada/salida del disco";
+        case ENOENT: return "No existe el archivo o la carpeta";
+        case EEXIST: return "El archivo ya existe";
+        case ENOTDIR: return "Una parte de la ruta no es una carpeta";
+        case EISDIR: return "Es una carpeta";
+        case ENAMETOOLONG: return "El nombre es demasiado largo";
+        case EMFILE:
+        case ENFILE: return "Hay demasiados archivos abiertos";
+        case EBADF: return "El archivo no está abierto";
+        case ENOMEM: return "No hay memoria suficiente";
+        case EBUSY: return "El archivo está en uso";
+        case EXDEV: return "El archivo está en otro disco";
+        case EINVAL: return "Argumento no válido";
+        default: return "Error del sistema " + std::to_string(ev);
+        }
+    }
+};
 
 std::string TextoErrno(const std::string& que, const fs::path& ruta) {
-    return que + " " + TextoDeRuta(ruta) + ": " + std::strerror(errno);
+    return que + " " + TextoDeRuta(ruta) + ": " + CategoriaSistema().message(errno);
+}
+
+[[noreturn]] void LanzaErrno(const std::string& que) {
+    throw std::system_error(errno, CategoriaSistema(), que);
 }
 
 } // namespace
+
+const std::error_category& CategoriaSistema() {
+    static const CategoriaSistemaEs categoria;
+    return categoria;
+}
+
+std::string TextoExcepcion(const std::exception& e) {
+    if (dynamic_cast<const std::bad_alloc*>(&e) || dynamic_cast<const std::length_error*>(&e))
+        return "No hay memoria suficiente para esta operación";
+    // The library's system errors are in English: put ours in their place.
+    if (auto* fe = dynamic_cast<const fs::filesystem_error*>(&e)) {
+        std::string texto = CategoriaSistema().message(fe->code().value());
+        return fe->path1().empty() ? texto : TextoDeRuta(fe->path1()) + ": " + texto;
+    }
+    std::string texto = e.what();
+    if (auto* se = dynamic_cast<const std::system_error*>(&e); se && se->code().category() != CategoriaSistema()) {
+        const std::string ingles = se->code().message();
+        if (size_t i = texto.find(ingles); !ingles.empty() && i != std::string::npos)
+            texto.replace(i, ingles.size(), CategoriaSistema().message(se->code().value()));
+    }
+    return texto;
+}
+
+void IgnoraLimiteTamano() {
+    // Past a file-size limit a write then fails with EFBIG, reported like any
+    // failed write, instead of the signal ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
+}
+
+void SincronizaCarpeta(const fs::path& carpeta) {
+    int fd = ::open(carpeta.empty() ? "." : carpeta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) LanzaErrno("Sincronización de " + TextoDeRuta(carpeta));
+    const bool bien = ::fsync(fd) == 0;
+    const int error = errno;
+    ::close(fd);
+    if (!bien) {
+        errno = error;
+        LanzaErrno("Sincronización de " + TextoDeRuta(carpeta));
+    }
+}
 
 fs::path CarpetaTemporal() {
     fs::path carpeta;
@@ -48,7 +127,7 @@ fs::path ArchivoTemporalUnico(const fs::path& carpeta, std::string_view prefijo,
     std::vector<char> buf(plantilla.native().begin(), plantilla.native().end());
     buf.push_back('\0');
     int fd = ::mkstemps(buf.data(), static_cast<int>(sufijo.size()));
-    if (fd < 0) throw std::system_error(errno, std::generic_category(), "mkstemp " + TextoDeRuta(plantilla));
+    if (fd < 0) LanzaErrno("No se pudo crear un archivo en " + TextoDeRuta(carpeta));
     ::close(fd);
     return fs::path(buf.data());
 }
@@ -75,22 +154,37 @@ bool LeeArchivo(const fs::path& ruta, std::string& contenido) {
 std::string ReemplazaArchivo(const fs::path& origen, const fs::path& destino) {
     int fd = ::open(origen.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd >= 0) {
-        ::fsync(fd);
+        const bool bien = ::fsync(fd) == 0;
+        const int error = errno;
         ::close(fd);
+        if (!bien) {
+            errno = error;
+            return TextoErrno("No se pudo grabar", origen);
+        }
     }
     if (::rename(origen.c_str(), destino.c_str()) != 0) return TextoErrno("No se pudo reemplazar", destino);
+    // The rename itself must reach the disk before anything that relies on it.
+    try {
+        SincronizaCarpeta(destino.has_parent_path() ? destino.parent_path() : fs::path("."));
+    } catch (const std::system_error& e) {
+        return e.what();
+    }
     return "";
+}
+
+fs::path NombreAparte(const fs::path& ruta) {
+    fs::path carpeta = ruta.has_parent_path() ? ruta.parent_path() : fs::path(".");
+    std::string prefijo(1, '.');   // built in steps: GCC 12 warns falsely on "." + string
+    prefijo += ruta.filename().native();
+    prefijo += '.';
+    return ArchivoTemporalUnico(carpeta, prefijo);
 }
 
 std::string ArchivoAparte::Abre(const fs::path& ruta) {
     Descarta();
     ruta_ = ruta;
-    fs::path carpeta = ruta.has_parent_path() ? ruta.parent_path() : fs::path(".");
     try {
-        std::string prefijo(1, '.');   // built in steps: GCC 12 warns falsely on "." + string
-        prefijo += ruta.filename().native();
-        prefijo += '.';
-        temporal_ = ArchivoTemporalUnico(carpeta, prefijo);
+        temporal_ = NombreAparte(ruta);
     } catch (const std::system_error&) {
         return TextoErrno("No se pudo grabar", ruta);
     }
@@ -105,21 +199,15 @@ std::string ArchivoAparte::Abre(const fs::path& ruta) {
 
 std::string ArchivoAparte::Escribe(std::string_view datos) {
     if (fd_ < 0) return "No se pudo grabar " + TextoDeRuta(ruta_);
-    const char* p = datos.data();
-    size_t resto = datos.size();
-    while (resto > 0) {
-        ssize_t n = ::write(fd_, p, resto);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return TextoErrno("No se pudo grabar", ruta_);
-        }
-        p += n;
-        resto -= static_cast<size_t>(n);
+    try {
+        EscribeEnArchivo(fd_, ruta_, -1, datos.data(), datos.size());
+    } catch (const std::system_error& e) {
+        return e.what();
     }
     return "";
 }
 
-std::string ArchivoAparte::Confirma() {
+std::string ArchivoAparte::Cierra() {
     if (fd_ < 0) return "No se pudo grabar " + TextoDeRuta(ruta_);
     // Keep the permissions of the file being replaced (mkstemp makes 0600).
     struct stat st;
@@ -127,13 +215,36 @@ std::string ArchivoAparte::Confirma() {
     else ::fchmod(fd_, 0644);
     int fd = fd_;
     fd_ = -1;
-    if (::fsync(fd) != 0 || ::close(fd) != 0 || ::rename(temporal_.c_str(), ruta_.c_str()) != 0) {
+    const bool bien = ::fsync(fd) == 0;
+    if (::close(fd) != 0 || !bien) {
+        std::string e = TextoErrno("No se pudo grabar", ruta_);
+        Descarta();
+        return e;
+    }
+    return "";
+}
+
+std::string ArchivoAparte::Confirma() {
+    if (std::string e = Cierra(); !e.empty()) return e;
+    if (::rename(temporal_.c_str(), ruta_.c_str()) != 0) {
         std::string e = TextoErrno("No se pudo grabar", ruta_);
         Descarta();
         return e;
     }
     temporal_.clear();
+    // The rename itself must reach the disk before anything that relies on it.
+    try {
+        SincronizaCarpeta(ruta_.has_parent_path() ? ruta_.parent_path() : fs::path("."));
+    } catch (const std::system_error& e) {
+        return e.what();
+    }
     return "";
+}
+
+fs::path ArchivoAparte::Entrega() {
+    fs::path t;
+    if (fd_ < 0) t.swap(temporal_);
+    return t;
 }
 
 void ArchivoAparte::Descarta() {
@@ -231,7 +342,7 @@ size_t ArchivoBinario::Lee(uint64_t offset, char* destino, size_t largo) {
             ssize_t n = ::pread(fd_, destino + total, largo - total, static_cast<off_t>(offset + total));
             if (n < 0) {
                 if (errno == EINTR) continue;
-                throw std::system_error(errno, std::generic_category(), "Lectura de " + TextoDeRuta(ruta_));
+                LanzaErrno("No se pudo leer " + TextoDeRuta(ruta_));
             }
             if (n == 0) break;
             total += static_cast<size_t>(n);
@@ -247,7 +358,7 @@ size_t ArchivoBinario::Lee(uint64_t offset, char* destino, size_t largo) {
         if (n < 0) {
             if (errno == EINTR) continue;
             ventanaLargo_ = 0;
-            throw std::system_error(errno, std::generic_category(), "Lectura de " + TextoDeRuta(ruta_));
+            LanzaErrno("No se pudo leer " + TextoDeRuta(ruta_));
         }
         if (n == 0) break;
         ventanaLargo_ += static_cast<size_t>(n);
@@ -258,7 +369,7 @@ size_t ArchivoBinario::Lee(uint64_t offset, char* destino, size_t largo) {
 }
 
 void ArchivoBinario::Escribe(uint64_t offset, const char* datos, size_t largo) {
-    if (fd_ < 0) throw std::system_error(EBADF, std::generic_category(), "Archivo no abierto");
+    if (fd_ < 0) throw std::system_error(EBADF, CategoriaSistema(), "No se pudo escribir " + TextoDeRuta(ruta_));
     if (acumula_) {
         if (!pendiente_.empty() &&
             (offset != pendienteInicio_ + pendiente_.size() || pendiente_.size() + largo > kVentana))
@@ -266,7 +377,13 @@ void ArchivoBinario::Escribe(uint64_t offset, const char* datos, size_t largo) {
         if (pendiente_.empty()) pendienteInicio_ = offset;
         pendiente_.insert(pendiente_.end(), datos, datos + largo);
     } else {
-        EscribeEnArchivo(fd_, ruta_, offset, datos, largo);
+        try {
+            EscribeEnArchivo(fd_, ruta_, static_cast<int64_t>(offset), datos, largo);
+        } catch (...) {
+            // Part of it may have reached the file: the window no longer knows.
+            ventanaLargo_ = 0;
+            throw;
+        }
     }
     // Keep the read window true to the file.
     uint64_t a = std::max<uint64_t>(offset, ventanaInicio_);
@@ -285,18 +402,31 @@ void ArchivoBinario::Vuelca() {
     if (pendiente_.empty()) return;
     std::vector<char> datos;
     datos.swap(pendiente_);
-    EscribeEnArchivo(fd_, ruta_, pendienteInicio_, datos.data(), datos.size());
+    try {
+        EscribeEnArchivo(fd_, ruta_, static_cast<int64_t>(pendienteInicio_), datos.data(), datos.size());
+    } catch (...) {
+        // The read window already holds these bytes; the file does not.
+        ventanaLargo_ = 0;
+        throw;
+    }
 }
 
 namespace {
 
-void EscribeEnArchivo(int fd, const fs::path& ruta, uint64_t offset, const char* datos, size_t largo) {
+void EscribeEnArchivo(int fd, const fs::path& ruta, int64_t offset, const char* datos, size_t largo) {
     size_t total = 0;
     while (total < largo) {
-        ssize_t n = ::pwrite(fd, datos + total, largo - total, static_cast<off_t>(offset + total));
+        int error = 0;
+        const size_t permitidos = BytesPermitidos(largo - total, error);
+        if (error != 0) {
+            errno = error;
+            LanzaErrno("No se pudo escribir " + TextoDeRuta(ruta));
+        }
+        ssize_t n = offset < 0 ? ::write(fd, datos + total, permitidos)
+                               : ::pwrite(fd, datos + total, permitidos, static_cast<off_t>(offset) + static_cast<off_t>(total));
         if (n < 0) {
             if (errno == EINTR) continue;
-            throw std::system_error(errno, std::generic_category(), "Escritura de " + TextoDeRuta(ruta));
+            LanzaErrno("No se pudo escribir " + TextoDeRuta(ruta));
         }
         total += static_cast<size_t>(n);
     }
@@ -315,14 +445,14 @@ void ArchivoBinario::Trunca(uint64_t largo) {
     if (fd_ < 0) return;
     Vuelca();
     if (::ftruncate(fd_, static_cast<off_t>(largo)) != 0)
-        throw std::system_error(errno, std::generic_category(), "Truncado de " + TextoDeRuta(ruta_));
+        LanzaErrno("No se pudo acortar " + TextoDeRuta(ruta_));
     if (ventanaInicio_ + ventanaLargo_ > largo)
         ventanaLargo_ = largo > ventanaInicio_ ? static_cast<size_t>(largo - ventanaInicio_) : 0;
 }
 
 void ArchivoBinario::Sincroniza() {
     Vuelca();
-    if (fd_ >= 0) ::fsync(fd_);
+    if (fd_ >= 0 && ::fsync(fd_) != 0) LanzaErrno("No se pudo grabar " + TextoDeRuta(ruta_));
 }
 
 // ---- Candado ----
@@ -339,6 +469,34 @@ bool Candado::Toma(const fs::path& ruta) {
     }
     fd_ = fd;
     return true;
+}
+
+Candado& Candado::operator=(Candado&& o) noexcept {
+    if (this != &o) {
+        Suelta();
+        fd_ = o.fd_;
+        o.fd_ = -1;
+    }
+    return *this;
+}
+
+Candado::Resultado Candado::TomaExistente(const fs::path& ruta) {
+    Suelta();
+    int fd = ::open(ruta.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return Resultado::SinCandado;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const bool ocupado = errno == EWOULDBLOCK;
+        ::close(fd);
+        return ocupado ? Resultado::Ocupado : Resultado::SinCandado;
+    }
+    fd_ = fd;
+    return Resultado::Tomado;
+}
+
+bool Candado::Sobre(const fs::path& ruta) const {
+    struct stat a, b;
+    return fd_ >= 0 && ::fstat(fd_, &a) == 0 && ::stat(ruta.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
+           a.st_ino == b.st_ino;
 }
 
 void Candado::Suelta() {

@@ -4,9 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace orva {
@@ -30,6 +32,10 @@ bool LeeArchivo(const fs::path& ruta, std::string& contenido);
 // file. Returns "" or the text of the failure.
 std::string GrabaArchivoSeguro(const fs::path& ruta, std::string_view contenido);
 
+// A new empty file with the hidden name of a file written beside `ruta`
+// (".<name>.XXXXXX"). Throws std::system_error on failure.
+fs::path NombreAparte(const fs::path& ruta);
+
 // A file that replaces another, written beside it under a temporary name and
 // renamed over it by Confirma once whole; until then (or when it is dropped
 // without Confirma) the old file stays as it was and the temporary one goes.
@@ -43,8 +49,14 @@ public:
 
     std::string Abre(const fs::path& ruta);
     std::string Escribe(std::string_view datos);
-    // Flushes, closes and renames over the file (keeping its permissions).
+    // Flushes and closes the temporary file (keeping the permissions of the file
+    // it is to replace), without renaming it.
+    std::string Cierra();
+    // Cierra, then renames over the file and flushes the folder.
     std::string Confirma();
+    // After Cierra: hands the temporary file over to the caller, who renames it
+    // together with others (this object no longer removes it).
+    fs::path Entrega();
     // Drops what was written; the file keeps its old content.
     void Descarta();
     const fs::path& Temporal() const { return temporal_; }
@@ -55,9 +67,23 @@ private:
     fs::path temporal_;
 };
 
-// Moves a file written beside `destino` over it (same folder), flushing first.
-// Returns "" or the text of the failure.
+// Moves a file written beside `destino` over it (same folder), flushing it
+// first and the folder after. Returns "" or the text of the failure.
 std::string ReemplazaArchivo(const fs::path& origen, const fs::path& destino);
+
+// Flushes a folder, so that the renames and removals made in it reach the disk.
+// Throws std::system_error on failure.
+void SincronizaCarpeta(const fs::path& carpeta);
+
+// The category of the file layer's errors: the system's error texts in Spanish.
+const std::error_category& CategoriaSistema();
+// The text of a failure for a message: library texts (memory, the system's
+// English error texts) become Spanish ones.
+std::string TextoExcepcion(const std::exception& e);
+
+// Makes a write past the process's file-size limit fail like any other write
+// (EFBIG) instead of ending the program. Called once at start-up.
+void IgnoraLimiteTamano();
 
 // Looks up `nombre` in `carpeta` without regard to case; returns the real path
 // when found, else carpeta / nombre.
@@ -87,10 +113,11 @@ public:
     // Reads `largo` bytes at 0-based `offset` into `destino`; returns the bytes read
     // (fewer at the end of the file; the rest of destino is left untouched).
     size_t Lee(uint64_t offset, char* destino, size_t largo);
-    // Writes at 0-based `offset`; throws std::system_error on failure.
+    // Writes at 0-based `offset`; throws std::system_error on failure (its text in Spanish).
     void Escribe(uint64_t offset, const char* datos, size_t largo);
     uint64_t Tamano();
     void Trunca(uint64_t largo);
+    // Writes what is gathered and flushes the file to the disk; throws on failure.
     void Sincroniza();
 
     // While on, writes that follow one another are gathered and reach the file
@@ -121,8 +148,18 @@ public:
     ~Candado();
     Candado(const Candado&) = delete;
     Candado& operator=(const Candado&) = delete;
+    Candado(Candado&& o) noexcept : fd_(o.fd_) { o.fd_ = -1; }
+    Candado& operator=(Candado&& o) noexcept;
     // Creates the file when missing and takes an exclusive lock without waiting.
     bool Toma(const fs::path& ruta);
+    // Takes an exclusive lock on a file that must exist (opened read-only, so a
+    // write-protected file can be locked too), without waiting. Ocupado: someone
+    // else holds it; SinCandado: the file cannot be opened or its file system
+    // does not lock (then nothing is held).
+    enum class Resultado { Tomado, Ocupado, SinCandado };
+    Resultado TomaExistente(const fs::path& ruta);
+    // True when the lock is held on that very file (not a copy of the name).
+    bool Sobre(const fs::path& ruta) const;
     void Suelta();
     bool Tomado() const { return fd_ >= 0; }
     // True when somebody holds the lock on that file (the file exists and cannot be locked).

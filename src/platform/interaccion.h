@@ -46,6 +46,9 @@ public:
     // Lets the window system process its events; returns true when the user asked to stop (Esc).
     virtual bool Cede() = 0;
 
+    // A short sound (the data editor's refusals and stops).
+    virtual void Pita() {}
+
     // Shows a text in the text viewer.
     virtual void MuestraTexto(const std::string& titulo, const std::string& texto) = 0;
 

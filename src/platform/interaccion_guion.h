@@ -45,6 +45,7 @@ public:
     std::vector<SelectorMostrado> selectores;  // every chooser shown
     long progresoActual = 0, progresoMaximo = 0;
     int cesiones = 0;
+    int pitidos = 0;                           // beeps sounded
     bool pedirParada = false;                  // what Cede answers
 
     Respuesta Mensaje(const std::string& texto, Botones botones, Icono icono, int defecto,
@@ -54,6 +55,7 @@ public:
     void PanelEstado(int panel, const std::string& texto) override;
     void Progreso(long actual, long maximo) override;
     bool Cede() override;
+    void Pita() override { ++pitidos; }
     void MuestraTexto(const std::string& titulo, const std::string& texto) override;
     bool EligeArchivoAbrir(const std::string& titulo, const std::string& filtro,
                            const std::filesystem::path& inicial, std::filesystem::path& elegido) override;

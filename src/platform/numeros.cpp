@@ -1,5 +1,6 @@
 #include "platform/numeros.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -122,12 +123,18 @@ std::string FormatoNumero(double valor, std::string_view patron) {
         else break;
     }
     if (!std::isfinite(valor)) return TextoReal(static_cast<float>(valor));
-    // Round half away from zero at `dec` places on the decimal text of the magnitude
-    // (dec + 3 places; snprintf uses the C locale: no setlocale is called), so that
-    // 0.125 gives "0.13" and no number of places or magnitude overflows a buffer or a double.
+    // Round half away from zero at `dec` places, once, on the exact decimal
+    // expansion of the magnitude: a double has at most 53 - e binary places below
+    // the point (value < 2^e), and each gives one decimal place, so with that many
+    // places snprintf (C locale: no setlocale is called) rounds nothing. A text
+    // rounded first at a few extra places would round again (24.64996 to "24.7").
+    // 0.125 gives "0.13"; no number of places or magnitude overflows a buffer or a double.
     const double magnitud = std::fabs(valor);
-    std::string mag(static_cast<size_t>(std::snprintf(nullptr, 0, "%.*f", dec + 3, magnitud)), '\0');
-    std::snprintf(mag.data(), mag.size() + 1, "%.*f", dec + 3, magnitud);
+    int exponente = 0;
+    std::frexp(magnitud, &exponente);
+    const int lugares = std::max(dec + 1, 53 - exponente);
+    std::string mag(static_cast<size_t>(std::snprintf(nullptr, 0, "%.*f", lugares, magnitud)), '\0');
+    std::snprintf(mag.data(), mag.size() + 1, "%.*f", lugares, magnitud);
     const size_t p = mag.find('.');
     std::string d = mag.substr(0, p) + mag.substr(p + 1, static_cast<size_t>(dec));
     if (mag[p + 1 + static_cast<size_t>(dec)] >= '5') {

@@ -137,6 +137,8 @@ bool CedeAVentanas() {
 
 bool InteraccionQt::Cede() { return CedeAVentanas(); }
 
+void InteraccionQt::Pita() { QApplication::beep(); }
+
 void InteraccionQt::MuestraTexto(const std::string& titulo, const std::string& texto) {
     QDialog d(padre_);
     d.setWindowTitle(ACadenaQt(titulo));

@@ -30,6 +30,7 @@ public:
     void PanelEstado(int panel, const std::string& texto) override;
     void Progreso(long actual, long maximo) override;
     bool Cede() override;
+    void Pita() override;
     void MuestraTexto(const std::string& titulo, const std::string& texto) override;
     bool EligeArchivoAbrir(const std::string& titulo, const std::string& filtro,
                            const std::filesystem::path& inicial, std::filesystem::path& elegido) override;

@@ -164,8 +164,8 @@ void GrabaValorColumna(Sesion& s, float columna, float valor, int16_t decimales)
     auto& temp = s.Sintaxis.Temp;
     const double c = RedondeaPar(columna);
     // A column below 1 would write over the weight bytes, one past the
-    // temporaries over nothing at all.
-    if (c < 1 || c > columnas + temp.NumTemporarias) {
+    // temporaries over nothing at all; one that is not a number nowhere.
+    if (!(c >= 1 && c <= columnas + temp.NumTemporarias)) {
         s.MensajeError = TextoReal(columna) + " Columna fuera de rango";
         return;
     }
@@ -220,7 +220,9 @@ void GrabaValorColumna(Sesion& s, float columna, float valor, int16_t decimales)
         s.MensajeError = texto + " NO CABE EN LA COLUMNA " + TextoReal(columna);
         return;
     }
-    texto.insert(0, ancho - texto.size(), v > 0 ? '0' : ' ');
+    // A positive value that rounds to 0 is filled with blanks: all zeros would read back as 10^w.
+    const bool ceros = v > 0 && texto.find_first_not_of('0') != std::string::npos;
+    texto.insert(0, ancho - texto.size(), ceros ? '0' : ' ');
     std::string& registro = s.Proyecto.RegistroActual;
     const size_t inicio = static_cast<size_t>(col) + 3;
     if (inicio < registro.size()) registro.replace(inicio, std::min(ancho, registro.size() - inicio), texto, 0,

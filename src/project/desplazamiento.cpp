@@ -5,10 +5,12 @@
 #include <exception>
 #include <vector>
 
-#include "platform/rutas.h"
 #include "platform/archivos.h"
+#include "platform/fallas.h"
 #include "platform/numeros.h"
+#include "platform/rutas.h"
 #include "platform/texto.h"
+#include "project/cambio_proyecto.h"
 #include "project/compilador_estructura.h"
 #include "project/estructura.h"
 #include "project/estructura_canonica.h"
@@ -47,24 +49,6 @@ bool MencionesDesplazadas(Sesion& s, int n, std::vector<std::string>& nuevas) {
     return true;
 }
 
-// Every case becomes its weight, n blanks, its old columns and its extra zone.
-void DesplazaDatos(Sesion& s, int n, int columnasAnteriores) {
-    EstadoProyecto& p = s.Proyecto;
-    CambiaLongitudRegistro(s, static_cast<int16_t>(columnasAnteriores + n));
-    const size_t viejas = static_cast<size_t>(columnasAnteriores), nuevas = viejas + static_cast<size_t>(n);
-    const int32_t casos = static_cast<int32_t>(p.NumCasos);
-    for (int32_t r = 1; r <= casos; ++r) {
-        LeeRegistro(s, r);
-        const std::string& a = p.RegistroActual;
-        p.RegistroActual = a.substr(0, 4) + std::string(static_cast<size_t>(n), ' ') + a.substr(4, viejas) +
-                           (a.size() > 4 + nuevas ? a.substr(4 + nuevas) : std::string());
-        GrabaRegistro(s, r);
-    }
-    // The identifier's data moved with the other columns.
-    p.ColumnaIdentificador += n;
-    GrabaEnteroCabecera(s, PosColumnaIdentificador, p.ColumnaIdentificador);
-}
-
 // The structure arrays at the new start columns, named with the prefix.
 void DesplazaArreglos(Sesion& s, int n, const std::string& prefijo, const std::vector<std::string>& menciones) {
     EstadoProyecto& p = s.Proyecto;
@@ -91,25 +75,64 @@ void DesplazaArreglos(Sesion& s, int n, const std::string& prefijo, const std::v
     }
 }
 
-// Rewrites the structure text in its canonical form and loads it again.
-void ReescribeEstructura(Sesion& s) {
+// The structure in memory in its canonical form: written to <code>S.QDX, then read
+// back. Throws with the message when it cannot.
+std::string EstructuraCanonica(Sesion& s) {
     const EstadoProyecto& p = s.Proyecto;
     s.MensajeError.clear();
     GrabaEstructuraS(s, TextoDeRuta(p.CarpetaProyecto / RutaDeTexto(p.CodigoProyecto)));
     if (!s.MensajeError.empty()) {
-        s.UI->Mensaje(s.MensajeError);
-        return;
+        std::string e = s.MensajeError;
+        s.MensajeError.clear();
+        throw std::runtime_error(e);
     }
     std::string canonica;
-    if (!LeeArchivo(ArchivoEstructura(s, "S.QDX"), canonica)) {
-        s.UI->Mensaje("No se pudo leer " + TextoDeRuta(ArchivoEstructura(s, "S.QDX")));
-        return;
+    if (!LeeArchivo(ArchivoEstructura(s, "S.QDX"), canonica))
+        throw std::runtime_error("No se pudo leer " + TextoDeRuta(ArchivoEstructura(s, "S.QDX")));
+    return canonica;
+}
+
+// The shifted data and the canonical structure written aside, then committed with
+// the header's column count and identifier, so that an interruption leaves the
+// old project or the shifted one. The structure arrays in memory become the new
+// ones; on a failure before the commit they are put back.
+void DesplazaProyecto(Sesion& s, int n, const std::string& prefijo, const std::vector<std::string>& menciones) {
+    EstadoProyecto& p = s.Proyecto;
+    const int columnas = NumColumnasEntero(s);
+    const EstructuraColumnas vieja = p.Estructura;
+    const std::string titulo = p.TituloEstudio;
+    CambioProyecto cambio;
+    cambio.Descripcion = "desplazamiento de columnas en " + TextoEntero(n);
+    try {
+        cambio.Renombres.emplace_back(ReescribeRegistrosAparte(s, columnas + n, n), p.Datos.Ruta());
+        // The arrays are sized, and the canonical text written, for the new count.
+        p.NumColumnas = static_cast<float>(columnas + n);
+        DesplazaArreglos(s, n, prefijo, menciones);
+        const fs::path estructura = ArchivoEstructura(s, "R.QDX");
+        ArchivoAparte aparte;
+        std::string e = aparte.Abre(estructura);
+        if (e.empty()) e = aparte.Escribe(EstructuraCanonica(s));
+        if (e.empty()) e = aparte.Cierra();
+        if (!e.empty()) throw std::runtime_error(e);
+        cambio.Renombres.emplace_back(aparte.Entrega(), estructura);
+        PasoOperacion("estructura escrita aparte");
+        cambio.Cabecera.emplace_back(PosNumColumnas, BytesRealCabecera(static_cast<float>(columnas + n)));
+        cambio.Cabecera.emplace_back(PosColumnaIdentificador, BytesEnteroCabecera(p.ColumnaIdentificador + n));
+        ConfirmaCambioProyecto(s, cambio);
+    } catch (const CambioPendiente&) {
+        throw;
+    } catch (...) {
+        for (const auto& r : cambio.Renombres) {
+            std::error_code ec;
+            fs::remove(r.first, ec);
+        }
+        p.Estructura = vieja;
+        p.TituloEstudio = titulo;
+        p.NumColumnas = static_cast<float>(columnas);
+        throw;
     }
-    if (std::string e = GrabaArchivoSeguro(ArchivoEstructura(s, "R.QDX"), canonica); !e.empty()) {
-        s.UI->Mensaje(e);
-        return;
-    }
-    CargaEstructura(s);
+    // The identifier's data moved with the other columns.
+    p.ColumnaIdentificador += n;
 }
 
 } // namespace
@@ -143,19 +166,24 @@ void DesplazaColumnas(Sesion& s) {
 
     // The old text is lost by the canonical rewrite: keep it beside the project.
     fs::path anterior = p.CarpetaProyecto / RutaDeTexto(p.CodigoProyecto + "R_ANTERIOR.QDX");
-    std::string texto;
-    if (!LeeArchivo(ArchivoEstructura(s, "R.QDX"), texto) || !GrabaArchivoSeguro(anterior, texto).empty()) {
-        s.UI->Mensaje("No se pudo guardar una copia de la estructura en " + TextoDeRuta(anterior) +
+    std::string texto, error;
+    if (!LeeArchivo(ArchivoEstructura(s, "R.QDX"), texto)) error = "No se pudo leer la estructura";
+    else error = GrabaArchivoSeguro(anterior, texto);
+    if (!error.empty()) {
+        s.UI->Mensaje("No se pudo guardar una copia de la estructura en " + TextoDeRuta(anterior) + "\n" + error +
                       "\nNo se desplazó ninguna columna");
         return;
     }
     try {
-        DesplazaDatos(s, n, columnas);
-        DesplazaArreglos(s, n, prefijo, menciones);
-        ReescribeEstructura(s);
-    } catch (const std::exception& e) {
+        DesplazaProyecto(s, n, prefijo, menciones);
+    } catch (const CambioPendiente& e) {
         s.UI->Mensaje(e.what());
+        return;
+    } catch (const std::exception& e) {
+        s.UI->Mensaje(TextoExcepcion(e) + "\nNo se desplazó ninguna columna");
+        return;
     }
+    CargaEstructura(s);
 }
 
 void PideColumnasAEliminar(Sesion& s) {

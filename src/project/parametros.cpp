@@ -73,4 +73,9 @@ std::string GrabaParametro(Sesion& s, const std::string& clave, const std::strin
     return GrabaArchivoSeguro(ArchivoParametro(s, clave), valor + "\r\n");
 }
 
+void BorraParametro(Sesion& s, const std::string& clave) {
+    std::error_code ec;
+    fs::remove(ArchivoParametro(s, clave), ec);
+}
+
 } // namespace orva

@@ -18,5 +18,7 @@ void LeeParametro(Sesion& s, const std::string& clave, std::string& valor);
 // Stores the value as the single line of the key's file, replacing it.
 // Returns "" or the text of the failure.
 std::string GrabaParametro(Sesion& s, const std::string& clave, const std::string& valor);
+// Removes the key's file, when there is one, so that its default applies again.
+void BorraParametro(Sesion& s, const std::string& clave);
 
 } // namespace orva

@@ -9,8 +9,10 @@
 #include "platform/archivos.h"
 #include "platform/texto.h"
 #include "project/carpetas.h"
+#include "platform/rutas.h"
 #include "project/compilador_estructura.h"
 #include "project/registros.h"
+#include "project/verificacion.h"
 #include "project/version.h"
 #include "sesion/sesion.h"
 #include "syntax/archivo_sintaxis.h"
@@ -53,11 +55,24 @@ void CreaProyectoNuevo(Sesion& s) {
     f.Cierra();
 }
 
+// A text for a message, its control characters shown as "?".
+std::string TextoVisible(std::string t) {
+    for (char& c : t)
+        if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
+    return t;
+}
+
+std::string EnOtraVentana(const std::string& codigo) {
+    return "El proyecto " + codigo + " no se puede abrir porque ya está abierto en otra ventana de ORVAwin";
+}
+
 // The refusals of an existing project; "" when it may be opened.
 std::string RechazoProyecto(const Sesion& s) {
     const std::string& codigo = s.Proyecto.CodigoProyecto;
-    if (AbiertoEnOtraVentana(s, codigo))
-        return "El proyecto " + codigo + " no se puede abrir porque ya está abierto en otra ventana de ORVAwin";
+    // The code names files and this window's marker: a name, never a way to another folder.
+    if (!EsNombreArchivoValido(codigo))
+        return "El código de proyecto \"" + TextoVisible(codigo) + "\" no es un nombre de archivo válido";
+    if (AbiertoEnOtraVentana(s, codigo)) return EnOtraVentana(codigo);
     std::string faltan;
     for (const char* sufijo : {"T.QDX", "D.QDX", "R.QDX"}) {
         fs::path ruta = ArchivoProyecto(s, sufijo);
@@ -66,6 +81,17 @@ std::string RechazoProyecto(const Sesion& s) {
             faltan += "No existe " + TextoDeRuta(ruta) + "\n";
     }
     if (!faltan.empty()) return "El proyecto " + codigo + " no se puede abrir porque:\n" + faltan;
+    return "";
+}
+
+// The lock on the project's header, which keeps out every other window (of this
+// user or another) while this one has the project open. A project this window
+// already holds keeps its lock; a file system without locks opens unlocked.
+std::string TomaCandadoProyecto(Sesion& s, Candado& candado) {
+    const fs::path cabecera = ArchivoProyecto(s, "T.QDX");
+    if (s.Proyecto.CandadoProyecto.Sobre(cabecera)) return "";
+    if (candado.TomaExistente(cabecera) == Candado::Resultado::Ocupado)
+        return EnOtraVentana(s.Proyecto.CodigoProyecto);
     return "";
 }
 
@@ -223,12 +249,17 @@ std::string LeeTextoCabecera(Sesion& s, int32_t posicion, size_t ancho) {
 void AbreProyecto(Sesion& s, int16_t modo, bool conservaCasos) {
     EstadoProyecto& p = s.Proyecto;
     BorraMarcasAbiertas(s);
+    Candado candado;
     if (modo == 1) {
         CreaProyectoNuevo(s);
+        p.CandadoProyecto.Suelta();
     } else {
         // The check and the marker are one step across windows.
         BloqueoVentanas bloqueo(p.Carpetas.CarpetaTemporal);
-        if (std::string rechazo = RechazoProyecto(s); !rechazo.empty()) {
+        std::string rechazo = RechazoProyecto(s);
+        if (rechazo.empty()) rechazo = TomaCandadoProyecto(s, candado);
+        if (rechazo.empty()) rechazo = PreparaArchivosProyecto(s);
+        if (!rechazo.empty()) {
             s.MensajeError = rechazo;
             return;
         }
@@ -236,6 +267,7 @@ void AbreProyecto(Sesion& s, int16_t modo, bool conservaCasos) {
     }
     p.Cabecera.Cierra();
     p.Datos.Cierra();
+    if (candado.Tomado()) p.CandadoProyecto = std::move(candado);
     AbreArchivoProyecto(p.Cabecera, ArchivoProyecto(s, "T.QDX"));
     AbreArchivoProyecto(p.Datos, ArchivoProyecto(s, "D.QDX"));
     if (!SellaVersion(s)) {
@@ -245,7 +277,7 @@ void AbreProyecto(Sesion& s, int16_t modo, bool conservaCasos) {
     try {
         CargaProyecto(s, conservaCasos);
     } catch (const std::exception& e) {
-        s.MensajeError = std::string("Error en la apertura del proyecto\n") + e.what();
+        s.MensajeError = "Error en la apertura del proyecto\n" + TextoExcepcion(e);
     }
 }
 

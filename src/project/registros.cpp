@@ -7,8 +7,10 @@
 #include <stdexcept>
 
 #include "platform/archivos.h"
+#include "platform/fallas.h"
 #include "platform/numeros.h"
 #include "platform/texto.h"
+#include "project/cambio_proyecto.h"
 #include "project/estructura.h"
 
 namespace orva {
@@ -48,6 +50,7 @@ void EscribeBuffer(Sesion& s, int32_t n) {
 void Bytes32(uint32_t v, char* b) {
     for (int i = 0; i < 4; ++i) b[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
 }
+
 
 } // namespace
 
@@ -131,21 +134,16 @@ void GrabaPeso(Sesion& s, int32_t n, float peso) {
     s.Proyecto.Datos.Escribe(Inicio(n, LongitudRegistro(s)), b, 4);
 }
 
-void CambiaLongitudRegistro(Sesion& s, int16_t columnas) {
+fs::path ReescribeRegistrosAparte(Sesion& s, int32_t columnas, int32_t desplazamiento) {
     auto& p = s.Proyecto;
-    if (columnas < 0) throw std::invalid_argument("Número de columnas incorrecto: " + TextoEntero(columnas));
     if (!p.Datos.Abierto() || !p.Cabecera.Abierto())
         throw std::runtime_error("Los archivos del proyecto no están abiertos");
-
     const int32_t viejas = NumColumnasEntero(s);
     const int32_t extra = static_cast<int32_t>(std::lround(p.LongitudExtra));
     const int32_t casos = static_cast<int32_t>(std::lround(p.NumCasos));
-    const size_t comunes = static_cast<size_t>(std::min<int32_t>(viejas, columnas));
-    const fs::path datos = p.Datos.Ruta();
-    std::string prefijo = ".";
-    prefijo.append(datos.filename().native()).append(".");
-    const fs::path temporal = ArchivoTemporalUnico(datos.parent_path(), prefijo);
-
+    // The old columns that land inside the new record.
+    const int32_t movidas = std::clamp(std::min(viejas, columnas - desplazamiento), 0, viejas);
+    const fs::path temporal = NombreAparte(p.Datos.Ruta());
     try {
         ArchivoBinario nuevo;
         if (std::string e = nuevo.Abre(temporal, true); !e.empty()) throw std::runtime_error(e);
@@ -157,38 +155,69 @@ void CambiaLongitudRegistro(Sesion& s, int16_t columnas) {
         for (int32_t r = 1; r <= casos; ++r) {
             LeeRegistro(s, r);
             const char* viejo = p.RegistroActual.data();
-            // Weight and the columns both lengths share; the rest of the buffer stays blank.
-            std::memcpy(registro.data(), viejo, 4 + comunes);
+            // Weight, the old columns at their new place and the extra zone; the rest stays blank.
+            std::memcpy(registro.data(), viejo, 4);
+            std::memcpy(registro.data() + 4 + desplazamiento, viejo + 4, static_cast<size_t>(movidas));
             std::memcpy(registro.data() + 4 + columnas, viejo + 4 + viejas, static_cast<size_t>(extra));
             bloque += registro;
             if (bloque.size() >= kBloque || r == casos) {
                 nuevo.Escribe(escritos, bloque.data(), bloque.size());
                 escritos += bloque.size();
                 bloque.clear();
+                PasoOperacion("bloque de registros escrito");
             }
         }
+        nuevo.Sincroniza();
         nuevo.Cierra();
         std::error_code ec;
-        fs::permissions(temporal, fs::status(datos, ec).permissions(), fs::perm_options::replace, ec);
-        p.Datos.Cierra();
-        std::string e = ReemplazaArchivo(temporal, datos);
-        std::string e2 = p.Datos.Abre(datos, true);
-        if (!e.empty()) throw std::runtime_error(e);
-        if (!e2.empty()) throw std::runtime_error(e2);
+        fs::permissions(temporal, fs::status(p.Datos.Ruta(), ec).permissions(), fs::perm_options::replace, ec);
     } catch (...) {
         std::error_code ec;
         fs::remove(temporal, ec);
-        if (!p.Datos.Abierto()) p.Datos.Abre(datos, true);
         throw;
     }
-
-    p.NumColumnas = columnas;
-    GrabaRealCabecera(s, PosNumColumnas, static_cast<float>(columnas));
-    if (p.ColumnaIdentificador > columnas) {
-        p.ColumnaIdentificador = 1;
-        GrabaEnteroCabecera(s, PosColumnaIdentificador, 1);
-    }
+    return temporal;
 }
+
+void CambiaLongitudRegistro(Sesion& s, int16_t columnas) {
+    auto& p = s.Proyecto;
+    if (columnas < 1 || columnas > MaximoColumnas)
+        throw std::invalid_argument("El número de columnas debe estar entre 1 y " + TextoEntero(MaximoColumnas) +
+                                    ": " + TextoEntero(columnas));
+    CambioProyecto cambio;
+    cambio.Descripcion = "cambio del número de columnas de " + TextoEntero(NumColumnasEntero(s)) + " a " +
+                         TextoEntero(columnas);
+    cambio.Renombres.emplace_back(ReescribeRegistrosAparte(s, columnas, 0), p.Datos.Ruta());
+    cambio.Cabecera.emplace_back(PosNumColumnas, BytesRealCabecera(static_cast<float>(columnas)));
+    const bool sinIdentificador = p.ColumnaIdentificador > columnas;
+    if (sinIdentificador) cambio.Cabecera.emplace_back(PosColumnaIdentificador, BytesEnteroCabecera(1));
+    ConfirmaCambioProyecto(s, cambio);
+    p.NumColumnas = columnas;
+    if (sinIdentificador) p.ColumnaIdentificador = 1;
+}
+
+bool FijaNumCasos(Sesion& s, double casos) {
+    if (!(casos >= 0) || casos != std::floor(casos)) {
+        s.MensajeError = "Número de casos incorrecto: " + TextoReal(static_cast<float>(casos));
+        return false;
+    }
+    if (casos > MaximoCasos) {
+        s.MensajeError = "No se pueden agregar casos: el proyecto tendría " + TextoEntero(static_cast<long long>(casos)) +
+                         " casos y no puede tener más de " + TextoEntero(MaximoCasos);
+        return false;
+    }
+    GrabaRealCabecera(s, PosNumCasos, static_cast<float>(casos));
+    s.Proyecto.NumCasos = static_cast<float>(casos);
+    return true;
+}
+
+std::string BytesEnteroCabecera(int32_t v) {
+    char b[4];
+    Bytes32(static_cast<uint32_t>(v), b);
+    return std::string(b, 4);
+}
+
+std::string BytesRealCabecera(float v) { return BytesEnteroCabecera(std::bit_cast<int32_t>(v)); }
 
 void GrabaRealCabecera(Sesion& s, int32_t posicion, float valor) {
     GrabaEnteroCabecera(s, posicion, std::bit_cast<int32_t>(valor));
@@ -242,7 +271,7 @@ std::string GrabaCabeceraNueva(const fs::path& ruta, std::string_view versionPro
         f.Escribe(0, c.data(), c.size());
         return "";
     } catch (const std::exception& e) {
-        return e.what();
+        return TextoExcepcion(e);
     }
 }
 

@@ -47,12 +47,35 @@ float LeePeso(Sesion& s, int32_t n);
 // Writes a 4-byte real as the weight bytes of record n, and nothing else of the record.
 void GrabaPeso(Sesion& s, int32_t n, float peso);
 
-// Rewrites the data file for `columnas` columns per record: weight, the first
-// min(old, new) columns and the extra zone of every case are kept, new columns
-// are blank. The new file is written beside the data file and renamed over it,
-// so a failure leaves the old data whole. Writes NumColumnas at header position
-// 134, and ColumnaIdentificador = 1 at 142 when it no longer fits.
+// Rewrites the data file for `columnas` columns per record (1 to 32000): weight,
+// the first min(old, new) columns and the extra zone of every case are kept, new
+// columns are blank. The new file is written beside the data file and committed
+// with the header (NumColumnas at position 134, and ColumnaIdentificador = 1 at
+// 142 when it no longer fits) so that an interruption leaves the old project or
+// the new one. Throws on failure.
 void CambiaLongitudRegistro(Sesion& s, int16_t columnas);
+
+// The data file rewritten beside itself under a hidden name, for `columnas`
+// columns per record, the old columns starting `desplazamiento` columns further
+// right (the columns before them blank, those past the new count cut), weight
+// and extra zone kept; flushed. Returns its path; throws on failure (then
+// nothing is left behind).
+fs::path ReescribeRegistrosAparte(Sesion& s, int32_t columnas, int32_t desplazamiento);
+
+// The most cases a project can have: the header counts them in a 4-byte real,
+// which holds every whole number only up to this one.
+inline constexpr int32_t MaximoCasos = 16777216;
+// The most columns of a record.
+inline constexpr int32_t MaximoColumnas = 32000;
+
+// Sets NumCasos and writes it at header position 130, for the routines that add
+// or remove cases. A count past MaximoCasos (the header would round it) or not a
+// whole number from 0 is refused: false, MensajeError says why, nothing changes.
+bool FijaNumCasos(Sesion& s, double casos);
+
+// The four bytes of a header field (little-endian).
+std::string BytesEnteroCabecera(int32_t valor);
+std::string BytesRealCabecera(float valor);
 
 // Header fields written at a 1-based position of handle 1.
 void GrabaRealCabecera(Sesion& s, int32_t posicion, float valor);

@@ -25,6 +25,7 @@ bool ConfirmaSalidaProyecto(Sesion& s) {
     if (ingreso) {
         p.Cabecera.Cierra();
         p.Datos.Cierra();
+        p.CandadoProyecto.Suelta();
         std::error_code ec;
         fs::remove_all(p.Carpetas.CarpetaIngreso, ec);
         if (ec) {
@@ -63,6 +64,7 @@ bool RecuperaProyectoIngreso(Sesion& s) {
     if (!recuperado) {
         s.Proyecto.Cabecera.Cierra();
         s.Proyecto.Datos.Cierra();
+        s.Proyecto.CandadoProyecto.Suelta();
         fs::remove_all(c.CarpetaIngreso, ec);
         s.MensajeError.clear();
         AbreProyecto(s, 1);

@@ -1,7 +1,9 @@
 #include "project/version.h"
 
+#include <cmath>
 #include <vector>
 
+#include "platform/archivos.h"
 #include "platform/numeros.h"
 #include "platform/texto.h"
 #include "project/proyecto.h"
@@ -12,9 +14,15 @@ namespace orva {
 
 namespace {
 
-// Component i (0-based) as a whole number; a missing one counts as 0.
+// Component i (0-based) as a whole number; a missing one counts as 0. A component
+// too long for a whole number (a damaged header) counts as the largest one.
 long long Componente(const std::vector<std::string>& v, size_t i) {
-    return i < v.size() ? static_cast<long long>(Val(v[i])) : 0;
+    if (i >= v.size()) return 0;
+    const double x = Val(v[i]);
+    constexpr double kTope = 1e18;
+    if (!(x > -kTope)) return std::isnan(x) ? 0 : -static_cast<long long>(kTope);
+    if (!(x < kTope)) return static_cast<long long>(kTope);
+    return static_cast<long long>(x);
 }
 
 } // namespace
@@ -86,7 +94,7 @@ void CambiaVersionProyecto(Sesion& s) {
     try {
         GrabaTextoCabecera(s, PosVersion, CampoVersion(respuesta));
     } catch (const std::exception& e) {
-        s.UI->Mensaje(e.what());
+        s.UI->Mensaje(TextoExcepcion(e));
         return;
     }
     p.VersionProyecto = respuesta;

@@ -63,6 +63,9 @@ struct EstadoProyecto {
     // Handles 1 (header) and 2 (data), open while the project is.
     ArchivoBinario Cabecera;
     ArchivoBinario Datos;
+    // Held on the header while this window has the project open: keeps out
+    // every other window, of this user or another.
+    Candado CandadoProyecto;
 
     // The current case.
     std::string RegistroActual;

@@ -8,6 +8,7 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "platform/interaccion.h"
 #include "sesion/estado_constructor.h"
@@ -39,6 +40,12 @@ struct Ganchos {
     std::function<void(Sesion&)> MuestraVariableEditada;      // Fg4 takes EjeF
     // The transfer window downloads UrlDescarga into ArchivoDescarga, showing the caption.
     std::function<void(Sesion&, const std::string& mensaje)> MuestraDescarga;
+    // The data editor.
+    std::function<void(Sesion&)> IrADatos;                     // the editor opens (main window)
+    std::function<void(Sesion&)> PintaDatos;                   // the editor paints Datos.Pantalla
+    // The cleaning run from the current case (mode 0..3; the columns to list in a report).
+    std::function<void(Sesion&, int16_t modo, const std::vector<int32_t>& columnas)> EjecutaClean;
+    std::function<void(Sesion&)> LimpiezaAutomatica;           // Limpieza > Automática
 };
 
 struct Sesion {

@@ -22,10 +22,14 @@ struct Termino {
 
 // A column written with a fraction is the nearest one, halves to the even one,
 // as a 16-bit column number reads it.
-int16_t Columna16(float c) { return static_cast<int16_t>(std::nearbyint(c)); }
+// A value that no 16-bit column can be (not a number, out of range) gives 0, no column.
+int16_t Columna16(float c) {
+    const float r = std::nearbyint(c);
+    return r >= -32768 && r <= 32767 ? static_cast<int16_t>(r) : int16_t{0};
+}
 
 bool ColumnaValida(const Sesion& s, double c) {
-    if (c < -32768 || c > 32767) return false;
+    if (!(c >= -32768 && c <= 32767)) return false;
     const int n = Columna16(static_cast<float>(c));
     if (n >= VariableRotacion && n <= VariableAleatoria) return true;
     return n >= 1 && n <= NumColumnasEntero(s) + s.Sintaxis.Temp.NumTemporarias;

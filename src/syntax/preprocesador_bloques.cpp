@@ -1,5 +1,6 @@
-// Named blocks (CB / FB / PB) and "&" variables: the late passes, which work on
-// whole statements.
+// Named blocks (CB / FB / PB): the first of the late passes, which work on whole
+// statements.
+#include <cstdint>
 #include <unordered_map>
 #include <utility>
 
@@ -33,39 +34,72 @@ std::vector<std::string> ArgumentosLlamada(const std::string& comando) {
     return argumentos;
 }
 
-// The definition of `nombre` nearest before statement `i`. Statement i itself
-// never qualifies: when it begins with the name followed by "=", it is a definition
-// and is not resolved.
-bool BuscaDefinicion(const std::vector<std::string>& c, size_t i, const std::string& nombre, std::string& valor) {
-    for (size_t j = i; j-- > 0;) {
-        // A name holds no blank, so the blank that ends a name at the end of the
-        // statement need not be appended to find it.
-        std::string_view t(c[j]);
-        const size_t inicio = t.find_first_not_of(' ');
-        if (inicio == std::string_view::npos || t[inicio] != '&') continue;
-        t.remove_prefix(inicio);
-        if (t.size() < nombre.size() || !IgualesSinMayusculas(t.substr(0, nombre.size()), nombre)) continue;
-        const std::string_view resto = t.substr(nombre.size());
-        if (RecortaIzquierda(resto).starts_with('=')) {
-            valor = Recorta(resto.substr(resto.find('=') + 1));
-            return true;
-        }
+// The statements of the block passes, each distinct text held once: the list is
+// a row of indices into them, so that a call costs one index per statement of
+// the copy it inserts, and the size the expanded text would have is known, and
+// refused, before any text is copied.
+class Sentencias {
+public:
+    enum class Clase : uint8_t { Otra, Comienzo, Fin, Llamada };
+
+    uint32_t Agrega(std::string texto) {
+        const auto i = static_cast<uint32_t>(textos_.size());
+        clases_.push_back(EmpiezaCon(texto, "CB")   ? Clase::Comienzo
+                          : EmpiezaCon(texto, "FB") ? Clase::Fin
+                          : EmpiezaCon(texto, "PB") ? Clase::Llamada
+                                                    : Clase::Otra);
+        llamadas_.push_back(clases_.back() == Clase::Llamada ? Mayusculas(NombreLlamada(texto)) : std::string());
+        memoria_.push_back(texto.size() + sizeof(std::string));
+        recortadas_.push_back(texto.empty() || (texto.front() != ' ' && texto.back() != ' '));
+        textos_.push_back(std::move(texto));
+        return i;
     }
-    return false;
-}
+    // The statement trimmed; itself when it already is.
+    uint32_t Recortada(uint32_t i) { return recortadas_[i] ? i : Agrega(Recorta(textos_[i])); }
+    // The arguments of a call, as statements; computed once per call text.
+    const std::vector<uint32_t>& Argumentos(uint32_t i) {
+        if (auto a = argumentos_.find(i); a != argumentos_.end()) return a->second;
+        std::vector<uint32_t> r;
+        for (std::string& a : ArgumentosLlamada(textos_[i])) r.push_back(Agrega(std::move(a)));
+        return argumentos_.emplace(i, std::move(r)).first->second;
+    }
+
+    const std::string& Texto(uint32_t i) const { return textos_[i]; }
+    Clase ClaseDe(uint32_t i) const { return clases_[i]; }
+    const std::string& Llamada(uint32_t i) const { return llamadas_[i]; }
+    size_t Memoria(uint32_t i) const { return memoria_[i]; }
+
+private:
+    std::vector<std::string> textos_;
+    std::vector<Clase> clases_;
+    std::vector<std::string> llamadas_;
+    std::vector<size_t> memoria_;
+    std::vector<bool> recortadas_;
+    std::unordered_map<uint32_t, std::vector<uint32_t>> argumentos_;
+};
 
 } // namespace
 
 bool ExpandeBloquesNombrados(Sesion& s, std::vector<std::string>& c) {
+    using Clase = Sentencias::Clase;
+    Sentencias sentencias;
+    std::vector<uint32_t> lista;
+    lista.reserve(c.size());
+    size_t total = 0;
+    for (std::string& comando : c) {
+        lista.push_back(sentencias.Agrega(std::move(comando)));
+        total += sentencias.Memoria(lista.back());
+    }
     for (int pasada = 1;; ++pasada) {
         size_t inicio = 0, fin = 0;
         std::string nombre;
         bool definicion = false;
-        for (size_t i = 0; i < c.size() && !definicion; ++i) {
-            if (EmpiezaCon(c[i], "CB")) {
+        for (size_t i = 0; i < lista.size() && !definicion; ++i) {
+            const Clase clase = sentencias.ClaseDe(lista[i]);
+            if (clase == Clase::Comienzo) {
                 inicio = i;
-                nombre = Recorta(std::string_view(c[i]).substr(2));
-            } else if (EmpiezaCon(c[i], "FB")) {
+                nombre = Recorta(std::string_view(sentencias.Texto(lista[i])).substr(2));
+            } else if (clase == Clase::Fin) {
                 if (nombre.empty()) {
                     s.MensajeError = "FIN DE BLOQUE SIN COMIENZO";
                     return false;
@@ -75,118 +109,59 @@ bool ExpandeBloquesNombrados(Sesion& s, std::vector<std::string>& c) {
             }
         }
         if (!definicion) {
-            if (nombre.empty()) return true;
-            s.MensajeError = "BLOQUE " + nombre + " NO CERRADO";
-            return false;
+            if (!nombre.empty()) {
+                s.MensajeError = "BLOQUE " + nombre + " NO CERRADO";
+                return false;
+            }
+            c.clear();
+            c.reserve(lista.size());
+            for (uint32_t i : lista) c.push_back(sentencias.Texto(i));
+            return true;
         }
-        std::vector<std::string> cuerpo;
-        for (size_t i = inicio + 1; i < fin; ++i) cuerpo.push_back(Recorta(c[i]));
-        c.erase(c.begin() + static_cast<long>(inicio), c.begin() + static_cast<long>(fin) + 1);
+        std::vector<uint32_t> cuerpo;
+        size_t copia = 0;
+        for (size_t i = inicio + 1; i < fin; ++i) {
+            cuerpo.push_back(sentencias.Recortada(lista[i]));
+            copia += sentencias.Memoria(cuerpo.back());
+        }
+        for (size_t i = inicio; i <= fin; ++i) total -= sentencias.Memoria(lista[i]);
+        lista.erase(lista.begin() + static_cast<long>(inicio), lista.begin() + static_cast<long>(fin) + 1);
 
         // A copy is not rewritten in the pass that inserts it, and the definition is
         // gone afterwards: a block that calls itself leaves its call as a plain statement.
-        std::vector<std::string> nueva;
-        const size_t copia = Memoria(cuerpo);
-        size_t total = Memoria(c);
-        for (auto& comando : c) {
-            if (EmpiezaCon(comando, "PB") && IgualesSinMayusculas(NombreLlamada(comando), nombre)) {
-                for (auto& a : ArgumentosLlamada(comando)) nueva.push_back(std::move(a));
-                nueva.insert(nueva.end(), cuerpo.begin(), cuerpo.end());
-                total += copia;
-                if (!DentroDelLimite(s, total)) return false;
-            } else {
-                nueva.push_back(std::move(comando));
-            }
+        // The size of the new list is summed first, so that an expansion past the
+        // limit is refused before it is built.
+        const std::string llamado = Mayusculas(nombre);
+        auto esLlamada = [&](uint32_t i) {
+            return sentencias.ClaseDe(i) == Clase::Llamada && sentencias.Llamada(i) == llamado;
+        };
+        size_t largo = lista.size();
+        for (uint32_t i : lista) {
+            if (!esLlamada(i)) continue;
+            const std::vector<uint32_t>& argumentos = sentencias.Argumentos(i);
+            total -= sentencias.Memoria(i);
+            for (uint32_t a : argumentos) total += sentencias.Memoria(a);
+            total += copia;
+            if (!DentroDelLimite(s, total)) return false;
+            largo += argumentos.size() + cuerpo.size() - 1;
         }
-        c = std::move(nueva);
+        std::vector<uint32_t> nueva;
+        nueva.reserve(largo);
+        for (uint32_t i : lista) {
+            if (!esLlamada(i)) {
+                nueva.push_back(i);
+                continue;
+            }
+            const std::vector<uint32_t>& argumentos = sentencias.Argumentos(i);
+            nueva.insert(nueva.end(), argumentos.begin(), argumentos.end());
+            nueva.insert(nueva.end(), cuerpo.begin(), cuerpo.end());
+        }
+        lista = std::move(nueva);
         if (pasada > 100) {
             s.MensajeError = "DEMASIADOS BLOQUES";
             return false;
         }
     }
-}
-
-// Resolves the references of statement i. The text before the reference being
-// resolved never changes again, so it is kept apart (`hecho`) and the rest is kept
-// reversed (`pendiente`), where putting a value in front of it is an append.
-static bool SustituyeEn(Sesion& s, std::vector<std::string>& c, size_t i) {
-    const std::string& delimitadores = s.Ventana.DelimitadoresNombre;
-    const std::string t = Recorta(c[i]) + " ";
-    const size_t primera = t.find('&');
-    if (primera == std::string::npos || primera > t.find('!')) return true;
-    std::string hecho = t.substr(0, primera);
-    std::string pendiente(t.rbegin(), t.rend() - static_cast<long>(primera));
-    std::unordered_map<std::string, std::string> valores;
-    // The names being expanded and where their values end: a reference inside the
-    // value of the same name would never end.
-    std::vector<std::pair<std::string, size_t>> abiertas;
-    for (;;) {
-        // pendiente.back() is the "&"; the statement ends with a blank, so the name ends.
-        const size_t n = pendiente.size();
-        size_t largo = 1;
-        while (delimitadores.find(pendiente[n - 1 - largo]) == std::string::npos) ++largo;
-        const std::string nombre(pendiente.rbegin(), pendiente.rbegin() + static_cast<long>(largo));
-        if (hecho.empty()) {
-            size_t k = n - 1 - largo;
-            while (k > 0 && pendiente[k] == ' ') --k;
-            if (pendiente[k] == '=') break;  // the statement defines this name
-        }
-        const std::string clave = Mayusculas(nombre);
-        auto v = valores.find(clave);
-        if (v == valores.end()) {
-            std::string valor;
-            BuscaDefinicion(c, i, nombre, valor);
-            v = valores.emplace(clave, std::move(valor)).first;
-        }
-        const std::string& valor = v->second;
-        if (valor.empty()) {
-            s.MensajeError = "Variable " + clave + " no resuelta";
-            s.UI->Mensaje(s.MensajeError, Botones::Aceptar);
-            return false;
-        }
-        const size_t lugar = hecho.size();
-        while (!abiertas.empty() && abiertas.back().second <= lugar) abiertas.pop_back();
-        for (const auto& a : abiertas) {
-            if (a.first == clave) {
-                s.MensajeError = "Variable " + clave + " definida a través de sí misma";
-                return false;
-            }
-        }
-        const size_t quitado = largo + (pendiente[n - 1 - largo] == '&' ? 1 : 0);
-        for (auto& a : abiertas) a.second = a.second + valor.size() - quitado;
-        abiertas.emplace_back(clave, lugar + valor.size());
-        pendiente.resize(n - quitado);
-        pendiente.append(valor.rbegin(), valor.rend());
-        if (!DentroDelLimite(s, hecho.size() + pendiente.size())) return false;
-        while (!pendiente.empty() && pendiente.back() != '&' && pendiente.back() != '!') {
-            hecho += pendiente.back();
-            pendiente.pop_back();
-        }
-        if (pendiente.empty() || pendiente.back() == '!') break;
-    }
-    c[i] = hecho + std::string(pendiente.rbegin(), pendiente.rend());
-    return true;
-}
-
-bool SustituyeVariables(Sesion& s, std::vector<std::string>& c) {
-    for (size_t i = 0; i < c.size(); ++i)
-        if (!SustituyeEn(s, c, i)) return false;
-    return true;
-}
-
-bool VaciaDefiniciones(Sesion& s, std::vector<std::string>& c, bool conservaParametrosP) {
-    for (auto& comando : c) {
-        const std::string t = Recorta(comando);
-        if (t.empty() || t[0] != '&') continue;
-        if (conservaParametrosP && Mayusculas(t.substr(0, 3)) == "&P.") continue;
-        if (t.find('>') != std::string::npos) {
-            s.MensajeError = t + "\nNo se puede poner un '>' en una variable &\n"
-                                 "Es posible que esté usando la sintaxis obsoleta del filtro R en un EDO";
-            return false;
-        }
-        comando.clear();
-    }
-    return true;
 }
 
 } // namespace orva::preproceso

@@ -257,6 +257,11 @@ bool ExpandeBloquesLlaves(Sesion& s, std::string& texto) {
         }
         std::vector<std::string> copias;
         if (!CopiasConListas(s, contenido, contenido, copias)) return false;
+        // The text will hold at least this block's copies, each after a blank: an
+        // expansion past the limit is refused before it is put together.
+        size_t largo = texto.size() - contenido.size() - 2;
+        for (const std::string& copia : copias) largo += copia.size() + 1;
+        if (!DentroDelLimite(s, largo)) return false;
         // A block of several statements repeats them as statements: a copy that does
         // not end its last statement is closed before the next copy, or that statement
         // would run into the first one of the next copy.

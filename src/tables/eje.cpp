@@ -5,6 +5,7 @@
 #include <exception>
 #include <vector>
 
+#include "platform/archivos.h"
 #include "platform/numeros.h"
 #include "platform/texto.h"
 #include "project/etiquetas.h"
@@ -114,7 +115,7 @@ void GeneraEje(Sesion& s, const std::string& comando, DatosEje& eje, std::span<c
         Compila(s, comando, eje, tipos);
     } catch (const std::exception& e) {
         s.Tablas.RotacionActual = 1;
-        s.MensajeError = e.what();
+        s.MensajeError = TextoExcepcion(e);
         s.UI->Mensaje(s.MensajeError, Botones::Aceptar);
     }
 }

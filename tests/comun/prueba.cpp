@@ -1,6 +1,8 @@
 #include "comun/prueba.h"
 
+#include <csignal>
 #include <cstdlib>
+#include <sys/resource.h>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -34,6 +36,23 @@ CarpetaPrueba::~CarpetaPrueba() {
     fs::remove_all(ruta_, ec);
     if (habiaTmpdir_) ::setenv("TMPDIR", tmpdirAnterior_.c_str(), 1);
     else ::unsetenv("TMPDIR");
+}
+
+LimiteArchivos::LimiteArchivos(unsigned long bytes) {
+    senal_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit lim{};
+    ::getrlimit(RLIMIT_FSIZE, &lim);
+    anterior_ = lim.rlim_cur;
+    lim.rlim_cur = bytes;
+    if (::setrlimit(RLIMIT_FSIZE, &lim) != 0) ADD_FAILURE() << "no se pudo limitar el tamaño de los archivos";
+}
+
+LimiteArchivos::~LimiteArchivos() {
+    rlimit lim{};
+    ::getrlimit(RLIMIT_FSIZE, &lim);
+    lim.rlim_cur = anterior_;
+    ::setrlimit(RLIMIT_FSIZE, &lim);
+    std::signal(SIGXFSZ, senal_);
 }
 
 void EscribeArchivo(const fs::path& ruta, const std::string& bytes) {

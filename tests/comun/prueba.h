@@ -36,6 +36,20 @@ protected:
     Sesion s{ui};
 };
 
+// While it lives, a file of this process cannot grow past `bytes`: the write that
+// would pass it fails (also for root) instead of ending the process.
+class LimiteArchivos {
+public:
+    explicit LimiteArchivos(unsigned long bytes);
+    ~LimiteArchivos();
+    LimiteArchivos(const LimiteArchivos&) = delete;
+    LimiteArchivos& operator=(const LimiteArchivos&) = delete;
+
+private:
+    unsigned long anterior_ = 0;
+    void (*senal_)(int) = nullptr;
+};
+
 // Writes bytes to a file (creating folders).
 void EscribeArchivo(const fs::path& ruta, const std::string& bytes);
 // Reads a whole file ("" when missing).

@@ -4,6 +4,7 @@
 
 #include "proyecto_edicion.h"
 #include "syntax/edicion/edicion.h"
+#include "syntax/preprocesador.h"
 
 namespace orva::prueba {
 namespace {
@@ -79,6 +80,30 @@ TEST_F(Corrida, PreprocessorErrorsAreShown) {
     EXPECT_EQ(ui.mensajes.back().texto, "FIN DE BLOQUE SIN COMIENZO");
 }
 
+TEST_F(Corrida, AnEdoBlockLeftOpenRunsToTheEnd) {
+    // As a process front does: the Inicio and its own box through the
+    // preprocessor, the blocks cut out, the edition run on them.
+    struct Textos {
+        const char *inicio, *caja;
+    } casos[] = {{"", "T 1\r\nEDO\r\n1,AGR 3"}, {"EDO\r\n1,AGR 3", "2,AGR 3\r\nFINEDO\r\nT 1"}};
+    for (const Textos& c : casos) {
+        SetUp();
+        const std::string inicio = c.inicio, caja = c.caja;
+        std::vector<std::string> lista;
+        int16_t primera = 0, ultima = 0;
+        GeneraComandos(s, inicio + "\r\n" + caja, static_cast<long>(inicio.size()) + 2,
+                       static_cast<long>(caja.size()), lista, primera, ultima);
+        ASSERT_EQ(s.MensajeError, "");
+        std::string edicion;
+        ExtraeBloquesEdo(lista, edicion);
+        EjecutaEdicion(s, edicion);
+        EXPECT_EQ(s.MensajeError, "") << c.caja;
+        EXPECT_EQ(Caso(1).substr(0, 1), "3") << c.caja;
+        EXPECT_EQ(lista[static_cast<size_t>(primera)], "\x01");
+        EXPECT_EQ(lista[static_cast<size_t>(ultima)], "\x02");
+    }
+}
+
 TEST(ExtraeBloquesEdo, CutsEveryBlockOutOfTheList) {
     struct Caso {
         std::vector<std::string> entrada, salidaLista;
@@ -95,6 +120,15 @@ TEST(ExtraeBloquesEdo, CutsEveryBlockOutOfTheList) {
          {"", "\x01 ", " ", " ", " ", " \x02"},
          "!\r\na\r\nb\r\n"},
         {{"", "FINEDO", "x"}, {"", "FINEDO", "x"}, ""},
+        // A block left open runs to the end without the selection's end mark; one
+        // opened in the Inicio and closed in the box without its start mark. The
+        // marks stay where the caller looks for them.
+        {{"", "", "\x01", "T 1", "EDO", "5,AGR 1", "", "\x02", ""},
+         {"", "", "\x01", "T 1", " ", " ", " ", "\x02", " "},
+         "!\r\n5,AGR 1\r\n\r\n\r\n"},
+        {{"", "", "EDO", "5,AGR 1", "\x01", "6,AGR 2", "FINEDO", "T 1", "\x02"},
+         {"", "", " ", " ", "\x01", " ", " ", "T 1", "\x02"},
+         "!\r\n5,AGR 1\r\n6,AGR 2\r\n"},
     };
     for (const auto& c : casos) {
         std::vector<std::string> lista = c.entrada;

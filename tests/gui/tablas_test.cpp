@@ -5,12 +5,10 @@
 
 #include <QAction>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTableWidget>
 
-#include "comun/prueba.h"
-#include "mainwindow/form1.h"
 #include "mainwindow/procesos.h"
-#include "platform/interaccion_guion.h"
 #include "platform/qt_texto.h"
 #include "sesion/sesion.h"
 #include "ventana_prueba.h"
@@ -107,6 +105,44 @@ private slots:
         QTest::keyClick(texto, Qt::Key_Y, Qt::ControlModifier);
         QCOMPARE(v.s.Constructor.EjeY.Neje[2], std::string("Recomendaria"));
         QCOMPARE(v.Fila(v.Grilla("Fg3"), 2, 2).mid(0, 3), (QStringList{u"TOTAL"_s, u"Si"_s, u"No"_s}));
+    }
+
+    void cargarDesdeLaListaNoMuestraLaColumnaDeComandos() {
+        Ventana v;
+        QVERIFY(v.cargada);
+        v.w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&v.w));
+        qobject_cast<QPlainTextEdit*>(v.w.TextBox(1))->setPlainText(u"T,XN 1,YN 10\nXN 10\nYN 1\n"_s);
+        v.w.Accion("MnuModuloNavegar")->trigger();
+        QTableWidget* fg5 = v.Grilla("Fg5");
+        QVERIFY(fg5->hasFocus());
+        // The labels stay in view whatever loads the row: Enter, F1, a double click, or the Right key.
+        auto etiquetasALaVista = [fg5](const char* como) {
+            if (fg5->currentColumn() != 0 || fg5->horizontalScrollBar()->value() != 0 ||
+                fg5->columnViewportPosition(0) != 0 ||
+                (!fg5->isColumnHidden(1) && fg5->columnViewportPosition(1) < fg5->viewport()->width())) {
+                qWarning("%s: column %d, scroll %d", como, fg5->currentColumn(), fg5->horizontalScrollBar()->value());
+                return false;
+            }
+            return true;
+        };
+        fg5->setCurrentCell(0, 0);
+        QTest::keyClick(fg5, Qt::Key_Return);
+        QCOMPARE(v.s.Constructor.EjeY.Neje[2], std::string("Recomendaria"));
+        QVERIFY(etiquetasALaVista("Enter"));
+        fg5->setCurrentCell(1, 0);
+        QTest::keyClick(fg5, Qt::Key_F1);
+        QCOMPARE(v.s.Constructor.EjeX.Neje[2], std::string("Recomendaria"));
+        QVERIFY(etiquetasALaVista("F1"));
+        // A double click as the mouse sends it: a click, then the second press.
+        const QPoint fila2 = fg5->visualItemRect(fg5->item(2, 0)).center();
+        QTest::mouseClick(fg5->viewport(), Qt::LeftButton, {}, fila2);
+        QTest::mouseDClick(fg5->viewport(), Qt::LeftButton, {}, fila2);
+        QCOMPARE(v.s.Constructor.EjeY.Neje[2], std::string("Sexo"));
+        QVERIFY(etiquetasALaVista("doble clic"));
+        QTest::keyClick(fg5, Qt::Key_Right);
+        QVERIFY(etiquetasALaVista("derecha"));
+        QCOMPARE(fg5->item(2, 1)->text(), u"YN 1"_s);
     }
 
     void ejeXEnNavegacionTomaLaFilaElegida() {

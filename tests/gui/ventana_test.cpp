@@ -3,6 +3,8 @@
 #include <QtTest/QtTest>
 
 #include <QAction>
+#include <QClipboard>
+#include <QMimeData>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -213,6 +215,24 @@ private slots:
         v.s.Hooks.CajaCambiada(v.s, 3);
         QCOMPARE(v.w.findChild<QPlainTextEdit*>(u"Text3"_s)->toPlainText(), u"uno\ndos"_s);
         QCOMPARE(v.s.Ventana.Cajas[3].Text, std::string("uno\r\ndos"));
+    }
+
+    void pegarSinNadaEnElPortapapelesNoInsertaNada() {
+        Ventana v;
+        for (int caja : {1, 2}) {   // a plain box and the Inicio box
+            QWidget* w = v.w.TextBox(caja);
+            w->show();
+            w->setFocus();
+            QTest::keyClicks(w, u"T 1"_s);
+            // An X server with no clipboard owner hands over data without any format.
+            QApplication::clipboard()->setMimeData(new QMimeData);
+            QTest::keyClick(w, Qt::Key_V, Qt::ControlModifier);
+            QCOMPARE(v.s.Ventana.Cajas[static_cast<size_t>(caja)].Text, std::string("T 1"));
+            // Text on the clipboard is pasted as before.
+            QApplication::clipboard()->setText(u",X 2"_s);
+            QTest::keyClick(w, Qt::Key_V, Qt::ControlModifier);
+            QCOMPARE(v.s.Ventana.Cajas[static_cast<size_t>(caja)].Text, std::string("T 1,X 2"));
+        }
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include "comun/prueba.h"
 #include "mainwindow/procesos.h"
+#include "project/estructura.h"
 
 using namespace orva;
 
@@ -71,10 +72,27 @@ TEST_F(ProcesosSesion, EjecutarSinMotorLoDiceYEnInicioNoHaceNada) {
         MnuSintaxisEjecutar(s);
     }
     EXPECT_TRUE(ui.mensajes.empty());
-    s.Ventana.ProcesoActual = ProcesoSecuenciador;
+    s.Ventana.ProcesoActual = ProcesoImportacion;
     MnuSintaxisEjecutar(s);
     ASSERT_EQ(ui.mensajes.size(), 1u);
-    EXPECT_NE(ui.UltimoMensaje().find("Secuenciador"), std::string::npos);
+    EXPECT_NE(ui.UltimoMensaje().find("Importación"), std::string::npos);
+}
+
+TEST_F(ProcesosSesion, EjecutarSecuenciadorAbreElEditorSoloSiLaSecuenciaSeArma) {
+    int aperturas = 0;
+    s.Hooks.IrADatos = [&](Sesion&) { ++aperturas; };
+    s.Proyecto.NumColumnas = 3;
+    EstructuraVacia(s);
+    s.Ventana.ProcesoActual = ProcesoSecuenciador;
+    // An empty box: the message, natural order, and the editor stays closed.
+    MnuSintaxisEjecutar(s);
+    EXPECT_EQ(ui.UltimoMensaje(), "No hay secuenciador");
+    EXPECT_EQ(aperturas, 0);
+    EXPECT_EQ(s.Datos.TipoSecuenciaMarcado, 3);
+    s.Ventana.Cajas[8].Text = "3 1";
+    MnuSintaxisEjecutar(s);
+    EXPECT_EQ(aperturas, 1);
+    EXPECT_EQ(s.Datos.TipoSecuenciaMarcado, 1);
 }
 
 TEST_F(ProcesosSesion, EjecutarEdicionMuestraElErrorYSigueEnSuModo) {

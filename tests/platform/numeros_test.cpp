@@ -47,6 +47,29 @@ TEST(Numeros, RedondeosYFormatos) {
     EXPECT_EQ(FormatoNumero(static_cast<double>(INFINITY), "0.00"), "Inf");
 }
 
+TEST(Numeros, FormatoNumeroRedondeaUnaVezDesdeElValor) {
+    // Worked by hand from the decimal expansion of each double: only the digit
+    // after the last place kept and what follows it decide, never a rounded text.
+    struct Caso { double v; const char* p; const char* t; } casos[] = {
+        {24.64996, "0.0", "24.6"},      // .64996 is below .65
+        {30.49994, "0.", "30."},        // below the half
+        {-24.64996, "0.0", "-24.6"},
+        {0.04996, "0.0", "0.0"},
+        {12.3449996, "0.00", "12.34"},
+        {1.2344999, "#.###", "1.234"},
+        {0.0024649996, "0.0%", "0.2%"}, // 0.24649996 %
+        {2.675, "0.00", "2.67"},        // stored as 2.67499999999999982236...
+        {1.005, "0.00", "1.00"},        // stored as 1.00499999999999989341...
+        {0.125, "0.00", "0.13"},        // exact half: away from zero
+        {2.5, "0", "3"},
+        {-2.5, "0", "-3"},
+        {0.45, "0.0", "0.5"},           // stored as 0.45000000000000001110...
+        {99.95, "0.0", "100.0"},        // stored as 99.95000000000000284217...
+        {1.9599996, "#.###", "1.96"},
+    };
+    for (auto& c : casos) EXPECT_EQ(FormatoNumero(c.v, c.p), c.t) << c.v << " " << c.p;
+}
+
 TEST(Texto, MayusculasYComparacionCp1252) {
     EXPECT_EQ(Mayusculas("edición ñandú"), "EDICIÓN ÑANDÚ");
     EXPECT_TRUE(IgualesSinMayusculas("Peso", "PESO"));

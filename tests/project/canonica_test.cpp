@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "estructura_prueba.h"
+#include "platform/texto.h"
 #include "project/estructura_canonica.h"
 
 namespace orva::prueba {
@@ -61,10 +62,13 @@ TEST_F(Canonica, NoColumnGivesTheTitleAlone) {
     EXPECT_EQ(Graba(), "-0 Nada\r\n\r\n");
 }
 
-TEST_F(Canonica, FixtureComesBackEqual) {
-    CargaFixture("columnas.qdx");
-    ASSERT_EQ(s.MensajeError, "");
-    VaYVuelve();
+TEST_F(Canonica, FixturesComeBackEqual) {
+    // Either dialect is written back in the column dialect.
+    for (const char* fixture : {"columnas.qdx", "nombres.qdx"}) {
+        CargaFixture(fixture);
+        ASSERT_EQ(s.MensajeError, "") << fixture;
+        VaYVuelve();
+    }
 }
 
 TEST_F(Canonica, CodesAndWidthsThatTheZeroFormWouldChange) {
@@ -82,6 +86,43 @@ TEST_F(Canonica, CodesAndWidthsThatTheZeroFormWouldChange) {
     EXPECT_NE(texto.find("-3 B\r\n\r\n X0 Primero\r\n Z9 Ultimo\r\n\r\n"), std::string::npos);
     EXPECT_NE(texto.find(" 1.5 Medio\r\n 002 Dos\r\n"), std::string::npos);
     EXPECT_NE(texto.find("-toma 10\r\n\r\n-10 G\r\n\r\n lon 3\r\n\r\n-14 H\r\n\r\n lon 1\r\n\r\n"), std::string::npos);
+    VaYVuelve();
+}
+
+TEST_F(Canonica, TitlesWithEscapedCharactersComeBack) {
+    // The general title is kept with its escapes resolved: every character the
+    // preprocessor reads as syntax must be written escaped again.
+    struct Caso {
+        const char* texto;
+        const char* titulo;
+    } casos[] = {
+        {"Don\\'t know", "Don't know"},
+        {"P\\&G", "P&G"},
+        {"Uno\\; dos", "Uno; dos"},
+        {"\\{a\\} \\'b\\'", "{a} 'b'"},
+        {"@A161 Hola! C:\\\\temp\\\\b fin\\_", "¡Hola! C:\\temp\\b fin_"},
+        {"@\\'x \\&\\&", "@'x &&"},
+    };
+    for (const Caso& c : casos) {
+        Carga(std::string("-0 ") + c.texto + "\r\n-1 Sexo\r\n1 Hombre\r\n");
+        ASSERT_EQ(s.MensajeError, "") << c.texto;
+        ASSERT_EQ(e().TituloColumna[0], c.titulo);
+        VaYVuelve();
+        EXPECT_EQ(s.Proyecto.TituloEstudio, c.titulo);
+    }
+}
+
+TEST_F(Canonica, EveryOneColumnCodeComesBack) {
+    // Codes written by number, so that each of the 134 is defined whatever its
+    // character; the file must give each one back, lower-case characters included.
+    std::string texto = "-1 Todos\r\nLON 1\r\n";
+    for (int k = 1; k <= 134; ++k) texto += std::to_string(k) + " Codigo " + std::to_string(k) + "\r\n";
+    Carga(texto);
+    ASSERT_EQ(s.MensajeError, "");
+    ASSERT_EQ(Divide(e().CodigosColumna[1], "\x01").size(), 135u);
+    const std::string escrito = Graba();
+    EXPECT_NE(escrito.find(" 124 Codigo 124\r\n"), std::string::npos);
+    EXPECT_NE(escrito.find(" Y Codigo 12\r\n"), std::string::npos);
     VaYVuelve();
 }
 

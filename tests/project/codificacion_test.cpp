@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/numeros.h"
 #include "project/codificacion.h"
 #include "project/estructura.h"
 #include "proyecto_prueba.h"
@@ -140,6 +141,19 @@ TEST_F(Codificacion, CodificaEnElCampo) {
     s.Proyecto.RegistroActual = std::string(14, '#');
     GrabaValorColumna(s, 3, 123, 0);
     EXPECT_EQ(s.Proyecto.RegistroActual, "######Y3######");
+}
+
+TEST_F(Codificacion, UnValorPositivoQueRedondeaACeroNoSeVuelve10ALaW) {
+    // All zeros read back as 10^w: a value that rounds to 0 is written as 0.
+    s.Ventana.ProcesoActual = 4;
+    struct Caso { int ancho; float valor; std::string texto; } casos[] = {
+        {2, 0.4f, " 0"}, {3, 0.4f, "  0"}, {2, 1.0f / 3, " 0"}, {2, 0.5f, " 0"}, {2, 0.6f, "01"}, {2, -0.4f, " 0"}};
+    for (auto& c : casos) {
+        EXPECT_EQ(Codifica(c.ancho, c.valor), c.texto) << c.ancho << " " << c.valor;
+        EXPECT_EQ(ValorColumna(s, 3), RedondeaPar(c.valor)) << c.ancho << " " << c.valor;
+    }
+    // Decimals keep their zeros: the point tells them from 10^w.
+    EXPECT_EQ(Codifica(4, 0.04f, 1), "00.0");
 }
 
 TEST_F(Codificacion, SoloSeGrabanColumnasEnEdicionYLimpieza) {

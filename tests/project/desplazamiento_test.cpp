@@ -142,3 +142,33 @@ TEST_F(Desplazamiento, UnaListaEscritaConNombresPasaANumeros) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Desplazamiento, UnTituloConEscapesYTodosLosCodigosSiguenAbriendo) {
+    // The shift rewrites the structure text in its canonical form: a title with
+    // escaped characters and one-column codes of every character must load again.
+    std::string texto = "-0 Don\\'t know\\; P\\&G\r\n-1 Todos\r\nLON 1\r\n";
+    for (int k = 1; k <= 134; ++k) texto += std::to_string(k) + " Codigo " + std::to_string(k) + "\r\n";
+    texto += "-10 Recomendaria\r\n1 Si\r\n2 No\r\n";
+    EscribeArchivo(p / "ENCUER.QDX", texto);
+    Abre(p);
+    ASSERT_EQ(s.MensajeError, "");
+    ASSERT_EQ(s.Proyecto.TituloEstudio, "Don't know; P&G");
+    const std::string codigos = s.Proyecto.Estructura.CodigosColumna[1];
+    ui.mensajes.clear();
+    ui.textos = {"5", "D"};
+    DesplazaColumnas(s);
+    EXPECT_TRUE(ui.mensajes.empty()) << ui.UltimoMensaje();
+
+    Abre(p);
+    EXPECT_EQ(s.MensajeError, "");
+    EXPECT_TRUE(ui.mensajes.empty()) << ui.UltimoMensaje();
+    const EstructuraColumnas& e = s.Proyecto.Estructura;
+    EXPECT_EQ(s.Proyecto.TituloEstudio, "Don't know; P&G");
+    EXPECT_EQ(e.ColumnasConNombre, (std::vector<int16_t>{0, 6, 15}));
+    EXPECT_EQ(e.CodigosColumna[6], codigos);
+    EXPECT_EQ(e.NombreColumna[6], "D1");
+}
+
+} // namespace

@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sys/resource.h>
-
 #include "project/codificacion.h"
 #include "project/registros.h"
 #include "proyecto_prueba.h"
@@ -190,15 +187,10 @@ TEST_F(ConProyecto, CambioDeLongitudFallidoDejaLosDatosEnteros) {
     // A file-size limit makes the new file fail half-way (also for root).
     const std::string original = TresCasos(100);
     Abre(100, 3, original, 3, 90);
-    auto anterior = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit lim{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &lim), 0);
-    rlimit corto = lim;
-    corto.rlim_cur = 400;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &corto), 0);
-    EXPECT_THROW(CambiaLongitudRegistro(s, 200), std::exception);
-    ::setrlimit(RLIMIT_FSIZE, &lim);
-    std::signal(SIGXFSZ, anterior);
+    {
+        LimiteArchivos limite(400);
+        EXPECT_THROW(CambiaLongitudRegistro(s, 200), std::exception);
+    }
 
     EXPECT_EQ(LeeTodo(datos), original);
     EXPECT_EQ(s.Proyecto.NumColumnas, 100);

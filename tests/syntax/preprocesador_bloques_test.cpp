@@ -125,6 +125,46 @@ TEST_F(BloquesYVariables, BloquesQueSeDuplicanSinFin) {
     Comandos(lineas);
     EXPECT_EQ(s.MensajeError,
               "LAS LISTAS, BLOQUES Y VARIABLES DE LA SINTAXIS SE EXPANDEN A UN TEXTO DEMASIADO GRANDE");
+
+    // The arguments of a call count too: 2^19 copies of a call of an empty block
+    // defined last, each with eight arguments, make 4 million statements.
+    const std::string llamada = "PB Z(x)(x)(x)(x)(x)(x)(x)(x)";
+    lineas = {"CB D1", llamada, llamada, "FB"};
+    for (int i = 2; i <= 18; ++i)
+        lineas.insert(lineas.end(), {"CB D" + std::to_string(i), "PB D" + std::to_string(i - 1),
+                                     "PB D" + std::to_string(i - 1), "FB"});
+    lineas.insert(lineas.end(), {"PB D18", "CB Z", "FB"});
+    Comandos(lineas);
+    EXPECT_EQ(s.MensajeError,
+              "LAS LISTAS, BLOQUES Y VARIABLES DE LA SINTAXIS SE EXPANDEN A UN TEXTO DEMASIADO GRANDE");
+}
+
+TEST_F(BloquesYVariables, VariablesQueSeDuplicanSinFin) {
+    // Each value names the one before twice: 2^31 characters, refused once past the
+    // limit. A first reference ended by "&" (dropped, which joins the value with the
+    // text after it) doubles the same way.
+    for (const char* union_ : {" ", "&,"}) {
+        V lineas{"&A0 = x x"};
+        for (int i = 1; i <= 30; ++i)
+            lineas.push_back("&A" + std::to_string(i) + " = &A" + std::to_string(i - 1) + union_ + "&A" +
+                             std::to_string(i - 1));
+        lineas.push_back("T &A30");
+        Comandos(lineas);
+        EXPECT_EQ(s.MensajeError,
+                  "LAS LISTAS, BLOQUES Y VARIABLES DE LA SINTAXIS SE EXPANDEN A UN TEXTO DEMASIADO GRANDE")
+            << union_;
+    }
+    // Under the limit the doubled text is whole: 2^16 copies of "x".
+    V lineas{"&A0 = x"};
+    for (int i = 1; i <= 16; ++i)
+        lineas.push_back("&A" + std::to_string(i) + " = &A" + std::to_string(i - 1) + ",&A" + std::to_string(i - 1));
+    lineas.push_back("T &A16 ! &A1");
+    const V r = Comandos(lineas);
+    ASSERT_EQ(s.MensajeError, "");
+    ASSERT_EQ(r.size(), 1u);
+    std::string esperado = "x";
+    for (int i = 1; i <= 16; ++i) esperado = esperado + "," + esperado;
+    EXPECT_EQ(r[0], "T " + esperado + " ! &A1");
 }
 
 TEST_F(BloquesYVariables, SeleccionDentroDeUnBloque) {

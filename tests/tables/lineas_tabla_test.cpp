@@ -81,6 +81,29 @@ TEST_F(Lineas, TablaConUnSoloMarcadorCargaSoloEseEje) {
     EXPECT_EQ(ui.UltimoMensaje(), "Esto no es una variable");   // the head "T" as a Y axis
     EXPECT_EQ(s.Constructor.EjeY, y);
     EXPECT_EQ(s.Constructor.EjeX.Neje[2], "Conocimiento");   // marca B uses A's categories
+    // Without ",X" the head is refused as an X axis, which keeps its list, and Y is loaded.
+    const DatosEje x = s.Constructor.EjeX;
+    ui.mensajes.clear();
+    CargaTabla(s, "T,YN 1");
+    EXPECT_EQ(ui.UltimoMensaje(), "Esto no es una variable");
+    EXPECT_EQ(s.Constructor.EjeX, x);
+    EXPECT_EQ(s.Constructor.EjeY.Neje[2], "Sexo");
+}
+
+TEST_F(Lineas, UnEjeXQueFallaDetieneLaTabla) {
+    Ejecuta("T,XN 1,YN 3\n", "T,");
+    ASSERT_EQ(s.MensajeError, "");
+    const DatosEje y = s.Constructor.EjeY;
+    const PlanCuadro plan = s.Tablas.Plan;
+    int mostradas = 0;
+    s.Hooks.MuestraCuadro = [&mostradas](Sesion&) { ++mostradas; };
+    // The X part fails: its message stands, Y is not loaded, nothing is counted or shown.
+    Ejecuta("T,XN 25,YN 1\n", "T,");
+    EXPECT_EQ(s.MensajeError, "25: Columna fuera de rango");
+    EXPECT_EQ(ui.mensajes.front().texto, "25: Columna fuera de rango");
+    EXPECT_EQ(s.Constructor.EjeY, y);
+    EXPECT_EQ(mostradas, 0);
+    EXPECT_EQ(s.Tablas.Plan.Filas, plan.Filas);
 }
 
 TEST_F(Lineas, GrillaDeTresVariables) {

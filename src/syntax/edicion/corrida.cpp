@@ -4,6 +4,7 @@
 
 #include <exception>
 
+#include "platform/archivos.h"
 #include "platform/numeros.h"
 #include "platform/texto.h"
 #include "sesion/sesion.h"
@@ -102,7 +103,7 @@ void EjecutaEdicion(Sesion& s, const std::string& SintaxisEdicion) {
         CorreEdicion(s, SintaxisEdicion);
     } catch (const std::exception& e) {
         // An I/O failure (the header or the data file) ends the run like any error.
-        s.MensajeError = e.what();
+        s.MensajeError = TextoExcepcion(e);
     }
 }
 
@@ -117,6 +118,9 @@ std::string& ExtraeBloquesEdo(std::vector<std::string>& comandos, std::string& s
             continue;
         }
         if (!abierto) continue;
+        // The selection marks hold no command: a block that runs past one (left
+        // open, or opened in the Inicio) leaves it where the caller looks for it.
+        if (comando == "\x01" || comando == "\x02") continue;
         std::string fin = Marcador(comando, '\x02');
         if (fin == "FINEDO" || fin == "FINED") {
             abierto = false;

@@ -2,7 +2,9 @@
 // the instructions' conditions, the dispatch to the commands and the write-back.
 #include "syntax/edicion/ejecucion.h"
 
+#include "platform/archivos.h"
 #include "platform/numeros.h"
+#include "project/marca_edicion.h"
 #include "project/registros.h"
 #include "sesion/sesion.h"
 #include "syntax/condiciones.h"
@@ -61,8 +63,9 @@ bool EjecutaInstrucciones(Sesion& s, ProgramaEdicion& p, const std::vector<Coman
     return true;
 }
 
-// The case loop; false when the run stopped.
-bool RecorreCasos(Sesion& s) {
+// The case loop; false when the run stopped. A case whose record was written
+// waits in `escritos` for its mark until the record is on file.
+bool RecorreCasos(Sesion& s, MarcaEdicion& marca, std::vector<int32_t>& escritos) {
     ProgramaEdicion& p = s.Sintaxis.Edicion;
     std::vector<bool>& calculado = s.Sintaxis.Temp.CasoCalculado;
     p.PilaFiltroEdicion.assign(static_cast<size_t>(p.NumCondicionesContadas) + 1, false);
@@ -88,8 +91,13 @@ bool RecorreCasos(Sesion& s) {
         LeeRegistro(s, c);
         p.RegistroLeido.assign(s.Proyecto.RegistroActual);
         if (!EjecutaInstrucciones(s, p, comandos, filtro)) return false;
-        if (s.Proyecto.RegistroActual != p.RegistroLeido) GrabaRegistroActual(s);
-        calculado[static_cast<size_t>(c)] = true;
+        if (s.Proyecto.RegistroActual != p.RegistroLeido) {
+            marca.Pon();
+            GrabaRegistroActual(s);
+            escritos.push_back(c);
+        } else {
+            calculado[static_cast<size_t>(c)] = true;
+        }
     }
     return true;
 }
@@ -99,20 +107,32 @@ bool RecorreCasos(Sesion& s) {
 void EjecutaProgramaEdicion(Sesion& s) {
     s.UI->PanelEstado(3, "Ejecuta edición...");
     // The records written back reach the file in runs of consecutive cases; the
-    // failing case of a stopped run is never among them.
+    // failing case of a stopped run is never among them. While they are written
+    // a mark on disk tells the next open, should the program end half-way.
     ArchivoBinario& datos = s.Proyecto.Datos;
+    MarcaEdicion marca(s);
+    std::vector<int32_t> escritos;
     datos.AcumulaEscrituras(true);
-    bool completa = false;
+    bool completa = false, escritura = true;
     try {
-        completa = RecorreCasos(s);
+        completa = RecorreCasos(s, marca, escritos);
     } catch (const std::exception& e) {
-        s.MensajeError = e.what();
+        // A gathered write that failed on the way took records of marked-to-be cases with it.
+        s.MensajeError = TextoExcepcion(e);
+        escritura = false;
     }
     try {
         datos.AcumulaEscrituras(false);
     } catch (const std::exception& e) {
-        // The marks may name cases whose records did not reach the file.
-        if (s.MensajeError.empty()) s.MensajeError = e.what();
+        if (s.MensajeError.empty()) s.MensajeError = TextoExcepcion(e);
+        escritura = false;
+    }
+    if (escritura) {
+        std::vector<bool>& calculado = s.Sintaxis.Temp.CasoCalculado;
+        for (int32_t c : escritos) calculado[static_cast<size_t>(c)] = true;
+    } else {
+        // The cases whose records may not be on file are not computed, and the
+        // next run prepares again rather than report success over them.
         s.Proyecto.EdicionDesactualizada = -1;
         completa = false;
     }

@@ -1,0 +1,48 @@
+// The main window's side of the data editor: the entry sequence that opening a
+// project builds, MÓDULO > Datos, and the return from the editor.
+#include <QAction>
+
+#include "dataeditor/editor.h"
+#include "dataeditor/frmDatos.h"
+#include "dataeditor/secuencia.h"
+#include "mainwindow/form1.h"
+#include "mainwindow/procesos.h"
+#include "sesion/sesion.h"
+#include "syntax/columna_caret.h"
+
+namespace orva {
+
+void form1::ConectaDatos() {
+    InstalaGanchosDatos(sesion_);
+    sesion_.Hooks.IrADatos = [this](Sesion&) { IrADatos(); };
+    if (QAction* a = Accion("MnuModuloDatos")) {
+        connect(a, &QAction::triggered, this, [this] { IrADatos(); });
+        conComando_.insert(a);
+    }
+}
+
+void form1::IrADatos() {
+    Sesion& s = sesion_;
+    // The column named at the caret of the mode's box; a word that names none is no error here.
+    int32_t columna = 0;
+    if (const int16_t caja = ProcesoTexto(s); caja > 0) {
+        const std::string mensaje = s.MensajeError;
+        const CajaSintaxis& c = s.Ventana.Cajas[static_cast<size_t>(caja)];
+        columna = ColumnaEnTexto(s, c.Text, c.SelStart);
+        s.MensajeError = mensaje;
+    }
+    EntraDatos(s, columna);
+    if (!datos_) {
+        datos_ = new frmDatos(s, this);
+        connect(datos_, &frmDatos::volver, this, [this](int) {
+            show();
+            activateWindow();
+        });
+    }
+    s.Datos.MePadre = 1;
+    // The editor first, so that it takes the focus the main window gives up.
+    datos_->Muestra();
+    hide();
+}
+
+} // namespace orva

@@ -1,0 +1,47 @@
+#include "platform/fallas.h"
+
+#include <algorithm>
+
+namespace orva {
+
+namespace {
+
+// The one plan in force. A seam of the file layer, which has no session to hold
+// it; only InyeccionFallas (tests) sets it, and puts the previous one back.
+PlanFallas*& PlanActivo() {
+    static PlanFallas* plan = nullptr;
+    return plan;
+}
+
+} // namespace
+
+InyeccionFallas::InyeccionFallas(PlanFallas& plan) : anterior_(PlanActivo()) { PlanActivo() = &plan; }
+
+InyeccionFallas::~InyeccionFallas() { PlanActivo() = anterior_; }
+
+size_t BytesPermitidos(size_t largo, int& error) {
+    error = 0;
+    PlanFallas* plan = PlanActivo();
+    if (!plan) return largo;
+    if (plan->bytesHastaFalla >= 0) {
+        const int64_t resto = std::max<int64_t>(plan->bytesHastaFalla - plan->bytesEscritos, 0);
+        if (resto == 0) {
+            // As a full disk does: a short write first, then the failure.
+            if (plan->alAgotarse) plan->alAgotarse();
+            error = plan->errorEscritura;
+            return 0;
+        }
+        largo = std::min<size_t>(largo, static_cast<size_t>(resto));
+    }
+    plan->bytesEscritos += static_cast<int64_t>(largo);
+    return largo;
+}
+
+void PasoOperacion(std::string_view paso) {
+    PlanFallas* plan = PlanActivo();
+    if (!plan) return;
+    plan->pasos.emplace_back(paso);
+    if (plan->alPaso) plan->alPaso(paso);
+}
+
+} // namespace orva

@@ -1,0 +1,56 @@
+// Faults that tests inject into the file layer, to prove that an interrupted
+// operation leaves old files or new ones and never a mix: writes that fail once
+// a number of bytes has been written (a full disk), and named steps of the
+// operations that replace several files, where a test may stop the process.
+// Nothing is injected unless a test installs a plan; the program never does.
+#pragma once
+
+#include <cerrno>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orva {
+
+struct PlanFallas {
+    // Writes through the file layer fail with `errorEscritura` once this many
+    // bytes have been written since the plan was installed; negative: never.
+    // The write that crosses the mark is cut short at it, then the next fails.
+    int64_t bytesHastaFalla = -1;
+    int errorEscritura = ENOSPC;
+    // Called instead of failing when the mark is reached (a test ends the process
+    // there to stand for a kill in the middle of a write).
+    std::function<void()> alAgotarse;
+    // Called at every step of an operation with the step's name (a test counts
+    // them and may end the process at one).
+    std::function<void(std::string_view paso)> alPaso;
+
+    // Filled while the plan is installed.
+    int64_t bytesEscritos = 0;
+    std::vector<std::string> pasos;
+};
+
+// Installs a plan for its lifetime (the previous one comes back afterwards).
+class InyeccionFallas {
+public:
+    explicit InyeccionFallas(PlanFallas& plan);
+    ~InyeccionFallas();
+    InyeccionFallas(const InyeccionFallas&) = delete;
+    InyeccionFallas& operator=(const InyeccionFallas&) = delete;
+
+private:
+    PlanFallas* anterior_;
+};
+
+// The file layer asks before writing `largo` bytes: how many of them may be
+// written now (fewer: a short write, as when the injected disk fills on the
+// way). 0 with `error` set: the write fails with that errno.
+size_t BytesPermitidos(size_t largo, int& error);
+
+// A named step of an operation that replaces several files.
+void PasoOperacion(std::string_view paso);
+
+} // namespace orva

@@ -1,0 +1,142 @@
+#include "project/verificacion.h"
+
+#include <bit>
+#include <cctype>
+#include <cmath>
+
+#include "platform/numeros.h"
+#include "platform/rutas.h"
+#include "platform/texto.h"
+#include "project/cambio_proyecto.h"
+#include "project/marca_edicion.h"
+#include "project/registros.h"
+#include "sesion/sesion.h"
+#include "syntax/archivo_sintaxis.h"
+
+namespace orva {
+
+namespace {
+
+constexpr int32_t kMaximoExtra = 32767;
+constexpr double kMaximoCasosLegibles = 2147483647.0;   // case numbers are 32-bit
+
+float RealEn(const std::string& bytes, size_t offset) {
+    uint32_t v = 0;
+    for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(bytes[offset + static_cast<size_t>(i)]);
+    return std::bit_cast<float>(v);
+}
+
+std::string TextoCuenta(float v) {
+    if (std::isnan(v)) return "un valor que no es un número";
+    if (std::isinf(v)) return "un valor infinito";
+    return TextoReal(v);
+}
+
+bool EnteroEntre(float v, double minimo, double maximo) {
+    return v >= minimo && v <= maximo && v == std::floor(v);
+}
+
+// True for the hidden name that writing one of this project's files aside gives:
+// "." + <code><suffix> + "." + six letters or digits.
+bool EsTemporalDelProyecto(const std::string& nombre, const std::string& codigo) {
+    if (nombre.size() < 8 || nombre[0] != '.' || nombre[nombre.size() - 7] != '.') return false;
+    for (size_t i = nombre.size() - 6; i < nombre.size(); ++i)
+        if (!std::isalnum(static_cast<unsigned char>(nombre[i]))) return false;
+    const std::string base = Mayusculas(nombre.substr(1, nombre.size() - 8));
+    const std::string c = Mayusculas(codigo);
+    if (base.size() < c.size() || base.compare(0, c.size(), c) != 0) return false;
+    const std::string sufijo = base.substr(c.size());
+    for (const char* s : {"T.QDX", "D.QDX", "R.QDX", "S.QDX", "R_ANTERIOR.QDX", "CAMBIO.QDX", "EDICION.QDX"})
+        if (sufijo == s) return true;
+    for (int caja = 1; caja <= 9; ++caja)
+        if (sufijo == Mayusculas("." + ExtensionCaja(caja))) return true;
+    // The tables box also takes any "<code>….TAB".
+    return sufijo.size() >= 4 && sufijo.compare(sufijo.size() - 4, 4, ".TAB") == 0;
+}
+
+} // namespace
+
+std::string VerificaCabeceraYDatos(const fs::path& cabecera, const fs::path& datos) {
+    std::string h(PosColumnaIdentificador - 1, '\0');
+    {
+        ArchivoBinario f;
+        if (std::string e = f.AbreLectura(cabecera); !e.empty()) return e + "\n";
+        const size_t leidos = f.Lee(0, h.data(), h.size());
+        if (leidos < h.size())
+            return "La cabecera " + TextoDeRuta(cabecera) + " está incompleta: tiene " +
+                   TextoEntero(static_cast<long long>(leidos)) + " bytes\n";
+    }
+    const float casos = RealEn(h, PosNumCasos - 1), columnas = RealEn(h, PosNumColumnas - 1),
+                extra = RealEn(h, PosLongitudExtra - 1);
+    std::string fallas;
+    const std::string de = "La cabecera " + TextoDeRuta(cabecera) + " da como ";
+    if (!EnteroEntre(columnas, 1, MaximoColumnas))
+        fallas += de + "número de columnas " + TextoCuenta(columnas) + ": debe ser un número entero de 1 a " +
+                  TextoEntero(MaximoColumnas) + "\n";
+    if (!EnteroEntre(extra, 0, kMaximoExtra))
+        fallas += de + "longitud extra " + TextoCuenta(extra) + ": debe ser un número entero de 0 a " +
+                  TextoEntero(kMaximoExtra) + "\n";
+    if (!EnteroEntre(casos, 0, kMaximoCasosLegibles))
+        fallas += de + "número de casos " + TextoCuenta(casos) + ": debe ser un número entero de 0 a " +
+                  TextoEntero(static_cast<long long>(kMaximoCasosLegibles)) + "\n";
+    if (!fallas.empty()) return fallas;
+
+    std::error_code ec;
+    const uint64_t tamano = fs::file_size(datos, ec);
+    if (ec) return "No se pudo leer el tamaño de " + TextoDeRuta(datos) + "\n";
+    const uint64_t largo = static_cast<uint64_t>(columnas) + static_cast<uint64_t>(extra) + 4;
+    const uint64_t esperado = static_cast<uint64_t>(casos) * largo;
+    // Beyond the cases only whole records (left by a count that was lowered) or
+    // the start of one (an added case cut off before it was counted).
+    const uint64_t sobra = tamano >= esperado ? tamano - esperado : 0;
+    if (tamano < esperado || (sobra % largo != 0 && sobra > largo))
+        return "El archivo de datos " + TextoDeRuta(datos) + " tiene " + TextoEntero(static_cast<long long>(tamano)) +
+               " bytes, que no corresponden a los " + TextoCuenta(casos) + " casos de " +
+               TextoEntero(static_cast<long long>(largo)) + " bytes (" +
+               TextoEntero(static_cast<long long>(esperado)) + " bytes) que da la cabecera\n";
+    return "";
+}
+
+void BorraTemporalesProyecto(const fs::path& carpeta, const std::string& codigo) {
+    std::error_code ec;
+    std::vector<fs::path> restos;
+    for (fs::directory_iterator it(carpeta, ec), fin; !ec && it != fin; it.increment(ec))
+        if (EsTemporalDelProyecto(TextoDeRuta(it->path().filename()), codigo)) restos.push_back(it->path());
+    for (const fs::path& r : restos) fs::remove(r, ec);
+}
+
+std::string PreparaArchivosProyecto(Sesion& s) {
+    const EstadoProyecto& p = s.Proyecto;
+    const std::string& codigo = p.CodigoProyecto;
+    const fs::path prefijo = p.CarpetaProyecto / RutaDeTexto(codigo);
+    const std::string rechazo = "El proyecto " + codigo + " no se puede abrir porque";
+
+    std::string completado;
+    if (std::string e = CompletaCambioInterrumpido(prefijo, completado); !e.empty())
+        return rechazo + " quedó sin terminar un cambio que no se pudo completar:\n" + e +
+               "\nRestaure una copia del proyecto";
+    if (!completado.empty())
+        s.UI->Mensaje("El proyecto " + codigo + " tenía sin terminar un " + completado +
+                      ", que se completó al abrirlo");
+    BorraTemporalesProyecto(p.CarpetaProyecto, codigo);
+
+    const fs::path cabecera = BuscaSinMayusculas(p.CarpetaProyecto, codigo + "T.QDX");
+    const fs::path datos = BuscaSinMayusculas(p.CarpetaProyecto, codigo + "D.QDX");
+    if (std::string fallas = VerificaCabeceraYDatos(cabecera, datos); !fallas.empty())
+        return rechazo + ":\n" + fallas;
+
+    const fs::path marca = ArchivoMarcaEdicion(prefijo);
+    std::error_code ec;
+    if (fs::exists(marca, ec)) {
+        s.UI->Mensaje("La última ejecución de la edición del proyecto " + codigo +
+                          " no terminó: el programa se cerró mientras grababa los datos.\n"
+                          "Los datos pueden haber quedado editados en parte. Restaure una copia de los datos "
+                          "antes de volver a ejecutar la edición, o las instrucciones se aplicarían dos veces "
+                          "a los casos ya editados.",
+                      Botones::Aceptar, Icono::Exclamacion);
+        fs::remove(marca, ec);
+    }
+    return "";
+}
+
+} // namespace orva

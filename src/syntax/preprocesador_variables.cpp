@@ -1,0 +1,267 @@
+// "&" variables: each reference replaced by the value of the nearest definition
+// before its statement, the value's own references resolved in turn; then the
+// definitions are emptied.
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <unordered_map>
+#include <utility>
+
+#include "platform/texto.h"
+#include "syntax/preprocesador.h"
+#include "syntax/preprocesador_pasos.h"
+
+namespace orva::preproceso {
+
+namespace {
+
+// The definition of `nombre` nearest before statement `i`. Statement i itself
+// never qualifies: when it begins with the name followed by "=", it is a definition
+// and is not resolved.
+bool BuscaDefinicion(const std::vector<std::string>& c, size_t i, const std::string& nombre, std::string& valor) {
+    for (size_t j = i; j-- > 0;) {
+        // A name holds no blank, so the blank that ends a name at the end of the
+        // statement need not be appended to find it.
+        std::string_view t(c[j]);
+        const size_t inicio = t.find_first_not_of(' ');
+        if (inicio == std::string_view::npos || t[inicio] != '&') continue;
+        t.remove_prefix(inicio);
+        if (t.size() < nombre.size() || !IgualesSinMayusculas(t.substr(0, nombre.size()), nombre)) continue;
+        const std::string_view resto = t.substr(nombre.size());
+        if (RecortaIzquierda(resto).starts_with('=')) {
+            valor = Recorta(resto.substr(resto.find('=') + 1));
+            return true;
+        }
+    }
+    return false;
+}
+
+// The references of one statement. Every reference puts the value of its name in
+// its place and the scan goes on at the start of that value, so that the value's
+// own references are resolved in turn: a value that names another twice doubles
+// at each level. The text a name expands to is therefore worked out once and
+// copied at every later reference (`Valor` below), wherever that gives what the
+// scan would: the reference ends at a delimiter other than "&" (which the scan
+// drops, joining the value with the text after it), it is not the statement's
+// first word (which may make the statement a definition), and none of the names
+// that the expansion goes through is open at that point (which is the error of a
+// name defined through itself). Anywhere else the value is scanned as text.
+// The names an expansion went through, without repeats (sorted again whenever
+// the list has doubled since it last was).
+struct Nombres {
+    std::vector<uint32_t> lista;
+    size_t limite = 32;
+
+    void Anota(const std::vector<uint32_t>& nombres) {
+        lista.insert(lista.end(), nombres.begin(), nombres.end());
+        if (lista.size() >= limite) Ordena();
+    }
+    void Ordena() {
+        std::sort(lista.begin(), lista.end());
+        lista.erase(std::unique(lista.begin(), lista.end()), lista.end());
+        limite = std::max<size_t>(32, 2 * lista.size());
+    }
+};
+
+class Sustitucion {
+public:
+    Sustitucion(Sesion& s, const std::vector<std::string>& c, size_t i) : s_(s), c_(c), i_(i) {}
+
+    // The resolved text of `texto` (which ends with a delimiter). `enSentencia`:
+    // it is the statement itself, whose first word may make it a definition.
+    // `detenido`: a "!" stopped the scan, and what follows it stays as written.
+    bool Expande(const std::string& texto, bool enSentencia, std::string& resultado, bool& detenido,
+                 Nombres& usados);
+
+private:
+    struct Expansion {
+        std::string texto;
+        bool detenido = false;
+        bool reusable = false;
+        std::vector<uint32_t> nombres;   // every name expanded on the way, sorted
+    };
+    static constexpr int kProfundidadMaxima = 64;   // nested expansions worked out at once
+    static constexpr size_t kNombresMaximos = 64;   // names an expansion may go through to be reused
+
+    Sesion& s_;
+    const std::vector<std::string>& c_;
+    size_t i_;
+    std::unordered_map<std::string, uint32_t> ids_;   // upper-cased name -> id
+    std::vector<std::string> claves_, valores_;        // by id; an empty value: not defined
+    std::vector<int> abiertos_;                        // by id: how many of its values the scan is inside
+    std::vector<std::optional<Expansion>> expansiones_;
+    int profundidad_ = 0;
+
+    uint32_t Id(const std::string& nombre);
+    bool Abierto(const Expansion& e) const {
+        return std::any_of(e.nombres.begin(), e.nombres.end(), [this](uint32_t n) { return abiertos_[n] > 0; });
+    }
+    // The expansion of name `id`, worked out the first time; nullptr after an error.
+    const Expansion* Valor(uint32_t id);
+};
+
+uint32_t Sustitucion::Id(const std::string& nombre) {
+    const std::string clave = Mayusculas(nombre);
+    auto [it, nuevo] = ids_.emplace(clave, static_cast<uint32_t>(claves_.size()));
+    if (nuevo) {
+        std::string valor;
+        BuscaDefinicion(c_, i_, nombre, valor);
+        claves_.push_back(clave);
+        valores_.push_back(std::move(valor));
+        abiertos_.push_back(0);
+        expansiones_.emplace_back();
+    }
+    return it->second;
+}
+
+const Sustitucion::Expansion* Sustitucion::Valor(uint32_t id) {
+    if (expansiones_[id]) return &*expansiones_[id];
+    Expansion e;
+    Nombres nombres;
+    ++profundidad_;
+    ++abiertos_[id];
+    const bool bien = Expande(valores_[id] + " ", false, e.texto, e.detenido, nombres);
+    --abiertos_[id];
+    --profundidad_;
+    if (!bien) return nullptr;
+    e.texto.pop_back();   // the blank appended to end the last name
+    nombres.Anota({id});
+    nombres.Ordena();
+    e.nombres = std::move(nombres.lista);
+    e.reusable = e.nombres.size() <= kNombresMaximos;
+    expansiones_[id] = std::move(e);
+    return &*expansiones_[id];
+}
+
+bool Sustitucion::Expande(const std::string& texto, bool enSentencia, std::string& hecho, bool& detenido,
+                          Nombres& usados) {
+    // The text before the reference being resolved never changes again, so it is
+    // kept apart (`hecho`) and the rest is kept reversed (`pendiente`), where
+    // putting a value in front of it is an append.
+    const std::string& delimitadores = s_.Ventana.DelimitadoresNombre;
+    hecho.clear();
+    detenido = false;
+    std::string pendiente(texto.rbegin(), texto.rend());
+    // The values being scanned as text and where they end (the names of the
+    // expansions being worked out are open too, in `abiertos_`).
+    std::vector<std::pair<uint32_t, size_t>> abiertas;
+    auto cierra = [&](size_t lugar) {
+        while (!abiertas.empty() && abiertas.back().second <= lugar) {
+            --abiertos_[abiertas.back().first];
+            abiertas.pop_back();
+        }
+    };
+    bool bien = true;
+    for (;;) {
+        while (!pendiente.empty() && pendiente.back() != '&' && pendiente.back() != '!') {
+            hecho += pendiente.back();
+            pendiente.pop_back();
+        }
+        if (pendiente.empty()) break;
+        if (pendiente.back() == '!') {
+            detenido = true;
+            break;
+        }
+        // pendiente.back() is the "&"; the text ends with a delimiter, so the name ends.
+        const size_t n = pendiente.size();
+        size_t largo = 1;
+        while (delimitadores.find(pendiente[n - 1 - largo]) == std::string::npos) ++largo;
+        const std::string nombre(pendiente.rbegin(), pendiente.rbegin() + static_cast<long>(largo));
+        const bool primeraPalabra = enSentencia && hecho.empty();
+        if (primeraPalabra) {
+            size_t k = n - 1 - largo;
+            while (k > 0 && pendiente[k] == ' ') --k;
+            if (pendiente[k] == '=') break;  // the statement defines this name
+        }
+        const uint32_t id = Id(nombre);
+        if (valores_[id].empty()) {
+            s_.MensajeError = "Variable " + claves_[id] + " no resuelta";
+            s_.UI->Mensaje(s_.MensajeError, Botones::Aceptar);
+            bien = false;
+            break;
+        }
+        const size_t lugar = hecho.size();
+        cierra(lugar);
+        if (abiertos_[id] > 0) {
+            s_.MensajeError = "Variable " + claves_[id] + " definida a través de sí misma";
+            bien = false;
+            break;
+        }
+        usados.Anota({id});
+        const char final = pendiente[n - 1 - largo];
+        if (final != '&' && !primeraPalabra &&
+            (expansiones_[id] ? expansiones_[id]->reusable && !Abierto(*expansiones_[id])
+                              : profundidad_ < kProfundidadMaxima)) {
+            const Expansion* e = Valor(id);
+            if (!e) {
+                bien = false;
+                break;
+            }
+            if (!DentroDelLimite(s_, hecho.size() + e->texto.size() + n - largo)) {
+                bien = false;
+                break;
+            }
+            // The values around it end further on by what the reference grew to.
+            for (auto& a : abiertas) a.second = a.second + e->texto.size() - largo;
+            hecho += e->texto;
+            usados.Anota(e->nombres);
+            pendiente.resize(n - largo);
+            if (e->detenido) {
+                detenido = true;
+                break;
+            }
+            continue;
+        }
+        const std::string& valor = valores_[id];
+        const size_t quitado = largo + (final == '&' ? 1 : 0);
+        for (auto& a : abiertas) a.second = a.second + valor.size() - quitado;
+        abiertas.emplace_back(id, lugar + valor.size());
+        ++abiertos_[id];
+        pendiente.resize(n - quitado);
+        pendiente.append(valor.rbegin(), valor.rend());
+        if (!DentroDelLimite(s_, hecho.size() + pendiente.size())) {
+            bien = false;
+            break;
+        }
+    }
+    cierra(static_cast<size_t>(-1));
+    hecho.append(pendiente.rbegin(), pendiente.rend());
+    return bien;
+}
+
+bool SustituyeEn(Sesion& s, std::vector<std::string>& c, size_t i) {
+    const std::string t = Recorta(c[i]) + " ";
+    const size_t primera = t.find('&');
+    if (primera == std::string::npos || primera > t.find('!')) return true;
+    std::string resultado;
+    bool detenido = false;
+    Nombres usados;
+    if (!Sustitucion(s, c, i).Expande(t, true, resultado, detenido, usados)) return false;
+    c[i] = std::move(resultado);
+    return true;
+}
+
+} // namespace
+
+bool SustituyeVariables(Sesion& s, std::vector<std::string>& c) {
+    for (size_t i = 0; i < c.size(); ++i)
+        if (!SustituyeEn(s, c, i)) return false;
+    return true;
+}
+
+bool VaciaDefiniciones(Sesion& s, std::vector<std::string>& c, bool conservaParametrosP) {
+    for (auto& comando : c) {
+        const std::string t = Recorta(comando);
+        if (t.empty() || t[0] != '&') continue;
+        if (conservaParametrosP && Mayusculas(t.substr(0, 3)) == "&P.") continue;
+        if (t.find('>') != std::string::npos) {
+            s.MensajeError = t + "\nNo se puede poner un '>' en una variable &\n"
+                                 "Es posible que esté usando la sintaxis obsoleta del filtro R en un EDO";
+            return false;
+        }
+        comando.clear();
+    }
+    return true;
+}
+
+} // namespace orva::preproceso

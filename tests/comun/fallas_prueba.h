@@ -1,0 +1,63 @@
+// Faults injected into a child process: the operation runs in a fork under a
+// fault plan whose hooks end the child at once (no clean-up, no destructors, as
+// a kill would), and the test then looks at the files it left.
+#pragma once
+
+#include <cstdio>
+#include <functional>
+#include <string_view>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "platform/fallas.h"
+
+namespace orva::prueba {
+
+inline constexpr int kHijoMuerto = 77, kHijoTermino = 78, kHijoExcepcion = 79;
+
+[[noreturn]] inline void MuereHijo() { ::_exit(kHijoMuerto); }
+
+// Ends the child at the operation's n-th step (1-based).
+inline std::function<void(PlanFallas&)> MuereEnPaso(int n) {
+    return [n](PlanFallas& plan) {
+        plan.alPaso = [n, k = 0](std::string_view) mutable {
+            if (++k == n) MuereHijo();
+        };
+    };
+}
+
+// Ends the child in the middle of a write, once `bytes` bytes have been written.
+inline std::function<void(PlanFallas&)> MuereEnByte(int64_t bytes) {
+    return [bytes](PlanFallas& plan) {
+        plan.bytesHastaFalla = bytes;
+        plan.alAgotarse = [] { MuereHijo(); };
+    };
+}
+
+// Runs `operacion` in a child under the plan that `prepara` sets up. True when
+// the child was ended by the plan, false when the operation ran to its end.
+inline bool CorreEnHijo(const std::function<void(PlanFallas&)>& prepara, const std::function<void()>& operacion) {
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        PlanFallas plan;
+        prepara(plan);
+        InyeccionFallas inyeccion(plan);
+        try {
+            operacion();
+        } catch (...) {
+            ::_exit(kHijoExcepcion);
+        }
+        ::_exit(kHijoTermino);
+    }
+    int estado = 0;
+    EXPECT_EQ(::waitpid(pid, &estado, 0), pid);
+    EXPECT_TRUE(WIFEXITED(estado));
+    const int codigo = WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
+    EXPECT_TRUE(codigo == kHijoMuerto || codigo == kHijoTermino) << "the child ended with " << codigo;
+    return codigo == kHijoMuerto;
+}
+
+} // namespace orva::prueba

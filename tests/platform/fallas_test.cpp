@@ -1,0 +1,103 @@
+// The file layer under injected faults: a disk that fills at a chosen byte, a
+// file-size limit; what the user reads of them is Spanish.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <new>
+#include <sys/resource.h>
+
+#include "comun/fallas_prueba.h"
+#include "comun/prueba.h"
+#include "platform/archivos.h"
+#include "platform/rutas.h"
+
+using namespace orva;
+using namespace orva::prueba;
+
+namespace {
+
+int Archivos(const fs::path& carpeta) {
+    int n = 0;
+    for (auto& e : fs::directory_iterator(carpeta)) (void)e, ++n;
+    return n;
+}
+
+TEST(Fallas, ConElDiscoLlenoEnCualquierByteElArchivoQuedaComoEstaba) {
+    CarpetaPrueba c;
+    const fs::path r = c.Ruta() / "sintaxis.tab";
+    const std::string viejo = "el texto de antes\r\n", nuevo(300, 'n');
+    ASSERT_EQ(GrabaArchivoSeguro(r, viejo), "");
+    for (int64_t b = 0; b < static_cast<int64_t>(nuevo.size()); b += 7) {
+        PlanFallas plan;
+        plan.bytesHastaFalla = b;
+        InyeccionFallas inyeccion(plan);
+        EXPECT_EQ(GrabaArchivoSeguro(r, nuevo),
+                  "No se pudo escribir " + TextoDeRuta(r) + ": No queda espacio en el disco")
+            << b;
+        EXPECT_EQ(LeeTodo(r), viejo) << b;
+        EXPECT_EQ(Archivos(c.Ruta()), 1) << b;
+    }
+    PlanFallas plan;
+    plan.bytesHastaFalla = static_cast<int64_t>(nuevo.size());
+    InyeccionFallas inyeccion(plan);
+    EXPECT_EQ(GrabaArchivoSeguro(r, nuevo), "");
+    EXPECT_EQ(LeeTodo(r), nuevo);
+}
+
+TEST(Fallas, UnaEscrituraPosicionadaFallaConSuTextoYEscribeHastaDondePudo) {
+    CarpetaPrueba c;
+    const fs::path r = c.Ruta() / "datos";
+    ArchivoBinario f;
+    ASSERT_EQ(f.Abre(r), "");
+    PlanFallas plan;
+    plan.bytesHastaFalla = 5;
+    plan.errorEscritura = EDQUOT;
+    InyeccionFallas inyeccion(plan);
+    try {
+        f.Escribe(0, "0123456789", 10);
+        FAIL() << "the write did not fail";
+    } catch (const std::system_error& e) {
+        EXPECT_EQ(std::string(e.what()), "No se pudo escribir " + TextoDeRuta(r) + ": Se agotó la cuota de disco del usuario");
+    }
+    f.Cierra();
+    EXPECT_EQ(LeeTodo(r), "01234");
+}
+
+TEST(Fallas, LosTextosDeLaBibliotecaLleganEnCastellano) {
+    EXPECT_EQ(TextoExcepcion(std::bad_alloc()), "No hay memoria suficiente para esta operación");
+    EXPECT_EQ(TextoExcepcion(std::length_error("cannot create std::vector larger than max_size()")),
+              "No hay memoria suficiente para esta operación");
+    try {
+        (void)fs::file_size("/no/existe/esto");
+        FAIL();
+    } catch (const fs::filesystem_error& e) {
+        EXPECT_EQ(TextoExcepcion(e), "/no/existe/esto: No existe el archivo o la carpeta");
+    }
+    EXPECT_EQ(TextoExcepcion(std::system_error(ENOSPC, std::generic_category(), "Escritura")),
+              "Escritura: No queda espacio en el disco");
+}
+
+TEST(Fallas, UnLimiteDeTamanoEsUnErrorDeEscrituraYNoTerminaElPrograma) {
+    CarpetaPrueba c;
+    const fs::path r = c.Ruta() / "grande";
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        // The signal as a fresh program has it, then the start-up's setting.
+        std::signal(SIGXFSZ, SIG_DFL);
+        rlimit corto{1000, 1000};
+        ::setrlimit(RLIMIT_FSIZE, &corto);
+        IgnoraLimiteTamano();
+        const std::string e = GrabaArchivoSeguro(r, std::string(5000, 'x'));
+        ::_exit(e == "No se pudo escribir " + TextoDeRuta(r) + ": El archivo superaría el tamaño máximo permitido" ? 0 : 1);
+    }
+    int estado = 0;
+    ASSERT_EQ(::waitpid(pid, &estado, 0), pid);
+    ASSERT_TRUE(WIFEXITED(estado)) << "ended by signal " << WTERMSIG(estado);
+    EXPECT_EQ(WEXITSTATUS(estado), 0);
+    EXPECT_FALSE(fs::exists(r));
+    EXPECT_EQ(Archivos(c.Ruta()), 0);
+}
+
+} // namespace

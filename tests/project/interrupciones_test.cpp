@@ -1,0 +1,200 @@
+// The column shift and the record-length change interrupted at every step (the
+// process ended there, as a kill would) and by a full disk at chosen bytes: the
+// next open finds the old project or the new one, never a mix, says so when it
+// completed the change, and leaves no hidden file behind.
+#include <gtest/gtest.h>
+
+#include "comun/fallas_prueba.h"
+#include "platform/rutas.h"
+#include "project/desplazamiento.h"
+#include "project/registros.h"
+#include "proyecto_comun.h"
+
+using namespace orva;
+using namespace orva::prueba;
+
+namespace {
+
+// What decides whether a project is old or new: data, structure text and the
+// header's counts (the rest of the header is stamped at every open).
+struct Estado {
+    std::string datos, estructura, cuentas;
+    bool operator==(const Estado&) const = default;
+};
+
+Estado EstadoDe(const fs::path& carpeta) {
+    return {LeeTodo(carpeta / "ENCUED.QDX"), LeeTodo(carpeta / "ENCUER.QDX"),
+            LeeTodo(carpeta / "ENCUET.QDX").substr(129, 16)};
+}
+
+std::vector<std::string> Ocultos(const fs::path& carpeta) {
+    std::vector<std::string> r;
+    for (const auto& e : fs::directory_iterator(carpeta))
+        if (e.path().filename().string()[0] == '.') r.push_back(e.path().filename().string());
+    return r;
+}
+
+class Interrupciones : public ConVentana {
+protected:
+    int copias = 0;
+
+    // A fresh copy of ENCUE, opened.
+    fs::path Nueva() {
+        fs::path q = CopiaFixture("ENCUE", carpeta.Ruta() / ("copia" + std::to_string(++copias)) / "ENCUE");
+        Abre(q);
+        EXPECT_EQ(s.MensajeError, "");
+        ui.mensajes.clear();
+        return q;
+    }
+
+    // The project before and after an uninterrupted run of `operacion`.
+    std::pair<Estado, Estado> Referencia(const std::function<void()>& operacion) {
+        fs::path q = Nueva();
+        Estado antes = EstadoDe(q);
+        operacion();
+        EXPECT_EQ(s.MensajeError, "");
+        return {antes, EstadoDe(q)};
+    }
+
+    // The next open after an interruption: old or new, the message that goes with
+    // it, no hidden file left. Returns true when it found the new project.
+    bool CompruebaReapertura(const fs::path& q, const std::pair<Estado, Estado>& ref, const std::string& completado,
+                             const std::string& donde) {
+        ui.mensajes.clear();
+        Abre(q);
+        EXPECT_EQ(s.MensajeError, "") << donde;
+        Estado e = EstadoDe(q);
+        const bool nuevo = e == ref.second;
+        EXPECT_TRUE(nuevo || e == ref.first) << donde << ": neither the old project nor the new one";
+        EXPECT_TRUE(Ocultos(q).empty()) << donde << ": " << (Ocultos(q).empty() ? "" : Ocultos(q)[0]);
+        EXPECT_FALSE(fs::exists(q / "ENCUECAMBIO.QDX")) << donde;
+        // The completion is told only when this open carried it out.
+        for (const MensajeMostrado& m : ui.mensajes)
+            EXPECT_EQ(m.texto, "El proyecto ENCUE tenía sin terminar un " + completado + ", que se completó al abrirlo")
+                << donde;
+        return nuevo;
+    }
+
+    // The operation killed at each of its steps in turn, until it runs to its end.
+    void MataEnCadaPaso(const std::function<void()>& operacion, const std::pair<Estado, Estado>& ref,
+                        const std::string& completado, int pasosEsperados) {
+        int viejos = 0, nuevos = 0, pasos = 0;
+        for (int n = 1; n < 100; ++n) {
+            fs::path q = Nueva();
+            const bool muerto = CorreEnHijo(MuereEnPaso(n), operacion);
+            const bool nuevo = CompruebaReapertura(q, ref, completado, "killed at step " + std::to_string(n));
+            if (!muerto) {
+                EXPECT_TRUE(nuevo && ui.mensajes.empty()) << "uninterrupted";
+                break;
+            }
+            ++pasos;
+            // Killed before the journal: the old project, silently; after it: the new
+            // one, told, unless only the journal's removal was left to do.
+            if (!nuevo) {
+                EXPECT_TRUE(ui.mensajes.empty()) << "step " << n;
+            }
+            (nuevo ? nuevos : viejos)++;
+        }
+        EXPECT_EQ(pasos, pasosEsperados);
+        EXPECT_GT(viejos, 0);
+        EXPECT_GT(nuevos, 0);
+    }
+};
+
+TEST_F(Interrupciones, DesplazamientoMuertoEnCadaPaso) {
+    auto desplaza = [this] {
+        ui.textos = {"5", "D"};
+        DesplazaColumnas(s);
+    };
+    const auto ref = Referencia(desplaza);
+    ASSERT_NE(ref.first, ref.second);
+    // One block of records, the structure aside, the journal, two renames, the header, the journal's removal.
+    MataEnCadaPaso(desplaza, ref, "desplazamiento de columnas en 5", 7);
+    // The project opened last was shifted exactly once, and its structure loads.
+    EXPECT_EQ(s.Proyecto.NumColumnas, 35);
+    EXPECT_EQ(s.Proyecto.Estructura.NombreColumna[6], "DSEXO");
+}
+
+TEST_F(Interrupciones, CambioDeLongitudMuertoEnCadaPasoYEnMedioDeUnaEscritura) {
+    auto cambia = [this] { CambiaLongitudRegistro(s, 40); };
+    const auto ref = Referencia(cambia);
+    // One block of records, the journal, the rename, the header, the journal's removal.
+    MataEnCadaPaso(cambia, ref, "cambio del número de columnas de 30 a 40", 5);
+
+    // Killed in the middle of a write: the records aside, the journal, the header.
+    PlanFallas medida;
+    {
+        fs::path q = Nueva();
+        InyeccionFallas inyeccion(medida);
+        cambia();
+    }
+    for (int64_t b = 0; b < medida.bytesEscritos; b += 3) {
+        fs::path q = Nueva();
+        ASSERT_TRUE(CorreEnHijo(MuereEnByte(b), cambia)) << b;
+        CompruebaReapertura(q, ref, "cambio del número de columnas de 30 a 40", "killed at byte " + std::to_string(b));
+    }
+}
+
+TEST_F(Interrupciones, DesplazamientoConElDiscoLlenoDejaElProyectoViejoOLoCompletaAlAbrir) {
+    auto desplaza = [this] {
+        ui.textos = {"5", "D"};
+        DesplazaColumnas(s);
+    };
+    const auto ref = Referencia(desplaza);
+    PlanFallas medida;
+    {
+        Nueva();
+        InyeccionFallas inyeccion(medida);
+        desplaza();
+    }
+    const int64_t total = medida.bytesEscritos;
+    int viejos = 0, pendientes = 0;
+    for (int64_t b = 0; b < total; b += (b < total - 200 ? 29 : 5)) {
+        const std::string donde = "disk full at byte " + std::to_string(b);
+        fs::path q = Nueva();
+        const std::string cabecera = LeeTodo(q / "ENCUET.QDX");
+        PlanFallas plan;
+        plan.bytesHastaFalla = b;
+        {
+            InyeccionFallas inyeccion(plan);
+            desplaza();
+        }
+        ASSERT_EQ(ui.mensajes.size(), 1u) << donde;
+        const std::string& m = ui.mensajes[0].texto;
+        EXPECT_NE(m.find("No queda espacio en el disco"), std::string::npos) << donde << ": " << m;
+        if (m.find("se completará al abrir el proyecto de nuevo") != std::string::npos) {
+            // Failed after the change was decided: nothing reads the files until the next open.
+            ++pendientes;
+            EXPECT_EQ(s.Proyecto.NumCasos, 0) << donde;
+            EXPECT_TRUE(CompruebaReapertura(q, ref, "desplazamiento de columnas en 5", donde)) << donde;
+        } else {
+            // Failed before: the old files byte for byte, the session on them.
+            ++viejos;
+            EXPECT_TRUE(m.ends_with("No se desplazó ninguna columna")) << donde << ": " << m;
+            EXPECT_EQ(EstadoDe(q), ref.first) << donde;
+            EXPECT_EQ(LeeTodo(q / "ENCUET.QDX"), cabecera) << donde;
+            EXPECT_EQ(s.Proyecto.NumColumnas, 30) << donde;
+            EXPECT_EQ(s.Proyecto.Estructura.NombreColumna[1], "SEXO") << donde;
+            EXPECT_TRUE(Ocultos(q).empty()) << donde;
+            EXPECT_FALSE(CompruebaReapertura(q, ref, "", donde)) << donde;
+        }
+    }
+    EXPECT_GT(viejos, 0);
+    EXPECT_GT(pendientes, 0);
+}
+
+TEST_F(Interrupciones, UnCambioConSuRegistroDanadoNoSeAbre) {
+    fs::path q = Nueva();
+    const Estado antes = EstadoDe(q);
+    EscribeArchivo(q / "ENCUECAMBIO.QDX", "ORVAwin: cambio de proyecto\ndescripcion\tx\nrenombra\t.a\n");
+    s.Proyecto.CandadoProyecto.Suelta();
+    Abre(q);
+    EXPECT_EQ(s.MensajeError, "El proyecto ENCUE no se puede abrir porque quedó sin terminar un cambio que no se "
+                              "pudo completar:\nEl registro del cambio " +
+                                  TextoDeRuta(q / "ENCUECAMBIO.QDX") +
+                                  " está dañado\nRestaure una copia del proyecto");
+    EXPECT_EQ(EstadoDe(q), antes);
+    EXPECT_TRUE(fs::exists(q / "ENCUECAMBIO.QDX"));
+}
+
+} // namespace
