@@ -31,6 +31,7 @@ form1::form1(Sesion& sesion, QWidget* parent) : QMainWindow(parent), sesion_(ses
     ConstruyeBarraEstado();
     ConectaMenus();
     ConectaTablas();
+    ConectaAyudas();
     ConectaDatos();
     ConectaRed();
     ConectaExportaciones();

@@ -90,6 +90,12 @@ private:
     void PintaNavegacion();
     void EligeFilaNavegacion();
 
+    // Syntax aids, searches and the text viewer (form1_ayudas.cpp).
+    void ConectaAyudas();
+    QWidget* DuenoVisor();
+    void MnuOpcionesBuscar_Click(int16_t Index, bool pregunta);
+    void BuscaEnGrilla(int numero, int16_t Index);
+    void MnuOpcionesBuscarTemas_Click();
     // Downloads (form1_red.cpp): the transfer window's hook and the proxy commands.
     void ConectaRed();
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace orva {
@@ -49,8 +50,11 @@ public:
     // A short sound (the data editor's refusals and stops).
     virtual void Pita() {}
 
-    // Shows a text in the text viewer.
+    // Shows a text in the text viewer: every implementation hands it to `Visor`
+    // when the program has installed one (the main window's frmEditor, which
+    // writes it to the work folder as <titulo>.txt first).
     virtual void MuestraTexto(const std::string& titulo, const std::string& texto) = 0;
+    std::function<void(const std::string& titulo, const std::string& texto)> Visor;
 
     // The common dialogs. `filtro` has the common-dialog form
     // "Libros de Excel (*.xlsx;*.xls)|*.xlsx;*.xls|Todos (*.*)|*.*"; `inicial` is the

@@ -21,6 +21,7 @@ Respuesta InteraccionGuion::Mensaje(const std::string& texto, Botones botones, I
 bool InteraccionGuion::PideTexto(const std::string& pregunta, const std::string&,
                                  const std::string& defecto, std::string& resultado) {
     preguntasTexto.push_back(pregunta);
+    defectosTexto.push_back(defecto);
     bool cancela = false;
     if (!cancelaciones.empty()) {
         cancela = cancelaciones.front();
@@ -53,8 +54,10 @@ bool InteraccionGuion::Cede() {
     return pedirParada;
 }
 
-void InteraccionGuion::MuestraTexto(const std::string&, const std::string& texto) {
+void InteraccionGuion::MuestraTexto(const std::string& titulo, const std::string& texto) {
     textosMostrados.push_back(texto);
+    titulosMostrados.push_back(titulo);
+    if (Visor) Visor(titulo, texto);
 }
 
 namespace {

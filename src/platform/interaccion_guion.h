@@ -36,8 +36,10 @@ public:
     std::deque<bool> cancelaciones;            // input boxes cancelled (true) or accepted
     std::vector<MensajeMostrado> mensajes;     // every message box shown
     std::vector<std::string> preguntasTexto;   // every input-box prompt
+    std::vector<std::string> defectosTexto;    // and its default answer
     std::array<std::string, 5> paneles{};      // last text of each status-bar panel
     std::vector<std::string> textosMostrados;  // texts sent to the text viewer
+    std::vector<std::string> titulosMostrados; // and their titles
     // Answers of the choosers in order; nullopt (or an empty queue) cancels.
     std::deque<std::optional<std::filesystem::path>> archivosElegidos;  // open, save and folder
     std::deque<std::optional<long>> coloresElegidos;

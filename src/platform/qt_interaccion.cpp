@@ -140,6 +140,11 @@ bool InteraccionQt::Cede() { return CedeAVentanas(); }
 void InteraccionQt::Pita() { QApplication::beep(); }
 
 void InteraccionQt::MuestraTexto(const std::string& titulo, const std::string& texto) {
+    if (Visor) {
+        Visor(titulo, texto);
+        return;
+    }
+    // Without the program's viewer (a window run on its own): a plain dialog.
     QDialog d(padre_);
     d.setWindowTitle(ACadenaQt(titulo));
     auto* l = new QVBoxLayout(&d);

@@ -44,6 +44,17 @@ struct EstadoVentana {
     int16_t TemasVisibles = 0;
     int16_t SeleccionVariables = 0;
 
+    // The searches: the word of OPCIONES > Buscar (shared with the project browser
+    // and the column finder), the paragraph last searched in the text viewer
+    // (frmEditor's Buscar, kept while the viewer is closed), and the folder and
+    // phrase (upper case) of UTILITARIOS > Buscar Título.
+    std::string PalabraBuscada;
+    std::string Buscar;
+    std::string CarpetaBuscaTitulo;
+    std::string FraseBuscaTitulo;
+    // 1 while the button-help mode lasts; closing the text viewer ends it.
+    int16_t AyudaBotones = 0;
+
     // -1 = no weighting runs (or stop it); the weighting sets 0 while it iterates.
     int16_t DetenerPonderacion = -1;
     // True while a long run yields to the window system: the windows run no
