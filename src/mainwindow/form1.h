@@ -99,6 +99,9 @@ private:
     // Downloads (form1_red.cpp): the transfer window's hook and the proxy commands.
     void ConectaRed();
 
+    // Exports (form1_exportaciones.cpp): UTILITARIOS > Exportar and PROYECTO > Exportar Proyecto.
+    void ConectaExportaciones();
+
     // Commands.
     void MnuArchivoAbrir_Click();
     void MnuArchivoGuardar_Click();

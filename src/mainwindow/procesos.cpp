@@ -6,6 +6,7 @@
 #include "cleaning/multivariados.h"
 #include "cleaning/ponderacion.h"
 #include "dataeditor/secuencia.h"
+#include "exports/frente_exportacion.h"
 #include "sesion/sesion.h"
 #include "syntax/edicion/edicion.h"
 #include "tables/navegacion.h"
@@ -85,7 +86,7 @@ void MnuSintaxisEjecutar(Sesion& s) {
     // Each reports its own failures.
     case ProcesoPonderacion: Ponderar(s); break;
     case ProcesoMultivariados: Multivariados(s); break;
-    case ProcesoExportacion:
+    case ProcesoExportacion: Exportar(s); break;
     case ProcesoLimpieza:
     case ProcesoImportacion: ProcesoNoDisponible(s); break;
     case ProcesoSecuenciador: EjecutaSecuenciador(s); break;

@@ -10,7 +10,8 @@ namespace orva {
 namespace fs = std::filesystem;
 
 struct ResultadoPspp {
-    // "" when PSPP ran the syntax without errors; otherwise the text to show the
+    // "" when PSPP ran the syntax without errors (its exit status 0 and no error
+    // line in what it printed); otherwise the text to show the
     // user (Spanish), with the error lines PSPP printed.
     std::string error;
     // PSPP's exit status (1 after an error; -1 when it did not start or was killed).

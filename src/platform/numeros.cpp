@@ -23,6 +23,18 @@ std::string TextoConSigno(double valor) {
     return valor < 0 ? t : " " + t;
 }
 
+std::string TextoGeneral(float valor) {
+    if (!std::isfinite(valor)) return TextoReal(valor);
+    if (valor == 0) return "0";
+    // %G with seven digits chooses the exponent form exactly where the general form does.
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.7G", static_cast<double>(valor));
+    std::string t(buf);
+    if (t.rfind("0.", 0) == 0) t.erase(0, 1);
+    else if (t.rfind("-0.", 0) == 0) t.erase(1, 1);
+    return t;
+}
+
 std::string TextoDoble(double valor) {
     if (std::isnan(valor)) return "NaN";
     if (std::isinf(valor)) return valor < 0 ? "-Inf" : "Inf";

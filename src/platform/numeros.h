@@ -16,6 +16,10 @@ std::string TextoReal(float valor);
 // The shortest text with a blank in front of a value that is not negative, as
 // the number conversion of the messages writes it: 5 -> " 5", -5 -> "-5".
 std::string TextoConSigno(double valor);
+// A 4-byte real in general form with at most seven significant digits, as the
+// SPSS exports write numbers: no zero before the point of a magnitude below 1
+// (".5", "-.25"), an exponent from 1E+07 on and below 1E-04 ("1E+07", "-1E-05").
+std::string TextoGeneral(float valor);
 // Same for an 8-byte real.
 std::string TextoDoble(double valor);
 

@@ -22,6 +22,75 @@ bool Rechaza(Sesion& s, std::string mensaje) {
 
 } // namespace
 
+bool ConstruyeRotaciones(Sesion& s, const std::string& texto, bool cr, MensajesRotacion estilo) {
+    EstadoTablas& t = s.Tablas;
+    const bool oracion = estilo == MensajesRotacion::Oracion;
+    const std::vector<std::string> piezas = Divide(Reemplaza(texto, ")", "("), "(");
+    const size_t variables = static_cast<size_t>(NumColumnasEntero(s) + s.Sintaxis.Temp.NumTemporarias);
+    t.IndiceRotado.assign(variables + 1, 0);
+    t.TablaRotaciones.assign(2, std::vector<int16_t>(2, 0));
+    t.EtiquetasRotacion.assign(2, "");
+    if (texto.empty()) return true;
+
+    // Labels and column lists alternate, so a closed text has an odd number of pieces.
+    if (piezas.size() % 2 == 0) return Rechaza(s, "FALTA CERRAR UN PARÉNTESIS EN LA ROTACION\n" + texto);
+    if (piezas.size() < 3) return Rechaza(s, "FALTA UNA LISTA DE COLUMNAS ENTRE PARÉNTESIS EN LA ROTACION\n" + texto);
+    const auto rotaciones = static_cast<int32_t>(piezas.size() / 2);
+    std::vector<std::vector<double>> listas(static_cast<size_t>(rotaciones) + 1);
+    int32_t largo = 0, primera = 1;
+    for (int32_t k = 1; k <= rotaciones; ++k) {
+        const std::string& lista = piezas[static_cast<size_t>(2 * k - 1)];
+        auto& columnas = listas[static_cast<size_t>(k)];
+        LeeLista(s, 1, lista, columnas);
+        if (!s.MensajeError.empty()) return false;
+        const auto cuenta = static_cast<int32_t>(columnas[0]);
+        if (k == 1) largo = cuenta;
+        if (cr) {
+            if (cuenta > largo) largo = cuenta, primera = k;
+        } else if (cuenta != largo) {
+            return Rechaza(s, oracion ? "La rotación" + TextoConSigno(k) + " (" + lista + ")" + " tiene" +
+                                            TextoConSigno(cuenta) + " columnas\nLa rotación 1 tiene" +
+                                            TextoConSigno(largo) + " columnas"
+                                      : "LA ROTACION" + TextoConSigno(k) + " (" + lista + ")" + " TIENE" +
+                                            TextoConSigno(cuenta) + " COLUMNAS\nLA ROTACION 1 TIENE" +
+                                            TextoConSigno(largo) + " COLUMNAS");
+        }
+    }
+    if (cr && primera > 1)
+        return Rechaza(s, oracion ? "La rotación" + TextoConSigno(primera) + " debe ser la primera,\ntiene" +
+                                        TextoConSigno(largo) + " columnas"
+                                  : "LA ROTACIÓN" + TextoConSigno(primera) + " DEBE SER LA PRIMERA,\nTIENE" +
+                                        TextoConSigno(largo) + " COLUMNAS");
+
+    t.TablaRotaciones.assign(static_cast<size_t>(rotaciones) + 1, std::vector<int16_t>(static_cast<size_t>(largo) + 1, 0));
+    t.EtiquetasRotacion.assign(static_cast<size_t>(rotaciones) + 1, "");
+    for (int32_t k = 1; k <= rotaciones; ++k) {
+        t.EtiquetasRotacion[static_cast<size_t>(k)] = Recorta(piezas[static_cast<size_t>(2 * k - 2)]);
+        const auto& columnas = listas[static_cast<size_t>(k)];
+        const auto cuenta = static_cast<int32_t>(columnas[0]);
+        auto& fila = t.TablaRotaciones[static_cast<size_t>(k)];
+        for (int32_t j = 1; j <= cuenta; ++j) {
+            const double c = columnas[static_cast<size_t>(j)];
+            if (c < 1 || c > static_cast<double>(variables)) {
+                t.TablaRotaciones.assign(2, std::vector<int16_t>(2, 0));
+                t.EtiquetasRotacion.assign(2, "");
+                return Rechaza(s, TextoConSigno(c) + " columa fuera de rango en " + piezas[static_cast<size_t>(2 * k - 1)]);
+            }
+            fila[static_cast<size_t>(j)] = static_cast<int16_t>(std::lround(c));
+        }
+        // A shorter rotation has no column for its last slots: they read as empty.
+        for (int32_t j = cuenta + 1; j <= largo; ++j) fila[static_cast<size_t>(j)] = static_cast<int16_t>(-j);
+    }
+    t.EtiquetasRotacion[0] = piezas.back();
+    for (int32_t k = 1; k <= largo; ++k)
+        t.IndiceRotado[static_cast<size_t>(t.TablaRotaciones[1][static_cast<size_t>(k)])] = static_cast<int16_t>(k);
+    for (auto& etiqueta : t.EtiquetasRotacion) {
+        ResuelveReferencias(s, etiqueta);
+        if (!s.MensajeError.empty()) return false;
+    }
+    return true;
+}
+
 bool CompilaRotaciones(Sesion& s, const std::string& peje, bool& cambio) {
     EstadoTablas& t = s.Tablas;
     cambio = false;
@@ -32,67 +101,10 @@ bool CompilaRotaciones(Sesion& s, const std::string& peje, bool& cambio) {
         flota = !texto.empty();
     }
     const bool cr = !BuscaClausula(peje, "CR").empty();
-    const std::vector<std::string> piezas = Divide(Reemplaza(texto, ")", "("), "(");
-
-    const size_t variables = static_cast<size_t>(NumColumnasEntero(s) + s.Sintaxis.Temp.NumTemporarias);
-    t.IndiceRotado.assign(variables + 1, 0);
-    t.TablaRotaciones.assign(2, std::vector<int16_t>(2, 0));
-    t.EtiquetasRotacion.assign(2, "");
-
-    int32_t rotaciones = 1;
-    if (!texto.empty()) {
-        // Labels and column lists alternate, so a closed text has an odd number of pieces.
-        if (piezas.size() % 2 == 0)
-            return Rechaza(s, "FALTA CERRAR UN PARÉNTESIS EN LA ROTACION\n" + texto);
-        rotaciones = static_cast<int32_t>(piezas.size() / 2);
-        std::vector<std::vector<double>> listas(static_cast<size_t>(rotaciones) + 1);
-        int32_t largo = 0, primera = 1;
-        for (int32_t k = 1; k <= rotaciones; ++k) {
-            const std::string& lista = piezas[static_cast<size_t>(2 * k - 1)];
-            auto& columnas = listas[static_cast<size_t>(k)];
-            LeeLista(s, 1, lista, columnas);
-            if (!s.MensajeError.empty()) return false;
-            const auto cuenta = static_cast<int32_t>(columnas[0]);
-            if (k == 1) largo = cuenta;
-            if (cr) {
-                if (cuenta > largo) largo = cuenta, primera = k;
-            } else if (cuenta != largo) {
-                return Rechaza(s, "LA ROTACION" + TextoConSigno(k) + " (" + lista + ")" + " TIENE" + TextoConSigno(cuenta) +
-                                      " COLUMNAS\nLA ROTACION 1 TIENE" + TextoConSigno(largo) + " COLUMNAS");
-            }
-        }
-        if (cr && primera > 1)
-            return Rechaza(s, "LA ROTACIÓN" + TextoConSigno(primera) + " DEBE SER LA PRIMERA,\nTIENE" + TextoConSigno(largo) +
-                                  " COLUMNAS");
-
-        t.IndiceRotado.assign(variables + 1, 0);
-        t.TablaRotaciones.assign(static_cast<size_t>(rotaciones) + 1,
-                                 std::vector<int16_t>(static_cast<size_t>(largo) + 1, 0));
-        t.EtiquetasRotacion.assign(static_cast<size_t>(rotaciones) + 1, "");
-        for (int32_t k = 1; k <= rotaciones; ++k) {
-            t.EtiquetasRotacion[static_cast<size_t>(k)] = Recorta(piezas[static_cast<size_t>(2 * k - 2)]);
-            const auto& columnas = listas[static_cast<size_t>(k)];
-            const auto cuenta = static_cast<int32_t>(columnas[0]);
-            auto& fila = t.TablaRotaciones[static_cast<size_t>(k)];
-            for (int32_t j = 1; j <= cuenta; ++j) {
-                const double c = columnas[static_cast<size_t>(j)];
-                if (c < 1 || c > static_cast<double>(variables))
-                    return Rechaza(s, TextoConSigno(c) + " columa fuera de rango en " + piezas[static_cast<size_t>(2 * k - 1)]);
-                fila[static_cast<size_t>(j)] = static_cast<int16_t>(std::lround(c));
-            }
-            // A shorter rotation has no column for its last slots: they read as empty.
-            for (int32_t j = cuenta + 1; j <= largo; ++j) fila[static_cast<size_t>(j)] = static_cast<int16_t>(-j);
-        }
-        t.EtiquetasRotacion[0] = piezas.back();
-        for (int32_t k = 1; k <= largo; ++k)
-            t.IndiceRotado[static_cast<size_t>(t.TablaRotaciones[1][static_cast<size_t>(k)])] = static_cast<int16_t>(k);
-        for (auto& etiqueta : t.EtiquetasRotacion) {
-            ResuelveReferencias(s, etiqueta);
-            if (!s.MensajeError.empty()) return false;
-        }
-    }
+    if (!ConstruyeRotaciones(s, texto, cr)) return false;
 
     const auto casos = static_cast<int32_t>(s.Proyecto.NumCasos);
+    const int32_t rotaciones = NumRotaciones(s);
     t.Universo.LargoUniverso = flota ? casos : rotaciones * casos;
     t.Universo.SaltoRotacion = flota ? 0 : casos;
     if (texto != t.RotacionEjeCompilada) {

@@ -10,6 +10,18 @@
 
 namespace orva {
 
+// How the refusals of a rotation text read: as the tables and the SPSS exports
+// write them (upper case), or as the Excel data export does (sentence case).
+enum class MensajesRotacion { Mayusculas, Oracion };
+
+// Builds TablaRotaciones, IndiceRotado and EtiquetasRotacion from a rotation text:
+// labels and parenthesised column lists, then the title of the rotation variable.
+// `cr` lets the rotations differ in length (the first must be the longest). An empty
+// text gives one rotation. A refused text is shown, left in MensajeError, and
+// returns false.
+bool ConstruyeRotaciones(Sesion& s, const std::string& texto, bool cr,
+                         MensajesRotacion estilo = MensajesRotacion::Mayusculas);
+
 // Builds TablaRotaciones, IndiceRotado and EtiquetasRotacion from the clauses
 // of an axis text, and sets LargoUniverso and SaltoRotacion. `cambio` tells
 // whether the rotation text differs from that of the axis compiled before

@@ -87,3 +87,12 @@ TEST(Numeros, TextoConSignoDejaUnBlancoAnteLosNoNegativos) {
     EXPECT_EQ(TextoConSigno(0), " 0");
     EXPECT_EQ(TextoConSigno(-2.5), "-2.5");
 }
+
+TEST(Numeros, TextoGeneralConSieteCifras) {
+    struct Caso { float v; const char* t; } casos[] = {
+        {5, "5"},           {0.5f, ".5"},          {-0.25f, "-.25"},      {2.5f, "2.5"},       {0, "0"},
+        {-3, "-3"},         {1234567, "1234567"},  {10000000, "1E+07"},   {12345678, "1.234568E+07"},
+        {-10000001, "-1E+07"}, {0.0001f, ".0001"}, {0.00001f, "1E-05"},   {3.14159265f, "3.141593"},
+        {0.1f, ".1"},       {99, "99"}};
+    for (auto& c : casos) EXPECT_EQ(TextoGeneral(c.v), c.t) << c.t;
+}

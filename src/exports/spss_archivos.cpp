@@ -1,0 +1,246 @@
+#include "exports/spss_archivos.h"
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+
+#include "exports/apostrofes.h"
+#include "platform/archivos.h"
+#include "platform/numeros.h"
+#include "platform/texto.h"
+#include "project/codificacion.h"
+#include "project/etiquetas.h"
+#include "project/registros.h"
+#include "project/traduccion.h"
+#include "sesion/sesion.h"
+#include "syntax/condiciones.h"
+#include "tables/rotaciones.h"
+
+namespace orva {
+
+namespace {
+
+constexpr const char* kFin = "\r\n";
+// Data lines are gathered and written in blocks of about this size.
+constexpr size_t kBloqueDatos = 1 << 16;
+// Positions in the field list are 16-bit numbers in the statistics package's syntax.
+constexpr int32_t kPosicionMaxima = 32767;
+
+// The values that stand for a field without a number: empty, not numeric, dots,
+// dashes or commas. They reach the statistics package as system-missing (a blank
+// field), not as the numbers that code them here.
+bool SinNumero(float valor) {
+    return valor == static_cast<float>(ValorVacio) || valor == static_cast<float>(ValorNoNumerico) ||
+           valor == static_cast<float>(ValorPuntos) || valor == static_cast<float>(ValorGuiones) ||
+           valor == static_cast<float>(ValorComas);
+}
+
+// The number of a numeric field of the current record, recoded; none when it has no number.
+std::optional<float> ValorCampo(Sesion& s, const VariableExportada& v, int16_t columna) {
+    const float valor = Recodifica(v, static_cast<float>(ValorColumna(s, columna)));
+    if (SinNumero(valor)) return std::nullopt;
+    return valor;
+}
+
+std::string Entre(std::string texto) {
+    DuplicaApostrofes(texto);
+    return "'" + texto + "'";
+}
+
+// A label translated sentence by sentence (its pieces between ". ").
+std::string TraducePorFrases(Sesion& s, const std::string& texto) {
+    std::string r;
+    const std::vector<std::string> piezas = Divide(texto, ". ");
+    for (size_t i = 0; i < piezas.size(); ++i) r += (i ? ". " : "") + TraduceTexto(s, piezas[i]);
+    return r;
+}
+
+// Calls `porRegistro` for every case in every rotation that passes filter 1, in
+// that order; stops when it returns false or a routine leaves an error text (that
+// routine has shown it).
+bool RecorreRegistros(Sesion& s, bool progreso, const std::function<bool()>& porRegistro) {
+    const auto casos = static_cast<int32_t>(s.Proyecto.NumCasos);
+    const int32_t rotaciones = NumRotaciones(s);
+    s.MensajeError.clear();
+    for (int32_t c = 1; c <= casos; ++c) {
+        // Every case would repaint the status bar for nothing the eye can follow.
+        if (progreso && (c % 100 == 0 || c == casos)) s.UI->PanelEstado(4, TextoEntero(c) + "/" + TextoEntero(casos));
+        s.Proyecto.CasoActual = c;
+        LeeRegistroActual(s);
+        for (int32_t r = 1; r <= rotaciones; ++r) {
+            s.Tablas.RotacionActual = static_cast<int16_t>(r);
+            const bool pasa = EvaluaFiltro(s, 1);
+            if (s.MensajeError.empty() && pasa && !porRegistro()) return false;
+            if (!s.MensajeError.empty()) return false;
+        }
+    }
+    return true;
+}
+
+bool MideVariable(Sesion& s, VariableExportada& v) {
+    if (v.Clase == ClaseYB) {
+        v.Anchos.assign(v.CodigosEtiquetados.size(), 1);
+        return true;
+    }
+    if (v.Clase == ClaseYA) {
+        const std::string t = TextoColumna(s, v.Columnas[0]);
+        if (!s.MensajeError.empty()) return false;
+        if (v.Anchos.empty()) v.Anchos.assign(1, 0);
+        v.Anchos[0] = std::max(v.Anchos[0], static_cast<int32_t>(t.size()));
+        return true;
+    }
+    if (v.Anchos.empty()) v.Anchos.assign(v.Columnas.size(), 0);
+    for (size_t k = 0; k < v.Columnas.size(); ++k) {
+        const int16_t c = v.Columnas[k];
+        const std::optional<float> valor = ValorCampo(s, v, c);
+        // A slot that a shorter rotation lacks reads as empty and has no field to check.
+        if (c >= 1 && c <= NumColumnasEntero(s) && ColumnaRotada(s, c) >= 1) {
+            const std::string t = TextoColumna(s, c);
+            if (!s.MensajeError.empty()) return RechazaExportacion(s, s.MensajeError);
+            if (t.size() > 6)
+                return RechazaExportacion(s, v.Enunciado + "\nLas columnas de longitud mayor que 6 deben definirse como tipo A");
+        }
+        const auto largo = static_cast<int32_t>(valor ? TextoGeneral(*valor).size() : 1);
+        v.Anchos[k] = std::max(v.Anchos[k], largo);
+    }
+    return true;
+}
+
+bool MideCampos(Sesion& s, PlanSpss& plan, bool progreso) {
+    s.UI->PanelEstado(3, "Campos...");
+    for (VariableExportada& v : plan.Variables) v.Anchos.clear();
+    return RecorreRegistros(s, progreso, [&] {
+        for (VariableExportada& v : plan.Variables)
+            if (!MideVariable(s, v)) return false;
+        return true;
+    });
+}
+
+// The value labels of a Y or YS statement, after the lines of its fields.
+std::string EtiquetasValor(Sesion& s, const VariableExportada& v, const std::vector<std::string>& etiquetas,
+                           const std::string& nombres) {
+    std::string lineas;
+    for (size_t i = 1; i < etiquetas.size(); ++i) {
+        if (Recorta(etiquetas[i]).empty()) continue;
+        const float codigo = Recodifica(v, static_cast<float>(i));
+        lineas += "  " + std::string(codigo < 0 ? "" : " ") + TextoGeneral(codigo) + "  " +
+                  Entre(TraducePorFrases(s, etiquetas[i])) + kFin;
+    }
+    if (lineas.empty()) return "";
+    lineas.insert(lineas.size() - 2, ".");
+    return "value labels  " + nombres + kFin + lineas;
+}
+
+bool ArmaDiccionario(Sesion& s, PlanSpss& plan, bool progreso, std::string& campos, std::string& diccionario) {
+    int32_t posicion = 1;
+    const size_t n = plan.Variables.size();
+    for (size_t j = 0; j < n; ++j) {
+        VariableExportada& v = plan.Variables[j];
+        if (progreso) s.UI->PanelEstado(4, TextoEntero(static_cast<long long>(j + 1)) + "/" + TextoEntero(static_cast<long long>(n)));
+        if (v.Anchos.empty()) continue;
+        std::vector<std::string> etiquetas;
+        if (v.Clase != ClaseYA) {
+            EtiquetasColumna(s, 1, v.Columnas[0], etiquetas);
+            if (!s.MensajeError.empty()) return RechazaExportacion(s, s.MensajeError + "\n" + v.Enunciado);
+        }
+        std::string nombres;
+        for (size_t k = 0; k < v.Anchos.size(); ++k) {
+            const int32_t fin = posicion + v.Anchos[k] - 1;
+            if (fin > kPosicionMaxima)
+                return RechazaExportacion(s, v.Enunciado + "\nLa línea de datos pasaría de " + TextoEntero(kPosicionMaxima) +
+                                      " posiciones");
+            const std::string nombre = v.Anchos.size() == 1 ? v.Nombre : v.Nombre + "_" + TextoEntero(static_cast<long long>(k + 1));
+            nombres += " " + nombre;
+            campos += nombre + " " + TextoEntero(posicion) + "-" + TextoEntero(fin) + (v.Clase == ClaseYA ? " (a)" : " (f)") + kFin;
+            posicion = fin + 1;
+            ResuelveReferencias(s, v.Titulo);
+            if (!s.MensajeError.empty()) return false;
+            v.Titulo = TraducePorFrases(s, v.Titulo);
+            diccionario += "variable labels  " + nombre + " " + Entre(v.Titulo) + "." + kFin;
+            if (!v.ValoresPerdidos.empty()) diccionario += "missing value " + nombre + "(" + v.ValoresPerdidos + ")." + kFin;
+            diccionario += "variable width " + nombre + "(6)." + kFin;
+            if (v.Clase == ClaseYB) {
+                const auto codigo = static_cast<size_t>(v.CodigosEtiquetados[k]);
+                diccionario += "value labels  " + nombre + kFin + "1 " + Entre(TraduceTexto(s, etiquetas[codigo])) + "." + kFin;
+            }
+        }
+        if (v.Clase == ClaseY || v.Clase == ClaseYS) diccionario += EtiquetasValor(s, v, etiquetas, nombres);
+    }
+    return true;
+}
+
+// The fields of one variable for the current record.
+bool AgregaCampos(Sesion& s, const VariableExportada& v, std::string& linea) {
+    if (v.Clase == ClaseYA) {
+        if (v.Anchos.empty()) return true;
+        std::string t = Recorta(TextoColumna(s, v.Columnas[0]));
+        if (!s.MensajeError.empty()) return false;
+        t.resize(static_cast<size_t>(v.Anchos[0]), ' ');
+        linea += t;
+    } else if (v.Clase == ClaseYB) {
+        std::string campo(v.Anchos.size(), ' ');
+        for (int16_t c : v.Columnas) {
+            const double valor = ValorColumna(s, c);
+            for (size_t i = 0; i < campo.size(); ++i)
+                if (valor == v.CodigosEtiquetados[i]) campo[i] = '1';
+        }
+        linea += campo;
+    } else {
+        for (size_t k = 0; k < v.Anchos.size(); ++k) {
+            const std::optional<float> valor = ValorCampo(s, v, v.Columnas[k]);
+            const auto ancho = static_cast<size_t>(v.Anchos[k]);
+            const std::string t = std::string(ancho, ' ') + (valor ? TextoGeneral(*valor) : "");
+            linea += t.substr(t.size() - ancho);
+        }
+    }
+    return true;
+}
+
+bool EscribeDatos(Sesion& s, const PlanSpss& plan, bool progreso, ArchivoAparte& archivo) {
+    std::string bloque;
+    auto vuelca = [&] {
+        const std::string e = archivo.Escribe(bloque);
+        bloque.clear();
+        return e.empty() || RechazaExportacion(s, e);
+    };
+    const bool completo = RecorreRegistros(s, progreso, [&] {
+        for (const VariableExportada& v : plan.Variables)
+            if (!AgregaCampos(s, v, bloque)) return false;
+        bloque += kFin;
+        return bloque.size() < kBloqueDatos || vuelca();
+    });
+    return completo && vuelca();
+}
+
+} // namespace
+
+std::string TextoSintaxisSpss(const std::string& datosEnSintaxis, const std::string& campos,
+                              const std::string& diccionario, const std::string& final) {
+    // The statistics package reads the data file and keeps its texts in the code
+    // page of the project's files, so that an accented text takes one column.
+    return std::string("SET LOCALE='WINDOWS-1252'.") + kFin + "DATA LIST FILE=" + Entre(datosEnSintaxis) + "/" + kFin +
+           campos + kFin + "." + kFin + "EXECUTE." + kFin + diccionario + kFin + "." + kFin + final;
+}
+
+bool GrabaArchivosSpss(Sesion& s, PlanSpss& plan, const FormaArchivosSpss& forma) {
+    if (!MideCampos(s, plan, forma.Progreso)) return false;
+    if (forma.EstadoEtiquetas) s.UI->PanelEstado(3, "Etiquetas...");
+    std::string campos, diccionario;
+    if (!ArmaDiccionario(s, plan, forma.Progreso, campos, diccionario)) return false;
+
+    // Both files are written aside and put in place only once both are whole.
+    ArchivoAparte datos, sintaxis;
+    std::string e = datos.Abre(forma.Datos);
+    if (e.empty()) e = sintaxis.Abre(forma.Sintaxis);
+    if (!e.empty()) return RechazaExportacion(s, e);
+    s.UI->PanelEstado(3, forma.EstadoDatos);
+    if (!EscribeDatos(s, plan, forma.Progreso, datos)) return false;
+    if (!forma.EstadoSintaxis.empty()) s.UI->PanelEstado(3, forma.EstadoSintaxis);
+    e = sintaxis.Escribe(TextoSintaxisSpss(forma.DatosEnSintaxis, campos, diccionario, forma.Final));
+    if (e.empty()) e = datos.Confirma();
+    if (e.empty()) e = sintaxis.Confirma();
+    if (!e.empty()) return RechazaExportacion(s, e);
+    return true;
+}
+
+} // namespace orva

@@ -1,0 +1,39 @@
+// The output side of the SPSS exports: a widths pass over the exported records
+// (every case in every rotation that passes the filter), the field list and the
+// dictionary of the syntax, a data pass that writes one fixed-width line per
+// record, and the two files, both written aside and put in place together at
+// the end, so that a failure leaves neither a new data file nor a new syntax.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "exports/spss_plan.h"
+
+namespace orva {
+
+namespace fs = std::filesystem;
+
+struct Sesion;
+
+// What differs between the exports that write the files.
+struct FormaArchivosSpss {
+    fs::path Datos;                    // the data file
+    fs::path Sintaxis;                 // the syntax file
+    std::string DatosEnSintaxis;       // how the DATA LIST line names the data file
+    bool Progreso = false;             // panel 4 counts the cases and variables
+    bool EstadoEtiquetas = true;       // panel 3 "Etiquetas..." while the dictionary is built
+    std::string EstadoDatos = "Datos...";
+    std::string EstadoSintaxis;        // panel 3 while the syntax is written ("" keeps the last)
+    std::string Final;                 // a last command after the syntax, without a line end
+};
+
+// Runs the passes and writes both files. False after the failure was shown; both
+// files are then as they were.
+bool GrabaArchivosSpss(Sesion& s, PlanSpss& plan, const FormaArchivosSpss& forma);
+
+// The syntax text from its parts (exposed for the tests of its layout).
+std::string TextoSintaxisSpss(const std::string& datosEnSintaxis, const std::string& campos,
+                              const std::string& diccionario, const std::string& final);
+
+} // namespace orva

@@ -1,0 +1,97 @@
+// SALIDA SPSS: the syntax of the SPSS exports run through the statistics package
+// (PSPP), waited for. Its data and syntax go to files of unique names in the work
+// folder; the data file named by ARCHIVO is saved beside its place and put there
+// only when PSPP ended without errors, so a failed run leaves the old one whole.
+#include "exports/spss.h"
+
+#include <system_error>
+#include <vector>
+
+#include "exports/apostrofes.h"
+#include "exports/spss_archivos.h"
+#include "platform/archivos.h"
+#include "platform/estadistica_pspp.h"
+#include "platform/rutas.h"
+#include "sesion/sesion.h"
+
+namespace orva {
+
+namespace {
+
+// Files of one run, removed when it ends unless kept.
+class Temporales {
+public:
+    ~Temporales() {
+        std::error_code ec;
+        for (const fs::path& r : rutas_) fs::remove(r, ec);
+    }
+    fs::path Nuevo(const fs::path& carpeta, std::string_view prefijo, std::string_view sufijo) {
+        rutas_.push_back(ArchivoTemporalUnico(carpeta, prefijo, sufijo));
+        return rutas_.back();
+    }
+    void Conserva(const fs::path& ruta) { std::erase(rutas_, ruta); }
+
+private:
+    std::vector<fs::path> rutas_;
+};
+
+fs::path CarpetaDeTrabajo(const Sesion& s) {
+    const fs::path& trabajo = s.Proyecto.Carpetas.CarpetaTrabajo;
+    return trabajo.empty() ? CarpetaTemporal() : trabajo;
+}
+
+// The file that ARCHIVO names; a name without a folder lies in the project folder.
+fs::path RutaArchivo(const Sesion& s, const std::string& archivo) {
+    const fs::path ruta = RutaDeTexto(archivo);
+    return ruta.is_relative() ? s.Proyecto.CarpetaProyecto / ruta : ruta;
+}
+
+void CorreSPSS(Sesion& s) {
+    PlanSpss plan;
+    if (!LeePlanSpss(s, FormaExportacion{}, plan)) return;
+    Temporales temporales;
+    fs::path destino, aparte;
+    if (!plan.Archivo.empty()) {
+        destino = RutaArchivo(s, plan.Archivo);
+        std::error_code ec;
+        if (!fs::is_directory(destino.parent_path(), ec))
+            return void(RechazaExportacion(s, "No existe la carpeta del archivo " + plan.Archivo));
+        aparte = temporales.Nuevo(destino.parent_path(), ".orva", ".sav");
+    }
+    const fs::path trabajo = CarpetaDeTrabajo(s);
+    FormaArchivosSpss forma;
+    forma.Datos = temporales.Nuevo(trabajo, "orva", ".tmp");
+    forma.Sintaxis = temporales.Nuevo(trabajo, "orva", ".sps");
+    const fs::path informe = temporales.Nuevo(trabajo, "orva", ".txt");
+    forma.DatosEnSintaxis = TextoDeRuta(forma.Datos);
+    forma.EstadoEtiquetas = false;
+    forma.EstadoDatos = "Grabando datos...";
+    forma.EstadoSintaxis = "Generando SPSS...";
+    if (!aparte.empty()) {
+        std::string ruta = TextoDeRuta(aparte);
+        DuplicaApostrofes(ruta);
+        forma.Final = "SAVE OUTFILE='" + ruta + "'/COMPRESSED.";
+    }
+    if (!GrabaArchivosSpss(s, plan, forma)) return;
+
+    const ResultadoPspp r = EjecutaSintaxisPspp(forma.Sintaxis, informe, trabajo);
+    if (!r.error.empty()) {
+        // The syntax and its data stay in the work folder, where PSPP's lines point.
+        temporales.Conserva(forma.Sintaxis);
+        temporales.Conserva(forma.Datos);
+        return void(RechazaExportacion(s, r.error));
+    }
+    if (!aparte.empty()) {
+        const std::string e = ReemplazaArchivo(aparte, destino);
+        if (!e.empty()) return void(RechazaExportacion(s, e));
+    }
+    s.UI->PanelEstado(3, "Preparado");
+}
+
+} // namespace
+
+void ExportarSPSS(Sesion& s) {
+    ProtegeExportacion(s, [&s] { CorreSPSS(s); });
+}
+
+} // namespace orva

@@ -1,0 +1,278 @@
+// SALIDA SPS and SALIDA SPSS over the project EXPOR: the syntax and data files
+// as written, PSPP's own listing of them against what the project holds, the
+// .sav that the run through PSPP saves read back, and the failures that must
+// leave the files of an earlier export as they were.
+#include <gtest/gtest.h>
+
+#include "exports/spss.h"
+#include "platform/estadistica.h"
+#include "platform/estadistica_pspp.h"
+#include "platform/numeros.h"
+#include "platform/rutas.h"
+#include "proyecto_exportacion.h"
+#include "pspp_csv.h"
+
+namespace orva::prueba {
+namespace {
+
+// Every kind of variable: a single, one with a missing value, a multiple with
+// missing values, a recode, a text, dichotomies and a numeric field with decimals.
+const std::string kSintaxis = "SALIDA SPS\n"
+                              "Y SEXO\n"
+                              "Y EDAD,VP 99\n"
+                              "YS \"USA,NOM usa,VP 9\n"
+                              "Y ENVASE,REC 9=0\n"
+                              "YA CIUDAD\n"
+                              "YB \"USA,NOM marca\n"
+                              "Y PUNTOS";
+
+class ExportacionSpss : public ConProyectoExportacion {
+protected:
+    fs::path salida() const { return carpeta.Ruta() / "salida"; }
+    // SALIDA SPS into the folder `salida`.
+    void ExportaSps(const std::string& sintaxis) {
+        fs::create_directories(salida());
+        Cajas(sintaxis);
+        ui.archivosElegidos = {salida()};
+        ExportarSPS(s);
+    }
+};
+
+TEST_F(ExportacionSpss, SintaxisYDatosComoSeEscriben) {
+    ExportaSps(kSintaxis);
+    ASSERT_TRUE(ui.mensajes.empty()) << ui.UltimoMensaje();
+    EXPECT_EQ(ui.paneles[3], "Preparado");
+    ASSERT_EQ(ui.selectores.size(), 1u);
+    EXPECT_EQ(ui.selectores[0].tipo, "carpeta");
+
+    // PUNTOS: " .5", "-12", dots (no number: a blank) and "100".
+    // Fields: SEXO, EDAD, usa_1..3, ENVASE (9 recoded 0), CIUDAD, marca_1..3, PUNTOS.
+    EXPECT_EQ(LeeTodo(salida() / "orva.dat"), std::string("1") + "25" + "12 " + "1" + "Córdoba " + "11 " + " .5\r\n" +
+                                                  "2" + "40" + "29 " + "2" + "Ñuñoa   " + " 11" + "-12\r\n" +
+                                                  "1" + "  " + "   " + "0" + "Lima    " + "   " + "   \r\n" +
+                                                  "2" + "33" + "1  " + "1" + "San José" + "1  " + "100\r\n");
+    const std::string esperada = "SET LOCALE='WINDOWS-1252'.\r\n"
+                                 "DATA LIST FILE='" + TextoDeRuta(salida() / "orva.dat") + "'/\r\n"
+                                 "SEXO 1-1 (f)\r\n"
+                                 "EDAD 2-3 (f)\r\n"
+                                 "usa_1 4-4 (f)\r\n"
+                                 "usa_2 5-5 (f)\r\n"
+                                 "usa_3 6-6 (f)\r\n"
+                                 "ENVASE 7-7 (f)\r\n"
+                                 "CIUDAD 8-15 (a)\r\n"
+                                 "marca_1 16-16 (f)\r\n"
+                                 "marca_2 17-17 (f)\r\n"
+                                 "marca_3 18-18 (f)\r\n"
+                                 "PUNTOS 19-21 (f)\r\n"
+                                 "\r\n"
+                                 ".\r\n"
+                                 "EXECUTE.\r\n"
+                                 "variable labels  SEXO 'Sexo del entrevistado'.\r\n"
+                                 "variable width SEXO(6).\r\n"
+                                 "value labels   SEXO\r\n"
+                                 "   1  'Hombre'\r\n"
+                                 "   2  'Mujer'.\r\n"
+                                 "variable labels  EDAD 'Edad'.\r\n"
+                                 "missing value EDAD( 99).\r\n"
+                                 "variable width EDAD(6).\r\n"
+                                 "variable labels  usa_1 'Marcas que usa'.\r\n"
+                                 "missing value usa_1( 9).\r\n"
+                                 "variable width usa_1(6).\r\n"
+                                 "variable labels  usa_2 'Marcas que usa'.\r\n"
+                                 "missing value usa_2( 9).\r\n"
+                                 "variable width usa_2(6).\r\n"
+                                 "variable labels  usa_3 'Marcas que usa'.\r\n"
+                                 "missing value usa_3( 9).\r\n"
+                                 "variable width usa_3(6).\r\n"
+                                 "value labels   usa_1 usa_2 usa_3\r\n"
+                                 "   1  'Coca'\r\n"
+                                 "   2  'Pepsi'\r\n"
+                                 "   9  'Ns/Nc'.\r\n"
+                                 "variable labels  ENVASE '¿Le gustó l''envase? '.\r\n"
+                                 "variable width ENVASE(6).\r\n"
+                                 "value labels   ENVASE\r\n"
+                                 "   1  'Sí, mucho'\r\n"
+                                 "   2  'No l''aprecia '\r\n"
+                                 "   0  'Ns/Nc'.\r\n"
+                                 "variable labels  CIUDAD 'Ciudad'.\r\n"
+                                 "variable width CIUDAD(6).\r\n"
+                                 "variable labels  marca_1 'Marcas que usa'.\r\n"
+                                 "variable width marca_1(6).\r\n"
+                                 "value labels  marca_1\r\n"
+                                 "1 'Coca'.\r\n"
+                                 "variable labels  marca_2 'Marcas que usa'.\r\n"
+                                 "variable width marca_2(6).\r\n"
+                                 "value labels  marca_2\r\n"
+                                 "1 'Pepsi'.\r\n"
+                                 "variable labels  marca_3 'Marcas que usa'.\r\n"
+                                 "variable width marca_3(6).\r\n"
+                                 "value labels  marca_3\r\n"
+                                 "1 'Ns/Nc'.\r\n"
+                                 "variable labels  PUNTOS 'Puntaje'.\r\n"
+                                 "variable width PUNTOS(6).\r\n"
+                                 "\r\n"
+                                 ".\r\n";
+    EXPECT_EQ(LeeTodo(salida() / "orva.sps"), esperada);
+}
+
+TEST_F(ExportacionSpss, PsppLeeLosArchivosComoLosTieneElProyecto) {
+    ExportaSps(kSintaxis + ",T Puntaje d\\'él");
+    ASSERT_TRUE(ui.mensajes.empty()) << ui.UltimoMensaje();
+    // PSPP lists the data and the dictionary that the written syntax made.
+    EscribeArchivo(salida() / "lista.sps", LeeTodo(salida() / "orva.sps") +
+                                               "FORMATS PUNTOS (F6.2).\r\nLIST.\r\nDISPLAY DICTIONARY.\r\n");
+    const ResultadoPspp r = EjecutaSintaxisPspp(salida() / "lista.sps", salida() / "lista.csv");
+    ASSERT_EQ(r.error, "") << r.salida;
+    ASSERT_EQ(r.codigo, 0);
+    const std::string csv = LeeTodo(salida() / "lista.csv");
+
+    EXPECT_EQ(Unidas(TablaCsv(csv, "Data List")),
+              (std::vector<std::string>{"SEXO|EDAD|usa_1|usa_2|usa_3|ENVASE|CIUDAD|marca_1|marca_2|marca_3|PUNTOS",
+                                        "1|25|1|2|.|1|Córdoba|1|1|.|.50",
+                                        "2|40|2|9|.|2|Ñuñoa|.|1|1|-12.00",
+                                        "1|.|.|.|.|0|Lima|.|.|.|.  ",
+                                        "2|33|1|.|.|1|San José|1|.|.|100.00"}))
+        << csv;
+
+    std::vector<std::string> variables;
+    const auto filas = TablaCsv(csv, "Variables");
+    ASSERT_FALSE(filas.empty()) << csv;
+    const auto& titulos = filas[0];
+    const auto columna = [&](const std::string& t) {
+        return static_cast<size_t>(std::find(titulos.begin(), titulos.end(), t) - titulos.begin());
+    };
+    for (size_t i = 1; i < filas.size(); ++i)
+        variables.push_back(filas[i][columna("Name")] + "|" + filas[i][columna("Label")] + "|" +
+                            filas[i][columna("Missing Values")]);
+    EXPECT_EQ(variables, (std::vector<std::string>{
+                             "SEXO|Sexo del entrevistado|", "EDAD|Edad|99", "usa_1|Marcas que usa|9",
+                             "usa_2|Marcas que usa|9", "usa_3|Marcas que usa|9", "ENVASE|¿Le gustó l'envase? |",
+                             "CIUDAD|Ciudad|", "marca_1|Marcas que usa|", "marca_2|Marcas que usa|",
+                             "marca_3|Marcas que usa|", "PUNTOS|Puntaje d'él |"}));
+
+    // The value labels, each variable's rows under its label (user-missing values marked [a]).
+    EXPECT_EQ(Unidas(TablaCsv(csv, "Value Labels")),
+              (std::vector<std::string>{"Variable Value||Label",
+                                        "Sexo del entrevistado|1|Hombre",
+                                        "|2|Mujer",
+                                        "Marcas que usa|1|Coca",
+                                        "|2|Pepsi",
+                                        "|9[a]|Ns/Nc",
+                                        "Marcas que usa|1|Coca",
+                                        "|2|Pepsi",
+                                        "|9[a]|Ns/Nc",
+                                        "Marcas que usa|1|Coca",
+                                        "|2|Pepsi",
+                                        "|9[a]|Ns/Nc",
+                                        "¿Le gustó l'envase? |0|Ns/Nc",
+                                        "|1|Sí, mucho",
+                                        "|2|No l'aprecia ",
+                                        "Marcas que usa|1|Coca",
+                                        "Marcas que usa|1|Pepsi",
+                                        "Marcas que usa|1|Ns/Nc",
+                                        "Footnote: a. User-missing value"}))
+        << csv;
+}
+
+TEST_F(ExportacionSpss, RotacionesYFiltroDeLosDatos) {
+    ExportaSps("ROTAR Marca A (16 17) Marca B (18 19) Marcas\nFILTRO 16=1\nY 16\nY 17\nY @ROT");
+    ASSERT_TRUE(ui.mensajes.empty()) << ui.UltimoMensaje();
+    // Each case once per rotation that passes: the brand it knows, its rating, the rotation.
+    EXPECT_EQ(LeeTodo(salida() / "orva.dat"), "111\r\n122\r\n121\r\n112\r\n");
+    const std::string sintaxis = LeeTodo(salida() / "orva.sps");
+    EXPECT_NE(sintaxis.find("variable labels  c-9999 ' Marcas'.\r\n"), std::string::npos) << sintaxis;
+    EXPECT_NE(sintaxis.find("value labels   c-9999\r\n   1  'Marca A'\r\n   2  'Marca B'.\r\n"), std::string::npos)
+        << sintaxis;
+}
+
+TEST_F(ExportacionSpss, UnFalloOUnaCarpetaCanceladaDejanLosArchivosAnteriores) {
+    fs::create_directories(salida());
+    EscribeArchivo(salida() / "orva.sps", "sintaxis anterior");
+    EscribeArchivo(salida() / "orva.dat", "datos anteriores");
+    // A field of eight columns read as a number is refused in the widths pass.
+    ExportaSps("Y CIUDAD");
+    EXPECT_EQ(ui.UltimoMensaje(), "Y CIUDAD\nLas columnas de longitud mayor que 6 deben definirse como tipo A");
+    EXPECT_NE(ui.paneles[3], "Preparado");
+    EXPECT_EQ(LeeTodo(salida() / "orva.sps"), "sintaxis anterior");
+    EXPECT_EQ(LeeTodo(salida() / "orva.dat"), "datos anteriores");
+
+    Cajas("Y SEXO");
+    ui.archivosElegidos.clear();
+    ExportarSPS(s);
+    EXPECT_TRUE(ui.mensajes.empty());
+    EXPECT_EQ(LeeTodo(salida() / "orva.dat"), "datos anteriores");
+}
+
+TEST_F(ExportacionSpss, SpssGuardaElArchivoQueNombraArchivo) {
+    Cajas("SALIDA SPSS\nARCHIVO otro.sav\nY SEXO\nYS \"USA,NOM usa,VP 9\nYA CIUDAD\nY PUNTOS,T Puntaje d\\'él",
+          "ARCHIVO datos.sav");
+    // The last ARCHIVO counts, in the Exportación box as well as in Inicio.
+    s.Ventana.Cajas[3].Text += "\r\nARCHIVO datos.sav";
+    ExportarSPSS(s);
+    ASSERT_TRUE(ui.mensajes.empty()) << ui.UltimoMensaje();
+    EXPECT_EQ(ui.paneles[3], "Preparado");
+    EXPECT_FALSE(fs::exists(Proyecto() / "otro.sav"));
+
+    DiccionarioSav d;
+    std::vector<std::vector<ValorSav>> casos;
+    ASSERT_EQ(LeeSav(Proyecto() / "datos.sav", d, [&](const std::vector<ValorSav>& v) {
+                  casos.push_back(v);
+                  return true;
+              }),
+              "");
+    ASSERT_EQ(d.variables.size(), 6u);
+    std::vector<std::string> nombres;
+    for (const VariableSav& v : d.variables) nombres.push_back(v.nombre + "|" + v.etiqueta);
+    EXPECT_EQ(nombres, (std::vector<std::string>{"SEXO|Sexo del entrevistado", "usa_1|Marcas que usa",
+                                                 "usa_2|Marcas que usa", "usa_3|Marcas que usa", "CIUDAD|Ciudad",
+                                                 "PUNTOS|Puntaje d'él"}));
+    EXPECT_EQ(d.variables[0].etiquetasValor,
+              (std::vector<EtiquetaValorSav>{{ValorSav::Numero(1), "Hombre"}, {ValorSav::Numero(2), "Mujer"}}));
+    EXPECT_EQ(d.variables[2].perdidos, (std::vector<PerdidoSav>{{ValorSav::Numero(9), ValorSav::Numero(9)}}));
+    // Each case as the file holds it: numbers, "." for system-missing, texts as stored.
+    std::vector<std::string> filas;
+    for (const auto& caso : casos) {
+        std::string f;
+        for (size_t i = 0; i < caso.size(); ++i)
+            f += (i ? "|" : "") + (caso[i].perdidoSistema ? "."
+                                   : d.variables[i].esTexto ? caso[i].texto
+                                                            : TextoGeneral(static_cast<float>(caso[i].numero)));
+        filas.push_back(f);
+    }
+    EXPECT_EQ(filas, (std::vector<std::string>{"1|1|2|.|Córdoba|.5", "2|2|9|.|Ñuñoa|-12", "1|.|.|.|Lima|.",
+                                               "2|1|.|.|San José|100"}));
+    // Nothing of the run is left in the work folder.
+    for (const auto& e : fs::directory_iterator(s.Proyecto.Carpetas.CarpetaTrabajo))
+        EXPECT_NE(e.path().filename().native().rfind("orva", 0), 0u) << e.path();
+}
+
+TEST_F(ExportacionSpss, UnFalloDePsppSeInformaConSuTextoYNoReemplazaNada) {
+    EscribeArchivo(Proyecto() / "datos.sav", "anterior");
+    // A name with a character that PSPP does not take in a variable name.
+    Cajas("ARCHIVO datos.sav\nY SEXO,NOM se+xo");
+    ExportarSPSS(s);
+    ASSERT_EQ(ui.mensajes.size(), 1u);
+    EXPECT_EQ(ui.UltimoMensaje().rfind("PSPP encontró errores al ejecutar ", 0), 0u) << ui.UltimoMensaje();
+    EXPECT_NE(ui.UltimoMensaje().find("error:"), std::string::npos) << ui.UltimoMensaje();
+    EXPECT_EQ(s.MensajeError, ui.UltimoMensaje());
+    EXPECT_NE(ui.paneles[3], "Preparado");
+    EXPECT_EQ(LeeTodo(Proyecto() / "datos.sav"), "anterior");
+
+    Cajas("ARCHIVO no/hay/tal/datos.sav\nY SEXO");
+    ExportarSPSS(s);
+    EXPECT_EQ(ui.UltimoMensaje(), "No existe la carpeta del archivo no/hay/tal/datos.sav");
+}
+
+TEST_F(ExportacionSpss, SinArchivoPsppCorreYNadaSeGuarda) {
+    // The paths inside the syntax are quoted with their apostrophes doubled.
+    s.Proyecto.Carpetas.CarpetaTrabajo = carpeta.Ruta() / "tra'bajo";
+    fs::create_directories(s.Proyecto.Carpetas.CarpetaTrabajo);
+    Cajas("Y SEXO");
+    ExportarSPSS(s);
+    ASSERT_TRUE(ui.mensajes.empty()) << ui.UltimoMensaje();
+    EXPECT_EQ(ui.paneles[3], "Preparado");
+    for (const auto& e : fs::directory_iterator(Proyecto())) EXPECT_NE(e.path().extension(), ".sav");
+}
+
+} // namespace
+} // namespace orva::prueba

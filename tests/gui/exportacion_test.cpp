@@ -1,0 +1,92 @@
+// The exports from the main window over the fixture project ENCUE: F1 in mode
+// Exportación, UTILITARIOS > Exportar with the project's fixed export file, and
+// PROYECTO > Exportar Proyecto, offered only when the project has a specification.
+#include <QtTest/QtTest>
+
+#include <QAction>
+#include <QMenu>
+#include <QPlainTextEdit>
+
+#include "comun/prueba.h"
+#include "mainwindow/form1.h"
+#include "mainwindow/procesos.h"
+#include "platform/rutas.h"
+#include "sesion/sesion.h"
+#include "syntax/archivo_sintaxis.h"
+#include "ventana_prueba.h"
+
+using namespace Qt::StringLiterals;
+using namespace orva;
+
+namespace {
+
+struct Ventana : prueba::VentanaConProyecto<> {
+    Ventana() {
+        w.activateWindow();
+        cargada = cargada && QTest::qWaitForWindowActive(&w);
+        fs::create_directories(Salida());
+    }
+    QPlainTextEdit* Caja(const char* nombre) { return w.findChild<QPlainTextEdit*>(QString::fromLatin1(nombre)); }
+    fs::path Salida() const { return carpeta.Ruta() / "salida"; }
+    std::string Lee(const char* nombre) const { return prueba::LeeTodo(Salida() / nombre); }
+};
+
+} // namespace
+
+class ExportacionTest : public QObject {
+    Q_OBJECT
+private slots:
+    void f1EnExportacionEscribeLosArchivosSpss() {
+        Ventana v;
+        QVERIFY(v.cargada);
+        v.w.Accion("MnuProcesoExporta")->trigger();
+        QCOMPARE(v.s.Ventana.ProcesoActual, int16_t(ProcesoExportacion));
+        QPlainTextEdit* caja = v.Caja("Text3");
+        QVERIFY(caja->isVisible());
+        caja->setFocus();
+        QTest::keyClicks(caja, u"SALIDA SPS"_s);
+        QTest::keyClick(caja, Qt::Key_Return);
+        QTest::keyClicks(caja, u"Y SEXO,NOM sexo"_s);
+        v.ui.archivosElegidos = {v.Salida()};
+        QTest::keyClick(&v.w, Qt::Key_F1);
+        QVERIFY2(v.ui.mensajes.empty(), v.ui.UltimoMensaje().c_str());
+        QCOMPARE(v.ui.paneles[3], std::string("Preparado"));
+        QCOMPARE(v.Lee("orva.dat"), std::string("1\r\n2\r\n1\r\n"));
+        QVERIFY(v.Lee("orva.sps").find("sexo 1-1 (f)\r\n") != std::string::npos);
+    }
+
+    void utilitariosExportarPoneElArchivoFijoEnLaCaja() {
+        Ventana v;
+        QVERIFY(v.cargada);
+        const fs::path fijo = v.s.Proyecto.CarpetaProyecto / "zx193_sps.exp";
+        QCOMPARE(GrabaArchivoSintaxis(TextoDeRuta(fijo), "SALIDA SPS\r\nY SEXO"), std::string());
+        v.ui.archivosElegidos = {v.Salida()};
+        v.w.Accion("MNuOpcionesUtilExportar")->trigger();
+        QVERIFY2(v.ui.mensajes.empty(), v.ui.UltimoMensaje().c_str());
+        QCOMPARE(v.Caja("Text3")->toPlainText(), u"SALIDA SPS\nY SEXO"_s);
+        QCOMPARE(v.Lee("orva.dat"), std::string("1\r\n2\r\n1\r\n"));
+    }
+
+    void proyectoExportarSeOfreceConUnaEspecificacion() {
+        Ventana v;
+        QVERIFY(v.cargada);
+        QMenu* proyecto = v.w.Menu("MnuProyecto");
+        QAction* exportar = v.w.Accion("MnuProyectoExportar");
+        emit proyecto->aboutToShow();
+        QVERIFY(!exportar->isEnabled());
+
+        const fs::path especificacion = v.s.Proyecto.CarpetaProyecto / "ENCUEsps.exp";
+        QCOMPARE(GrabaArchivoSintaxis(TextoDeRuta(especificacion), "Y SEXO\r\nY EDAD"), std::string());
+        emit proyecto->aboutToShow();
+        QVERIFY(exportar->isEnabled());
+        v.ui.archivosElegidos = {v.Salida() / "estudio.sps"};
+        exportar->trigger();
+        QCOMPARE(v.ui.mensajes.size(), size_t(1));
+        QVERIFY(v.ui.UltimoMensaje().rfind("Se generaron dos archivos: ", 0) == 0);
+        QVERIFY(v.Lee("estudio.sps").find("DATA LIST FILE='estudio.DAT'/\r\nSEXO 1-1 (f)\r\n") != std::string::npos);
+        QCOMPARE(v.Lee("estudio.DAT"), std::string("125\r\n240\r\n133\r\n"));
+    }
+};
+
+QTEST_MAIN(ExportacionTest)
+#include "exportacion_test.moc"
