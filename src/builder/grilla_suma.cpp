@@ -8,6 +8,7 @@
 #include "platform/texto.h"
 #include "project/etiquetas.h"
 #include "syntax/clausulas.h"
+#include "tables/pasada.h"
 
 namespace orva {
 
@@ -90,7 +91,7 @@ void AgregarAenY(Sesion& s) {
     DatosEje& y = s.Constructor.EjeY;
     const DatosEje& a = s.Constructor.EjeA;
     if (!MismasCategorias(s, y, a, true) || !MismasFilasNumericas(s, y, a)) return;
-    for (size_t i = 1; i < y.Meje.size(); ++i) y.Meje[i] += a.Meje[i];
+    for (size_t i = 1; i < y.Meje.size(); ++i) y.Meje[i].Concatena(a.Meje[i]);
     const auto ly = static_cast<int32_t>(y.Meje[1].size());
     const auto la = static_cast<int32_t>(a.Meje[1].size());
     if (y.Weje.Alto < 1) return;
@@ -104,6 +105,7 @@ void AgregarAenY(Sesion& s) {
 }
 
 void CargaGrilla(Sesion& s, const std::string& St) {
+    PasadaInmediata inmediata(s);   // every item's masks are read as soon as it is loaded
     EstadoConstructor& c = s.Constructor;
     const LineaGrupo l = CortaLinea(St);
     std::string tx = Clausula(s, l.Cabeza, "TX");
@@ -131,7 +133,7 @@ void CargaGrilla(Sesion& s, const std::string& St) {
             x.Aeje = c.EjeX.Aeje;
             x.Neje = {"", "TOTAL", tx, c.EjeY.Neje[2]};
             x.Feje = {"", "", "T", ""};
-            x.Meje = {"", std::string(largo, '1'), std::string(largo, '0'), std::string(largo, '1')};
+            x.Meje = {ConjuntoCasos(), ConjuntoCasos(largo, true), ConjuntoCasos(largo), ConjuntoCasos(largo, true)};
             c.EjeX = std::move(x);
             c.EjeY.Neje[2] = ty;
             continue;
@@ -139,11 +141,11 @@ void CargaGrilla(Sesion& s, const std::string& St) {
         AgregarAenY(s);
         if (!s.MensajeError.empty()) return FallaGrilla(s, Icono::Exclamacion);
         DatosEje& x = c.EjeX;
-        x.Meje[1] += std::string(largo, '1');
-        for (size_t e = 3; e < x.Meje.size(); ++e) x.Meje[e] += std::string(largo, '0');
+        x.Meje[1].Extiende(largo, true);
+        for (size_t e = 3; e < x.Meje.size(); ++e) x.Meje[e].Extiende(largo, false);
         x.Neje.push_back(c.EjeA.Neje[2]);
         x.Feje.emplace_back();
-        x.Meje.push_back(std::string(k * largo, '0') + std::string(largo, '1'));
+        x.Meje.push_back(std::move(ConjuntoCasos(k * largo).Extiende(largo, true)));
     }
     if (!tr.empty()) {
         c.EjeY.Neje[1] = tr;
@@ -183,13 +185,12 @@ void SumarAenY(Sesion& s) {
         return;
     }
     if (!MismasCategorias(s, y, a, false) || !MismasFilasNumericas(s, y, a)) return;
-    bool solapan = false;
-    for (size_t i = 1; i < y.Meje.size(); ++i)
-        for (size_t p = 0; p < a.Meje[i].size() && p < y.Meje[i].size(); ++p)
-            if (a.Meje[i][p] == '1') {
-                if (i == 1 && y.Meje[1][p] == '1') solapan = true;
-                y.Meje[i][p] = '1';
-            }
+    // The bases overlap when a position is in both.
+    const bool solapan = !Interseccion(y.Meje[1], a.Meje[1]).Ninguno();
+    for (size_t i = 1; i < y.Meje.size() && i < a.Meje.size(); ++i) {
+        const size_t largo = y.Meje[i].Largo();
+        y.Meje[i].Une(a.Meje[i]).CambiaLargo(largo);
+    }
     y.Neje[2] = y.Neje[2] + "/" + a.Neje[2];
     if (y.Weje.Alto >= 1 && solapan) {
         s.MensajeError = "NO SE PUEDEN SUMAR VARIABLES CON CATEGORÍAS NUMÉRICAS Y BASES NO EXCLUYENTES";
@@ -199,9 +200,9 @@ void SumarAenY(Sesion& s) {
     for (int32_t r = 1; r <= y.Weje.Alto; ++r) {
         const auto k = static_cast<int32_t>(a.Weje(r, 0));
         if (k < 1 || k > n) continue;
-        const std::string& m = a.Meje[static_cast<size_t>(k)];
-        for (int32_t p = 1; p <= y.Weje.Ancho && p <= a.Weje.Ancho && static_cast<size_t>(p) <= m.size(); ++p)
-            if (m[static_cast<size_t>(p - 1)] == '1') y.Weje(r, p) = a.Weje(r, p);
+        const ConjuntoCasos& m = a.Meje[static_cast<size_t>(k)];
+        for (int32_t p = 1; p <= y.Weje.Ancho && p <= a.Weje.Ancho && static_cast<size_t>(p) <= m.Largo(); ++p)
+            if (m.Contiene(static_cast<size_t>(p))) y.Weje(r, p) = a.Weje(r, p);
     }
 }
 
@@ -215,15 +216,19 @@ void RestringeBase(Sesion& s, const std::string& cabeza) {
     CargaEje(s, "YN 4," + (coma == std::string::npos ? std::string() : cabeza.substr(coma + 1)) + " ", "A");
     y.Neje[1] = a.Neje[1];
     // An empty base could never be repeated up to the sum's length: the sum keeps its own.
-    if (a.Meje[1].empty()) return;
-    std::string base;
-    while (base.size() < y.Meje[1].size()) base += a.Meje[1];
-    base.resize(y.Meje[1].size());
+    if (a.Meje[1].EsVacio()) return;
+    ConjuntoCasos base;
+    while (base.Largo() < y.Meje[1].Largo()) base.Concatena(a.Meje[1]);
+    base.CambiaLargo(y.Meje[1].Largo());
     y.Meje[1] = base;
-    for (size_t p = 0; p < base.size(); ++p)
-        if (base[p] == '0')
-            for (size_t e = 2; e < y.Meje.size(); ++e)
-                if (p < y.Meje[e].size()) y.Meje[e][p] = '0';
+    // Every element loses the positions outside the base; past its length nothing changes.
+    for (size_t e = 2; e < y.Meje.size(); ++e) {
+        ConjuntoCasos dentro = base;
+        const size_t largo = y.Meje[e].Largo();
+        if (dentro.Largo() < largo) dentro.Extiende(largo - dentro.Largo(), true);
+        dentro.CambiaLargo(largo);
+        y.Meje[e].Intersecta(dentro);
+    }
 }
 
 // Base labels without repeats, joined by " [y/o] ".
@@ -243,6 +248,7 @@ std::string UneBases(const std::vector<std::string>& bases) {
 } // namespace
 
 void CargaSuma(Sesion& s, const std::string& St, const std::string& Eje) {
+    PasadaInmediata inmediata(s);   // every item's masks are read as soon as it is loaded
     EstadoConstructor& c = s.Constructor;
     const bool enY = Eje == "Y";
     if (!enY) c.EjeResguardo = c.EjeY;

@@ -6,6 +6,7 @@
 #include "tables/conteo.h"
 #include "tables/muestra_tabla.h"
 #include "tables/navegacion.h"
+#include "tables/pasada.h"
 
 namespace orva {
 
@@ -63,6 +64,8 @@ void Text1_DblClick(Sesion& s) {
     if (!EligeLinea(s, comando)) return;
     const std::string sinBlancos = RecortaIzquierda(comando);
     const char clase = sinBlancos.empty() ? '\0' : MayusculaCp1252(sinBlancos[0]);
+    // The axes of the line and the weights of the count read the records in one pass.
+    PasadaConjunta pasada(s);
     switch (clase) {
     case 'X': CargaEje(s, comando, "X"); break;
     case 'Y': CargaEje(s, comando, "Y"); break;
@@ -82,6 +85,7 @@ void Text1_DblClick(Sesion& s) {
 void MnuVariablesEje_Click(Sesion& s, const std::string& eje) {
     std::string comando;
     if (!EligeLinea(s, comando)) return;
+    PasadaConjunta pasada(s);
     CargaEje(s, comando, eje);
     ProcesaTabla(s);
     if (UniversosIncompatibles(s)) {
@@ -103,6 +107,8 @@ void CargaTabla(Sesion& s, const std::string& St) {
         const size_t fin = otro != std::string::npos && otro > propio ? otro : St.size();
         return St.substr(propio + 1, fin - propio - 1);
     };
+    // Both axes fill their masks in one walk over the records.
+    PasadaConjunta pasada(s);
     CargaEje(s, parte(x, y), "X");
     // An X part that fails stops the table: loading Y would empty MensajeError,
     // and a table without its X would be counted and shown as if it were right.

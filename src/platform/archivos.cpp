@@ -349,6 +349,25 @@ size_t ArchivoBinario::Lee(uint64_t offset, char* destino, size_t largo) {
         }
         return total;
     }
+    CargaVentana(offset);
+    size_t disponible = ventanaLargo_ > 0 ? std::min(largo, ventanaLargo_) : 0;
+    std::memcpy(destino, ventana_.data(), disponible);
+    return disponible;
+}
+
+size_t ArchivoBinario::CapacidadVentana() { return kVentana; }
+
+const char* ArchivoBinario::Ventana(uint64_t offset, size_t largo) {
+    if (fd_ < 0 || largo > kVentana) return nullptr;
+    if (offset < ventanaInicio_ || offset + largo > ventanaInicio_ + ventanaLargo_) {
+        Vuelca();
+        CargaVentana(offset);
+        if (largo > ventanaLargo_) return nullptr;
+    }
+    return ventana_.data() + (offset - ventanaInicio_);
+}
+
+void ArchivoBinario::CargaVentana(uint64_t offset) {
     if (ventana_.size() < kVentana) ventana_.resize(kVentana);
     ventanaInicio_ = offset;
     ventanaLargo_ = 0;
@@ -363,9 +382,6 @@ size_t ArchivoBinario::Lee(uint64_t offset, char* destino, size_t largo) {
         if (n == 0) break;
         ventanaLargo_ += static_cast<size_t>(n);
     }
-    size_t disponible = ventanaLargo_ > 0 ? std::min(largo, ventanaLargo_) : 0;
-    std::memcpy(destino, ventana_.data(), disponible);
-    return disponible;
 }
 
 void ArchivoBinario::Escribe(uint64_t offset, const char* datos, size_t largo) {
@@ -400,10 +416,14 @@ void ArchivoBinario::AcumulaEscrituras(bool acumula) {
 
 void ArchivoBinario::Vuelca() {
     if (pendiente_.empty()) return;
-    std::vector<char> datos;
-    datos.swap(pendiente_);
+    // The buffer keeps its memory for the next run of writes: giving it back
+    // makes every run fault it in again. A failed write loses what it held.
+    struct Vacia {
+        std::vector<char>& v;
+        ~Vacia() { v.clear(); }
+    } vacia{pendiente_};
     try {
-        EscribeEnArchivo(fd_, ruta_, static_cast<int64_t>(pendienteInicio_), datos.data(), datos.size());
+        EscribeEnArchivo(fd_, ruta_, static_cast<int64_t>(pendienteInicio_), pendiente_.data(), pendiente_.size());
     } catch (...) {
         // The read window already holds these bytes; the file does not.
         ventanaLargo_ = 0;

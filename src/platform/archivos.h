@@ -113,6 +113,12 @@ public:
     // Reads `largo` bytes at 0-based `offset` into `destino`; returns the bytes read
     // (fewer at the end of the file; the rest of destino is left untouched).
     size_t Lee(uint64_t offset, char* destino, size_t largo);
+    // The `largo` bytes at 0-based `offset` in place in the read window, loaded
+    // when it does not hold them; valid until the next call on the file. Null
+    // when the file ends before them or they are more than the window holds.
+    const char* Ventana(uint64_t offset, size_t largo);
+    // How many bytes the read window holds at most.
+    static size_t CapacidadVentana();
     // Writes at 0-based `offset`; throws std::system_error on failure (its text in Spanish).
     void Escribe(uint64_t offset, const char* datos, size_t largo);
     uint64_t Tamano();
@@ -129,6 +135,8 @@ public:
 
 private:
     void Vuelca();
+    // Fills the read window from `offset` on (less at the end of the file).
+    void CargaVentana(uint64_t offset);
 
     int fd_ = -1;
     fs::path ruta_;

@@ -101,8 +101,6 @@ std::optional<double> LeeNumero(std::string_view texto) {
 
 bool EsNumerico(std::string_view texto) { return LeeNumero(texto).has_value(); }
 
-double RedondeaPar(double valor) { return std::nearbyint(valor); }
-
 double RedondeaLejos(double valor) { return std::round(valor); }
 
 std::string FormatoNumero(double valor, std::string_view patron) {

@@ -2,6 +2,7 @@
 // user's locale: reading, the shortest text of a 4-byte real, fixed patterns.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -34,7 +35,11 @@ std::optional<double> LeeNumero(std::string_view texto);
 bool EsNumerico(std::string_view texto);
 
 // Rounds half to even (the rounding of whole-number conversions).
-double RedondeaPar(double valor);
+inline double RedondeaPar(double valor) {
+    // A whole number is its own rounding: the usual case needs no call.
+    if (valor > -9e15 && valor < 9e15 && static_cast<double>(static_cast<int64_t>(valor)) == valor) return valor;
+    return std::nearbyint(valor);
+}
 // Rounds half away from zero (the rounding of display formats).
 double RedondeaLejos(double valor);
 

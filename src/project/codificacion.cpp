@@ -1,5 +1,6 @@
 #include "project/codificacion.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <random>
@@ -18,7 +19,19 @@ double FueraDeRango(Sesion& s, int columna, const char* texto) {
     return 0;
 }
 
-double Potencia10(int w) { return std::pow(10.0, w); }
+// 10 to the power w, from a table for the widths a field can have.
+double Potencia10(int w) {
+    static constexpr auto kPotencias = [] {
+        std::array<double, 23> t{};
+        double v = 1;
+        for (double& x : t) {
+            x = v;
+            v *= 10;
+        }
+        return t;
+    }();
+    return w >= 0 && w < static_cast<int>(kPotencias.size()) ? kPotencias[static_cast<size_t>(w)] : std::pow(10.0, w);
+}
 
 // A text of the form [sign] digits [. digits] (at least one digit), as a number.
 bool LeeDecimal(std::string_view t, double& valor) {
@@ -32,6 +45,24 @@ bool LeeDecimal(std::string_view t, double& valor) {
         while (j < t.size() && t[j] >= '0' && t[j] <= '9') ++j, ++digitos;
     }
     if (digitos == 0 || j != t.size()) return false;
+    if (digitos <= 15) {
+        // Up to 15 digits the number is a whole number below 2^53 over an exact
+        // power of ten, and one division rounds it as the general reader would.
+        int64_t m = 0;
+        int decimales = 0;
+        bool punto = false;
+        for (size_t k = i; k < t.size(); ++k) {
+            if (t[k] == '.') {
+                punto = true;
+                continue;
+            }
+            m = m * 10 + (t[k] - '0');
+            decimales += punto;
+        }
+        valor = static_cast<double>(m) / Potencia10(decimales);
+        if (negativo) valor = -valor;
+        return true;
+    }
     auto r = std::from_chars(t.data() + i, t.data() + t.size(), valor);
     if (r.ec != std::errc() || r.ptr != t.data() + t.size()) return false;
     if (negativo) valor = -valor;
@@ -100,6 +131,12 @@ double DecodificaCampo(const Sesion& s, std::string_view t, int w) {
             v = v * 10 + d;
         }
         if (i == t.size()) return v == 0 ? Potencia10(w) : static_cast<double>(v);
+        // Digits, a point and digits (a weight, an amount): read as the general
+        // rules read it; a zero goes through them for its own test.
+        if (i > 0 && t[i] == '.' && t.find_first_not_of("0123456789", i + 1) == std::string_view::npos) {
+            double decimal = 0;
+            if (LeeDecimal(t, decimal) && decimal != 0) return decimal;
+        }
     }
     return DecodificaGeneral(s, t, w);
 }
@@ -114,14 +151,23 @@ double DecodificaAutomatico(const Sesion& s, std::string_view t) {
     return ValorNoNumerico;   // not in the list: cannot happen when the list comes from the same data
 }
 
-std::string_view Campo(const std::string& registro, int c, int ancho) {
+std::string_view Campo(std::string_view registro, int c, int ancho) {
     const size_t inicio = static_cast<size_t>(c) + 3;
     if (ancho <= 0 || inicio >= registro.size()) return {};
     return std::string_view(registro).substr(inicio, static_cast<size_t>(ancho));
 }
 
-// Digits of a value rounded to a whole number, without exponent.
-std::string TextoEnteroReal(double valor) { return TextoDoble(RedondeaPar(valor)); }
+// Digits of a value rounded to a whole number, without exponent. Whole numbers
+// that fit a 64-bit integer are written straight from it.
+std::string TextoEnteroReal(double valor) {
+    const double r = RedondeaPar(valor);
+    if (r > -1e15 && r < 1e15) {
+        char b[24];
+        const auto fin = std::to_chars(b, b + sizeof b, static_cast<int64_t>(r)).ptr;
+        return std::string(b, fin);
+    }
+    return TextoDoble(r);
+}
 
 } // namespace
 
@@ -149,7 +195,7 @@ double ValorColumna(Sesion& s, int16_t columna) {
         if (t >= valores.size() || caso < 0 || static_cast<size_t>(caso) >= valores[t].size()) return ValorVacio;
         return valores[t][static_cast<size_t>(caso)];
     }
-    const std::string& registro = s.Proyecto.RegistroActual;
+    const std::string_view registro = RegistroEnCurso(s);
     if (s.Tablas.AnchoAutomatico > 0) {
         const auto& marcas = s.Tablas.ColumnasAutomaticas;
         if (static_cast<size_t>(c) < marcas.size() && marcas[static_cast<size_t>(c)] == -1)
@@ -204,7 +250,12 @@ void GrabaValorColumna(Sesion& s, float columna, float valor, int16_t decimales)
             s.MensajeError = TextoReal(valor) + " NO CABE EN LA COLUMNA " + TextoReal(columna);
             return;
         }
-        texto = s.Ventana.AlfabetoCodigos[static_cast<size_t>(RedondeaPar(v)) - 1];
+        // One character, no padding: straight into the record.
+        std::string& registro = s.Proyecto.RegistroActual;
+        const size_t inicio = static_cast<size_t>(col) + 3;
+        if (inicio < registro.size())
+            registro[inicio] = s.Ventana.AlfabetoCodigos[static_cast<size_t>(RedondeaPar(v)) - 1];
+        return;
     } else if (decimales != 0) {
         texto = FormatoNumero(v, "0." + std::string(static_cast<size_t>(std::max<int16_t>(decimales, 0)), '0'));
     } else if (v == Potencia10(w)) {

@@ -54,13 +54,11 @@ void Bytes32(uint32_t v, char* b) {
 
 } // namespace
 
-int32_t LongitudRegistro(const Sesion& s) {
-    const auto& p = s.Proyecto;
-    return static_cast<int32_t>(std::lround(static_cast<double>(p.LongitudExtra) + p.NumColumnas + 4.0));
-}
-
-int32_t NumColumnasEntero(const Sesion& s) {
-    return static_cast<int32_t>(std::lround(s.Proyecto.NumColumnas));
+void ConvierteCuentas(const EstadoProyecto& p) {
+    p.LongitudEntera = static_cast<int32_t>(std::lround(static_cast<double>(p.LongitudExtra) + p.NumColumnas + 4.0));
+    p.ColumnasEnteras = static_cast<int32_t>(std::lround(p.NumColumnas));
+    p.ColumnasConvertidas = p.NumColumnas;
+    p.ExtraConvertida = p.LongitudExtra;
 }
 
 void LeeRegistro(Sesion& s, int32_t n) {
@@ -101,7 +99,7 @@ std::string LeeCampo(Sesion& s, int16_t columna, int16_t largo) {
     if (c < 0 && c != columna) return std::string(static_cast<size_t>(largo), ' ');
     const int posicion = c + 4;
     if (posicion < 1) return "";
-    return Medio(s.Proyecto.RegistroActual, static_cast<size_t>(posicion), static_cast<size_t>(largo));
+    return Medio(RegistroEnCurso(s), static_cast<size_t>(posicion), static_cast<size_t>(largo));
 }
 
 std::string TextoColumna(Sesion& s, int16_t columna) {
@@ -115,13 +113,15 @@ std::string TextoColumna(Sesion& s, int16_t columna) {
     }
     const int16_t ancho = LongitudCampo(s, c);
     if (ancho <= 0) return "";
-    return Medio(s.Proyecto.RegistroActual, static_cast<size_t>(c) + 4, static_cast<size_t>(ancho));
+    return Medio(RegistroEnCurso(s), static_cast<size_t>(c) + 4, static_cast<size_t>(ancho));
 }
 
 float LeePeso(Sesion& s, int32_t n) {
     if (n < 1) RegistroInvalido(n);
     char b[4] = {0, 0, 0, 0};
-    s.Proyecto.Datos.Lee(Inicio(n, LongitudRegistro(s)), b, 4);
+    // A walk over the cases has the record in place already.
+    if (s.Proyecto.RegistroEnVentana && n == s.Proyecto.CasoActual) std::memcpy(b, s.Proyecto.RegistroEnVentana, 4);
+    else s.Proyecto.Datos.Lee(Inicio(n, LongitudRegistro(s)), b, 4);
     uint32_t v = 0;
     for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(static_cast<unsigned char>(b[i])) << (8 * i);
     return std::bit_cast<float>(v);

@@ -15,10 +15,29 @@
 
 namespace orva {
 
+// Re-takes the whole numbers of the header counts (NumColumnas, LongitudExtra).
+void ConvierteCuentas(const EstadoProyecto& p);
+
 // NumColumnas + LongitudExtra + 4, from the header values as they are now.
-int32_t LongitudRegistro(const Sesion& s);
+inline int32_t LongitudRegistro(const Sesion& s) {
+    const EstadoProyecto& p = s.Proyecto;
+    if (p.NumColumnas != p.ColumnasConvertidas || p.LongitudExtra != p.ExtraConvertida) ConvierteCuentas(p);
+    return p.LongitudEntera;
+}
 // NumColumnas as a whole number.
-int32_t NumColumnasEntero(const Sesion& s);
+inline int32_t NumColumnasEntero(const Sesion& s) {
+    const EstadoProyecto& p = s.Proyecto;
+    if (p.NumColumnas != p.ColumnasConvertidas || p.LongitudExtra != p.ExtraConvertida) ConvierteCuentas(p);
+    return p.ColumnasEnteras;
+}
+
+// The current record: read in place from the data file's window while a walk
+// over the cases runs, else RegistroActual.
+inline std::string_view RegistroEnCurso(const Sesion& s) {
+    const EstadoProyecto& p = s.Proyecto;
+    if (p.RegistroEnVentana) return {p.RegistroEnVentana, static_cast<size_t>(LongitudRegistro(s))};
+    return p.RegistroActual;
+}
 
 // Makes n the current case: RegistroActual holds record n, or blanks when n is
 // past the last case. n below 1 is an error.

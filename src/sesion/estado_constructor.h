@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "sesion/conjunto_casos.h"
 #include "sesion/matriz.h"
 
 namespace orva {
@@ -16,7 +17,7 @@ namespace orva {
 struct DatosEje {
     std::vector<std::string> Neje{""};   // labels (may hold LF)
     std::vector<std::string> Feje{""};   // kind mark or definition: "+", "T", "N", "", a condition
-    std::vector<std::string> Meje{""};   // masks: one "1"/"0" per universe position
+    Mascaras Meje;                       // the positions each element holds (element 0 empty)
     Matriz<int16_t> Aeje;                // (i, 0) enclosing levels, (i, 1..) the elements opening them
     Matriz<float> Weje;                  // numeric rows: (r, 0) the owner, (r, 1..L) the values
     std::string Peje;                    // the axis text, without its axis letter

@@ -70,6 +70,16 @@ struct EstadoProyecto {
     // The current case.
     std::string RegistroActual;
     int32_t CasoActual = 0;
+    // While a walk over the cases reads the records in place from the data
+    // file's window, the current record (LongitudRegistro bytes); else null.
+    const char* RegistroEnVentana = nullptr;
+
+    // The whole numbers of the header counts, for the 4-byte reals they were
+    // taken from (recomputed only when those change).
+    mutable float ColumnasConvertidas = -1;
+    mutable float ExtraConvertida = -1;
+    mutable int32_t ColumnasEnteras = 0;
+    mutable int32_t LongitudEntera = 4;
 
     // Staleness flags (-1 / 1 = to be rebuilt).
     int16_t EdicionDesactualizada = 0;

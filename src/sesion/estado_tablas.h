@@ -5,9 +5,12 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "sesion/conjunto_casos.h"
+#include "sesion/estado_sintaxis.h"
 #include "sesion/matriz.h"
 
 namespace orva {
@@ -122,7 +125,9 @@ struct CuadroCalculado {
 // The universe of the current table.
 struct UniversoTabla {
     std::vector<float> Pesos;              // 1..NumCasos
-    std::vector<int32_t> MascaraFiltro;    // 0..LargoUniverso
+    // Cases of the last count whose weight was not a finite number (counted as 0).
+    int32_t PesosNoValidos = 0;
+    ConjuntoCasos MascaraFiltro;           // positions 1..LargoUniverso every active filter lets through
     int32_t LargoUniverso = 0;
     // Distance between the positions of one case in two rotations: NumCasos
     // when rotations stack, 0 when they float (all on the case's own position).
@@ -139,13 +144,44 @@ struct UniversoTabla {
 // The active table filters: slot 0 the filter made first, 1.. those added to it.
 struct PilaFiltros {
     std::vector<std::string> TitulosFiltro{""};    // "" = free slot
-    std::vector<std::string> MascarasFiltro{""};   // one "1"/"0" per case or universe position
+    Mascaras MascarasFiltro;                       // per slot, the cases or universe positions it lets through
 };
 
 // The general options start from the defaults of the tables syntax.
 inline const std::string OpcionesGeneralesIniciales =
     std::string(",AVH 2,BMD 2,IM -1,O 0,PONDERA 0,TEST 0,BASETEST 30,SP 0") +
     ",IDIOMA 0,PM 1,MD 0,NOTAS 1,ORIENTACION 0" + ",DECP 1,DECM 1,PAPEL 1,MODEX 1";
+
+// What a walk over the cases reads of the axis it works for, kept from the
+// moment the walk was asked for: the walk may run later, together with others.
+struct EstadoPaso {
+    std::vector<int16_t> IndiceRotado;
+    std::vector<std::vector<int16_t>> TablaRotaciones;
+    int32_t LargoUniverso = 0;
+    int32_t SaltoRotacion = 0;
+    float FactorEF = 1;
+    float DesplazamientoEF = 0;
+    CondicionesCompiladas FiltroCompilado;
+    int16_t AnchoAutomatico = 0;
+    std::vector<int16_t> ColumnasAutomaticas;
+    std::string TextosAutomaticos;
+    std::string MensajeError;
+};
+
+// One walk: its work for one case (false stops it) and the state it reads.
+struct PasoPasada {
+    std::function<bool(int32_t caso)> Caso;
+    EstadoPaso Estado;
+    bool ParaConError = true;   // stops at a case that finds its error text set
+    bool Detenido = false;
+};
+
+// The walks asked for while a pass is held open: they run together, reading
+// every record once (the axes of a table and its weights).
+struct PasadaCasos {
+    int16_t Abierta = 0;
+    std::vector<PasoPasada> Pasos;
+};
 
 struct EstadoTablas {
     int16_t RotacionActual = 1;
@@ -174,6 +210,7 @@ struct EstadoTablas {
 
     UniversoTabla Universo;
     PilaFiltros Filtros;
+    PasadaCasos Pasada;
 
     // Option texts (comma clauses): the general options of the tables syntax
     // and those of the table on screen.

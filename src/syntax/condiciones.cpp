@@ -185,4 +185,11 @@ bool EvaluaCondicion(Sesion& s, int k, const CondicionesCompiladas& cc) {
 
 bool EvaluaFiltro(Sesion& s, int k) { return EvaluaCondicion(s, k, s.Sintaxis.FiltroCompilado); }
 
+bool CondicionSiempreCierta(const CondicionesCompiladas& cc, int k) {
+    if (k < 1 || k > cc.L) return false;
+    const int n = static_cast<int>(cc.TerminosCondicion[cc.Termino(k, 0)]);
+    return n == 0 || (n == 1 && cc.TerminosCondicion[cc.Termino(k, 1)] > 0 &&
+                      static_cast<int>(cc.ColumnasCondicion[cc.Columna(k, 1, 0)]) == 0);
+}
+
 } // namespace orva

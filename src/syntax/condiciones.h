@@ -27,4 +27,8 @@ void CompilaFiltros(Sesion& s, const std::string& texto);
 bool EvaluaCondicion(Sesion& s, int k, const CondicionesCompiladas& condiciones);
 bool EvaluaFiltro(Sesion& s, int k);
 
+// Whether condition k holds for every case without reading one: no term, or a
+// single term without columns (what "+" compiles to).
+bool CondicionSiempreCierta(const CondicionesCompiladas& condiciones, int k);
+
 } // namespace orva

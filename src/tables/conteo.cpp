@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstdint>
 #include <cmath>
-#include <cstring>
+#include <cstdint>
+#include <functional>
+#include <string>
 
 #include "sesion/sesion.h"
 
@@ -13,64 +14,7 @@ namespace orva {
 namespace {
 
 constexpr float ValorAusente = -10000001.0f;
-
-// Calls f with the 0-based offset of every "1" among n characters, eight
-// characters at a time: masks are mostly runs of "0" or of "1".
-template <typename F>
-void RecorreUnos(const char* m, size_t n, F&& f) {
-    constexpr uint64_t Unos = 0x3131313131313131ull, Bajos = 0x7F7F7F7F7F7F7F7Full;
-    size_t q = 0;
-    for (; q + 8 <= n; q += 8) {
-        uint64_t v;
-        std::memcpy(&v, m + q, 8);
-        uint64_t x = v ^ Unos;   // a zero byte where the mask has "1"
-        uint64_t ceros = ~(((x & Bajos) + Bajos) | x | Bajos);
-        while (ceros) {
-            f(q + static_cast<size_t>(std::countr_zero(ceros)) / 8);
-            ceros &= ceros - 1;
-        }
-    }
-    for (; q < n; ++q)
-        if (m[q] == '1') f(q);
-}
-
-// Per universe position, the elements whose mask holds it, in ascending order:
-// a compressed index (Inicio[p]..Inicio[p+1] in Elementos). It is built a block
-// of positions at a time: the masks are scanned once into a list of hits, which
-// is then placed by position, so that the work stays in cache.
-struct IndicePosiciones {
-    std::vector<int32_t> Inicio;
-    std::vector<int32_t> Elementos;
-
-    IndicePosiciones(const std::vector<std::string>& masks, size_t largo) {
-        constexpr size_t Bloque = 16384;
-        Inicio.assign(largo + 2, 0);
-        std::vector<int32_t> cuenta(Bloque);
-        std::vector<uint32_t> posiciones;
-        std::vector<int32_t> elementos;
-        for (size_t b0 = 0; b0 < largo; b0 += Bloque) {
-            size_t b = std::min(Bloque, largo - b0);
-            posiciones.clear();
-            elementos.clear();
-            std::fill(cuenta.begin(), cuenta.begin() + b, 0);
-            for (size_t i = 1; i < masks.size(); ++i) {
-                if (masks[i].size() <= b0) continue;
-                RecorreUnos(masks[i].data() + b0, std::min(b, masks[i].size() - b0), [&](size_t q) {
-                    posiciones.push_back(static_cast<uint32_t>(q));
-                    elementos.push_back(static_cast<int32_t>(i));
-                    ++cuenta[q];
-                });
-            }
-            for (size_t q = 0; q < b; ++q) Inicio[b0 + q + 2] = Inicio[b0 + q + 1] + cuenta[q];
-            Elementos.resize(Inicio[b0 + b + 1]);
-            for (size_t q = 0; q < b; ++q) cuenta[q] = Inicio[b0 + q + 1];
-            // The hits come element by element, so each position's list stays ascending.
-            for (size_t h = 0; h < posiciones.size(); ++h) Elementos[cuenta[posiciones[h]]++] = elementos[h];
-        }
-    }
-    const int32_t* Desde(size_t p) const { return Elementos.data() + Inicio[p]; }
-    const int32_t* Hasta(size_t p) const { return Elementos.data() + Inicio[p + 1]; }
-};
+constexpr size_t kTramo = 64;   // cases crossed together: one word of every element's bits
 
 // The numeric row that serves each element (0 = none).
 std::vector<int32_t> FilasNumericas(const DatosEje& eje, int32_t n) {
@@ -97,8 +41,8 @@ bool EsFilaDePeso(const DatosEje& eje) { return eje.Weje.Alto == 1 && eje.Weje(1
 // A list of one all-ones element takes the universe length of the other axis.
 void EstiraTotal(DatosEje& eje, size_t de, size_t a) {
     if (eje.Elementos() != 1) return;
-    std::string& m = eje.Meje[1];
-    if (m.size() == de && m.find_first_not_of('1') == std::string::npos) m.assign(a, '1');
+    ConjuntoCasos& m = eje.Meje[1];
+    if (m.Largo() == de && m.Lleno()) m.Asigna(a, true);
 }
 
 // Checks that both axes and the filters share a universe and sets LargoUniverso.
@@ -109,14 +53,14 @@ bool CompruebaUniversos(Sesion& s, size_t a, size_t b) {
     }
     size_t casos = static_cast<size_t>(s.Proyecto.NumCasos);
     size_t largo = std::max(casos, a);
-    for (const std::string& m : s.Tablas.Filtros.MascarasFiltro) largo = std::max(largo, m.size());
+    for (const ConjuntoCasos& m : s.Tablas.Filtros.MascarasFiltro) largo = std::max(largo, m.Largo());
     s.Tablas.Universo.LargoUniverso = static_cast<int32_t>(largo);
     if (a != casos && a < largo) {
         s.MensajeError = "Universos incompatibles 1";
         return false;
     }
-    for (const std::string& m : s.Tablas.Filtros.MascarasFiltro) {
-        if (!m.empty() && m.size() != casos && m.size() < largo) {
+    for (const ConjuntoCasos& m : s.Tablas.Filtros.MascarasFiltro) {
+        if (!m.EsVacio() && m.Largo() != casos && m.Largo() < largo) {
             s.MensajeError = "Universos incompatibles 3";
             s.UI->Mensaje(s.MensajeError);
             return false;
@@ -125,23 +69,24 @@ bool CompruebaUniversos(Sesion& s, size_t a, size_t b) {
     return true;
 }
 
-// 1 where every titled filter lets the position through; a mask shorter than
-// the universe repeats once per block.
+// The positions every titled filter lets through; a mask shorter than the
+// universe repeats once per block.
 void ArmaMascaraFiltro(Sesion& s) {
     UniversoTabla& u = s.Tablas.Universo;
     const PilaFiltros& f = s.Tablas.Filtros;
-    size_t largo = static_cast<size_t>(u.LargoUniverso);
-    u.MascaraFiltro.assign(largo + 1, 1);
-    u.MascaraFiltro[0] = 0;
+    const size_t largo = static_cast<size_t>(u.LargoUniverso);
+    u.MascaraFiltro.Asigna(largo, true);
     size_t ranuras = std::min(f.TitulosFiltro.size(), f.MascarasFiltro.size());
     for (size_t t = 0; t < ranuras; ++t) {
-        const std::string& m = f.MascarasFiltro[t];
+        const ConjuntoCasos& m = f.MascarasFiltro[t];
         // A titled slot without a mask has nothing to filter by.
-        if (f.TitulosFiltro[t].empty() || m.empty()) continue;
-        size_t veces = std::max<size_t>(1, largo / m.size());
-        for (size_t v = 0; v < veces; ++v)
-            for (size_t q = 0; q < m.size() && v * m.size() + q < largo; ++q)
-                if (m[q] == '0') u.MascaraFiltro[v * m.size() + q + 1] = 0;
+        if (f.TitulosFiltro[t].empty() || m.EsVacio()) continue;
+        ConjuntoCasos repetida = m;
+        for (size_t v = 1; v < std::max<size_t>(1, largo / m.Largo()); ++v) repetida.Concatena(m);
+        // Past the repeated blocks nothing is filtered out.
+        if (repetida.Largo() < largo) repetida.Extiende(largo - repetida.Largo(), true);
+        repetida.CambiaLargo(largo);
+        u.MascaraFiltro.Intersecta(repetida);
     }
 }
 
@@ -159,6 +104,199 @@ void SumaValor(double* celda, double w, float v, int ranuraSuma) {
     celda[ranuraSuma + 1] += static_cast<double>(v) * v * w;
 }
 
+// Everything one count reads, worked out once.
+struct Cruce {
+    const DatosEje& X;
+    const DatosEje& Y;
+    int32_t nX, nY;
+    size_t a, b, largo, casos, rotaciones;
+    const ConjuntoCasos& filtro;
+    const std::vector<float>& pesos;
+    std::vector<int32_t> gX, gY;
+    bool pesoX, pesoY;
+
+    // Where case c of rotation r lies in the universe, and in each axis.
+    size_t Posicion(size_t c, size_t r) const { return (r - 1) * casos + c; }
+    size_t EnX(size_t c, size_t p) const { return a < largo ? c : p; }
+    size_t EnY(size_t c, size_t p) const { return b < largo ? c : p; }
+};
+
+// The elements of an axis that hold each of the positions px(k) of a run of up
+// to 64 cases (k = 0..n-1), by rotation: a compressed list per (rotation, case)
+// built from one word of every element's bits.
+struct ElementosDelTramo {
+    std::vector<int32_t> Inicio;      // (rotation - 1) * 64 + k -> first entry
+    std::vector<int32_t> Elementos;
+
+    void Arma(const Mascaras& m, int32_t n, size_t rotaciones, size_t desde, size_t cuantos,
+              const std::function<size_t(size_t c, size_t r)>& posicion, size_t largoEje) {
+        Inicio.assign(rotaciones * kTramo + 1, 0);
+        Elementos.clear();
+        std::vector<uint64_t> palabras(static_cast<size_t>(n) + 1);
+        std::vector<int32_t> cuenta(kTramo);
+        for (size_t r = 1; r <= rotaciones; ++r) {
+            // The axis positions of consecutive cases are consecutive in each rotation.
+            const size_t p0 = posicion(desde, r);
+            std::fill(cuenta.begin(), cuenta.end(), 0);
+            for (int32_t i = 1; i <= n; ++i) {
+                uint64_t w = p0 <= largoEje ? m[static_cast<size_t>(i)].Bits(p0, cuantos) : 0;
+                palabras[static_cast<size_t>(i)] = w;
+                for (; w; w &= w - 1) ++cuenta[static_cast<size_t>(std::countr_zero(w))];
+            }
+            const size_t base = (r - 1) * kTramo;
+            const auto primero = static_cast<int32_t>(Elementos.size());
+            for (size_t k = 0; k < kTramo; ++k)
+                Inicio[base + k + 1] = (k ? Inicio[base + k] : primero) + cuenta[k];
+            Inicio[base] = primero;
+            Elementos.resize(static_cast<size_t>(Inicio[base + kTramo]));
+            for (size_t k = 0; k < kTramo; ++k) cuenta[k] = Inicio[base + k];
+            // Element by element, so each list stays ascending.
+            for (int32_t i = 1; i <= n; ++i)
+                for (uint64_t w = palabras[static_cast<size_t>(i)]; w; w &= w - 1)
+                    Elementos[static_cast<size_t>(cuenta[static_cast<size_t>(std::countr_zero(w))]++)] = i;
+        }
+    }
+    const int32_t* Desde(size_t r, size_t k) const { return Elementos.data() + Inicio[(r - 1) * kTramo + k]; }
+    const int32_t* Hasta(size_t r, size_t k) const { return Elementos.data() + Inicio[(r - 1) * kTramo + k + 1]; }
+};
+
+// Whether neither axis has a numeric or a weight row: then a cell only counts
+// its positions and adds up their weights.
+bool SinFilas(const Cruce& k) {
+    auto alguna = [](const std::vector<int32_t>& g) { return std::any_of(g.begin(), g.end(), [](int32_t f) { return f != 0; }); };
+    return !k.pesoX && !k.pesoY && !alguna(k.gX) && !alguna(k.gY);
+}
+
+// Whether every case weighs exactly 1.
+bool PesosUnitarios(const Cruce& k) {
+    for (size_t c = 1; c <= k.casos; ++c)
+        if ((c < k.pesos.size() ? k.pesos[c] : 1.0f) != 1.0f) return false;
+    return true;
+}
+
+// Up to this many cells the count crosses whole words of every pair of elements;
+// past it, crossing only the elements a position holds does less work.
+constexpr size_t kCeldasPorPalabras = 4096;
+
+// The count on the bits, 64 cases at a time: the words of X element i, Y element j
+// and the filter, per rotation, are crossed; the number of positions is counted
+// from the bits and, when weighted, the weights of the positions are added in
+// the order of the cases and, within a case, of its rotations.
+template <bool Ponderado>
+void CuentaPalabras(const Cruce& k, Acumuladores& C) {
+    const size_t R = k.rotaciones, nX = static_cast<size_t>(k.nX), nY = static_cast<size_t>(k.nY);
+    std::vector<uint64_t> wx(R * (nX + 1)), wy(R * (nY + 1));
+    // The weights read without a bound test when every case has one.
+    const float* pesos = k.pesos.size() > k.casos ? k.pesos.data() : nullptr;
+    for (size_t desde = 1; desde <= k.casos; desde += kTramo) {
+        const size_t cuantos = std::min(kTramo, k.casos - desde + 1);
+        for (size_t r = 0; r < R; ++r) {
+            const size_t p0 = k.Posicion(desde, r + 1);
+            const uint64_t f = p0 <= k.largo ? k.filtro.Bits(p0, cuantos) : 0;
+            const size_t px = k.EnX(desde, p0), py = k.EnY(desde, p0);
+            for (size_t i = 1; i <= nX; ++i) wx[r * (nX + 1) + i] = f ? k.X.Meje[i].Bits(px, cuantos) & f : 0;
+            for (size_t j = 1; j <= nY; ++j) wy[r * (nY + 1) + j] = f ? k.Y.Meje[j].Bits(py, cuantos) : 0;
+        }
+        for (size_t i = 1; i <= nX; ++i) {
+            for (size_t j = 1; j <= nY; ++j) {
+                if (R == 1) {
+                    const uint64_t w = wx[i] & wy[j];
+                    if (!w) continue;
+                    double* celda = C.Celda(static_cast<int32_t>(i), static_cast<int32_t>(j));
+                    // Whole numbers: the count adds up the same in any order.
+                    celda[1] += Unos(w);
+                    if constexpr (Ponderado) {
+                        double suma = celda[2];
+                        if (pesos) {
+                            for (uint64_t b = w; b; b &= b - 1) suma += pesos[desde + static_cast<size_t>(std::countr_zero(b))];
+                        } else {
+                            for (uint64_t b = w; b; b &= b - 1) {
+                                const size_t c = desde + static_cast<size_t>(std::countr_zero(b));
+                                suma += c < k.pesos.size() ? k.pesos[c] : 1.0f;
+                            }
+                        }
+                        celda[2] = suma;
+                    }
+                    continue;
+                }
+                uint64_t alguna = 0;
+                for (size_t r = 0; r < R; ++r) alguna |= wx[r * (nX + 1) + i] & wy[r * (nY + 1) + j];
+                if (!alguna) continue;
+                double* celda = C.Celda(static_cast<int32_t>(i), static_cast<int32_t>(j));
+                for (uint64_t b = alguna; b; b &= b - 1) {
+                    const unsigned q = static_cast<unsigned>(std::countr_zero(b));
+                    const size_t c = desde + q;
+                    const float peso = c < k.pesos.size() ? k.pesos[c] : 1.0f;
+                    for (size_t r = 0; r < R; ++r) {
+                        if (!(((wx[r * (nX + 1) + i] & wy[r * (nY + 1) + j]) >> q) & 1u)) continue;
+                        celda[1] += 1;
+                        if constexpr (Ponderado) celda[2] += peso;
+                    }
+                }
+            }
+        }
+    }
+    if constexpr (!Ponderado)
+        for (int32_t i = 1; i <= k.nX; ++i)
+            for (int32_t j = 1; j <= k.nY; ++j) C(2, i, j) = C(1, i, j);
+}
+
+// The count position by position, cases in ascending order and within a case
+// its rotations, so that every sum is added up in the same order whatever the
+// axes hold.
+void CuentaPosiciones(const Cruce& k, Acumuladores& C) {
+    ElementosDelTramo tx, ty;
+    const auto enX = [&k](size_t c, size_t r) { return k.EnX(c, k.Posicion(c, r)); };
+    const auto enY = [&k](size_t c, size_t r) { return k.EnY(c, k.Posicion(c, r)); };
+    for (size_t desde = 1; desde <= k.casos; desde += kTramo) {
+        const size_t cuantos = std::min(kTramo, k.casos - desde + 1);
+        tx.Arma(k.X.Meje, k.nX, k.rotaciones, desde, cuantos, enX, k.a);
+        ty.Arma(k.Y.Meje, k.nY, k.rotaciones, desde, cuantos, enY, k.b);
+        for (size_t q = 0; q < cuantos; ++q) {
+            const size_t c = desde + q;
+            const float peso = c < k.pesos.size() ? k.pesos[c] : 1.0f;
+            for (size_t r = 1; r <= k.rotaciones; ++r) {
+                const size_t p = k.Posicion(c, r);
+                if (p > k.largo || !k.filtro.Contiene(p)) continue;
+                const size_t px = k.EnX(c, p), py = k.EnY(c, p);
+                if (px > k.a || py > k.b) continue;
+                double w = peso;
+                auto porFila = [&](const DatosEje& eje, size_t pos) {
+                    float v = Valor(eje, 1, pos);
+                    return (v == ValorAusente ? 0.0f : v) * peso;
+                };
+                if (k.pesoX) w = porFila(k.X, px);
+                if (k.pesoY) w = porFila(k.Y, py);
+                for (const int32_t* i = tx.Desde(r, q); i != tx.Hasta(r, q); ++i) {
+                    int32_t filaX = k.gX[*i];
+                    float x = filaX ? Valor(k.X, filaX, px) : ValorAusente;
+                    for (const int32_t* j = ty.Desde(r, q); j != ty.Hasta(r, q); ++j) {
+                        double* celda = C.Celda(*i, *j);
+                        celda[1] += 1;
+                        celda[2] += w;
+                        int32_t filaY = k.gY[*j];
+                        if (!filaX && !filaY) continue;
+                        float y = filaY ? Valor(k.Y, filaY, py) : ValorAusente;
+                        if (filaX && filaY) {
+                            if (x == ValorAusente || y == ValorAusente) continue;
+                            celda[3] += w;
+                            celda[4] += w * x;
+                            celda[5] += static_cast<double>(x) * x * w;
+                            celda[6] += w * y;
+                            celda[7] += static_cast<double>(y) * y * w;
+                            celda[8] += static_cast<double>(x) * y * w;
+                        } else if (filaX) {
+                            if (x != ValorAusente) SumaValor(celda, w, x, 4);
+                        } else if (y != ValorAusente) {
+                            SumaValor(celda, w, y, 6);
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
 } // namespace
 
 void CuentaTabla(Sesion& s) {
@@ -168,18 +306,15 @@ void CuentaTabla(Sesion& s) {
     int32_t nX = X.Elementos(), nY = Y.Elementos();
     if (nX < 1 || nY < 1) return;
 
-    size_t a = X.Meje[1].size(), b = Y.Meje[1].size();
+    size_t a = X.Meje[1].Largo(), b = Y.Meje[1].Largo();
     EstiraTotal(X, a, b);
     EstiraTotal(Y, b, a);
-    a = X.Meje[1].size();
-    b = Y.Meje[1].size();
+    a = X.Meje[1].Largo();
+    b = Y.Meje[1].Largo();
     if (!CompruebaUniversos(s, a, b)) return;
     UniversoTabla& u = s.Tablas.Universo;
-    size_t largo = static_cast<size_t>(u.LargoUniverso);
-    size_t casos = static_cast<size_t>(s.Proyecto.NumCasos);
-
-    std::vector<int32_t> gX = FilasNumericas(X, nX), gY = FilasNumericas(Y, nY);
-    IndicePosiciones indiceX(X.Meje, a), indiceY(Y.Meje, b);
+    const size_t largo = static_cast<size_t>(u.LargoUniverso);
+    const size_t casos = static_cast<size_t>(s.Proyecto.NumCasos);
     ArmaMascaraFiltro(s);
 
     Interaccion& ui = *s.UI;
@@ -188,58 +323,31 @@ void CuentaTabla(Sesion& s) {
     Acumuladores& C = s.Tablas.Cuadro.Casilleros;
     C.Redimensiona(nX, nY);
 
-    bool pesoX = EsFilaDePeso(X), pesoY = EsFilaDePeso(Y);
-    size_t rotaciones = casos ? static_cast<size_t>(std::nearbyint(static_cast<double>(largo) / casos)) : 0;
-    for (size_t c = 1; c <= casos; ++c) {
-        s.Proyecto.CasoActual = static_cast<int32_t>(c);
-        if (c % 100 == 0) ui.PanelEstado(4, std::to_string(c * 100 / casos));
-        float peso = c < u.Pesos.size() ? u.Pesos[c] : 1.0f;
-        for (size_t r = 1; r <= rotaciones; ++r) {
-            s.Tablas.RotacionActual = static_cast<int16_t>(r);
-            size_t p = (r - 1) * casos + c;
-            if (p > largo || u.MascaraFiltro[p] == 0) continue;
-            size_t px = a < largo ? c : p, py = b < largo ? c : p;
-            if (px > a || py > b) continue;
-            double w = peso;
-            auto porFila = [&](const DatosEje& eje, size_t q) {
-                float v = Valor(eje, 1, q);
-                return (v == ValorAusente ? 0.0f : v) * peso;
-            };
-            if (pesoX) w = porFila(X, px);
-            if (pesoY) w = porFila(Y, py);
-            for (const int32_t* i = indiceX.Desde(px); i != indiceX.Hasta(px); ++i) {
-                int32_t filaX = gX[*i];
-                float x = filaX ? Valor(X, filaX, px) : ValorAusente;
-                for (const int32_t* j = indiceY.Desde(py); j != indiceY.Hasta(py); ++j) {
-                    double* celda = C.Celda(*i, *j);
-                    celda[1] += 1;
-                    celda[2] += w;
-                    int32_t filaY = gY[*j];
-                    if (!filaX && !filaY) continue;
-                    float y = filaY ? Valor(Y, filaY, py) : ValorAusente;
-                    if (filaX && filaY) {
-                        if (x == ValorAusente || y == ValorAusente) continue;
-                        celda[3] += w;
-                        celda[4] += w * x;
-                        celda[5] += static_cast<double>(x) * x * w;
-                        celda[6] += w * y;
-                        celda[7] += static_cast<double>(y) * y * w;
-                        celda[8] += static_cast<double>(x) * y * w;
-                    } else if (filaX) {
-                        if (x != ValorAusente) SumaValor(celda, w, x, 4);
-                    } else if (y != ValorAusente) {
-                        SumaValor(celda, w, y, 6);
-                    }
-                }
-            }
-        }
+    const size_t rotaciones = casos ? static_cast<size_t>(std::nearbyint(static_cast<double>(largo) / casos)) : 0;
+    const Cruce k{X, Y, nX, nY, a, b, largo, casos, rotaciones, u.MascaraFiltro, u.Pesos,
+                  FilasNumericas(X, nX), FilasNumericas(Y, nY), EsFilaDePeso(X), EsFilaDePeso(Y)};
+    if (!SinFilas(k) || static_cast<size_t>(nX) * static_cast<size_t>(nY) > kCeldasPorPalabras) {
+        CuentaPosiciones(k, C);
+    } else if (PesosUnitarios(k)) {
+        CuentaPalabras<false>(k, C);
+    } else {
+        CuentaPalabras<true>(k, C);
     }
-    // Later readers of the current case must not stay redirected to the last rotation.
+
+    // The pass leaves the last case current, and the reading in rotation 1.
+    if (casos >= 1) s.Proyecto.CasoActual = static_cast<int32_t>(casos);
     s.Tablas.RotacionActual = 1;
     for (int32_t i = 1; i <= nX; ++i)
-        for (int32_t j = 1; j <= nY; ++j) C(0, i, j) = 1 + (gX[i] ? 1 : 0) + (gY[j] ? 2 : 0);
+        for (int32_t j = 1; j <= nY; ++j) C(0, i, j) = 1 + (k.gX[i] ? 1 : 0) + (k.gY[j] ? 2 : 0);
     ui.PanelEstado(3, "Preparado");
-    ui.PanelEstado(4, "");
+    ui.PanelEstado(4, AvisoPesos(s));
+}
+
+std::string AvisoPesos(const Sesion& s) {
+    const int32_t n = s.Tablas.Universo.PesosNoValidos;
+    if (n == 0) return "";
+    return std::to_string(n) + (n == 1 ? " caso con peso no válido cuenta" : " casos con peso no válido cuentan") +
+           " como 0";
 }
 
 } // namespace orva

@@ -3,6 +3,8 @@
 // accumulators of each cell, with the case weights.
 #pragma once
 
+#include <string>
+
 namespace orva {
 
 struct Sesion;
@@ -14,5 +16,9 @@ void ProcesaTabla(Sesion& s);
 
 // The count itself, with the weights already in Pesos (steps after loading them).
 void CuentaTabla(Sesion& s);
+
+// The status text of the last count about its weights: how many cases weighed
+// nothing because their weight was not a number; "" when none.
+std::string AvisoPesos(const Sesion& s);
 
 } // namespace orva

@@ -78,7 +78,7 @@ void Compila(Sesion& s, const std::string& comando, DatosEje& eje, std::span<con
     eje.Peje = peje;
     eje.Neje.assign(2, "");
     eje.Feje.assign(2, "");
-    eje.Meje.assign(2, "");
+    eje.Meje.assign(2, ConjuntoCasos());
     eje.Weje.Redimensiona(0, 0);
     eje.Aeje.Redimensiona(1, 1);
 
@@ -86,7 +86,7 @@ void Compila(Sesion& s, const std::string& comando, DatosEje& eje, std::span<con
         // The empty axis: one total over the cases, unfiltered.
         eje.Neje[1] = "TOTAL";
         eje.Feje[1] = "+";
-        eje.Meje[1].assign(static_cast<size_t>(s.Proyecto.NumCasos), '1');
+        eje.Meje[1].Asigna(static_cast<size_t>(s.Proyecto.NumCasos), true);
         return;
     }
 

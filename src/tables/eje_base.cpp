@@ -7,6 +7,7 @@
 #include "syntax/clausulas.h"
 #include "syntax/condiciones.h"
 #include "tables/filtros_eje.h"
+#include "tables/pasada.h"
 #include "tables/rotaciones.h"
 
 namespace orva {
@@ -30,13 +31,13 @@ void ElementoBase(Sesion& s, DatosEje& eje, const std::string& peje, const std::
     if (condicion == ":") condicion = xl;
     eje.Neje.assign({"", etiqueta});
     eje.Feje.assign({"", condicion.empty() ? "+" : condicion});
-    eje.Meje.assign({"", std::string(static_cast<size_t>(s.Tablas.Universo.LargoUniverso), '0')});
+    eje.Meje = {ConjuntoCasos(), ConjuntoCasos(static_cast<size_t>(s.Tablas.Universo.LargoUniverso))};
 }
 
 int32_t AgregaElemento(Sesion& s, DatosEje& eje, const std::string& etiqueta, const std::string& tipo) {
     eje.Neje.push_back(etiqueta);
     eje.Feje.push_back(tipo);
-    eje.Meje.emplace_back(static_cast<size_t>(s.Tablas.Universo.LargoUniverso), '0');
+    eje.Meje.emplace_back(static_cast<size_t>(s.Tablas.Universo.LargoUniverso));
     return eje.Elementos();
 }
 
@@ -53,27 +54,23 @@ std::string CondicionesElementos(const DatosEje& eje) {
     return r;
 }
 
-void RecorreUniverso(Sesion& s, DatosEje& eje, const std::function<bool(int64_t)>& posicion) {
-    const auto casos = static_cast<int32_t>(s.Proyecto.NumCasos);
+void RecorreUniverso(Sesion& s, DatosEje& eje, std::function<bool(int64_t)> posicion) {
     const int32_t rotaciones = NumRotaciones(s);
-    std::string& base = eje.Meje[1];
-    bool sigue = true;
-    for (int32_t c = 1; c <= casos && sigue; ++c) {
-        if (c % 100 == 0) s.UI->PanelEstado(4, std::to_string(static_cast<int64_t>(c) * 100 / casos));
-        s.Proyecto.CasoActual = c;
-        LeeRegistroActual(s);
-        for (int32_t r = 1; r <= rotaciones && sigue; ++r) {
-            sigue = s.MensajeError.empty();
-            if (!sigue) break;
+    DatosEje* e = &eje;
+    // A base of every case ("+") needs no evaluation.
+    const bool todos = CondicionSiempreCierta(s.Sintaxis.FiltroCompilado, 1);
+    RecorreCasos(s, [&s, e, rotaciones, todos, posicion = std::move(posicion)](int32_t c) {
+        ConjuntoCasos& base = e->Meje[1];
+        for (int32_t r = 1; r <= rotaciones; ++r) {
+            if (!s.MensajeError.empty()) return false;
             s.Tablas.RotacionActual = static_cast<int16_t>(r);
-            if (!CasoFiltrado(s, c, r) || !EvaluaFiltro(s, 1)) continue;
+            if (!CasoFiltrado(s, c, r) || !(todos || EvaluaFiltro(s, 1))) continue;
             const int64_t p = PosicionUniverso(s, c, r);
-            base[static_cast<size_t>(p - 1)] = '1';
-            if (posicion) sigue = posicion(p);
+            base.Agrega(static_cast<size_t>(p));
+            if (posicion && !posicion(p)) return false;
         }
-    }
-    // Later readers of the current case must not stay redirected to a rotation.
-    s.Tablas.RotacionActual = 1;
+        return true;
+    });
 }
 
 } // namespace orva

@@ -39,6 +39,8 @@ std::string CondicionesElementos(const DatosEje& eje);
 // caller) holds, sets the base mask at its position and calls `posicion` with
 // that position (1-based). Stops when MensajeError is set before a pair or when
 // `posicion` returns false. Shows the percentage of cases in panel 4.
-void RecorreUniverso(Sesion& s, DatosEje& eje, const std::function<bool(int64_t)>& posicion);
+// While a pass is held open (tables/pasada.h) the walk waits for it, so
+// `posicion` must own what it reads (capture by value) and `eje` must stay where it is.
+void RecorreUniverso(Sesion& s, DatosEje& eje, std::function<bool(int64_t)> posicion);
 
 } // namespace orva

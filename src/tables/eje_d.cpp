@@ -44,12 +44,13 @@ void GeneraEjeD(Sesion& s, std::string& xl, DatosEje& eje) {
 
     const auto vacio = static_cast<float>(ValorVacio);
     CompilaFiltros(s, "\n" + eje.Feje[1]);
-    RecorreUniverso(s, eje, [&](int64_t p) {
-        const auto q = static_cast<size_t>(p - 1);
+    RecorreUniverso(s, eje, [&s, e = &eje, k, columnas, pares, general, vacio](int64_t p) {
+        DatosEje& eje = *e;
+        const auto q = static_cast<size_t>(p);
         float suma = 0;
         int n = 0;
         for (int32_t i = 1; i <= k; ++i) {
-            eje.Meje[static_cast<size_t>(i + 2)][q] = '1';
+            eje.Meje[static_cast<size_t>(i + 2)].Agrega(q);
             const auto crudo = static_cast<float>(ValorColumna(s, static_cast<int16_t>(columnas[i - 1])));
             const float v = Escala(s, pares.Aplica(crudo));
             eje.Weje(i, static_cast<int32_t>(p)) = v;
@@ -59,7 +60,7 @@ void GeneraEjeD(Sesion& s, std::string& xl, DatosEje& eje) {
             }
         }
         if (general) {
-            eje.Meje[static_cast<size_t>(k + 3)][q] = '1';
+            eje.Meje[static_cast<size_t>(k + 3)].Agrega(q);
             eje.Weje(k + 1, static_cast<int32_t>(p)) = n ? suma / static_cast<float>(n) : vacio;
         }
         return true;

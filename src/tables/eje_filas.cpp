@@ -12,6 +12,7 @@
 #include "syntax/clausulas.h"
 #include "syntax/listas.h"
 #include "tables/eje_pasos.h"
+#include "tables/pasada.h"
 #include "tables/rotaciones.h"
 
 namespace orva {
@@ -64,12 +65,9 @@ bool FilaNumericaEje(Sesion& s, DatosEje& eje) {
 
     const int32_t largo = s.Tablas.Universo.LargoUniverso;
     eje.Weje.Redimensiona(1, largo);
-    const auto casos = static_cast<int32_t>(s.Proyecto.NumCasos);
     const int32_t rotaciones = NumRotaciones(s);
     const auto c16 = static_cast<int16_t>(columna);
-    for (int32_t c = 1; c <= casos; ++c) {
-        s.Proyecto.CasoActual = c;
-        LeeRegistroActual(s);
+    RecorreCasos(s, [&s, e = &eje, largo, rotaciones, c16, pares, otro](int32_t c) {
         for (int32_t r = 1; r <= rotaciones; ++r) {
             s.Tablas.RotacionActual = static_cast<int16_t>(r);
             auto v = static_cast<float>(ValorColumna(s, c16));
@@ -83,10 +81,10 @@ bool FilaNumericaEje(Sesion& s, DatosEje& eje) {
             }
             if (!cambiado && otro) v = *otro;
             const int64_t p = PosicionUniverso(s, c, r);
-            if (p <= largo) eje.Weje(1, static_cast<int32_t>(p)) = v;
+            if (p <= largo) e->Weje(1, static_cast<int32_t>(p)) = v;
         }
-    }
-    s.Tablas.RotacionActual = 1;
+        return true;
+    }, false);
     eje.Weje(1, 0) = w.empty() ? 0.0f : -1.0f;
     return true;
 }

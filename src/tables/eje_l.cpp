@@ -124,7 +124,7 @@ void GeneraEjeL(Sesion& s, std::string& xl, DatosEje& eje) {
     const size_t largo = static_cast<size_t>(s.Tablas.Universo.LargoUniverso);
     eje.Neje.assign(static_cast<size_t>(f) + 1, "");
     eje.Feje.assign(static_cast<size_t>(f) + 1, "");
-    eje.Meje.assign(static_cast<size_t>(f) + 1, "");
+    eje.Meje.assign(static_cast<size_t>(f) + 1, ConjuntoCasos());
     eje.Aeje.Redimensiona(f, 0);
 
     size_t desde = 0;
@@ -139,7 +139,7 @@ void GeneraEjeL(Sesion& s, std::string& xl, DatosEje& eje) {
     for (int32_t g = 1; g <= f; ++g) {
         std::string& etiqueta = eje.Neje[g];
         if (!Anida(s, eje, g, etiqueta)) return;
-        eje.Meje[g].assign(largo, '0');
+        eje.Meje[g].Asigna(largo, false);
         etiqueta = Recorta(etiqueta);
         if (Mayusculas(etiqueta) == "@F") etiqueta = EtiquetaGenerada(s, eje.Feje[g]);
     }
@@ -148,13 +148,13 @@ void GeneraEjeL(Sesion& s, std::string& xl, DatosEje& eje) {
     std::vector<bool> titulo(static_cast<size_t>(f) + 1);
     for (int32_t g = 1; g <= f; ++g) titulo[g] = Mayusculas(eje.Feje[g]) == "T";
     CompilaFiltros(s, CondicionesContables(eje));
-    RecorreUniverso(s, eje, [&](int64_t p) {
-        const auto q = static_cast<size_t>(p - 1);
+    RecorreUniverso(s, eje, [&s, e = &eje, f, titulo](int64_t p) {
+        const auto q = static_cast<size_t>(p);
         for (int32_t j = 2; j <= f; ++j) {
             if (titulo[j]) continue;
             bool dentro = true;
-            for (int32_t l = 1; l <= eje.Aeje(j, 0) && dentro; ++l) dentro = eje.Meje[eje.Aeje(j, l)][q] == '1';
-            if (dentro && EvaluaFiltro(s, j)) eje.Meje[j][q] = '1';
+            for (int32_t l = 1; l <= e->Aeje(j, 0) && dentro; ++l) dentro = e->Meje[e->Aeje(j, l)].Contiene(q);
+            if (dentro && EvaluaFiltro(s, j)) e->Meje[j].Agrega(q);
         }
         return true;
     });

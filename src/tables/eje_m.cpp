@@ -154,11 +154,12 @@ void GeneraEjeM(Sesion& s, std::string& xl, DatosEje& eje) {
 
     const auto vacio = static_cast<float>(ValorVacio);
     CompilaFiltros(s, "\n" + eje.Feje[1]);
-    RecorreUniverso(s, eje, [&](int64_t p) {
-        const auto q = static_cast<size_t>(p - 1);
+    RecorreUniverso(s, eje, [&s, e = &eje, n, arbol, pares, formu, miembros, vacio](int64_t p) {
+        DatosEje& eje = *e;
+        const auto q = static_cast<size_t>(p);
         const auto pos = static_cast<int32_t>(p);
         for (int32_t v = 3; v <= n; ++v) {
-            eje.Meje[static_cast<size_t>(v)][q] = '1';
+            eje.Meje[static_cast<size_t>(v)].Agrega(q);
             const double c = arbol.Columna[static_cast<size_t>(v)];
             eje.Weje(v - 2, pos) = c == 0 ? vacio
                                           : Escala(s, pares.Aplica(static_cast<float>(

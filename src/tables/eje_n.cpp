@@ -4,6 +4,7 @@
 #include "tables/eje_n.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "platform/numeros.h"
 #include "platform/texto.h"
@@ -210,8 +211,9 @@ bool Genera(EjeCategorico& c, std::string& xl) {
     s.UI->PanelEstado(3, "Calculando eje...");
     CompilaFiltros(s, eje.Feje[1]);
     if (!s.MensajeError.empty()) return false;
-    RecorreUniverso(s, eje, [&c](int64_t p) {
-        CuentaPosicion(c, p);
+    // The walk may wait for the table's pass: it keeps its own copy of the generation.
+    RecorreUniverso(s, eje, [copia = std::make_shared<EjeCategorico>(c)](int64_t p) {
+        CuentaPosicion(*copia, p);
         return true;
     });
     if (!s.MensajeError.empty()) return false;

@@ -59,7 +59,7 @@ std::vector<std::string> PiezasParentesis(const std::string& texto);
 // The number of groups "label (values)" of such pieces.
 int32_t GruposPiezas(const std::vector<std::string>& piezas);
 // Sets the universe position p (1-based) of element k.
-inline void Marca(DatosEje& eje, int32_t k, int64_t p) { eje.Meje[static_cast<size_t>(k)][static_cast<size_t>(p - 1)] = '1'; }
+inline void Marca(DatosEje& eje, int32_t k, int64_t p) { eje.Meje[static_cast<size_t>(k)].Agrega(static_cast<size_t>(p)); }
 
 // Automatic coding (A): off, and its set-up with the collection of texts.
 void ApagaCodificacion(Sesion& s);

@@ -56,9 +56,9 @@ void GeneraEjeP(Sesion& s, std::string& xl, DatosEje& eje) {
     UnNivelBajoLaBase(eje);
     CompilaFiltros(s, CondicionesContables(eje));
     const int32_t n = eje.Elementos();
-    RecorreUniverso(s, eje, [&](int64_t p) {
+    RecorreUniverso(s, eje, [&s, x = &eje, n](int64_t p) {
         for (int32_t e = 3; e <= n; ++e)
-            if (EvaluaFiltro(s, e)) eje.Meje[static_cast<size_t>(e)][static_cast<size_t>(p - 1)] = '1';
+            if (EvaluaFiltro(s, e)) x->Meje[static_cast<size_t>(e)].Agrega(static_cast<size_t>(p));
         return true;
     });
 }

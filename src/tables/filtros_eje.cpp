@@ -6,6 +6,7 @@
 #include "project/registros.h"
 #include "syntax/clausulas.h"
 #include "syntax/condiciones.h"
+#include "tables/pasada.h"
 #include "tables/rotaciones.h"
 
 namespace orva {
@@ -51,6 +52,12 @@ bool CalculaFiltroEje(Sesion& s, const std::string& peje, bool rotacionCambiada)
     const bool ajusta = u.CasoEnTabla.Alto == casos && u.CasoEnTabla.Ancho == rotaciones;
     if (f == u.FiltroEjeCompilado && !rotacionCambiada && ajusta) return true;
 
+    // Walks that wait for the table's pass read the table being replaced: they
+    // run now, as they would have before this axis began (which clears the error).
+    if (HayPasadaPendiente(s)) {
+        EjecutaPasada(s);
+        s.MensajeError.clear();
+    }
     u.FiltroEjeCompilado = f;
     std::string condiciones;
     const int n = CortaLineas(s, f, u.TituloFiltroEje, condiciones);
@@ -58,11 +65,10 @@ bool CalculaFiltroEje(Sesion& s, const std::string& peje, bool rotacionCambiada)
 
     u.CasoEnTabla.Redimensiona(casos, rotaciones);
     s.UI->PanelEstado(3, "Calculando filtro...");
-    for (int32_t c = 1; c <= casos; ++c) {
-        if (!s.MensajeError.empty()) return FiltroFallido(s);
-        if (c % 100 == 0) s.UI->PanelEstado(4, std::to_string(static_cast<int64_t>(c) * 100 / casos));
-        s.Proyecto.CasoActual = c;
-        LeeRegistroActual(s);
+    // A condition that did not compile stops before the first case.
+    if (!s.MensajeError.empty()) return FiltroFallido(s);
+    RecorreCasos(s, [&s, n, rotaciones](int32_t c) {
+        Matriz<int16_t>& tabla = s.Tablas.Universo.CasoEnTabla;
         for (int32_t r = 1; r <= rotaciones; ++r) {
             s.Tablas.RotacionActual = static_cast<int16_t>(r);
             int16_t pasa = 1;
@@ -72,12 +78,11 @@ bool CalculaFiltroEje(Sesion& s, const std::string& peje, bool rotacionCambiada)
                     break;
                 }
             }
-            u.CasoEnTabla(c, r) = pasa;
+            tabla(c, r) = pasa;
         }
-    }
-    s.Tablas.RotacionActual = 1;
-    // The evaluation of the last case (or a compilation with no case to evaluate)
-    // may have failed too: such a table must not be kept.
+        return true;
+    });
+    // The evaluation of the last case may have failed too: such a table must not be kept.
     if (!s.MensajeError.empty()) return FiltroFallido(s);
     return true;
 }

@@ -1,5 +1,7 @@
 #include "tables/muestra_tabla.h"
 
+#include "tables/conteo.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -104,7 +106,7 @@ void MuestraTabla(Sesion& s) {
     if (s.Hooks.MuestraCuadro) s.Hooks.MuestraCuadro(s);
     if (s.Hooks.FormResize) s.Hooks.FormResize(s);
     s.UI->PanelEstado(3, "Preparado");
-    s.UI->PanelEstado(4, "");
+    s.UI->PanelEstado(4, AvisoPesos(s));
 }
 
 } // namespace orva

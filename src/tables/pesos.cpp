@@ -1,5 +1,9 @@
 #include "tables/conteo.h"
 
+#include <cmath>
+#include <exception>
+
+#include "platform/archivos.h"
 #include "platform/numeros.h"
 #include "platform/texto.h"
 #include "project/codificacion.h"
@@ -8,6 +12,7 @@
 #include "sesion/sesion.h"
 #include "syntax/listas.h"
 #include "tables/opciones.h"
+#include "tables/pasada.h"
 
 namespace orva {
 
@@ -18,6 +23,7 @@ namespace {
 bool CargaPesos(Sesion& s) {
     // No text holding the key reads as "PONDERA 0".
     const std::string p = ValorOpcion(s, "Pondera", EnTodos);
+    s.Tablas.Universo.PesosNoValidos = 0;
     int32_t casos = static_cast<int32_t>(s.Proyecto.NumCasos);
     std::vector<float>& pesos = s.Tablas.Universo.Pesos;
     s.Tablas.ColumnaPonderacion = -1;
@@ -37,21 +43,50 @@ bool CargaPesos(Sesion& s) {
     }
     s.Tablas.ColumnaPonderacion = v;
     pesos.assign(static_cast<size_t>(casos) + 1, 1.0f);
-    for (int32_t c = 1; c <= casos; ++c) {
-        s.Proyecto.CasoActual = c;
-        LeeRegistroActual(s);
-        double w = ValorColumna(s, v);
-        // A case without a weight weighs nothing.
-        pesos[static_cast<size_t>(c)] = w == ValorVacio ? 0.0f : static_cast<float>(w);
-    }
+    // Read in the same walk as the axes that wait for the table's pass.
+    RecorreCasos(s, [&s, v](int32_t c) {
+        const double w = ValorColumna(s, v);
+        float& peso = s.Tablas.Universo.Pesos[static_cast<size_t>(c)];
+        // A case without a weight weighs nothing; so does one whose weight is
+        // not a number (a damaged weight would turn every total into NaN).
+        if (w == ValorVacio) {
+            peso = 0.0f;
+        } else if (const auto f = static_cast<float>(w); !std::isfinite(f)) {
+            peso = 0.0f;
+            ++s.Tablas.Universo.PesosNoValidos;
+        } else {
+            peso = f;
+        }
+        return true;
+    }, false);
     return true;
+}
+
+// Runs the walks that wait for the pass; a failure to read the data stops the
+// count with its message, as it stops the axis compiler.
+bool CorrePasada(Sesion& s) {
+    try {
+        EjecutaPasada(s);
+        return true;
+    } catch (const std::exception& e) {
+        s.Tablas.RotacionActual = 1;
+        s.Proyecto.RegistroEnVentana = nullptr;
+        s.MensajeError = TextoExcepcion(e);
+        s.UI->Mensaje(s.MensajeError, Botones::Aceptar);
+        return false;
+    }
 }
 
 } // namespace
 
 void ProcesaTabla(Sesion& s) {
-    if (!s.MensajeError.empty()) return;
-    if (CargaPesos(s)) CuentaTabla(s);
+    if (!s.MensajeError.empty() || !CargaPesos(s)) {
+        // The axes that wait are built all the same; the table is not counted.
+        const std::string error = s.MensajeError;
+        if (CorrePasada(s)) s.MensajeError = error;
+        return;
+    }
+    if (CorrePasada(s) && s.MensajeError.empty()) CuentaTabla(s);
 }
 
 } // namespace orva

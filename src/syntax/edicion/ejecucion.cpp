@@ -2,6 +2,8 @@
 // the instructions' conditions, the dispatch to the commands and the write-back.
 #include "syntax/edicion/ejecucion.h"
 
+#include <algorithm>
+
 #include "platform/archivos.h"
 #include "platform/numeros.h"
 #include "project/marca_edicion.h"
@@ -81,6 +83,25 @@ bool RecorreCasos(Sesion& s, MarcaEdicion& marca, std::vector<int32_t>& escritos
     const double casos = s.Proyecto.NumCasos;
     const int32_t ultimo = static_cast<int32_t>(RedondeaPar(casos));
     if (calculado.size() < static_cast<size_t>(ultimo) + 1) calculado.resize(static_cast<size_t>(ultimo) + 1, false);
+    // A program without instructions changes no record: every case is computed
+    // as it stands, without reading it (the other processes run the edition
+    // before they read the data, mostly with nothing to do).
+    if (p.NumInstrucciones == 0) {
+        // What the loop would leave: the last case it read current, the progress
+        // of the last fiftieth case it came to.
+        int32_t ultimoLeido = ultimo;
+        while (ultimoLeido >= 1 && calculado[static_cast<size_t>(ultimoLeido)]) --ultimoLeido;
+        int32_t avance = ultimoLeido / 50 * 50;
+        while (avance >= 50 && calculado[static_cast<size_t>(avance)]) avance -= 50;
+        if (avance >= 50) {
+            std::string pc = TextoEntero(static_cast<long long>(RedondeaPar(avance * 100.0 / casos)));
+            s.UI->PanelEstado(4, pc);
+            s.Datos.Label3 = "Ejecuta edición " + pc + "%";
+        }
+        if (ultimoLeido >= 1) LeeRegistro(s, ultimoLeido);
+        if (ultimo >= 1) std::fill(calculado.begin() + 1, calculado.begin() + ultimo + 1, true);
+        return true;
+    }
     for (int32_t c = 1; c <= ultimo; ++c) {
         if (calculado[static_cast<size_t>(c)]) continue;
         if (c % 50 == 0) {

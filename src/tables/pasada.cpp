@@ -1,0 +1,179 @@
+#include "tables/pasada.h"
+
+#include <algorithm>
+#include <cstring>
+#include <exception>
+#include <utility>
+
+#include "platform/archivos.h"
+#include "project/registros.h"
+
+namespace orva {
+
+namespace {
+
+// What a walk reads of the axis it works for, as it stands now.
+EstadoPaso EstadoActual(const Sesion& s) {
+    const EstadoTablas& t = s.Tablas;
+    EstadoPaso e;
+    e.IndiceRotado = t.IndiceRotado;
+    e.TablaRotaciones = t.TablaRotaciones;
+    e.LargoUniverso = t.Universo.LargoUniverso;
+    e.SaltoRotacion = t.Universo.SaltoRotacion;
+    e.FactorEF = t.FactorEF;
+    e.DesplazamientoEF = t.DesplazamientoEF;
+    e.FiltroCompilado = s.Sintaxis.FiltroCompilado;
+    e.AnchoAutomatico = t.AnchoAutomatico;
+    e.ColumnasAutomaticas = t.ColumnasAutomaticas;
+    e.TextosAutomaticos = t.TextosAutomaticos;
+    return e;
+}
+
+// Exchanges a walk's state with the session's: once to put it in force, once
+// more to give the session its own back.
+void Intercambia(Sesion& s, EstadoPaso& e) {
+    EstadoTablas& t = s.Tablas;
+    std::swap(e.IndiceRotado, t.IndiceRotado);
+    std::swap(e.TablaRotaciones, t.TablaRotaciones);
+    std::swap(e.LargoUniverso, t.Universo.LargoUniverso);
+    std::swap(e.SaltoRotacion, t.Universo.SaltoRotacion);
+    std::swap(e.FactorEF, t.FactorEF);
+    std::swap(e.DesplazamientoEF, t.DesplazamientoEF);
+    std::swap(e.FiltroCompilado, s.Sintaxis.FiltroCompilado);
+    std::swap(e.AnchoAutomatico, t.AnchoAutomatico);
+    std::swap(e.ColumnasAutomaticas, t.ColumnasAutomaticas);
+    std::swap(e.TextosAutomaticos, t.TextosAutomaticos);
+    std::swap(e.MensajeError, s.MensajeError);
+}
+
+int32_t Casos(const Sesion& s) { return std::max(0, static_cast<int32_t>(s.Proyecto.NumCasos)); }
+
+// The state every walk leaves: the last case current with its record, rotation 1.
+void DejaUltimoCaso(Sesion& s) {
+    const int32_t casos = Casos(s);
+    s.Proyecto.RegistroEnVentana = nullptr;
+    if (casos >= 1) {
+        s.Proyecto.CasoActual = casos;
+        LeeRegistroActual(s);
+    }
+    s.Tablas.RotacionActual = 1;
+}
+
+// Runs the walks over cases desde..hasta, whose records lie in place from `bloque`
+// (null: read one by one into RegistroActual, for records the file lacks).
+void RecorreBloque(Sesion& s, std::vector<PasoPasada>& pasos, int32_t desde, int32_t hasta, const char* bloque,
+                   int32_t largo) {
+    EstadoProyecto& p = s.Proyecto;
+    for (PasoPasada& paso : pasos) {
+        if (paso.Detenido) continue;
+        Intercambia(s, paso.Estado);
+        struct Devuelve {
+            Sesion& s;
+            EstadoPaso& e;
+            ~Devuelve() {
+                s.Proyecto.RegistroEnVentana = nullptr;
+                Intercambia(s, e);
+            }
+        } devuelve{s, paso.Estado};
+        for (int32_t c = desde; c <= hasta; ++c) {
+            // A loop that tests the error before every case stops at the first one set.
+            if (paso.ParaConError && !s.MensajeError.empty()) {
+                paso.Detenido = true;
+                break;
+            }
+            p.CasoActual = c;
+            s.Tablas.RotacionActual = 1;
+            if (bloque) {
+                p.RegistroEnVentana = bloque + static_cast<size_t>(c - desde) * static_cast<size_t>(largo);
+            } else {
+                p.RegistroEnVentana = nullptr;
+                LeeRegistroActual(s);
+            }
+            if (!paso.Caso(c)) {
+                paso.Detenido = true;
+                break;
+            }
+        }
+    }
+}
+
+} // namespace
+
+void RecorreCasos(Sesion& s, std::function<bool(int32_t caso)> caso, bool paraConError) {
+    const int32_t casos = Casos(s);
+    if (paraConError && !s.MensajeError.empty()) {
+        // Stopped before its first case, which it had made current.
+        if (casos >= 1) {
+            s.Proyecto.CasoActual = 1;
+            LeeRegistroActual(s);
+        }
+        s.Tablas.RotacionActual = 1;
+        return;
+    }
+    PasadaCasos& pasada = s.Tablas.Pasada;
+    pasada.Pasos.push_back(PasoPasada{std::move(caso), EstadoActual(s), paraConError, false});
+    if (pasada.Abierta > 0) {
+        // What the walk leaves, as far as the walks asked for later may look.
+        if (casos >= 1) s.Proyecto.CasoActual = casos;
+        s.Tablas.RotacionActual = 1;
+        return;
+    }
+    EjecutaPasada(s);
+}
+
+void EjecutaPasada(Sesion& s) {
+    std::vector<PasoPasada> pasos = std::move(s.Tablas.Pasada.Pasos);
+    s.Tablas.Pasada.Pasos.clear();
+    if (pasos.empty()) return;
+    const int32_t casos = Casos(s);
+    const int32_t largo = LongitudRegistro(s);
+    ArchivoBinario& datos = s.Proyecto.Datos;
+    const int32_t porBloque =
+        std::max<int32_t>(1, static_cast<int32_t>(ArchivoBinario::CapacidadVentana() / static_cast<size_t>(std::max(largo, 1))));
+    for (int32_t desde = 1; desde <= casos; desde += porBloque) {
+        const int32_t hasta = std::min<int32_t>(casos, desde + porBloque - 1);
+        const size_t bytes = static_cast<size_t>(hasta - desde + 1) * static_cast<size_t>(largo);
+        const char* bloque =
+            largo > 0 ? datos.Ventana(static_cast<uint64_t>(desde - 1) * static_cast<uint64_t>(largo), bytes) : nullptr;
+        RecorreBloque(s, pasos, desde, hasta, bloque, largo);
+        if (hasta / 100 > (desde - 1) / 100)
+            s.UI->PanelEstado(4, std::to_string(static_cast<int64_t>(hasta / 100 * 100) * 100 / casos));
+        if (std::all_of(pasos.begin(), pasos.end(), [](const PasoPasada& p) { return p.Detenido; })) break;
+    }
+    DejaUltimoCaso(s);
+    for (PasoPasada& paso : pasos)
+        if (!paso.Estado.MensajeError.empty() && s.MensajeError.empty()) s.MensajeError = paso.Estado.MensajeError;
+}
+
+PasadaInmediata::PasadaInmediata(Sesion& s) : s_(s), abierta_(s.Tablas.Pasada.Abierta) {
+    if (HayPasadaPendiente(s_)) {
+        // As if the walks had run when they were asked for: before this loader began.
+        const std::string error = s_.MensajeError;
+        EjecutaPasada(s_);
+        s_.MensajeError = error;
+    }
+    s_.Tablas.Pasada.Abierta = 0;
+}
+
+PasadaInmediata::~PasadaInmediata() { s_.Tablas.Pasada.Abierta = abierta_; }
+
+PasadaConjunta::PasadaConjunta(Sesion& s) : s_(s) { ++s_.Tablas.Pasada.Abierta; }
+
+PasadaConjunta::~PasadaConjunta() {
+    PasadaCasos& pasada = s_.Tablas.Pasada;
+    if (--pasada.Abierta > 0 || pasada.Pasos.empty()) return;
+    if (std::uncaught_exceptions() > 0) {
+        pasada.Pasos.clear();
+        return;
+    }
+    try {
+        EjecutaPasada(s_);
+    } catch (const std::exception& e) {
+        pasada.Pasos.clear();
+        s_.Tablas.RotacionActual = 1;
+        s_.Proyecto.RegistroEnVentana = nullptr;
+        s_.MensajeError = TextoExcepcion(e);
+    }
+}
+
+} // namespace orva
