@@ -102,6 +102,9 @@ private:
     // Exports (form1_exportaciones.cpp): UTILITARIOS > Exportar and PROYECTO > Exportar Proyecto.
     void ConectaExportaciones();
 
+    // Imports (form1_importaciones.cpp): new projects from a sheet or an SPSS file, the listings.
+    void ConectaImportaciones();
+
     // Commands.
     void MnuArchivoAbrir_Click();
     void MnuArchivoGuardar_Click();

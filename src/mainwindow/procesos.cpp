@@ -7,6 +7,7 @@
 #include "cleaning/ponderacion.h"
 #include "dataeditor/secuencia.h"
 #include "exports/frente_exportacion.h"
+#include "imports/importar_sintaxis.h"
 #include "sesion/sesion.h"
 #include "syntax/edicion/edicion.h"
 #include "tables/navegacion.h"
@@ -87,8 +88,8 @@ void MnuSintaxisEjecutar(Sesion& s) {
     case ProcesoPonderacion: Ponderar(s); break;
     case ProcesoMultivariados: Multivariados(s); break;
     case ProcesoExportacion: Exportar(s); break;
-    case ProcesoLimpieza:
-    case ProcesoImportacion: ProcesoNoDisponible(s); break;
+    case ProcesoImportacion: Importar(s); break;
+    case ProcesoLimpieza: ProcesoNoDisponible(s); break;
     case ProcesoSecuenciador: EjecutaSecuenciador(s); break;
     default: break;   // Inicio, Navegación and no mode run nothing
     }

@@ -2,6 +2,8 @@
 // per-column structure arrays.
 #pragma once
 
+#include <string>
+
 #include "sesion/sesion.h"
 
 namespace orva {
@@ -11,5 +13,11 @@ namespace orva {
 // empty structure, shows the message box ending with "LA ESTRUCTURA NO SE CARGÓ"
 // and keeps the message in MensajeError.
 void CargaEstructura(Sesion& s);
+
+// What the code text of a category line compiles to: the code kept in the
+// structure arrays and its value (a text that reads as 0 is read with "1" in
+// front, so "00" is 100). False when that text is no number. Valid codes run
+// from 1 to 9999; the caller checks.
+bool LeeCodigoCategoria(Sesion& s, const std::string& token, std::string& codigo, double& valor);
 
 } // namespace orva
