@@ -58,7 +58,8 @@ std::string Escapa(std::string t) {
     // A line break in a label would end its statement.
     for (char& c : t)
         if (c == '\r' || c == '\n' || c == '\t') c = ' ';
-    for (const char* c : {"&", "'", ";", "{", "}"}) t = Reemplaza(t, c, std::string(" \\") + c);
+    // Only the backslash: a blank in front would stay in the label.
+    for (const char* c : {"&", "'", ";", "{", "}"}) t = Reemplaza(t, c, std::string("\\") + c);
     return t;
 }
 
