@@ -83,6 +83,12 @@ void GrabaProyectoHoja(Sesion& s, HojaProyecto& h) {
         columnas += static_cast<long>(v.texto ? 1 : v.menciones) * v.ancho;
         if (columnas > MaximoColumnas) break;
     }
+    // A project has at least one column.
+    if (columnas == 0) {
+        s.MensajeError = "La hoja no tiene variables: la celda A1 está en blanco";
+        s.UI->Mensaje(s.MensajeError);
+        return;
+    }
     if (std::string r = VerificaColumnasNuevas(columnas); !r.empty()) {
         s.MensajeError = r;
         s.UI->Mensaje(r);

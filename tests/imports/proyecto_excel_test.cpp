@@ -175,5 +175,36 @@ print("ok=1")
               (std::map<std::string, std::string>{{"Uno", "1"}, {"Dos y medio", "2"}, {"No sé; 'quizá'", "1"}}));
 }
 
+TEST_F(ProyectoExcel, LibroXlsYRechazos) {
+    // Cancel in the dialog: nothing changes, no message.
+    MnuProyectoExcel(s);
+    EXPECT_TRUE(ui.mensajes.empty());
+    EXPECT_EQ(ui.selectores.at(0).filtro, "Excel (*.xls) |*.xls;*.xlsx");
+
+    const fs::path xls = prueba::Fixtures() / "libros" / "proyecto.xls";
+    ui.archivosElegidos = {carpeta.Ruta() / "no_hay.xls", xls};
+    MnuProyectoExcel(s);
+    ASSERT_EQ(ui.mensajes.size(), 1u);
+    EXPECT_EQ(ui.mensajes[0].texto, "No existe " + TextoDeRuta(carpeta.Ruta() / "no_hay.xls"));
+    ASSERT_EQ(s.Proyecto.NumCasos, 3);
+    EXPECT_EQ(LeeTodo(s.Proyecto.CarpetaProyecto / "NUEVOD.QDX"), "    125    237    100");
+    std::vector<std::string> e;
+    EtiquetasColumna(s, 1, 1, e);
+    EXPECT_EQ(e, (std::vector<std::string>{"Sexo", "Hombre", "Mujer"}));
+    EXPECT_EQ(s.Proyecto.Estructura.TituloColumna[2], "Edad del entrevistado");
+
+    // A sheet with no variables: refused, the new empty project stays open.
+    ui.mensajes.clear();
+    const fs::path vacio = carpeta.Ruta() / "vacio.xlsx";
+    prueba::CorrePython("import sys, openpyxl\nwb = openpyxl.Workbook()\nws = wb.active\n"
+                        "for f in [[None, 'b'], ['t'], [None], [None], [1, 2]]:\n    ws.append(f)\nwb.save(sys.argv[1])\n",
+                        {vacio.native()});
+    ui.archivosElegidos = {vacio};
+    MnuProyectoExcel(s);
+    EXPECT_EQ(ui.UltimoMensaje(), "La hoja no tiene variables: la celda A1 está en blanco");
+    EXPECT_EQ(s.Proyecto.NumCasos, 0);
+    EXPECT_EQ(LeeTodo(s.Proyecto.CarpetaProyecto / "NUEVOR.QDX"), "");
+}
+
 } // namespace
 } // namespace orva
