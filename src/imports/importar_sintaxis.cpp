@@ -216,6 +216,8 @@ void Importa(Sesion& s) {
     std::string linea;
     int32_t contador = casos;
     long n = 0;
+    // Appended records follow one another: they reach the file together.
+    p.Datos.AcumulaEscrituras(claves.empty());
     while (l.Lee(linea)) {
         s.UI->PanelEstado(4, TextoEntero(++n));
         if (claves.empty()) {
@@ -236,6 +238,7 @@ void Importa(Sesion& s) {
             GrabaRegistro(s, c);
         }
     }
+    p.Datos.AcumulaEscrituras(false);
     if (!informe.empty()) {
         const fs::path ruta = p.Carpetas.CarpetaTrabajo / "Registros no ubicados";
         std::ofstream f(ruta, std::ios::binary | std::ios::trunc);
@@ -260,6 +263,7 @@ void ImportarTextoConSintaxis(Sesion& s) {
         s.MensajeError = r.mensaje;
         s.UI->Mensaje(s.MensajeError);
     } catch (const std::exception& e) {
+        SueltaEscrituras(s);
         s.MensajeError = std::string("Error en la importación\r\n") + e.what();
         s.UI->Mensaje(s.MensajeError);
     }

@@ -195,10 +195,7 @@ void ImportarTextoDirecto(Sesion& s, std::string& Arc, int16_t Modo, int16_t Cue
         s.UI->Mensaje(s.MensajeError);
         return;
     } catch (const std::exception& e) {
-        try {
-            s.Proyecto.Datos.AcumulaEscrituras(false);
-        } catch (const std::exception&) {
-        }
+        SueltaEscrituras(s);
         s.MensajeError = std::string("Error en la importación de datos\r\n") + e.what();
         s.UI->Mensaje(s.MensajeError);
         return;

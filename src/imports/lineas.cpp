@@ -1,5 +1,6 @@
 #include "imports/lineas.h"
 
+#include <exception>
 #include <random>
 
 #include "sesion/sesion.h"
@@ -19,6 +20,13 @@ bool LectorLineas::Lee(std::string& linea) {
 
 int32_t NumeroAleatorio(Sesion& s) {
     return std::uniform_int_distribution<int32_t>(0, 999999)(s.Aleatorio);
+}
+
+void SueltaEscrituras(Sesion& s) {
+    try {
+        s.Proyecto.Datos.AcumulaEscrituras(false);
+    } catch (const std::exception&) {
+    }
 }
 
 std::string TramoLinea(std::string_view linea, int desde, int hasta) {

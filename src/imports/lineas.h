@@ -28,6 +28,9 @@ private:
 // A whole number from 0 to 999999 for the name of a temporary file of the work folder.
 int32_t NumeroAleatorio(Sesion& s);
 
+// After a failure: the data file's gathered writes are let go, failing quietly.
+void SueltaEscrituras(Sesion& s);
+
 // The text of a line's characters `desde` to `hasta` (1-based, both included);
 // shorter or empty when the line ends before them.
 std::string TramoLinea(std::string_view linea, int desde, int hasta);

@@ -9,6 +9,7 @@
 #include "comun/prueba.h"
 #include "imports/codigos_importados.h"
 #include "imports/proyecto_sav.h"
+#include "platform/estadistica.h"
 #include "platform/estadistica_pspp.h"
 #include "platform/rutas.h"
 #include "platform/texto.h"
@@ -149,6 +150,23 @@ TEST_F(ProyectoSav, UnCodigoQueNoSePuedeEscribirSeRehusaNombrandoLaVariable) {
     EXPECT_EQ(ui.UltimoMensaje(),
               "Variable p1: el código -1 no se puede representar (los códigos van de 1 a 9999)\nEtiqueta: No sabe");
     // The new empty project stays, with nothing of the file.
+    EXPECT_EQ(s.Proyecto.NumCasos, 0);
+    EXPECT_EQ(LeeTodo(s.Proyecto.CarpetaProyecto / "NUEVOR.QDX"), "");
+}
+
+TEST_F(ProyectoSav, MasColumnasDeLasQueCabenSeRehusa) {
+    DiccionarioSav d;
+    VariableSav largo;
+    largo.nombre = "largo";
+    largo.esTexto = true;
+    largo.anchoTexto = 32001;
+    largo.formato = {"A", 32001, 0};
+    d.variables = {largo};
+    sav = carpeta.Ruta() / "largo.sav";
+    ASSERT_EQ(GrabaSav(sav, d, 1, [](long, std::vector<ValorSav>& v) { v = {ValorSav::Texto(std::string(32001, 'x'))}; }),
+              "");
+    ImportaProyectoSav(s, sav, false);
+    EXPECT_EQ(ui.UltimoMensaje(), "El proyecto necesita 32001 columnas y no puede tener más de 32000");
     EXPECT_EQ(s.Proyecto.NumCasos, 0);
     EXPECT_EQ(LeeTodo(s.Proyecto.CarpetaProyecto / "NUEVOR.QDX"), "");
 }
