@@ -35,8 +35,7 @@ std::string LineaDatos(const HojaProyecto& h, size_t caso) {
             linea += Derecha(celda, v.ancho);
             continue;
         }
-        std::vector<std::string> valores = Divide(celda, " ");
-        if (celda.empty()) valores.clear();
+        const std::vector<std::string> valores = Valores(celda);
         for (int m = 0; m < v.menciones; ++m)
             linea += m < static_cast<int>(valores.size()) ? Derecha(TextoCodigo(valores[static_cast<size_t>(m)], v.ancho), v.ancho)
                                                           : std::string(static_cast<size_t>(v.ancho), ' ');

@@ -1,7 +1,6 @@
 // The project sheet read and checked, up to the hand-over to the writer.
 #include <algorithm>
 #include <fstream>
-#include <sstream>
 
 #include "imports/codigos_importados.h"
 #include "imports/proyecto_excel.h"
@@ -48,13 +47,6 @@ std::string Celda(const std::vector<std::string>& fila, size_t j) { return j < f
 std::string Limpia(std::string t, const std::string& salto) {
     t = Reemplaza(t, "\"", " ");
     return Reemplaza(t, "\n", salto);
-}
-
-std::vector<std::string> Valores(const std::string& celda) {
-    std::vector<std::string> v;
-    std::istringstream in(celda);
-    for (std::string x; in >> x;) v.push_back(x);
-    return v;
 }
 
 void VerificaNombres(const HojaProyecto& h) {
@@ -135,6 +127,15 @@ void NormalizaCategorias(Sesion& s, HojaProyecto& h) {
 }
 
 } // namespace
+
+// The values of a cleaned cell: what stands between blanks (only blanks: the
+// writer splits the cell the same way).
+std::vector<std::string> Valores(const std::string& celda) {
+    std::vector<std::string> v;
+    for (std::string& x : Divide(celda, " "))
+        if (!x.empty()) v.push_back(std::move(x));
+    return v;
+}
 
 std::string LeeHojaProyecto(Sesion& s, const fs::path& texto, HojaProyecto& h) {
     std::string contenido;

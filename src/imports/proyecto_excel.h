@@ -30,6 +30,9 @@ struct HojaProyecto {
     fs::path libro;                                 // its file name is the study title
 };
 
+// The values of a cleaned case cell of a variable that is not a text variable.
+std::vector<std::string> Valores(const std::string& celda);
+
 // Reads the sheet saved as tab-separated text (rows end at CR; a lone LF stays
 // inside a cell) and checks it. Returns "" or the message to show; the checks of
 // names, titles, categories and references stop at the first failure.

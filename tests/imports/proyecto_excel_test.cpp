@@ -99,6 +99,11 @@ TEST_F(ProyectoExcel, ComprobacionesDeLaHoja) {
     EXPECT_TRUE(h.variables[0].texto);
     EXPECT_EQ(h.variables[1].menciones, 2);
     EXPECT_EQ(h.casos, 2);   // the blank row ends the cases
+
+    // Only blanks (and the separators made blanks) part values: a form feed stays in its value.
+    ASSERT_EQ(Lee({"a", "", "", "", "1\f2 3"}, h), "");
+    EXPECT_EQ(h.variables[0].ancho, 3);
+    EXPECT_EQ(h.variables[0].menciones, 2);
 }
 
 TEST_F(ProyectoExcel, LibroDeOpenpyxlHechoProyecto) {
