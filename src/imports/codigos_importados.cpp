@@ -1,6 +1,7 @@
 #include "imports/codigos_importados.h"
 
 #include <charconv>
+#include <cmath>
 
 #include "platform/numeros.h"
 #include "platform/texto.h"
@@ -11,9 +12,15 @@
 namespace orva {
 
 std::string TextoNumeroImportado(double valor) {
+    if (!std::isfinite(valor)) return "";
     if (valor == 0) return "0";   // also -0
+    // Fifteen significant digits first, so that the noise of a computed value
+    // (0.1 + 0.2) does not widen its field: 0.30000000000000004 is 0.3.
     char b[400];
-    auto r = std::to_chars(b, b + sizeof b, valor, std::chars_format::fixed);
+    auto r = std::to_chars(b, b + sizeof b, valor, std::chars_format::scientific, 14);
+    double redondo = valor;
+    if (r.ec == std::errc()) std::from_chars(b, r.ptr, redondo);
+    r = std::to_chars(b, b + sizeof b, redondo, std::chars_format::fixed);
     return r.ec == std::errc() ? std::string(b, r.ptr) : TextoDoble(valor);
 }
 

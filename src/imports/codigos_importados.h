@@ -14,7 +14,8 @@ namespace orva {
 struct Sesion;
 
 // The text of a number for a field: its shortest decimal form, never with an
-// exponent (3 gives "3", 2.5 "2.5", -1 "-1").
+// exponent, to fifteen significant digits (3 gives "3", 2.5 "2.5", -1 "-1",
+// 0.1 + 0.2 "0.3"); "" for a value that is no number.
 std::string TextoNumeroImportado(double valor);
 
 // The text of a value (trimmed) for a field of `ancho` columns and for its code

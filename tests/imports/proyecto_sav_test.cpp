@@ -236,6 +236,8 @@ TEST_F(ProyectoSav, ReglaDeCodigos) {
     EXPECT_EQ(TextoNumeroImportado(-0.0), "0");
     EXPECT_EQ(TextoNumeroImportado(12345678), "12345678");
     EXPECT_EQ(TextoNumeroImportado(0.25), "0.25");
+    EXPECT_EQ(TextoNumeroImportado(0.1 + 0.2), "0.3");
+    EXPECT_EQ(TextoNumeroImportado(-2.5), "-2.5");
 }
 
 TEST_F(ProyectoSav, ListadoDeVariables) {
