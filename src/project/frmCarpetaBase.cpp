@@ -108,7 +108,8 @@ bool frmCarpetaBase::PonCarpeta(const fs::path& carpeta) {
     std::error_code ec;
     if (carpeta.empty() || !fs::is_directory(carpeta, ec)) return false;
     fs::path absoluta = fs::absolute(carpeta, ec).lexically_normal();
-    if (absoluta.has_filename() == false && absoluta != absoluta.root_path()) absoluta = absoluta.parent_path();
+    // "/a/b/" is the folder "/a/b".
+    if (!absoluta.has_filename() && absoluta.has_relative_path()) absoluta = absoluta.parent_path();
     // The place that holds the folder most closely.
     int mejor = -1;
     size_t largo = 0;

@@ -161,6 +161,17 @@ TEST_F(GuardaProyectoTest, UnArchivoCualquieraDelCodigoCuentaComoProyecto) {
     EXPECT_FALSE(fs::exists(destino / "ABCDEnotas.txt"));
 }
 
+TEST_F(GuardaProyectoTest, ElProyectoAbiertoEnOtraVentanaNoSeReemplaza) {
+    ProyectoViejo(false);
+    const auto antes = Nombres(destino);
+    Candado otraVentana;   // the lock another window holds on the header of its open project
+    ASSERT_EQ(otraVentana.TomaExistente(destino / "ABCDET.QDX"), Candado::Resultado::Tomado);
+    ui.respuestas = {Respuesta::Si, Respuesta::Aceptar};
+    EXPECT_FALSE(GuardaProyectoComo(s, destino, "ABCDE"));
+    EXPECT_EQ(ui.UltimoMensaje(), "El proyecto ABCDE no se puede reemplazar porque está abierto en otra ventana de ORVAwin");
+    EsperaSinCambios(antes);
+}
+
 TEST_F(GuardaProyectoTest, UnaFallaAMitadDejaElDestinoViejoEnteroYElProyectoAbierto) {
     ProyectoViejo(false);
     const auto antes = Nombres(destino);
