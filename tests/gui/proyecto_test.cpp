@@ -3,6 +3,11 @@
 #include <QtTest/QtTest>
 
 #include <QAction>
+#include <QFileSystemModel>
+#include <QTreeView>
+#include <QMenu>
+#include <QTextEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -124,7 +129,11 @@ private slots:
         CopiaComo(destino, "VIEJO", "Un proyecto que ya estaba");
         const bool visto = EnDialogo<frmGuardarProyecto>(v, "MnuProyectoGuardarComo", [&](frmGuardarProyecto* g) {
             QCOMPARE(g->windowTitle(), u"Guardar Proyecto"_s);
-            QVERIFY(g->PonCarpeta(destino));
+            // The destination chosen in the folder tree.
+            auto* modelo = qobject_cast<QFileSystemModel*>(g->Dir1->model());
+            QVERIFY(modelo);
+            g->Dir1->setCurrentIndex(modelo->index(QString::fromStdString(destino.string())));
+            QCOMPARE(g->Carpeta(), destino);
             QCOMPARE(g->Text2->text(), QString::fromStdString(destino.string()));
             QCOMPARE(Items(g->List1), QStringList{u"VIEJO Un proyecto que ya estaba"_s});
             QTest::keyClicks(g->Text1, u"abc"_s);
@@ -142,6 +151,30 @@ private slots:
         QCOMPARE(v.s.Proyecto.CarpetaProyecto, destino);
         QCOMPARE(v.s.Proyecto.NumCasos, 3.0f);
         QVERIFY(v.w.windowTitle().contains(u"abcde"_s));
+    }
+
+    void elMenuProyectoSigueAlBaseDeInicioYNuevoDejaElProyectoVacio() {
+        prueba::VentanaConProyecto<> v;
+        QVERIFY(v.cargada);
+        v.w.Accion("MnuProcesoInicio")->trigger();
+        auto* inicio = v.w.findChild<QTextEdit*>(u"RText2"_s);
+        QVERIFY(inicio && inicio->isVisible());
+        inicio->setFocus();
+        QTest::keyClicks(inicio, u"BASE STG,user ana,org ACME"_s);
+        QMenu* proyecto = v.w.Menu("MnuProyecto");
+        emit proyecto->aboutToShow();
+        QVERIFY(v.w.Accion("MnuProyectoActualizarDatosSTG")->isEnabled());
+        QVERIFY(!v.w.Accion("MnuProyectoActualizarDatosORVAweb")->isEnabled());
+        QCOMPARE(v.s.Ventana.MeSTGbase, std::string(",user ana,org ACME"));
+        // The password-bearing parameters appear in no panel.
+        for (int i = 1; i <= 4; ++i) QVERIFY(!v.w.Panel(i)->text().contains(u"ana"_s));
+
+        v.ui.respuestas = {Respuesta::Si};   // lose the Inicio changes
+        v.w.Accion("MnuProyectoNuevo")->trigger();
+        QCOMPARE(v.s.Proyecto.CodigoProyecto, std::string("NUEVO"));
+        QCOMPARE(v.s.Proyecto.CarpetaProyecto, v.s.Proyecto.Carpetas.CarpetaAuxiliar);
+        QCOMPARE(v.s.Ventana.MeSTGbase, std::string());
+        QCOMPARE(v.s.Ventana.ProcesoActual, int16_t(ProcesoTablas));
     }
 
     void listasDeVariablesCargaLaListaElegida() {
