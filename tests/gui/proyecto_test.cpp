@@ -3,6 +3,7 @@
 #include <QtTest/QtTest>
 
 #include <QAction>
+#include <QComboBox>
 #include <QFileSystemModel>
 #include <QTreeView>
 #include <QMenu>
@@ -175,6 +176,17 @@ private slots:
         QCOMPARE(v.s.Proyecto.CarpetaProyecto, v.s.Proyecto.Carpetas.CarpetaAuxiliar);
         QCOMPARE(v.s.Ventana.MeSTGbase, std::string());
         QCOMPARE(v.s.Ventana.ProcesoActual, int16_t(ProcesoTablas));
+
+        // A project of the window's own folder offers only its own lists.
+        prueba::EscribeArchivo(v.s.Proyecto.Carpetas.CarpetaAuxiliar / "NUEVO.TAB", "\tY SEXO");
+        v.w.Accion("MnuModuloNavegar")->trigger();
+        const bool visto = EnDialogo<frmMostrarListas>(v, "MnuVariablesListas", [&](frmMostrarListas* d) {
+            QVERIFY(!d->Drive1->isVisible() && !d->Dir1->isVisible());
+            QCOMPARE(Items(d->List1), QStringList{u" Principal"_s});
+            Dispara(d, "MnuSalir");
+        });
+        QVERIFY(visto);
+        QVERIFY(v.s.Proyecto.ListaElegida.empty());
     }
 
     void listasDeVariablesCargaLaListaElegida() {
