@@ -135,7 +135,7 @@ void MnuProyectoExcel(Sesion& s) {
         if (fs::is_regular_file(libro, ec)) break;
         s.UI->Mensaje("No existe " + TextoDeRuta(libro));
     }
-    if (!AbreProyectoNuevoLimpio(s)) return;
+    if (!CreaProyectoNuevoVacio(s)) return;
     s.UI->PanelEstado(3, "Abriendo Excel...");
     Libro l;
     const fs::path texto = s.Proyecto.Carpetas.CarpetaTrabajo / RutaDeTexto(TextoEntero(NumeroAleatorio(s)) + ".txt");

@@ -9,28 +9,6 @@
 
 namespace orva {
 
-bool AbreProyectoNuevoLimpio(Sesion& s) {
-    const fs::path& carpeta = s.Proyecto.Carpetas.CarpetaAuxiliar;
-    for (const fs::path& f : ListaCarpeta(carpeta)) {
-        const std::string nombre = TextoDeRuta(f.filename());
-        if (!IgualesSinMayusculas(nombre.substr(0, 5), "NUEVO")) continue;
-        std::error_code ec;
-        fs::remove(f, ec);
-        if (ec) {
-            s.MensajeError = "No se pudo borrar el archivo " + TextoDeRuta(f) + "\n" + ec.message();
-            s.UI->Mensaje(s.MensajeError);
-            return false;
-        }
-    }
-    s.MensajeError.clear();
-    AbreProyecto(s, 1);
-    if (!s.MensajeError.empty()) {
-        s.UI->Mensaje(s.MensajeError);
-        return false;
-    }
-    return true;
-}
-
 fs::path ArchivoEstructuraAbierto(const Sesion& s) {
     return s.Proyecto.CarpetaProyecto / RutaDeTexto(s.Proyecto.CodigoProyecto + "R.QDX");
 }

@@ -1,6 +1,6 @@
-// What the two new-project imports (from a sheet, from an SPSS file) share: the
-// new empty project with nothing left of an earlier one, its structure text and
-// the final opening.
+// What the two new-project imports (from a sheet, from an SPSS file) share
+// besides the new empty project (CreaProyectoNuevoVacio): the structure text
+// file, the column limit and the final opening.
 #pragma once
 
 #include <string>
@@ -10,12 +10,6 @@
 namespace orva {
 
 struct Sesion;
-
-// Creates and opens the new empty project "NUEVO" in this window's folder after
-// removing every file an earlier new project left there, so that no structure
-// text or syntax of it reaches the imported one. False (shown and left in
-// MensajeError) when it failed.
-bool AbreProyectoNuevoLimpio(Sesion& s);
 
 // The structure text file of the open project.
 fs::path ArchivoEstructuraAbierto(const Sesion& s);

@@ -51,7 +51,7 @@ std::string Derecha(const std::string& t, int ancho) {
 } // namespace
 
 void ImportaProyectoSav(Sesion& s, const fs::path& sav, bool multiples) {
-    if (!AbreProyectoNuevoLimpio(s)) return;
+    if (!CreaProyectoNuevoVacio(s)) return;
     s.UI->PanelEstado(3, "Lee información de SPSS...");
     DiccionarioSav dic;
     if (std::string r = LeeSav(sav, dic); !r.empty()) return Falla(s, r);
