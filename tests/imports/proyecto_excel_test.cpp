@@ -204,7 +204,15 @@ TEST_F(ProyectoExcel, LibroXlsYRechazos) {
     prueba::CorrePython("import sys, openpyxl\nwb = openpyxl.Workbook()\nws = wb.active\n"
                         "for f in [[None, 'b'], ['t'], [None], [None], [1, 2]]:\n    ws.append(f)\nwb.save(sys.argv[1])\n",
                         {vacio.native()});
+    // The imported project's cases were not exported: the user is asked before they go.
     ui.archivosElegidos = {vacio};
+    ui.respuestas = {Respuesta::No};
+    MnuProyectoExcel(s);
+    ASSERT_EQ(ui.mensajes.size(), 1u);
+    EXPECT_EQ(ui.mensajes[0].botones, Botones::SiNo);
+    EXPECT_EQ(s.Proyecto.NumCasos, 3);
+    ui.archivosElegidos = {vacio};
+    ui.respuestas = {Respuesta::Si};
     MnuProyectoExcel(s);
     EXPECT_EQ(ui.UltimoMensaje(), "La hoja no tiene variables: la celda A1 está en blanco");
     EXPECT_EQ(s.Proyecto.NumCasos, 0);
