@@ -116,15 +116,18 @@ void ArmaTarjetas(Sesion& s, std::string& arc, int cues1, int cues2, int tar1, i
     bool primero = true;
     while (otra.Lee(linea)) {
         // Equal texts give equal numbers: 007 and 7 are one questionnaire, 1.5 stays 1.5.
-        double q = *LeeNumero(TramoLinea(linea, cues1, cues2));
+        // (Checked above; a file changed since then reads as questionnaire 0 and card 1.)
+        double q = LeeNumero(TramoLinea(linea, cues1, cues2)).value_or(0);
         if (primero || q != actual) {
             if (!primero) salida << registro << "\r\n";
             registro.assign(static_cast<size_t>(largo), ' ');
             actual = q;
             primero = false;
         }
-        const auto tarjeta = static_cast<size_t>(*LeeNumero(TramoLinea(linea, tar1, tar2)));
-        registro.replace((tarjeta - 1) * kLargoTarjeta, linea.size(), linea);
+        const double t = LeeNumero(TramoLinea(linea, tar1, tar2)).value_or(1);
+        const auto tarjeta = static_cast<size_t>(std::clamp(t, 1.0, static_cast<double>(std::max(maximo, 1))));
+        registro.replace((tarjeta - 1) * kLargoTarjeta, std::min<size_t>(linea.size(), kLargoTarjeta),
+                         linea.substr(0, kLargoTarjeta));
     }
     if (!primero) salida << registro << "\r\n";
     salida.close();
