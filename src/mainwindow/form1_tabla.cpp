@@ -10,6 +10,7 @@
 #include <QTableWidget>
 #include <functional>
 
+#include "builder/grillas.h"
 #include "builder/lineas_tabla.h"
 #include "mainwindow/form1.h"
 #include "mainwindow/geometria.h"
@@ -109,6 +110,12 @@ void form1::ConectaTablas() {
 
 void form1::EligeFilaNavegacion() {
     sesion_.Tablas.FilaNavegacionActual = std::max(0, Fg5_->currentRow());
+    // A title row (the additional variables' heading too) opens the topics index.
+    if (FilaTitulo(sesion_, sesion_.Tablas.FilaNavegacionActual)) {
+        Fg5_->setFocus();
+        MnuOpcionesBuscarTemas_Click();
+        return;
+    }
     Text1_DblClick(sesion_);
 }
 
