@@ -234,6 +234,8 @@ void form1::ConectaElementos() {
         return false;
     }));
     connect(Fg5_, &QTableWidget::itemSelectionChanged, this, [this] {
+        // The list is painted hidden: its own current cell is no choice of the user.
+        if (!Fg5_->isVisible()) return;
         int desde = -1, hasta = -1;
         for (const QTableWidgetSelectionRange& r : Fg5_->selectedRanges()) {
             desde = desde < 0 ? r.topRow() : std::min(desde, r.topRow());

@@ -46,8 +46,10 @@ private slots:
     void unirElementosYPasarlosAlEjeX() {
         Ventana v;
         QVERIFY(v.cargada);
+        v.w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&v.w));
         auto* texto = qobject_cast<QPlainTextEdit*>(v.w.TextBox(1));
-        texto->setPlainText(u"!Datos generales\nXN 1\nYN 10\n"_s);
+        texto->setPlainText(u"!Datos generales\nXN 1\n!Opiniones\nYN 10\n"_s);
         v.w.Accion("MnuModuloNavegar")->trigger();
         QCOMPARE(v.s.Ventana.ProcesoActual, int16_t(ProcesoNavegacion));
         QTableWidget* fg5 = v.Grilla("Fg5");
@@ -104,6 +106,19 @@ private slots:
         QTest::keyClick(fg5, Qt::Key_Escape);
         QVERIFY(!v.w.FilaMarcada(5, y));
         QCOMPARE(v.s.Ventana.SeleccionVariables, int16_t(0));
+
+        // Enter on a title row shows the topics; choosing one goes back to the list.
+        QTableWidget* fg6 = v.Grilla("Fg6");
+        // The first row of the list never makes a topic.
+        QCOMPARE(fg6->rowCount(), 1);
+        QCOMPARE(fg6->item(0, 0)->text().trimmed(), u"Opiniones"_s);
+        fg5->setCurrentCell(v.Busca(fg5, u"Opiniones"_s), 0);
+        QTest::keyClick(fg5, Qt::Key_Return);
+        QVERIFY(fg6->isVisible());
+        QVERIFY(!fg5->isVisible());
+        QTest::keyClick(fg6, Qt::Key_Return);
+        QVERIFY(fg5->isVisible());
+        QCOMPARE(v.s.Ventana.TemasVisibles, int16_t(0));
     }
 };
 
