@@ -209,18 +209,26 @@ void form1::ConectaElementos() {
     // Fg5: Ctrl+click marks, a plain click clears the marks, the right button
     // opens the Variables menu, Esc clears, a dragged range marks its rows.
     Fg5_->viewport()->installEventFilter(new FiltroEventos(Fg5_, [this](QEvent* e) {
-        if (e->type() != QEvent::MouseButtonPress) return false;
+        if (e->type() != QEvent::MouseButtonPress && e->type() != QEvent::MouseButtonDblClick) return false;
         auto* m = static_cast<QMouseEvent*>(e);
         const int fila = Fg5_->rowAt(static_cast<int>(m->position().y()));
+        // A double click loads the row (or opens the topics on a title).
+        if (e->type() == QEvent::MouseButtonDblClick) {
+            if (m->button() != Qt::LeftButton || fila < 0 || ProcesoOcupado()) return true;
+            Fg5_->setCurrentCell(fila, 0);
+            EligeFilaNavegacion();
+            return true;
+        }
         if (m->button() == Qt::RightButton) {
             if (QMenu* menu = Menu("MnuVariables")) menu->popup(m->globalPosition().toPoint());
             return true;
         }
         if (m->button() != Qt::LeftButton || fila < 0 || ProcesoOcupado()) return false;
         const int mods = Modificadores(m->modifiers());
+        const bool habiaMarcas = sesion_.Ventana.SeleccionVariables == 1;
         sesion_.Tablas.FilaNavegacionActual = fila;
         Fg5_MouseDown(sesion_, fila, mods);
-        PintaMarcasNavegacion();
+        if (mods == ConCtrl || habiaMarcas) PintaMarcasNavegacion();
         if (mods != ConCtrl) return false;
         // Ctrl toggles the mark only: the grid's own selection does not change.
         QSignalBlocker b(Fg5_);

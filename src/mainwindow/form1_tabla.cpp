@@ -82,9 +82,9 @@ void form1::ConectaTablas() {
             Text1_DblClick(sesion_);
             return true;
         }));
-    // A double click, Enter or F1 on a navigation row loads it (the Sintaxis menu,
-    // F1's own, is off in Navegación, so the key reaches the grid).
-    connect(Fg5_, &QTableWidget::cellDoubleClicked, this, [this] { EligeFilaNavegacion(); });
+    // Enter or F1 on a navigation row loads it (the Sintaxis menu, F1's own, is
+    // off in Navegación, so the key reaches the grid); a double click too
+    // (form1_elementos.cpp, with the grid's other mouse handling).
     // The row the user moves to is the selected row that every load reads (Variables > Eje X ...).
     connect(Fg5_, &QTableWidget::currentCellChanged, this, [this](int fila) {
         if (fila >= 0) sesion_.Tablas.FilaNavegacionActual = fila;

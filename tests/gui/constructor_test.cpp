@@ -107,13 +107,17 @@ private slots:
         QVERIFY(!v.w.FilaMarcada(5, y));
         QCOMPARE(v.s.Ventana.SeleccionVariables, int16_t(0));
 
-        // Enter on a title row shows the topics; choosing one goes back to the list.
+        // A double click on a Y row loads it against the X axis on screen.
+        v.Pulsa(fg5, y, Qt::NoModifier, true);
+        QCOMPARE(v.s.Constructor.EjeY.Neje[2], std::string("Recomendaria"));
+        const auto& x = v.s.Constructor.EjeX.Neje;
+        QVERIFY(std::find(x.begin(), x.end(), std::string(" [ Hombre ]  y/o  [ Mujer ] ")) != x.end());
+        // A double click on a title row shows the topics; Enter on one goes back to the list.
         QTableWidget* fg6 = v.Grilla("Fg6");
         // The first row of the list never makes a topic.
         QCOMPARE(fg6->rowCount(), 1);
         QCOMPARE(fg6->item(0, 0)->text().trimmed(), u"Opiniones"_s);
-        fg5->setCurrentCell(v.Busca(fg5, u"Opiniones"_s), 0);
-        QTest::keyClick(fg5, Qt::Key_Return);
+        v.Pulsa(fg5, v.Busca(fg5, u"Opiniones"_s), Qt::NoModifier, true);
         QVERIFY(fg6->isVisible());
         QVERIFY(!fg5->isVisible());
         QTest::keyClick(fg6, Qt::Key_Return);
