@@ -144,6 +144,18 @@ TEST_F(Elementos, CortarEInsertarConservanLaFilaDePonderacion) {
                               pesos, {5, 1, 1, 1, 1, 1}, {6, 2, 2, 2, 2, 2}, {2, 1, 1, 1, 1, 1}, {3, 2, 2, 2, 2, 2}}));
 }
 
+TEST_F(Elementos, AgregarUnaVariablePonderadaNoAtribuyeSuPesoAUnElemento) {
+    // The weight row of the appended variable belongs to no element: it is
+    // not given to one of the edited variable's elements by the insertion.
+    s.Tablas.Navegacion[3].Comando = "YN 1,W 8";
+    Edita(1);
+    Edita(3, 4);
+    EXPECT_EQ(Etiquetas(F()), (Textos{"TOTAL", "Sexo", "", "Hombre", "Mujer", "Sexo", "", "Hombre", "Mujer"}));
+    EXPECT_EQ(F().Weje.Alto, 0);
+    ASSERT_EQ(s.Constructor.EjeE.Weje.Alto, 1);
+    EXPECT_EQ(s.Constructor.EjeE.Weje(1, 0), -1.0f);
+}
+
 TEST_F(Elementos, CopiarEInsertarAlFinal) {
     Cinco();
     // Nothing marked: the message, and the clipboard holds the base alone.
