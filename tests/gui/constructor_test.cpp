@@ -97,6 +97,20 @@ private slots:
         v.w.Accion("MnuTablaQuitarFiltro")->trigger();
         QCOMPARE(fg3->item(3, 2)->text().section(u'\n', 0, 0), u"3"_s);
 
+        // Keys of the elements grid: Shift+Down marks, Supr cuts, Shift+Ins inserts below.
+        const int filas = fg4->rowCount();
+        v.Pulsa(fg4, mujer + 1);
+        QTest::keyClick(fg4, Qt::Key_Down, Qt::ShiftModifier);
+        QVERIFY(v.w.FilaMarcada(4, mujer + 1));
+        QTest::keyClick(fg4, Qt::Key_Delete);
+        QCOMPARE(fg4->rowCount(), filas - 1);
+        QVERIFY(v.Busca(fg4, u"Mujer"_s) < 0);
+        v.Pulsa(fg4, 0);
+        QTest::keyClick(fg4, Qt::Key_Insert, Qt::ShiftModifier);
+        QCOMPARE(fg4->rowCount(), filas);
+        QCOMPARE(fg4->item(1, 0)->text(), u"Mujer"_s);
+        QCOMPARE(fg4->currentRow(), 0);
+
         // Ctrl+click in the navigation list marks a row; Esc clears the marks.
         const int y = v.Busca(fg5, u"YN 10"_s, 1);
         v.Pulsa(fg5, y, Qt::ControlModifier);
