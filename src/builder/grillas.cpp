@@ -4,7 +4,6 @@
 
 #include "builder/carga_eje.h"
 #include "builder/elementos.h"
-#include "builder/filtros_elementos.h"
 #include "builder/lineas_tabla.h"
 #include "builder/variable_editada.h"
 #include "platform/texto.h"
