@@ -101,6 +101,9 @@ private:
 
     // Exports (form1_exportaciones.cpp): UTILITARIOS > Exportar and PROYECTO > Exportar Proyecto.
     void ConectaExportaciones();
+    // The structure editor (form1_estructura.cpp): MÓDULO > Editar Estructura and the editor's hook.
+    void ConectaEstructura();
+    void EditaEstructura(int16_t padre);
 
     // Commands.
     void MnuArchivoAbrir_Click();
