@@ -36,6 +36,7 @@ form1::form1(Sesion& sesion, QWidget* parent) : QMainWindow(parent), sesion_(ses
     ConectaRed();
     ConectaExportaciones();
     ConectaProyecto();
+    ConectaElementos();
     ConectaEstructura();
     if (auto* qt = dynamic_cast<InteraccionQt*>(sesion_.UI)) {
         qt->FijaPadre(this);
