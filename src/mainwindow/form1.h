@@ -110,6 +110,9 @@ private:
     void MnuProyectoLocal_Click();
     void MnuProyectoGuardar_Click();
     void MnuVariablesListas_Click();
+    // The structure editor (form1_estructura.cpp): MÓDULO > Editar Estructura and the editor's hook.
+    void ConectaEstructura();
+    void EditaEstructura(int16_t padre);
 
     // Imports (form1_importaciones.cpp): new projects from a sheet or an SPSS file, the listings.
     void ConectaImportaciones();
