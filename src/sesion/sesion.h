@@ -46,6 +46,8 @@ struct Ganchos {
     // The cleaning run from the current case (mode 0..3; the columns to list in a report).
     std::function<void(Sesion&, int16_t modo, const std::vector<int32_t>& columnas)> EjecutaClean;
     std::function<void(Sesion&)> LimpiezaAutomatica;           // Limpieza > Automática
+    // The structure editor opens at MeBuscar, to give the screen back to `padre` (2 the data editor).
+    std::function<void(Sesion&, int16_t padre, const std::string& buscar)> MuestraEstructura;
 };
 
 struct Sesion {
