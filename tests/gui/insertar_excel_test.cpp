@@ -15,6 +15,7 @@
 #include "../platform/openpyxl.h"
 #include "comun/prueba.h"
 #include "comun/servidor_prueba.h"
+#include "ventana_prueba.h"
 #include "dataeditor/frmDatos.h"
 #include "dataeditor/frmInsertarExcel.h"
 #include "mainwindow/form1.h"
@@ -30,19 +31,12 @@ using namespace orva;
 
 namespace {
 
-struct Ventana {
-    prueba::CarpetaPrueba carpeta;
-    InteraccionGuion ui;
-    Sesion s{ui};
-    form1 w{s};
-    bool cargada = false;
-
+// The fixture project open in the main window, and the data editor opened with F7 (MÓDULO > Datos).
+struct Ventana : prueba::VentanaConProyecto<> {
     Ventana() {
-        prueba::FijaUltimoProyecto(carpeta.Ruta());
-        cargada = w.Form_Load();
         w.activateWindow();
         (void)QTest::qWaitForWindowActive(&w);
-        QTest::keyClick(&w, Qt::Key_F7);   // MÓDULO > Datos
+        QTest::keyClick(&w, Qt::Key_F7);
     }
     frmDatos* Editor() { return w.findChild<frmDatos*>(); }
     fs::path Proyecto() const { return carpeta.Ruta() / "proyectos" / "ENCUE"; }
