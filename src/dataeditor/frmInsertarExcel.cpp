@@ -112,7 +112,7 @@ void frmInsertarExcel::Form_Resize() {
     Texto_IDs->setText(ACadenaQt(d_.Texto_IDs));
     Texto_IDs->setEnabled(d_.Modo != 1);
     resize(Px(6700 - MarcoHorizontal), Px(8000 - MarcoVertical));
-    if (parentWidget()) move(parentWidget()->x() + Px(7000), parentWidget()->y() + Px(1000));
+    move(Px(7000), Px(1000));
     Coloca(Label1, 240, 240, 3135, 255);
     Coloca(Texto_archivo, 240, 600, 4695, 375);
     Coloca(Boton_seleccionar, 5280, 600, 1095, 615);
