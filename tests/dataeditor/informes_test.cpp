@@ -70,6 +70,15 @@ TEST_F(Informes, ColumnasCuentaLosCamposYLosHuecos) {
     EXPECT_EQ(Abierto("PRUEB_Listas.txt"), " 5 \t 6 \t 7 \t\r\n 10 \t 12 \t 14 \t\r\n");
 }
 
+TEST_F(Informes, ColumnasSinHuecosEnOrdenNatural) {
+    Proyecto({"   1"});
+    int16_t tipo = SecuenciaNatural;
+    GeneraSecuencia(s, tipo);
+    MnuInformeColumnas(s);
+    const std::string informe = Abierto("Informe de columnas.txt");
+    EXPECT_NE(informe.find("\r\n Huecos: \r\n\r\n\r\n Última secuenciada : 30\r\n\r\n"), std::string::npos) << informe;
+}
+
 TEST_F(Informes, CuestionariosRepetidosYTramos) {
     Proyecto({"   5", "   8", "   5", "  10", "", "   7", "   5"});
     MnuInformeCuestionarios(s);

@@ -256,6 +256,26 @@ TEST_F(Insercion, ColumnasNuevasRehusadasSinTocarNada) {
     EXPECT_EQ(s.Proyecto.NumColumnas, 10.0f);
 }
 
+TEST_F(Insercion, ColumnasNuevasDeDosHojasYDeUnaSinFilas) {
+    // The second sheet's columns follow the first's, each with its own block; a
+    // sheet of a header alone still adds a column of width 1 per sheet column.
+    Elige(Libro("ws.append(['ID', 'A', 'B'])\nws.append([13, 'xy', 'z'])\n"
+                "ws2 = wb.create_sheet('Sola')\nws2.append(['ID', 'C'])\n"),
+          {0, 1});
+    d.Texto_IDs = "ID";
+    Importar3(s, d, 1);
+    EXPECT_TRUE(ui.mensajes.empty()) << ui.UltimoMensaje();
+    EXPECT_EQ(s.Proyecto.NumColumnas, 10.0f + 6 + 2);
+    EXPECT_EQ(LeeTodo(estructura),
+              kEstructuraInsercion + "\r\n \r\n \xA1---- Columnas insertadas ----\r\n \r\n-11 ; nom ID; lon 2"
+                  "\r\n-13 ; nom A; lon 2\r\n-15 ; nom B; lon 2"
+                  "\r\n \r\n \xA1---- Columnas insertadas ----\r\n \r\n-17 ; nom ID; lon 1\r\n-18 ; nom C; lon 1");
+    EXPECT_EQ(Datos().substr(22 + 4, 18), "  13      13xy z  ");   // case 13, records of 22 bytes
+    const std::string sep = std::string(200, '-') + "\r\n";
+    EXPECT_EQ(d.Texto_mensajes, sep + "HOJA Sheet\r\n" + sep + "HOJA INSERTADA\r\n" + sep + "HOJA Sola\r\n" + sep +
+                                    "HOJA INSERTADA\r\n");
+}
+
 TEST(EscapaTextoEstructura, CadaCaracterEspecial) {
     EXPECT_EQ(EscapaTextoEstructura("a;b&c'd{e}f\\g\xA1h@i_", true),
               "a@a59 b@a38 c@a39 d@a123 e@a125 f@a92 g@a161 h@a64 i@a95 ");
