@@ -296,3 +296,32 @@ TEST_F(Insercion, PruebaEstructuraNoTocaLaCargada) {
 
 } // namespace
 } // namespace orva::prueba
+
+namespace orva::prueba {
+namespace {
+
+// A structure in the NOMBRES dialect gets a block of the column dialect; when
+// the compiler refuses the result, nothing is changed.
+class InsercionNombres : public Insercion {
+protected:
+    void SetUp() override {
+        AbreProyecto(12, {"1", "2"}, LeeTodo(Fixtures() / "estructura" / "nombres.qdx"));
+    }
+};
+
+TEST_F(InsercionNombres, EstructuraQueNoCargaNoTocaLosDatos) {
+    const std::string antes = Datos(), estructuraAntes = LeeTodo(estructura);
+    Elige(Libro("ws.append(['1', 'A'])\nws.append([1, 'x'])\n"));
+    d.Texto_IDs = "1";
+    Importar3(s, d, 1);
+    const std::string m = ui.UltimoMensaje();
+    EXPECT_EQ(m.rfind("-13: comando no permitido", 0), 0u) << m;
+    EXPECT_NE(m.find("no se puede cargar: la hoja no se insertó"), std::string::npos) << m;
+    EXPECT_EQ(Datos(), antes);
+    EXPECT_EQ(LeeTodo(estructura), estructuraAntes);
+    EXPECT_EQ(s.Proyecto.NumColumnas, 12.0f);
+    EXPECT_EQ(s.Proyecto.Estructura.NombreColumna[1], "SEXO");   // the structure in memory stays loaded
+}
+
+} // namespace
+} // namespace orva::prueba
