@@ -71,6 +71,17 @@ TEST_F(Insercion, ConvierteLaHojaComoLaMuestraLaPlanilla) {
     EXPECT_EQ(m.Celda(1, 2), "0012");
     EXPECT_EQ(m.Celda(2, 2), "a b");
     EXPECT_EQ(m.Celda(3, 2), "3.5");
+
+    // A file that is no workbook: the run says which and changes nothing.
+    const fs::path texto = carpeta.Ruta() / "no es libro.xlsx";
+    EscribeArchivo(texto, "hola");
+    std::vector<std::string> hojas;
+    EXPECT_NE(LeeHojasLibro(TextoDeRuta(texto), hojas), "");
+    d.Texto_archivo = TextoDeRuta(texto);
+    d.Seleccionadas = {true};
+    Importar(s, d, 1);
+    EXPECT_EQ(ui.UltimoMensaje().rfind("No se pudo leer la hoja 1 de " + TextoDeRuta(texto) + "\r\n", 0), 0u)
+        << ui.UltimoMensaje();
 }
 
 TEST_F(Insercion, PorIdentificadorEscribeLosCamposYMarcaLosDatos) {
