@@ -1,9 +1,8 @@
-// The data editor's structure commands, reports, column listing, Excel inserts
+// The data editor's structure commands (but Editar), reports, column listing, Excel inserts
 // and help, wired to their menu items.
 #include <QAction>
 
 #include "dataeditor/frmDatos.h"
-#include "dataeditor/frmDatosCategorias.h"
 #include "dataeditor/frmInsertarExcel.h"
 #include "dataeditor/informes.h"
 #include "dataeditor/teclas.h"
@@ -17,15 +16,6 @@ void frmDatos::ConectaMenusInformes() {
     auto conecta = [this](const std::string& nombre, std::function<void()> f) {
         if (QAction* a = Accion(nombre)) connect(a, &QAction::triggered, this, [this, f] { Protege(f); });
     };
-    conecta("MnuEstructuraEditar", [this, &s] {
-        if (!s.Hooks.MuestraEstructura) {
-            s.UI->Mensaje("El editor de estructura no está disponible");
-            return;
-        }
-        s.Hooks.MuestraEstructura(s, 2, MeBuscarDatos(s));
-        if (categorias_) categorias_->hide();
-        hide();
-    });
     conecta("MnuEstructuraDesplazar", [&s] { MnuEstructuraDesplazar(s); });
     conecta("MNuEstructuraCompactar", [&s] { MNuEstructuraCompactar(s); });
     conecta("MnuEstructuraDatosFuera", [&s] { MnuEstructuraDatosFuera(s); });

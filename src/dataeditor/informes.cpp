@@ -80,12 +80,6 @@ void MnuEstructuraDesplazar(Sesion& s) { ComandoEstructura(s, DesplazaColumnas);
 
 void MNuEstructuraCompactar(Sesion& s) { ComandoEstructura(s, PideColumnasAEliminar); }
 
-std::string MeBuscarDatos(const Sesion& s) {
-    const int32_t c = s.Datos.ColumnaActual;
-    if (c < 1 || c > Columnas(s)) return "";
-    return std::to_string(c) + "\x01" + E(s).TituloColumna[static_cast<size_t>(c)];
-}
-
 void MnuEstructuraDatosFuera(Sesion& s) {
     const int32_t n = Columnas(s);
     std::vector<bool> estructurada(static_cast<size_t>(n) + 1, false), conDatos(static_cast<size_t>(n) + 1, false);

@@ -19,10 +19,6 @@ struct Sesion;
 void MnuEstructuraDesplazar(Sesion& s);
 void MNuEstructuraCompactar(Sesion& s);
 
-// Estructura > Editar: what the structure editor is asked to show (the current
-// column, character 1 and its title), "" when the column is outside the record.
-std::string MeBuscarDatos(const Sesion& s);
-
 // Estructura > Datos en columnas fuera de estructura: "Columnas no
 // estructuradas.txt". The rotation state of the tables is left as it was.
 void MnuEstructuraDatosFuera(Sesion& s);

@@ -142,16 +142,12 @@ TEST_F(Informes, CompactarConCambiosSinGrabarNoPregunta) {
     EXPECT_EQ(LeeTodo(estructura), kEstructuraInformes);
 }
 
-TEST_F(Informes, ComandosDeSecuenciaYEditar) {
+TEST_F(Informes, ComandosDeSecuencia) {
     Proyecto({"   1"});
     s.Datos.MeTab = "9";
     s.Datos.MeRedNum = "1 2";
     MnuInformeComandos(s);
     EXPECT_EQ(ui.UltimoMensaje(), "TAB 9\nPARAR \nATRAS \nENTRAR \nREDNUM 1 2\n");
-    s.Datos.ColumnaActual = 10;
-    EXPECT_EQ(MeBuscarDatos(s), "10\x01Otras");
-    s.Datos.ColumnaActual = 31;
-    EXPECT_EQ(MeBuscarDatos(s), "");
 }
 
 TEST_F(Informes, ListadoDeColumnas) {

@@ -1,5 +1,4 @@
-// The data editor's Excel insert dialog, reports, listing, structure editor
-// item and help, driven as a user does from the editor's menus over the
+// The data editor's Excel insert dialog, reports, listing and help, driven as a user does from the editor's menus over the
 // fixture project ENCUE (identifier column 20).
 #include <QtTest/QtTest>
 
@@ -121,7 +120,7 @@ private slots:
         });
     }
 
-    void informesListadoEditarYAyuda() {
+    void informesListadoYAyuda() {
         Ventana v;
         frmDatos* e = v.Editor();
         QVERIFY(e && e->isVisible());
@@ -151,11 +150,6 @@ private slots:
         const fs::path listado = v.s.Proyecto.Carpetas.CarpetaTrabajo / "Listado de columnas.txt";
         QCOMPARE(abierto(), listado.native() + "\n");
         QVERIFY(prueba::LeeTodo(listado).rfind("ID:c20    \tc1        \t\r\n\r\n", 0) == 0);
-
-        // The structure editor comes with its own window: until then, Editar says so.
-        e->Accion("MnuEstructuraEditar")->trigger();
-        QCOMPARE(v.ui.UltimoMensaje(), std::string("El editor de estructura no está disponible"));
-        QVERIFY(e->isVisible());
 
         // Ayuda from the loopback server, in the text viewer.
         prueba::ServidorPrueba sv;
