@@ -1,5 +1,6 @@
-// The data editor's Excel insert dialog, reports, listing and help, driven as a user does from the editor's menus over the
-// fixture project ENCUE (identifier column 20).
+// The data editor's Excel insert dialog, reports, listing and help, driven
+// as a user does from the editor's menus over the fixture project ENCUE
+// (identifier column 20).
 #include <QtTest/QtTest>
 
 #include <QAction>
