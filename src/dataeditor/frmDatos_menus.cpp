@@ -186,6 +186,7 @@ void frmDatos::ConectaMenus() {
         Form_Resize();
     });
     conecta("MnuSalir", [this] { MnuSalir_Click(); });
+    ConectaMenusInformes();
 }
 
 QAction* frmDatos::Accion(const std::string& nombre) const {
