@@ -13,6 +13,7 @@
 #include "platform/interaccion.h"
 #include "sesion/estado_constructor.h"
 #include "sesion/estado_datos.h"
+#include "sesion/estado_limpieza.h"
 #include "sesion/estado_proyecto.h"
 #include "sesion/estado_red.h"
 #include "sesion/estado_salida.h"
@@ -59,6 +60,7 @@ struct Sesion {
     EstadoDatos Datos;
     EstadoSalida Salida;
     EstadoRed Red;
+    EstadoLimpieza Limpieza;
 
     std::string MensajeError;
     Interaccion* UI;
