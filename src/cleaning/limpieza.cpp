@@ -249,12 +249,19 @@ void EjecutaClean(Sesion& s, int16_t Modo, const std::vector<int32_t>& ListarCol
             s.Datos.MeProcesoEnCurso = 0;
         }
     } libera{s};
+    const int32_t guardado = s.Datos.CasoEditor;
     try {
         Corre(s, Modo, ListarColumnas);
     } catch (const std::exception& e) {
-        // A record that cannot be read: back to a consistent editor.
+        // A record that cannot be read: back to the case shown, reloaded.
+        s.Datos.CasoEditor = guardado;
         s.Datos.MensajesEditor.clear();
         s.UI->Mensaje("Error en la limpieza: " + TextoExcepcion(e), Botones::Aceptar, Icono::Critico);
+        try {
+            Redibuja(s);
+        } catch (const std::exception&) {
+            s.Datos.BufferEdicion.clear();
+        }
     }
 }
 
