@@ -168,7 +168,7 @@ private:
             if (tipo == "VU" || tipo == "VN") {
                 const bool unicos = tipo == "VU";
                 for (int32_t m = 0; m < n; ++m) {
-                    if (!Respondida(m) || EnLista(k, valores_[m]) != unicos) continue;
+                    if (!Respondida(m) || EnLista(k, valores_[m]) == unicos) continue;
                     const std::string mensaje = unicos ? NumeroMensaje(valores_[m]) + " : Código no permido\n" + texto
                                                        : NumeroMensaje(valores_[m]) + " : Código no permitido";
                     if (Falla(mensaje, columnas_[m], k)) return;
