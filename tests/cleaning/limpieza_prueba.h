@@ -38,6 +38,8 @@ protected:
 
     void Proyecto(const std::vector<std::string>& casos) {
         s.UI = &uiLimpieza;
+        s.Proyecto.Carpetas.CarpetaTrabajo = carpeta.Ruta() / "trabajo";
+        fs::create_directories(s.Proyecto.Carpetas.CarpetaTrabajo);
         AbreDatos(12, casos);
         DefineVariable(s, 1, "ID", 3);
         DefineVariable(s, 4, "P1", 1);
