@@ -156,3 +156,24 @@ TEST_F(LecturaLimpieza, UnaSegundaLecturaSinCambiosConservaLasTablas) {
 
 } // namespace
 } // namespace orva::prueba
+
+#include "mainwindow/procesos.h"
+
+namespace orva::prueba {
+namespace {
+
+TEST_F(LecturaLimpieza, EjecutarEnModoLimpiezaLeeLasReglasYAbreElEditor) {
+    int aperturas = 0;
+    s.Hooks.IrADatos = [&](Sesion&) { ++aperturas; };
+    s.Ventana.ProcesoActual = ProcesoLimpieza;
+    Sintaxis("Y 4,N 1");
+    MnuSintaxisEjecutar(s);
+    EXPECT_EQ(uiLimpieza.UltimoMensaje(), "Y 4\nN 1\nSubcomando no definido");
+    EXPECT_EQ(aperturas, 0);
+    Sintaxis("Y 4,VN 1");
+    MnuSintaxisEjecutar(s);
+    EXPECT_EQ(aperturas, 1);
+}
+
+} // namespace
+} // namespace orva::prueba
