@@ -20,6 +20,13 @@ constexpr float kVacio = static_cast<float>(ValorVacio);
 constexpr float kCualquiera = static_cast<float>(ValorCualquiera);
 constexpr float kRango = static_cast<float>(MarcaRango);
 
+// A column number of the pool; one no column can have reads as 0, which
+// ValorColumna refuses with its message.
+int16_t ColumnaDe(float v) {
+    const float c = std::trunc(v);
+    return c >= -32768.0f && c <= 32767.0f ? static_cast<int16_t>(c) : int16_t{0};
+}
+
 // The valid codes of a mother column: its codes, then its ranges ("/" low high).
 std::vector<float> CodigosValidos(const Sesion& s, int32_t madre) {
     std::vector<float> v{0.0f};
@@ -124,7 +131,7 @@ private:
         const size_t x = r_.I(0, i_);
         const int32_t desde = r_.InicioColumnasRegla[x], hasta = r_.FinColumnasRegla[x];
         for (int32_t j = desde; j <= hasta; ++j) {
-            const auto col = static_cast<int16_t>(std::trunc(pool_[j]));
+            const auto col = ColumnaDe(pool_[j]);
             columnas_.push_back(col);
             valores_.push_back(static_cast<float>(ValorColumna(s_, col)));
             if (c_.HayError()) return false;
@@ -206,7 +213,7 @@ private:
         const int32_t recodifica = r_.InicioCodigosRegla[x] != 0 ? k : ke;
         float otra = 0;
         for (int32_t j = r_.InicioColumnasRegla[x]; j <= r_.FinColumnasRegla[x]; ++j) {
-            const auto col = static_cast<int16_t>(std::trunc(pool_[j]));
+            const auto col = ColumnaDe(pool_[j]);
             const auto v = static_cast<float>(ValorColumna(s_, col));
             if (c_.HayError()) return false;
             if (!Sumando(v, recodifica, col, k, texto, otra)) return false;
@@ -244,7 +251,7 @@ private:
         std::vector<int16_t> destinos;
         std::vector<float> valores;
         for (int32_t j = r_.InicioColumnasRegla[x]; j <= r_.FinColumnasRegla[x]; ++j) {
-            destinos.push_back(static_cast<int16_t>(std::trunc(pool_[j])));
+            destinos.push_back(ColumnaDe(pool_[j]));
             valores.push_back(static_cast<float>(ValorColumna(s_, destinos.back())));
             if (c_.HayError()) return false;
         }
