@@ -162,5 +162,26 @@ TEST_F(CorridaLimpieza, LasTeclasMasYLaOpcionAutomatica) {
     EXPECT_EQ(uiLimpieza.UltimoMensaje(), "Control automático de errores desactivado");
 }
 
+TEST_F(CorridaLimpieza, ConLaOpcionAutomaticaCompletarUnCampoGrabaYLimpia) {
+    s.Datos.MeLimpiezaAutomatica = 1;
+    En(2);
+    s.Datos.ColumnaActual = 4;
+    MuestraDatos(s);
+    int16_t tecla = '1', shift = SinModificador;
+    Form_KeyDown(s, tecla, shift);
+    EXPECT_EQ(ColumnasEnArchivo(2, 12), "0021     1  ");
+    // Case 2 passes now; the run stops at the next case that fails.
+    EXPECT_EQ(s.Datos.CasoEditor, 4);
+    EXPECT_EQ(s.Datos.MensajesEditor, "Falta respuesta\nY 4");
+    // With the option off, the same field only moves the cursor.
+    s.Datos.MeLimpiezaAutomatica = 0;
+    s.Datos.ColumnaActual = 4;
+    MuestraDatos(s);
+    tecla = '2';
+    Form_KeyDown(s, tecla, shift);
+    EXPECT_EQ(ColumnasEnArchivo(4, 12), "004         ");
+    EXPECT_EQ(s.Datos.CasoEditor, 4);
+}
+
 } // namespace
 } // namespace orva::prueba
