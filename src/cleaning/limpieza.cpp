@@ -129,7 +129,7 @@ void Corre(Sesion& s, int16_t modo, const std::vector<int32_t>& listar) {
         return;
     }
     const EstadoLimpieza& l = s.Limpieza;
-    CorridaLimpieza c{s, l.Reglas, modo, 0, "1", {}, FinCorrida::Sigue, nullptr, {}, {}, {}, {}};
+    CorridaLimpieza c(s, l.Reglas, modo);
     c.preparadas = Prepara(l.Reglas);
     if (modo == LimpiezaInforme) c.informe = &informe;
 

@@ -28,6 +28,8 @@ struct ReglaPreparada {
 enum class FinCorrida { Sigue, Falla, Error, Esc };
 
 struct CorridaLimpieza {
+    CorridaLimpieza(Sesion& sesion, const ReglasLimpieza& reglas, int16_t m) : s(sesion), r(reglas), modo(m) {}
+
     Sesion& s;
     const ReglasLimpieza& r;
     int16_t modo;
@@ -40,6 +42,8 @@ struct CorridaLimpieza {
     // The columns of the rule examined and their values (kept to spare allocations).
     std::vector<int16_t> columnas;
     std::vector<float> valores;
+    std::vector<int16_t> destinos;        // the targets of a transfer and their values
+    std::vector<float> valoresDestino;
     // The valid codes of each mother column, built the first time a rule needs them.
     std::vector<std::unique_ptr<std::vector<float>>> validos;
 

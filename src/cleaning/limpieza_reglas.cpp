@@ -248,8 +248,10 @@ private:
 
     bool Transfiere(int32_t k, bool debe, const std::string& texto, int32_t n) {
         const size_t x = r_.I(k, i_);
-        std::vector<int16_t> destinos;
-        std::vector<float> valores;
+        std::vector<int16_t>& destinos = c_.destinos;
+        std::vector<float>& valores = c_.valoresDestino;
+        destinos.clear();
+        valores.clear();
         for (int32_t j = r_.InicioColumnasRegla[x]; j <= r_.FinColumnasRegla[x]; ++j) {
             destinos.push_back(ColumnaDe(pool_[j]));
             valores.push_back(static_cast<float>(ValorColumna(s_, destinos.back())));
