@@ -12,7 +12,6 @@
 #include <exception>
 #include <functional>
 
-#include "cleaning/limpieza.h"
 #include "dataeditor/editor.h"
 #include "dataeditor/frmDatosCategorias.h"
 #include "dataeditor/frmDatos_teclas.h"
@@ -110,7 +109,6 @@ frmDatos::frmDatos(Sesion& sesion, QWidget* dueno) : QMainWindow(dueno, Qt::Wind
     categorias_ = new FrmDatosCategorias(this);
     sesion_.Hooks.PintaDatos = [this](Sesion&) { Pinta(); };
     sesion_.Hooks.FormResizeDatos = [this](Sesion&) { Form_Resize(); };
-    InstalaLimpieza(sesion_);
     connect(this, &QObject::destroyed, [&s = sesion_] {
         s.Hooks.PintaDatos = nullptr;
         s.Hooks.FormResizeDatos = nullptr;
