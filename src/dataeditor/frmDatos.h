@@ -62,6 +62,8 @@ private:
     void ConstruyeControles();
     void ConstruyeMenus();
     void ConectaMenus();
+    // The commands on whole cases: finding, moving, importing, exporting and sorting them.
+    void ConectaRegistros();
     void Pinta();
     void PintaMarcas();
     void ColocaCategorias();
