@@ -143,7 +143,10 @@ void frmFiltro::Contar_Click() {
     if (n) Cuenta_->setText(ACadenaQt(TextoCuenta(*n)));
 }
 
-void frmFiltro::Salir_Click() { hide(); }
+void frmFiltro::Salir_Click() {
+    hide();
+    editor_->activateWindow();
+}
 
 void frmFiltro::keyPressEvent(QKeyEvent* e) {
     if (e->modifiers() == Qt::NoModifier || e->modifiers() == Qt::KeypadModifier) {
