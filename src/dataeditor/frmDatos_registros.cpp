@@ -44,6 +44,7 @@ void frmDatos::ConectaRegistros() {
     conecta("MnuCuestionarioInsertar", [&s] { MnuCuestionarioInsertar(s); });
     conecta("MnuFiltroSiguiente", [&s] { MnuFiltroSiguiente(s); });
     conecta("MnuDatosOrdenar", [&s] { MnuDatosOrdenar(s); });
+    conecta("MnuDatosImportarFormatoTextoTarjetas", [&s] { MnuDatosImportarFormatoTextoTarjetas(s); });
 
     conecta("MnuCuestionarioBuscarOrden", [&s, filtro, muestraFiltro] {
         if (CambiosNoGrabados(s)) return;

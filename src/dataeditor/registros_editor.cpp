@@ -86,6 +86,55 @@ void MnuCuestionarioEliminar(Sesion& s) {
     if (s.Hooks.ReiniciaCasos) s.Hooks.ReiniciaCasos(s);
 }
 
+std::string LeeCamposTarjetas(const std::string& respuesta, std::vector<double>& campos) {
+    // Slashes and blanks are the same separator.
+    std::string t = Recorta(Reemplaza(respuesta, "/", " "));
+    while (t.find("  ") != std::string::npos) t = Reemplaza(t, "  ", " ");
+    const std::vector<std::string> valores = t.empty() ? std::vector<std::string>{} : Divide(t, " ");
+    campos.clear();
+    if (valores.size() != 4) return "Tiene que haber 4 valores y hay " + TextoEntero(static_cast<long long>(valores.size()));
+    std::string error;
+    for (const std::string& v : valores) {
+        const std::optional<double> n = LeeNumero(v);
+        if (!n || !std::isfinite(*n)) error = v + " no es un número";
+        else campos.push_back(*n);
+    }
+    if (!error.empty()) return error;
+    auto texto = [](double v) { return TextoDoble(v); };
+    const double c1 = campos[0], c2 = campos[1], t1 = campos[2], t2 = campos[3];
+    if (!(c1 >= 1 && c1 <= c2 && c2 <= 100)) return texto(c1) + "/" + texto(c2) + " no es un rango para cuestionario";
+    if (!(t1 >= 1 && t1 <= t2 && t2 <= 100)) return texto(t1) + "/" + texto(t2) + " no es un rango para tarjeta";
+    if (c2 >= t1 && t2 >= c1)
+        return "Los rangos " + texto(c1) + "/" + texto(c2) + " y " + texto(t1) + "/" + texto(t2) + " se superponen";
+    return "";
+}
+
+void MnuDatosImportarFormatoTextoTarjetas(Sesion& s) {
+    EstadoDatos& d = s.Datos;
+    if (CambiosNoGrabados(s)) return;
+    std::string defecto = d.UltimaRespuestaTarjetas;
+    std::vector<double> campos;
+    for (;;) {
+        std::string respuesta;
+        s.UI->PideTexto("Ingrese los campos cuestionario y tarjeta en formato \nC1/C2   T1/T2\n"
+                        "C1 y C2 son el inicio y el fin del número de cuestionario\n"
+                        "T1 y T2 son el inicio y el fin del número de tarjeta",
+                        "Cuestionario y Tarjeta", defecto, respuesta);
+        if (respuesta.empty()) return;
+        d.UltimaRespuestaTarjetas = respuesta;
+        s.MensajeError = LeeCamposTarjetas(respuesta, campos);
+        if (s.MensajeError.empty()) break;
+        s.UI->Mensaje(s.MensajeError);
+        defecto = respuesta;
+    }
+    auto campo = [&campos](size_t i) { return static_cast<int16_t>(RedondeaPar(campos[i])); };
+    if (s.Hooks.ImportarTextoDirecto) s.Hooks.ImportarTextoDirecto(s, "", 1, campo(0), campo(1), campo(2), campo(3));
+    else s.UI->Mensaje("La importación de tarjetas no está disponible", Botones::Aceptar, Icono::Exclamacion);
+    d.CasoEditor = 1;
+    d.BufferEdicion.clear();
+    MuestraDatos(s);
+}
+
 void MnuCuestionarioInsertar(Sesion& s) {
     EstadoDatos& d = s.Datos;
     if (CambiosNoGrabados(s)) return;

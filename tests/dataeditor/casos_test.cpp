@@ -333,5 +333,44 @@ TEST_F(Registros, MatadoEnCadaPasoDejaLosCasosViejosONuevos) {
     }
 }
 
+TEST_F(Registros, TarjetasPideCamposValidosYLlamaAlImportador) {
+    const std::vector<std::pair<std::string, std::string>> casos = {
+        {"1/5 6/7", ""},
+        {" 1 5   6 7 ", ""},
+        {"1//5 6/7", ""},
+        {"1/5 5/7", "Los rangos 1/5 y 5/7 se superponen"},
+        {"0/5 6/7", "0/5 no es un rango para cuestionario"},
+        {"1/5 6", "Tiene que haber 4 valores y hay 3"},
+        {"1/101 6/7", "1/101 no es un rango para cuestionario"},
+        {"1/5 8/7", "8/7 no es un rango para tarjeta"},
+        {"a/5 6/b", "b no es un número"},
+    };
+    for (const auto& [respuesta, mensaje] : casos) {
+        std::vector<double> campos;
+        EXPECT_EQ(LeeCamposTarjetas(respuesta, campos), mensaje) << respuesta;
+        if (mensaje.empty()) {
+            EXPECT_EQ(campos, (std::vector<double>{1, 5, 6, 7})) << respuesta;
+        }
+    }
+    std::vector<std::vector<int16_t>> llamadas;
+    s.Hooks.ImportarTextoDirecto = [&](Sesion&, const std::string& arc, int16_t modo, int16_t c1, int16_t c2,
+                                       int16_t t1, int16_t t2) {
+        EXPECT_EQ(arc, "");
+        llamadas.push_back({modo, c1, c2, t1, t2});
+    };
+    En(4);
+    ui.textos = {"1/5 5/7", "1/5 6/7"};
+    MnuDatosImportarFormatoTextoTarjetas(s);
+    EXPECT_EQ(ui.mensajes.size(), 1u);
+    EXPECT_EQ(ui.defectosTexto, (std::vector<std::string>{"", "1/5 5/7"}));
+    EXPECT_EQ(llamadas, (std::vector<std::vector<int16_t>>{{1, 1, 5, 6, 7}}));
+    EXPECT_EQ(s.Datos.CasoEditor, 1);
+    // The last answer is offered the next time.
+    ui.textos = {""};
+    MnuDatosImportarFormatoTextoTarjetas(s);
+    EXPECT_EQ(ui.defectosTexto.back(), "1/5 6/7");
+    EXPECT_EQ(llamadas.size(), 1u);
+}
+
 } // namespace
 } // namespace orva::prueba
