@@ -194,6 +194,55 @@ TEST_F(Casos, TextoEnElCampoActual) {
     EXPECT_EQ(s.Datos.BufferEdicion.substr(4, 6), "1x  11");
 }
 
+TEST_F(Casos, ExportacionParcialPorPosiciones) {
+    AbreConPesos(4, {"1111", "2222", "3333"});
+    const fs::path salida = carpeta.Ruta() / "parcial.txt";
+    EXPECT_EQ(ArchivoTextoPropuesto(s), (carpeta.Ruta() / "PRUEB.TXT").string());
+    struct Caso {
+        bool todos;
+        std::string lista;
+        std::string contenido;   // "-": no file written
+        std::string mensaje;
+    };
+    const std::vector<Caso> casos = {
+        {false, "3 1/2", "3333\r\n1111\r\n2222\r\n", "Exportación terminada"},
+        {false, "2 2", "2222\r\n2222\r\n", "Exportación terminada"},
+        {false, "5/2", "", "Exportación terminada"},
+        {false, "0", "-", "0: posición no válida\nLas posiciones deben estar entre 1 y 3"},
+        {false, "1 4", "-", "4: posición no válida\nLas posiciones deben estar entre 1 y 3"},
+        {false, "", "-", "Ingrese posiciones"},
+        {true, "0", "1111\r\n2222\r\n3333\r\n", "Exportación terminada"},
+    };
+    for (const Caso& c : casos) {
+        std::error_code ec;
+        fs::remove(salida, ec);
+        ui.mensajes.clear();
+        s.Datos.DatosSinExportar = 1;
+        const bool hecho = ExportaTextoParcial(s, c.todos, c.lista, salida.string());
+        EXPECT_EQ(ui.UltimoMensaje(), c.mensaje) << c.lista;
+        EXPECT_EQ(hecho, c.contenido != "-") << c.lista;
+        if (c.contenido == "-") EXPECT_FALSE(fs::exists(salida)) << c.lista;
+        else EXPECT_EQ(LeeTodo(salida), c.contenido) << c.lista;
+        // Only the export of all questionnaires counts as the full export.
+        EXPECT_EQ(s.Datos.DatosSinExportar, c.todos && hecho ? 0 : 1) << c.lista;
+    }
+    EXPECT_FALSE(ExportaTextoParcial(s, true, "", "  "));
+    EXPECT_EQ(ui.UltimoMensaje(), "Archivo de salida no definido");
+}
+
+TEST_F(Casos, LongitudNuevaReescribeLosCasosYAjustaLaColumna) {
+    AbreConPesos(6, {"123456", "abcdef"});
+    EscribeArchivo(carpeta.Ruta() / "PRUEBR.QDX", "");
+    s.Datos.ColumnaActual = 6;
+    ui.textos = {"4"};
+    ui.respuestas = {Respuesta::Aceptar};
+    MnuEstructuraLongitud(s);
+    EXPECT_EQ(ui.mensajes[0].texto, "Se eliminarán 2 columnas");
+    EXPECT_EQ(LeeTodo(datos), "aaaa1234XYbbbbabcdXY");
+    EXPECT_EQ(s.Proyecto.NumColumnas, 4.0f);
+    EXPECT_EQ(s.Datos.ColumnaActual, 4);
+}
+
 // Ten cases "c01".."c10" of 3 columns, each with its own weight and extra zone.
 class Registros : public Casos {
 protected:
