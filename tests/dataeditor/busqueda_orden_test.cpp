@@ -52,6 +52,10 @@ TEST_F(Busqueda, BuscaYCuentaComoSelectIfDePspp) {
         lista += " f" + std::to_string(i);
     }
     job += lista + ".\n";
+    // And each count by SELECT IF and FREQUENCIES (which prints nothing for no case: 0 after its marker).
+    for (size_t i = 0; i < condiciones.size(); ++i)
+        job += "ECHO 'condicion " + std::to_string(i) + "'.\nTEMPORARY.\nSELECT IF (" + condiciones[i].second +
+               ").\nFREQUENCIES VARIABLES=n /FORMAT=NOTABLE.\n";
     EscribeArchivo(carpeta.Ruta() / "job.sps", job);
     const ResultadoPrograma r = EjecutaPrograma(
         {"pspp", {"-o", "out.csv", "-O", "format=csv", "--syntax-encoding=windows-1252", "job.sps"}, carpeta.Ruta(), ""},
@@ -60,16 +64,29 @@ TEST_F(Busqueda, BuscaYCuentaComoSelectIfDePspp) {
     ASSERT_EQ(r.codigo, 0) << r.salida;
     // The rows of the listing: n, then one flag per condition.
     std::vector<std::vector<int>> marcas(condiciones.size());
+    std::vector<int> cuentas;
     std::istringstream csv(LeeTodo(carpeta.Ruta() / "out.csv"));
     std::string linea;
     bool enLista = false;
     while (std::getline(csv, linea)) {
+        if (linea.rfind("condicion ", 0) == 0) {
+            enLista = false;
+            cuentas.push_back(0);
+            continue;
+        }
+        if (linea.rfind("N,Valid,", 0) == 0 && !cuentas.empty()) {
+            cuentas.back() = std::stoi(linea.substr(8));
+            continue;
+        }
         if (linea.rfind("Table: Data List", 0) == 0) {
             enLista = true;
             std::getline(csv, linea);   // the header
             continue;
         }
-        if (!enLista || linea.empty()) continue;
+        if (!enLista || linea.empty() || linea.rfind("Table:", 0) == 0) {
+            enLista = false;
+            continue;
+        }
         std::vector<double> campos;
         std::istringstream l(linea);
         for (std::string c; std::getline(l, c, ',');) campos.push_back(std::stod(c));
@@ -77,11 +94,13 @@ TEST_F(Busqueda, BuscaYCuentaComoSelectIfDePspp) {
         for (size_t i = 0; i < condiciones.size(); ++i)
             if (campos[i + 1] == 1) marcas[i].push_back(static_cast<int>(campos[0]));
     }
+    ASSERT_EQ(cuentas.size(), condiciones.size());
     for (size_t i = 0; i < condiciones.size(); ++i) {
         const std::string& c = condiciones[i].first;
+        EXPECT_EQ(static_cast<int>(marcas[i].size()), cuentas[i]) << c;
         ui.mensajes.clear();
         ASSERT_TRUE(PreparaBusqueda(s, c)) << c;
-        EXPECT_EQ(CuentaCasos(s), static_cast<int32_t>(marcas[i].size())) << c;
+        EXPECT_EQ(CuentaCasos(s), cuentas[i]) << c;
         // Mostrar todos from the first case walks the matches in order, then wraps to the first.
         std::vector<int> vistos;
         int32_t desde = 0;
