@@ -13,6 +13,7 @@
 #include "platform/interaccion.h"
 #include "sesion/estado_constructor.h"
 #include "sesion/estado_datos.h"
+#include "sesion/estado_estructura.h"
 #include "sesion/estado_proyecto.h"
 #include "sesion/estado_red.h"
 #include "sesion/estado_salida.h"
@@ -50,6 +51,8 @@ struct Ganchos {
     // The text import of card images (file "" = ask for it; modo 1 = append; the questionnaire and card fields).
     std::function<void(Sesion&, const std::string& Arc, int16_t Modo, int16_t Cues1, int16_t Cues2, int16_t Tar1,
                        int16_t Tar2)> ImportarTextoDirecto;
+    // The structure editor opens over the window `padre` (EstadoEditorEstructura::MePadre).
+    std::function<void(Sesion&, int16_t padre)> EditaEstructura;
 };
 
 struct Sesion {
@@ -63,6 +66,7 @@ struct Sesion {
     EstadoDatos Datos;
     EstadoSalida Salida;
     EstadoRed Red;
+    EstadoEditorEstructura EditorEstructura;
 
     std::string MensajeError;
     Interaccion* UI;
