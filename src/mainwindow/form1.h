@@ -101,6 +101,8 @@ private:
 
     // Exports (form1_exportaciones.cpp): UTILITARIOS > Exportar and PROYECTO > Exportar Proyecto.
     void ConectaExportaciones();
+    // Table output (form1_salida_tablas.cpp): Tabla > Excel, Power Point, Historial; Variables > Proceso.
+    void ConectaSalidaTablas();
 
     // Commands.
     void MnuArchivoAbrir_Click();
