@@ -3,6 +3,7 @@
 // choice of the presentation generator (OPCIONES > Aplicaciones Externas).
 #include <QAction>
 #include <QItemSelectionModel>
+#include <QListWidget>
 #include <QTableWidget>
 
 #include "mainwindow/form1.h"
