@@ -46,7 +46,7 @@ fs::path Proyecto() {
     for (int k = 1; k <= 20; ++k) estructura += std::to_string(k) + " Grupo " + std::to_string(k) + "\r\n";
     std::string datos;
     for (int c = 0; c < kCasos; ++c) {
-        const int g = 1 + (c * 7) % 20;
+        const int g = 1 + (c * 7 + c / 10) % 20;
         datos += std::string(4, '\0') + static_cast<char>('0' + c % 10) + static_cast<char>('0' + g / 10) +
                  static_cast<char>('0' + g % 10);
     }
@@ -71,6 +71,8 @@ void BM_LibroLineal(benchmark::State& estado) {
     Escribe(bin / "xdg-open", "#!/bin/sh\nexit 0\n");
     fs::permissions(bin / "xdg-open", fs::perms::owner_all);
     ::setenv("PATH", (bin.native() + ":" + std::getenv("PATH")).c_str(), 1);
+    // The general options as the navigation list leaves them.
+    s.Tablas.OpcionesGenerales = OpcionesGeneralesIniciales;
     s.Tablas.Navegacion.assign(kTablas, FilaNavegacion{"Veinte categorías", "YN 2"});
     const std::vector<bool> marcadas(kTablas, true);
     for (auto _ : estado) {
@@ -81,6 +83,8 @@ void BM_LibroLineal(benchmark::State& estado) {
             break;
         }
     }
+    estado.counters["base"] = s.Tablas.Cuadro.Casilleros(1, 1, 1);
+    estado.counters["casos"] = s.Proyecto.NumCasos;
     estado.counters["columnas"] = s.Tablas.Cuadro.ColumnasCuadro - 2;
     estado.counters["filas"] = s.Tablas.Cuadro.FilasCuadro - 5;
 }

@@ -82,21 +82,14 @@ void AgregaIndice(Sesion& s, Libro& libro) {
 
 void ArmaResultado(Sesion& s, std::vector<HojaSalida>& hojas, int16_t Index, int16_t ModeloExcel,
                    ResultadoSalida& resultado) {
-    // Every sheet of the run also stays in the work folder as a workbook of its
-    // own; the first file is the result, written last.
-    for (size_t k = 0; k < hojas.size(); ++k) {
-        Libro solo;
-        solo.InsertaHoja(std::move(hojas[k].hoja));
-        solo.CambiaNombre(0, std::to_string(k + 1));
-        if (k > 0 && !Graba(s, solo, RutaSalida(s, static_cast<int>(k + 1)))) return;
-        hojas[k].hoja = solo.QuitaHoja(0);
-    }
     s.UI->PanelEstado(3, "Armando el libro...");
+    // The sheets in the order of the run, each named by its number.
     Libro libro;
     int ultimo = -1;
     for (size_t k = 0; k < hojas.size(); ++k) {
         Avance(s, k, hojas.size(), ultimo);
         libro.InsertaHoja(std::move(hojas[k].hoja));
+        libro.CambiaNombre(k, std::to_string(k + 1));
     }
     if (ModeloExcel == 2 && Index == 1) AgregaIndice(s, libro);
     libro.hojaActiva = 0;

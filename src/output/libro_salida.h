@@ -11,8 +11,7 @@
 
 namespace orva {
 
-// Saves every sheet of the run as its own workbook (RutaSalida n), gathers them
-// into the result (RutaSalida 1), appends the table of Tabla > Excel to the
+// Gathers the sheets of the run into the result, saved as RutaSalida 1, appends the table of Tabla > Excel to the
 // history workbook when one is open, and shows the result (Index 11: keeps the
 // table workbook and the chart lists in `resultado` instead).
 void ArmaResultado(Sesion& s, std::vector<HojaSalida>& hojas, int16_t Index, int16_t ModeloExcel,

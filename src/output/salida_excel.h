@@ -27,8 +27,9 @@ struct ResultadoSalida {
     std::vector<std::string> ListaX, ListaY;
 };
 
-// The workbook file of sheet n of a run, also the file handed to the
-// presentation generator (n = 1): <work folder>/<code>_salida_temporaria<n>.xlsx.
+// The workbook files of a run: <work folder>/<code>_salida_temporaria<n>.xlsx.
+// The run's result is n = 1, which is also the file handed to the presentation
+// generator; every run overwrites it.
 std::filesystem::path RutaSalida(const Sesion& s, int n);
 
 // Index: 1 linear output of the marked Y lines, 2 special output of the marked

@@ -179,6 +179,25 @@ TEST_F(Excel, FormulasDePromedio) {
     EXPECT_EQ(En(v, "1!C6"), "float:33.3");
 }
 
+TEST_F(Excel, DiferenciasSignificativasSegunMD) {
+    // Knowing brand A by age, each column tested against the rest: one cell differs (D5).
+    struct Caso {
+        std::string md, borde, fondo;
+    } casos[] = {{"0", "<nada>", "<nada>"}, {"1", "double", "<nada>"}, {"13434879", "thin", "FFFFFFCC"}};
+    for (const Caso& c : casos) {
+        s.Tablas.OpcionesGenerales = ",MD " + c.md + ",TEST 1,BASETEST 1" + OpcionesGeneralesIniciales;
+        Tabla("T,XN 2,YN 3");
+        ASSERT_NE(s.Tablas.Cuadro.CeldasCuadro(0, 5, 3).find("*DF"), std::string::npos);
+        const ResultadoSalida r = MnuTablaExcel_Click(s);
+        ASSERT_TRUE(r.completa) << ui.UltimoMensaje();
+        const Volcado v = VuelcaLibro(r.archivo);
+        EXPECT_EQ(En(v, "1!D5.borde_left"), c.borde) << c.md;
+        EXPECT_EQ(En(v, "1!D5.borde_bottom"), c.borde) << c.md;
+        EXPECT_EQ(En(v, "1!D5.fondo"), c.fondo) << c.md;
+        EXPECT_EQ(En(v, "1!C5.fondo"), "<nada>") << c.md;
+    }
+}
+
 TEST_F(Excel, LinealLibroConIndiceYBaseMinima) {
     Tabla("T,XN 1,YN 2");
     const auto marcas = Navegacion({"YN 2", "XN 1", "YN 3", "XFIN", "YN 3", "T,XN 1,YN 2", "YN 4"}, {0, 1, 2, 3, 4, 5});
@@ -207,8 +226,6 @@ TEST_F(Excel, LinealLibroConIndiceYBaseMinima) {
     EXPECT_EQ(En(v, "2.orden"), "None");   // down, then over: the files' default
     Uniones(v, "1");
     Uniones(v, "2");
-    // Each sheet also stays as a workbook of its own.
-    EXPECT_EQ(En(VuelcaLibro(RutaSalida(s, 2)), "hojas"), "2");
 
     // A base above every table's: no sheet, and a message of its own; a bad answer asks again.
     fs::remove(RutaSalida(s, 1));
@@ -263,6 +280,15 @@ TEST_F(Excel, LinealHojaUnicaPoneLasTablasUnaBajoOtra) {
     ui.mensajes.clear();
     EXPECT_FALSE(MnuVariablesProcesoLinealHoja_Click(s, Navegacion({"XN 1", "YN 2", "XFIN", "T,XN 1,YN 2"}, {0, 1, 2, 3})).completa);
     EXPECT_EQ(ui.UltimoMensaje(), "NO HAY EJES PARA CALCULAR\nCONTROLE QUE EL COMIENZO DE LA SELECCIÓN SEA UN EJE Y");
+    EXPECT_FALSE(Escrito());
+
+    // A minimum column base cannot hold for tables of one sheet.
+    s.Tablas.OpcionesGenerales = ",LIMCAB 0" + OpcionesGeneralesIniciales;
+    Tabla("T,XN 1,YN 2");
+    ASSERT_EQ(s.Tablas.Cuadro.LimiteCabeceraActivo, 1);
+    ui.mensajes.clear();
+    EXPECT_FALSE(MnuVariablesProcesoLinealHoja_Click(s, Navegacion({"YN 3"}, {0})).completa);
+    EXPECT_EQ(ui.UltimoMensaje(), "YN 3\nNO SE PUEDE PONER LIMCAB EN UN PROCESO LINEAL DE HOJA ÚNICA");
     EXPECT_FALSE(Escrito());
 }
 
