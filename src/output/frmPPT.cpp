@@ -56,7 +56,6 @@ frmPPT::frmPPT(Sesion& s, Libro libro, fs::path archivo, QWidget* padre)
     Label3 = new QLabel(u"Modelo Power Point"_s, this);
     Texto_Archivo = new QLineEdit(this);
     Texto_Archivo->setObjectName(u"Texto_Archivo"_s);
-    connect(Texto_Archivo, &QLineEdit::textEdited, this, [this] { Sintaxis(); });
     Text1 = new QPlainTextEdit(this);
     Text1->setObjectName(u"Text1"_s);
     Text1->setLineWrapMode(QPlainTextEdit::NoWrap);

@@ -125,21 +125,21 @@ std::string LeeReglasFormula(Sesion& s, const std::string& valor, std::vector<Re
     return "";
 }
 
-ReglasTabla LeeReglasTabla(Sesion& s) {
+ReglasTabla LeeReglasTabla(Sesion& s, std::string& error) {
     ReglasTabla r;
     const std::vector<const std::string*> textos{&s.Tablas.PropiedadesTabla, &s.Constructor.EjeY.Peje,
                                                  &s.Tablas.OpcionesGenerales};
-    std::string e = LeeReglasColor("COLORF", OpcionSalida(textos, "COLORF"), r.fondo);
-    if (e.empty()) e = LeeReglasColor("COLORL", OpcionSalida(textos, "COLORL"), r.letra);
-    if (e.empty()) {
+    error = LeeReglasColor("COLORF", OpcionSalida(textos, "COLORF"), r.fondo);
+    if (error.empty()) error = LeeReglasColor("COLORL", OpcionSalida(textos, "COLORL"), r.letra);
+    if (error.empty()) {
         std::string formu = OpcionSalida(textos, "FORMU");
         if (!formu.empty()) {
+            // A macro that cannot be expanded is shown there and left in MensajeError.
             ResuelveReferencias(s, formu);
             if (!s.MensajeError.empty()) return r;
         }
-        e = LeeReglasFormula(s, formu, r.formulas);
+        error = LeeReglasFormula(s, formu, r.formulas);
     }
-    if (!e.empty()) s.MensajeError = e;
     return r;
 }
 

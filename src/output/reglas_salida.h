@@ -41,9 +41,10 @@ std::string OpcionSalida(const std::vector<const std::string*>& textos, const st
 
 // Reads the three rule lists of the table the axes hold (the table properties,
 // the Y axis text, then the general options). Every rule is checked: a rule
-// that cannot be read leaves in MensajeError the option and the rule, and the
-// lists are then incomplete.
-ReglasTabla LeeReglasTabla(Sesion& s);
+// that cannot be read gives in `error` the option and the rule, and the lists
+// are then incomplete. A FORMU macro that cannot be expanded is shown and left
+// in MensajeError.
+ReglasTabla LeeReglasTabla(Sesion& s, std::string& error);
 
 // The pieces read separately, for the tests: `valor` is the option's value.
 std::string LeeReglasColor(const std::string& clave, const std::string& valor, std::vector<ReglaColor>& reglas);

@@ -119,6 +119,8 @@ void EscribeTabla(Sesion& s, HojaSalida& h, bool& PrimeraTabla, const ReglasTabl
 ResultadoSalida SalidaExcel(Sesion& s, int16_t Index, int16_t ModeloExcel, int16_t BaseMinima,
                             const std::vector<bool>& marcadas) {
     ResultadoSalida resultado;
+    // A refusal left by an earlier command is not this run's: the count would stop at it.
+    s.MensajeError.clear();
     if ((Index == 10 || Index == 11) && !AceptaPropiedades(s)) return resultado;
 
     const int32_t limite = (Index == 1 || Index == 2) ? static_cast<int32_t>(s.Tablas.Navegacion.size()) - 1 : 0;
@@ -179,17 +181,19 @@ ResultadoSalida SalidaExcel(Sesion& s, int16_t Index, int16_t ModeloExcel, int16
             ProcesaTabla(s);
             ConstruyeTabla(s);
             if (!s.MensajeError.empty()) return resultado;
-            const ReglasTabla reglas = LeeReglasTabla(s);
-            if (!s.MensajeError.empty()) {
-                FallaSalida(s, s.MensajeError);
+            std::string error;
+            const ReglasTabla reglas = LeeReglasTabla(s, error);
+            if (!error.empty()) {
+                FallaSalida(s, error);
                 return resultado;
             }
+            if (!s.MensajeError.empty()) return resultado;
             EscribeTabla(s, h, PrimeraTabla, reglas);
         } while (i < limite && EstadoLinea != 2);
 
         // End of the sheet.
-        const bool bajoBase = ModeloExcel == 2 && s.Tablas.Cuadro.Casilleros.Valores.size() > 1 &&
-                              s.Tablas.Cuadro.Casilleros(1, 1, 1) < BaseMinima;
+        const Acumuladores& total = s.Tablas.Cuadro.Casilleros;
+        const bool bajoBase = ModeloExcel == 2 && total.nX >= 1 && total.nY >= 1 && total(1, 1, 1) < BaseMinima;
         if (!bajoBase) {
             h.ColumnasHoja = s.Tablas.Cuadro.ColumnasCuadro + 1;
             if (h.FilaHoja == 0) {

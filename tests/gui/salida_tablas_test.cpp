@@ -172,9 +172,9 @@ private slots:
             }
             if (!d) return;
             visto = true;
+            QTest::keyClicks(d->Texto_Archivo, u"modelo.ppt"_s);
             d->ListX->item(1)->setSelected(true);
             d->ListY->item(0)->setSelected(true);
-            QTest::keyClicks(d->Texto_Archivo, u"modelo.ppt"_s);
             guion = d->Text1->toPlainText().toStdString();
             QTest::mouseClick(d->Boton_Graficar, Qt::LeftButton);
             QTest::mouseClick(d->Boton_Salir, Qt::LeftButton);

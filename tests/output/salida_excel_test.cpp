@@ -120,6 +120,8 @@ TEST_F(Excel, PropiedadesNoPredeterminadasPreguntanAntes) {
     }
     s.Tablas.PropiedadesTabla.clear();
     ui.mensajes.clear();
+    // A refusal an earlier command left behind does not stop the output.
+    s.MensajeError = "Esto no es una variable";
     EXPECT_TRUE(MnuTablaExcel_Click(s).completa);
     EXPECT_TRUE(ui.mensajes.empty());
 }
