@@ -153,6 +153,16 @@ TEST_F(Excel, UnaReglaMalaSeRechazaAntesDeEscribirNada) {
     }
 }
 
+TEST_F(Excel, UnResultadoQueNoSePuedeGrabarEsUnError) {
+    // A folder in the place of the result: the rename onto it fails.
+    fs::create_directories(RutaSalida(s, 1) / "ocupado");
+    Tabla("T,XN 1,YN 2");
+    EXPECT_FALSE(MnuTablaExcel_Click(s).completa);
+    EXPECT_EQ(ui.UltimoMensaje().rfind("No fue posible completar el proceso de exportación\n", 0), 0u) << ui.UltimoMensaje();
+    EXPECT_EQ(ui.paneles[3], "");
+    EXPECT_EQ(Abiertos(false), "");
+}
+
 TEST_F(Excel, FormulasDePromedio) {
     std::vector<ReglaFormula> f;
     struct Caso {
