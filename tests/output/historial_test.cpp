@@ -4,6 +4,7 @@
 #include "output/historial.h"
 
 #include "output/comandos_salida.h"
+#include "output/libro_salida.h"
 #include "output/salida_prueba.h"
 #include "platform/rutas.h"
 #include "project/proyecto.h"
@@ -52,6 +53,17 @@ TEST_F(Historial, SeCreaSeAnexaConservandoLasHojasYSeCierra) {
     EXPECT_EQ(ui.mensajes[0].texto, "Se cerró el historial " + TextoDeRuta(ruta));
     EXPECT_EQ(ui.mensajes[1].texto, "No hay historial abierto");
     EXPECT_EQ(s.Salida.HistorialExcel, "");
+}
+
+TEST(NombreHistorial, PrimeraPalabraDelTitulo) {
+    struct Caso {
+        std::string titulo, nombre;
+    } casos[] = {{"P5. ¿Qué marcas conoce?", "P5."}, {" P5. con un blanco delante", "Tabla"}, {"", "Tabla"}, {"Edad", "Edad"}};
+    for (const Caso& c : casos) {
+        Hoja h;
+        h.PonTexto(4, 2, c.titulo);
+        EXPECT_EQ(NombreHojaHistorial(h), c.nombre) << c.titulo;
+    }
 }
 
 TEST_F(Historial, UnLibroExistenteSeUsaSinPreguntarYUnoIlegibleEsUnError) {
