@@ -26,13 +26,18 @@ void form1::ConectaSalidaTablas() {
             conComando_.insert(a);
         }
     };
-    // The marked rows of the navigation list.
+    // The marked rows of the navigation list: the rows the grid holds selected,
+    // and rows painted in the grid's selection colour.
     auto marcas = [this] {
         std::vector<bool> m(sesion_.Tablas.Navegacion.size(), false);
-        if (QTableWidget* g = Fg5_; g && g->selectionModel())
-            for (int r = 0; r < g->rowCount() && static_cast<size_t>(r) < m.size(); ++r)
-                m[static_cast<size_t>(r)] = g->selectionModel()->isRowSelected(r, QModelIndex()) ||
-                                            g->selectionModel()->isSelected(g->model()->index(r, 0));
+        QTableWidget* g = Fg5_;
+        if (!g || !g->selectionModel()) return m;
+        const QColor seleccion = g->palette().highlight().color();
+        for (int r = 0; r < g->rowCount() && static_cast<size_t>(r) < m.size(); ++r) {
+            const QTableWidgetItem* i = g->item(r, 0);
+            m[static_cast<size_t>(r)] = g->selectionModel()->isSelected(g->model()->index(r, 0)) ||
+                                        (i && i->background().style() != Qt::NoBrush && i->background().color() == seleccion);
+        }
         return m;
     };
     conecta("MnuTablaExcel", [this] { MnuTablaExcel_Click(sesion_); });
