@@ -305,11 +305,13 @@ TEST_F(Excel, LinealHojaUnicaPoneLasTablasUnaBajoOtra) {
 }
 
 TEST_F(Excel, EspecialJuntaLosBloquesXYLasTablas) {
-    const ResultadoSalida r =
-        MnuVariablesProcesoEspecial_Click(s, Navegacion({"XN 1", "YN 2", "YN 3", "XFIN", "YN 2", "T,XN 2,YN 1"}, {0, 1, 2, 3, 4, 5}));
+    const ResultadoSalida r = MnuVariablesProcesoEspecial_Click(
+        s, Navegacion({"XN 1", "YN 2", "YN 3", "XFIN", "YN 2", "T,XN 2,YN 1", "G,TX Marcas,TY Conoce,YN 3,YN 5,YN 7"},
+                      {0, 1, 2, 3, 4, 5, 6}));
     ASSERT_TRUE(r.completa) << ui.UltimoMensaje();
     const Volcado v = VuelcaLibro(r.archivo);
-    EXPECT_EQ(En(v, "hojas"), "1,2");
+    EXPECT_EQ(En(v, "hojas"), "1,2,3");
+    EXPECT_EQ(En(v, "3!D1"), "str:Marcas ");   // the grid's X title as the grid loader writes it
     EXPECT_EQ(En(v, "1!D2"), "str:Hombre");
     EXPECT_EQ(En(v, "1!B4"), "str:Edad");
     EXPECT_EQ(En(v, "1!B9"), "str:Conoce marca A");
