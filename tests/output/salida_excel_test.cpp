@@ -265,7 +265,9 @@ TEST_F(Excel, BaseMinimaTecleada) {
     for (const Caso& c : casos) {
         int16_t b = -5;
         EXPECT_EQ(LeeBaseMinima(c.texto, b), c.valida) << c.texto;
-        if (c.valida) EXPECT_EQ(b, c.base) << c.texto;
+        if (c.valida) {
+            EXPECT_EQ(b, c.base) << c.texto;
+        }
     }
 }
 
