@@ -211,6 +211,8 @@ TEST_F(Excel, DiferenciasSignificativasSegunMD) {
 }
 
 TEST_F(Excel, LinealLibroConIndiceYBaseMinima) {
+    // A text that looks like a formula stays a text.
+    s.Proyecto.TituloEstudio = "=1+1 Estudio";
     Tabla("T,XN 1,YN 2");
     const auto marcas = Navegacion({"YN 2", "XN 1", "YN 3", "XFIN", "YN 3", "T,XN 1,YN 2", "YN 4"}, {0, 1, 2, 3, 4, 5});
     ui.textos = {"0"};
@@ -220,7 +222,8 @@ TEST_F(Excel, LinealLibroConIndiceYBaseMinima) {
     EXPECT_EQ(ui.defectosTexto, (std::vector<std::string>{"0"}));
     const Volcado v = VuelcaLibro(r.archivo);
     EXPECT_EQ(En(v, "hojas"), "Índice,1,2");
-    EXPECT_EQ(En(v, "Índice!A1"), "str:Estudio de marcas");
+    EXPECT_EQ(En(v, "Índice!A1"), "str:=1+1 Estudio");
+    EXPECT_EQ(En(v, "Índice!A1.formula"), "<nada>");
     EXPECT_EQ(En(v, "Índice!A1.negrita"), "1");
     EXPECT_EQ(En(v, "Índice.alto1"), "20.0");
     EXPECT_EQ(En(v, "Índice.alto2"), "5.0");   // no filter: the separator follows the title
