@@ -24,6 +24,8 @@ namespace orva {
 struct Sesion;
 struct EstadoMenus;
 class frmDatos;
+class Form2;
+class frmGuardarProyecto;
 
 class form1 : public QMainWindow {
     Q_OBJECT
@@ -103,6 +105,11 @@ private:
     void ConectaExportaciones();
     // Table output (form1_salida_tablas.cpp): Tabla > Excel, Power Point, Historial; Variables > Proceso.
     void ConectaSalidaTablas();
+    // The project as a whole (form1_proyecto.cpp): PROYECTO, MÓDULO and table commands.
+    void ConectaProyecto();
+    void MnuProyectoLocal_Click();
+    void MnuProyectoGuardar_Click();
+    void MnuVariablesListas_Click();
 
     // Commands.
     void MnuArchivoAbrir_Click();
@@ -114,6 +121,8 @@ private:
     std::array<QPointer<QWidget>, 10> cajas_{};
     QPointer<QTableWidget> Fg3_, Fg4_, Fg5_, Fg6_;
     QPointer<frmDatos> datos_;   // created at its first showing
+    QPointer<Form2> form2_;                  // the project dialogs, kept between uses
+    QPointer<frmGuardarProyecto> guardar_;
     std::array<QLabel*, 5> paneles_{};
     std::map<std::string, QAction*> acciones_;
     std::map<std::string, QMenu*> menus_;

@@ -1,6 +1,5 @@
 // The main window's table output: Tabla > Excel, Power Point and Historial,
-// Variables > Proceso > Lineal Hoja Única, Lineal Libro and Especial, and the
-// choice of the presentation generator (OPCIONES > Aplicaciones Externas).
+// Variables > Proceso > Lineal Hoja Única, Lineal Libro and Especial.
 #include <QAction>
 #include <QItemSelectionModel>
 #include <QListWidget>
@@ -11,8 +10,6 @@
 #include "output/frmPPT.h"
 #include "output/historial.h"
 #include "platform/qt_texto.h"
-#include "platform/rutas.h"
-#include "project/parametros.h"
 #include "sesion/sesion.h"
 
 namespace orva {
@@ -56,13 +53,6 @@ void form1::ConectaSalidaTablas() {
     conecta("MnuTablaHistorialExcelCerrar", [this] { MnuTablaHistorialExcelCerrar_Click(sesion_); });
     conecta("MnuTablaHistorialPPTAbrir", [this] { MnuTablaHistorialPPTAbrir_Click(sesion_); });
     conecta("MnuTablaHistorialPPTCerrar", [this] { MnuTablaHistorialPPTCerrar_Click(sesion_); });
-    conecta("MnuOpcionesAplicacionesGenerador", [this] {
-        std::string actual;
-        LeeParametro(sesion_, "Orvawin_GeneradorPresentaciones", actual);
-        std::filesystem::path elegido;
-        if (sesion_.UI->EligeArchivoAbrir("Generador de Presentaciones", "Programas (*)|*", RutaDeTexto(actual), elegido))
-            GrabaParametro(sesion_, "Orvawin_GeneradorPresentaciones", TextoDeRuta(elegido));
-    });
 }
 
 } // namespace orva
