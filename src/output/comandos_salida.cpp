@@ -12,12 +12,12 @@ namespace orva {
 
 ResultadoSalida MnuTablaExcel_Click(Sesion& s) { return SalidaExcel(s, 10, 1, 0); }
 
-ResultadoSalida MnuVariablesProcesoEspecial_Click(Sesion& s, const std::vector<bool>& marcadas) {
-    return SalidaExcel(s, 2, 1, 0, marcadas);
+ResultadoSalida MnuVariablesProcesoEspecial_Click(Sesion& s) {
+    return SalidaExcel(s, 2, 1, 0);
 }
 
-ResultadoSalida MnuVariablesProcesoLinealHoja_Click(Sesion& s, const std::vector<bool>& marcadas) {
-    return SalidaExcel(s, 1, 1, 0, marcadas);
+ResultadoSalida MnuVariablesProcesoLinealHoja_Click(Sesion& s) {
+    return SalidaExcel(s, 1, 1, 0);
 }
 
 bool LeeBaseMinima(const std::string& texto, int16_t& base) {
@@ -29,13 +29,13 @@ bool LeeBaseMinima(const std::string& texto, int16_t& base) {
     return true;
 }
 
-ResultadoSalida MnuVariablesProcesoLinealLibro_Click(Sesion& s, const std::vector<bool>& marcadas) {
+ResultadoSalida MnuVariablesProcesoLinealLibro_Click(Sesion& s) {
     for (;;) {
         std::string respuesta;
         s.UI->PideTexto("Exportar tablas con base mayor o igual que", "Base límite", "0", respuesta);
         if (respuesta.empty()) return {};
         int16_t base = 0;
-        if (LeeBaseMinima(respuesta, base)) return SalidaExcel(s, 1, 2, base, marcadas);
+        if (LeeBaseMinima(respuesta, base)) return SalidaExcel(s, 1, 2, base);
         s.UI->Mensaje("La base mínima debe ser positiva y menor que 9999", Botones::Aceptar, Icono::Exclamacion);
     }
 }

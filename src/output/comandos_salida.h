@@ -14,9 +14,9 @@ struct Sesion;
 ResultadoSalida MnuTablaExcel_Click(Sesion& s);
 // Variables > Proceso > Especial, Lineal Hoja Única and Lineal Libro, over the
 // marked rows of the navigation list. Lineal Libro first asks for the minimum base.
-ResultadoSalida MnuVariablesProcesoEspecial_Click(Sesion& s, const std::vector<bool>& marcadas);
-ResultadoSalida MnuVariablesProcesoLinealHoja_Click(Sesion& s, const std::vector<bool>& marcadas);
-ResultadoSalida MnuVariablesProcesoLinealLibro_Click(Sesion& s, const std::vector<bool>& marcadas);
+ResultadoSalida MnuVariablesProcesoEspecial_Click(Sesion& s);
+ResultadoSalida MnuVariablesProcesoLinealHoja_Click(Sesion& s);
+ResultadoSalida MnuVariablesProcesoLinealLibro_Click(Sesion& s);
 
 // Tabla > Power Point: refuses tables the generator cannot chart and an
 // installation without the generator; otherwise writes the current table for

@@ -116,8 +116,7 @@ void EscribeTabla(Sesion& s, HojaSalida& h, bool& PrimeraTabla, const ReglasTabl
 
 } // namespace
 
-ResultadoSalida SalidaExcel(Sesion& s, int16_t Index, int16_t ModeloExcel, int16_t BaseMinima,
-                            const std::vector<bool>& marcadas) {
+ResultadoSalida SalidaExcel(Sesion& s, int16_t Index, int16_t ModeloExcel, int16_t BaseMinima) {
     ResultadoSalida resultado;
     // A refusal left by an earlier command is not this run's: the count would stop at it.
     s.MensajeError.clear();
@@ -136,9 +135,9 @@ ResultadoSalida SalidaExcel(Sesion& s, int16_t Index, int16_t ModeloExcel, int16
             ++i;
             bool contar = Index == 10 || Index == 11;
             if (!contar) {
-                const bool marcada = static_cast<size_t>(i) < marcadas.size() && marcadas[static_cast<size_t>(i)] &&
-                                     static_cast<size_t>(i) < s.Tablas.Navegacion.size();
-                if (!marcada) continue;
+                if (static_cast<size_t>(i) >= s.Tablas.Navegacion.size() ||
+                    !s.Tablas.Navegacion[static_cast<size_t>(i)].Marcada)
+                    continue;
                 s.Tablas.FilaNavegacionActual = i;
                 const std::string linea = Recorta(s.Tablas.Navegacion[static_cast<size_t>(i)].Comando);
                 if (Index == 1) {

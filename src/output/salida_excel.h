@@ -36,9 +36,9 @@ std::filesystem::path RutaSalida(const Sesion& s, int n);
 // lines, 10 the current table, 11 the current table for a chart. ModeloExcel: 1
 // one sheet per run (per block for Index 2), 2 one sheet per table with an
 // index sheet. BaseMinima (ModeloExcel 2): a table whose unweighted total base
-// is below it gets no sheet. `marcadas`: the marked rows of the navigation list.
-// Failures are shown and left in MensajeError; nothing is written then.
-ResultadoSalida SalidaExcel(Sesion& s, int16_t Index, int16_t ModeloExcel, int16_t BaseMinima,
-                            const std::vector<bool>& marcadas = {});
+// is below it gets no sheet. Index 1 and 2 walk the marked rows of the
+// navigation list. Failures are shown and left in MensajeError; nothing is
+// written then.
+ResultadoSalida SalidaExcel(Sesion& s, int16_t Index, int16_t ModeloExcel, int16_t BaseMinima);
 
 } // namespace orva

@@ -117,15 +117,12 @@ private slots:
         QString filas;
         for (int r = 0; r < fg5->rowCount(); ++r) filas += (fg5->item(r, 1) ? fg5->item(r, 1)->text() : QString()) + u"|"_s;
         QVERIFY2(y10 >= 0 && y1 >= 0, qPrintable(filas));
-        // The user marks the two Y rows: a click on the first, Ctrl+click on the second.
+        // The user marks the two Y rows with Ctrl+click.
         for (int r : {y10, y1}) {
             const QRect celda = fg5->visualRect(fg5->model()->index(r, 0));
-            QTest::mouseClick(fg5->viewport(), Qt::LeftButton, r == y10 ? Qt::NoModifier : Qt::ControlModifier,
-                              celda.center());
+            QTest::mouseClick(fg5->viewport(), Qt::LeftButton, Qt::ControlModifier, celda.center());
         }
-        QString marcadas;
-        for (const QModelIndex& i : fg5->selectionModel()->selectedIndexes()) marcadas += QString::number(i.row()) + u","_s;
-        QCOMPARE(marcadas, QString::number(y10) + u","_s + QString::number(y1) + u","_s);
+        for (int r = 0; r < fg5->rowCount(); ++r) QCOMPARE(v.w.FilaMarcada(5, r), r == y10 || r == y1);
         v.ui.mensajes.clear();
         v.w.Accion("MnuVariablesProcesoLinealHoja")->trigger();
         QVERIFY2(v.ui.mensajes.empty(), v.ui.UltimoMensaje().c_str());

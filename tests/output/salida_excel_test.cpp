@@ -214,9 +214,9 @@ TEST_F(Excel, LinealLibroConIndiceYBaseMinima) {
     // A text that looks like a formula stays a text.
     s.Proyecto.TituloEstudio = "=1+1 Estudio";
     Tabla("T,XN 1,YN 2");
-    const auto marcas = Navegacion({"YN 2", "XN 1", "YN 3", "XFIN", "YN 3", "T,XN 1,YN 2", "YN 4"}, {0, 1, 2, 3, 4, 5});
+    Navegacion({"YN 2", "XN 1", "YN 3", "XFIN", "YN 3", "T,XN 1,YN 2", "YN 4"}, {0, 1, 2, 3, 4, 5});
     ui.textos = {"0"};
-    const ResultadoSalida r = MnuVariablesProcesoLinealLibro_Click(s, marcas);
+    const ResultadoSalida r = MnuVariablesProcesoLinealLibro_Click(s);
     ASSERT_TRUE(r.completa) << ui.UltimoMensaje();
     EXPECT_EQ(ui.preguntasTexto, (std::vector<std::string>{"Exportar tablas con base mayor o igual que"}));
     EXPECT_EQ(ui.defectosTexto, (std::vector<std::string>{"0"}));
@@ -246,7 +246,7 @@ TEST_F(Excel, LinealLibroConIndiceYBaseMinima) {
     fs::remove(RutaSalida(s, 1));
     ui.mensajes.clear();
     ui.textos = {"-1", "13"};
-    EXPECT_FALSE(MnuVariablesProcesoLinealLibro_Click(s, marcas).completa);
+    EXPECT_FALSE(MnuVariablesProcesoLinealLibro_Click(s).completa);
     ASSERT_EQ(ui.mensajes.size(), 2u);
     EXPECT_EQ(ui.mensajes[0].texto, "La base mínima debe ser positiva y menor que 9999");
     EXPECT_EQ(ui.mensajes[1].texto.rfind("NO HAY TABLAS PARA EXPORTAR", 0), 0u);
@@ -254,7 +254,7 @@ TEST_F(Excel, LinealLibroConIndiceYBaseMinima) {
     // An empty answer ends the command.
     ui.mensajes.clear();
     ui.textos = {""};
-    EXPECT_FALSE(MnuVariablesProcesoLinealLibro_Click(s, marcas).completa);
+    EXPECT_FALSE(MnuVariablesProcesoLinealLibro_Click(s).completa);
     EXPECT_TRUE(ui.mensajes.empty());
 }
 
@@ -276,7 +276,8 @@ TEST_F(Excel, BaseMinimaTecleada) {
 
 TEST_F(Excel, LinealHojaUnicaPoneLasTablasUnaBajoOtra) {
     Tabla("T,XN 1,YN 2");
-    const ResultadoSalida r = MnuVariablesProcesoLinealHoja_Click(s, Navegacion({"YN 2", "YN 3"}, {0, 1}));
+    Navegacion({"YN 2", "YN 3"}, {0, 1});
+    const ResultadoSalida r = MnuVariablesProcesoLinealHoja_Click(s);
     ASSERT_TRUE(r.completa) << ui.UltimoMensaje();
     const Volcado v = VuelcaLibro(r.archivo);
     EXPECT_EQ(En(v, "hojas"), "1");
@@ -295,7 +296,8 @@ TEST_F(Excel, LinealHojaUnicaPoneLasTablasUnaBajoOtra) {
     // Nothing to count: the run says so and writes nothing.
     fs::remove(r.archivo);
     ui.mensajes.clear();
-    EXPECT_FALSE(MnuVariablesProcesoLinealHoja_Click(s, Navegacion({"XN 1", "YN 2", "XFIN", "T,XN 1,YN 2"}, {0, 1, 2, 3})).completa);
+    Navegacion({"XN 1", "YN 2", "XFIN", "T,XN 1,YN 2"}, {0, 1, 2, 3});
+    EXPECT_FALSE(MnuVariablesProcesoLinealHoja_Click(s).completa);
     EXPECT_EQ(ui.UltimoMensaje(), "NO HAY EJES PARA CALCULAR\nCONTROLE QUE EL COMIENZO DE LA SELECCIÓN SEA UN EJE Y");
     EXPECT_FALSE(Escrito());
 
@@ -304,15 +306,16 @@ TEST_F(Excel, LinealHojaUnicaPoneLasTablasUnaBajoOtra) {
     Tabla("T,XN 1,YN 2");
     ASSERT_EQ(s.Tablas.Cuadro.LimiteCabeceraActivo, 1);
     ui.mensajes.clear();
-    EXPECT_FALSE(MnuVariablesProcesoLinealHoja_Click(s, Navegacion({"YN 3"}, {0})).completa);
+    Navegacion({"YN 3"}, {0});
+    EXPECT_FALSE(MnuVariablesProcesoLinealHoja_Click(s).completa);
     EXPECT_EQ(ui.UltimoMensaje(), "YN 3\nNO SE PUEDE PONER LIMCAB EN UN PROCESO LINEAL DE HOJA ÚNICA");
     EXPECT_FALSE(Escrito());
 }
 
 TEST_F(Excel, EspecialJuntaLosBloquesXYLasTablas) {
-    const ResultadoSalida r = MnuVariablesProcesoEspecial_Click(
-        s, Navegacion({"XN 1", "YN 2", "YN 3", "XFIN", "YN 2", "T,XN 2,YN 1", "G,TX Marcas,TY Conoce,YN 3,YN 5,YN 7"},
-                      {0, 1, 2, 3, 4, 5, 6}));
+    Navegacion({"XN 1", "YN 2", "YN 3", "XFIN", "YN 2", "T,XN 2,YN 1", "G,TX Marcas,TY Conoce,YN 3,YN 5,YN 7"},
+               {0, 1, 2, 3, 4, 5, 6});
+    const ResultadoSalida r = MnuVariablesProcesoEspecial_Click(s);
     ASSERT_TRUE(r.completa) << ui.UltimoMensaje();
     const Volcado v = VuelcaLibro(r.archivo);
     EXPECT_EQ(En(v, "hojas"), "1,2,3");
@@ -326,13 +329,15 @@ TEST_F(Excel, EspecialJuntaLosBloquesXYLasTablas) {
     // A second X line before XFIN stops the run with that line.
     fs::remove(r.archivo);
     ui.mensajes.clear();
-    EXPECT_FALSE(MnuVariablesProcesoEspecial_Click(s, Navegacion({"XN 1", "YN 2", "XN 2", "YN 3"}, {0, 1, 2, 3})).completa);
+    Navegacion({"XN 1", "YN 2", "XN 2", "YN 3"}, {0, 1, 2, 3});
+    EXPECT_FALSE(MnuVariablesProcesoEspecial_Click(s).completa);
     EXPECT_EQ(ui.UltimoMensaje(), "XN 2\nX NO CERRADA CON XFIN");
     EXPECT_FALSE(Escrito());
     // XFIN first ends the run: nothing was gathered.
     ui.mensajes.clear();
     s.MensajeError.clear();
-    EXPECT_FALSE(MnuVariablesProcesoEspecial_Click(s, Navegacion({"XFIN", "T,XN 1,YN 2"}, {0, 1})).completa);
+    Navegacion({"XFIN", "T,XN 1,YN 2"}, {0, 1});
+    EXPECT_FALSE(MnuVariablesProcesoEspecial_Click(s).completa);
     EXPECT_EQ(ui.UltimoMensaje().rfind("NO HAY TABLAS PARA EXPORTAR", 0), 0u);
     EXPECT_FALSE(Escrito());
 }

@@ -42,12 +42,10 @@ protected:
         ASSERT_EQ(s.MensajeError, "");
     }
     // The navigation list of the lines, with the given rows marked.
-    std::vector<bool> Navegacion(const std::vector<std::string>& lineas, const std::vector<int>& marcadas) {
+    void Navegacion(const std::vector<std::string>& lineas, const std::vector<int>& marcadas) {
         s.Tablas.Navegacion.clear();
         for (const auto& l : lineas) s.Tablas.Navegacion.push_back({l, l});
-        std::vector<bool> m(lineas.size(), false);
-        for (int i : marcadas) m[static_cast<size_t>(i)] = true;
-        return m;
+        for (int i : marcadas) s.Tablas.Navegacion[static_cast<size_t>(i)].Marcada = true;
     }
     // What the stand-in opener was asked to show, one path per line. It runs
     // detached: when a run showed something, wait until it has written.
