@@ -73,11 +73,12 @@ void BM_LibroLineal(benchmark::State& estado) {
     ::setenv("PATH", (bin.native() + ":" + std::getenv("PATH")).c_str(), 1);
     // The general options as the navigation list leaves them.
     s.Tablas.OpcionesGenerales = OpcionesGeneralesIniciales;
-    s.Tablas.Navegacion.assign(kTablas, FilaNavegacion{"Veinte categorías", "YN 2"});
-    const std::vector<bool> marcadas(kTablas, true);
+    FilaNavegacion fila{"Veinte categorías", "YN 2"};
+    fila.Marcada = true;
+    s.Tablas.Navegacion.assign(kTablas, fila);
     for (auto _ : estado) {
         CargaEje(s, "XN 1", "X");
-        const ResultadoSalida r = SalidaExcel(s, 1, 2, 0, marcadas);
+        const ResultadoSalida r = SalidaExcel(s, 1, 2, 0);
         if (!r.completa) {
             estado.SkipWithError(ui.UltimoMensaje().c_str());
             break;
