@@ -33,7 +33,6 @@ void form1::ConectaProyecto() {
         if (!isMaximized()) sesion_.UI->Mensaje("Opción disponible sólo con ventana maximizada");
         else ComandoNoDisponible(sesion_, "El visor de la estructura");
     });
-    conecta("MnuModuloEditarEstructura", [this] { ComandoNoDisponible(sesion_, "El editor de la estructura"); });
     conecta("MnuUtilIMS", [this] { ComandoNoDisponible(sesion_, "La exportación a IMS"); });
     conecta("MnuAyudaRestaurarParametros", [this] { MnuAyudaRestaurarParametros(sesion_); });
     conecta("MnuOpcionesAplicacionesEditor", [this] {
