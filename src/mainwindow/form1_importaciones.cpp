@@ -2,6 +2,7 @@
 // and SPSS (new projects), UTILITARIOS > Listar variables SPSS and Lista Archivos.
 #include <QAction>
 
+#include "imports/importar_texto.h"
 #include "imports/proyecto_excel.h"
 #include "imports/proyecto_sav.h"
 #include "imports/utilidades.h"
@@ -22,6 +23,13 @@ void form1::ConectaImportaciones() {
     conecta("MNuOpcionesUtilListarSPSS", MnuOpcionesUtilVariablesSpss);
     conecta("MNuOpcionesUtilListaArchivos", MnuOpcionesUtilListaArchivos);
     conecta("MnuUtilPelarScript", MnuUtilPelaScriptCi3);
+    // The data editor's Datos > Tarjetas imports through the direct text import.
+    sesion_.Hooks.ImportarTextoDirecto = [](Sesion& s, const std::string& Arc, int16_t Modo, int16_t Cues1,
+                                            int16_t Cues2, int16_t Tar1, int16_t Tar2) {
+        std::string archivo = Arc;
+        ImportarTextoDirecto(s, archivo, Modo, Cues1, Cues2, Tar1, Tar2);
+        if (s.MensajeError == "Cancela") s.MensajeError.clear();
+    };
 }
 
 } // namespace orva
