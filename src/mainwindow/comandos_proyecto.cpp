@@ -65,28 +65,8 @@ EstadoMenuProyecto MnuProyecto_Click(Sesion& s) {
 }
 
 void MnuProyectoNuevo(Sesion& s) {
-    EstadoProyecto& p = s.Proyecto;
     if (!ConfirmaSalidaProyecto(s)) return;
-    // This window's folder also holds projects built by imports and from the
-    // network: their cases go with its files.
-    if (MismaCarpeta(p.CarpetaProyecto, p.Carpetas.CarpetaAuxiliar) && p.NumCasos > 0 &&
-        s.Datos.DatosSinExportar == 1 &&
-        s.UI->Mensaje("El proyecto " + p.CodigoProyecto + " tiene casos que no fueron exportados\n" +
-                          "y se perderán al crear un proyecto nuevo.\n¿ Desea continuar ?",
-                      Botones::SiNo, Icono::Exclamacion, 1) != Respuesta::Si)
-        return;
-    // The window's lock stays held: only the project's files are closed.
-    p.Cabecera.Cierra();
-    p.Datos.Cierra();
-    p.CandadoProyecto.Suelta();
-    for (const fs::path& a : ListaCarpeta(p.Carpetas.CarpetaAuxiliar)) {
-        std::error_code ec;
-        fs::remove(a, ec);
-    }
-    p.CarpetaProyecto = p.Carpetas.CarpetaAuxiliar;
-    s.MensajeError.clear();
-    AbreProyecto(s, 1);
-    if (!s.MensajeError.empty()) s.UI->Mensaje(s.MensajeError);
+    CreaProyectoNuevoVacio(s);
 }
 
 bool PreparaProyectoLocal(Sesion& s) { return ConfirmaSalidaProyecto(s); }

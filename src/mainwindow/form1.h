@@ -116,6 +116,9 @@ private:
     void ConectaEstructura();
     void EditaEstructura(int16_t padre);
 
+    // Imports (form1_importaciones.cpp): new projects from a sheet or an SPSS file, the listings.
+    void ConectaImportaciones();
+
     // The table builder (form1_elementos.cpp): the grids Fg4 to Fg6 mirror the
     // core's rows and marks; the Elementos, Tabla and Variables commands.
     void ConectaElementos();

@@ -8,6 +8,7 @@
 #include "cleaning/ponderacion.h"
 #include "dataeditor/secuencia.h"
 #include "exports/frente_exportacion.h"
+#include "imports/importar_sintaxis.h"
 #include "sesion/sesion.h"
 #include "syntax/columna_caret.h"
 #include "syntax/edicion/edicion.h"
@@ -95,7 +96,7 @@ void MnuSintaxisEjecutar(Sesion& s) {
         if (!s.MensajeError.empty()) s.UI->Mensaje(s.MensajeError);
         else if (s.Hooks.IrADatos) s.Hooks.IrADatos(s);
         break;
-    case ProcesoImportacion: ProcesoNoDisponible(s); break;
+    case ProcesoImportacion: Importar(s); break;
     case ProcesoSecuenciador: EjecutaSecuenciador(s); break;
     default: break;   // Inicio, Navegación and no mode run nothing
     }

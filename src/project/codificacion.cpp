@@ -107,6 +107,8 @@ double DecodificaGeneral(const Sesion& s, std::string_view t, int w) {
     return resto == 0 || (resto == 1 && t.find('.') != std::string_view::npos) ? 0.0 : ValorNoNumerico;
 }
 
+} // namespace
+
 double DecodificaCampo(const Sesion& s, std::string_view t, int w) {
     if (t.empty()) return ValorVacio;
     if (w == 1) {
@@ -140,6 +142,8 @@ double DecodificaCampo(const Sesion& s, std::string_view t, int w) {
     }
     return DecodificaGeneral(s, t, w);
 }
+
+namespace {
 
 // Code k of automatic coding: the place of the field text in TextosAutomaticos.
 double DecodificaAutomatico(const Sesion& s, std::string_view t) {

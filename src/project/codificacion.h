@@ -17,6 +17,10 @@ namespace orva {
 // message (shown at once and left in MensajeError) and the result 0.
 double ValorColumna(Sesion& s, int16_t columna);
 
+// The value of a field's text `t` of `w` columns, by the rules of the code
+// alphabet and the special values (what ValorColumna reads from a data column).
+double DecodificaCampo(const Sesion& s, std::string_view t, int w);
+
 // Writes a value into a field of RegistroActual (only in modes Edición and
 // Limpieza; not to the file: the caller writes the record) or into a temporary
 // for CasoActual. Sets MensajeError and leaves the record unchanged on refusal.

@@ -4,6 +4,7 @@
 
 #include "platform/numeros.h"
 #include "platform/texto.h"
+#include "project/compilador_estructura.h"
 #include "project/compilador_interno.h"
 #include "syntax/listas.h"
 
@@ -159,17 +160,10 @@ private:
         if (e_.LongitudColumna[col_] == 0)
             e_.LongitudColumna[col_] = EnteroEstructura(std::to_string(token.size()));
         if (etiqueta.empty()) return;
-        double v = Primero(LeeValores(s_, 2, token));
         std::string codigo;
-        double valor = v;
-        if (v == 0) {
-            codigo = "1" + token;
-            auto n = LeeNumero(codigo);
-            if (!n) throw FalloEstructura{"No se puede leer un número en \"" + codigo + "\"", true};
-            valor = *n;
-        } else {
-            codigo = TextoReal(static_cast<float>(v));
-        }
+        double valor = 0;
+        if (!LeeCodigoCategoria(s_, token, codigo, valor))
+            throw FalloEstructura{"No se puede leer un número en \"" + codigo + "\"", true};
         if (valor < 1 || valor > 9999) throw FalloEstructura{token + " : código no válido"};
         AgregaElemento(codigos_, codigo);
         AgregaElemento(etiquetas_, etiqueta);
@@ -244,6 +238,20 @@ private:
 };
 
 } // namespace
+
+bool LeeCodigoCategoria(Sesion& s, const std::string& token, std::string& codigo, double& valor) {
+    double v = Primero(LeeValores(s, 2, token));
+    valor = v;
+    if (v != 0) {
+        codigo = TextoReal(static_cast<float>(v));
+        return true;
+    }
+    codigo = "1" + token;
+    auto n = LeeNumero(codigo);
+    if (!n) return false;
+    valor = *n;
+    return true;
+}
 
 void CompilaDialectoColumnas(CompilacionEstructura& c) { CompiladorColumnas(c).Compila(); }
 

@@ -21,4 +21,10 @@ void CargaEstructura(Sesion& s);
 // must know that a structure loads before they change the data.
 std::string PruebaEstructura(Sesion& s, const std::string& texto, int32_t columnas);
 
+// What the code text of a category line compiles to: the code kept in the
+// structure arrays and its value (a text that reads as 0 is read with "1" in
+// front, so "00" is 100). False when that text is no number. Valid codes run
+// from 1 to 9999; the caller checks.
+bool LeeCodigoCategoria(Sesion& s, const std::string& token, std::string& codigo, double& valor);
+
 } // namespace orva

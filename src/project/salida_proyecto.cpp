@@ -37,6 +37,32 @@ bool ConfirmaSalidaProyecto(Sesion& s) {
     return true;
 }
 
+bool CreaProyectoNuevoVacio(Sesion& s) {
+    EstadoProyecto& p = s.Proyecto;
+    // This window's folder also holds projects built by imports and from the
+    // network: their cases go with its files.
+    if (MismaCarpeta(p.CarpetaProyecto, p.Carpetas.CarpetaAuxiliar) && p.NumCasos > 0 &&
+        s.Datos.DatosSinExportar == 1 &&
+        s.UI->Mensaje("El proyecto " + p.CodigoProyecto + " tiene casos que no fueron exportados\n" +
+                          "y se perderán al crear un proyecto nuevo.\n¿ Desea continuar ?",
+                      Botones::SiNo, Icono::Exclamacion, 1) != Respuesta::Si)
+        return false;
+    // The window's lock stays held: only the project's files are closed.
+    p.Cabecera.Cierra();
+    p.Datos.Cierra();
+    p.CandadoProyecto.Suelta();
+    for (const fs::path& a : ListaCarpeta(p.Carpetas.CarpetaAuxiliar)) {
+        std::error_code ec;
+        fs::remove(a, ec);
+    }
+    p.CarpetaProyecto = p.Carpetas.CarpetaAuxiliar;
+    s.MensajeError.clear();
+    AbreProyecto(s, 1);
+    if (s.MensajeError.empty()) return true;
+    s.UI->Mensaje(s.MensajeError);
+    return false;
+}
+
 bool RecuperaProyectoIngreso(Sesion& s) {
     CarpetasSesion& c = s.Proyecto.Carpetas;
     std::error_code ec;

@@ -11,6 +11,13 @@ struct Sesion;
 // deletes the remote data-entry folder when that project is let go.
 bool ConfirmaSalidaProyecto(Sesion& s);
 
+// The empty project "NUEVO" in this window's folder with nothing of an earlier
+// project there (PROYECTO > Nuevo, and the imports that build a new project):
+// when the open project lies in that folder and has cases not exported, the
+// user is asked first (No: false); then the folder's files go and the project
+// is created and opened. A failure is shown and gives false.
+bool CreaProyectoNuevoVacio(Sesion& s);
+
 // Start-up: when the remote data-entry folder was left behind and no other window
 // is running, offers to recover its project. Yes opens it with the cases its data
 // file holds; No, or a failed open, deletes the folder and opens a new empty

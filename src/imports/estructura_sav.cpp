@@ -1,0 +1,159 @@
+// The dictionary of an SPSS file turned into the record layout and the
+// structure text of the new project: shared code lists, multiple-response
+// groups, mention lists, codes and escaped labels.
+#include <algorithm>
+
+#include "imports/codigos_importados.h"
+#include "imports/proyecto_sav.h"
+#include "platform/estadistica.h"
+#include "platform/numeros.h"
+#include "platform/texto.h"
+#include "sesion/sesion.h"
+
+namespace orva {
+
+namespace {
+
+bool TerminaEn(const std::string& t, const std::string& fin) {
+    return t.size() >= fin.size() && t.compare(t.size() - fin.size(), fin.size(), fin) == 0;
+}
+
+// Whether variable k can join the group headed by h as its m-th member.
+bool Miembro(const std::vector<VariableImportada>& v, size_t h, size_t k, int m, bool numerado,
+             const std::string& raiz) {
+    const VariableImportada& a = v[h];
+    const VariableImportada& b = v[k];
+    if (numerado) {
+        if (b.nombre != raiz + std::to_string(m + 1)) return false;
+        const std::string eb = Recorta(b.etiqueta);
+        if (!eb.empty() && eb != Recorta(a.etiqueta)) return false;
+    } else {
+        if (Mayusculas(b.nombre) != Mayusculas(raiz) + static_cast<char>('A' + m)) return false;
+        if (!b.etiqueta.empty() && b.etiqueta != a.etiqueta) return false;
+    }
+    return b.textoEtiquetas.empty() || b.gemela == a.gemela;
+}
+
+void DetectaGrupos(std::vector<VariableImportada>& v) {
+    size_t h = 0;
+    while (h < v.size()) {
+        const std::string& nombre = v[h].nombre;
+        const bool numerado = TerminaEn(nombre, "1");
+        const bool letra = !numerado && !nombre.empty() && MayusculaCp1252(nombre.back()) == 'A';
+        size_t ultimo = h;
+        if (numerado || letra) {
+            const std::string raiz = nombre.substr(0, nombre.size() - 1);
+            for (int m = 1; ultimo + 1 < v.size() && (numerado || m <= 25); ++m) {
+                if (!Miembro(v, h, ultimo + 1, m, numerado, raiz)) break;
+                ++ultimo;
+                v[ultimo].cabeza = static_cast<long>(h);
+                v[h].ancho = std::max(v[h].ancho, v[ultimo].ancho);
+            }
+        }
+        h = ultimo + 1;
+    }
+}
+
+std::string Escapa(std::string t) {
+    // A line break in a label would end its statement.
+    for (char& c : t)
+        if (c == '\r' || c == '\n' || c == '\t') c = ' ';
+    // Only the backslash: a blank in front would stay in the label.
+    for (const char* c : {"&", "'", ";", "{", "}"}) t = Reemplaza(t, c, std::string("\\") + c);
+    return t;
+}
+
+// The code lines of a variable at its width.
+std::string LineasCodigos(const VariableImportada& x) {
+    std::string t;
+    for (const auto& [valor, etiqueta] : x.etiquetas)
+        t += " " + TextoCodigo(valor, x.ancho) + " " + Escapa(Recorta(etiqueta)) + "\r\n";
+    return t;
+}
+
+// A variable whose width differs from its twin's writes its own codes: zero is
+// written as a field of zeros, which reads differently at another width.
+bool CodigosPropios(const std::vector<VariableImportada>& v, size_t i) {
+    return v[i].gemela == i || v[v[i].gemela].ancho != v[i].ancho;
+}
+
+} // namespace
+
+std::string TextoValorImportado(const VariableSav& variable, const ValorSav& valor) {
+    if (!variable.esTexto) return valor.perdidoSistema ? "" : TextoNumeroImportado(valor.numero);
+    std::string t = valor.texto;
+    for (char& c : t)
+        if (c == '\r' || c == '\n' || c == '\t') c = ' ';
+    return Recorta(t);
+}
+
+long DisponeVariables(std::vector<VariableImportada>& v, bool multiples) {
+    const size_t n = v.size();
+    for (size_t i = 0; i < n; ++i) {
+        v[i].gemela = i;
+        if (v[i].textoEtiquetas.empty()) continue;
+        for (size_t k = 0; k < i; ++k)
+            if (v[k].textoEtiquetas == v[i].textoEtiquetas) {
+                v[i].gemela = k;
+                break;
+            }
+    }
+    for (size_t m = 0; m < n; ++m)
+        for (size_t k = m + 1; k < n; ++k)
+            if (v[k].gemela == m) v[m].ancho = std::max(v[m].ancho, v[k].ancho);
+    for (size_t i = 0; i < n; ++i) v[i].ancho = std::max(v[i].ancho, v[v[i].gemela].ancho);
+    if (multiples) DetectaGrupos(v);
+    for (VariableImportada& x : v)
+        if (x.cabeza >= 0) x.ancho = v[static_cast<size_t>(x.cabeza)].ancho;
+    long columnas = 0;
+    for (VariableImportada& x : v) {
+        x.inicio = static_cast<int>(std::min<long>(columnas + 1, 1L << 30));
+        columnas += x.ancho;
+    }
+    for (size_t i = 0; i < n; ++i)
+        if (v[i].cabeza >= 0) {
+            VariableImportada& c = v[static_cast<size_t>(v[i].cabeza)];
+            c.menciones = TextoEntero(c.inicio) + "/" + TextoEntero(v[i].inicio);
+        }
+    return columnas;
+}
+
+std::string VerificaCodigosImportados(Sesion& s, const std::vector<VariableImportada>& v) {
+    for (size_t i = 0; i < v.size(); ++i) {
+        if (v[i].cabeza >= 0 || !CodigosPropios(v, i)) continue;
+        for (const auto& par : v[i].etiquetas) {
+            const std::string motivo = VerificaCodigo(s, TextoCodigo(par.first, v[i].ancho), v[i].ancho);
+            if (!motivo.empty())
+                return "Variable " + v[i].nombre + ": " + motivo + "\nEtiqueta: " + Recorta(par.second);
+        }
+    }
+    return "";
+}
+
+std::string EstructuraImportada(std::vector<VariableImportada>& v, const std::string& archivo) {
+    for (VariableImportada& x : v) {
+        if (x.cabeza >= 0 || x.menciones.empty()) continue;
+        if (!x.nombre.empty() && MayusculaCp1252(x.nombre.back()) == 'A') x.nombre.pop_back();
+        else if (TerminaEn(x.nombre, "_1") || TerminaEn(x.nombre, ".1")) x.nombre.resize(x.nombre.size() - 2);
+    }
+    std::string t = "-0 " + Escapa(archivo) + "\r\n\r\n";
+    for (size_t i = 0; i < v.size(); ++i) {
+        const VariableImportada& x = v[i];
+        if (x.cabeza >= 0) continue;
+        std::string etiqueta = Escapa(x.etiqueta);
+        if (Recorta(etiqueta).empty()) etiqueta = x.nombre + " (sin título)";
+        t += "-" + TextoEntero(x.inicio) + " " + etiqueta + "; nom " + Recorta(x.nombre) + "\r\n";
+        const bool propios = CodigosPropios(v, i);
+        if (!propios) t += "=" + TextoEntero(v[x.gemela].inicio) + "\r\n";
+        t += "\r\n";
+        if (!x.menciones.empty()) t += " lis " + x.menciones + "\r\n\r\n";
+        if (!propios) continue;
+        // The width is always given: the codes are not written to it.
+        t += " lon " + TextoEntero(x.ancho) + "\r\n";
+        if (x.etiquetas.empty()) t += "\r\n";
+        else t += LineasCodigos(x) + "\r\n\r\n";
+    }
+    return t;
+}
+
+} // namespace orva

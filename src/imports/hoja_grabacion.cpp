@@ -1,0 +1,160 @@
+// The project sheet written as the new project, and the menu command around it.
+#include <exception>
+#include <fstream>
+
+#include "imports/codigos_importados.h"
+#include "imports/importar_texto.h"
+#include "imports/lineas.h"
+#include "imports/proyecto_excel.h"
+#include "imports/proyecto_nuevo.h"
+#include "platform/libro_archivos.h"
+#include "platform/numeros.h"
+#include "platform/rutas.h"
+#include "platform/texto.h"
+#include "project/compilador_estructura.h"
+#include "project/registros.h"
+#include "project/salida_proyecto.h"
+#include "sesion/sesion.h"
+#include "syntax/archivo_sintaxis.h"
+
+namespace orva {
+
+namespace {
+
+std::string Derecha(const std::string& t, int ancho) {
+    if (t.size() >= static_cast<size_t>(ancho)) return t;
+    return std::string(static_cast<size_t>(ancho) - t.size(), ' ') + t;
+}
+
+std::string LineaDatos(const HojaProyecto& h, size_t caso) {
+    std::string linea;
+    for (size_t j = 0; j < h.variables.size(); ++j) {
+        const VariableHoja& v = h.variables[j];
+        const std::string& celda = h.celdas[caso][j];
+        if (v.texto) {
+            linea += Derecha(celda, v.ancho);
+            continue;
+        }
+        const std::vector<std::string> valores = Valores(celda);
+        for (int m = 0; m < v.menciones; ++m)
+            linea += m < static_cast<int>(valores.size()) ? Derecha(TextoCodigo(valores[static_cast<size_t>(m)], v.ancho), v.ancho)
+                                                          : std::string(static_cast<size_t>(v.ancho), ' ');
+    }
+    return linea;
+}
+
+std::string TextoEstructura(const HojaProyecto& h) {
+    std::string titulo = TextoDeRuta(h.libro.filename());
+    if (size_t punto = titulo.rfind('.'); punto != std::string::npos) titulo.resize(punto);
+    std::string t = "-0 " + titulo + "\r\n\r\n";
+    for (const VariableHoja& v : h.variables) {
+        t += "\r\n-" + TextoEntero(v.inicio) + " " + (v.titulo.empty() ? v.nombre : v.titulo) + "; nom " + v.nombre +
+             "\r\n\r\n";
+        t += " ppd " + Recorta(v.ppd) + "\r\n";
+        t += " lon " + TextoEntero(v.ancho) + "\r\n";
+        if (v.menciones > 1)
+            t += " lis " + TextoEntero(v.inicio) + "/" + TextoEntero(v.inicio + v.menciones * v.ancho - 1) + "\r\n";
+        t += "\r\n";
+        if (!v.categorias.empty()) t += v.categorias + "\r\n";
+    }
+    return t;
+}
+
+// One axis line for each named variable of the compiled structure.
+std::string SintaxisTablas(const Sesion& s) {
+    const EstructuraColumnas& e = s.Proyecto.Estructura;
+    std::string t = "test 0; avh 1; bmd 2\r\n\r\n";
+    for (size_t i = 1; i < e.ColumnasConNombre.size(); ++i) {
+        const auto c = static_cast<size_t>(e.ColumnasConNombre[i]);
+        const std::string ppd = c < e.PpdColumna.size() ? e.PpdColumna[c] : "";
+        const bool multiple = c < e.ListaMenciones.size() && !Recorta(e.ListaMenciones[c]).empty();
+        t += (multiple ? " ys \"" : " y   ") + TextoEntero(static_cast<long long>(c)) + "," + ppd + "\r\n";
+    }
+    return t;
+}
+
+} // namespace
+
+void GrabaProyectoHoja(Sesion& s, HojaProyecto& h) {
+    long columnas = 0;
+    for (VariableHoja& v : h.variables) {
+        v.inicio = static_cast<int>(columnas + 1);
+        columnas += static_cast<long>(v.texto ? 1 : v.menciones) * v.ancho;
+        if (columnas > MaximoColumnas) break;
+    }
+    // A project has at least one column.
+    if (columnas == 0) {
+        s.MensajeError = "La hoja no tiene variables: la celda A1 está en blanco";
+        s.UI->Mensaje(s.MensajeError);
+        return;
+    }
+    if (std::string r = VerificaColumnasNuevas(columnas); !r.empty()) {
+        s.MensajeError = r;
+        s.UI->Mensaje(r);
+        return;
+    }
+    try {
+        CambiaLongitudRegistro(s, static_cast<int16_t>(columnas));
+    } catch (const std::exception& e) {
+        s.MensajeError = TextoExcepcion(e);
+        s.UI->Mensaje(s.MensajeError);
+        return;
+    }
+    std::string datos = TextoDeRuta(s.Proyecto.Carpetas.CarpetaTrabajo / RutaDeTexto(TextoEntero(NumeroAleatorio(s)) + ".txt"));
+    {
+        std::ofstream f(RutaDeTexto(datos), std::ios::binary | std::ios::trunc);
+        for (size_t c = 0; c < h.celdas.size(); ++c) f << LineaDatos(h, c) << "\r\n";
+        f.close();
+        if (!f) {
+            s.MensajeError = "No se pudo escribir el archivo " + datos;
+            s.UI->Mensaje(s.MensajeError);
+            return;
+        }
+    }
+    s.MensajeError.clear();
+    ImportarTextoDirecto(s, datos, 1);
+    if (!s.MensajeError.empty()) return;
+    if (std::string r = GrabaArchivoSeguro(ArchivoEstructuraAbierto(s), TextoEstructura(h)); !r.empty()) {
+        s.MensajeError = r;
+        s.UI->Mensaje(r);
+        return;
+    }
+    CargaEstructura(s);
+    const fs::path tablas = s.Proyecto.CarpetaProyecto / RutaDeTexto(s.Proyecto.CodigoProyecto + ".tab");
+    if (std::string r = GrabaArchivoSintaxis(TextoDeRuta(tablas), SintaxisTablas(s)); !r.empty()) s.UI->Mensaje(r);
+    ReabreProyectoNuevo(s);
+}
+
+void MnuProyectoExcel(Sesion& s) {
+    if (!ConfirmaSalidaProyecto(s)) return;
+    fs::path libro;
+    for (;;) {
+        std::error_code ec;
+        const fs::path inicial = fs::is_directory(s.Proyecto.CarpetaLocal, ec) ? s.Proyecto.CarpetaLocal : fs::path();
+        if (!s.UI->EligeArchivoAbrir("", "Excel (*.xls) |*.xls;*.xlsx", inicial, libro)) return;
+        if (fs::is_regular_file(libro, ec)) break;
+        s.UI->Mensaje("No existe " + TextoDeRuta(libro));
+    }
+    if (!CreaProyectoNuevoVacio(s)) return;
+    s.UI->PanelEstado(3, "Abriendo Excel...");
+    Libro l;
+    const fs::path texto = s.Proyecto.Carpetas.CarpetaTrabajo / RutaDeTexto(TextoEntero(NumeroAleatorio(s)) + ".txt");
+    std::string r = AbreLibro(libro, l);
+    if (r.empty()) r = GrabaTexto(l, texto);
+    if (!r.empty()) {
+        s.MensajeError = r;
+        s.UI->Mensaje(r);
+        return;
+    }
+    s.UI->PanelEstado(3, "Cargando datos...");
+    HojaProyecto hoja;
+    hoja.libro = libro;
+    r = LeeHojaProyecto(s, texto, hoja);
+    if (!r.empty()) {
+        s.UI->Mensaje(r);
+        return;
+    }
+    GrabaProyectoHoja(s, hoja);
+}
+
+} // namespace orva

@@ -1,0 +1,203 @@
+// The project sheet read and checked, up to the hand-over to the writer.
+#include <algorithm>
+#include <fstream>
+
+#include "imports/codigos_importados.h"
+#include "imports/proyecto_excel.h"
+#include "platform/numeros.h"
+#include "platform/rutas.h"
+#include "platform/texto.h"
+#include "sesion/sesion.h"
+
+namespace orva {
+
+namespace {
+
+constexpr const char* kSeparadores = "/*-+;,";
+
+struct Rechazo {
+    std::string mensaje;
+};
+
+[[noreturn]] void Rechaza(const std::string& primera, const std::string& segunda, const std::string& tercera) {
+    throw Rechazo{primera + "\n" + segunda + "\n" + tercera};
+}
+
+std::string Columna(size_t i) { return "Columna " + std::to_string(i + 1); }
+
+bool EnBlanco(const std::string& t) { return Recorta(t).empty(); }
+
+// Rows end at a CR (a LF right after it belongs to the end); cells at TAB.
+std::vector<std::vector<std::string>> Filas(const std::string& contenido) {
+    std::vector<std::vector<std::string>> filas;
+    size_t i = 0;
+    while (i < contenido.size()) {
+        size_t fin = contenido.find('\r', i);
+        if (fin == std::string::npos) fin = contenido.size();
+        filas.push_back(Divide(std::string_view(contenido).substr(i, fin - i), "\t"));
+        i = fin + 1;
+        if (i < contenido.size() && contenido[i] == '\n') ++i;
+    }
+    return filas;
+}
+
+std::string Celda(const std::vector<std::string>& fila, size_t j) { return j < fila.size() ? fila[j] : ""; }
+
+// Double quotes and line feeds become blanks (line feeds `salto` in categories).
+std::string Limpia(std::string t, const std::string& salto) {
+    t = Reemplaza(t, "\"", " ");
+    return Reemplaza(t, "\n", salto);
+}
+
+void VerificaNombres(const HojaProyecto& h) {
+    static const std::string kPermitidos = "abcdefghijklmnopqrstuvwxyz.-_#1234567890";
+    for (size_t i = 0; i < h.variables.size(); ++i) {
+        const std::string& n = h.variables[i].nombre;
+        for (char c : n) {
+            if (c == ' ') Rechaza(Columna(i), n, "Blanco no permitido en nombres");
+            if (kPermitidos.find(c) == std::string::npos)
+                Rechaza(Columna(i), n, std::string(1, c) + "Carácter no permitido en nombres");
+        }
+        if (std::string("1234567890.-_").find(n[0]) != std::string::npos)
+            Rechaza(Columna(i), n, "El primer carácter de un nombre debe ser una letra");
+        if (n.back() == '_') Rechaza(Columna(i), n, "El último carácter de un nombre no puede ser un guión bajo");
+    }
+    for (size_t i = 0; i < h.variables.size(); ++i)
+        for (size_t j = i + 1; j < h.variables.size(); ++j)
+            if (h.variables[i].nombre == h.variables[j].nombre)
+                Rechaza("Columnas " + std::to_string(i + 1) + " y " + std::to_string(j + 1), h.variables[i].nombre,
+                        "Nombre repetido");
+}
+
+// "&" and "'" only after "\"; "_" nowhere.
+void VerificaTexto(size_t i, const std::string& t, const char* donde, const char* subrayado) {
+    for (size_t k = 0; k < t.size(); ++k) {
+        const char c = t[k];
+        if ((c == '&' || c == '\'') && (k == 0 || t[k - 1] != '\\'))
+            Rechaza(Columna(i), t,
+                    std::string("En ") + donde + ", el carácter " + c + " debe estar precedido por el carácter \\");
+        if (c == '_') Rechaza(Columna(i), t, subrayado);
+    }
+}
+
+void ResuelveReferenciasHoja(HojaProyecto& h) {
+    for (size_t i = 0; i < h.variables.size(); ++i) {
+        std::string& cat = h.variables[i].categorias;
+        if (cat.empty() || cat[0] != '=') continue;
+        const std::string nombre = Recorta(cat.substr(1));
+        auto it = std::find_if(h.variables.begin(), h.variables.end(),
+                               [&](const VariableHoja& v) { return IgualesSinMayusculas(v.nombre, nombre); });
+        if (it == h.variables.end()) Rechaza(Columna(i), cat, "Referencia inexistente");
+        if (static_cast<size_t>(it - h.variables.begin()) == i) Rechaza(Columna(i), cat, "Autoreferencia no permitida");
+        cat = it->categorias;
+    }
+}
+
+// The codes of the categories written as the data fields hold them (the shared
+// rule), each checked to read back as the value of its field.
+void NormalizaCategorias(Sesion& s, HojaProyecto& h) {
+    for (size_t i = 0; i < h.variables.size(); ++i) {
+        VariableHoja& v = h.variables[i];
+        if (v.texto || v.categorias.empty() || v.categorias[0] == '=') continue;
+        std::vector<std::string> items;
+        size_t desde = 0;
+        for (size_t k = 0; k <= v.categorias.size(); ++k) {
+            if (k < v.categorias.size() && (v.categorias[k] != ';' || (k > 0 && v.categorias[k - 1] == '\\'))) continue;
+            items.push_back(v.categorias.substr(desde, k - desde));
+            desde = k + 1;
+        }
+        for (std::string& item : items) {
+            const std::string t = RecortaIzquierda(item);
+            const size_t blanco = t.find(' ');
+            const std::string codigo = t.substr(0, blanco);
+            if (codigo.empty() || !LeeNumero(codigo)) continue;
+            // A code wider than the field never meets a value of it.
+            if (codigo.size() > static_cast<size_t>(v.ancho) && *LeeNumero(codigo) > 0) continue;
+            const std::string nuevo = TextoCodigo(codigo, v.ancho);
+            if (std::string motivo = VerificaCodigo(s, nuevo, v.ancho); !motivo.empty()) {
+                motivo[0] = MayusculaCp1252(motivo[0]);
+                Rechaza(Columna(i), v.categorias, motivo);
+            }
+            item = nuevo + (blanco == std::string::npos ? "" : t.substr(blanco));
+        }
+        std::string unidas;
+        for (size_t k = 0; k < items.size(); ++k) unidas += (k ? ";" : "") + items[k];
+        v.categorias = unidas;
+    }
+}
+
+} // namespace
+
+// The values of a cleaned cell: what stands between blanks (only blanks: the
+// writer splits the cell the same way).
+std::vector<std::string> Valores(const std::string& celda) {
+    std::vector<std::string> v;
+    for (std::string& x : Divide(celda, " "))
+        if (!x.empty()) v.push_back(std::move(x));
+    return v;
+}
+
+std::string LeeHojaProyecto(Sesion& s, const fs::path& texto, HojaProyecto& h) {
+    std::string contenido;
+    if (!LeeArchivo(texto, contenido)) return "No se puede leer el archivo " + TextoDeRuta(texto);
+    std::vector<std::vector<std::string>> filas = Filas(contenido);
+    size_t nv = 0;
+    if (!filas.empty())
+        while (nv < filas[0].size() && !EnBlanco(filas[0][nv])) ++nv;
+    size_t leidas = 0;
+    for (; leidas < filas.size(); ++leidas) {
+        if (leidas < 4) continue;
+        const auto& f = filas[leidas];
+        if (std::all_of(f.begin(), f.end(), EnBlanco)) break;
+    }
+    if (leidas < 5) return " No hay casos grabados";
+    filas.resize(leidas);
+
+    h.variables.assign(nv, VariableHoja{});
+    h.casos = static_cast<int32_t>(leidas - 4);
+    h.celdas.assign(static_cast<size_t>(h.casos), std::vector<std::string>(nv));
+    for (size_t j = 0; j < nv; ++j) {
+        VariableHoja& v = h.variables[j];
+        std::string ppd = "," + Mayusculas(Celda(filas[3], j));
+        while (ppd.find(", ") != std::string::npos) ppd = Reemplaza(ppd, ", ", ",");
+        v.texto = ppd.find(",A") != std::string::npos;
+        for (size_t c = 0; c < static_cast<size_t>(h.casos); ++c) {
+            std::string celda = Limpia(Celda(filas[c + 4], j), " ");
+            if (!v.texto) {
+                for (const char* p = kSeparadores; *p; ++p) celda = Reemplaza(celda, std::string(1, *p), " ");
+                while (celda.find("  ") != std::string::npos) celda = Reemplaza(celda, "  ", " ");
+            }
+            celda = Recorta(celda);
+            if (v.texto) {
+                v.ancho = std::max(v.ancho, static_cast<int>(celda.size()));
+            } else {
+                const std::vector<std::string> valores = Valores(celda);
+                v.menciones = std::max(v.menciones, static_cast<int>(valores.size()));
+                for (const std::string& x : valores) v.ancho = std::max(v.ancho, static_cast<int>(x.size()));
+            }
+            h.celdas[c][j] = std::move(celda);
+        }
+        v.nombre = Minusculas(Recorta(Celda(filas[0], j)));
+        v.ppd = Limpia(Celda(filas[3], j), " ");
+    }
+    try {
+        VerificaNombres(h);
+        for (size_t j = 0; j < nv; ++j) {
+            VariableHoja& v = h.variables[j];
+            v.titulo = Recorta(Limpia(Recorta(Celda(filas[1], j)), " "));
+            VerificaTexto(j, v.titulo, "un título", "El carácter _ no está permitido en titulos");
+        }
+        for (size_t j = 0; j < nv; ++j) {
+            VariableHoja& v = h.variables[j];
+            v.categorias = Recorta(Limpia(Recorta(Celda(filas[2], j)), ";"));
+            VerificaTexto(j, v.categorias, "una categoría", "El carácter _ no está permitido en categorías");
+        }
+        ResuelveReferenciasHoja(h);
+        NormalizaCategorias(s, h);
+    } catch (const Rechazo& r) {
+        return r.mensaje;
+    }
+    return "";
+}
+
+} // namespace orva

@@ -1,0 +1,212 @@
+#include "imports/importar_texto.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <fstream>
+#include <optional>
+#include <vector>
+
+#include "imports/lineas.h"
+#include "platform/numeros.h"
+#include "platform/rutas.h"
+#include "platform/texto.h"
+#include "project/datos_modificados.h"
+#include "project/registros.h"
+#include "sesion/sesion.h"
+
+namespace orva {
+
+namespace {
+
+constexpr int kLargoTarjeta = 100;
+constexpr int kMaximoTarjeta = 300;
+
+// Stops the import with a message; nothing has been written.
+struct Rechazo {
+    std::string mensaje;
+};
+
+std::string Filtro(const std::string& codigo) {
+    std::string f;
+    for (const std::string& p : {std::string("*.txt"), std::string("*.dat"), std::string("*.asc"),
+                                 codigo + "*.txt", codigo + "*.dat", codigo + "*.asc", std::string("*.*")}) {
+        if (!f.empty()) f += "|";
+        f += p + " |" + p;
+    }
+    return f;
+}
+
+// Shows the first lines of the chosen file; true when the user accepts it.
+bool AceptaVistaPrevia(Sesion& s, const std::string& arc) {
+    LectorLineas l;
+    l.Abre(RutaDeTexto(arc));
+    std::string linea, lista;
+    long cuenta = 0;
+    while (l.Lee(linea)) {
+        if (++cuenta <= 30) lista += linea.substr(0, 50) + "\r\n";
+    }
+    std::string texto = "Se importará el archivo " + arc + "\r\n\r\n( " + TextoEntero(cuenta) +
+                        " registros )\r\n\r\n" + lista + std::string(20, '.');
+    return s.UI->Mensaje(texto, Botones::AceptarCancelar) == Respuesta::Aceptar;
+}
+
+// The file dialog; false (MensajeError "Cancela") when the user gives up.
+bool EligeArchivo(Sesion& s, std::string& arc) {
+    for (;;) {
+        std::error_code ec;
+        fs::path inicial = fs::is_directory(s.Proyecto.CarpetaLocal, ec) ? s.Proyecto.CarpetaLocal : fs::path();
+        fs::path elegido;
+        if (!s.UI->EligeArchivoAbrir("Importación de archivos de texto", Filtro(s.Proyecto.CodigoProyecto), inicial,
+                                     elegido)) {
+            s.MensajeError = "Cancela";
+            return false;
+        }
+        arc = TextoDeRuta(elegido);
+        if (!fs::is_regular_file(elegido, ec)) {
+            s.UI->Mensaje("NO EXISTE " + arc);
+            continue;
+        }
+        if (AceptaVistaPrevia(s, arc)) return true;
+    }
+}
+
+// A numeric field as a whole number (the platform's numeric test: blanks around it allowed).
+std::optional<double> CampoNumerico(const std::string& campo) {
+    if (!EsNumerico(campo)) return std::nullopt;
+    return LeeNumero(campo);
+}
+
+std::string Registro(long n) { return "EL REGISTRO " + TextoEntero(n); }
+
+// Checks the card lines and assembles each questionnaire into one line of the
+// intermediate file, which `arc` then names.
+void ArmaTarjetas(Sesion& s, std::string& arc, int cues1, int cues2, int tar1, int tar2) {
+    LectorLineas l;
+    if (!l.Abre(RutaDeTexto(arc))) throw Rechazo{"No se puede leer el archivo " + arc};
+    std::string linea;
+    long n = 0;
+    int maximo = 0;
+    while (l.Lee(linea)) {
+        ++n;
+        if (linea.size() > static_cast<size_t>(kLargoTarjeta))
+            throw Rechazo{Registro(n) + " TIENE " + TextoEntero(static_cast<long long>(linea.size())) + " POSICIONES"};
+        std::string cues = TramoLinea(linea, cues1, cues2);
+        if (!CampoNumerico(cues))
+            throw Rechazo{Registro(n) + " TIENE UN NÚMERO DE CUESTIONARIO (" + cues + ") NO NUMÉRICO"};
+        std::string tar = TramoLinea(linea, tar1, tar2);
+        auto tarjeta = CampoNumerico(tar);
+        if (!tarjeta) throw Rechazo{Registro(n) + " TIENE UN NÚMERO DE TARJETA (" + tar + ") NO NUMÉRICO"};
+        // A card is a whole number: 1.5 has no place in the record.
+        if (*tarjeta < 1 || *tarjeta > kMaximoTarjeta || *tarjeta != std::floor(*tarjeta))
+            throw Rechazo{Registro(n) + " TIENE UNA TARJETA (" + tar + ") NO PERMITIDA (1 A 300)"};
+        maximo = std::max(maximo, static_cast<int>(*tarjeta));
+    }
+    const long largo = static_cast<long>(kLargoTarjeta) * maximo;
+    if (largo > NumColumnasEntero(s))
+        throw Rechazo{"Expanda la longitud del cuestionario a " + TextoEntero(largo) + " posiciones"};
+
+    const fs::path intermedio =
+        s.Proyecto.Carpetas.CarpetaTrabajo / RutaDeTexto(" " + TextoEntero(NumeroAleatorio(s)) + ".txt");
+    std::ofstream salida(intermedio, std::ios::binary | std::ios::trunc);
+    LectorLineas otra;
+    otra.Abre(RutaDeTexto(arc));
+    std::string registro;
+    double actual = 0;
+    bool primero = true;
+    while (otra.Lee(linea)) {
+        // Equal texts give equal numbers: 007 and 7 are one questionnaire, 1.5 stays 1.5.
+        // (Checked above; a file changed since then reads as questionnaire 0 and card 1.)
+        double q = LeeNumero(TramoLinea(linea, cues1, cues2)).value_or(0);
+        if (primero || q != actual) {
+            if (!primero) salida << registro << "\r\n";
+            registro.assign(static_cast<size_t>(largo), ' ');
+            actual = q;
+            primero = false;
+        }
+        const double t = LeeNumero(TramoLinea(linea, tar1, tar2)).value_or(1);
+        const auto tarjeta = static_cast<size_t>(std::clamp(t, 1.0, static_cast<double>(std::max(maximo, 1))));
+        registro.replace((tarjeta - 1) * kLargoTarjeta, std::min<size_t>(linea.size(), kLargoTarjeta),
+                         linea.substr(0, kLargoTarjeta));
+    }
+    if (!primero) salida << registro << "\r\n";
+    salida.close();
+    if (!salida) throw Rechazo{"No se pudo escribir el archivo " + TextoDeRuta(intermedio)};
+    arc = TextoDeRuta(intermedio);
+}
+
+// Every line must fit the record; returns the number of lines.
+long VerificaLongitudes(Sesion& s, const std::string& arc) {
+    LectorLineas l;
+    if (!l.Abre(RutaDeTexto(arc))) throw Rechazo{"No se puede leer el archivo " + arc};
+    const int32_t columnas = NumColumnasEntero(s);
+    std::string linea;
+    long n = 0;
+    for (;;) {
+        if (n % 100 == 0) {
+            s.Datos.Label3 = " " + TextoEntero(n);
+            s.UI->PanelEstado(4, s.Datos.Label3);
+        }
+        if (!l.Lee(linea)) break;
+        ++n;
+        if (linea.size() > static_cast<size_t>(columnas))
+            throw Rechazo{Registro(n) + " DEL ARCHIVO A IMPORTAR TIENE " +
+                          TextoEntero(static_cast<long long>(linea.size())) + " POSICIONES\r\nY LA ENCUESTA ACTUAL TIENE  " +
+                          TextoEntero(columnas) + " POSICIONES"};
+    }
+    return n;
+}
+
+void Carga(Sesion& s, const std::string& arc, int16_t modo, long lineas) {
+    EstadoProyecto& p = s.Proyecto;
+    const int32_t primero = modo == 0 ? 0 : static_cast<int32_t>(std::lround(p.NumCasos));
+    if (static_cast<double>(primero) + static_cast<double>(lineas) > MaximoCasos)
+        throw Rechazo{"No se pueden agregar casos: el proyecto tendría " + TextoEntero(primero + lineas) +
+                      " casos y no puede tener más de " + TextoEntero(MaximoCasos)};
+    LectorLineas l;
+    l.Abre(RutaDeTexto(arc));
+    const size_t columnas = static_cast<size_t>(NumColumnasEntero(s));
+    std::string linea;
+    p.Datos.AcumulaEscrituras(true);
+    p.CasoActual = primero;
+    while (l.Lee(linea)) {
+        if (p.CasoActual % 100 == 0) s.UI->PanelEstado(4, " " + TextoEntero(p.CasoActual));
+        ++p.CasoActual;
+        p.RegistroActual.assign(columnas + 4, ' ');
+        p.RegistroActual.replace(4, linea.size(), linea);
+        GrabaRegistroActual(s);
+    }
+    p.Datos.AcumulaEscrituras(false);
+    // A replaced file keeps no old case past the new last one.
+    if (modo == 0) p.Datos.Trunca(static_cast<uint64_t>(p.CasoActual) * static_cast<uint64_t>(LongitudRegistro(s)));
+    if (!FijaNumCasos(s, p.CasoActual)) throw Rechazo{s.MensajeError};
+}
+
+} // namespace
+
+void ImportarTextoDirecto(Sesion& s, std::string& Arc, int16_t Modo, int16_t Cues1, int16_t Cues2, int16_t Tar1,
+                          int16_t Tar2) {
+    if (Arc.empty() && !EligeArchivo(s, Arc)) return;
+    s.UI->PanelEstado(3, "Importando datos...");
+    s.UI->PanelEstado(4, "0");
+    try {
+        if (Cues1 > 0) ArmaTarjetas(s, Arc, Cues1, Cues2, Tar1, Tar2);
+        const long lineas = VerificaLongitudes(s, Arc);
+        Carga(s, Arc, Modo, lineas);
+    } catch (const Rechazo& r) {
+        s.MensajeError = r.mensaje;
+        s.UI->Mensaje(s.MensajeError);
+        return;
+    } catch (const std::exception& e) {
+        SueltaEscrituras(s);
+        s.MensajeError = std::string("Error en la importación de datos\r\n") + e.what();
+        s.UI->Mensaje(s.MensajeError);
+        return;
+    }
+    MarcaDatosModificados(s);
+    if (s.Hooks.ReiniciaCasos) s.Hooks.ReiniciaCasos(s);
+    s.UI->PanelEstado(3, "Preparado");
+    s.UI->PanelEstado(4, "");
+}
+
+} // namespace orva

@@ -1,0 +1,49 @@
+// PROYECTO > Excel: a new project from a project sheet (row 1 names, row 2
+// titles, row 3 categories, row 4 PPD texts, one case per row from row 5 on).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/archivos.h"
+
+namespace orva {
+
+struct Sesion;
+
+struct VariableHoja {
+    std::string nombre;
+    std::string titulo;
+    std::string categorias;
+    std::string ppd;
+    bool texto = false;
+    int menciones = 1;
+    int ancho = 1;
+    int inicio = 0;   // first record column, set by the writer
+};
+
+struct HojaProyecto {
+    std::vector<VariableHoja> variables;
+    std::vector<std::vector<std::string>> celdas;   // cleaned case cells, by case and variable
+    int32_t casos = 0;
+    fs::path libro;                                 // its file name is the study title
+};
+
+// The values of a cleaned case cell of a variable that is not a text variable.
+std::vector<std::string> Valores(const std::string& celda);
+
+// Reads the sheet saved as tab-separated text (rows end at CR; a lone LF stays
+// inside a cell) and checks it. Returns "" or the message to show; the checks of
+// names, titles, categories and references stop at the first failure.
+std::string LeeHojaProyecto(Sesion& s, const fs::path& texto, HojaProyecto& hoja);
+
+// Turns the open new empty project into the sheet's project: record layout,
+// cases (through the direct text import), structure text, default tables
+// syntax, and opens it again.
+void GrabaProyectoHoja(Sesion& s, HojaProyecto& hoja);
+
+// The menu command: leaves the project, asks for the workbook and builds the project.
+void MnuProyectoExcel(Sesion& s);
+
+} // namespace orva

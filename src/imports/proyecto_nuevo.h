@@ -1,0 +1,24 @@
+// What the two new-project imports (from a sheet, from an SPSS file) share
+// besides the new empty project (CreaProyectoNuevoVacio): the structure text
+// file, the column limit and the final opening.
+#pragma once
+
+#include <string>
+
+#include "platform/archivos.h"
+
+namespace orva {
+
+struct Sesion;
+
+// The structure text file of the open project.
+fs::path ArchivoEstructuraAbierto(const Sesion& s);
+
+// The most columns a new project's record may have; "" or the refusal.
+std::string VerificaColumnasNuevas(long columnas);
+
+// Opens the finished project again (the structure, syntaxes and entry sequence
+// are loaded); when that fails, shows why and opens a new empty project.
+void ReabreProyectoNuevo(Sesion& s);
+
+} // namespace orva

@@ -1,0 +1,168 @@
+// PROYECTO > SPSS and UTILITARIOS > Listar variables SPSS: the .sav file read
+// with the statistics layer (its dictionary and its cases, values formatted by
+// the program), the new project written and opened.
+#include <cmath>
+#include <exception>
+#include <fstream>
+
+#include "imports/importar_texto.h"
+#include "imports/lineas.h"
+#include "imports/codigos_importados.h"
+#include "imports/proyecto_nuevo.h"
+#include "imports/proyecto_sav.h"
+#include "platform/estadistica.h"
+#include "platform/numeros.h"
+#include "platform/rutas.h"
+#include "platform/texto.h"
+#include "project/registros.h"
+#include "project/salida_proyecto.h"
+#include "sesion/sesion.h"
+
+namespace orva {
+
+namespace {
+
+// The open dialog until a .sav file that exists is chosen; false on Cancel.
+bool EligeSav(Sesion& s, const fs::path& inicial, fs::path& sav) {
+    for (;;) {
+        if (!s.UI->EligeArchivoAbrir("Importación de Spss", "*.sav|*.sav", inicial, sav)) return false;
+        std::error_code ec;
+        if (!fs::is_regular_file(sav, ec)) {
+            s.UI->Mensaje("El archivo " + TextoDeRuta(sav) + " no existe");
+            continue;
+        }
+        if (Mayusculas(TextoDeRuta(sav.extension())) != ".SAV") {
+            s.UI->Mensaje("El archivo debe tener extensión 'SAV'");
+            continue;
+        }
+        return true;
+    }
+}
+
+void Falla(Sesion& s, const std::string& mensaje) {
+    s.MensajeError = mensaje;
+    s.UI->Mensaje(mensaje);
+}
+
+std::string Derecha(const std::string& t, int ancho) {
+    return std::string(static_cast<size_t>(std::max(0, ancho - static_cast<int>(t.size()))), ' ') + t;
+}
+
+} // namespace
+
+void ImportaProyectoSav(Sesion& s, const fs::path& sav, bool multiples) {
+    if (!CreaProyectoNuevoVacio(s)) return;
+    s.UI->PanelEstado(3, "Lee información de SPSS...");
+    DiccionarioSav dic;
+    if (std::string r = LeeSav(sav, dic); !r.empty()) return Falla(s, r);
+    const auto& vs = dic.variables;
+    std::vector<VariableImportada> v(vs.size());
+
+    // The widths of the values of the cases.
+    s.UI->PanelEstado(3, "Extrae datos...");
+    std::string r = LeeSav(sav, dic, [&](const std::vector<ValorSav>& valores) {
+        for (size_t i = 0; i < v.size() && i < valores.size(); ++i)
+            v[i].ancho = std::max(v[i].ancho, static_cast<int>(TextoValorImportado(vs[i], valores[i]).size()));
+        return true;
+    });
+    if (!r.empty()) return Falla(s, r);
+
+    s.UI->PanelEstado(3, "Extrae etiquetas...");
+    for (size_t i = 0; i < vs.size(); ++i) {
+        s.UI->PanelEstado(4, TextoEntero(std::lround(RedondeaPar(static_cast<double>(i) * 100.0 / vs.size()))));
+        v[i].nombre = vs[i].nombre;
+        v[i].etiqueta = vs[i].etiqueta;
+        for (const EtiquetaValorSav& e : vs[i].etiquetasValor) {
+            const std::string valor = TextoValorImportado(vs[i], e.valor);
+            v[i].ancho = std::max(v[i].ancho, static_cast<int>(valor.size()));
+            v[i].etiquetas.emplace_back(valor, e.etiqueta);
+            v[i].textoEtiquetas += valor + " " + e.etiqueta + "\r\n";
+        }
+    }
+    s.UI->PanelEstado(3, "Detecta múltiples...");
+    const long columnas = DisponeVariables(v, multiples);
+    if (std::string rechazo = VerificaColumnasNuevas(columnas); !rechazo.empty()) return Falla(s, rechazo);
+    if (std::string rechazo = VerificaCodigosImportados(s, v); !rechazo.empty()) return Falla(s, rechazo);
+
+    const fs::path registros = s.Proyecto.Carpetas.CarpetaTrabajo / "orva2.tmp";
+    try {
+        if (columnas > 0) CambiaLongitudRegistro(s, static_cast<int16_t>(columnas));
+        s.UI->PanelEstado(3, "Extrae etiquetas corregidas...");
+        s.UI->PanelEstado(3, "Arma estructura...");
+        if (std::string e = GrabaArchivoSeguro(ArchivoEstructuraAbierto(s), EstructuraImportada(v, TextoDeRuta(sav)));
+            !e.empty())
+            return Falla(s, e);
+        std::ofstream f(registros, std::ios::binary | std::ios::trunc);
+        std::string linea(static_cast<size_t>(columnas), ' ');
+        r = LeeSav(sav, dic, [&](const std::vector<ValorSav>& valores) {
+            for (size_t i = 0; i < v.size() && i < valores.size(); ++i) {
+                const std::string campo = Derecha(TextoCodigo(TextoValorImportado(vs[i], valores[i]), v[i].ancho), v[i].ancho);
+                linea.replace(static_cast<size_t>(v[i].inicio - 1), static_cast<size_t>(v[i].ancho), campo);
+            }
+            f << linea << "\r\n";
+            return static_cast<bool>(f);
+        });
+        f.close();
+        if (r.empty() && !f) r = "No se pudo escribir el archivo " + TextoDeRuta(registros);
+        if (!r.empty()) return Falla(s, r);
+    } catch (const std::exception& e) {
+        return Falla(s, TextoExcepcion(e));
+    }
+    std::string arc = TextoDeRuta(registros);
+    s.MensajeError.clear();
+    ImportarTextoDirecto(s, arc, 1);
+    if (!s.MensajeError.empty()) return;
+    ReabreProyectoNuevo(s);
+}
+
+void MnuProyectoSPSS(Sesion& s) {
+    if (!ConfirmaSalidaProyecto(s)) return;
+    std::error_code ec;
+    const fs::path inicial = fs::is_directory(s.Proyecto.CarpetaLocal, ec) ? s.Proyecto.CarpetaLocal : fs::path();
+    fs::path sav;
+    if (!EligeSav(s, inicial, sav)) return;
+    const bool multiples = s.UI->Pregunta("¿ Detecta múltiples ?", true);
+    ImportaProyectoSav(s, sav, multiples);
+}
+
+fs::path ListaVariablesSav(Sesion& s, const fs::path& sav) {
+    s.UI->PanelEstado(3, "Lee información de SPSS...");
+    s.UI->PanelEstado(4, "");
+    DiccionarioSav dic;
+    if (std::string r = LeeSav(sav, dic); !r.empty()) {
+        s.UI->Mensaje(r);
+        return {};
+    }
+    s.UI->PanelEstado(3, "Extrae etiquetas...");
+    const fs::path listado = s.Proyecto.Carpetas.CarpetaTrabajo /
+                             RutaDeTexto(TextoDeRuta(sav.stem()) + "  " + TextoEntero(NumeroAleatorio(s)) + ".txt");
+    std::string t;
+    const size_t n = dic.variables.size();
+    for (size_t i = 0; i < n; ++i) {
+        s.UI->PanelEstado(4, TextoEntero(static_cast<long long>(i)) + "/" + TextoEntero(static_cast<long long>(n) - 1));
+        const VariableSav& x = dic.variables[i];
+        t += " " + x.nombre + ": " + x.etiqueta + "\r\n";
+        if (!x.etiquetasValor.empty()) {
+            t += "\r\n";
+            for (const EtiquetaValorSav& e : x.etiquetasValor) {
+                const std::string valor = x.esTexto ? Recorta(e.valor.texto) : TextoNumeroImportado(RedondeaPar(e.valor.numero));
+                t += " " + valor + "      " + e.etiqueta + "\r\n";
+            }
+        }
+        t += " " + std::string(200, '-') + "\r\n";
+    }
+    if (std::string r = GrabaArchivoSeguro(listado, t); !r.empty()) {
+        s.UI->Mensaje(r);
+        return {};
+    }
+    if (s.Hooks.AbreEnEditorExterno) s.Hooks.AbreEnEditorExterno(s, TextoDeRuta(listado));
+    return listado;
+}
+
+void MnuOpcionesUtilVariablesSpss(Sesion& s) {
+    fs::path sav;
+    if (!EligeSav(s, fs::path(), sav)) return;
+    ListaVariablesSav(s, sav);
+}
+
+} // namespace orva

@@ -1,0 +1,223 @@
+// New projects from a project sheet: the checks of names, titles, categories and
+// references on sheets saved as text, and a workbook written by openpyxl in the
+// test that becomes a project whose structure loads, whose labels and values
+// match the cells and whose tables count the cases counted by hand below.
+//
+//  case | sexo | escala | marcas | nombre     | nota | ref (=sexo)
+//    1  |  1   |   0    | 1,3    | José Pérez | 2.5  |  2
+//    2  |  2   |  10    | 2      | Ana        | 1    |  1
+//    3  |  1   |   5    | 1 2 3  |            | 3    |
+//    4  |  2   |   0    |        | Luis       | 2.5  |  2
+#include "builder/lineas_tabla.h"
+#include "comun/prueba.h"
+#include "imports/proyecto_excel.h"
+#include "platform/openpyxl.h"
+#include "platform/rutas.h"
+#include "platform/texto.h"
+#include "project/carpetas.h"
+#include "project/codificacion.h"
+#include "project/etiquetas.h"
+#include "project/registros.h"
+#include "syntax/archivo_sintaxis.h"
+#include "tables/conteo.h"
+#include "tables/reinicio.h"
+#include "tables/tabla_texto.h"
+
+namespace orva {
+namespace {
+
+using prueba::EscribeArchivo;
+using prueba::LeeTodo;
+
+class ProyectoExcel : public prueba::ConSesion {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(IniciaCarpetasSesion(s)) << s.MensajeError;
+        s.Hooks.ReiniciaCasos = ReiniciaCasos;
+    }
+    // A sheet of the given rows (cells joined by TAB) as the spreadsheet saves it.
+    std::string Lee(const std::vector<std::string>& filas, HojaProyecto& h) {
+        std::string t;
+        for (const std::string& f : filas) t += f + "\r";
+        const fs::path ruta = carpeta.Ruta() / "hoja.txt";
+        EscribeArchivo(ruta, t);
+        return LeeHojaProyecto(s, ruta, h);
+    }
+    // The table of a line of the project's default tables syntax, as F1 shows it.
+    std::map<std::string, std::string> CuentasTabla(const std::string& linea) {
+        s.Ventana.ProcesoActual = 1;
+        CajaSintaxis& caja = s.Ventana.Cajas[1];
+        caja.SelStart = static_cast<long>(caja.Text.find(linea));
+        caja.SelLength = 0;
+        EXPECT_NE(caja.SelStart, -1) << linea;
+        Text1_DblClick(s);
+        s.Tablas.OpcionesGenerales = ",AVH 1,DECP 0";
+        ProcesaTabla(s);
+        ConstruyeTabla(s);
+        std::map<std::string, std::string> m;
+        const CuadroCalculado& q = s.Tablas.Cuadro;
+        for (int32_t f = 1; f < q.FilasCuadro; ++f)
+            if (q.CeldasCuadro(1, f, 0).empty() && !q.CeldasCuadro(1, f, 1).empty())
+                m[q.CeldasCuadro(1, f, 1)] = q.CeldasCuadro(1, f, 2);
+        return m;
+    }
+};
+
+TEST_F(ProyectoExcel, ComprobacionesDeLaHoja) {
+    struct Caso {
+        std::vector<std::string> filas;
+        std::string mensaje;
+    };
+    const std::vector<Caso> casos = {
+        {{"a b", "", "", "", "1"}, "Columna 1\na b\nBlanco no permitido en nombres"},
+        {{"x\taño", "", "", "", "1\t1"}, "Columna 2\naño\nñCarácter no permitido en nombres"},
+        {{"1a", "", "", "", "1"}, "Columna 1\n1a\nEl primer carácter de un nombre debe ser una letra"},
+        {{"a_", "", "", "", "1"}, "Columna 1\na_\nEl último carácter de un nombre no puede ser un guión bajo"},
+        {{"SEXO\tsexo", "", "", "", "1\t1"}, "Columnas 1 y 2\nsexo\nNombre repetido"},
+        {{"a", "&b", "", "", "1"}, "Columna 1\n&b\nEn un título, el carácter & debe estar precedido por el carácter \\"},
+        {{"a", "x_y", "", "", "1"}, "Columna 1\nx_y\nEl carácter _ no está permitido en titulos"},
+        {{"a", "", "1 Don't", "", "1"},
+         "Columna 1\n1 Don't\nEn una categoría, el carácter ' debe estar precedido por el carácter \\"},
+        {{"a\tb", "", "=A\t", "", "1\t1"}, "Columna 1\n=A\nAutoreferencia no permitida"},
+        {{"a\tb", "", "\t=zz", "", "1\t1"}, "Columna 2\n=zz\nReferencia inexistente"},
+        // A code that no field can hold.
+        {{"a", "", "-1 No sabe;1 Sí", "", "1"},
+         "Columna 1\n-1 No sabe;1 Sí\nEl código -1 no se puede representar (los códigos van de 1 a 9999)"},
+        {{"a", "", "", "", "", "1"}, " No hay casos grabados"},
+    };
+    for (const Caso& c : casos) {
+        HojaProyecto h;
+        EXPECT_EQ(Lee(c.filas, h), c.mensaje);
+    }
+    // Accepted: "\&" in a title, "#" and capitals in names, a reference in any case.
+    HojaProyecto h;
+    ASSERT_EQ(Lee({"#Uno\tDos", "A \\& B", "1 Sí\n2 No\t=#UNO", " a, b", "1\t1,2", "2\t", "", "3\t3"}, h), "");
+    ASSERT_EQ(h.variables.size(), 2u);
+    EXPECT_EQ(h.variables[0].nombre, "#uno");
+    EXPECT_EQ(h.variables[0].titulo, "A \\& B");
+    EXPECT_EQ(h.variables[1].categorias, "1 Sí;2 No");
+    EXPECT_TRUE(h.variables[0].texto);
+    EXPECT_EQ(h.variables[1].menciones, 2);
+    EXPECT_EQ(h.casos, 2);   // the blank row ends the cases
+
+    // Only blanks (and the separators made blanks) part values: a form feed stays in its value.
+    ASSERT_EQ(Lee({"a", "", "", "", "1\f2 3"}, h), "");
+    EXPECT_EQ(h.variables[0].ancho, 3);
+    EXPECT_EQ(h.variables[0].menciones, 2);
+}
+
+TEST_F(ProyectoExcel, LibroDeOpenpyxlHechoProyecto) {
+    const fs::path libro = carpeta.Ruta() / "proyecto.xlsx";
+    prueba::CorrePython(R"(
+import sys, openpyxl
+wb = openpyxl.Workbook()
+ws = wb.active
+filas = [
+    ["sexo", "escala", "marcas", "nombre", "Nota", "ref"],
+    ["Sexo", "Satisfacción 0-10", "Marcas conocidas", "Nombre", "Nota", "Sexo otra vez"],
+    ["1 Hombre;2 Mujer", "0 Nada\n5 Medio\n10 Mucho", "1 Coca;2 Pepsi;3 Fanta", None,
+     "1 Uno;2.5 Dos y medio;3 No sé\\; \\'quizá\\'", "=SEXO"],
+    [None, None, None, "A", None, None],
+    [1, 0, "1,3", "José Pérez", 2.5, 2],
+    [2, 10, "2", "Ana", 1, 1],
+    [1, 5, "1 2 3", None, 3, None],
+    [2, 0, None, "Luis", 2.5, 2],
+]
+for f in filas:
+    ws.append(f)
+wb.save(sys.argv[1])
+print("ok=1")
+)",
+                        {libro.native()});
+    ui.archivosElegidos = {libro};
+    MnuProyectoExcel(s);
+    ASSERT_TRUE(ui.mensajes.empty()) << ui.UltimoMensaje();
+    EXPECT_EQ(s.Proyecto.CodigoProyecto, "NUEVO");
+    ASSERT_EQ(s.Proyecto.NumCasos, 4);
+    ASSERT_EQ(s.Proyecto.NumColumnas, 20);
+    const fs::path carpetaNueva = s.Proyecto.CarpetaProyecto;
+    EXPECT_EQ(LeeTodo(carpetaNueva / "NUEVOR.QDX"),
+              "-0 proyecto\r\n\r\n"
+              "\r\n-1 Sexo; nom sexo\r\n\r\n ppd \r\n lon 1\r\n\r\n1 Hombre;2 Mujer\r\n"
+              "\r\n-2 Satisfacción 0-10; nom escala\r\n\r\n ppd \r\n lon 2\r\n\r\n00 Nada;5 Medio;10 Mucho\r\n"
+              "\r\n-4 Marcas conocidas; nom marcas\r\n\r\n ppd \r\n lon 1\r\n lis 4/6\r\n\r\n1 Coca;2 Pepsi;3 Fanta\r\n"
+              "\r\n-7 Nombre; nom nombre\r\n\r\n ppd A\r\n lon 10\r\n\r\n"
+              "\r\n-17 Nota; nom nota\r\n\r\n ppd \r\n lon 3\r\n\r\n1 Uno;2.5 Dos y medio;3 No sé\\; \\'quizá\\'\r\n"
+              "\r\n-20 Sexo otra vez; nom ref\r\n\r\n ppd \r\n lon 1\r\n\r\n1 Hombre;2 Mujer\r\n");
+    std::string tablas;
+    LeeArchivoSintaxis(s, TextoDeRuta(carpetaNueva / "NUEVO.tab"), tablas, false);
+    EXPECT_EQ(tablas, "test 0; avh 1; bmd 2\r\n\r\n y   1,\r\n y   2,\r\n ys \"4,\r\n y   7,A\r\n y   17,\r\n y   20,\r\n");
+    EXPECT_EQ(s.Ventana.Cajas[1].Text, tablas);
+
+    // Values cell by cell; zero is the field of two zeros.
+    const std::vector<std::string> registros = {"10013 José Pérez2.52", "2102  " + std::string(7, ' ') + "Ana  11",
+                                                "1 5123" + std::string(10, ' ') + "  3 ", "200   " + std::string(6, ' ') + "Luis2.52"};
+    for (int32_t c = 1; c <= 4; ++c) {
+        LeeRegistro(s, c);
+        EXPECT_EQ(s.Proyecto.RegistroActual.substr(4), registros[static_cast<size_t>(c - 1)]) << c;
+    }
+    LeeRegistro(s, 1);
+    EXPECT_EQ(ValorColumna(s, 2), 100);
+    EXPECT_EQ(ValorColumna(s, 17), 2.5);
+    LeeRegistro(s, 2);
+    EXPECT_EQ(ValorColumna(s, 2), 10);
+
+    std::vector<std::string> e;
+    EtiquetasColumna(s, 1, 2, e);
+    ASSERT_EQ(e.size(), 101u);
+    EXPECT_EQ(e[100], "Nada");
+    EXPECT_EQ(e[10], "Mucho");
+    EXPECT_EQ(e[0], "Satisfacción 0-10");
+    EtiquetasColumna(s, 1, 17, e);
+    EXPECT_EQ(RecortaDerecha(e[3]), "No sé; 'quizá'");
+
+    EXPECT_EQ(CuentasTabla(" y   1,"), (std::map<std::string, std::string>{{"Hombre", "2"}, {"Mujer", "2"}}));
+    EXPECT_EQ(CuentasTabla(" y   2,"),
+              (std::map<std::string, std::string>{{"Nada", "2"}, {"Medio", "1"}, {"Mucho", "1"}}));
+    EXPECT_EQ(CuentasTabla(" ys \"4,"),
+              (std::map<std::string, std::string>{{"Coca", "2"}, {"Pepsi", "2"}, {"Fanta", "2"}}));
+    EXPECT_EQ(CuentasTabla(" y   17,"),
+              (std::map<std::string, std::string>{{"Uno", "1"}, {"Dos y medio", "2"}, {"No sé; 'quizá'", "1"}}));
+}
+
+TEST_F(ProyectoExcel, LibroXlsYRechazos) {
+    // Cancel in the dialog: nothing changes, no message.
+    MnuProyectoExcel(s);
+    EXPECT_TRUE(ui.mensajes.empty());
+    EXPECT_EQ(ui.selectores.at(0).filtro, "Excel (*.xls) |*.xls;*.xlsx");
+
+    const fs::path xls = prueba::Fixtures() / "libros" / "proyecto.xls";
+    ui.archivosElegidos = {carpeta.Ruta() / "no_hay.xls", xls};
+    MnuProyectoExcel(s);
+    ASSERT_EQ(ui.mensajes.size(), 1u);
+    EXPECT_EQ(ui.mensajes[0].texto, "No existe " + TextoDeRuta(carpeta.Ruta() / "no_hay.xls"));
+    ASSERT_EQ(s.Proyecto.NumCasos, 3);
+    EXPECT_EQ(LeeTodo(s.Proyecto.CarpetaProyecto / "NUEVOD.QDX"), "    125    237    100");
+    std::vector<std::string> e;
+    EtiquetasColumna(s, 1, 1, e);
+    EXPECT_EQ(e, (std::vector<std::string>{"Sexo", "Hombre", "Mujer"}));
+    EXPECT_EQ(s.Proyecto.Estructura.TituloColumna[2], "Edad del entrevistado");
+
+    // A sheet with no variables: refused, the new empty project stays open.
+    ui.mensajes.clear();
+    const fs::path vacio = carpeta.Ruta() / "vacio.xlsx";
+    prueba::CorrePython("import sys, openpyxl\nwb = openpyxl.Workbook()\nws = wb.active\n"
+                        "for f in [[None, 'b'], ['t'], [None], [None], [1, 2]]:\n    ws.append(f)\nwb.save(sys.argv[1])\n",
+                        {vacio.native()});
+    // The imported project's cases were not exported: the user is asked before they go.
+    ui.archivosElegidos = {vacio};
+    ui.respuestas = {Respuesta::No};
+    MnuProyectoExcel(s);
+    ASSERT_EQ(ui.mensajes.size(), 1u);
+    EXPECT_EQ(ui.mensajes[0].botones, Botones::SiNo);
+    EXPECT_EQ(s.Proyecto.NumCasos, 3);
+    ui.archivosElegidos = {vacio};
+    ui.respuestas = {Respuesta::Si};
+    MnuProyectoExcel(s);
+    EXPECT_EQ(ui.UltimoMensaje(), "La hoja no tiene variables: la celda A1 está en blanco");
+    EXPECT_EQ(s.Proyecto.NumCasos, 0);
+    EXPECT_EQ(LeeTodo(s.Proyecto.CarpetaProyecto / "NUEVOR.QDX"), "");
+}
+
+} // namespace
+} // namespace orva

@@ -1,0 +1,257 @@
+// New projects from an SPSS data file written by PSPP in the test: the structure
+// compiles without a message, labels and values match the source case by case,
+// and the tables count what PSPP's FREQUENCIES counts from the same file. Also
+// the dictionary conversion (twins, groups) and the listing of a file's variables.
+#include <fstream>
+#include <map>
+
+#include "builder/lineas_tabla.h"
+#include "comun/prueba.h"
+#include "imports/codigos_importados.h"
+#include "imports/proyecto_sav.h"
+#include "platform/estadistica.h"
+#include "platform/estadistica_pspp.h"
+#include "platform/rutas.h"
+#include "platform/texto.h"
+#include "project/carpetas.h"
+#include "project/codificacion.h"
+#include "project/etiquetas.h"
+#include "project/registros.h"
+#include "tables/conteo.h"
+#include "tables/reinicio.h"
+#include "tables/tabla_texto.h"
+
+namespace orva {
+namespace {
+
+using prueba::EscribeArchivo;
+using prueba::LeeTodo;
+
+// Sex; a 0-10 scale with labels on 0, 5 and 10; a fractional score with a
+// system-missing value; a variable with a negative value that has no label; a city text.
+const char* kDatos =
+    "DATA LIST LIST /sexo (F1.0) escala (F2.0) nota (F4.1) neg (F2.0) ciudad (A8).\n"
+    "BEGIN DATA\n"
+    "1 0 2.5 -1 Bogotá\n"
+    "2 10 1.0 1 Lima\n"
+    "1 5 2.5 -1 Bogotá\n"
+    "2 0 3.0 2 Quito\n"
+    "1 10 . 1 Lima\n"
+    "END DATA.\n"
+    "VARIABLE LABELS sexo 'Sexo del entrevistado' /escala 'Satisfacción 0-10'.\n"
+    "VALUE LABELS sexo 1 'Hombre' 2 'Mujer' /escala 0 'Nada' 5 'Medio' 10 'Mucho'\n"
+    " /nota 1 'Uno' 2.5 'Dos y medio' 3 'No sé; ''quizá'''.\n";
+
+class ProyectoSav : public prueba::ConSesion {
+protected:
+    fs::path sav;
+    std::string frecuencias;   // PSPP's output (CSV, Windows-1252)
+
+    void SetUp() override {
+        ASSERT_TRUE(IniciaCarpetasSesion(s)) << s.MensajeError;
+        s.Hooks.ReiniciaCasos = ReiniciaCasos;
+    }
+    // Writes the .sav with PSPP (and its frequencies of `variables`).
+    void Escribe(const std::string& sintaxis, const std::string& variables = "") {
+        const fs::path job = carpeta.Ruta() / "job.sps";
+        sav = carpeta.Ruta() / "encuesta.sav";
+        std::string t = sintaxis + "SAVE OUTFILE='encuesta.sav'.\n";
+        if (!variables.empty()) t += "FREQUENCIES VARIABLES=" + variables + ".\n";
+        EscribeArchivo(job, t);
+        const ResultadoPspp r = EjecutaSintaxisPspp(job, carpeta.Ruta() / "out.csv", carpeta.Ruta());
+        ASSERT_EQ(r.error, "") << r.salida;
+        frecuencias = Utf8ACp1252(LeeTodo(carpeta.Ruta() / "out.csv"));
+    }
+    // PSPP's count of each label in the frequency table titled `titulo`.
+    std::map<std::string, std::string> CuentasPspp(const std::string& titulo) {
+        std::map<std::string, std::string> m;
+        size_t i = frecuencias.find("Table: " + titulo + "\n");
+        if (i == std::string::npos) return m;
+        std::vector<std::string> lineas = Divide(frecuencias.substr(i), "\n");
+        for (size_t k = 2; k < lineas.size() && !lineas[k].empty(); ++k) {
+            std::vector<std::string> c = Divide(lineas[k], ",");
+            if (c.size() > 2 && (c[0] == "Valid" || c[0].empty())) m[c[1]] = c[2];
+        }
+        return m;
+    }
+    // Our table of a column: each label and its count.
+    std::map<std::string, std::string> CuentasTabla(int columna) {
+        s.Tablas.OpcionesGenerales = ",AVH 1,DECP 0";
+        CargaTabla(s, "T,YN " + std::to_string(columna));
+        ProcesaTabla(s);
+        ConstruyeTabla(s);
+        std::map<std::string, std::string> m;
+        const CuadroCalculado& q = s.Tablas.Cuadro;
+        for (int32_t f = 1; f < q.FilasCuadro; ++f) {
+            const std::string& marca = q.CeldasCuadro(1, f, 0);
+            if (marca.empty() && !q.CeldasCuadro(1, f, 1).empty()) m[q.CeldasCuadro(1, f, 1)] = q.CeldasCuadro(1, f, 2);
+        }
+        return m;
+    }
+    double Valor(int32_t caso, int16_t columna) {
+        LeeRegistro(s, caso);
+        return ValorColumna(s, columna);
+    }
+    std::string Etiqueta(int16_t columna, size_t codigo) {
+        std::vector<std::string> e;
+        EtiquetasColumna(s, 1, columna, e);
+        return codigo < e.size() ? e[codigo] : "<sin etiqueta>";
+    }
+};
+
+TEST_F(ProyectoSav, EstructuraEtiquetasValoresYTablas) {
+    Escribe(kDatos, "sexo escala nota");
+    ImportaProyectoSav(s, sav, false);
+    ASSERT_TRUE(ui.mensajes.empty()) << ui.UltimoMensaje();
+    EXPECT_EQ(s.Proyecto.CodigoProyecto, "NUEVO");
+    ASSERT_EQ(s.Proyecto.NumCasos, 5);
+    ASSERT_EQ(s.Proyecto.NumColumnas, 15);
+    const std::string esperado = "-0 " + TextoDeRuta(sav) + "\r\n\r\n"
+        "-1 Sexo del entrevistado; nom sexo\r\n\r\n lon 2\r\n 1 Hombre\r\n 2 Mujer\r\n\r\n\r\n"
+        "-3 Satisfacción 0-10; nom escala\r\n\r\n lon 2\r\n 00 Nada\r\n 5 Medio\r\n 10 Mucho\r\n\r\n\r\n"
+        "-5 nota (sin título); nom nota\r\n\r\n lon 3\r\n 1 Uno\r\n 2.5 Dos y medio\r\n 3 No sé\\; \\'quizá\\'\r\n\r\n\r\n"
+        "-8 neg (sin título); nom neg\r\n\r\n lon 2\r\n\r\n"
+        "-10 ciudad (sin título); nom ciudad\r\n\r\n lon 6\r\n\r\n";
+    EXPECT_EQ(LeeTodo(s.Proyecto.CarpetaProyecto / "NUEVOR.QDX"), esperado);
+
+    // Labels as the source has them, accents and apostrophes included.
+    EXPECT_EQ(Etiqueta(1, 1), "Hombre");
+    EXPECT_EQ(Etiqueta(3, 100), "Nada");   // zero: the field of two zeros
+    EXPECT_EQ(Etiqueta(3, 10), "Mucho");
+    // (A label that ends in an escaped character keeps blanks after it; the tables trim them.)
+    EXPECT_EQ(RecortaDerecha(Etiqueta(5, 3)), "No sé; 'quizá'");
+    EXPECT_EQ(s.Proyecto.Estructura.TituloColumna[3], "Satisfacción 0-10");
+
+    // Values case by case (zero reads as its field of zeros, 10 to the power 2).
+    const std::vector<std::vector<double>> fuente = {
+        {1, 100, 2.5, -1}, {2, 10, 1, 1}, {1, 5, 2.5, -1}, {2, 100, 3, 2}, {1, 10, ValorVacio, 1}};
+    for (int32_t c = 1; c <= 5; ++c) {
+        const std::vector<double>& f = fuente[static_cast<size_t>(c - 1)];
+        EXPECT_EQ(Valor(c, 1), f[0]) << c;
+        EXPECT_EQ(Valor(c, 3), f[1]) << c;
+        EXPECT_EQ(Valor(c, 5), f[2]) << c;
+        EXPECT_EQ(Valor(c, 8), f[3]) << c;
+    }
+    LeeRegistro(s, 1);
+    EXPECT_EQ(s.Proyecto.RegistroActual.substr(4), " 1002.5-1Bogotá");
+
+    // The tables count what PSPP counts.
+    EXPECT_EQ(CuentasTabla(1), CuentasPspp("Sexo del entrevistado"));
+    EXPECT_EQ(CuentasTabla(3), CuentasPspp("Satisfacción 0-10"));
+    EXPECT_EQ(CuentasTabla(5), CuentasPspp("nota"));
+    EXPECT_EQ(CuentasPspp("Satisfacción 0-10").size(), 3u);
+}
+
+TEST_F(ProyectoSav, UnCodigoQueNoSePuedeEscribirSeRehusaNombrandoLaVariable) {
+    Escribe("DATA LIST LIST /p1 (F2.0).\nBEGIN DATA\n1\n-1\nEND DATA.\n"
+            "VALUE LABELS p1 1 'Sí' -1 'No sabe'.\n");
+    ImportaProyectoSav(s, sav, false);
+    ASSERT_EQ(ui.mensajes.size(), 1u);
+    EXPECT_EQ(ui.UltimoMensaje(),
+              "Variable p1: el código -1 no se puede representar (los códigos van de 1 a 9999)\nEtiqueta: No sabe");
+    // The new empty project stays, with nothing of the file.
+    EXPECT_EQ(s.Proyecto.NumCasos, 0);
+    EXPECT_EQ(LeeTodo(s.Proyecto.CarpetaProyecto / "NUEVOR.QDX"), "");
+}
+
+TEST_F(ProyectoSav, MasColumnasDeLasQueCabenSeRehusa) {
+    DiccionarioSav d;
+    VariableSav largo;
+    largo.nombre = "largo";
+    largo.esTexto = true;
+    largo.anchoTexto = 32001;
+    largo.formato = {"A", 32001, 0};
+    d.variables = {largo};
+    sav = carpeta.Ruta() / "largo.sav";
+    ASSERT_EQ(GrabaSav(sav, d, 1, [](long, std::vector<ValorSav>& v) { v = {ValorSav::Texto(std::string(32001, 'x'))}; }),
+              "");
+    ImportaProyectoSav(s, sav, false);
+    EXPECT_EQ(ui.UltimoMensaje(), "El proyecto necesita 32001 columnas y no puede tener más de 32000");
+    EXPECT_EQ(s.Proyecto.NumCasos, 0);
+    EXPECT_EQ(LeeTodo(s.Proyecto.CarpetaProyecto / "NUEVOR.QDX"), "");
+}
+
+TEST_F(ProyectoSav, NadaDeUnProyectoNuevoAnteriorQueda) {
+    Escribe("DATA LIST LIST /a (F1.0).\nBEGIN DATA\n1\nEND DATA.\n");
+    EscribeArchivo(s.Proyecto.Carpetas.CarpetaAuxiliar / "NUEVOR.QDX", "-1 Vieja\r\n");
+    EscribeArchivo(s.Proyecto.Carpetas.CarpetaAuxiliar / "NUEVO.tab", "y 1");
+    ImportaProyectoSav(s, sav, false);
+    ASSERT_TRUE(ui.mensajes.empty()) << ui.UltimoMensaje();
+    EXPECT_EQ(LeeTodo(s.Proyecto.CarpetaProyecto / "NUEVOR.QDX"),
+              "-0 " + TextoDeRuta(sav) + "\r\n\r\n-1 a (sin título); nom a\r\n\r\n lon 2\r\n\r\n");
+    EXPECT_FALSE(fs::exists(s.Proyecto.Carpetas.CarpetaAuxiliar / "NUEVO.tab"));
+    EXPECT_EQ(s.Proyecto.NumCasos, 1);
+}
+
+TEST_F(ProyectoSav, GruposYEtiquetasCompartidas) {
+    auto variable = [](const char* nombre, const char* etiqueta, const char* valores) {
+        VariableImportada v;
+        v.nombre = nombre;
+        v.etiqueta = etiqueta;
+        v.textoEtiquetas = valores;
+        if (*valores) v.etiquetas = {{"1", "Sí"}, {"2", "No"}};
+        return v;
+    };
+    std::vector<VariableImportada> v = {variable("P1", "Marcas", "1 Sí\r\n2 No\r\n"),
+                                        variable("P2", "Marcas", "1 Sí\r\n2 No\r\n"),
+                                        variable("P3", "", ""),
+                                        variable("Q5_1", "Otra", "1 Sí\r\n2 No\r\n"),
+                                        variable("Q5_2", "Distinta", "1 Sí\r\n2 No\r\n"),
+                                        variable("RA", "R", ""),
+                                        variable("RB", "R", "")};
+    v[3].ancho = 3;
+    // Q5_1 shares the labels of P1, so P1 and its group take its width 3.
+    EXPECT_EQ(DisponeVariables(v, true), 3 + 3 + 3 + 3 + 3 + 2 + 2);
+    EXPECT_EQ(v[1].cabeza, 0);
+    EXPECT_EQ(v[2].cabeza, 0);
+    EXPECT_EQ(v[2].ancho, 3);     // a member takes the width of its head
+    EXPECT_EQ(v[0].menciones, "1/7");
+    EXPECT_EQ(v[4].cabeza, -1);   // a different label closes the group
+    EXPECT_EQ(v[6].cabeza, 5);
+    const std::string t = EstructuraImportada(v, "f.sav");
+    EXPECT_EQ(t, "-0 f.sav\r\n\r\n"
+                 "-1 Marcas; nom P1\r\n\r\n lis 1/7\r\n\r\n lon 3\r\n 1 Sí\r\n 2 No\r\n\r\n\r\n"
+                 "-10 Otra; nom Q5_1\r\n=1\r\n\r\n"
+                 "-13 Distinta; nom Q5_2\r\n=1\r\n\r\n"
+                 "-16 R; nom R\r\n\r\n lis 16/18\r\n\r\n lon 2\r\n\r\n");
+}
+
+TEST_F(ProyectoSav, ReglaDeCodigos) {
+    struct Caso {
+        const char* valor;
+        int ancho;
+        const char* codigo;
+        bool valido;
+    };
+    const Caso casos[] = {
+        {"0", 2, "00", true},   {"10", 2, "10", true}, {"5", 3, "5", true},    {"2.5", 3, "2.5", true},
+        {"0", 1, "0", true},    {"X", 1, "X", true},   {"M", 2, "M", true},    {"-1", 2, "-1", false},
+        {"0.5", 3, "0.5", false}, {"0", 4, "0000", false}, {"12345", 5, "12345", false}, {"Lima", 4, "Lima", false},
+    };
+    for (const Caso& c : casos) {
+        const std::string codigo = TextoCodigo(c.valor, c.ancho);
+        EXPECT_EQ(codigo, c.codigo) << c.valor;
+        EXPECT_EQ(VerificaCodigo(s, codigo, c.ancho).empty(), c.valido) << c.valor << " " << c.ancho;
+    }
+    EXPECT_EQ(TextoNumeroImportado(-0.0), "0");
+    EXPECT_EQ(TextoNumeroImportado(12345678), "12345678");
+    EXPECT_EQ(TextoNumeroImportado(0.25), "0.25");
+    EXPECT_EQ(TextoNumeroImportado(0.1 + 0.2), "0.3");
+    EXPECT_EQ(TextoNumeroImportado(-2.5), "-2.5");
+}
+
+TEST_F(ProyectoSav, ListadoDeVariables) {
+    Escribe("DATA LIST LIST /edad (F2.0) nota (F4.2) sexo (A1).\nBEGIN DATA\n1 1 M\nEND DATA.\n"
+            "VARIABLE LABELS nota 'Nota final'.\n"
+            "VALUE LABELS nota 1 'Uno' 2.5 'Dos y medio' 3.5 'Tres y medio' /sexo 'M' 'Hombre' 'F' 'Mujer'.\n");
+    const fs::path listado = ListaVariablesSav(s, sav);
+    ASSERT_FALSE(listado.empty());
+    EXPECT_EQ(listado.parent_path(), s.Proyecto.Carpetas.CarpetaTrabajo);
+    EXPECT_EQ(TextoDeRuta(listado.filename()).substr(0, 10), "encuesta  ");
+    const std::string raya = " " + std::string(200, '-') + "\r\n";
+    EXPECT_EQ(LeeTodo(listado), " edad: \r\n" + raya + " nota: Nota final\r\n\r\n 1      Uno\r\n 2      Dos y medio\r\n"
+                                " 4      Tres y medio\r\n" + raya + " sexo: \r\n\r\n F      Mujer\r\n M      Hombre\r\n" + raya);
+}
+
+} // namespace
+} // namespace orva
