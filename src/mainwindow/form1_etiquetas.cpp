@@ -1,0 +1,66 @@
+// The main window's side of the labels viewer: MÓDULO > Mostrar Estructura,
+// the viewer's place over the table grid, the list refreshed after every
+// structure load, and the jumps to the data editor and the structure editor.
+#include <QAction>
+#include <QTableWidget>
+
+#include "builder/frmMostrarEtiquetas.h"
+#include "dataeditor/editor.h"
+#include "dataeditor/frmDatos.h"
+#include "mainwindow/form1.h"
+#include "mainwindow/procesos.h"
+#include "sesion/sesion.h"
+#include "syntax/columna_caret.h"
+
+namespace orva {
+
+frmMostrarEtiquetas* form1::VisorEtiquetas() {
+    if (!etiquetas_) {
+        etiquetas_ = new frmMostrarEtiquetas(sesion_, centralWidget());
+        etiquetas_->AbreDatos = [this] {
+            Sesion& s = sesion_;
+            EntraDatos(s, etiquetas_->Columna);
+            s.Datos.BufferEdicion.clear();
+            MuestraEditorDatos(2);
+        };
+    }
+    return etiquetas_;
+}
+
+void form1::ConectaEtiquetas() {
+    sesion_.Hooks.LLenaLista = [this](Sesion&) { VisorEtiquetas()->LLenaLista(); };
+}
+
+void form1::MnuModuloMostrarEstructura_Click() {
+    Sesion& s = sesion_;
+    if (!isMaximized()) {
+        s.UI->Mensaje("Opción disponible sólo con ventana maximizada");
+        return;
+    }
+    frmMostrarEtiquetas* v = VisorEtiquetas();
+    int16_t columna = 0;
+    if (const int16_t caja = ProcesoTexto(s); caja > 0) {
+        const std::string mensaje = s.MensajeError;
+        const CajaSintaxis& c = s.Ventana.Cajas[static_cast<size_t>(caja)];
+        columna = ColumnaEnTexto(s, c.Text, c.SelStart);
+        s.MensajeError = mensaje;
+    }
+    v->Columna = columna;
+    v->LLenaLista();
+    v->LLenaColumna();
+    v->show();
+    Form_Resize();
+    activateWindow();
+}
+
+void form1::ColocaEtiquetas() {
+    if (!etiquetas_ || !etiquetas_->isVisible()) return;
+    if (!isMaximized()) {
+        etiquetas_->hide();
+        return;
+    }
+    etiquetas_->setGeometry(Fg3_->geometry());
+    etiquetas_->raise();
+}
+
+} // namespace orva
