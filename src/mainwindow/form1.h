@@ -44,6 +44,8 @@ public:
     void IrADatos();
     // Shows the data editor, noting in its MePadre where it returns to.
     void MuestraEditorDatos(int16_t padre);
+    // The column named at the caret of the mode's syntax box (0 none).
+    int16_t ColumnaEnCaret();
 
     // The syntax box `caja` (1 Text1, 2 RText2, 3..9 Text3..Text9); nullptr otherwise.
     QWidget* TextBox(int caja) const;

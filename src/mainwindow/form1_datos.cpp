@@ -22,17 +22,22 @@ void form1::ConectaDatos() {
     }
 }
 
-void form1::IrADatos() {
+int16_t form1::ColumnaEnCaret() {
     Sesion& s = sesion_;
-    // The column named at the caret of the mode's box; a word that names none is no error here.
-    int32_t columna = 0;
+    // A word that names no column is no error here.
+    int16_t columna = 0;
     if (const int16_t caja = ProcesoTexto(s); caja > 0) {
         const std::string mensaje = s.MensajeError;
         const CajaSintaxis& c = s.Ventana.Cajas[static_cast<size_t>(caja)];
         columna = ColumnaEnTexto(s, c.Text, c.SelStart);
         s.MensajeError = mensaje;
     }
-    EntraDatos(s, columna);
+    return columna;
+}
+
+void form1::IrADatos() {
+    Sesion& s = sesion_;
+    EntraDatos(s, ColumnaEnCaret());
     // The labels viewer steps aside while the editor is open, and comes back with the main window.
     const bool conEtiquetas = etiquetas_ && etiquetas_->isVisible();
     if (conEtiquetas) etiquetas_->hide();

@@ -8,9 +8,7 @@
 #include "dataeditor/editor.h"
 #include "dataeditor/frmDatos.h"
 #include "mainwindow/form1.h"
-#include "mainwindow/procesos.h"
 #include "sesion/sesion.h"
-#include "syntax/columna_caret.h"
 
 namespace orva {
 
@@ -38,14 +36,7 @@ void form1::MnuModuloMostrarEstructura_Click() {
         return;
     }
     frmMostrarEtiquetas* v = VisorEtiquetas();
-    int16_t columna = 0;
-    if (const int16_t caja = ProcesoTexto(s); caja > 0) {
-        const std::string mensaje = s.MensajeError;
-        const CajaSintaxis& c = s.Ventana.Cajas[static_cast<size_t>(caja)];
-        columna = ColumnaEnTexto(s, c.Text, c.SelStart);
-        s.MensajeError = mensaje;
-    }
-    v->Columna = columna;
+    v->Columna = ColumnaEnCaret();
     v->LLenaLista();
     v->LLenaColumna();
     v->show();

@@ -20,39 +20,15 @@
 #include "platform/rutas.h"
 #include "project/frmMostrarVariables.h"
 #include "sesion/sesion.h"
+#include "dialogos_prueba.h"
 #include "ventana_prueba.h"
 
 using namespace Qt::StringLiterals;
 using namespace orva;
 
-namespace {
-
-template <class D, class F>
-bool EnDialogo(prueba::VentanaConProyecto<>& v, const char* menu, F accion) {
-    bool visto = false;
-    QTimer::singleShot(0, &v.w, [&] {
-        D* d = v.w.findChild<D*>();
-        if (!d || !d->isVisible()) return;
-        visto = true;
-        accion(d);
-    });
-    v.w.Accion(menu)->trigger();
-    return visto;
-}
-
-void Dispara(QObject* dialogo, const char* accion) {
-    QAction* a = dialogo->findChild<QAction*>(QString::fromLatin1(accion));
-    QVERIFY(a);
-    a->trigger();
-}
-
-QStringList Items(QListWidget* l) {
-    QStringList r;
-    for (int i = 0; i < l->count(); ++i) r << l->item(i)->text();
-    return r;
-}
-
-} // namespace
+using prueba::Dispara;
+using prueba::EnDialogo;
+using prueba::Items;
 
 class EtiquetasTest : public QObject {
     Q_OBJECT
