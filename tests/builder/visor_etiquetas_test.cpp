@@ -47,6 +47,20 @@ TEST_F(Visor, DescribeSimpleAnchaYMultiple) {
     for (int32_t c : {0, -3, 3, 5, 999}) EXPECT_EQ(Describe(c), "") << c;
 }
 
+TEST_F(Visor, RangoYColumnaMadre) {
+    EstructuraColumnas& e = s.Proyecto.Estructura;
+    // Valid codes 1 and 3 to 5 in stored form; EDAD takes its codes from column 1.
+    e.RangoColumna[1] = "\x01" "1\x01/\x01" "3\x01" "5";
+    e.PpdColumna[1] = "F  1   2";
+    e.ColumnaMadre[2] = 1;
+    EXPECT_EQ(Describe(1), "\r\n Col: 1\r\n Nom: SEXO\r\n Lis: \r\n Ppd: F 1 2\r\n\r\n Sexo\r\n\r\n Rango: 1  3/5 \r\n\r\n"
+                           " 1 Hombre\r\n 2 Mujer\r\n");
+    const std::string edad = Describe(2);
+    EXPECT_EQ(edad.substr(0, 32), "\r\n Col: 2 (=1)\r\n Nom: EDAD\r\n Lis");
+    EXPECT_NE(edad.find(" Ppd: F 1 2\r\n"), std::string::npos);
+    EXPECT_NE(edad.find(" Rango: 1  3/5 \r\n"), std::string::npos);
+}
+
 TEST_F(Visor, DescribeUnaTemporaria) {
     const auto n = static_cast<int32_t>(s.Proyecto.NumColumnas);
     s.Sintaxis.Temp.NumTemporarias = 1;
