@@ -13,12 +13,12 @@ namespace orva {
 
 void form1::ConectaConfiguracion() {
     Sesion& s = sesion_;
-    auto conecta = [this](const std::string& nombre, std::function<void(QAction*)> orden) {
+    auto conecta = [this](const std::string& nombre, std::function<void(QAction*)> orden, bool ganaCajas = true) {
         if (QAction* a = Accion(nombre)) {
             connect(a, &QAction::triggered, this, [this, a, orden] {
                 if (!ProcesoOcupado()) orden(a);
             });
-            conComando_.insert(a);
+            if (ganaCajas) conComando_.insert(a);
         }
     };
     conecta("MnuTablaConfigurarPanel", [this, &s](QAction*) {
@@ -29,8 +29,9 @@ void form1::ConectaConfiguracion() {
         propiedades_->raise();
         propiedades_->activateWindow();
     });
-    conecta("MnuTablaConfigurarSoloAbsolutos", [&s](QAction*) { MnuTablaConfigurarSolo_Click(s, 1); });
-    conecta("MnuTablaConfigurarSoloVerticales", [&s](QAction*) { MnuTablaConfigurarSolo_Click(s, 2); });
+    // Ctrl+C and Ctrl+V stay copy and paste inside the syntax boxes; elsewhere they run these.
+    conecta("MnuTablaConfigurarSoloAbsolutos", [&s](QAction*) { MnuTablaConfigurarSolo_Click(s, 1); }, false);
+    conecta("MnuTablaConfigurarSoloVerticales", [&s](QAction*) { MnuTablaConfigurarSolo_Click(s, 2); }, false);
     conecta("MnuTablaConfigurarPredeterminadas", [&s](QAction*) { MnuTablaConfigurarPredeterminadas_Click(s); });
     if (QAction* a = Accion("MnuTablaConfigurarResaltar")) a->setCheckable(true);
     // The check mark is the command's own: Qt's toggle is undone before the command reads it.
