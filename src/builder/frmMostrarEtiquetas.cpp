@@ -14,6 +14,7 @@
 #include "platform/qt_texto.h"
 #include "platform/texto.h"
 #include "sesion/sesion.h"
+#include "structure_editor/editor_estructura.h"
 
 using namespace Qt::StringLiterals;
 
@@ -190,7 +191,7 @@ void frmMostrarEtiquetas::MnuVisor_Click() { MuestraTextoEnEditor(s_, 0, descrip
 
 void frmMostrarEtiquetas::MnuEstructura_Click() {
     if (!AbreEstructura) return;
-    const std::string buscar = BusquedaEstructura(s_, Columna);
+    const std::string buscar = BuscaDeColumna(s_, Columna);
     hide();
     AbreEstructura(buscar);
 }

@@ -154,9 +154,4 @@ int32_t BuscaLinea(const std::vector<std::string>& lineas, const std::string& bu
     return -1;
 }
 
-std::string BusquedaEstructura(const Sesion& s, int32_t columna) {
-    if (columna < 1 || columna > static_cast<int32_t>(s.Proyecto.NumColumnas)) return "";
-    return TextoEntero(columna) + "\x01" + En(s.Proyecto.Estructura.TituloColumna, columna);
-}
-
 } // namespace orva

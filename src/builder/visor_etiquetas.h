@@ -25,8 +25,4 @@ bool DescripcionColumna(Sesion& s, int32_t columna, std::string& texto);
 // `buscado`; -1 when none does (the search does not wrap).
 int32_t BuscaLinea(const std::vector<std::string>& lineas, const std::string& buscado, int32_t desde);
 
-// The text the structure editor looks for to show `columna`: the column, the
-// character 1 and its title; empty for any column outside 1..NumColumnas.
-std::string BusquedaEstructura(const Sesion& s, int32_t columna);
-
 } // namespace orva

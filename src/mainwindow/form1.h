@@ -44,8 +44,6 @@ public:
     void IrADatos();
     // Shows the data editor, noting in its MePadre where it returns to.
     void MuestraEditorDatos(int16_t padre);
-    // The column named at the caret of the mode's syntax box (0 none).
-    int16_t ColumnaEnCaret();
 
     // The syntax box `caja` (1 Text1, 2 RText2, 3..9 Text3..Text9); nullptr otherwise.
     QWidget* TextBox(int caja) const;
@@ -118,6 +116,9 @@ private:
     void MnuProyectoLocal_Click();
     void MnuProyectoGuardar_Click();
     void MnuVariablesListas_Click();
+    // The structure editor (form1_estructura.cpp): MÓDULO > Editar Estructura and the editor's hook.
+    void ConectaEstructura();
+    void EditaEstructura(int16_t padre);
 
     // The labels viewer (form1_etiquetas.cpp): MÓDULO > Mostrar Estructura, its
     // place over the table grid, and the jumps to the editors.

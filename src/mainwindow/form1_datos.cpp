@@ -9,7 +9,6 @@
 #include "mainwindow/form1.h"
 #include "mainwindow/procesos.h"
 #include "sesion/sesion.h"
-#include "syntax/columna_caret.h"
 
 namespace orva {
 
@@ -22,22 +21,9 @@ void form1::ConectaDatos() {
     }
 }
 
-int16_t form1::ColumnaEnCaret() {
-    Sesion& s = sesion_;
-    // A word that names no column is no error here.
-    int16_t columna = 0;
-    if (const int16_t caja = ProcesoTexto(s); caja > 0) {
-        const std::string mensaje = s.MensajeError;
-        const CajaSintaxis& c = s.Ventana.Cajas[static_cast<size_t>(caja)];
-        columna = ColumnaEnTexto(s, c.Text, c.SelStart);
-        s.MensajeError = mensaje;
-    }
-    return columna;
-}
-
 void form1::IrADatos() {
     Sesion& s = sesion_;
-    EntraDatos(s, ColumnaEnCaret());
+    EntraDatos(s, ColumnaEnCajaProceso(s));
     // The labels viewer steps aside while the editor is open, and comes back with the main window.
     const bool conEtiquetas = etiquetas_ && etiquetas_->isVisible();
     if (conEtiquetas) etiquetas_->hide();

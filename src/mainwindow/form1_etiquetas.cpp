@@ -8,6 +8,7 @@
 #include "dataeditor/editor.h"
 #include "dataeditor/frmDatos.h"
 #include "mainwindow/form1.h"
+#include "mainwindow/procesos.h"
 #include "sesion/sesion.h"
 
 namespace orva {
@@ -20,6 +21,12 @@ frmMostrarEtiquetas* form1::VisorEtiquetas() {
             EntraDatos(s, etiquetas_->Columna);
             s.Datos.BufferEdicion.clear();
             MuestraEditorDatos(2);
+        };
+        etiquetas_->AbreEstructura = [this](const std::string& buscar) {
+            Sesion& s = sesion_;
+            if (!s.Hooks.EditaEstructura) return;
+            s.EditorEstructura.MeBuscar = buscar;
+            s.Hooks.EditaEstructura(s, 4);
         };
     }
     return etiquetas_;
@@ -36,7 +43,7 @@ void form1::MnuModuloMostrarEstructura_Click() {
         return;
     }
     frmMostrarEtiquetas* v = VisorEtiquetas();
-    v->Columna = ColumnaEnCaret();
+    v->Columna = static_cast<int16_t>(ColumnaEnCajaProceso(s));
     v->LLenaLista();
     v->LLenaColumna();
     v->show();

@@ -30,7 +30,6 @@ void form1::ConectaProyecto() {
     conecta("MnuProyectoGuardarComo", [this] { MnuProyectoGuardar_Click(); });
     conecta("MnuVariablesListas", [this] { MnuVariablesListas_Click(); });
     conecta("MnuModuloMostrarEstructura", [this] { MnuModuloMostrarEstructura_Click(); });
-    conecta("MnuModuloEditarEstructura", [this] { ComandoNoDisponible(sesion_, "El editor de la estructura"); });
     conecta("MnuTablaExcel", [this] { ComandoNoDisponible(sesion_, "La salida de tablas a Excel"); });
     conecta("MnuVariablesProcesoEspecial", [this] { ComandoNoDisponible(sesion_, "La salida de tablas a Excel"); });
     conecta("MnuUtilIMS", [this] { ComandoNoDisponible(sesion_, "La exportación a IMS"); });

@@ -72,8 +72,6 @@ TEST_F(Visor, DescribeUnaTemporaria) {
     std::string t = "antes";
     EXPECT_FALSE(DescripcionColumna(s, n + 1, t));
     EXPECT_EQ(t, "antes");
-    EXPECT_EQ(BusquedaEstructura(s, n + 1), "");
-    EXPECT_EQ(BusquedaEstructura(s, 1), "1\x01" + s.Proyecto.Estructura.TituloColumna[1]);
 }
 
 } // namespace

@@ -85,6 +85,15 @@ private slots:
         QCOMPARE(v.s.Datos.MePadre, int16_t(2));
         QCOMPARE(v.s.Datos.ColumnaActual, 1);
 
+        // F6: the structure editor at the variable, opened over the viewer.
+        v.w.show();
+        e->show();
+        e->List1->setFocus();
+        QTest::keyClick(e->List1, Qt::Key_F6);
+        QVERIFY(!e->isVisible());
+        QCOMPARE(v.s.EditorEstructura.MePadre, int16_t(4));
+        QCOMPARE(v.s.EditorEstructura.MeBuscar, "1\x01" + v.s.Proyecto.Estructura.TituloColumna[1]);
+
         // Cerrar hides it; not maximised, the command refuses.
         v.w.show();
         e->show();
