@@ -3,6 +3,7 @@
 #include <QAction>
 
 #include "builder/frmMostrarEtiquetas.h"
+#include "cleaning/limpieza.h"
 #include "dataeditor/editor.h"
 #include "dataeditor/frmDatos.h"
 #include "dataeditor/secuencia.h"
@@ -14,6 +15,7 @@ namespace orva {
 
 void form1::ConectaDatos() {
     InstalaGanchosDatos(sesion_);
+    InstalaLimpieza(sesion_);
     sesion_.Hooks.IrADatos = [this](Sesion&) { IrADatos(); };
     if (QAction* a = Accion("MnuModuloDatos")) {
         connect(a, &QAction::triggered, this, [this] { IrADatos(); });
