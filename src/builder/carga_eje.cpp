@@ -1,6 +1,7 @@
 #include "builder/carga_eje.h"
 
 #include "builder/lineas_tabla.h"
+#include "builder/variable_adicional.h"
 #include "platform/texto.h"
 #include "tables/eje.h"
 
@@ -19,10 +20,14 @@ DatosEje* Destino(Sesion& s, const std::string& eje) {
     return nullptr;
 }
 
-// Additional variables have their own loader, not part of the program yet.
-void NoDisponible(Sesion& s, const std::string& que) {
-    s.MensajeError = que + " todavía no se puede cargar en esta versión";
-    s.UI->Mensaje(s.MensajeError, Botones::Aceptar, Icono::Exclamacion);
+// An additional-variable row: its file is read into EjeE, then handed on by target.
+void CargaAdicional(Sesion& s, const std::string& comando, const std::string& eje) {
+    CargaVariableAdicional(s, Medio(comando, 6));
+    if (!s.MensajeError.empty()) return;
+    if (eje == "X" || eje == "Y" || eje == "F") CopiarFE(s);
+    if (eje == "X") CopiarXF(s);
+    if (eje == "Y") CopiarYF(s);
+    if (eje == "A") CopiarAE(s);
 }
 
 } // namespace
@@ -30,7 +35,7 @@ void NoDisponible(Sesion& s, const std::string& que) {
 void CargaEje(Sesion& s, const std::string& comando, const std::string& eje) {
     const std::string inicio = Recorta(Mayusculas(Medio(comando, 1, 3)));
     if (inicio == "YS," || inicio == "XS,") return CargaSuma(s, comando, eje);
-    if (Mayusculas(Medio(comando, 1, 5)) == "Y@VAR") return NoDisponible(s, "Una variable adicional");
+    if (Mayusculas(Medio(comando, 1, 5)) == "Y@VAR") return CargaAdicional(s, comando, eje);
     if (DatosEje* destino = Destino(s, eje)) GeneraEje(s, comando, *destino);
 }
 

@@ -39,6 +39,8 @@ form1::form1(Sesion& sesion, QWidget* parent) : QMainWindow(parent), sesion_(ses
     ConectaSalidaTablas();
     ConectaProyecto();
     ConectaElementos();
+    ConectaEtiquetas();
+    ConectaConfiguracion();
     ConectaEstructura();
     if (auto* qt = dynamic_cast<InteraccionQt*>(sesion_.UI)) {
         qt->FijaPadre(this);

@@ -26,6 +26,8 @@ struct EstadoMenus;
 class frmDatos;
 class Form2;
 class frmGuardarProyecto;
+class frmMostrarEtiquetas;
+class frmTablaPropiedades;
 
 class form1 : public QMainWindow {
     Q_OBJECT
@@ -40,6 +42,8 @@ public:
     bool MnuSalir_Click();
     // MÓDULO > Datos: the data editor opens at the column named at the caret.
     void IrADatos();
+    // Shows the data editor, noting in its MePadre where it returns to.
+    void MuestraEditorDatos(int16_t padre);
 
     // The syntax box `caja` (1 Text1, 2 RText2, 3..9 Text3..Text9); nullptr otherwise.
     QWidget* TextBox(int caja) const;
@@ -55,6 +59,8 @@ public:
     bool Terminado() const { return terminado_; }
     // True (with a beep) while a long run yields: no command of the window may run then.
     bool ProcesoOcupado() const;
+    // The labels viewer (created at its first use, hidden until MÓDULO > Mostrar Estructura).
+    frmMostrarEtiquetas* VisorEtiquetas();
 
 signals:
     // SALIR agreed: the program ends.
@@ -119,6 +125,16 @@ private:
     // Imports (form1_importaciones.cpp): new projects from a sheet or an SPSS file, the listings.
     void ConectaImportaciones();
 
+    // The labels viewer (form1_etiquetas.cpp): MÓDULO > Mostrar Estructura, its
+    // place over the table grid, and the jumps to the editors.
+    void ConectaEtiquetas();
+    void MnuModuloMostrarEstructura_Click();
+    void ColocaEtiquetas();
+
+    // The table's options (form1_configuracion.cpp): Tabla > Configurar, the
+    // properties panel, X<>Y and the edited variable's Varios items.
+    void ConectaConfiguracion();
+
     // The table builder (form1_elementos.cpp): the grids Fg4 to Fg6 mirror the
     // core's rows and marks; the Elementos, Tabla and Variables commands.
     void ConectaElementos();
@@ -140,6 +156,8 @@ private:
     QPointer<frmDatos> datos_;   // created at its first showing
     QPointer<Form2> form2_;                  // the project dialogs, kept between uses
     QPointer<frmGuardarProyecto> guardar_;
+    QPointer<frmMostrarEtiquetas> etiquetas_;
+    QPointer<frmTablaPropiedades> propiedades_;
     std::array<QLabel*, 5> paneles_{};
     std::map<std::string, QAction*> acciones_;
     std::map<std::string, QMenu*> menus_;

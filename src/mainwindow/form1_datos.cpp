@@ -2,6 +2,7 @@
 // project builds, MÓDULO > Datos, and the return from the editor.
 #include <QAction>
 
+#include "builder/frmMostrarEtiquetas.h"
 #include "cleaning/limpieza.h"
 #include "dataeditor/editor.h"
 #include "dataeditor/frmDatos.h"
@@ -24,16 +25,27 @@ void form1::ConectaDatos() {
 
 void form1::IrADatos() {
     Sesion& s = sesion_;
-    const int32_t columna = ColumnaEnCajaProceso(s);
-    EntraDatos(s, columna);
+    EntraDatos(s, ColumnaEnCajaProceso(s));
+    // The labels viewer steps aside while the editor is open, and comes back with the main window.
+    const bool conEtiquetas = etiquetas_ && etiquetas_->isVisible();
+    if (conEtiquetas) etiquetas_->hide();
+    MuestraEditorDatos(conEtiquetas ? 3 : 1);
+}
+
+void form1::MuestraEditorDatos(int16_t padre) {
+    Sesion& s = sesion_;
     if (!datos_) {
         datos_ = new frmDatos(s, this);
-        connect(datos_, &frmDatos::volver, this, [this](int) {
+        connect(datos_, &frmDatos::volver, this, [this](int vuelta) {
             show();
+            if ((vuelta == 2 || vuelta == 3) && etiquetas_) {
+                etiquetas_->show();
+                Form_Resize();
+            }
             activateWindow();
         });
     }
-    s.Datos.MePadre = 1;
+    s.Datos.MePadre = padre;
     // The editor first, so that it takes the focus the main window gives up.
     datos_->Muestra();
     hide();

@@ -115,6 +115,7 @@ void form1::Form_Resize() {
     if (!m.MuestraCaja)
         if (QWidget* caja = TextBox(d.CajaVisible)) caja->hide();
     AplicaMenus(m);
+    ColocaEtiquetas();
 }
 
 } // namespace orva

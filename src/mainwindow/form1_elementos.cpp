@@ -17,10 +17,12 @@
 #include "builder/elementos.h"
 #include "builder/filtros_elementos.h"
 #include "builder/grillas.h"
+#include "builder/variable_adicional.h"
 #include "builder/variable_editada.h"
 #include "mainwindow/form1.h"
 #include "mainwindow/geometria.h"
 #include "platform/qt_texto.h"
+#include "project/frmMostrarVariables.h"
 #include "sesion/sesion.h"
 
 using namespace Qt::StringLiterals;
@@ -111,6 +113,13 @@ void form1::ConectaElementos() {
     conecta("MnuElementosVariosOrden", [&s] { MnuElementosOrden_Click(s); });
     conecta("MnuElementosVariosBaseTotal", [&s] { MnuElementosBaseTotal_Click(s); });
     conecta("MnuElementosCancelar", [&s] { MnuElementosCancelarSeleccion_Click(s); });
+    sesion_.Hooks.AgregaVariablesAdicionales = [](Sesion& x, const std::string& carpeta) {
+        AgregaVariablesAdicionales(x, carpeta);
+    };
+    conecta("MnuElementosAdicional", [this, &s] {
+        frmMostrarVariables variables(s, this);
+        variables.exec();
+    });
     conecta("MnuElementosFiltroNuevo", [this, &s] {
         MnuFiltroNuevo_Click(s);
         Fg4_->setFocus();

@@ -3,6 +3,7 @@
 // window that opened it.
 #include <QAction>
 
+#include "builder/frmMostrarEtiquetas.h"
 #include "dataeditor/frmDatos.h"
 #include "mainwindow/form1.h"
 #include "mainwindow/procesos.h"
@@ -19,7 +20,10 @@ void form1::ConectaEstructura() {
             if (ProcesoOcupado()) return;
             Sesion& s = sesion_;
             s.EditorEstructura.MeBuscar = BuscaDeColumna(s, ColumnaEnCajaProceso(s));
-            EditaEstructura(1);
+            // The labels viewer steps aside, and comes back when the editor is left.
+            const bool conEtiquetas = etiquetas_ && etiquetas_->isVisible();
+            if (conEtiquetas) etiquetas_->hide();
+            EditaEstructura(conEtiquetas ? 3 : 1);
         });
         conComando_.insert(a);
     }
@@ -37,6 +41,10 @@ void form1::EditaEstructura(int16_t padre) {
             }
             if (padre >= 1 && padre <= 4) {
                 show();
+                if ((padre == 3 || padre == 4) && etiquetas_) {
+                    etiquetas_->show();
+                    Form_Resize();
+                }
                 activateWindow();
             }
         });

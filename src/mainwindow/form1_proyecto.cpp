@@ -29,10 +29,7 @@ void form1::ConectaProyecto() {
     conecta("MnuProyectoNuevo", [this] { MnuProyectoNuevo(sesion_); });
     conecta("MnuProyectoGuardarComo", [this] { MnuProyectoGuardar_Click(); });
     conecta("MnuVariablesListas", [this] { MnuVariablesListas_Click(); });
-    conecta("MnuModuloMostrarEstructura", [this] {
-        if (!isMaximized()) sesion_.UI->Mensaje("Opción disponible sólo con ventana maximizada");
-        else ComandoNoDisponible(sesion_, "El visor de la estructura");
-    });
+    conecta("MnuModuloMostrarEstructura", [this] { MnuModuloMostrarEstructura_Click(); });
     conecta("MnuUtilIMS", [this] { ComandoNoDisponible(sesion_, "La exportación a IMS"); });
     conecta("MnuAyudaRestaurarParametros", [this] { MnuAyudaRestaurarParametros(sesion_); });
     conecta("MnuOpcionesAplicacionesEditor", [this] {

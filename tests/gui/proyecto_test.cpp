@@ -23,6 +23,7 @@
 #include "project/frmMostrarListas.h"
 #include "sesion/sesion.h"
 #include "syntax/archivo_sintaxis.h"
+#include "dialogos_prueba.h"
 #include "ventana_prueba.h"
 
 using namespace Qt::StringLiterals;
@@ -30,25 +31,9 @@ using namespace orva;
 
 namespace {
 
-// Runs `accion` on the dialog of type D once the modal loop that `menu` starts is running.
-template <class D, class F>
-bool EnDialogo(prueba::VentanaConProyecto<>& v, const char* menu, F accion) {
-    bool visto = false;
-    QTimer::singleShot(0, &v.w, [&] {
-        D* d = v.w.findChild<D*>();
-        if (!d || !d->isVisible()) return;
-        visto = true;
-        accion(d);
-    });
-    v.w.Accion(menu)->trigger();
-    return visto;
-}
-
-void Dispara(QObject* dialogo, const char* accion) {
-    QAction* a = dialogo->findChild<QAction*>(QString::fromLatin1(accion));
-    QVERIFY(a);
-    a->trigger();
-}
+using prueba::Dispara;
+using prueba::EnDialogo;
+using prueba::Items;
 
 // A copy of the fixture project under another code and title in `carpeta`.
 void CopiaComo(const fs::path& carpeta, const std::string& codigo, const std::string& titulo) {
@@ -59,12 +44,6 @@ void CopiaComo(const fs::path& carpeta, const std::string& codigo, const std::st
     std::string estructura = prueba::LeeTodo(origen / "ENCUER.QDX");
     estructura = "-0 " + titulo + estructura.substr(estructura.find("\r\n"));
     prueba::EscribeArchivo(carpeta / (codigo + "R.QDX"), estructura);
-}
-
-QStringList Items(QListWidget* l) {
-    QStringList r;
-    for (int i = 0; i < l->count(); ++i) r << l->item(i)->text();
-    return r;
 }
 
 } // namespace

@@ -84,17 +84,18 @@ TEST_F(CargaEje_, CadaTipoDeEjeLlegaASuGenerador) {
     }
 }
 
-TEST_F(CargaEje_, VariablesAdicionalesSeRechazanSinTocarLasListas) {
+TEST_F(CargaEje_, UnaVariableAdicionalSinArchivoNoTocaLasListas) {
     CargaEje(s, "", "X");
-    const DatosEje x = s.Constructor.EjeX;
-    for (const char* comando : {"y@var/tmp/EJES_A.VAR"}) {
+    const EstadoConstructor antes = s.Constructor;
+    for (const char* comando : {"y@var/no/existe/EJES_A.VAR"}) {
         SCOPED_TRACE(comando);
         CargaEje(s, comando, "X");
-        EXPECT_NE(s.MensajeError, "");
-        EXPECT_EQ(s.MensajeError, ui.UltimoMensaje());
-        EXPECT_EQ(s.Constructor.EjeX, x);
+        EXPECT_EQ(s.MensajeError, "Error");
+        EXPECT_EQ(ui.UltimoMensaje(), "Ya no existe esa variable");
+        EXPECT_EQ(s.Constructor.EjeX, antes.EjeX);
+        EXPECT_EQ(s.Constructor.EjeF, antes.EjeF);
+        EXPECT_EQ(s.Constructor.EjeE, antes.EjeE);
     }
-    EXPECT_EQ(s.MensajeError, "Una variable adicional todavía no se puede cargar en esta versión");
     // A blank in front makes it an ordinary axis command (here an empty one).
     CargaEje(s, " XS,Y N 1", "X");
     EXPECT_EQ(s.MensajeError, "");

@@ -1,0 +1,167 @@
+#include "builder/variable_adicional.h"
+
+#include "platform/archivos.h"
+#include "platform/rutas.h"
+#include "platform/texto.h"
+
+namespace orva {
+
+namespace fs = std::filesystem;
+
+void CargaVariableAdicional(Sesion& s, const std::string& Arc) {
+    s.MensajeError.clear();
+    std::string texto;
+    if (!LeeArchivo(RutaDeTexto(Arc), texto)) {
+        s.MensajeError = "Error";
+        s.UI->Mensaje("Ya no existe esa variable", Botones::Aceptar);
+        return;
+    }
+    std::string error;
+    if (!LeeVariableAdicional(texto, s.Constructor.EjeE, error)) {
+        s.MensajeError = "Error";
+        s.UI->Mensaje("El archivo de la variable adicional está dañado:\r" + Arc + "\r" + error, Botones::Aceptar,
+                      Icono::Exclamacion);
+    }
+}
+
+std::string GrabaVariableAdicional(const fs::path& ruta, const DatosEje& eje) {
+    return GrabaArchivoSeguro(ruta, TextoVariableAdicional(eje));
+}
+
+std::vector<VariableAdicionalArchivo> VariablesAdicionales(const fs::path& carpeta, const std::string& codigo) {
+    std::vector<VariableAdicionalArchivo> r;
+    const std::string inicio = Mayusculas(codigo + "_");
+    for (const fs::path& ruta : ListaCarpeta(carpeta)) {
+        const std::string nombre = TextoDeRuta(ruta.filename());
+        if (nombre.size() < inicio.size() + 4) continue;
+        if (Mayusculas(nombre.substr(0, inicio.size())) != inicio) continue;
+        if (Mayusculas(nombre.substr(nombre.size() - 4)) != ".VAR") continue;
+        r.push_back({nombre.substr(inicio.size(), nombre.size() - inicio.size() - 4), ruta});
+    }
+    return r;
+}
+
+fs::path ArchivoVariableAdicional(const fs::path& carpeta, const std::string& codigo, const std::string& nombre) {
+    return carpeta / RutaDeTexto(codigo + "_" + nombre + ".VAR");
+}
+
+void AgregaVariablesAdicionales(Sesion& s, const std::string& Carpeta) {
+    const std::vector<VariableAdicionalArchivo> variables =
+        VariablesAdicionales(RutaDeTexto(Carpeta), s.Proyecto.CodigoProyecto);
+    std::vector<FilaNavegacion>& filas = s.Tablas.Navegacion;
+    for (size_t r = 0; r < filas.size(); ++r)
+        if (filas[r].Comando == "VARADI") {
+            filas.resize(r);
+            break;
+        }
+    if (!variables.empty()) {
+        FilaNavegacion titulo{" Variables Adicionales", "VARADI"};
+        titulo.ColorFondo = s.Ventana.ColorTitulo;
+        titulo.Negrita = true;
+        filas.push_back(titulo);
+        filas.emplace_back();
+        for (const VariableAdicionalArchivo& v : variables)
+            filas.push_back(FilaNavegacion{" " + v.Nombre, "Y@VAR" + TextoDeRuta(v.Ruta)});
+    }
+    filas.emplace_back();
+    s.Tablas.FilaNavegacionActual = static_cast<int32_t>(filas.size()) - 1;
+}
+
+} // namespace orva
+
+namespace orva {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The file of `nombre` in `carpeta`: an existing one in another case is the same file.
+fs::path ArchivoExistente(const fs::path& carpeta, const std::string& codigo, const std::string& nombre) {
+    return BuscaSinMayusculas(carpeta, TextoDeRuta(ArchivoVariableAdicional(carpeta, codigo, nombre).filename()));
+}
+
+bool Existe(const fs::path& ruta) {
+    std::error_code ec;
+    return fs::exists(ruta, ec);
+}
+
+} // namespace
+
+bool GuardaVariableAdicional(Sesion& s, const fs::path& carpeta, const std::string& nombre) {
+    if (s.Constructor.EjeF.Elementos() <= 1) {
+        s.UI->Mensaje("No hay variables editadas");
+        return false;
+    }
+    const std::string limpio = Recorta(nombre);
+    if (limpio.empty()) {
+        s.UI->Mensaje("Ingrese el nombre");
+        return false;
+    }
+    const std::string archivo = s.Proyecto.CodigoProyecto + "_" + limpio + ".VAR";
+    // A separator would put the file in another folder.
+    if (!EsNombreArchivoValido(archivo)) {
+        s.UI->Mensaje("El nombre tiene caracteres no válidos");
+        return false;
+    }
+    const fs::path ruta = ArchivoExistente(carpeta, s.Proyecto.CodigoProyecto, limpio);
+    if (Existe(ruta) && s.UI->Mensaje("Existe una variable con ese nombre\n¿ Desea reemplazarla ?\n", Botones::SiNo,
+                                      Icono::Exclamacion, 1) != Respuesta::Si)
+        return false;
+    // Written beside it and renamed over it: a failure keeps the old file whole.
+    const std::string error = GrabaVariableAdicional(ruta, s.Constructor.EjeF);
+    if (!error.empty()) {
+        s.UI->Mensaje("No se pudo grabar la variable:\n" + error, Botones::Aceptar, Icono::Exclamacion);
+        return false;
+    }
+    return true;
+}
+
+bool EliminaVariableAdicional(Sesion& s, const fs::path& ruta, const std::string& nombre) {
+    if (Recorta(nombre).empty()) {
+        s.UI->Mensaje("Seleccione la variable que desea eliminar");
+        return false;
+    }
+    if (s.UI->Mensaje("La variable\n\n" + Recorta(nombre) + "\n\nserá eliminada", Botones::AceptarCancelar,
+                      Icono::Exclamacion, 1) != Respuesta::Aceptar)
+        return false;
+    std::error_code ec;
+    fs::remove(ruta, ec);
+    if (ec) {
+        s.UI->Mensaje("No se pudo eliminar la variable:\n" + TextoDeRuta(ruta), Botones::Aceptar, Icono::Exclamacion);
+        return false;
+    }
+    return true;
+}
+
+bool RenombraVariableAdicional(Sesion& s, const fs::path& ruta, const fs::path& carpeta, const std::string& nuevo) {
+    if (ruta.empty()) {
+        s.UI->Mensaje("Seleccione la variable a la que desea cambiar el nombre");
+        return false;
+    }
+    const std::string limpio = Recorta(nuevo);
+    if (limpio.empty()) {
+        s.UI->Mensaje("Escriba un nuevo nombre para la variable");
+        return false;
+    }
+    if (!EsNombreArchivoValido(s.Proyecto.CodigoProyecto + "_" + limpio + ".VAR")) {
+        s.UI->Mensaje("El nombre tiene caracteres no válidos");
+        return false;
+    }
+    const fs::path destino = ArchivoExistente(carpeta, s.Proyecto.CodigoProyecto, limpio);
+    std::error_code ec;
+    // Only a change of case may name the file itself.
+    if (Existe(destino) && !fs::equivalent(destino, ruta, ec)) {
+        s.UI->Mensaje("Ya existe una variable\n" + limpio);
+        return false;
+    }
+    const fs::path nueva = ArchivoVariableAdicional(carpeta, s.Proyecto.CodigoProyecto, limpio);
+    fs::rename(ruta, nueva, ec);
+    if (ec) {
+        s.UI->Mensaje("No se pudo cambiar el nombre de la variable:\n" + TextoDeRuta(ruta), Botones::Aceptar,
+                      Icono::Exclamacion);
+        return false;
+    }
+    return true;
+}
+
+} // namespace orva
