@@ -36,6 +36,8 @@ form1::form1(Sesion& sesion, QWidget* parent) : QMainWindow(parent), sesion_(ses
     ConectaRed();
     ConectaExportaciones();
     ConectaProyecto();
+    ConectaOpciones();
+    ConectaAyuda();
     if (auto* qt = dynamic_cast<InteraccionQt*>(sesion_.UI)) {
         qt->FijaPadre(this);
         qt->FijaPaneles(paneles_[1], paneles_[2], paneles_[3], paneles_[4]);
@@ -61,6 +63,7 @@ bool form1::Form_Load() {
     cargando_ = false;
     const double ancho = EntradaDesdeCliente(centro_->width(), centro_->height(), statusBar()->height()).Ancho;
     sesion_.Ventana.PosicionDivisorVertical = sesion_.Ventana.ProporcionDivisorVertical * static_cast<float>(ancho);
+    AplicaAparienciaTexto();
     Form_Resize();
     return true;
 }

@@ -23,6 +23,7 @@ namespace orva {
 
 struct Sesion;
 struct EstadoMenus;
+struct Disposicion;
 class frmDatos;
 class Form2;
 class frmGuardarProyecto;
@@ -53,6 +54,15 @@ public:
     bool Terminado() const { return terminado_; }
     // True (with a beep) while a long run yields: no command of the window may run then.
     bool ProcesoOcupado() const;
+
+    // Appearance, splitters and window placement (form1_opciones.cpp): the text
+    // settings applied to the syntax boxes and the table grid, the modified flags kept.
+    void AplicaAparienciaTexto();
+    // The splitters' handles: 1 Image1 (vertical), 2 Image2 (horizontal).
+    QWidget* Divisor(int numero) const;
+    // The button help (form1_ayuda.cpp): the help at the first mention of the
+    // button row `Tipo` ("" from its start); `Index` does not change it.
+    void VerAyudaBotones(const std::string& Tipo, int16_t Index);
 
 signals:
     // SALIR agreed: the program ends.
@@ -114,6 +124,15 @@ private:
     void MnuArchivoGuardar_Click();
     void MnuArchivoNuevo_Click();
     void BotonPulsado(const std::string& destino);
+    // A click on button `Index` of row `fila`: in the button-help mode the rows
+    // BotVar, BotEle and BotGen show their help instead of running `destino`.
+    void BotonBarra_Click(const std::string& fila, int16_t Index, const std::string& destino);
+    void ConectaOpciones();
+    void ConectaAyuda();
+    void ColocaDivisores(const Disposicion& d, double anchoVentana);
+    void SueltaDivisor(int numero, QPoint local);
+    void MnuVentana_Click(int lado);
+    void MuestraAyuda(bool novedades);
 
     Sesion& sesion_;
     std::array<QPointer<QWidget>, 10> cajas_{};
@@ -127,6 +146,10 @@ private:
     std::set<QAction*> conComando_;   // items wired to a command: their shortcuts win over the boxes'
     std::map<std::string, std::vector<QPushButton*>> botones_;
     QWidget* centro_ = nullptr;
+    QWidget* Image1_ = nullptr;     // handles of the splitters, over the gaps between the panes
+    QWidget* Image2_ = nullptr;
+    QWidget* Picture1_ = nullptr;   // the bar shown while a splitter is dragged
+    double anchoVentana_ = 0;       // outer width in twips at the last layout
     bool cargando_ = true;      // start-up runs: no layout until it ends
     bool poniendoTexto_ = false;
     bool terminado_ = false;

@@ -114,6 +114,7 @@ void form1::Form_Resize() {
     if (!m.MuestraFg4) Fg4_->hide();
     if (!m.MuestraCaja)
         if (QWidget* caja = TextBox(d.CajaVisible)) caja->hide();
+    ColocaDivisores(d, e.Ancho);
     AplicaMenus(m);
 }
 

@@ -95,7 +95,9 @@ void form1::ConstruyeBotones() {
             b->setFont(letra);
             b->hide();
             std::string destino = f.destinos[i];
-            connect(b, &QPushButton::clicked, this, [this, destino] { BotonPulsado(destino); });
+            const auto indice = static_cast<int16_t>(i);
+            connect(b, &QPushButton::clicked, this,
+                    [this, fila = f.nombre, indice, destino] { BotonBarra_Click(fila, indice, destino); });
             fila.push_back(b);
         }
     }
