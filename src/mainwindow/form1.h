@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <array>
+#include <functional>
 #include <map>
 #include <set>
 #include <vector>
@@ -127,6 +128,8 @@ private:
     // A click on button `Index` of row `fila`: in the button-help mode the rows
     // BotVar, BotEle and BotGen show their help instead of running `destino`.
     void BotonBarra_Click(const std::string& fila, int16_t Index, const std::string& destino);
+    // Wires a menu item to a command that runs unless a long run yields.
+    void ConectaComando(const std::string& nombre, std::function<void()> funcion);
     void ConectaOpciones();
     void ConectaAyuda();
     void ColocaDivisores(const Disposicion& d, double anchoVentana);

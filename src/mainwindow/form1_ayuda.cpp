@@ -13,14 +13,29 @@
 
 namespace orva {
 
+namespace {
+
+// The help file in the viewer, placed by `coloca`, lines wrapped at its edge,
+// shown modeless and owned by the main window; nullptr (told) when it cannot be read.
+frmEditor* MuestraAyudaEnVisor(Sesion& s, QWidget* dueno, const fs::path& ruta, const std::string& titulo,
+                               const std::function<void(frmEditor*)>& coloca) {
+    frmEditor* v = frmEditor::Abre(s, dueno);
+    coloca(v);
+    v->PonMargenDerecho(0);
+    v->PonTitulo(titulo);
+    if (!v->CargaArchivo(ruta)) {
+        s.UI->Mensaje("Ayuda no disponible");
+        return nullptr;
+    }
+    v->Muestra(false);
+    return v;
+}
+
+} // namespace
+
 void form1::ConectaAyuda() {
-    auto conecta = [this](const std::string& nombre, auto funcion) {
-        if (QAction* a = Accion(nombre)) {
-            connect(a, &QAction::triggered, this, [this, funcion] {
-                if (!ProcesoOcupado()) funcion();
-            });
-            conComando_.insert(a);
-        }
+    auto conecta = [this](const std::string& nombre, std::function<void()> funcion) {
+        ConectaComando(nombre, std::move(funcion));
     };
     conecta("MnuAyudaNovedades", [this] { MuestraAyuda(true); });
     conecta("MnuAyudaAyuda", [this] { MuestraAyuda(false); });
@@ -47,15 +62,11 @@ void form1::BotonBarra_Click(const std::string& fila, int16_t Index, const std::
 void form1::VerAyudaBotones(const std::string& Tipo, int16_t /*Index*/) {
     fs::path ruta;
     if (!TraeArchivoAyuda(sesion_, kAyudaBotonesArchivo, "Archivo no encontrado", ruta)) return;
-    frmEditor* v = frmEditor::Abre(sesion_, this);
-    if (!v->isVisible()) v->PonGeometria(1500, 2000, 5000, 9000);
-    v->PonMargenDerecho(0);
-    v->PonTitulo("ORVAwin - Ayuda Botones");
-    if (!v->CargaArchivo(ruta)) {
-        sesion_.UI->Mensaje("Ayuda no disponible");
-        return;
-    }
-    v->Muestra(false);
+    frmEditor* v = MuestraAyudaEnVisor(sesion_, this, ruta, "ORVAwin - Ayuda Botones", [](frmEditor* e) {
+        // A viewer already open keeps the place the user gave it.
+        if (!e->isVisible()) e->PonGeometria(1500, 2000, 5000, 9000);
+    });
+    if (!v) return;
     if (Tipo.empty()) return;
     if (const long p = v->Busca(Tipo, 0); p >= 0) v->PonSeleccion(p, 0);
 }
@@ -63,16 +74,11 @@ void form1::VerAyudaBotones(const std::string& Tipo, int16_t /*Index*/) {
 void form1::MuestraAyuda(bool novedades) {
     fs::path ruta;
     if (!TraeArchivoAyuda(sesion_, ArchivoAyudaMenu(sesion_, novedades), "Ayuda no disponible", ruta)) return;
-    frmEditor* v = frmEditor::Abre(sesion_, this);
-    if (novedades) v->PonGeometria(1600, 500, 5800, 10600);
-    else v->PonGeometria(2000, 10000, 7000, 9000);
-    v->PonMargenDerecho(0);
-    v->PonTitulo("ORVAwin - Ayuda");
-    if (!v->CargaArchivo(ruta)) {
-        sesion_.UI->Mensaje("Ayuda no disponible");
-        return;
-    }
-    v->Muestra(false);
+    frmEditor* v = MuestraAyudaEnVisor(sesion_, this, ruta, "ORVAwin - Ayuda", [novedades](frmEditor* e) {
+        if (novedades) e->PonGeometria(1600, 500, 5800, 10600);
+        else e->PonGeometria(2000, 10000, 7000, 9000);
+    });
+    if (!v) return;
     const std::string seccion = novedades ? "* Novedades" : SeccionAyuda(sesion_.Ventana.ProcesoActual);
     if (!novedades) {
         // From the end, so that the view scrolls up to the section.

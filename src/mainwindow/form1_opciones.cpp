@@ -58,35 +58,27 @@ void PonColores(QWidget* w, const AparienciaTexto& a) {
 } // namespace
 
 void form1::ConectaOpciones() {
-    auto conecta = [this](const std::string& nombre, auto funcion) {
-        if (QAction* a = Accion(nombre)) {
-            connect(a, &QAction::triggered, this, [this, funcion] {
-                if (!ProcesoOcupado()) funcion();
-            });
-            conComando_.insert(a);
-        }
+    auto conecta = [this](const std::string& nombre, std::function<void()> funcion) {
+        ConectaComando(nombre, std::move(funcion));
     };
     Sesion& s = sesion_;
-    // The dictionary.
+    // The dictionary; its lists go to the viewer, which no window owns then.
     conecta("MnuOpcionesDiccionarioAbrir", [&s] { MnuDiccionarioAbrir(s); });
     conecta("MnuOpcionesDiccionarioCerrar", [&s] { MnuDiccionarioCerrar(s); });
-    conecta("MnuOpcionesDiccionarioCompletar", [&s] {
-        std::string texto;
-        if (!TextoFrasesFaltantes(s, texto)) return;
-        frmEditor* v = frmEditor::Abre(s, nullptr);
-        v->PonTexto(texto);
-        v->PonTitulo(kTituloFrasesFaltantes);
-        v->Muestra(false);
-    });
-    conecta("MnuOpcionesDiccionarioMostrar", [&s] {
-        std::string texto;
-        if (!TextoDiccionario(s, texto)) return;
-        frmEditor* v = frmEditor::Abre(s, nullptr);
-        v->PonTexto(texto);
-        v->Muestra(false);
-    });
+    auto lista = [&s](bool (*arma)(Sesion&, std::string&), const char* titulo) {
+        return [&s, arma, titulo] {
+            std::string texto;
+            if (!arma(s, texto)) return;
+            frmEditor* v = frmEditor::Abre(s, nullptr);
+            v->PonTexto(texto);
+            if (titulo) v->PonTitulo(titulo);
+            v->Muestra(false);
+        };
+    };
+    conecta("MnuOpcionesDiccionarioCompletar", lista(TextoFrasesFaltantes, kTituloFrasesFaltantes));
+    conecta("MnuOpcionesDiccionarioMostrar", lista(TextoDiccionario, nullptr));
 
-    // The look.
+    // The look. Each command re-applies the text settings and lays the window out, in its own order.
     conecta("MnuOpcionesBotones", [this] {
         AlternaBotones(sesion_);
         Form_Resize();
@@ -96,27 +88,29 @@ void form1::ConectaOpciones() {
         AplicaAparienciaTexto();
         Form_Resize();
     });
-    conecta("MnuOpcionesConfigurarTextoFuente", [this] {
+    auto aplica = [this](bool disposicionPrimero) {
+        if (disposicionPrimero) Form_Resize();
+        AplicaAparienciaTexto();
+        if (!disposicionPrimero) Form_Resize();
+    };
+    conecta("MnuOpcionesConfigurarTextoFuente", [this, aplica] {
         const auto* t1 = qobject_cast<QPlainTextEdit*>(TextBox(1));
         const long color = t1 ? ColorWindowsDeQColor(t1->palette().color(QPalette::Text)) : 0;
-        if (!EligeFuenteTexto(sesion_, color)) return;
-        Form_Resize();
-        AplicaAparienciaTexto();
+        if (EligeFuenteTexto(sesion_, color)) aplica(true);
     });
-    conecta("MnuOpcionesConfigurarTextoColorFuente", [this] {
-        if (!EligeColorParametro(sesion_, "Orvawin_ColorFuenteTexto")) return;
-        Form_Resize();
-        AplicaAparienciaTexto();
-    });
-    for (const char* clave : {"Orvawin_ColorFondoTexto", "Orvawin_ColorFondoTextoSegundo"}) {
-        const std::string item = std::string("MnuOpcionesConfigurarTexto") +
-                                 (std::string(clave) == "Orvawin_ColorFondoTexto" ? "ColorFondo" : "ColorFondoSegundo");
-        conecta(item, [this, clave] {
-            if (!EligeColorParametro(sesion_, clave)) return;
-            AplicaAparienciaTexto();
-            Form_Resize();
+    const struct {
+        const char* item;
+        const char* clave;
+        bool disposicionPrimero;
+    } colores[] = {
+        {"MnuOpcionesConfigurarTextoColorFuente", "Orvawin_ColorFuenteTexto", true},
+        {"MnuOpcionesConfigurarTextoColorFondo", "Orvawin_ColorFondoTexto", false},
+        {"MnuOpcionesConfigurarTextoColorFondoSegundo", "Orvawin_ColorFondoTextoSegundo", false},
+    };
+    for (const auto& c : colores)
+        conecta(c.item, [this, aplica, clave = std::string(c.clave), primero = c.disposicionPrimero] {
+            if (EligeColorParametro(sesion_, clave)) aplica(primero);
         });
-    }
     conecta("MnuOpcionesConfigurarBotonesColor", [this] {
         if (EligeColorParametro(sesion_, "Orvawin_ColorFondoBotones")) Form_Resize();
     });
