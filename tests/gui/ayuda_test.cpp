@@ -169,6 +169,10 @@ private slots:
         QVERIFY(r2);
         QCOMPARE(r2->palette().color(QPalette::Text), QColor(0, 0, 255));
         QCOMPARE(v.s.Ventana.SintaxisModificada, marcas);
+        // The second background colours the button bar too.
+        v.ui.coloresElegidos.push_back(65280L);
+        v.w.Accion("MnuOpcionesConfigurarTextoColorFondoSegundo")->trigger();
+        QVERIFY(v.Boton(u"BotGen0"_s)->styleSheet().contains(u"#00ff00"_s));
 
         // Cancelling the chooser changes nothing.
         v.ui.fuentesElegidas.push_back(std::nullopt);
