@@ -13,6 +13,7 @@
 #include "platform/interaccion.h"
 #include "sesion/estado_constructor.h"
 #include "sesion/estado_datos.h"
+#include "sesion/estado_estructura.h"
 #include "sesion/estado_proyecto.h"
 #include "sesion/estado_red.h"
 #include "sesion/estado_salida.h"
@@ -47,6 +48,8 @@ struct Ganchos {
     // The cleaning run from the current case (mode 0..3; the columns to list in a report).
     std::function<void(Sesion&, int16_t modo, const std::vector<int32_t>& columnas)> EjecutaClean;
     std::function<void(Sesion&)> LimpiezaAutomatica;           // Limpieza > Automática
+    // The structure editor opens over the window `padre` (EstadoEditorEstructura::MePadre).
+    std::function<void(Sesion&, int16_t padre)> EditaEstructura;
 };
 
 struct Sesion {
@@ -60,6 +63,7 @@ struct Sesion {
     EstadoDatos Datos;
     EstadoSalida Salida;
     EstadoRed Red;
+    EstadoEditorEstructura EditorEstructura;
 
     std::string MensajeError;
     Interaccion* UI;
