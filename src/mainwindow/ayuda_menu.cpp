@@ -2,6 +2,7 @@
 
 #include "mainwindow/comandos_proyecto.h"
 #include "mainwindow/procesos.h"
+#include "network/ayuda.h"
 #include "network/descarga_archivo.h"
 #include "platform/interaccion.h"
 #include "platform/programas.h"
@@ -24,8 +25,8 @@ void Borra(const fs::path& ruta) {
 } // namespace
 
 std::string ArchivoAyudaMenu(const Sesion& s, bool novedades) {
-    if (s.Ventana.ProcesoActual == ProcesoNavegacion) return novedades ? kNovedadesNavegacion : kAyudaNavegacion;
-    return kAyudaGeneral;
+    if (novedades && s.Ventana.ProcesoActual == ProcesoNavegacion) return kNovedadesNavegacion;
+    return ArchivoAyuda(s);
 }
 
 std::string SeccionAyuda(int16_t proceso) {

@@ -12,9 +12,8 @@ namespace orva {
 
 struct Sesion;
 
-// The general help file of this installation, and the help of the buttons.
-inline constexpr const char* kAyudaGeneral = "orvawin_ayuda_manual202612.rtf";
-inline constexpr const char* kAyudaNavegacion = "orvawin_ayuda_tablas.rtf";
+// The news of the tables help (mode Navegación), and the help of the buttons;
+// the other help files are named in network/ayuda.h.
 inline constexpr const char* kNovedadesNavegacion = "orvawin_ayuda_tablas_v6_10_16.rtf";
 inline constexpr const char* kAyudaBotonesArchivo = "orvawin_ayuda_tablas_botones.rtf";
 
