@@ -106,6 +106,7 @@ frmDatos::frmDatos(Sesion& sesion, QWidget* dueno) : QMainWindow(dueno, Qt::Wind
     ConstruyeControles();
     ConstruyeMenus();
     ConectaMenus();
+    ConectaRegistros();
     categorias_ = new FrmDatosCategorias(this);
     sesion_.Hooks.PintaDatos = [this](Sesion&) { Pinta(); };
     sesion_.Hooks.FormResizeDatos = [this](Sesion&) { Form_Resize(); };

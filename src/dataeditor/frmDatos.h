@@ -64,6 +64,8 @@ private:
     void ConectaMenus();
     // Estructura, Informes, Columna > Listar, the Excel inserts and Ayuda (frmDatos_informes.cpp).
     void ConectaMenusInformes();
+    // The commands on whole cases: finding, moving, importing, exporting and sorting them.
+    void ConectaRegistros();
     void Pinta();
     void PintaMarcas();
     void ColocaCategorias();

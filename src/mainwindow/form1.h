@@ -116,6 +116,8 @@ private:
 
     // Exports (form1_exportaciones.cpp): UTILITARIOS > Exportar and PROYECTO > Exportar Proyecto.
     void ConectaExportaciones();
+    // Table output (form1_salida_tablas.cpp): Tabla > Excel, Power Point, Historial; Variables > Proceso.
+    void ConectaSalidaTablas();
     // The project as a whole (form1_proyecto.cpp): PROYECTO, MÓDULO and table commands.
     void ConectaProyecto();
     void MnuProyectoLocal_Click();

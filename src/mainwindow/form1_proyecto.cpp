@@ -1,6 +1,6 @@
 // The main window's commands on the project as a whole: the PROYECTO menu (its
 // refresh, Local, Nuevo, Guardar Como), the MÓDULO items of the structure,
-// Listas de Variables, the table to Excel, Restaurar Parámetros and the choice
+// Listas de Variables, Restaurar Parámetros and the choice
 // of the outside programs. The dialogs are shown here; the work is the core's.
 #include <QAction>
 #include <QDir>
@@ -33,8 +33,6 @@ void form1::ConectaProyecto() {
         if (!isMaximized()) sesion_.UI->Mensaje("Opción disponible sólo con ventana maximizada");
         else ComandoNoDisponible(sesion_, "El visor de la estructura");
     });
-    conecta("MnuTablaExcel", [this] { ComandoNoDisponible(sesion_, "La salida de tablas a Excel"); });
-    conecta("MnuVariablesProcesoEspecial", [this] { ComandoNoDisponible(sesion_, "La salida de tablas a Excel"); });
     conecta("MnuUtilIMS", [this] { ComandoNoDisponible(sesion_, "La exportación a IMS"); });
     conecta("MnuAyudaRestaurarParametros", [this] { MnuAyudaRestaurarParametros(sesion_); });
     conecta("MnuOpcionesAplicacionesEditor", [this] {

@@ -134,33 +134,20 @@ void GrabaPeso(Sesion& s, int32_t n, float peso) {
     s.Proyecto.Datos.Escribe(Inicio(n, LongitudRegistro(s)), b, 4);
 }
 
-fs::path ReescribeRegistrosAparte(Sesion& s, int32_t columnas, int32_t desplazamiento) {
+fs::path EscribeRegistrosAparte(Sesion& s, int32_t casos,
+                                const std::function<void(int32_t k, std::string& bloque)>& registro) {
     auto& p = s.Proyecto;
-    if (!p.Datos.Abierto() || !p.Cabecera.Abierto())
-        throw std::runtime_error("Los archivos del proyecto no están abiertos");
-    const int32_t viejas = NumColumnasEntero(s);
-    const int32_t extra = static_cast<int32_t>(std::lround(p.LongitudExtra));
-    const int32_t casos = static_cast<int32_t>(std::lround(p.NumCasos));
-    // The old columns that land inside the new record.
-    const int32_t movidas = std::clamp(std::min(viejas, columnas - desplazamiento), 0, viejas);
     const fs::path temporal = NombreAparte(p.Datos.Ruta());
     try {
         ArchivoBinario nuevo;
         if (std::string e = nuevo.Abre(temporal, true); !e.empty()) throw std::runtime_error(e);
-        std::string registro(static_cast<size_t>(columnas + extra + 4), ' ');
         std::string bloque;
         constexpr size_t kBloque = 1 << 20;
-        bloque.reserve(kBloque + registro.size());
+        bloque.reserve(kBloque + static_cast<size_t>(LongitudRegistro(s)) * 2);
         uint64_t escritos = 0;
-        for (int32_t r = 1; r <= casos; ++r) {
-            LeeRegistro(s, r);
-            const char* viejo = p.RegistroActual.data();
-            // Weight, the old columns at their new place and the extra zone; the rest stays blank.
-            std::memcpy(registro.data(), viejo, 4);
-            std::memcpy(registro.data() + 4 + desplazamiento, viejo + 4, static_cast<size_t>(movidas));
-            std::memcpy(registro.data() + 4 + columnas, viejo + 4 + viejas, static_cast<size_t>(extra));
-            bloque += registro;
-            if (bloque.size() >= kBloque || r == casos) {
+        for (int32_t k = 1; k <= casos; ++k) {
+            registro(k, bloque);
+            if (bloque.size() >= kBloque || k == casos) {
                 nuevo.Escribe(escritos, bloque.data(), bloque.size());
                 escritos += bloque.size();
                 bloque.clear();
@@ -177,6 +164,27 @@ fs::path ReescribeRegistrosAparte(Sesion& s, int32_t columnas, int32_t desplazam
         throw;
     }
     return temporal;
+}
+
+fs::path ReescribeRegistrosAparte(Sesion& s, int32_t columnas, int32_t desplazamiento) {
+    auto& p = s.Proyecto;
+    if (!p.Datos.Abierto() || !p.Cabecera.Abierto())
+        throw std::runtime_error("Los archivos del proyecto no están abiertos");
+    const int32_t viejas = NumColumnasEntero(s);
+    const int32_t extra = static_cast<int32_t>(std::lround(p.LongitudExtra));
+    const int32_t casos = static_cast<int32_t>(std::lround(p.NumCasos));
+    // The old columns that land inside the new record.
+    const int32_t movidas = std::clamp(std::min(viejas, columnas - desplazamiento), 0, viejas);
+    std::string registro(static_cast<size_t>(columnas + extra + 4), ' ');
+    return EscribeRegistrosAparte(s, casos, [&](int32_t r, std::string& bloque) {
+        LeeRegistro(s, r);
+        const char* viejo = p.RegistroActual.data();
+        // Weight, the old columns at their new place and the extra zone; the rest stays blank.
+        std::memcpy(registro.data(), viejo, 4);
+        std::memcpy(registro.data() + 4 + desplazamiento, viejo + 4, static_cast<size_t>(movidas));
+        std::memcpy(registro.data() + 4 + columnas, viejo + 4 + viejas, static_cast<size_t>(extra));
+        bloque += registro;
+    });
 }
 
 void CambiaLongitudRegistro(Sesion& s, int16_t columnas) {

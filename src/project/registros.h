@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -73,6 +74,13 @@ void GrabaPeso(Sesion& s, int32_t n, float peso);
 // 142 when it no longer fits) so that an interruption leaves the old project or
 // the new one. Throws on failure.
 void CambiaLongitudRegistro(Sesion& s, int16_t columnas);
+
+// A new file beside the data file under a hidden name, of `casos` records that
+// `registro` appends to the block one by one (k from 1); written a block at a
+// time, flushed, with the data file's permissions. Returns its path; throws on
+// failure (then nothing is left behind).
+fs::path EscribeRegistrosAparte(Sesion& s, int32_t casos,
+                                const std::function<void(int32_t k, std::string& bloque)>& registro);
 
 // The data file rewritten beside itself under a hidden name, for `columnas`
 // columns per record, the old columns starting `desplazamiento` columns further

@@ -75,6 +75,7 @@ struct EstadoDatos {
     int16_t MePadre = 1;              // 1 main window, 2 labels window, 3 main window over the labels window
     int16_t MeSaltoCol = 0;           // fields that Ctrl+Left and Ctrl+Right jump
     int16_t UltimaRegla = 0;          // the last cleaning rule examined
+    std::string UltimaRespuestaTarjetas;   // the card import's last answer, offered again
     int16_t ContadorLimpieza = 0;     // "+" actions in a row that came from typing
     float CodigoResaltado = 0;        // the code highlighted in the labels panel
 

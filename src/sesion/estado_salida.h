@@ -7,6 +7,7 @@ namespace orva {
 
 struct EstadoSalida {
     std::string HistorialExcel;
+    std::string HistorialPPT;   // the history presentation of the generator's script; kept across projects
 };
 
 } // namespace orva

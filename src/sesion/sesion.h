@@ -49,6 +49,9 @@ struct Ganchos {
     // The cleaning run from the current case (mode 0..3; the columns to list in a report).
     std::function<void(Sesion&, int16_t modo, const std::vector<int32_t>& columnas)> EjecutaClean;
     std::function<void(Sesion&)> LimpiezaAutomatica;           // Limpieza > Automática
+    // The text import of card images (file "" = ask for it; modo 1 = append; the questionnaire and card fields).
+    std::function<void(Sesion&, const std::string& Arc, int16_t Modo, int16_t Cues1, int16_t Cues2, int16_t Tar1,
+                       int16_t Tar2)> ImportarTextoDirecto;
     // The structure editor opens over the window `padre` (EstadoEditorEstructura::MePadre).
     std::function<void(Sesion&, int16_t padre)> EditaEstructura;
 };

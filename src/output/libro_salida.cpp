@@ -1,0 +1,130 @@
+// The end of a run: the sheets saved one by one and gathered into the result,
+// the index of a linear book, the history append, the result shown, and for a
+// chart the lists of the chart dialog.
+#include "output/libro_salida.h"
+
+#include "platform/libro_archivos.h"
+#include "platform/rutas.h"
+#include "platform/texto.h"
+#include "sesion/sesion.h"
+
+namespace orva {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr long kRojo = 255;
+
+void CopiaValor(const Hoja& de, int f1, int c1, Hoja& a, int f2, int c2) {
+    const Valor v = de.LeeValor(f1, c1);
+    if (v.tipo == TipoValor::Numero) a.PonNumero(f2, c2, v.numero);
+    else if (v.tipo != TipoValor::Vacio) a.PonTexto(f2, c2, v.tipo == TipoValor::Formula ? de.Texto(f1, c1) : v.texto);
+}
+
+bool Graba(Sesion& s, const Libro& libro, const fs::path& ruta) {
+    const std::string e = GrabaLibro(libro, ruta);
+    if (e.empty()) return true;
+    FallaSalida(s, "No fue posible completar el proceso de exportación\n" + e);
+    return false;
+}
+
+} // namespace
+
+std::string NombreHojaHistorial(const Hoja& hoja) {
+    const std::string titulo = hoja.Texto(4, 2) + " ";
+    const std::string palabra = titulo.substr(0, titulo.find(' '));
+    return palabra.empty() ? "Tabla" : palabra;
+}
+
+void AgregaIndice(Sesion& s, Libro& libro) {
+    Hoja& ind = libro.AgregaHoja("Índice", 0);
+    ind.AnchoColumna(1, 1, 100);
+    int r = 1;
+    auto titulo = [&](const std::string& texto) {
+        ind.PonTexto(r, 1, texto);
+        ind.Formatea(Rango::Celda(r, 1), [](Estilo& e) {
+            e.negrita = true;
+            e.vertical = AlineacionV::Centro;
+        });
+        ind.AltoFila(r, r, 20);
+    };
+    titulo(s.Proyecto.TituloEstudio);
+    if (libro.NumHojas() > 1) {
+        const std::string filtros = Recorta(libro.HojaN(1).Texto(1, 2));
+        if (!filtros.empty()) {
+            ++r;
+            titulo(filtros);
+        }
+    }
+    ++r;
+    ind.AltoFila(r, r, 5);
+    ind.Formatea(Rango::Celda(r, 1), [](Estilo& e) { e.bordes[BordeSuperior] = {LineaBorde::Fina, kSinColor}; });
+    std::string grupo;
+    int ultimo = -1;
+    for (size_t k = 1; k < libro.NumHojas(); ++k) {
+        Avance(s, k, libro.NumHojas(), ultimo);
+        const Hoja& t = libro.HojaN(k);
+        const std::string base = Recorta(t.Texto(3, 2));
+        if (base != grupo) {
+            ++r;
+            ind.PonTexto(r, 1, base);
+            ind.Formatea(Rango::Celda(r, 1), [](Estilo& e) { e.colorLetra = kRojo; });
+            grupo = base;
+        }
+        ++r;
+        CopiaValor(t, 4, 2, ind, r, 1);
+        ind.Formatea(Rango::Celda(r, 1), [](Estilo& e) { e.sangria = 2; });
+        // The name in quotes: a sheet named by a number is no cell reference.
+        ind.Hipervinculo(r, 1, "#'" + t.Nombre() + "'!B2");
+    }
+}
+
+void ArmaResultado(Sesion& s, std::vector<HojaSalida>& hojas, int16_t Index, int16_t ModeloExcel,
+                   ResultadoSalida& resultado) {
+    s.UI->PanelEstado(3, "Armando el libro...");
+    // The sheets in the order of the run, each named by its number.
+    Libro libro;
+    int ultimo = -1;
+    for (size_t k = 0; k < hojas.size(); ++k) {
+        Avance(s, k, hojas.size(), ultimo);
+        libro.InsertaHoja(std::move(hojas[k].hoja));
+        libro.CambiaNombre(k, std::to_string(k + 1));
+    }
+    if (ModeloExcel == 2 && Index == 1) AgregaIndice(s, libro);
+    libro.hojaActiva = 0;
+    const fs::path archivo = RutaSalida(s, 1);
+    if (!Graba(s, libro, archivo)) return;
+    resultado.archivo = archivo;
+
+    if (Index == 10 && !s.Salida.HistorialExcel.empty()) {
+        const fs::path historial = RutaDeTexto(s.Salida.HistorialExcel);
+        Libro copia;
+        copia.InsertaHoja(Hoja(libro.HojaN(0)));
+        copia.CambiaNombre(0, NombreHojaHistorial(copia.HojaN(0)));
+        const std::string e = AnexaHojaALibro(historial, copia.HojaN(0), "@@@@@");
+        if (!e.empty()) {
+            FallaSalida(s, "No se pudo agregar la tabla al historial " + s.Salida.HistorialExcel + "\n" + e +
+                               "\nLa tabla quedó grabada en " + TextoDeRuta(archivo));
+            return;
+        }
+        resultado.archivo = historial;
+    }
+
+    if (Index == 11) {
+        const Hoja& h = libro.HojaN(0);
+        for (int v = 3; !Recorta(h.Texto(2, v)).empty(); ++v)
+            resultado.ListaX.push_back(std::to_string(v) + " " + h.Texto(2, v));
+        for (int v = 5; !Recorta(h.Texto(v, 2)).empty(); ++v)
+            resultado.ListaY.push_back(std::to_string(v) + " " + h.Texto(v, 2));
+        resultado.libro = std::move(libro);
+    } else if (const std::string e = MuestraLibro(resultado.archivo); !e.empty()) {
+        FallaSalida(s, e);
+        return;
+    }
+    s.UI->PanelEstado(3, "Preparado");
+    s.UI->PanelEstado(4, "");
+    resultado.completa = true;
+}
+
+} // namespace orva

@@ -1,0 +1,23 @@
+// Cases dropped, repeated or put into a new order: the data file is rewritten
+// beside itself with whole records (weight, columns and extra zone) and
+// committed together with the header's case count, so that an interruption
+// leaves the old data and count or the new ones, never a case lost or doubled
+// and never a record past the count.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "sesion/sesion.h"
+
+namespace orva {
+
+// The data file becomes the records `orden` names (stored record numbers
+// 1..NumCasos, one per new position, in the new order), and NumCasos the size
+// of `orden`. `descripcion` says what the user did (for a change that an
+// interruption leaves to the next open). Throws on failure: nothing changed, or
+// CambioPendiente (project/cambio_proyecto.h) once the change was decided.
+void ReordenaCasos(Sesion& s, const std::vector<int32_t>& orden, const std::string& descripcion);
+
+} // namespace orva

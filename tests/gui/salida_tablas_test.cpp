@@ -1,0 +1,190 @@
+// The table output from the main window over the fixture project ENCUE: Tabla >
+// Excel after F1, Lineal Hoja Única over rows marked in the navigation list,
+// Tabla > Historial > Excel, and Tabla > Power Point with its chart dialog
+// driven as the user does. The desktop's opener and the presentation generator
+// are stand-ins that write down their arguments.
+#include <QtTest/QtTest>
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+
+#include <unistd.h>
+
+#include "output/frmPPT.h"
+#include "output/salida_excel.h"
+#include "platform/openpyxl.h"
+#include "platform/rutas.h"
+#include "project/parametros.h"
+#include "sesion/sesion.h"
+#include "ventana_prueba.h"
+
+using namespace Qt::StringLiterals;
+using namespace orva;
+
+namespace {
+
+const char* const kLeeHojas = R"PY(
+import sys, openpyxl
+wb = openpyxl.load_workbook(sys.argv[1])
+print('hojas=' + ','.join(wb.sheetnames))
+for ws in wb.worksheets:
+    for row in ws.iter_rows(min_col=1, max_col=2):
+        for c in row:
+            if c.value is not None:
+                print(ws.title + '!' + c.coordinate + '=' + str(c.value).replace('\n', '|'))
+)PY";
+
+struct Ventana : prueba::VentanaConProyecto<> {
+    std::string path;
+    fs::path bin;
+    Ventana() {
+        bin = carpeta.Ruta() / "bin";
+        fs::create_directories(bin);
+        for (const char* n : {"xdg-open", "diapo"}) {
+            prueba::EscribeArchivo(bin / n, std::string("#!/bin/sh\nprintf '%s\\n' \"$@\" >> \"") +
+                                                (bin / (std::string(n) + ".txt")).native() + "\"\n");
+            fs::permissions(bin / n, fs::perms::owner_all);
+        }
+        path = std::getenv("PATH");
+        ::setenv("PATH", (bin.native() + ":" + path).c_str(), 1);
+    }
+    ~Ventana() { ::setenv("PATH", path.c_str(), 1); }
+
+    // Runs a line of the Tablas box with F1, as the user does.
+    void Ejecuta(const QString& texto, const QString& linea) {
+        auto* caja = qobject_cast<QPlainTextEdit*>(w.TextBox(1));
+        caja->setFocus();
+        caja->setPlainText(texto);
+        QTextCursor c = caja->textCursor();
+        c.setPosition(static_cast<int>(caja->toPlainText().indexOf(linea)));
+        caja->setTextCursor(c);
+        w.Accion("MnuSintaxisEjecutar")->trigger();
+    }
+    // What a stand-in was started with (it runs detached: wait for its file).
+    std::string Argumentos(const char* programa) {
+        const fs::path f = bin / (std::string(programa) + ".txt");
+        for (int i = 0; i < 600 && !fs::exists(f); ++i) ::usleep(100000);
+        return prueba::LeeTodo(f);
+    }
+    std::map<std::string, std::string> Libro(const fs::path& ruta) { return prueba::CorrePython(kLeeHojas, {ruta.native()}); }
+};
+
+} // namespace
+
+class SalidaTablasTest : public QObject {
+    Q_OBJECT
+private slots:
+    void tablaExcelGrabaYMuestraElLibro() {
+        Ventana v;
+        QVERIFY(v.cargada);
+        v.Ejecuta(u"T,XN 1,YN 10\n"_s, u"T,XN"_s);
+        QCOMPARE(v.s.MensajeError, std::string());
+        v.w.Accion("MnuTablaExcel")->trigger();
+        QVERIFY2(v.ui.mensajes.empty(), v.ui.UltimoMensaje().c_str());
+        QCOMPARE(v.ui.paneles[3], std::string("Preparado"));
+        const fs::path archivo = RutaSalida(v.s, 1);
+        QCOMPARE(v.Argumentos("xdg-open"), archivo.native() + "\n");
+        const auto hojas = v.Libro(archivo);
+        QCOMPARE(hojas.at("hojas"), std::string("1"));
+        QCOMPARE(hojas.at("1!B4"), std::string("Recomendaria"));
+        QCOMPARE(hojas.at("1!B5"), std::string("Si"));
+    }
+
+    void linealHojaUnicaTomaLasFilasMarcadas() {
+        Ventana v;
+        QVERIFY(v.cargada);
+        v.Ejecuta(u"XN 1\nYN 10\nYN 1\n"_s, u"XN 1"_s);
+        // F4 with nothing selected in the box lists all its lines.
+        auto* caja = qobject_cast<QPlainTextEdit*>(v.w.TextBox(1));
+        QTextCursor c = caja->textCursor();
+        c.clearSelection();
+        caja->setTextCursor(c);
+        v.w.Accion("MnuModuloNavegar")->trigger();
+        auto* fg5 = v.w.findChild<QTableWidget*>(u"Fg5"_s);
+        QVERIFY(fg5 && fg5->isVisible());
+        int y10 = -1, y1 = -1;
+        for (int r = 0; r < fg5->rowCount(); ++r) {
+            const QString c = fg5->item(r, 1) ? fg5->item(r, 1)->text() : QString();
+            if (c.startsWith(u"YN 10"_s)) y10 = r;
+            else if (c.startsWith(u"YN 1"_s)) y1 = r;
+        }
+        QString filas;
+        for (int r = 0; r < fg5->rowCount(); ++r) filas += (fg5->item(r, 1) ? fg5->item(r, 1)->text() : QString()) + u"|"_s;
+        QVERIFY2(y10 >= 0 && y1 >= 0, qPrintable(filas));
+        // The user marks the two Y rows with Ctrl+click.
+        for (int r : {y10, y1}) {
+            const QRect celda = fg5->visualRect(fg5->model()->index(r, 0));
+            QTest::mouseClick(fg5->viewport(), Qt::LeftButton, Qt::ControlModifier, celda.center());
+        }
+        for (int r = 0; r < fg5->rowCount(); ++r) QCOMPARE(v.w.FilaMarcada(5, r), r == y10 || r == y1);
+        v.ui.mensajes.clear();
+        v.w.Accion("MnuVariablesProcesoLinealHoja")->trigger();
+        QVERIFY2(v.ui.mensajes.empty(), v.ui.UltimoMensaje().c_str());
+        QCOMPARE(v.ui.paneles[3], std::string("Preparado"));
+        const auto hojas = v.Libro(RutaSalida(v.s, 1));
+        QCOMPARE(hojas.at("hojas"), std::string("1"));
+        // Both tables, one below the other, each against the X axis the window holds.
+        QCOMPARE(hojas.at("1!B4"), std::string("Recomendaria"));
+        bool sexo = false;
+        for (const auto& [k, val] : hojas) sexo = sexo || (k.rfind("1!B", 0) == 0 && k != "1!B4" && val == "Sexo");
+        QVERIFY(sexo);
+    }
+
+    void historialExcelAbrirYCerrarDesdeElMenu() {
+        Ventana v;
+        QVERIFY(v.cargada);
+        const fs::path ruta = v.carpeta.Ruta() / "historial.xlsx";
+        v.ui.archivosElegidos = {ruta};
+        v.w.Accion("MnuTablaHistorialExcelAbrir")->trigger();
+        QCOMPARE(v.s.Salida.HistorialExcel, TextoDeRuta(ruta));
+        v.Ejecuta(u"T,XN 1,YN 10\n"_s, u"T,XN"_s);
+        v.ui.mensajes.clear();
+        v.w.Accion("MnuTablaExcel")->trigger();
+        QVERIFY2(v.ui.mensajes.empty(), v.ui.UltimoMensaje().c_str());
+        QCOMPARE(v.Libro(ruta).at("hojas"), std::string("Recomendaria"));
+        v.w.Accion("MnuTablaHistorialExcelCerrar")->trigger();
+        QCOMPARE(v.ui.UltimoMensaje(), "Se cerró el historial " + TextoDeRuta(ruta));
+        QCOMPARE(v.s.Salida.HistorialExcel, std::string());
+    }
+
+    void powerPointMuestraElDialogoYGrafica() {
+        Ventana v;
+        QVERIFY(v.cargada);
+        QCOMPARE(GrabaParametro(v.s, "Orvawin_GeneradorPresentaciones", (v.bin / "diapo").native()), std::string());
+        v.Ejecuta(u"T,XN 1,YN 10\n"_s, u"T,XN"_s);
+        bool visto = false;
+        std::string guion;
+        // The dialog is modal: the user's clicks come once it is up.
+        QTimer::singleShot(0, [&] {
+            auto* d = qobject_cast<frmPPT*>(QApplication::activeModalWidget());
+            if (!d) {
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (auto* f = qobject_cast<frmPPT*>(w)) d = f;
+            }
+            if (!d) return;
+            visto = true;
+            QTest::keyClicks(d->Texto_Archivo, u"modelo.ppt"_s);
+            d->ListX->item(1)->setSelected(true);
+            d->ListY->item(0)->setSelected(true);
+            guion = d->Text1->toPlainText().toStdString();
+            QTest::mouseClick(d->Boton_Graficar, Qt::LeftButton);
+            QTest::mouseClick(d->Boton_Salir, Qt::LeftButton);
+        });
+        v.w.Accion("MnuTablaPPT")->trigger();
+        QVERIFY(visto);
+        QVERIFY2(guion.find(" $X 4  \n $Y 5  \n") != std::string::npos, guion.c_str());
+        const fs::path archivo = RutaSalida(v.s, 1);
+        QCOMPARE(v.Argumentos("diapo"), archivo.native() + "\n");
+        const auto hojas = v.Libro(archivo);
+        QCOMPARE(hojas.at("1!A1"), QString::fromStdString(guion).replace(u'\n', u' ').toStdString());
+    }
+};
+
+QTEST_MAIN(SalidaTablasTest)
+#include "salida_tablas_test.moc"
