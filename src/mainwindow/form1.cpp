@@ -38,6 +38,8 @@ form1::form1(Sesion& sesion, QWidget* parent) : QMainWindow(parent), sesion_(ses
     ConectaImportaciones();
     ConectaSalidaTablas();
     ConectaProyecto();
+    ConectaOpciones();
+    ConectaAyuda();
     ConectaElementos();
     ConectaEtiquetas();
     ConectaConfiguracion();
@@ -67,6 +69,7 @@ bool form1::Form_Load() {
     cargando_ = false;
     const double ancho = EntradaDesdeCliente(centro_->width(), centro_->height(), statusBar()->height()).Ancho;
     sesion_.Ventana.PosicionDivisorVertical = sesion_.Ventana.ProporcionDivisorVertical * static_cast<float>(ancho);
+    AplicaAparienciaTexto();
     Form_Resize();
     return true;
 }

@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <array>
+#include <functional>
 #include <map>
 #include <set>
 #include <vector>
@@ -23,6 +24,7 @@ namespace orva {
 
 struct Sesion;
 struct EstadoMenus;
+struct Disposicion;
 class frmDatos;
 class Form2;
 class frmGuardarProyecto;
@@ -61,6 +63,15 @@ public:
     bool ProcesoOcupado() const;
     // The labels viewer (created at its first use, hidden until MÓDULO > Mostrar Estructura).
     frmMostrarEtiquetas* VisorEtiquetas();
+
+    // Appearance, splitters and window placement (form1_opciones.cpp): the text
+    // settings applied to the syntax boxes and the table grid, the modified flags kept.
+    void AplicaAparienciaTexto();
+    // The splitters' handles: 1 Image1 (vertical), 2 Image2 (horizontal).
+    QWidget* Divisor(int numero) const;
+    // The button help (form1_ayuda.cpp): the help at the first mention of the
+    // button row `Tipo` ("" from its start); `Index` does not change it.
+    void VerAyudaBotones(const std::string& Tipo, int16_t Index);
 
 signals:
     // SALIR agreed: the program ends.
@@ -149,6 +160,17 @@ private:
     void MnuArchivoGuardar_Click();
     void MnuArchivoNuevo_Click();
     void BotonPulsado(const std::string& destino);
+    // A click on button `Index` of row `fila`: in the button-help mode the rows
+    // BotVar, BotEle and BotGen show their help instead of running `destino`.
+    void BotonBarra_Click(const std::string& fila, int16_t Index, const std::string& destino);
+    // Wires a menu item to a command that runs unless a long run yields.
+    void ConectaComando(const std::string& nombre, std::function<void()> funcion);
+    void ConectaOpciones();
+    void ConectaAyuda();
+    void ColocaDivisores(const Disposicion& d, double anchoVentana);
+    void SueltaDivisor(int numero, QPoint local);
+    void MnuVentana_Click(int lado);
+    void MuestraAyuda(bool novedades);
 
     Sesion& sesion_;
     std::array<QPointer<QWidget>, 10> cajas_{};
@@ -165,6 +187,10 @@ private:
     std::map<std::string, std::vector<QPushButton*>> botones_;
     int filaPulsadaFg4_ = -1;   // where a Ctrl drag in Fg4 began
     QWidget* centro_ = nullptr;
+    QWidget* Image1_ = nullptr;     // handles of the splitters, over the gaps between the panes
+    QWidget* Image2_ = nullptr;
+    QWidget* Picture1_ = nullptr;   // the bar shown while a splitter is dragged
+    double anchoVentana_ = 0;       // outer width in twips at the last layout
     bool cargando_ = true;      // start-up runs: no layout until it ends
     bool poniendoTexto_ = false;
     bool terminado_ = false;

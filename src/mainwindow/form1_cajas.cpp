@@ -157,6 +157,8 @@ bool form1::eventFilter(QObject* objeto, QEvent* e) {
             if (a->isEnabled() && a->shortcut() == tecla) return true;
     } else if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
+        // Esc in the weighting box stops a running weighting (and passes on).
+        if (caja == 7 && k->key() == Qt::Key_Escape) sesion_.Ventana.DetenerPonderacion = -1;
         std::string t = DeCadenaQt(k->text());
         if (t.size() == 1 && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
             char c = RemapeaTecla(t[0], caja);

@@ -13,6 +13,7 @@
 #include "mainwindow/menus.h"
 #include "mainwindow/procesos.h"
 #include "mainwindow/rotulos.h"
+#include "platform/qt_colores.h"
 #include "platform/qt_texto.h"
 #include "sesion/sesion.h"
 
@@ -27,9 +28,6 @@ QRect Pixeles(const Rectangulo& r) {
     return QRect(px(r.Left), px(r.Top), std::max(0, px(r.Width)), std::max(0, px(r.Height)));
 }
 
-// Windows colours keep red in the low byte.
-QColor ColorWindows(int32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
-
 void ColoreaFijas(QTableWidget* g, QColor color) {
     QPalette p = g->palette();
     p.setColor(QPalette::Base, color);
@@ -42,7 +40,7 @@ void form1::Form_Resize() {
     Sesion& s = sesion_;
     EstadoVentana& v = s.Ventana;
     const bool botones = MuestraBotones(s);
-    const QColor colorBotones = ColorWindows(ColorBotones(s));
+    const QColor colorBotones = QColorDeWindows(ColorBotones(s));
     setWindowTitle(ACadenaQt(TituloVentana(s)));
 
     EntradaDisposicion e = EntradaDesdeCliente(centro_->width(), centro_->height(),
@@ -76,7 +74,7 @@ void form1::Form_Resize() {
     coloca(botones_["BotEle"], d.BotEle);
     coloca(botones_["BotPri"], d.BotPri);
 
-    const QColor titulo = ColorWindows(v.ColorTitulo);
+    const QColor titulo = QColorDeWindows(v.ColorTitulo);
     Fg3_->setGeometry(Pixeles(d.Fg3));
     Fg5_->setGeometry(Pixeles(d.Fg5));
     Fg6_->setGeometry(Pixeles(d.Fg6));
@@ -114,6 +112,7 @@ void form1::Form_Resize() {
     if (!m.MuestraFg4) Fg4_->hide();
     if (!m.MuestraCaja)
         if (QWidget* caja = TextBox(d.CajaVisible)) caja->hide();
+    ColocaDivisores(d, e.Ancho);
     AplicaMenus(m);
     ColocaEtiquetas();
 }

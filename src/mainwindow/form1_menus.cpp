@@ -54,14 +54,18 @@ void form1::ConstruyeMenus() {
     construye(menuBar(), BarraMenus());
 }
 
+void form1::ConectaComando(const std::string& nombre, std::function<void()> funcion) {
+    if (QAction* a = Accion(nombre)) {
+        connect(a, &QAction::triggered, this, [this, funcion = std::move(funcion)] {
+            if (!ProcesoOcupado()) funcion();
+        });
+        conComando_.insert(a);
+    }
+}
+
 void form1::ConectaMenus() {
-    auto conecta = [this](const std::string& nombre, auto funcion) {
-        if (QAction* a = Accion(nombre)) {
-            connect(a, &QAction::triggered, this, [this, funcion] {
-                if (!ProcesoOcupado()) funcion();
-            });
-            conComando_.insert(a);
-        }
+    auto conecta = [this](const std::string& nombre, std::function<void()> funcion) {
+        ConectaComando(nombre, std::move(funcion));
     };
     std::function<void(const std::vector<ItemMenu>&)> modos = [&](const std::vector<ItemMenu>& items) {
         for (const ItemMenu& m : items) {
@@ -95,7 +99,9 @@ void form1::ConstruyeBotones() {
             b->setFont(letra);
             b->hide();
             std::string destino = f.destinos[i];
-            connect(b, &QPushButton::clicked, this, [this, destino] { BotonPulsado(destino); });
+            const auto indice = static_cast<int16_t>(i);
+            connect(b, &QPushButton::clicked, this,
+                    [this, fila = f.nombre, indice, destino] { BotonBarra_Click(fila, indice, destino); });
             fila.push_back(b);
         }
     }

@@ -14,6 +14,7 @@
 #include "builder/lineas_tabla.h"
 #include "mainwindow/form1.h"
 #include "mainwindow/geometria.h"
+#include "platform/qt_colores.h"
 #include "platform/qt_texto.h"
 #include "platform/texto.h"
 #include "sesion/sesion.h"
@@ -27,8 +28,6 @@ namespace orva {
 namespace {
 
 int Px(double twips) { return static_cast<int>(twips / TwipsPorPixel + 0.5); }
-
-QColor ColorWindows(int32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
 // Passes the events of one widget to a function; true from it eats the event.
 class Filtro : public QObject {
@@ -145,8 +144,8 @@ void form1::PintaNavegacion() {
         for (int c = 0; c < 2; ++c) {
             QTableWidgetItem* i = Item(g, fila, c);
             i->setText(ACadenaQt(c == 0 ? f.Etiqueta : f.Comando));
-            i->setForeground(f.ColorTexto < 0 ? textoGrilla : QBrush(ColorWindows(f.ColorTexto)));
-            i->setBackground(f.ColorFondo < 0 ? fondoGrilla : QBrush(ColorWindows(f.ColorFondo)));
+            i->setForeground(f.ColorTexto < 0 ? textoGrilla : QBrush(QColorDeWindows(f.ColorTexto)));
+            i->setBackground(f.ColorFondo < 0 ? fondoGrilla : QBrush(QColorDeWindows(f.ColorFondo)));
             QFont l = letra;
             l.setBold(f.Negrita);
             i->setFont(l);
@@ -179,8 +178,8 @@ void form1::PintaCuadro() {
             const CeldaPlan& celda = p.Celda(r, c);
             QTableWidgetItem* i = Item(g, r, c);
             i->setText(ACadenaQt(celda.Texto));
-            i->setForeground(celda.ColorTexto < 0 ? texto : QBrush(ColorWindows(celda.ColorTexto)));
-            i->setBackground(celda.ColorFondo < 0 ? fondo : QBrush(ColorWindows(celda.ColorFondo)));
+            i->setForeground(celda.ColorTexto < 0 ? texto : QBrush(QColorDeWindows(celda.ColorTexto)));
+            i->setBackground(celda.ColorFondo < 0 ? fondo : QBrush(QColorDeWindows(celda.ColorFondo)));
             QFont l = g->font();
             l.setBold(celda.Negrita);
             i->setFont(l);

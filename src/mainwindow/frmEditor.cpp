@@ -15,6 +15,7 @@
 #include "mainwindow/cajas.h"
 #include "mainwindow/geometria.h"
 #include "mainwindow/visor.h"
+#include "platform/qt_colores.h"
 #include "platform/qt_texto.h"
 #include "platform/texto.h"
 #include "sesion/sesion.h"
@@ -26,8 +27,6 @@ namespace orva {
 namespace {
 
 int Px(double twips) { return static_cast<int>(twips / TwipsPorPixel + 0.5); }
-
-QColor ColorWindows(int32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
 void PonFondo(QTextEdit* t, const QColor& color) {
     QPalette p = t->palette();
@@ -64,7 +63,7 @@ frmEditor::frmEditor(Sesion& s, QWidget* dueno)
     RText1_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     RText1_->setLineWrapMode(QTextEdit::NoWrap);
     RText1_->installEventFilter(this);
-    PonFondo(RText1_, ColorWindows(sesion_.Ventana.ColorTitulo));
+    PonFondo(RText1_, QColorDeWindows(sesion_.Ventana.ColorTitulo));
     capa->addWidget(RText1_);
     setCentralWidget(centro);
     PonGeometria(1000, 500, 6800, 6000);
@@ -205,7 +204,7 @@ bool frmEditor::eventFilter(QObject* objeto, QEvent* e) {
             return true;
         }
         if (e->type() == QEvent::FocusIn) PonFondo(RText1_, Qt::white);
-        if (e->type() == QEvent::FocusOut) PonFondo(RText1_, ColorWindows(sesion_.Ventana.ColorTitulo));
+        if (e->type() == QEvent::FocusOut) PonFondo(RText1_, QColorDeWindows(sesion_.Ventana.ColorTitulo));
     }
     return QMainWindow::eventFilter(objeto, e);
 }

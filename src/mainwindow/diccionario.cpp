@@ -1,0 +1,156 @@
+#include "mainwindow/diccionario.h"
+
+#include "mainwindow/procesos.h"
+#include "platform/interaccion.h"
+#include "platform/libro.h"
+#include "platform/libro_archivos.h"
+#include "platform/rutas.h"
+#include "platform/texto.h"
+#include "sesion/sesion.h"
+#include "tables/navegacion.h"
+
+namespace orva {
+
+namespace {
+
+constexpr const char* kSinDiccionario = "No ha abierto ningún diccionario";
+
+// The folder where the chooser opens: the project's, unless it is the remote
+// data-entry folder or this window's own; then beside the last local project.
+fs::path CarpetaInicialDiccionario(const Sesion& s) {
+    const auto& p = s.Proyecto;
+    fs::path carpeta = p.CarpetaProyecto;
+    if (carpeta == p.Carpetas.CarpetaIngreso || carpeta == p.Carpetas.CarpetaAuxiliar) {
+        std::error_code ec;
+        if (!p.CarpetaLocal.empty() && fs::is_directory(p.CarpetaLocal, ec))
+            carpeta = p.CarpetaLocal.parent_path();
+    }
+    return carpeta;
+}
+
+void RehaceNavegacion(Sesion& s) {
+    if (s.Ventana.ProcesoActual == ProcesoNavegacion) GeneraMenuNavegacion(s);
+}
+
+} // namespace
+
+std::string LeeHojaDiccionario(const Hoja& hoja, DiccionarioLeido& d) {
+    d = DiccionarioLeido{};
+    const int filas = hoja.UltimaFila();
+    const int columnas = hoja.UltimaColumna();
+    for (int f = 1; f <= filas; ++f) {
+        // Cells come as the sheet holds them: no quoting of a text export to undo.
+        const std::string frase = Recorta(hoja.Texto(f, 1));
+        const std::string traduccion = columnas >= 2 ? Recorta(hoja.Texto(f, 2)) : "";
+        for (int c = 3; c <= columnas; ++c) {
+            const std::string otra = Recorta(hoja.Texto(f, c));
+            if (!otra.empty())
+                return frase + "\n" + traduccion + "\n" + otra + "\n" +
+                       "El diccionario tiene que tener a lo sumo dos columnas";
+        }
+        if (frase.empty() && !traduccion.empty())
+            return frase + "\n" + traduccion + "\n" + "No puede haber una frase nula con traducción";
+        if (frase.empty()) continue;
+        if (traduccion.empty()) {
+            d.sinTraduccion.push_back(frase);
+        } else {
+            d.frases.push_back(frase);
+            d.traducciones.push_back(traduccion);
+        }
+    }
+    if (d.frases.size() == 1) {
+        d.frases.emplace_back();
+        d.traducciones.emplace_back();
+    }
+    return "";
+}
+
+bool CargaDiccionario(Sesion& s, const fs::path& ruta) {
+    Libro libro;
+    if (std::string e = AbreLibro(ruta, libro); !e.empty()) {
+        s.UI->Mensaje(e);
+        return false;
+    }
+    if (libro.NumHojas() != 1) {
+        s.UI->Mensaje("El diccionario tiene que tener sólo una hoja");
+        return false;
+    }
+    // Read into a dictionary of its own and put in place only once every row
+    // has read, so that a bad row never leaves half a dictionary in use.
+    DiccionarioLeido d;
+    if (std::string e = LeeHojaDiccionario(libro.HojaN(0), d); !e.empty()) {
+        s.UI->Mensaje(e);
+        return false;
+    }
+    auto& v = s.Ventana;
+    v.Diccionario[0] = std::move(d.frases);
+    v.Diccionario[1] = std::move(d.traducciones);
+    v.FrasesSinTraduccion = std::move(d.sinTraduccion);
+    v.FrasesFaltantes.assign(1, "");
+    return true;
+}
+
+bool HayDiccionario(const Sesion& s) {
+    return std::min(s.Ventana.Diccionario[0].size(), s.Ventana.Diccionario[1].size()) > 1;
+}
+
+void MnuDiccionarioAbrir(Sesion& s) {
+    fs::path inicial = CarpetaInicialDiccionario(s);
+    fs::path elegido;
+    for (;;) {
+        if (!s.UI->EligeArchivoAbrir("Abrir Diccionario", "*.xls;*.xlsx |*.xls;*.xlsx", inicial, elegido)) return;
+        std::error_code ec;
+        if (fs::exists(elegido, ec)) break;
+        s.UI->Mensaje("No existe " + TextoDeRuta(elegido));
+        inicial = elegido.parent_path();
+    }
+    if (CargaDiccionario(s, elegido)) RehaceNavegacion(s);
+}
+
+void MnuDiccionarioCerrar(Sesion& s) {
+    if (!HayDiccionario(s)) {
+        s.UI->Mensaje(kSinDiccionario);
+        return;
+    }
+    s.Ventana.Diccionario[0].assign(1, "");
+    s.Ventana.Diccionario[1].assign(1, "");
+    RehaceNavegacion(s);
+}
+
+bool TextoFrasesFaltantes(Sesion& s, std::string& texto) {
+    texto.clear();
+    if (!HayDiccionario(s)) {
+        s.UI->Mensaje(kSinDiccionario);
+        return false;
+    }
+    const auto& f = s.Ventana.FrasesFaltantes;
+    for (size_t i = 0; i < f.size(); ++i) texto += (i ? "\r\n" : "") + f[i];
+    return true;
+}
+
+bool TextoDiccionario(Sesion& s, std::string& texto) {
+    texto.clear();
+    if (!HayDiccionario(s)) {
+        s.UI->Mensaje(kSinDiccionario);
+        return false;
+    }
+    const std::string raya(35, '-');
+    auto linea = [&texto](const std::string& l) { texto += l + "\r\n"; };
+    linea("");
+    linea(raya);
+    linea("Frases SÍ traducidas");
+    linea(raya);
+    linea("");
+    const auto& v = s.Ventana;
+    const size_t n = std::min(v.Diccionario[0].size(), v.Diccionario[1].size());
+    for (size_t j = 1; j < n; ++j) linea(v.Diccionario[0][j] + " > " + v.Diccionario[1][j]);
+    linea("");
+    linea(raya);
+    linea("Frases NO traducidas");
+    linea(raya);
+    linea("");
+    for (size_t i = 1; i < v.FrasesSinTraduccion.size(); ++i) linea(v.FrasesSinTraduccion[i]);
+    return true;
+}
+
+} // namespace orva

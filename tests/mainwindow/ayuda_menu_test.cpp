@@ -1,0 +1,182 @@
+// Help files fetched once from a loopback server (a 200, a 404, a cut body, a
+// blank file and the server's not-found page), the help file and section per
+// mode, and the remote assistance with a good and a bad digest.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <sys/stat.h>
+
+#include "comun/prueba.h"
+#include "comun/rutas_descarga.h"
+#include "mainwindow/ayuda_menu.h"
+#include "mainwindow/procesos.h"
+#include "platform/resumen.h"
+#include "platform/rutas.h"
+#include "platform/texto.h"
+#include "project/parametros.h"
+
+namespace orva::prueba {
+namespace {
+
+class AyudaMenu : public ConSesion {
+protected:
+    void SetUp() override {
+        s.Proyecto.Carpetas.CarpetaTrabajo = carpeta.Ruta() / "Trabajo";
+        s.Proyecto.Carpetas.CarpetaParametros = carpeta.Ruta() / "Parametros";
+        fs::create_directories(s.Proyecto.Carpetas.CarpetaTrabajo);
+        fs::create_directories(s.Proyecto.Carpetas.CarpetaParametros);
+    }
+    void Fija(const std::string& clave, const std::string& valor) { ASSERT_EQ(GrabaParametro(s, clave, valor), ""); }
+    std::vector<std::string> Mensajes() const {
+        std::vector<std::string> m;
+        for (const auto& x : ui.mensajes) m.push_back(x.texto);
+        return m;
+    }
+};
+
+TEST_F(AyudaMenu, ArchivoYSeccionPorModo) {
+    struct {
+        int16_t modo;
+        const char* seccion;
+    } secciones[] = {{ProcesoTablas, "* Tablas"},         {ProcesoExportacion, "* Exportar"},
+                     {ProcesoEdicion, "* Edición"},       {ProcesoLimpieza, "* Limpieza de datos"},
+                     {ProcesoImportacion, "* Importar"},  {ProcesoPonderacion, "* Ponderación"},
+                     {ProcesoSecuenciador, "* Secuenciador"}, {ProcesoInicio, "* Novedades"},
+                     {ProcesoNavegacion, "* Novedades"},  {ProcesoMultivariados, "* Novedades"},
+                     {ProcesoNinguno, "* Novedades"}};
+    for (const auto& c : secciones) EXPECT_EQ(SeccionAyuda(c.modo), c.seccion) << c.modo;
+    s.Ventana.ProcesoActual = ProcesoTablas;
+    EXPECT_EQ(ArchivoAyudaMenu(s, false), ArchivoAyudaMenu(s, true));
+    EXPECT_EQ(ArchivoAyudaMenu(s, false).rfind("orvawin_ayuda_", 0), 0u);
+    s.Ventana.ProcesoActual = ProcesoNavegacion;
+    EXPECT_EQ(ArchivoAyudaMenu(s, false), "orvawin_ayuda_tablas.rtf");
+    EXPECT_EQ(ArchivoAyudaMenu(s, true), "orvawin_ayuda_tablas_v6_10_16.rtf");
+}
+
+TEST_F(AyudaMenu, LaAyudaSeTraeUnaVezYNuncaSeGuardaUnaRespuestaMala) {
+    ServidorPrueba sv;
+    PonRutas(sv);
+    std::atomic<int> pedidos{0};
+    auto& r = sv.Rutas();
+    r.Get("/download/buena.rtf", [&](const httplib::Request&, httplib::Response& res) {
+        ++pedidos;
+        res.set_content("{\\rtf1 * Tablas\\par}", "application/rtf");
+    });
+    r.Get("/download/blanca.rtf", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("  \r\n\t ", "application/rtf");
+    });
+    r.Get("/download/pagina.rtf", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("<html><body>No se encuentra la p\xC3\xA1gina</body></html>", "text/html; charset=utf-8");
+    });
+    r.Get("/download/cortada.rtf", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content_provider(2048, "application/rtf", [](size_t, size_t, httplib::DataSink& sink) {
+            sink.write(Cuerpo(1024).data(), 1024);
+            return false;
+        });
+    });
+    Fija("Orvawin_ServidorPrincipal", sv.Anfitrion());
+    const fs::path trabajo = s.Proyecto.Carpetas.CarpetaTrabajo;
+
+    fs::path ruta;
+    ASSERT_TRUE(TraeArchivoAyuda(s, "buena.rtf", "Ayuda no disponible", ruta));
+    EXPECT_EQ(ruta, trabajo / "buena.rtf");
+    EXPECT_EQ(s.Red.UrlDescarga, sv.Anfitrion() + "/download/buena.rtf");
+    EXPECT_EQ(LeeTodo(ruta), "{\\rtf1 * Tablas\\par}");
+    // The second request uses the copy in the work folder.
+    ASSERT_TRUE(TraeArchivoAyuda(s, "buena.rtf", "Ayuda no disponible", ruta));
+    EXPECT_EQ(pedidos.load(), 1);
+    EXPECT_TRUE(ui.mensajes.empty());
+
+    struct {
+        const char* nombre;
+        const char* noEncontrado;
+        const char* mensaje;
+    } malas[] = {
+        {"no_hay.rtf", "Ayuda no disponible", "Ayuda no disponible"},          // 404
+        {"cortada.rtf", "Ayuda no disponible", "Ayuda no disponible"},         // the body stops half-way
+        {"blanca.rtf", "Ayuda no disponible", "Ayuda no disponible"},          // blanks only
+        {"pagina.rtf", "Ayuda no disponible", "Ayuda no disponible"},          // the not-found page
+        {"blanca.rtf", "Archivo no encontrado", "Archivo no encontrado"},      // the button help's message
+    };
+    for (const auto& c : malas) {
+        ui.mensajes.clear();
+        EXPECT_FALSE(TraeArchivoAyuda(s, c.nombre, c.noEncontrado, ruta)) << c.nombre;
+        EXPECT_EQ(Mensajes(), std::vector<std::string>{c.mensaje}) << c.nombre;
+        EXPECT_FALSE(fs::exists(trabajo / c.nombre)) << c.nombre;
+    }
+    // A file already in the work folder is shown without the network.
+    EscribeArchivo(trabajo / "local.rtf", "* Novedades");
+    Fija("Orvawin_ServidorPrincipal", "127.0.0.1:" + std::to_string(PuertoCerrado()));
+    ui.mensajes.clear();
+    EXPECT_TRUE(TraeArchivoAyuda(s, "local.rtf", "Ayuda no disponible", ruta));
+    EXPECT_TRUE(ui.mensajes.empty());
+    EXPECT_FALSE(TraeArchivoAyuda(s, "otra.rtf", "Ayuda no disponible", ruta));
+    EXPECT_EQ(Mensajes(), std::vector<std::string>{"Ayuda no disponible"});
+}
+
+class AsistenciaRemota : public AyudaMenu {
+protected:
+    const std::string programa = "#!/bin/sh\necho corrio > \"$0.corrio\"\n";
+    const fs::path local() const { return s.Proyecto.Carpetas.CarpetaTrabajo / "tw.exe"; }
+};
+
+TEST_F(AsistenciaRemota, SoloCorreElProgramaConSuDigesto) {
+    ServidorPrueba sv(true);
+    std::atomic<int> pedidos{0};
+    sv.Rutas().Get("/tw", [&](const httplib::Request&, httplib::Response& res) {
+        ++pedidos;
+        res.set_content(programa, "application/octet-stream");
+    });
+    Fija("Orvawin_CertificadosDescarga", TextoDeRuta(ServidorPrueba::Certificado()));
+
+    // Without the settings the command is not available; Cancel asks nothing more.
+    ui.respuestas = {Respuesta::Aceptar};
+    MnuAyudaAsistencia(s);
+    ASSERT_EQ(ui.mensajes.size(), 2u);
+    EXPECT_EQ(ui.mensajes[0].texto, "Antes de utilizar esta opción comuníquese con Soporte ORVA");
+    EXPECT_EQ(ui.mensajes[0].botones, Botones::AceptarCancelar);
+    EXPECT_EQ(ui.mensajes[0].defecto, 1);
+    EXPECT_NE(ui.mensajes[1].texto.find("no está disponible"), std::string::npos);
+
+    Fija("Orvawin_AsistenciaRemota", sv.Base() + "/tw");
+    Fija("Orvawin_AsistenciaRemotaSha256", Sha256Hex(programa));
+    ui.mensajes.clear();
+    ui.respuestas = {Respuesta::Cancelar};
+    MnuAyudaAsistencia(s);
+    EXPECT_EQ(pedidos.load(), 0);
+
+    // A bad digest: the download is deleted and never run.
+    Fija("Orvawin_AsistenciaRemotaSha256", Sha256Hex(programa + " "));
+    ui.respuestas = {Respuesta::Aceptar};
+    MnuAyudaAsistencia(s);
+    EXPECT_EQ(pedidos.load(), 1);
+    EXPECT_FALSE(fs::exists(local()));
+
+    // Plain HTTP is not accepted for a program.
+    ServidorPrueba http;
+    http.Rutas().Get("/tw", [&](const httplib::Request&, httplib::Response& res) { res.set_content(programa, "text/plain"); });
+    Fija("Orvawin_AsistenciaRemota", http.Base() + "/tw");
+    Fija("Orvawin_AsistenciaRemotaSha256", Sha256Hex(programa));
+    ui.respuestas = {Respuesta::Aceptar};
+    MnuAyudaAsistencia(s);
+    EXPECT_FALSE(fs::exists(local()));
+
+    // The good digest (in capitals too): made executable for this user only and started.
+    Fija("Orvawin_AsistenciaRemota", sv.Base() + "/tw");
+    Fija("Orvawin_AsistenciaRemotaSha256", Mayusculas(Sha256Hex(programa)));
+    ui.respuestas = {Respuesta::Aceptar};
+    ui.mensajes.clear();
+    MnuAyudaAsistencia(s);
+    ASSERT_TRUE(fs::exists(local()));
+    struct stat st {};
+    ASSERT_EQ(::stat(local().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_EQ(ui.mensajes.size(), 1u);
+    // The program runs on its own; it leaves its mark beside itself.
+    const fs::path marca = local().string() + ".corrio";
+    for (int i = 0; i < 6000 && !fs::exists(marca); ++i) ::usleep(10000);
+    EXPECT_EQ(LeeTodo(marca), "corrio\n");
+}
+
+} // namespace
+} // namespace orva::prueba

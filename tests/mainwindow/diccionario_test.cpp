@@ -1,0 +1,167 @@
+// The translation dictionary: workbooks written by openpyxl and a 97-2003
+// fixture, the rows that stop the loading (the dictionary in use stays whole),
+// the lists shown by Mostrar and Completar, and their use by the translation.
+#include <gtest/gtest.h>
+
+#include "comun/prueba.h"
+#include "mainwindow/diccionario.h"
+#include "mainwindow/procesos.h"
+#include "platform/openpyxl.h"
+#include "project/traduccion.h"
+
+namespace orva::prueba {
+namespace {
+
+// Writes a one-sheet workbook; each row is a Python tuple (None for an empty cell).
+fs::path LibroOpenpyxl(const fs::path& ruta, const std::string& filas, int hojas = 1) {
+    CorrePython(R"PY(
+import sys, openpyxl
+wb = openpyxl.Workbook()
+ws = wb.active
+for fila in )PY" + filas + R"PY(:
+    ws.append(list(fila))
+for i in range(1, int(sys.argv[2])):
+    wb.create_sheet('Otra%d' % i)
+wb.save(sys.argv[1])
+)PY",
+                {ruta.native(), std::to_string(hojas)});
+    return ruta;
+}
+
+class Diccionario : public ConSesion {
+protected:
+    void SetUp() override {
+        s.Proyecto.Carpetas.CarpetaTrabajo = carpeta.Ruta() / "Trabajo";
+        fs::create_directories(s.Proyecto.Carpetas.CarpetaTrabajo);
+    }
+    const std::vector<std::string>& Frases() const { return s.Ventana.Diccionario[0]; }
+    const std::vector<std::string>& Traducciones() const { return s.Ventana.Diccionario[1]; }
+    std::string UltimoMensaje() const { return ui.mensajes.empty() ? "" : ui.mensajes.back().texto; }
+};
+
+TEST_F(Diccionario, LibroDeOpenpyxlSeCargaYTraduce) {
+    const fs::path libro = LibroOpenpyxl(carpeta.Ruta() / "dic.xlsx", R"PY([
+  ('Total', 'Total general'),
+  (None, None),
+  ('  Marca ', ' Brand '),
+  ('"Citado"', 'Con ""comillas""'),
+  ('Sin traducción', None),
+  (12, 'doce'),
+])PY");
+    ASSERT_TRUE(CargaDiccionario(s, libro)) << UltimoMensaje();
+    EXPECT_EQ(Frases(), (std::vector<std::string>{"", "Total", "Marca", "\"Citado\"", "12"}));
+    // The cells are read as the sheet holds them: quotes are part of the text.
+    EXPECT_EQ(Traducciones(), (std::vector<std::string>{"", "Total general", "Brand", "Con \"\"comillas\"\"", "doce"}));
+    EXPECT_EQ(s.Ventana.FrasesSinTraduccion, (std::vector<std::string>{"", "Sin traducción"}));
+
+    EXPECT_EQ(TraduceTexto(s, "  total"), "  Total general");
+    EXPECT_EQ(TraduceTexto(s, "Marca @neto"), "Brand @neto");
+    EXPECT_EQ(TraduceTexto(s, "sin TRADUCCIÓN"), "sin TRADUCCIÓN");
+    EXPECT_EQ(TraduceTexto(s, "Mujeres"), "Mujeres");
+
+    std::string texto;
+    ASSERT_TRUE(TextoFrasesFaltantes(s, texto));
+    EXPECT_EQ(texto, "\r\nMujeres");
+    ASSERT_TRUE(TextoDiccionario(s, texto));
+    const std::string raya(35, '-');
+    EXPECT_EQ(texto, "\r\n" + raya + "\r\nFrases SÍ traducidas\r\n" + raya + "\r\n\r\n" +
+                         "Total > Total general\r\nMarca > Brand\r\n\"Citado\" > Con \"\"comillas\"\"\r\n12 > doce\r\n" +
+                         "\r\n" + raya + "\r\nFrases NO traducidas\r\n" + raya + "\r\n\r\nSin traducción\r\n");
+}
+
+TEST_F(Diccionario, UnaFilaMalaDejaElDiccionarioAnterior) {
+    ASSERT_TRUE(CargaDiccionario(s, LibroOpenpyxl(carpeta.Ruta() / "bueno.xlsx", "[('Total', 'Total general'), ('Hombre', None)]")));
+    EXPECT_EQ(TraduceTexto(s, "Mujeres"), "Mujeres");   // collected
+    const auto diccionario = s.Ventana.Diccionario;
+    const auto sinTraduccion = s.Ventana.FrasesSinTraduccion;
+    const auto faltantes = s.Ventana.FrasesFaltantes;
+
+    struct Caso {
+        const char* filas;
+        std::string mensaje;
+    } casos[] = {
+        {"[('Sexo', 'Sex'), ('Edad', 'Age', 'Alter'), ('Zona', 'Area')]",
+         "Edad\nAge\nAlter\nEl diccionario tiene que tener a lo sumo dos columnas"},
+        {"[('Sexo', 'Sex'), (None, 'Age')]", "\nAge\nNo puede haber una frase nula con traducción"},
+        {"[('Sexo', 'Sex'), ('Edad', None, None, 'x')]",
+         "Edad\n\nx\nEl diccionario tiene que tener a lo sumo dos columnas"},
+    };
+    int n = 0;
+    for (const Caso& c : casos) {
+        const fs::path malo = LibroOpenpyxl(carpeta.Ruta() / ("malo" + std::to_string(++n) + ".xlsx"), c.filas);
+        EXPECT_FALSE(CargaDiccionario(s, malo)) << c.filas;
+        EXPECT_EQ(UltimoMensaje(), c.mensaje) << c.filas;
+        // Nothing of the bad workbook is in use: the previous dictionary stays whole.
+        EXPECT_EQ(s.Ventana.Diccionario, diccionario) << c.filas;
+        EXPECT_EQ(s.Ventana.FrasesSinTraduccion, sinTraduccion);
+        EXPECT_EQ(s.Ventana.FrasesFaltantes, faltantes);
+    }
+    EXPECT_EQ(TraduceTexto(s, "Total"), "Total general");
+    EXPECT_EQ(TraduceTexto(s, "Sexo"), "Sexo");
+
+    // Several sheets are refused before anything changes.
+    EXPECT_FALSE(CargaDiccionario(s, LibroOpenpyxl(carpeta.Ruta() / "dos.xlsx", "[('Sexo', 'Sex')]", 2)));
+    EXPECT_EQ(UltimoMensaje(), "El diccionario tiene que tener sólo una hoja");
+    EXPECT_FALSE(CargaDiccionario(s, Fixtures() / "libros" / "diccionario.xls"));
+    EXPECT_EQ(UltimoMensaje(), "El diccionario tiene que tener sólo una hoja");
+    EXPECT_EQ(s.Ventana.Diccionario, diccionario);
+}
+
+TEST_F(Diccionario, LibroXlsReemplazaAlAnterior) {
+    ASSERT_TRUE(CargaDiccionario(s, LibroOpenpyxl(carpeta.Ruta() / "a.xlsx", "[('Sexo', 'Sex')]")));
+    TraduceTexto(s, "Mujeres");
+    ASSERT_TRUE(CargaDiccionario(s, Fixtures() / "libros" / "diccionario_una_hoja.xls")) << UltimoMensaje();
+    EXPECT_EQ(Frases(), (std::vector<std::string>{"", "Año", "Niño", "Marca", "Total"}));
+    EXPECT_EQ(Traducciones(), (std::vector<std::string>{"", "Year", "Child", "Brand", "Total general"}));
+    EXPECT_EQ(s.Ventana.FrasesSinTraduccion, (std::vector<std::string>{"", "Sin traducción"}));
+    EXPECT_EQ(s.Ventana.FrasesFaltantes, (std::vector<std::string>{""}));
+    EXPECT_EQ(TraduceTexto(s, "AÑO"), "Year");
+    EXPECT_EQ(TraduceTexto(s, "Sexo"), "Sexo");
+}
+
+TEST_F(Diccionario, SinFilasTraducidasCuentaComoAbierto) {
+    ASSERT_TRUE(CargaDiccionario(s, LibroOpenpyxl(carpeta.Ruta() / "v.xlsx", "[('Hombre', None)]")));
+    EXPECT_TRUE(HayDiccionario(s));
+    std::string texto;
+    ASSERT_TRUE(TextoFrasesFaltantes(s, texto));
+    EXPECT_EQ(texto, "");   // nothing translated yet
+    EXPECT_EQ(TraduceTexto(s, "Mujeres"), "Mujeres");
+    ASSERT_TRUE(TextoDiccionario(s, texto));
+    EXPECT_NE(texto.find("\r\n\r\n > \r\n\r\n"), std::string::npos) << texto;
+
+    // Cerrar keeps the lists; then the three commands say there is no dictionary.
+    MnuDiccionarioCerrar(s);
+    EXPECT_FALSE(HayDiccionario(s));
+    EXPECT_EQ(s.Ventana.FrasesFaltantes, (std::vector<std::string>{"", "Mujeres"}));
+    ui.mensajes.clear();
+    MnuDiccionarioCerrar(s);
+    EXPECT_FALSE(TextoFrasesFaltantes(s, texto));
+    EXPECT_FALSE(TextoDiccionario(s, texto));
+    ASSERT_EQ(ui.mensajes.size(), 3u);
+    for (const auto& m : ui.mensajes) EXPECT_EQ(m.texto, "No ha abierto ningún diccionario");
+}
+
+TEST_F(Diccionario, AbrirPreguntaOtraVezPorUnArchivoQueNoExiste) {
+    s.Proyecto.CarpetaProyecto = carpeta.Ruta() / "proyecto";
+    ui.archivosElegidos = {carpeta.Ruta() / "no_hay.xls", Fixtures() / "libros" / "diccionario_una_hoja.xls"};
+    MnuDiccionarioAbrir(s);
+    ASSERT_EQ(ui.selectores.size(), 2u);
+    EXPECT_EQ(ui.selectores[0].titulo, "Abrir Diccionario");
+    EXPECT_EQ(ui.selectores[0].inicial, s.Proyecto.CarpetaProyecto);
+    ASSERT_EQ(ui.mensajes.size(), 1u);
+    EXPECT_EQ(ui.mensajes[0].texto, "No existe " + (carpeta.Ruta() / "no_hay.xls").string());
+    EXPECT_TRUE(HayDiccionario(s));
+
+    // From this window's own folder the chooser starts beside the last local project.
+    s.Proyecto.CarpetaProyecto = s.Proyecto.Carpetas.CarpetaAuxiliar = carpeta.Ruta() / "ventana";
+    s.Proyecto.CarpetaLocal = carpeta.Ruta() / "locales" / "ENCUE";
+    fs::create_directories(s.Proyecto.CarpetaLocal);
+    ui.archivosElegidos = {std::nullopt};
+    const auto antes = s.Ventana.Diccionario;
+    MnuDiccionarioAbrir(s);
+    EXPECT_EQ(ui.selectores.back().inicial, carpeta.Ruta() / "locales");
+    EXPECT_EQ(s.Ventana.Diccionario, antes);
+}
+
+} // namespace
+} // namespace orva::prueba
