@@ -46,6 +46,8 @@ struct Ganchos {
     // The cleaning run from the current case (mode 0..3; the columns to list in a report).
     std::function<void(Sesion&, int16_t modo, const std::vector<int32_t>& columnas)> EjecutaClean;
     std::function<void(Sesion&)> LimpiezaAutomatica;           // Limpieza > Automática
+    // A finished workbook shown to the user (the desktop's spreadsheet program).
+    std::function<void(Sesion&, const fs::path&)> MuestraLibro;
 };
 
 struct Sesion {
