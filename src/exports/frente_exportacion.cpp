@@ -6,6 +6,7 @@
 #include "cleaning/frente_proceso.h"
 #include "exports/excel.h"
 #include "exports/spss.h"
+#include "exports/texto_caracteres.h"
 #include "exports/texto_mapa.h"
 #include "platform/archivos.h"
 #include "platform/rutas.h"
@@ -27,7 +28,7 @@ struct Exportador {
     void (*exporta)(Sesion&);
 };
 constexpr Exportador kExportadores[] = {
-    {"EXCEL", ExportarExcel}, {"SPSS", ExportarSPSS}, {"SPS", ExportarSPS}, {"TEXTO", nullptr}, {"DATOS", ExportarTextoMapa},
+    {"EXCEL", ExportarExcel}, {"SPSS", ExportarSPSS}, {"SPS", ExportarSPS}, {"TEXTO", ExportarTexto}, {"DATOS", ExportarTextoMapa},
 };
 
 void NoRealizada(Sesion& s) {

@@ -43,7 +43,7 @@ TEST_F(FrenteExportacion, LaSalidaEligeLaExportacion) {
         {"Y 1\nSALIDA SPS", "", "SPS", {}},
         {"Y 1", "", "EXCEL", {}},
         {"SALIDA Datos\nY 1", "", "DATOS", {}},
-        {"SALIDA texto\nY 1", "", "", {"La exportación texto aún no está disponible en esta versión de ORVAwin."}},
+        {"SALIDA texto\nY 1", "", "TEXTO", {}},
         {"salida Textos\nY 1", "", "", {noValido, "Exportación no realizada"}},
         {"SALIDA SPS\nY 1", "SALIDA SPS", "", {"Comando SALIDA repetido", "Exportación no realizada"}},
         {"SALIDA SPS\nY 1\n}", "", "", {"Bloque llave no abierto", "Exportación no realizada"}},
