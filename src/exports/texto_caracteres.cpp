@@ -76,13 +76,6 @@ bool LeeTramos(Sesion& s, const std::string& enunciado, const std::string& posic
     return true;
 }
 
-// ARCHIVO as written, its escaped backslashes restored.
-std::string SinEscapes(std::string texto) {
-    for (int k = 1; k <= 255; ++k)
-        texto = Reemplaza(texto, "@a" + std::to_string(k) + " ", std::string{'\\', static_cast<char>(k)});
-    return texto;
-}
-
 bool LeePlanTexto(Sesion& s, const SentenciasExportacion& sentencias, PlanTexto& plan) {
     const auto& comandos = sentencias.Comandos;
     const size_t hasta = sentencias.Ultima > 0 ? static_cast<size_t>(sentencias.Ultima) : comandos.size();
@@ -93,7 +86,7 @@ bool LeePlanTexto(Sesion& s, const SentenciasExportacion& sentencias, PlanTexto&
             if (plan.Multip) return RechazaExportacion(s, "EL COMANDO 'MULTIP DEBE DEFINIRSE SOLO UNA VEZ'");
             plan.Multip = true;
         } else if (Mayusculas(t.substr(0, 7)) == "ARCHIVO") {
-            plan.Archivo = SinEscapes(Recorta(Medio(t, 8)));
+            plan.Archivo = Recorta(Medio(t, 8));
             plan.HayArchivo = true;
         } else if (palabra == "F") {
             Grupo g{'F', !Recorta(Medio(t, 2)).empty(), {}};
@@ -182,13 +175,6 @@ bool Linea(Sesion& s, const PlanTexto& plan, const Grupo& g, const std::vector<s
     return true;
 }
 
-fs::path RutaSalida(const Sesion& s, const std::string& archivo) {
-    if (archivo.find('\\') == std::string::npos && archivo.find('/') == std::string::npos)
-        return s.Proyecto.CarpetaProyecto / RutaDeTexto(archivo);
-    const fs::path ruta = RutaDeTexto(Reemplaza(archivo, "\\", "/"));
-    return ruta.is_relative() ? s.Proyecto.CarpetaProyecto / ruta : ruta;
-}
-
 } // namespace
 
 void ExportarTexto(Sesion& s) {
@@ -202,7 +188,7 @@ void ExportarTexto(Sesion& s) {
 
         fs::path destino;
         if (plan.HayArchivo) {
-            destino = RutaSalida(s, plan.Archivo);
+            destino = RutaArchivoExportacion(s, plan.Archivo);
             std::error_code ec;
             if (fs::exists(destino, ec) &&
                 !s.UI->Pregunta("El archivo " + TextoDeRuta(destino) + " ya existe.\n¿Desea reemplazarlo?", false))
