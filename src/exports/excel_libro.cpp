@@ -5,8 +5,6 @@
 // a number; texts (the fields of YA columns among them: "007", "1-2") stay texts.
 #include "exports/excel.h"
 
-#include <random>
-
 #include "exports/frente_exportacion.h"
 #include "platform/libro_archivos.h"
 #include "platform/numeros.h"
@@ -179,10 +177,7 @@ void ExportarExcel(Sesion& s) {
         s.UI->PanelEstado(3, "Graba hoja Matriz");
         Libro libro;
         LlenaLibroExcel(s, columnas, matriz, plan.Opciones, libro);
-        const fs::path ruta = s.Proyecto.Carpetas.CarpetaTrabajo /
-                              RutaDeTexto(s.Proyecto.CodigoProyecto + " " +
-                                          TextoEntero(std::uniform_int_distribution<int>(0, 999999)(s.Aleatorio)) +
-                                          ".xlsx");
+        const fs::path ruta = BaseArchivoTrabajo(s).concat(".xlsx");
         if (const std::string error = GrabaLibro(libro, ruta); !error.empty()) {
             RechazaExportacion(s, error);
             return;

@@ -1,6 +1,7 @@
 #include "exports/plan_exportacion.h"
 
 #include <exception>
+#include <random>
 
 #include "cleaning/frente_proceso.h"
 #include "platform/archivos.h"
@@ -131,6 +132,11 @@ bool PreparaFiltro(Sesion& s, const std::string& texto) {
     if (s.MensajeError.empty()) CompilaFiltros(s, filtro);
     if (!s.MensajeError.empty()) return RechazaExportacion(s, s.MensajeError);
     return true;
+}
+
+fs::path BaseArchivoTrabajo(Sesion& s) {
+    const int n = std::uniform_int_distribution<int>(0, 999999)(s.Aleatorio);
+    return s.Proyecto.Carpetas.CarpetaTrabajo / RutaDeTexto(s.Proyecto.CodigoProyecto + " " + TextoEntero(n));
 }
 
 fs::path RutaArchivoExportacion(const Sesion& s, const std::string& archivo) {

@@ -73,6 +73,10 @@ bool PreparaFiltro(Sesion& s, const std::string& texto);
 // lies in the project folder, a relative path is taken from there ("\\" or "/").
 std::filesystem::path RutaArchivoExportacion(const Sesion& s, const std::string& archivo);
 
+// "<CarpetaTrabajo>/<code> <n>": the stem of a result file of the work folder, n
+// drawn from 0 to 999999.
+std::filesystem::path BaseArchivoTrabajo(Sesion& s);
+
 // How the local statements (those of the selection that begin with "Y") read.
 struct FormaLocales {
     // The kind is the first two characters with a blank appended ("Y ", "YS" ...)

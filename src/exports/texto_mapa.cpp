@@ -1,7 +1,6 @@
 #include "exports/texto_mapa.h"
 
 #include <cmath>
-#include <random>
 
 #include "exports/plan_exportacion.h"
 #include "platform/archivos.h"
@@ -241,10 +240,9 @@ void ExportarTextoMapa(Sesion& s) {
         if (!ConstruyeMapa(s, variables, mapa)) return;
         const std::string datos = Datos(s, variables);
 
-        const std::string base = s.Proyecto.CodigoProyecto + " " +
-                                 TextoEntero(std::uniform_int_distribution<int>(0, 999999)(s.Aleatorio));
-        const fs::path archivo = s.Proyecto.Carpetas.CarpetaTrabajo / RutaDeTexto(base + ".txt");
-        const fs::path libro = s.Proyecto.Carpetas.CarpetaTrabajo / RutaDeTexto(base + ".xlsx");
+        const fs::path base = BaseArchivoTrabajo(s);
+        const fs::path archivo = fs::path(base).concat(".txt");
+        const fs::path libro = fs::path(base).concat(".xlsx");
         if (const std::string error = GrabaLibro(mapa, libro); !error.empty()) {
             RechazaExportacion(s, error);
             return;
