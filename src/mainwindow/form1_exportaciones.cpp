@@ -6,6 +6,7 @@
 #include <QMenu>
 
 #include "exports/frente_exportacion.h"
+#include "exports/ims.h"
 #include "exports/lista_variables.h"
 #include "exports/proyecto_dos.h"
 #include "exports/proyecto_spss.h"
@@ -23,6 +24,10 @@ void form1::ConectaExportaciones() {
         {"MNuOpcionesUtilQuantum", GrabaArchivoQuantum},
         {"MNuOpcionesUtilListaVariables", ExportaListaVariables},
         {"MNuOpcionesUtilOrvaDOS", MnuOpcionesUtilExportarDOS},
+        // The hidden utilities menu: no user reaches it.
+        {"MnuUtilIMS", ExportaIMS},
+        {"MnuUtilSimulaIMS", MnuUtilSimulaIMS},
+        {"MnuUtilHoleCount", MnuUtilHolecount},
     };
     for (const auto& [nombre, comando] : utilitarios)
         if (QAction* a = Accion(nombre))
