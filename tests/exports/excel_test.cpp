@@ -50,6 +50,7 @@ TEST_F(ExportacionExcel, RechazosDeLaSintaxis) {
         {"Y SEXO,,ETI", "Y SEXO,,ETI\n no es un subcomando válido"},
         {"Y SEXO,TIT Edad, en años", "Y SEXO,TIT Edad,en años\nen no es un subcomando válido"},
         {"ROTAR A (16 17) B (18)\nY 16", "La rotación 2 (18) tiene 1 columnas\nLa rotación 1 tiene 2 columnas"},
+        {"ROTAR A\nY 16", "FALTA UNA LISTA DE COLUMNAS ENTRE PARÉNTESIS EN LA ROTACION\nA"},
         {"FORMATO uno\nY SEXO", "FORMATO uno\nEl parámetro de FORMATO debe ser un número entero"},
         {"BLANCOS no\nY SEXO", "BLANCOS no\nEl parámetro de BLANCOS debe ser un número entero"},
         {"Y SEXO,MUL", "Y SEXO,MUL\nEl subcomando MUL debe tener un número entero"},
