@@ -5,7 +5,6 @@
 // a number; texts (the fields of YA columns among them: "007", "1-2") stay texts.
 #include "exports/excel.h"
 
-#include "exports/frente_exportacion.h"
 #include "platform/libro_archivos.h"
 #include "platform/numeros.h"
 #include "platform/rutas.h"
@@ -130,8 +129,12 @@ void HojasLista(Libro& libro, const std::vector<ColumnaSalida>& cols, const Matr
     const auto claves = static_cast<size_t>(o.Formato);
     Hoja* h = nullptr;
     int fila = 0;
+    const auto cierra = [&] {
+        h->AltoFila(1, fila, 14);
+        h->AltoFila(1, 1, 20);
+    };
     const auto nueva = [&] {
-        if (h) h->AltoFila(1, fila, 14), h->AltoFila(1, 1, 20);
+        if (h) cierra();
         h = &libro.AgregaHoja("Lista");
         FormatoGeneral(*h, static_cast<int>(claves) + 2, 0);
         FormatoTitulos(*h, 1);
@@ -153,8 +156,7 @@ void HojasLista(Libro& libro, const std::vector<ColumnaSalida>& cols, const Matr
             PonCelda(*h, fila, static_cast<int>(claves) + 2, valor, cols[j].Numerica);
         }
     }
-    h->AltoFila(1, fila, 14);
-    h->AltoFila(1, 1, 20);
+    cierra();
 }
 
 } // namespace
@@ -177,6 +179,9 @@ void ExportarExcel(Sesion& s) {
         s.UI->PanelEstado(3, "Graba hoja Matriz");
         Libro libro;
         LlenaLibroExcel(s, columnas, matriz, plan.Opciones, libro);
+        // The last sheet written stays in the status bar.
+        if (plan.Opciones.Formato > 0) s.UI->PanelEstado(3, "Graba hoja Etiqueta2");
+        else if (plan.Opciones.Formato == 0 && matriz.Filas > 0) s.UI->PanelEstado(3, "Graba hoja Lista");
         const fs::path ruta = BaseArchivoTrabajo(s).concat(".xlsx");
         if (const std::string error = GrabaLibro(libro, ruta); !error.empty()) {
             RechazaExportacion(s, error);

@@ -53,6 +53,7 @@ TEST_F(ExportacionExcel, RechazosDeLaSintaxis) {
         {"ROTAR A\nY 16", "FALTA UNA LISTA DE COLUMNAS ENTRE PARÉNTESIS EN LA ROTACION\nA"},
         {"FORMATO uno\nY SEXO", "FORMATO uno\nEl parámetro de FORMATO debe ser un número entero"},
         {"BLANCOS no\nY SEXO", "BLANCOS no\nEl parámetro de BLANCOS debe ser un número entero"},
+        {"MUL x\nY SEXO", "MUL x\nEl parámetro de MUL debe ser un número entero"},
         {"Y SEXO,MUL", "Y SEXO,MUL\nEl subcomando MUL debe tener un número entero"},
         {"YA \"USA", "YA \"USA\nLas variables múltiples no pueden ser YA"},
         {"YA @N", "YA @N\nLas variables YA tienen que estar en la estructura"},
