@@ -107,6 +107,13 @@ TEST_F(ExportacionTexto, ArchivoDelProyectoReemplazadoSoloSiSeAcepta) {
     ExportarTexto(s);
     EXPECT_EQ(ui.UltimoMensaje(), "Exportación terminada");
     EXPECT_EQ(LeeTodo(archivo), "25\r\n40\r\n  \r\n33\r\n");
+
+    // A path written with backslashes, relative to the project folder.
+    fs::create_directories(Proyecto() / "sub");
+    Cajas("ARCHIVO sub\\datos.txt\nY 1");
+    ExportarTexto(s);
+    EXPECT_EQ(ui.UltimoMensaje(), "Exportación terminada");
+    EXPECT_EQ(LeeTodo(Proyecto() / "sub" / "datos.txt"), "1\r\n2\r\n1\r\n2\r\n");
 }
 
 } // namespace
