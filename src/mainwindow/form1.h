@@ -24,6 +24,8 @@ namespace orva {
 struct Sesion;
 struct EstadoMenus;
 class frmDatos;
+class Form2;
+class frmGuardarProyecto;
 
 class form1 : public QMainWindow {
     Q_OBJECT
@@ -101,6 +103,11 @@ private:
 
     // Exports (form1_exportaciones.cpp): UTILITARIOS > Exportar and PROYECTO > Exportar Proyecto.
     void ConectaExportaciones();
+    // The project as a whole (form1_proyecto.cpp): PROYECTO, MÓDULO and table commands.
+    void ConectaProyecto();
+    void MnuProyectoLocal_Click();
+    void MnuProyectoGuardar_Click();
+    void MnuVariablesListas_Click();
 
     // Commands.
     void MnuArchivoAbrir_Click();
@@ -112,6 +119,8 @@ private:
     std::array<QPointer<QWidget>, 10> cajas_{};
     QPointer<QTableWidget> Fg3_, Fg4_, Fg5_, Fg6_;
     QPointer<frmDatos> datos_;   // created at its first showing
+    QPointer<Form2> form2_;                  // the project dialogs, kept between uses
+    QPointer<frmGuardarProyecto> guardar_;
     std::array<QLabel*, 5> paneles_{};
     std::map<std::string, QAction*> acciones_;
     std::map<std::string, QMenu*> menus_;

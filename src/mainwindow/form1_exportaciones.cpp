@@ -1,7 +1,7 @@
 // The main window's export commands that do not go through F1: UTILITARIOS >
 // Exportar, the structure file, the list of variables and the DOS project, and
-// PROYECTO > Exportar Proyecto, offered while the PROYECTO menu opens only for a
-// project with an export specification.
+// PROYECTO > Exportar Proyecto (offered by the PROYECTO menu's refresh only for a
+// project with an export specification).
 #include <QAction>
 #include <QMenu>
 
@@ -37,10 +37,6 @@ void form1::ConectaExportaciones() {
     if (QAction* a = Accion("MnuProyectoExportar"))
         connect(a, &QAction::triggered, this, [this] {
             if (!ProcesoOcupado()) MnuProyectoExportar(sesion_);
-        });
-    if (QMenu* m = Menu("MnuProyecto"))
-        connect(m, &QMenu::aboutToShow, this, [this] {
-            if (QAction* a = Accion("MnuProyectoExportar")) a->setEnabled(!BuscaEspecificacionProyecto(sesion_).empty());
         });
 }
 

@@ -174,8 +174,6 @@ QString FiltroQt(const std::string& filtro) {
     return r.join(u";;"_s);
 }
 
-QString QRuta(const std::filesystem::path& p) { return QString::fromStdString(p.native()); }
-std::filesystem::path DeQRuta(const QString& q) { return std::filesystem::path(q.toStdString()); }
 
 } // namespace
 

@@ -22,4 +22,8 @@ std::string DeCadenaQt(const QString& texto) {
     return s;
 }
 
+QString QRuta(const std::filesystem::path& p) { return QString::fromStdString(p.native()); }
+
+std::filesystem::path DeQRuta(const QString& q) { return std::filesystem::path(q.toStdString()); }
+
 } // namespace orva

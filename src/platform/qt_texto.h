@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -10,5 +11,8 @@ namespace orva {
 
 QString ACadenaQt(std::string_view cp1252);
 std::string DeCadenaQt(const QString& texto);
+// A path of the file system (named in UTF-8) as Qt shows it, and back.
+QString QRuta(const std::filesystem::path& p);
+std::filesystem::path DeQRuta(const QString& q);
 
 } // namespace orva

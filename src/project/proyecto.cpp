@@ -217,6 +217,9 @@ void CargaSecuencia(Sesion& s) {
 void CargaProyecto(Sesion& s, bool conservaCasos) {
     EstadoProyecto& p = s.Proyecto;
     LeeCabecera(s, conservaCasos);
+    // Nothing of the previous project's PROYECTO menu survives.
+    s.Ventana.MeSTGbase.clear();
+    s.Ventana.MeExportarProyecto.clear();
     VaciaDiccionario(s.Ventana);
     CargaCajasSintaxis(s);
     s.Salida.HistorialExcel.clear();

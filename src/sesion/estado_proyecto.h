@@ -49,6 +49,8 @@ struct EstadoProyecto {
     // The last local project opened or saved (where the project dialogs start).
     std::string CodigoLocal;
     fs::path CarpetaLocal;
+    // The variable list chosen in its dialog; empty when none was.
+    fs::path ListaElegida;
 
     // Header fields (<code>T.QDX), as read when the project opened.
     std::string TituloEstudio;

@@ -54,6 +54,11 @@ struct EstadoVentana {
     std::string FraseBuscaTitulo;
     // 1 while the button-help mode lasts; closing the text viewer ends it.
     int16_t AyudaBotones = 0;
+    // Set when the PROYECTO menu opens: the tablet-data parameters of the first
+    // BASE statement of Inicio (they carry a password: never shown), and the
+    // project's export specification (path as text).
+    std::string MeSTGbase;
+    std::string MeExportarProyecto;
 
     // -1 = no weighting runs (or stop it); the weighting sets 0 while it iterates.
     int16_t DetenerPonderacion = -1;

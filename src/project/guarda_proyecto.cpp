@@ -1,0 +1,213 @@
+#include "project/guarda_proyecto.h"
+
+#include <exception>
+
+#include "platform/fallas.h"
+#include "platform/rutas.h"
+#include "platform/texto.h"
+#include "project/parametros.h"
+#include "project/proyecto.h"
+#include "sesion/sesion.h"
+
+namespace orva {
+
+namespace {
+
+constexpr size_t kBloqueCopia = 1 << 20;
+
+// The files of a folder whose names begin with `codigo`, case aside.
+std::vector<fs::path> ArchivosDeCodigo(const fs::path& carpeta, const std::string& codigo) {
+    std::vector<fs::path> archivos;
+    for (const fs::path& a : ListaCarpeta(carpeta)) {
+        const std::string nombre = TextoDeRuta(a.filename());
+        if (nombre.size() >= codigo.size() && IgualesSinMayusculas(nombre.substr(0, codigo.size()), codigo))
+            archivos.push_back(a);
+    }
+    return archivos;
+}
+
+bool TerminaEnVar(const std::string& nombre) {
+    return nombre.size() >= 4 && IgualesSinMayusculas(nombre.substr(nombre.size() - 4), ".VAR");
+}
+
+// Writes a copy of `origen` beside `destino` under a hidden name, flushed; the
+// hidden file's path, or throws with the text of the failure.
+fs::path CopiaAparte(const fs::path& origen, const fs::path& destino) {
+    ArchivoBinario entrada;
+    if (std::string e = entrada.AbreLectura(origen); !e.empty()) throw std::runtime_error(e);
+    ArchivoAparte salida;
+    if (std::string e = salida.Abre(destino); !e.empty()) throw std::runtime_error(e);
+    std::string bloque(kBloqueCopia, '\0');
+    for (uint64_t desde = 0;;) {
+        const size_t n = entrada.Lee(desde, bloque.data(), bloque.size());
+        if (n == 0) break;
+        if (std::string e = salida.Escribe(std::string_view(bloque).substr(0, n)); !e.empty())
+            throw std::runtime_error(e);
+        desde += n;
+    }
+    if (std::string e = salida.Cierra(); !e.empty()) throw std::runtime_error(e);
+    return salida.Entrega();
+}
+
+void Renombra(const fs::path& de, const fs::path& a) {
+    if (::rename(de.c_str(), a.c_str()) != 0)
+        throw std::system_error(errno, CategoriaSistema(), "No se pudo renombrar " + TextoDeRuta(de));
+}
+
+// The project code of a message, without control characters.
+std::string CodigoVisible(std::string t) {
+    for (char& c : t)
+        if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
+    return t;
+}
+
+} // namespace
+
+std::string CopiaArchivosProyecto(const std::vector<fs::path>& origenes, const fs::path& destino,
+                                  const std::vector<std::string>& nombres, const std::vector<fs::path>& viejos) {
+    std::vector<fs::path> copias;                         // hidden copies, by file
+    std::vector<std::pair<fs::path, fs::path>> apartados; // old file → its hidden name
+    std::vector<fs::path> puestos;                        // copies renamed into place
+    auto quita = [](const fs::path& p) {
+        std::error_code ec;
+        fs::remove(p, ec);
+    };
+    try {
+        for (size_t i = 0; i < origenes.size(); ++i) {
+            PasoOperacion("copia");
+            copias.push_back(CopiaAparte(origenes[i], destino / RutaDeTexto(nombres[i])));
+        }
+        for (const fs::path& v : viejos) {
+            PasoOperacion("aparta");
+            const fs::path aparte = NombreAparte(v);
+            Renombra(v, aparte);
+            apartados.emplace_back(v, aparte);
+        }
+        for (size_t i = 0; i < copias.size(); ++i) {
+            PasoOperacion("reemplaza");
+            const fs::path final = destino / RutaDeTexto(nombres[i]);
+            Renombra(copias[i], final);
+            puestos.push_back(final);
+            copias[i].clear();
+        }
+        SincronizaCarpeta(destino);
+    } catch (const std::exception& e) {
+        // Back to the old files: the copies go, the old files return under their names.
+        for (const fs::path& p : puestos) quita(p);
+        for (const fs::path& c : copias)
+            if (!c.empty()) quita(c);
+        for (auto it = apartados.rbegin(); it != apartados.rend(); ++it) ::rename(it->second.c_str(), it->first.c_str());
+        try {
+            SincronizaCarpeta(destino);
+        } catch (const std::exception&) {
+        }
+        return TextoExcepcion(e);
+    }
+    for (const auto& [viejo, aparte] : apartados) quita(aparte);
+    try {
+        SincronizaCarpeta(destino);
+    } catch (const std::exception&) {
+        // The copy is in place; a hidden old file left behind is harmless.
+    }
+    return "";
+}
+
+void GrabaUltimoProyecto(Sesion& s) {
+    GrabaParametro(s, "Orvawin_CarpetaEncuesta", TextoDeRuta(s.Proyecto.CarpetaProyecto));
+    GrabaParametro(s, "Orvawin_CodigoEncuesta", s.Proyecto.CodigoProyecto);
+}
+
+void AbreProyectoElegido(Sesion& s) {
+    s.MensajeError.clear();
+    AbreProyecto(s, 0);
+    if (s.MensajeError.empty()) return;
+    s.UI->Mensaje(s.MensajeError);
+    s.MensajeError.clear();
+    AbreProyecto(s, 1);
+    if (!s.MensajeError.empty()) s.UI->Mensaje(s.MensajeError);
+}
+
+bool GuardaProyectoComo(Sesion& s, const fs::path& destino, const std::string& codigo) {
+    EstadoProyecto& p = s.Proyecto;
+    const std::string mayusculas = Mayusculas(codigo);
+    if (codigo.size() != 5) {
+        s.UI->Mensaje(CodigoVisible(mayusculas) + " no tiene 5 caracteres");
+        return false;
+    }
+    // The code names files in the destination: never a way out of it.
+    if (!EsNombreArchivoValido(codigo)) {
+        s.UI->Mensaje("El código " + CodigoVisible(codigo) + " no es un nombre de archivo válido:\n" +
+                      "no puede ser \".\" ni \"..\" ni contener / \\ : * ? \" < > | ni caracteres de control");
+        return false;
+    }
+    std::error_code ec;
+    if (!fs::is_directory(destino, ec)) {
+        s.UI->Mensaje("No existe la carpeta " + TextoDeRuta(destino));
+        return false;
+    }
+    // The same folder is the same file, whatever path names it.
+    const bool mismaCarpeta = fs::equivalent(destino, p.CarpetaProyecto, ec) && !ec;
+    if (mismaCarpeta && IgualesSinMayusculas(codigo, p.CodigoProyecto)) {
+        s.UI->Mensaje("El proyecto no se puede copiar sobre sí mismo");
+        return false;
+    }
+
+    const std::vector<fs::path> viejos = ArchivosDeCodigo(destino, codigo);
+    int conflicto = viejos.empty() ? 0 : 1;
+    for (const fs::path& v : viejos)
+        if (TerminaEnVar(TextoDeRuta(v.filename()))) conflicto = 2;
+    if (conflicto > 0) {
+        if (s.UI->Mensaje("Ya existe un proyecto con ese nombre\n¿ Desea reemplazarlo ?\n", Botones::SiNo,
+                          Icono::Exclamacion, 1) != Respuesta::Si)
+            return false;
+        if (conflicto == 2 &&
+            s.UI->Mensaje("Existen variables adicionales de ese proyecto\n¿ Desea conservarlas ?\n", Botones::SiNo,
+                          Icono::Exclamacion, 0) != Respuesta::No) {
+            s.UI->Mensaje("Transfiera las variables adicionales a otra carpeta y vuelva a intentar");
+            return false;
+        }
+        fs::path real = fs::canonical(destino, ec);
+        if (ec) real = destino;
+        std::string texto = "El proyecto " + TextoDeRuta(real / "") + mayusculas + "\nserá reemplazado ";
+        if (conflicto == 2) texto += "y se perderán las variables adicionales existentes";
+        if (s.UI->Mensaje(texto, Botones::AceptarCancelar, Icono::Exclamacion, 1) != Respuesta::Aceptar)
+            return false;
+        // A project that another window holds open is not replaced under it.
+        Candado candado;
+        const fs::path cabecera = BuscaSinMayusculas(destino, codigo + "T.QDX");
+        if (fs::exists(cabecera, ec) && !p.CandadoProyecto.Sobre(cabecera) &&
+            candado.TomaExistente(cabecera) == Candado::Resultado::Ocupado) {
+            s.UI->Mensaje("El proyecto " + mayusculas +
+                          " no se puede reemplazar porque está abierto en otra ventana de ORVAwin");
+            return false;
+        }
+    }
+
+    // Every case written so far is in the files copied.
+    try {
+        if (p.Datos.Abierto()) p.Datos.Sincroniza();
+        if (p.Cabecera.Abierto()) p.Cabecera.Sincroniza();
+    } catch (const std::exception& e) {
+        s.UI->Mensaje("No se pudo guardar el proyecto\n" + TextoExcepcion(e), Botones::Aceptar, Icono::Critico);
+        return false;
+    }
+    std::vector<fs::path> origenes;
+    std::vector<std::string> nombres;
+    for (const fs::path& a : ArchivosDeCodigo(p.CarpetaProyecto, p.CodigoProyecto)) {
+        origenes.push_back(a);
+        nombres.push_back(codigo + Recorta(TextoDeRuta(a.filename()).substr(p.CodigoProyecto.size())));
+    }
+    if (std::string falla = CopiaArchivosProyecto(origenes, destino, nombres, viejos); !falla.empty()) {
+        s.UI->Mensaje("No se pudo guardar el proyecto\n" + falla, Botones::Aceptar, Icono::Critico);
+        return false;
+    }
+
+    p.CarpetaProyecto = destino;
+    p.CodigoProyecto = codigo;
+    AbreProyectoElegido(s);
+    GrabaUltimoProyecto(s);
+    p.CarpetaLocal = p.CarpetaProyecto;
+    return true;
+}
+
+} // namespace orva

@@ -1,0 +1,222 @@
+// The project dialogs from the main window: PROYECTO > Local with its search,
+// PROYECTO > Guardar Como under a new code, and Variables > Listas de Variables.
+#include <QtTest/QtTest>
+
+#include <QAction>
+#include <QComboBox>
+#include <QFileSystemModel>
+#include <QTreeView>
+#include <QMenu>
+#include <QTextEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTimer>
+
+#include "comun/prueba.h"
+#include "mainwindow/form1.h"
+#include "mainwindow/procesos.h"
+#include "platform/rutas.h"
+#include "project/Form2.h"
+#include "project/frmGuardarProyecto.h"
+#include "project/frmMostrarListas.h"
+#include "sesion/sesion.h"
+#include "syntax/archivo_sintaxis.h"
+#include "ventana_prueba.h"
+
+using namespace Qt::StringLiterals;
+using namespace orva;
+
+namespace {
+
+// Runs `accion` on the dialog of type D once the modal loop that `menu` starts is running.
+template <class D, class F>
+bool EnDialogo(prueba::VentanaConProyecto<>& v, const char* menu, F accion) {
+    bool visto = false;
+    QTimer::singleShot(0, &v.w, [&] {
+        D* d = v.w.findChild<D*>();
+        if (!d || !d->isVisible()) return;
+        visto = true;
+        accion(d);
+    });
+    v.w.Accion(menu)->trigger();
+    return visto;
+}
+
+void Dispara(QObject* dialogo, const char* accion) {
+    QAction* a = dialogo->findChild<QAction*>(QString::fromLatin1(accion));
+    QVERIFY(a);
+    a->trigger();
+}
+
+// A copy of the fixture project under another code and title in `carpeta`.
+void CopiaComo(const fs::path& carpeta, const std::string& codigo, const std::string& titulo) {
+    const fs::path origen = prueba::Fixtures() / "proyectos" / "ENCUE";
+    fs::create_directories(carpeta);
+    for (const char* sufijo : {"T.QDX", "D.QDX"})
+        fs::copy_file(origen / (std::string("ENCUE") + sufijo), carpeta / (codigo + sufijo));
+    std::string estructura = prueba::LeeTodo(origen / "ENCUER.QDX");
+    estructura = "-0 " + titulo + estructura.substr(estructura.find("\r\n"));
+    prueba::EscribeArchivo(carpeta / (codigo + "R.QDX"), estructura);
+}
+
+QStringList Items(QListWidget* l) {
+    QStringList r;
+    for (int i = 0; i < l->count(); ++i) r << l->item(i)->text();
+    return r;
+}
+
+} // namespace
+
+class ProyectoTest : public QObject {
+    Q_OBJECT
+private slots:
+    void localAbreElProyectoBuscadoEnLaLista() {
+        prueba::VentanaConProyecto<> v;
+        QVERIFY(v.cargada);
+        const fs::path otros = v.carpeta.Ruta() / "otros";
+        CopiaComo(otros, "MARCA", "Marcas de cerveza");
+        CopiaComo(otros, "PRECI", "Precios del mercado");
+        CopiaComo(otros, "ZONAS", "Zonas del mar");
+        v.s.Proyecto.CarpetaLocal = otros;
+        v.s.Proyecto.CodigoLocal = "PRECI";
+        v.ui.textos = {"MAR"};
+
+        const bool visto = EnDialogo<Form2>(v, "MnuProyectoLocal", [&](Form2* f) {
+            QCOMPARE(f->windowTitle(), u"ORVAWIN - Abrir Proyecto Local"_s);
+            QCOMPARE(Items(f->List1), (QStringList{u"MARCA Marcas de cerveza"_s, u"PRECI Precios del mercado"_s,
+                                                   u"ZONAS Zonas del mar"_s}));
+            QCOMPARE(f->List1->currentRow(), 1);   // the last local project
+            Dispara(f, "MnuBuscar");                // from the selected item on
+            QCOMPARE(f->List1->currentRow(), 2);
+            QCOMPARE(v.s.Ventana.PalabraBuscada, std::string("MAR"));
+            QTest::keyClick(f, Qt::Key_S, Qt::ControlModifier);   // nothing further: it stays
+            QCOMPARE(f->List1->currentRow(), 2);
+            f->List1->setFocus();
+            QTest::keyClick(f->List1, Qt::Key_Return);
+        });
+        QVERIFY(visto);
+        QVERIFY2(v.ui.mensajes.empty(), v.ui.UltimoMensaje().c_str());
+        QCOMPARE(v.s.Proyecto.CodigoProyecto, std::string("ZONAS"));
+        QCOMPARE(v.s.Proyecto.CarpetaProyecto, otros);
+        QCOMPARE(v.s.Proyecto.CodigoLocal, std::string("ZONAS"));
+        const fs::path parametros = v.s.Proyecto.Carpetas.CarpetaParametros;
+        QCOMPARE(prueba::LeeTodo(parametros / "Orvawin_CodigoEncuesta.ini"), std::string("ZONAS\r\n"));
+        QVERIFY(v.w.windowTitle().contains(u"ZONAS"_s));
+    }
+
+    void abrirSinProyectosLoDiceYCancelarNoCambiaNada() {
+        prueba::VentanaConProyecto<> v;
+        QVERIFY(v.cargada);
+        const fs::path vacia = v.carpeta.Ruta() / "vacia";
+        fs::create_directories(vacia);
+        v.s.Proyecto.CarpetaLocal = vacia;
+        const bool visto = EnDialogo<Form2>(v, "MnuProyectoLocal", [&](Form2* f) {
+            QCOMPARE(f->List1->count(), 0);
+            Dispara(f, "MnuAbrir");
+            QVERIFY(f->isVisible());
+            QTest::keyClick(f, Qt::Key_Escape);
+        });
+        QVERIFY(visto);
+        QCOMPARE(v.ui.UltimoMensaje(), std::string("No hay proyectos seleccionados"));
+        QCOMPARE(v.s.Proyecto.CodigoProyecto, std::string("ENCUE"));
+    }
+
+    void guardarComoCopiaElProyectoYAbreLaCopia() {
+        prueba::VentanaConProyecto<> v;
+        QVERIFY(v.cargada);
+        const fs::path destino = v.carpeta.Ruta() / "copias";
+        CopiaComo(destino, "VIEJO", "Un proyecto que ya estaba");
+        const bool visto = EnDialogo<frmGuardarProyecto>(v, "MnuProyectoGuardarComo", [&](frmGuardarProyecto* g) {
+            QCOMPARE(g->windowTitle(), u"Guardar Proyecto"_s);
+            // The destination chosen in the folder tree.
+            auto* modelo = qobject_cast<QFileSystemModel*>(g->Dir1->model());
+            QVERIFY(modelo);
+            g->Dir1->setCurrentIndex(modelo->index(QString::fromStdString(destino.string())));
+            QCOMPARE(g->Carpeta(), destino);
+            QCOMPARE(g->Text2->text(), QString::fromStdString(destino.string()));
+            QCOMPARE(Items(g->List1), QStringList{u"VIEJO Un proyecto que ya estaba"_s});
+            QTest::keyClicks(g->Text1, u"abc"_s);
+            Dispara(g, "MnuGuardar");   // too short: the dialog stays
+            QVERIFY(g->isVisible());
+            QTest::keyClicks(g->Text1, u"de"_s);
+            Dispara(g, "MnuGuardar");
+        });
+        QVERIFY(visto);
+        QCOMPARE(v.ui.mensajes.size(), size_t(1));
+        QCOMPARE(v.ui.mensajes[0].texto, std::string("ABC no tiene 5 caracteres"));
+        for (const char* n : {"abcdeT.QDX", "abcdeD.QDX", "abcdeR.QDX"}) QVERIFY(fs::exists(destino / n));
+        QCOMPARE(prueba::LeeTodo(destino / "VIEJOR.QDX").substr(0, 5), std::string("-0 Un"));
+        QCOMPARE(v.s.Proyecto.CodigoProyecto, std::string("abcde"));
+        QCOMPARE(v.s.Proyecto.CarpetaProyecto, destino);
+        QCOMPARE(v.s.Proyecto.NumCasos, 3.0f);
+        QVERIFY(v.w.windowTitle().contains(u"abcde"_s));
+    }
+
+    void elMenuProyectoSigueAlBaseDeInicioYNuevoDejaElProyectoVacio() {
+        prueba::VentanaConProyecto<> v;
+        QVERIFY(v.cargada);
+        v.w.Accion("MnuProcesoInicio")->trigger();
+        auto* inicio = v.w.findChild<QTextEdit*>(u"RText2"_s);
+        QVERIFY(inicio && inicio->isVisible());
+        inicio->setFocus();
+        QTest::keyClicks(inicio, u"BASE STG,user ana,org ACME"_s);
+        QMenu* proyecto = v.w.Menu("MnuProyecto");
+        emit proyecto->aboutToShow();
+        QVERIFY(v.w.Accion("MnuProyectoActualizarDatosSTG")->isEnabled());
+        QVERIFY(!v.w.Accion("MnuProyectoActualizarDatosORVAweb")->isEnabled());
+        QCOMPARE(v.s.Ventana.MeSTGbase, std::string(",user ana,org ACME"));
+        // The password-bearing parameters appear in no panel.
+        for (int i = 1; i <= 4; ++i) QVERIFY(!v.w.Panel(i)->text().contains(u"ana"_s));
+
+        v.ui.respuestas = {Respuesta::Si};   // lose the Inicio changes
+        v.w.Accion("MnuProyectoNuevo")->trigger();
+        QCOMPARE(v.s.Proyecto.CodigoProyecto, std::string("NUEVO"));
+        QCOMPARE(v.s.Proyecto.CarpetaProyecto, v.s.Proyecto.Carpetas.CarpetaAuxiliar);
+        QCOMPARE(v.s.Ventana.MeSTGbase, std::string());
+        QCOMPARE(v.s.Ventana.ProcesoActual, int16_t(ProcesoTablas));
+
+        // A project of the window's own folder offers only its own lists.
+        prueba::EscribeArchivo(v.s.Proyecto.Carpetas.CarpetaAuxiliar / "NUEVO.TAB", "\tY SEXO");
+        v.w.Accion("MnuModuloNavegar")->trigger();
+        const bool visto = EnDialogo<frmMostrarListas>(v, "MnuVariablesListas", [&](frmMostrarListas* d) {
+            QVERIFY(!d->Drive1->isVisible() && !d->Dir1->isVisible());
+            QCOMPARE(Items(d->List1), QStringList{u" Principal"_s});
+            Dispara(d, "MnuSalir");
+        });
+        QVERIFY(visto);
+        QVERIFY(v.s.Proyecto.ListaElegida.empty());
+    }
+
+    void listasDeVariablesCargaLaListaElegida() {
+        prueba::VentanaConProyecto<> v;
+        QVERIFY(v.cargada);
+        const fs::path lista = v.s.Proyecto.CarpetaProyecto / "ENCUE_marcas.TAB";
+        QCOMPARE(GrabaArchivoSintaxis(TextoDeRuta(lista), "Y SEXO\r\nY EDAD"), std::string());
+        // The item is offered in mode Navegación, whose list is then built again.
+        v.w.Accion("MnuModuloNavegar")->trigger();
+        QCOMPARE(v.s.Ventana.ProcesoActual, int16_t(ProcesoNavegacion));
+        const bool visto = EnDialogo<frmMostrarListas>(v, "MnuVariablesListas", [&](frmMostrarListas* d) {
+            QCOMPARE(d->windowTitle(), u"Listas de variables"_s);
+            QCOMPARE(Items(d->List1), QStringList{u" marcas"_s});
+            Dispara(d, "MnuCargar");   // nothing selected yet
+            const QRect r = d->List1->visualItemRect(d->List1->item(0));
+            QTest::mouseClick(d->List1->viewport(), Qt::LeftButton, {}, r.center());
+            QTest::mouseDClick(d->List1->viewport(), Qt::LeftButton, {}, r.center());
+        });
+        QVERIFY(visto);
+        QCOMPARE(v.ui.UltimoMensaje(), std::string("Seleccione un lista"));
+        QCOMPARE(v.s.Proyecto.ListaElegida, lista);
+        auto* caja = v.w.findChild<QPlainTextEdit*>(u"Text1"_s);
+        QCOMPARE(caja->toPlainText(), u"Y SEXO\nY EDAD"_s);
+        QCOMPARE(v.s.Ventana.ArchivoSintaxis[1], TextoDeRuta(lista));
+        QCOMPARE(v.s.Ventana.ProcesoActual, int16_t(ProcesoNavegacion));
+        bool edad = false;
+        for (const FilaNavegacion& f : v.s.Tablas.Navegacion) edad = edad || f.Comando == "YN EDAD";
+        QVERIFY(edad);
+    }
+};
+
+QTEST_MAIN(ProyectoTest)
+#include "proyecto_test.moc"

@@ -1,0 +1,229 @@
+// Saving the open project under another folder and code: the refusals, the
+// questions of each conflict, the copy and the opening of the copy, and
+// failures part-way that leave the old destination whole and the project open.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <system_error>
+
+#include "platform/fallas.h"
+#include "platform/rutas.h"
+#include "project/guarda_proyecto.h"
+#include "proyecto_comun.h"
+
+using namespace orva;
+using namespace orva::prueba;
+
+namespace {
+
+class GuardaProyectoTest : public ConVentana {
+protected:
+    void SetUp() override {
+        ConVentana::SetUp();
+        origen = CopiaFixture("ENCUE");
+        Abre(origen);
+        ASSERT_EQ(s.MensajeError, "");
+        EscribeArchivo(origen / "ENCUE_marcas.VAR", "variable adicional");
+        EscribeArchivo(origen / "ENCUEsps.exp", "especificacion");
+        destino = carpeta.Ruta() / "destino";
+        fs::create_directories(destino);
+    }
+
+    // The names in a folder, hidden ones included, in order.
+    static std::vector<std::string> Nombres(const fs::path& c) {
+        std::vector<std::string> n;
+        for (const auto& e : fs::directory_iterator(c)) n.push_back(e.path().filename().string());
+        std::sort(n.begin(), n.end());
+        return n;
+    }
+
+    // An older project ABCDE in the destination, with an additional variable when asked.
+    void ProyectoViejo(bool conVariable) {
+        EscribeArchivo(destino / "ABCDET.QDX", "cabecera vieja");
+        EscribeArchivo(destino / "ABCDED.QDX", "datos viejos");
+        EscribeArchivo(destino / "ABCDER.QDX", "-0 Viejo\r\n");
+        if (conVariable) EscribeArchivo(destino / "abcde_edad.var", "variable vieja");
+    }
+
+    void EsperaSinCambios(const std::vector<std::string>& antes) {
+        EXPECT_EQ(Nombres(destino), antes);
+        EXPECT_EQ(s.Proyecto.CodigoProyecto, "ENCUE");
+        EXPECT_EQ(s.Proyecto.CarpetaProyecto, origen);
+        EXPECT_TRUE(s.Proyecto.Datos.Abierto());
+    }
+
+    fs::path origen, destino;
+};
+
+TEST_F(GuardaProyectoTest, LaCopiaLlevaCadaArchivoConElCodigoNuevoYSeAbre) {
+    const std::string datos = LeeTodo(origen / "ENCUED.QDX");
+    ASSERT_TRUE(GuardaProyectoComo(s, destino, "abcde"));
+    EXPECT_TRUE(ui.mensajes.empty()) << ui.UltimoMensaje();
+    EXPECT_EQ(Nombres(destino), (std::vector<std::string>{"abcdeD.QDX", "abcdeR.QDX", "abcdeT.QDX", "abcde_marcas.VAR",
+                                                           "abcdesps.exp"}));
+    EXPECT_EQ(LeeTodo(destino / "abcdeD.QDX"), datos);
+    EXPECT_EQ(LeeTodo(destino / "abcde_marcas.VAR"), "variable adicional");
+    EXPECT_EQ(s.Proyecto.CodigoProyecto, "abcde");
+    EXPECT_EQ(s.Proyecto.CarpetaProyecto, destino);
+    EXPECT_EQ(s.Proyecto.CarpetaLocal, destino);
+    EXPECT_EQ(s.Proyecto.NumCasos, 3);
+    const fs::path parametros = s.Proyecto.Carpetas.CarpetaParametros;
+    EXPECT_EQ(LeeTodo(parametros / "Orvawin_CodigoEncuesta.ini"), "abcde\r\n");
+    EXPECT_EQ(LeeTodo(parametros / "Orvawin_CarpetaEncuesta.ini"), TextoDeRuta(destino) + "\r\n");
+    // The original stays as it was.
+    EXPECT_EQ(LeeTodo(origen / "ENCUED.QDX"), datos);
+}
+
+TEST_F(GuardaProyectoTest, CodigosRechazados) {
+    fs::create_directory_symlink(origen, carpeta.Ruta() / "enlace");
+    struct Caso {
+        fs::path carpeta;
+        std::string codigo, mensaje;
+    } casos[] = {
+        {destino, "abcd", "ABCD no tiene 5 caracteres"},
+        {destino, "abcdef", "ABCDEF no tiene 5 caracteres"},
+        {destino, "../..", "El código ../.. no es un nombre de archivo válido"},
+        {destino, "ab/cd", "El código ab/cd no es un nombre de archivo válido"},
+        {destino, "ab\x01" "cd", "El código ab?cd no es un nombre de archivo válido"},
+        {destino, "ab:cd", "El código ab:cd no es un nombre de archivo válido"},
+        {origen, "encue", "El proyecto no se puede copiar sobre sí mismo"},
+        // The same folder through another path is the same folder.
+        {carpeta.Ruta() / "enlace", "ENCUE", "El proyecto no se puede copiar sobre sí mismo"},
+        {carpeta.Ruta() / "proyectos" / ".." / "proyectos" / "ENCUE" / "", "Encue",
+         "El proyecto no se puede copiar sobre sí mismo"},
+    };
+    const auto antes = Nombres(destino);
+    for (const Caso& c : casos) {
+        ui.mensajes.clear();
+        EXPECT_FALSE(GuardaProyectoComo(s, c.carpeta, c.codigo)) << c.codigo;
+        ASSERT_EQ(ui.mensajes.size(), 1u) << c.codigo;
+        EXPECT_EQ(ui.mensajes[0].texto.substr(0, c.mensaje.size()), c.mensaje);
+        EsperaSinCambios(antes);
+    }
+    EXPECT_EQ(Nombres(origen).size(), 5u);
+}
+
+TEST_F(GuardaProyectoTest, CadaConflictoPreguntaConSuBotonPorDefecto) {
+    const std::string reemplazar = "Ya existe un proyecto con ese nombre\n¿ Desea reemplazarlo ?\n";
+    const std::string conservar = "Existen variables adicionales de ese proyecto\n¿ Desea conservarlas ?\n";
+    const std::string aviso = "El proyecto " + TextoDeRuta(fs::canonical(destino) / "") + "ABCDE\nserá reemplazado ";
+    struct Caso {
+        bool variable;
+        std::vector<Respuesta> respuestas;
+        std::vector<std::string> textos;
+        std::vector<int> defectos;
+        bool guardado;
+    } casos[] = {
+        {false, {Respuesta::No}, {reemplazar}, {1}, false},
+        {false, {Respuesta::Si, Respuesta::Cancelar}, {reemplazar, aviso}, {1, 1}, false},
+        {false, {Respuesta::Si, Respuesta::Aceptar}, {reemplazar, aviso}, {1, 1}, true},
+        {true, {Respuesta::Si, Respuesta::Si},
+         {reemplazar, conservar, "Transfiera las variables adicionales a otra carpeta y vuelva a intentar"}, {1, 0, 0},
+         false},
+        {true, {Respuesta::Si, Respuesta::No, Respuesta::Aceptar},
+         {reemplazar, conservar, aviso + "y se perderán las variables adicionales existentes"}, {1, 0, 1}, true},
+    };
+    for (const Caso& c : casos) {
+        fs::remove_all(destino);
+        fs::create_directories(destino);
+        ProyectoViejo(c.variable);
+        Abre(origen);
+        ASSERT_EQ(s.MensajeError, "");
+        const auto antes = Nombres(destino);
+        ui.mensajes.clear();
+        ui.respuestas.assign(c.respuestas.begin(), c.respuestas.end());
+        EXPECT_EQ(GuardaProyectoComo(s, destino, "ABCDE"), c.guardado);
+        std::vector<std::string> textos;
+        std::vector<int> defectos;
+        for (const MensajeMostrado& m : ui.mensajes) {
+            textos.push_back(m.texto);
+            defectos.push_back(m.defecto);
+        }
+        EXPECT_EQ(textos, c.textos);
+        EXPECT_EQ(defectos, c.defectos);
+        if (!c.guardado) {
+            EsperaSinCambios(antes);
+            continue;
+        }
+        // Every file of the old code went, whatever its case.
+        EXPECT_EQ(Nombres(destino), (std::vector<std::string>{"ABCDED.QDX", "ABCDER.QDX", "ABCDET.QDX",
+                                                               "ABCDE_marcas.VAR", "ABCDEsps.exp"}));
+        EXPECT_EQ(LeeTodo(destino / "ABCDER.QDX"), LeeTodo(origen / "ENCUER.QDX"));
+        EXPECT_EQ(s.Proyecto.CodigoProyecto, "ABCDE");
+    }
+}
+
+TEST_F(GuardaProyectoTest, UnArchivoCualquieraDelCodigoCuentaComoProyecto) {
+    EscribeArchivo(destino / "ABCDEnotas.txt", "notas");
+    ui.respuestas = {Respuesta::Si, Respuesta::Aceptar};
+    ASSERT_TRUE(GuardaProyectoComo(s, destino, "ABCDE"));
+    EXPECT_EQ(ui.mensajes.size(), 2u);
+    EXPECT_FALSE(fs::exists(destino / "ABCDEnotas.txt"));
+}
+
+TEST_F(GuardaProyectoTest, ElProyectoAbiertoEnOtraVentanaNoSeReemplaza) {
+    ProyectoViejo(false);
+    const auto antes = Nombres(destino);
+    Candado otraVentana;   // the lock another window holds on the header of its open project
+    ASSERT_EQ(otraVentana.TomaExistente(destino / "ABCDET.QDX"), Candado::Resultado::Tomado);
+    ui.respuestas = {Respuesta::Si, Respuesta::Aceptar};
+    EXPECT_FALSE(GuardaProyectoComo(s, destino, "ABCDE"));
+    EXPECT_EQ(ui.UltimoMensaje(), "El proyecto ABCDE no se puede reemplazar porque está abierto en otra ventana de ORVAwin");
+    EsperaSinCambios(antes);
+}
+
+TEST_F(GuardaProyectoTest, UnaFallaAMitadDejaElDestinoViejoEnteroYElProyectoAbierto) {
+    ProyectoViejo(false);
+    const auto antes = Nombres(destino);
+    const std::string cabeceraVieja = LeeTodo(destino / "ABCDET.QDX");
+    struct Caso {
+        const char* nombre;
+        std::function<void(PlanFallas&)> prepara;
+    } casos[] = {
+        // A destination that refuses writes, after the first bytes.
+        {"destino de solo lectura",
+         [](PlanFallas& p) {
+             p.bytesHastaFalla = 100;
+             p.errorEscritura = EROFS;
+         }},
+        // A source file that cannot be read, at the third file.
+        {"origen ilegible",
+         [](PlanFallas& p) {
+             p.alPaso = [k = 0](std::string_view paso) mutable {
+                 if (paso == "copia" && ++k == 3) throw std::system_error(EACCES, std::generic_category());
+             };
+         }},
+        // Once the old files are aside and two copies are in place.
+        {"al reemplazar",
+         [](PlanFallas& p) {
+             p.alPaso = [k = 0](std::string_view paso) mutable {
+                 if (paso == "reemplaza" && ++k == 3) throw std::system_error(EIO, std::generic_category());
+             };
+         }},
+    };
+    for (const Caso& c : casos) {
+        ui.mensajes.clear();
+        ui.respuestas = {Respuesta::Si, Respuesta::Aceptar};
+        PlanFallas plan;
+        c.prepara(plan);
+        {
+            InyeccionFallas falla(plan);
+            EXPECT_FALSE(GuardaProyectoComo(s, destino, "ABCDE")) << c.nombre;
+        }
+        ASSERT_FALSE(ui.mensajes.empty());
+        EXPECT_EQ(ui.mensajes.back().texto.substr(0, 30), "No se pudo guardar el proyecto") << c.nombre;
+        EsperaSinCambios(antes);
+        EXPECT_EQ(LeeTodo(destino / "ABCDET.QDX"), cabeceraVieja) << c.nombre;
+        // The open project still reads and writes.
+        EXPECT_EQ(s.Proyecto.NumCasos, 3);
+    }
+}
+
+TEST_F(GuardaProyectoTest, LaCopiaLlevaLosCasosEscritos) {
+    // A change written to the open data file, as saving a case does.
+    s.Proyecto.Datos.Escribe(6, "XYZ", 3);
+    ASSERT_TRUE(GuardaProyectoComo(s, destino, "NUEVA"));
+    EXPECT_EQ(LeeTodo(destino / "NUEVAD.QDX").substr(6, 3), "XYZ");
+}
+
+} // namespace
