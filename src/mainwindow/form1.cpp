@@ -37,6 +37,7 @@ form1::form1(Sesion& sesion, QWidget* parent) : QMainWindow(parent), sesion_(ses
     ConectaRed();
     ConectaExportaciones();
     ConectaProyecto();
+    ConectaElementos();
     if (auto* qt = dynamic_cast<InteraccionQt*>(sesion_.UI)) {
         qt->FijaPadre(this);
         qt->FijaPaneles(paneles_[1], paneles_[2], paneles_[3], paneles_[4]);

@@ -49,6 +49,8 @@ public:
     // The table grid's mouse handler: the left button spreads the user's layout.
     void Fg3_MouseDown(Qt::MouseButton boton);
     QMenu* Menu(const std::string& nombre) const;
+    // Whether row `fila` of grid 4 (Fg4) or 5 (Fg5) is marked: drawn in the selection colours.
+    bool FilaMarcada(int grilla, int fila) const;
     QLabel* Panel(int i) const { return (i >= 1 && i <= 4) ? paneles_[static_cast<size_t>(i)] : nullptr; }
     bool Terminado() const { return terminado_; }
     // True (with a beep) while a long run yields: no command of the window may run then.
@@ -109,6 +111,15 @@ private:
     void MnuProyectoGuardar_Click();
     void MnuVariablesListas_Click();
 
+    // The table builder (form1_elementos.cpp): the grids Fg4 to Fg6 mirror the
+    // core's rows and marks; the Elementos, Tabla and Variables commands.
+    void ConectaElementos();
+    void PreparaMenuElementos();
+    void PintaElementos();
+    void PintaMarcasNavegacion();
+    void PintaTemas();
+    void EligeTema();
+
     // Commands.
     void MnuArchivoAbrir_Click();
     void MnuArchivoGuardar_Click();
@@ -126,6 +137,7 @@ private:
     std::map<std::string, QMenu*> menus_;
     std::set<QAction*> conComando_;   // items wired to a command: their shortcuts win over the boxes'
     std::map<std::string, std::vector<QPushButton*>> botones_;
+    int filaPulsadaFg4_ = -1;   // where a Ctrl drag in Fg4 began
     QWidget* centro_ = nullptr;
     bool cargando_ = true;      // start-up runs: no layout until it ends
     bool poniendoTexto_ = false;

@@ -10,6 +10,7 @@
 #include <QTableWidget>
 #include <functional>
 
+#include "builder/grillas.h"
 #include "builder/lineas_tabla.h"
 #include "mainwindow/form1.h"
 #include "mainwindow/geometria.h"
@@ -81,9 +82,9 @@ void form1::ConectaTablas() {
             Text1_DblClick(sesion_);
             return true;
         }));
-    // A double click, Enter or F1 on a navigation row loads it (the Sintaxis menu,
-    // F1's own, is off in Navegación, so the key reaches the grid).
-    connect(Fg5_, &QTableWidget::cellDoubleClicked, this, [this] { EligeFilaNavegacion(); });
+    // Enter or F1 on a navigation row loads it (the Sintaxis menu, F1's own, is
+    // off in Navegación, so the key reaches the grid); a double click too
+    // (form1_elementos.cpp, with the grid's other mouse handling).
     // The row the user moves to is the selected row that every load reads (Variables > Eje X ...).
     connect(Fg5_, &QTableWidget::currentCellChanged, this, [this](int fila) {
         if (fila >= 0) sesion_.Tablas.FilaNavegacionActual = fila;
@@ -109,6 +110,12 @@ void form1::ConectaTablas() {
 
 void form1::EligeFilaNavegacion() {
     sesion_.Tablas.FilaNavegacionActual = std::max(0, Fg5_->currentRow());
+    // A title row (the additional variables' heading too) opens the topics index.
+    if (FilaTitulo(sesion_, sesion_.Tablas.FilaNavegacionActual)) {
+        Fg5_->setFocus();
+        MnuOpcionesBuscarTemas_Click();
+        return;
+    }
     Text1_DblClick(sesion_);
 }
 

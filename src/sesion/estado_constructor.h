@@ -28,6 +28,18 @@ struct DatosEje {
     bool operator==(const DatosEje&) const = default;
 };
 
+// A row of the elements grid Fg4 (element row + 1 of EjeF) as it is drawn: its
+// look, and the marks that the grid's handlers set and the commands read.
+struct FilaElemento {
+    std::string Texto;
+    bool Oculta = false;       // blank label: height 0
+    bool Negrita = false;      // nets
+    int32_t ColorTexto = -1;   // Windows colour; -1 the grid's own
+    int32_t ColorFondo = -1;   // Windows colour; -1 the grid's own
+    bool Marcada = false;      // selected: drawn in the grid's selection colours
+    bool Grupo = false;        // member of the group just made (ColorGrupo until the next redraw)
+};
+
 struct EstadoConstructor {
     DatosEje EjeX;           // columns (banner) of the current table
     DatosEje EjeY;           // rows (stub)
@@ -35,6 +47,10 @@ struct EstadoConstructor {
     DatosEje EjeE;           // load slot and element clipboard
     DatosEje EjeA;           // scratch copy
     DatosEje EjeResguardo;   // EjeY kept while a sum is built
+
+    // The elements grid: its rows and current row (Row of Fg4).
+    std::vector<FilaElemento> FilasElementos;
+    int32_t FilaElementoActual = 0;
 };
 
 } // namespace orva

@@ -72,6 +72,7 @@ struct FilaNavegacion {
     int32_t ColorFondo = -1;   // Windows colour; -1 the grid's own
     bool Negrita = false;
     int16_t Sangria = 0;       // blanks of indentation inside the label
+    bool Marcada = false;      // selected (Ctrl+click, dragging): drawn in the grid's selection colours
 };
 
 // What the table grid Fg3 shows: one cell per grid row and column.
@@ -226,6 +227,8 @@ struct EstadoTablas {
     // The navigation list and its selected row (RowSel of Fg5).
     std::vector<FilaNavegacion> Navegacion{FilaNavegacion{" ", "", 0, 16777215, false, 0}};
     int32_t FilaNavegacionActual = 0;
+    // The topics index (grid Fg6): the labels of the title rows of the navigation list.
+    std::vector<std::string> Temas{""};
 };
 
 } // namespace orva

@@ -38,6 +38,7 @@ struct Ganchos {
     std::function<void(Sesion&)> MuestraMenuNavegacion;       // Fg5 takes the navigation rows
     std::function<void(Sesion&)> MuestraCuadro;               // Fg3 takes the table plan
     std::function<void(Sesion&)> MuestraVariableEditada;      // Fg4 takes EjeF
+    std::function<void(Sesion&)> PintaElementos;              // Fg4 mirrors FilasElementos
     // The transfer window downloads UrlDescarga into ArchivoDescarga, showing the caption.
     std::function<void(Sesion&, const std::string& mensaje)> MuestraDescarga;
     // The data editor.

@@ -1,0 +1,144 @@
+// The table builder in the main window over the fixture project ENCUE: a
+// navigation variable clicked into the elements grid Fg4, two of its elements
+// marked with Ctrl+click and joined, the net sent to axis X, and the new counts
+// read in Fg3; then a filter by double click and the marks of Fg5.
+#include <QtTest/QtTest>
+
+#include <QAction>
+#include <QPlainTextEdit>
+#include <QTableWidget>
+
+#include "mainwindow/procesos.h"
+#include "platform/qt_texto.h"
+#include "sesion/sesion.h"
+#include "ventana_prueba.h"
+
+using namespace Qt::StringLiterals;
+using namespace orva;
+
+namespace {
+
+struct Ventana : prueba::VentanaConProyecto<> {
+    QTableWidget* Grilla(const char* nombre) { return w.findChild<QTableWidget*>(QString::fromLatin1(nombre)); }
+    QStringList Fila(QTableWidget* g, int r, int desde = 0) {
+        QStringList l;
+        for (int c = desde; c < g->columnCount(); ++c) l << (g->item(r, c) ? g->item(r, c)->text() : QString());
+        return l;
+    }
+    // The first row whose column `c` reads `texto` (trimmed), -1 when none.
+    int Busca(QTableWidget* g, const QString& texto, int c = 0) {
+        for (int r = 0; r < g->rowCount(); ++r)
+            if (g->item(r, c) && g->item(r, c)->text().trimmed() == texto) return r;
+        return -1;
+    }
+    void Pulsa(QTableWidget* g, int fila, Qt::KeyboardModifiers m = Qt::NoModifier, bool doble = false) {
+        const QPoint p = g->visualItemRect(g->item(fila, 0)).center();
+        if (doble) QTest::mouseDClick(g->viewport(), Qt::LeftButton, m, p);
+        else QTest::mouseClick(g->viewport(), Qt::LeftButton, m, p);
+    }
+};
+
+} // namespace
+
+class ConstructorTest : public QObject {
+    Q_OBJECT
+private slots:
+    void unirElementosYPasarlosAlEjeX() {
+        Ventana v;
+        QVERIFY(v.cargada);
+        v.w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&v.w));
+        auto* texto = qobject_cast<QPlainTextEdit*>(v.w.TextBox(1));
+        texto->setPlainText(u"!Datos generales\nXN 1\n!Opiniones\nYN 10\n"_s);
+        v.w.Accion("MnuModuloNavegar")->trigger();
+        QCOMPARE(v.s.Ventana.ProcesoActual, int16_t(ProcesoNavegacion));
+        QTableWidget* fg5 = v.Grilla("Fg5");
+        const int sexo = v.Busca(fg5, u"XN 1"_s, 1);
+        QVERIFY(sexo > 0);
+
+        // The variable of the clicked row into the elements grid.
+        v.Pulsa(fg5, sexo);
+        v.w.Accion("MnuVariablesEditarNuevo")->trigger();
+        QTableWidget* fg4 = v.Grilla("Fg4");
+        QVERIFY(fg4->isVisible());
+        QCOMPARE(fg4->item(0, 0)->text(), u"TOTAL"_s);
+        const int hombre = v.Busca(fg4, u"Hombre"_s), mujer = v.Busca(fg4, u"Mujer"_s);
+        QVERIFY(hombre > 1 && mujer > hombre);
+
+        // Ctrl+click marks a row in the selection colours; a plain click only moves.
+        v.Pulsa(fg4, hombre, Qt::ControlModifier);
+        v.Pulsa(fg4, mujer, Qt::ControlModifier);
+        QVERIFY(v.w.FilaMarcada(4, hombre) && v.w.FilaMarcada(4, mujer));
+        QCOMPARE(fg4->item(mujer, 0)->background().color(), fg4->palette().highlight().color());
+        QVERIFY(!v.w.FilaMarcada(4, 0));
+
+        v.w.Accion("MnuElementosOperacionesUnion")->trigger();
+        QCOMPARE(fg4->item(hombre, 0)->text(), u" [ Hombre ]  y/o  [ Mujer ] "_s);
+        QVERIFY(fg4->item(hombre, 0)->font().bold());
+        QVERIFY(!v.w.FilaMarcada(4, hombre));
+        QCOMPARE(fg4->rowCount(), mujer + 2);
+
+        v.w.Accion("MnuElementosEjeX")->trigger();
+        QCOMPARE(v.s.MensajeError, std::string());
+        QTableWidget* fg3 = v.Grilla("Fg3");
+        const QStringList cabecera = v.Fila(fg3, 2, 2);
+        QVERIFY2(cabecera.contains(u" [ Hombre ]  y/o  [ Mujer ] "_s), qPrintable(cabecera.join(u'|')));
+        const int neto = static_cast<int>(cabecera.indexOf(u" [ Hombre ]  y/o  [ Mujer ] "_s)) + 2;
+        // Three cases: the net holds all of them, as the base does; two men, one woman.
+        QCOMPARE(fg3->item(3, 2)->text().section(u'\n', 0, 0), u"3"_s);
+        QCOMPARE(fg3->item(3, neto)->text().section(u'\n', 0, 0), u"3"_s);
+        QCOMPARE(fg3->item(3, neto + 1)->text().section(u'\n', 0, 0), u"2"_s);
+        QCOMPARE(fg3->item(3, neto + 2)->text().section(u'\n', 0, 0), u"1"_s);
+
+        // A double click on Hombre filters the table by it.
+        v.Pulsa(fg4, hombre + 1, Qt::NoModifier, true);
+        QCOMPARE(v.s.Tablas.Filtros.TitulosFiltro.size(), size_t(2));
+        QCOMPARE(fg3->item(3, 2)->text().section(u'\n', 0, 0), u"2"_s);
+        v.w.Accion("MnuTablaQuitarFiltro")->trigger();
+        QCOMPARE(fg3->item(3, 2)->text().section(u'\n', 0, 0), u"3"_s);
+
+        // Keys of the elements grid: Shift+Down marks, Supr cuts, Shift+Ins inserts below.
+        const int filas = fg4->rowCount();
+        v.Pulsa(fg4, mujer + 1);
+        QTest::keyClick(fg4, Qt::Key_Down, Qt::ShiftModifier);
+        QVERIFY(v.w.FilaMarcada(4, mujer + 1));
+        QTest::keyClick(fg4, Qt::Key_Delete);
+        QCOMPARE(fg4->rowCount(), filas - 1);
+        QVERIFY(v.Busca(fg4, u"Mujer"_s) < 0);
+        v.Pulsa(fg4, 0);
+        QTest::keyClick(fg4, Qt::Key_Insert, Qt::ShiftModifier);
+        QCOMPARE(fg4->rowCount(), filas);
+        QCOMPARE(fg4->item(1, 0)->text(), u"Mujer"_s);
+        QCOMPARE(fg4->currentRow(), 0);
+
+        // Ctrl+click in the navigation list marks a row; Esc clears the marks.
+        const int y = v.Busca(fg5, u"YN 10"_s, 1);
+        v.Pulsa(fg5, y, Qt::ControlModifier);
+        QVERIFY(v.w.FilaMarcada(5, y));
+        QCOMPARE(v.s.Ventana.SeleccionVariables, int16_t(1));
+        fg5->setFocus();
+        QTest::keyClick(fg5, Qt::Key_Escape);
+        QVERIFY(!v.w.FilaMarcada(5, y));
+        QCOMPARE(v.s.Ventana.SeleccionVariables, int16_t(0));
+
+        // A double click on a Y row loads it against the X axis on screen.
+        v.Pulsa(fg5, y, Qt::NoModifier, true);
+        QCOMPARE(v.s.Constructor.EjeY.Neje[2], std::string("Recomendaria"));
+        const auto& x = v.s.Constructor.EjeX.Neje;
+        QVERIFY(std::find(x.begin(), x.end(), std::string(" [ Hombre ]  y/o  [ Mujer ] ")) != x.end());
+        // A double click on a title row shows the topics; Enter on one goes back to the list.
+        QTableWidget* fg6 = v.Grilla("Fg6");
+        // The first row of the list never makes a topic.
+        QCOMPARE(fg6->rowCount(), 1);
+        QCOMPARE(fg6->item(0, 0)->text().trimmed(), u"Opiniones"_s);
+        v.Pulsa(fg5, v.Busca(fg5, u"Opiniones"_s), Qt::NoModifier, true);
+        QVERIFY(fg6->isVisible());
+        QVERIFY(!fg5->isVisible());
+        QTest::keyClick(fg6, Qt::Key_Return);
+        QVERIFY(fg5->isVisible());
+        QCOMPARE(v.s.Ventana.TemasVisibles, int16_t(0));
+    }
+};
+
+QTEST_MAIN(ConstructorTest)
+#include "constructor_test.moc"
