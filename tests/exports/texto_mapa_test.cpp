@@ -140,7 +140,9 @@ TEST_F(ExportacionMapa, RechazosSinEscribirNada) {
         Cajas(c.sintaxis);
         ExportarTextoMapa(s);
         EXPECT_FALSE(ui.mensajes.empty()) << c.sintaxis;
-        if (!c.mensaje.empty()) EXPECT_EQ(ui.UltimoMensaje(), c.mensaje) << c.sintaxis;
+        if (!c.mensaje.empty()) {
+            EXPECT_EQ(ui.UltimoMensaje(), c.mensaje) << c.sintaxis;
+        }
     }
     EXPECT_TRUE(libros.empty());
     EXPECT_EQ(ArchivosTrabajo(), 0u);
