@@ -17,6 +17,7 @@
 #include "dataeditor/teclas.h"
 #include "platform/qt_texto.h"
 #include "sesion/sesion.h"
+#include "structure_editor/editor_estructura.h"
 
 namespace orva {
 
@@ -147,6 +148,15 @@ void frmDatos::ConectaMenus() {
     conecta("MnuLimpiezaAutomatica", [this, &s] {
         if (s.Hooks.LimpiezaAutomatica) s.Hooks.LimpiezaAutomatica(s);
         PintaMarcas();
+    });
+
+    conecta("MnuEstructuraEditar", [this, &s] {
+        if (!s.Hooks.EditaEstructura) return;
+        s.EditorEstructura.MeBuscar = BuscaDeColumna(s, s.Datos.ColumnaActual);
+        s.EditorEstructura.MePadre = 2;
+        if (categorias_) categorias_->hide();
+        hide();
+        s.Hooks.EditaEstructura(s, 2);
     });
 
     conecta("MnuSecuenciaSecuenciador", [&s] { MnuSecuencia(s, SecuenciaSecuenciador); });

@@ -38,6 +38,7 @@ form1::form1(Sesion& sesion, QWidget* parent) : QMainWindow(parent), sesion_(ses
     ConectaExportaciones();
     ConectaProyecto();
     ConectaElementos();
+    ConectaEstructura();
     if (auto* qt = dynamic_cast<InteraccionQt*>(sesion_.UI)) {
         qt->FijaPadre(this);
         qt->FijaPaneles(paneles_[1], paneles_[2], paneles_[3], paneles_[4]);

@@ -110,6 +110,9 @@ private:
     void MnuProyectoLocal_Click();
     void MnuProyectoGuardar_Click();
     void MnuVariablesListas_Click();
+    // The structure editor (form1_estructura.cpp): MÓDULO > Editar Estructura and the editor's hook.
+    void ConectaEstructura();
+    void EditaEstructura(int16_t padre);
 
     // The table builder (form1_elementos.cpp): the grids Fg4 to Fg6 mirror the
     // core's rows and marks; the Elementos, Tabla and Variables commands.

@@ -8,7 +8,6 @@
 #include "mainwindow/form1.h"
 #include "mainwindow/procesos.h"
 #include "sesion/sesion.h"
-#include "syntax/columna_caret.h"
 
 namespace orva {
 
@@ -23,14 +22,7 @@ void form1::ConectaDatos() {
 
 void form1::IrADatos() {
     Sesion& s = sesion_;
-    // The column named at the caret of the mode's box; a word that names none is no error here.
-    int32_t columna = 0;
-    if (const int16_t caja = ProcesoTexto(s); caja > 0) {
-        const std::string mensaje = s.MensajeError;
-        const CajaSintaxis& c = s.Ventana.Cajas[static_cast<size_t>(caja)];
-        columna = ColumnaEnTexto(s, c.Text, c.SelStart);
-        s.MensajeError = mensaje;
-    }
+    const int32_t columna = ColumnaEnCajaProceso(s);
     EntraDatos(s, columna);
     if (!datos_) {
         datos_ = new frmDatos(s, this);

@@ -33,7 +33,6 @@ void form1::ConectaProyecto() {
         if (!isMaximized()) sesion_.UI->Mensaje("Opción disponible sólo con ventana maximizada");
         else ComandoNoDisponible(sesion_, "El visor de la estructura");
     });
-    conecta("MnuModuloEditarEstructura", [this] { ComandoNoDisponible(sesion_, "El editor de la estructura"); });
     conecta("MnuTablaExcel", [this] { ComandoNoDisponible(sesion_, "La salida de tablas a Excel"); });
     conecta("MnuVariablesProcesoEspecial", [this] { ComandoNoDisponible(sesion_, "La salida de tablas a Excel"); });
     conecta("MnuAyudaRestaurarParametros", [this] { MnuAyudaRestaurarParametros(sesion_); });

@@ -8,6 +8,7 @@
 #include "dataeditor/secuencia.h"
 #include "exports/frente_exportacion.h"
 #include "sesion/sesion.h"
+#include "syntax/columna_caret.h"
 #include "syntax/edicion/edicion.h"
 #include "tables/navegacion.h"
 
@@ -92,6 +93,16 @@ void MnuSintaxisEjecutar(Sesion& s) {
     case ProcesoSecuenciador: EjecutaSecuenciador(s); break;
     default: break;   // Inicio, Navegación and no mode run nothing
     }
+}
+
+int32_t ColumnaEnCajaProceso(Sesion& s) {
+    const int16_t caja = ProcesoTexto(s);
+    if (caja <= 0) return 0;
+    const std::string mensaje = s.MensajeError;
+    const CajaSintaxis& c = s.Ventana.Cajas[static_cast<size_t>(caja)];
+    const int32_t columna = ColumnaEnTexto(s, c.Text, c.SelStart);
+    s.MensajeError = mensaje;
+    return columna;
 }
 
 } // namespace orva

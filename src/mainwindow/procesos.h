@@ -52,4 +52,8 @@ void MnuModuloNavegar(Sesion& s);
 // Sintaxis > Ejecutar (F1): runs the process of the current mode.
 void MnuSintaxisEjecutar(Sesion& s);
 
+// The column named at the caret of the mode's syntax box (0 when none: a word
+// that names no column is no error here).
+int32_t ColumnaEnCajaProceso(Sesion& s);
+
 } // namespace orva

@@ -13,6 +13,7 @@
 #include "platform/interaccion.h"
 #include "sesion/estado_constructor.h"
 #include "sesion/estado_datos.h"
+#include "sesion/estado_estructura.h"
 #include "sesion/estado_proyecto.h"
 #include "sesion/estado_red.h"
 #include "sesion/estado_salida.h"
@@ -49,6 +50,8 @@ struct Ganchos {
     std::function<void(Sesion&)> LimpiezaAutomatica;           // Limpieza > Automática
     // A finished workbook shown to the user (the desktop's spreadsheet program).
     std::function<void(Sesion&, const fs::path&)> MuestraLibro;
+    // The structure editor opens over the window `padre` (EstadoEditorEstructura::MePadre).
+    std::function<void(Sesion&, int16_t padre)> EditaEstructura;
 };
 
 struct Sesion {
@@ -62,6 +65,7 @@ struct Sesion {
     EstadoDatos Datos;
     EstadoSalida Salida;
     EstadoRed Red;
+    EstadoEditorEstructura EditorEstructura;
 
     std::string MensajeError;
     Interaccion* UI;

@@ -1,0 +1,111 @@
+#include "structure_editor/editor_estructura.h"
+
+#include <vector>
+
+#include "mainwindow/busqueda.h"
+#include "platform/archivos.h"
+#include "platform/rutas.h"
+#include "platform/texto.h"
+#include "project/compilador_estructura.h"
+#include "sesion/sesion.h"
+#include "syntax/preprocesador.h"
+#include "tables/eje_tipos.h"
+#include "tables/reinicio.h"
+
+namespace orva {
+
+namespace {
+constexpr int16_t kSecuenciaUltima = 0;
+constexpr int16_t kSecuenciaNatural = 3;
+}
+
+fs::path ArchivoEstructuraEditor(Sesion& s) {
+    return BuscaSinMayusculas(s.Proyecto.CarpetaProyecto, s.Proyecto.CodigoProyecto + "R.QDX");
+}
+
+std::string BuscaDeColumna(Sesion& s, int32_t columna) {
+    if (columna < 1 || columna > static_cast<int32_t>(s.Proyecto.NumColumnas)) return "";
+    return std::to_string(columna) + '\x01' + TituloColumna(s, columna);
+}
+
+bool CargaTextoEstructura(Sesion& s, std::string& texto) {
+    const fs::path ruta = ArchivoEstructuraEditor(s);
+    if (!LeeArchivo(ruta, texto)) {
+        texto.clear();
+        s.UI->Mensaje("No se pudo leer " + TextoDeRuta(ruta));
+        return false;
+    }
+    for (char& c : texto)
+        if (c == '\t') c = ' ';
+    s.EditorEstructura.MeTextoViejo = texto;
+    return true;
+}
+
+long PosicionInicial(Sesion& s, const std::string& texto) {
+    EstadoEditorEstructura& e = s.EditorEstructura;
+    if (e.MeBuscar.empty()) {
+        if (e.MeSelStart < 0 || e.MeSelStart >= static_cast<long>(texto.size())) e.MeSelStart = 0;
+        return e.MeSelStart;
+    }
+    const size_t corte = e.MeBuscar.find('\x01');
+    const std::string columna = Recorta(e.MeBuscar.substr(0, corte));
+    const std::string titulo = corte == std::string::npos ? "" : Recorta(e.MeBuscar.substr(corte + 1));
+    // A match at the very start of the text counts as none.
+    for (const std::string& forma : {"-" + columna + " ", "-&" + columna, titulo}) {
+        const long p = BuscaSinMayusculasDesde(texto, forma, 0);
+        if (p > 0 && !forma.empty()) return p;
+    }
+    return 0;
+}
+
+bool GeneraEstructura(Sesion& s, const std::string& texto) {
+    const fs::path ruta = ArchivoEstructuraEditor(s);
+    std::string anterior;
+    std::string error;
+    if (LeeArchivo(ruta, anterior) && anterior != texto)
+        error = GrabaArchivoSeguro(
+            s.Proyecto.CarpetaProyecto / RutaDeTexto(s.Proyecto.CodigoProyecto + "R_ANTERIOR.QDX"), anterior);
+    if (error.empty()) error = GrabaArchivoSeguro(ruta, texto);
+    if (!error.empty()) {
+        s.UI->Mensaje("No se pudo grabar " + TextoDeRuta(ruta) + ": " + error);
+        return false;
+    }
+    s.EditorEstructura.MeTextoViejo = texto;
+    CargaEstructura(s);
+    if (s.Hooks.GeneraSecuencia) {
+        s.Hooks.GeneraSecuencia(s, kSecuenciaUltima);
+        if (!s.MensajeError.empty()) s.Hooks.GeneraSecuencia(s, kSecuenciaNatural);
+    }
+    return true;
+}
+
+bool PrecompilaEstructura(Sesion& s, const std::string& texto, std::string& vista) {
+    const std::string t = Reemplaza(texto, "!", "¡");
+    const int16_t proceso = s.Ventana.ProcesoActual;
+    s.Ventana.ProcesoActual = 0;
+    std::vector<std::string> comandos;
+    int16_t primera = 0, ultima = 0;
+    GeneraComandos(s, t, 0, static_cast<long>(t.size()), comandos, primera, ultima);
+    s.Ventana.ProcesoActual = proceso;
+    if (!s.MensajeError.empty()) return false;
+    // The statements between the two marks that enclose the whole text.
+    size_t desde = 0, hasta = comandos.size();
+    if (primera > 0 && ultima > primera) {
+        desde = static_cast<size_t>(primera) + 1;
+        hasta = static_cast<size_t>(ultima);
+    }
+    vista.clear();
+    for (size_t i = desde; i < hasta; ++i) vista += (i == desde ? "" : "\r\n") + comandos[i];
+    return true;
+}
+
+void SaleDeEstructura(Sesion& s) {
+    if (s.Proyecto.TablasDesactualizadas == 1) ReiniciaCasos(s);
+}
+
+long BuscaEnEstructura(const std::string& texto, const std::string& buscado, long desde) {
+    if (desde > static_cast<long>(texto.size())) return -1;
+    return BuscaSinMayusculasDesde(texto, buscado, desde);
+}
+
+} // namespace orva

@@ -1,0 +1,160 @@
+// The structure editor driven as a user does: MÓDULO > Editar Estructura opens
+// it over the main window, Buscar finds words, Esc leaves asking about unsaved
+// changes, Generar (F1) saves and compiles, and the data editor's F6 opens it too.
+#include <QtTest/QtTest>
+
+#include <QAction>
+#include <QTextEdit>
+
+#include "comun/prueba.h"
+#include "dataeditor/frmDatos.h"
+#include "mainwindow/frmEditor.h"
+#include "mainwindow/form1.h"
+#include "platform/qt_texto.h"
+#include "sesion/sesion.h"
+#include "structure_editor/frmNombres.h"
+#include "ventana_prueba.h"
+
+using namespace Qt::StringLiterals;
+using namespace orva;
+
+namespace {
+
+struct Ventana : prueba::VentanaConProyecto<> {
+    fs::path Estructura() const { return s.Proyecto.CarpetaProyecto / "ENCUER.QDX"; }
+    // Opens the editor from the menu; the editor, active.
+    frmNombres* Abre() {
+        w.Accion("MnuModuloEditarEstructura")->trigger();
+        frmNombres* e = frmNombres::Instancia(s, &w);
+        e->activateWindow();
+        if (!QTest::qWaitForWindowActive(e)) return nullptr;
+        e->RText1()->setFocus();
+        return e;
+    }
+};
+
+void Tecla(QWidget* w, Qt::Key k, Qt::KeyboardModifiers m = Qt::ControlModifier) { QTest::keyClick(w, k, m); }
+
+} // namespace
+
+class EstructuraTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { qputenv("LC_ALL", "C.UTF-8"); }
+
+    void abreBuscaYSaleConYSinGrabar() {
+        Ventana v;
+        QVERIFY(v.cargada);
+        v.w.show();
+        const std::string original = prueba::LeeTodo(v.Estructura());
+        frmNombres* e = v.Abre();
+        QVERIFY(e);
+        QVERIFY(e->isVisible());
+        QVERIFY(!v.w.isVisible());
+        QCOMPARE(e->Texto(), original);
+        QCOMPARE(e->Accion("MnuEstructuraSalir")->text(), u"Salir   [ESC]"_s);
+
+        // Desde posición actual finds from the caret; Siguiente walks on.
+        v.ui.textos = {"nom"};
+        Tecla(e->RText1(), Qt::Key_B);
+        QCOMPARE(v.ui.preguntasTexto.back(), std::string("Buscar"));
+        const long primera = static_cast<long>(original.find("NOM"));
+        QCOMPARE(e->SelStart(), primera);
+        Tecla(e->RText1(), Qt::Key_S);
+        QCOMPARE(e->SelStart(), static_cast<long>(original.find("NOM", primera + 1)));
+        v.ui.textos = {"no existe"};
+        Tecla(e->RText1(), Qt::Key_B);
+        QCOMPARE(v.ui.UltimoMensaje(), std::string("PALABRA NO ENCONTRADA"));
+        v.ui.cancelaciones = {true};
+        Tecla(e->RText1(), Qt::Key_B);
+        Tecla(e->RText1(), Qt::Key_S);
+        QCOMPARE(v.ui.UltimoMensaje(), std::string("NO HAY NADA QUE BUSCAR"));
+
+        // Unchanged: Esc leaves without a question and the main window comes back.
+        const size_t mensajes = v.ui.mensajes.size();
+        Tecla(e->RText1(), Qt::Key_Escape, Qt::NoModifier);
+        QVERIFY(!e->isVisible());
+        QVERIFY(v.w.isVisible());
+        QCOMPARE(v.ui.mensajes.size(), mensajes);
+
+        // Changed, answered No: left, nothing saved; the next opening shows the file.
+        e = v.Abre();
+        QVERIFY(e);
+        QTest::keyClicks(e->RText1(), u"xyz"_s);
+        v.ui.respuestas = {Respuesta::No};
+        Tecla(e->RText1(), Qt::Key_Escape, Qt::NoModifier);
+        QVERIFY(v.ui.UltimoMensaje().starts_with("¿Guarda cambios en "));
+        QVERIFY(v.ui.UltimoMensaje().ends_with("ENCUER.QDX ?"));
+        QVERIFY(!e->isVisible());
+        QCOMPARE(prueba::LeeTodo(v.Estructura()), original);
+        e = v.Abre();
+        QVERIFY(e);
+        QCOMPARE(e->Texto(), original);
+
+        // Changed, answered Yes: saved and compiled as Generar does, and left.
+        QTest::keyClick(e->RText1(), Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(e->RText1(), Qt::Key_Return);
+        QTest::keyClicks(e->RText1(), u"-20 Nueva"_s);
+        QTest::keyClick(e->RText1(), Qt::Key_Return);
+        v.ui.respuestas = {Respuesta::Si};
+        Tecla(e->RText1(), Qt::Key_Escape, Qt::NoModifier);
+        QVERIFY(!e->isVisible());
+        QVERIFY(v.w.isVisible());
+        QVERIFY(prueba::LeeTodo(v.Estructura()).ends_with("\r\n-20 Nueva\r\n"));
+        QCOMPARE(v.s.Proyecto.Estructura.TituloColumna[20], std::string("Nueva"));
+    }
+
+    void utilitariosMuestranSuResultadoEnElVisor() {
+        Ventana v;
+        QVERIFY(v.cargada);
+        v.w.show();
+        frmNombres* e = v.Abre();
+        QVERIFY(e);
+        // Estructura de ZEFI: a name that does not exist asks again; the script's conversion in the viewer.
+        const fs::path script = v.carpeta.Ruta() / "guion.qst";
+        prueba::EscribeArchivo(script, "{TI1 Edad\r\nNOM P2\r\nNUM 18 99 ##\r\n}\r\n");
+        v.ui.archivosElegidos = {v.carpeta.Ruta() / "falta.qst", script};
+        e->Accion("MnuUtilZEFI")->trigger();
+        QVERIFY(v.ui.mensajes.at(0).texto.starts_with("No existe "));
+        QCOMPARE(v.ui.selectores.back().titulo, std::string("QST de ZEFI"));
+        frmEditor* visor = frmEditor::Abierto(v.s);
+        QVERIFY(visor);
+        QCOMPARE(visor->windowTitle(), u"ZEFI"_s);
+        QVERIFY(visor->Texto().find("-81 Edad\r\n\r\n nom P2\r\n num 18/99\r\n lon 2\r\n") != std::string::npos);
+
+        // Generador de netos over the selected lines; without a selection, its message.
+        e->PonSeleccion(0, 0);
+        e->Accion("MnuUtilNetos")->trigger();
+        QCOMPARE(v.ui.UltimoMensaje(), std::string("Debe seleccionar el texto con los netos"));
+        const std::string texto = e->Texto();
+        const long desde = static_cast<long>(texto.find("-4 Marcas conocidas"));
+        e->PonSeleccion(desde, static_cast<long>(texto.find("-10 ")) - desde);
+        e->Accion("MnuUtilNetos")->trigger();
+        QCOMPARE(frmEditor::Abierto(v.s)->Texto(), std::string("-4 \r\n NOM P5 @j0 ()\r\n LIS 4 5 6 (1 2 3)"));
+        // (a title line whose first word is a number is a code line)
+    }
+
+    void generarDesdeElEditorDeDatosVuelveAEl() {
+        Ventana v;
+        QVERIFY(v.cargada);
+        v.w.show();
+        v.w.Accion("MnuModuloDatos")->trigger();
+        auto* datos = v.w.findChild<frmDatos*>();
+        QVERIFY(datos && datos->isVisible());
+        v.s.Datos.ColumnaActual = 2;
+        datos->Accion("MnuEstructuraEditar")->trigger();
+        frmNombres* e = frmNombres::Instancia(v.s, &v.w);
+        QVERIFY(e->isVisible());
+        QVERIFY(!datos->isVisible());
+        QCOMPARE(v.s.EditorEstructura.MePadre, int16_t(2));
+        // Opened at the data editor's column.
+        QCOMPARE(e->SelStart(), static_cast<long>(e->Texto().find("-2 Edad")));
+        e->Accion("MnuGenerarGenerar")->trigger();
+        QVERIFY(!e->isVisible());
+        QVERIFY(datos->isVisible());
+        QVERIFY(!v.w.isVisible());
+    }
+};
+
+QTEST_MAIN(EstructuraTest)
+#include "estructura_test.moc"

@@ -1,0 +1,110 @@
+// The structure editor's work over a copy of the fixture project: where the
+// caret goes on opening, Generar with its copy of the previous text, a failed
+// save, and Precompilar.
+#include <gtest/gtest.h>
+
+#include "comun/prueba.h"
+#include "platform/fallas.h"
+#include "structure_editor/editor_estructura.h"
+
+namespace orva {
+namespace {
+
+class EditorEstructura : public prueba::ConSesion {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(prueba::AbreCopiaFixture(s, carpeta.Ruta(), "proyectos/ENCUE", "ENCUE")) << s.MensajeError;
+        ruta = s.Proyecto.CarpetaProyecto / "ENCUER.QDX";
+        original = prueba::LeeTodo(ruta);
+        s.Hooks.GeneraSecuencia = [this](Sesion& ses, int tipo) {
+            secuencias.push_back(tipo);
+            ses.MensajeError = (tipo == 0 && fallaSecuencia) ? "sin secuencia" : "";
+        };
+    }
+    fs::path ruta;
+    std::string original;
+    std::vector<int> secuencias;
+    bool fallaSecuencia = false;
+};
+
+TEST_F(EditorEstructura, PosicionAlAbrir) {
+    std::string texto;
+    ASSERT_TRUE(CargaTextoEstructura(s, texto));
+    EXPECT_EQ(texto, original);
+    EXPECT_EQ(s.EditorEstructura.MeTextoViejo, original);
+    auto& e = s.EditorEstructura;
+
+    e.MeBuscar = BuscaDeColumna(s, 2);
+    EXPECT_EQ(e.MeBuscar, "2\x01" "Edad");
+    EXPECT_EQ(PosicionInicial(s, texto), static_cast<long>(texto.find("-2 Edad")));
+    // Out of the record: nothing to look for; the caret of the last visit, or 0 past the text.
+    EXPECT_EQ(BuscaDeColumna(s, 0), "");
+    EXPECT_EQ(BuscaDeColumna(s, static_cast<int32_t>(s.Proyecto.NumColumnas) + 1), "");
+    e.MeBuscar.clear();
+    e.MeSelStart = 25;
+    EXPECT_EQ(PosicionInicial(s, texto), 25);
+    e.MeSelStart = static_cast<int32_t>(texto.size());
+    EXPECT_EQ(PosicionInicial(s, texto), 0);
+    EXPECT_EQ(e.MeSelStart, 0);
+
+    // A title line at the very start counts as no match: the title is tried next.
+    const std::string primero = "-1 Sexo\r\n1 Hombre\r\n";
+    e.MeBuscar = "1\x01" "Sexo";
+    EXPECT_EQ(PosicionInicial(s, primero), 3);
+    e.MeBuscar = "9\x01" "Nada";
+    EXPECT_EQ(PosicionInicial(s, primero), 0);
+    e.MeBuscar = "4\x01" "x";
+    EXPECT_EQ(PosicionInicial(s, "-0 T\r\n-&4 x\r\n"), 6);
+}
+
+TEST_F(EditorEstructura, GenerarGrabaCompilaYGuardaElTextoAnterior) {
+    std::string texto = original;
+    texto.replace(texto.find("-2 Edad"), 7, "-2 Años");
+    ASSERT_TRUE(GeneraEstructura(s, texto));
+    EXPECT_EQ(prueba::LeeTodo(ruta), texto);
+    EXPECT_EQ(prueba::LeeTodo(s.Proyecto.CarpetaProyecto / "ENCUER_ANTERIOR.QDX"), original);
+    EXPECT_EQ(s.Proyecto.Estructura.TituloColumna[2], "Años");
+    EXPECT_EQ(s.Proyecto.TablasDesactualizadas, 1);
+    EXPECT_EQ(secuencias, std::vector<int>{0});
+    EXPECT_EQ(s.EditorEstructura.MeTextoViejo, texto);
+
+    // The same text again keeps the copy of the text before it.
+    ASSERT_TRUE(GeneraEstructura(s, texto));
+    EXPECT_EQ(prueba::LeeTodo(s.Proyecto.CarpetaProyecto / "ENCUER_ANTERIOR.QDX"), original);
+
+    // A text that does not compile is saved all the same; the sequence falls back to natural order.
+    fallaSecuencia = true;
+    secuencias.clear();
+    ASSERT_TRUE(GeneraEstructura(s, "-1 Don't know\r\n"));
+    EXPECT_EQ(prueba::LeeTodo(ruta), "-1 Don't know\r\n");
+    EXPECT_NE(ui.UltimoMensaje().find("LA ESTRUCTURA NO SE CARGÓ"), std::string::npos) << ui.UltimoMensaje();
+    EXPECT_EQ(secuencias, (std::vector<int>{0, 3}));
+    EXPECT_EQ(prueba::LeeTodo(s.Proyecto.CarpetaProyecto / "ENCUER_ANTERIOR.QDX"), texto);
+}
+
+TEST_F(EditorEstructura, UnaGrabacionFallidaNoTocaNada) {
+    PlanFallas plan;
+    plan.bytesHastaFalla = 10;
+    {
+        InyeccionFallas inyeccion(plan);
+        EXPECT_FALSE(GeneraEstructura(s, original + "-20 Nueva\r\n"));
+    }
+    EXPECT_EQ(prueba::LeeTodo(ruta), original);
+    EXPECT_FALSE(fs::exists(s.Proyecto.CarpetaProyecto / "ENCUER_ANTERIOR.QDX"));
+    EXPECT_NE(ui.UltimoMensaje().find("No se pudo grabar"), std::string::npos);
+    EXPECT_TRUE(secuencias.empty());
+}
+
+TEST_F(EditorEstructura, Precompilar) {
+    std::string vista;
+    ASSERT_TRUE(PrecompilaEstructura(s, "-1 Sexo\r\n!comentario\r\n1 Hombre\r\n", vista)) << s.MensajeError;
+    EXPECT_EQ(vista.find("comentario"), std::string::npos) << vista;
+    EXPECT_NE(vista.find("Hombre"), std::string::npos) << vista;
+    s.Ventana.ProcesoActual = 5;
+    EXPECT_FALSE(PrecompilaEstructura(s, "-1 'a-\r\n", vista));
+    EXPECT_FALSE(s.MensajeError.empty());
+    EXPECT_EQ(s.Ventana.ProcesoActual, 5);
+}
+
+} // namespace
+} // namespace orva
