@@ -62,6 +62,8 @@ private:
     void ConstruyeControles();
     void ConstruyeMenus();
     void ConectaMenus();
+    // Estructura, Informes, Columna > Listar, the Excel inserts and Ayuda (frmDatos_informes.cpp).
+    void ConectaMenusInformes();
     void Pinta();
     void PintaMarcas();
     void ColocaCategorias();

@@ -2,12 +2,14 @@
 // to them. Items whose commands come with other parts of the editor exist (so
 // their shortcuts are the editor's) and do nothing yet.
 #include <QAction>
+#include <QApplication>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 #include <functional>
 #include <vector>
 
+#include "cleaning/limpieza.h"
 #include "dataeditor/editor.h"
 #include "dataeditor/frmDatos.h"
 #include "dataeditor/frmDatosCategorias.h"
@@ -131,7 +133,12 @@ void frmDatos::ConstruyeMenus() {
 void frmDatos::ConectaMenus() {
     Sesion& s = sesion_;
     auto conecta = [this](const std::string& nombre, std::function<void()> f) {
-        if (QAction* a = Accion(nombre)) connect(a, &QAction::triggered, this, [this, f] { Protege(f); });
+        if (QAction* a = Accion(nombre))
+            connect(a, &QAction::triggered, this, [this, f] {
+                // While a long run yields only Esc reaches it: no command runs in its middle.
+                if (sesion_.Ventana.ProcesoEnCurso) QApplication::beep();
+                else Protege(f);
+            });
     };
     // The items that only send a key to the handler.
     auto envia = [this, &conecta](const std::string& nombre, int16_t tecla, int16_t shift) {
@@ -185,7 +192,9 @@ void frmDatos::ConectaMenus() {
         ajustaEtiquetas_ = !ajustaEtiquetas_;
         Form_Resize();
     });
+    conecta("MnuInformeErrores", [&s] { MnuInformeErrores(s); });
     conecta("MnuSalir", [this] { MnuSalir_Click(); });
+    ConectaMenusInformes();
 }
 
 QAction* frmDatos::Accion(const std::string& nombre) const {

@@ -2,6 +2,7 @@
 // project builds, MÓDULO > Datos, and the return from the editor.
 #include <QAction>
 
+#include "cleaning/limpieza.h"
 #include "dataeditor/editor.h"
 #include "dataeditor/frmDatos.h"
 #include "dataeditor/secuencia.h"
@@ -13,6 +14,7 @@ namespace orva {
 
 void form1::ConectaDatos() {
     InstalaGanchosDatos(sesion_);
+    InstalaLimpieza(sesion_);
     sesion_.Hooks.IrADatos = [this](Sesion&) { IrADatos(); };
     if (QAction* a = Accion("MnuModuloDatos")) {
         connect(a, &QAction::triggered, this, [this] { IrADatos(); });

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "builder/lineas_tabla.h"
+#include "cleaning/limpieza_lectura.h"
 #include "cleaning/multivariados.h"
 #include "cleaning/ponderacion.h"
 #include "dataeditor/secuencia.h"
@@ -89,6 +90,11 @@ void MnuSintaxisEjecutar(Sesion& s) {
     case ProcesoMultivariados: Multivariados(s); break;
     case ProcesoExportacion: Exportar(s); break;
     case ProcesoLimpieza:
+        // Only the reading of the rules: the data editor runs them.
+        LeeCondicionesClean(s);
+        if (!s.MensajeError.empty()) s.UI->Mensaje(s.MensajeError);
+        else if (s.Hooks.IrADatos) s.Hooks.IrADatos(s);
+        break;
     case ProcesoImportacion: ProcesoNoDisponible(s); break;
     case ProcesoSecuenciador: EjecutaSecuenciador(s); break;
     default: break;   // Inicio, Navegación and no mode run nothing

@@ -107,25 +107,22 @@ void MuestraFallo(Sesion& s, const std::string& sentencia) {
 
 } // namespace
 
-void CargaEstructura(Sesion& s) {
+namespace {
+
+enum class FinCompilacion { Cargada, Rehusada, Fallida };
+
+// Compiles a structure text into the session's arrays for the current
+// NumColumnas. A failure leaves its text in `fallo` and the statement it stopped
+// at in `sentencia`; nothing is shown here (but the NOMBRES version prompt).
+FinCompilacion CompilaTexto(Sesion& s, const std::string& texto, std::string& fallo, std::string& sentencia) {
     EstructuraColumnas& e = s.Proyecto.Estructura;
     CompilacionEstructura c{s, e, static_cast<int>(s.Proyecto.NumColumnas), {}, {}};
-    std::optional<std::string> fallo;
+    std::optional<std::string> error;
     // The closing steps fill in the mothers and widths that are still 0.
     EstructuraVacia(s);
     std::fill(e.ColumnaMadre.begin(), e.ColumnaMadre.end(), int16_t{0});
     std::fill(e.LongitudColumna.begin(), e.LongitudColumna.end(), int16_t{0});
     try {
-        fs::path ruta = BuscaSinMayusculas(s.Proyecto.CarpetaProyecto,
-                                           s.Proyecto.CodigoProyecto + "R.QDX");
-        std::string texto;
-        if (!fs::exists(ruta)) {
-            std::string error = GrabaArchivoSeguro(ruta, "");
-            if (!error.empty()) throw FalloEstructura{error};
-        } else if (!LeeArchivo(ruta, texto)) {
-            throw FalloEstructura{"No se puede leer " + TextoDeRuta(ruta)};
-        }
-
         // Structure texts keep the blanks after their commas: the preprocessor
         // removes them only while a process is running.
         std::vector<std::string> comandos;
@@ -147,27 +144,50 @@ void CargaEstructura(Sesion& s) {
         s.MensajeError.clear();
         s.Proyecto.TituloEstudio.clear();
         if (nombres) {
-            if (!CompilaDialectoNombres(c)) {
-                EstructuraVacia(s);
-                s.MensajeError.clear();
-                return;
-            }
+            if (!CompilaDialectoNombres(c)) return FinCompilacion::Rehusada;
         } else {
             CompilaDialectoColumnas(c);
         }
     } catch (const FalloEstructura& f) {
-        fallo = f.falla && !s.MensajeError.empty() ? s.MensajeError : f.mensaje;
+        error = f.falla && !s.MensajeError.empty() ? s.MensajeError : f.mensaje;
     } catch (const std::bad_alloc&) {
-        fallo = "Memoria insuficiente para cargar la estructura";
+        error = "Memoria insuficiente para cargar la estructura";
+    } catch (const std::exception& x) {
+        error = std::string("Falla inesperada en la carga de la estructura: ") + x.what();
+    }
+    sentencia = c.sentencia;
+    if (!error) return FinCompilacion::Cargada;
+    fallo = error->empty() ? std::string("Falla no descrita en la carga de la estructura") : *error;
+    return FinCompilacion::Fallida;
+}
+
+} // namespace
+
+void CargaEstructura(Sesion& s) {
+    std::string texto, fallo, sentencia;
+    FinCompilacion fin = FinCompilacion::Fallida;
+    try {
+        fs::path ruta = BuscaSinMayusculas(s.Proyecto.CarpetaProyecto,
+                                           s.Proyecto.CodigoProyecto + "R.QDX");
+        if (!fs::exists(ruta)) {
+            fallo = GrabaArchivoSeguro(ruta, "");
+        } else if (!LeeArchivo(ruta, texto)) {
+            fallo = "No se puede leer " + TextoDeRuta(ruta);
+        }
     } catch (const std::exception& x) {
         fallo = std::string("Falla inesperada en la carga de la estructura: ") + x.what();
     }
+    if (fallo.empty()) fin = CompilaTexto(s, texto, fallo, sentencia);
 
-    if (fallo) {
+    if (fin == FinCompilacion::Rehusada) {
         EstructuraVacia(s);
-        s.MensajeError = fallo->empty() ? std::string("Falla no descrita en la carga de la estructura")
-                                        : *fallo;
-        MuestraFallo(s, c.sentencia);
+        s.MensajeError.clear();
+        return;
+    }
+    if (fin == FinCompilacion::Fallida) {
+        EstructuraVacia(s);
+        s.MensajeError = fallo;
+        MuestraFallo(s, sentencia);
         return;
     }
 
@@ -180,6 +200,23 @@ void CargaEstructura(Sesion& s) {
     s.Proyecto.EdicionDesactualizada = -1;
     s.Proyecto.LimpiezaDesactualizada = -1;
     s.Proyecto.TablasDesactualizadas = 1;
+}
+
+std::string PruebaEstructura(Sesion& s, const std::string& texto, int32_t columnas) {
+    EstadoProyecto& p = s.Proyecto;
+    EstructuraColumnas estructura = p.Estructura;
+    const float numColumnas = p.NumColumnas;
+    const std::string titulo = p.TituloEstudio, mensaje = s.MensajeError;
+    std::string fallo, sentencia;
+    p.NumColumnas = static_cast<float>(columnas);
+    const FinCompilacion fin = CompilaTexto(s, texto, fallo, sentencia);
+    p.Estructura = std::move(estructura);
+    p.NumColumnas = numColumnas;
+    p.TituloEstudio = titulo;
+    s.MensajeError = mensaje;
+    if (fin == FinCompilacion::Rehusada) return "LA ESTRUCTURA NO SE CARGÓ";
+    if (fin == FinCompilacion::Cargada) return "";
+    return sentencia.empty() ? fallo : fallo + "\n\n" + sentencia;
 }
 
 } // namespace orva

@@ -69,6 +69,7 @@ struct EstadoDatos {
     int16_t MeMarcas = 1;             // 1: separators on every case shown, 0: on the current one only
     int16_t MeProcesoEnCurso = 0;     // -1 while a cleaning run goes through the cases
     std::string MeFiltro;             // the condition of Filtro > Siguiente
+    std::string UltimoListado;        // the last answer of Columna > Listar
     int16_t MeLimpiezaAutomatica = 0;
     int16_t MeBeep = 0;               // 1: beep at the next display
     int16_t MePadre = 1;              // 1 main window, 2 labels window, 3 main window over the labels window

@@ -14,6 +14,7 @@
 #include "sesion/estado_constructor.h"
 #include "sesion/estado_datos.h"
 #include "sesion/estado_estructura.h"
+#include "sesion/estado_limpieza.h"
 #include "sesion/estado_proyecto.h"
 #include "sesion/estado_red.h"
 #include "sesion/estado_salida.h"
@@ -66,6 +67,7 @@ struct Sesion {
     EstadoSalida Salida;
     EstadoRed Red;
     EstadoEditorEstructura EditorEstructura;
+    EstadoLimpieza Limpieza;
 
     std::string MensajeError;
     Interaccion* UI;

@@ -1,0 +1,135 @@
+#include "cleaning/informe_errores.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <random>
+
+#include "platform/libro.h"
+#include "platform/libro_archivos.h"
+#include "platform/numeros.h"
+#include "platform/rutas.h"
+#include "platform/texto.h"
+#include "project/codificacion.h"
+#include "project/registros.h"
+#include "sesion/sesion.h"
+
+namespace orva {
+
+namespace {
+
+const char* const kCabecera[] = {"Cuestionario", "Columna", "Nombre", "Título", "Observación", "Sintaxis"};
+
+// A field of the text file: a TAB or a line break inside it would move the
+// cells after it to another column or row.
+std::string CampoTexto(std::string t) {
+    for (char& c : t)
+        if (c == '\t' || c == '\r' || c == '\n') c = ' ';
+    return t;
+}
+
+// A new file in the work folder under a random numeric name, never one that exists.
+fs::path NombreLibroNuevo(Sesion& s) {
+    const fs::path carpeta = s.Proyecto.Carpetas.CarpetaTrabajo;
+    std::uniform_int_distribution<int> azar(0, 999999);
+    for (int intento = 0; intento < 1000; ++intento) {
+        const fs::path ruta = carpeta / (std::to_string(azar(s.Aleatorio)) + ".xlsx");
+        const int fd = ::open(ruta.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd >= 0) {
+            ::close(fd);
+            return ruta;
+        }
+        if (errno != EEXIST) break;
+    }
+    return ArchivoTemporalUnico(carpeta, "errores ", ".xlsx");
+}
+
+} // namespace
+
+InformeErrores::InformeErrores(Sesion& s, const std::vector<int32_t>& columnas) : s_(s), columnas_(columnas) {
+    if (columnas_.empty()) columnas_.push_back(0);
+}
+
+std::string InformeErrores::Abre() {
+    texto_ = s_.Proyecto.Carpetas.CarpetaTrabajo / "Observaciones.Txt";
+    archivo_.open(texto_, std::ios::binary | std::ios::trunc);
+    if (!archivo_) return "No se pudo crear " + TextoDeRuta(texto_);
+    std::vector<std::string> cabecera(std::begin(kCabecera), std::end(kCabecera));
+    for (size_t j = 1; j < columnas_.size(); ++j) cabecera.push_back("c" + TextoEntero(columnas_[j]));
+    Escribe(cabecera);
+    return "";
+}
+
+void InformeErrores::Escribe(const std::vector<std::string>& campos) {
+    std::string linea;
+    for (size_t j = 0; j < campos.size(); ++j) {
+        if (j) linea += '\t';
+        linea += CampoTexto(campos[j]);
+    }
+    linea += "\r\n";
+    archivo_ << linea;
+    filas_.push_back(campos);
+}
+
+void InformeErrores::Linea() {
+    Sesion& s = s_;
+    const EstructuraColumnas& e = s.Proyecto.Estructura;
+    std::vector<std::string> campos;
+    campos.reserve(6 + columnas_.size());
+    const std::string error = s.MensajeError;
+    campos.push_back(TextoDoble(ValorColumna(s, static_cast<int16_t>(s.Proyecto.ColumnaIdentificador))));
+    s.MensajeError = error;   // an identifier that cannot be read is not an error of the run
+    const int32_t c = s.Datos.ColumnaActual;
+    const auto i = static_cast<size_t>(c);
+    campos.push_back(c >= 1 ? TextoEntero(c) : "");
+    campos.push_back(c >= 1 && i < e.NombreColumna.size() ? e.NombreColumna[i] : "");
+    campos.push_back(c >= 1 && i < e.TituloColumna.size() ? e.TituloColumna[i] : "");
+    std::string copia = Reemplaza(Reemplaza(s.Datos.MensajesEditor, "\n\n", " / "), "\n", " / ");
+    const size_t corte = copia.find(" / ");
+    campos.push_back(corte == std::string::npos ? copia : copia.substr(0, corte));
+    campos.push_back(corte == std::string::npos ? "" : copia.substr(corte + 3));
+    for (size_t j = 1; j < columnas_.size(); ++j) {
+        const auto col = static_cast<int16_t>(columnas_[j]);
+        const size_t k = static_cast<size_t>(col);
+        const int16_t largo = k < e.LongitudColumna.size() ? e.LongitudColumna[k] : 1;
+        campos.push_back(LeeCampo(s, col, largo));
+    }
+    Escribe(campos);
+}
+
+std::string InformeErrores::Termina() {
+    archivo_.close();
+    Libro libro;
+    Hoja& hoja = libro.AgregaHoja("Observaciones");
+    for (size_t f = 0; f < filas_.size(); ++f) {
+        const auto fila = static_cast<int>(f + 1);
+        for (size_t j = 0; j < filas_[f].size(); ++j) {
+            const auto col = static_cast<int>(j + 1);
+            const std::string& v = filas_[f][j];
+            if (v.empty()) continue;
+            // The questionnaire and the column are numbers; every other field is
+            // text as written ("0012" keeps its zeros, "1-2" is no date).
+            const std::optional<double> numero = f > 0 && j < 2 ? LeeNumero(v) : std::nullopt;
+            if (numero) hoja.PonNumero(fila, col, *numero);
+            else hoja.PonTexto(fila, col, v);
+        }
+    }
+    try {
+        libro_ = NombreLibroNuevo(s_);
+    } catch (const std::exception& e) {
+        return "No se pudo crear el libro del informe: " + TextoExcepcion(e);
+    }
+    if (std::string e = GrabaLibro(libro, libro_); !e.empty()) {
+        std::error_code ec;
+        fs::remove(libro_, ec);
+        return e;
+    }
+    std::error_code ec;
+    fs::remove(texto_, ec);
+    if (s_.Limpieza.MuestraInforme) return s_.Limpieza.MuestraInforme(libro_);
+    return MuestraLibro(libro_);
+}
+
+} // namespace orva

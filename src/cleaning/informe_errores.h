@@ -1,0 +1,41 @@
+// The error report of the cleaning run: one line per failure (questionnaire,
+// column, its name and title, the message, the rule's syntax, the listed
+// columns), kept in Observaciones.Txt in the work folder while the run lasts and
+// made into a workbook at its end.
+#pragma once
+
+#include <cstdint>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/archivos.h"
+
+namespace orva {
+
+struct Sesion;
+
+class InformeErrores {
+public:
+    InformeErrores(Sesion& s, const std::vector<int32_t>& columnas);
+    // Creates the text file with its header; "" or why it failed.
+    std::string Abre();
+    // The line of the failure just reported (ColumnaActual and MensajesEditor set).
+    void Linea();
+    // The workbook, saved under a new name in the work folder and shown; the text
+    // file is deleted. "" or why it failed.
+    std::string Termina();
+    // The workbook made by the last Termina.
+    const fs::path& RutaLibro() const { return libro_; }
+
+private:
+    void Escribe(const std::vector<std::string>& campos);
+
+    Sesion& s_;
+    std::vector<int32_t> columnas_;          // 1..n (element 0 unused)
+    std::vector<std::vector<std::string>> filas_;
+    fs::path texto_, libro_;
+    std::ofstream archivo_;
+};
+
+} // namespace orva

@@ -1,0 +1,70 @@
+// Inside the cleaning run: the state one run shares with the examination of the
+// column rules and with the report.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "sesion/sesion.h"
+
+namespace orva {
+
+class InformeErrores;
+
+// A rule's subcommands as the run reads them, prepared once per run.
+struct ReglaPreparada {
+    char clase = 0;                  // 'F' filter, 'Y' column rule, 'C' condition rule, 0 nothing
+    bool y = false, ys = false;      // the kind is exactly "Y" / "YS"
+    bool implicacion = false;        // a condition kind ending in ">"
+    int32_t subcomandos = 0;         // fields 1..subcomandos, up to the first empty kind
+    std::vector<std::string> tipos;  // their kinds, trimmed (index k)
+    int32_t letra[26] = {};          // the last field of each letter subcommand (0 absent)
+    int32_t Letra(char l) const { return letra[l - 'A']; }
+};
+
+// How the run ended (Sigue: it goes on).
+enum class FinCorrida { Sigue, Falla, Error, Esc };
+
+struct CorridaLimpieza {
+    CorridaLimpieza(Sesion& sesion, const ReglasLimpieza& reglas, int16_t m) : s(sesion), r(reglas), modo(m) {}
+
+    Sesion& s;
+    const ReglasLimpieza& r;
+    int16_t modo;
+    int32_t regla = 0;                 // the rule examined
+    std::string pila = "1";            // the filter levels: "1" the whole file, then one per open level
+    std::vector<int32_t> etiquetas;    // the rule whose text labels each open level
+    FinCorrida fin = FinCorrida::Sigue;
+    InformeErrores* informe = nullptr; // mode 3
+    std::vector<ReglaPreparada> preparadas;   // index: rule
+    // The columns of the rule examined and their values (kept to spare allocations).
+    std::vector<int16_t> columnas;
+    std::vector<float> valores;
+    std::vector<int16_t> destinos;        // the targets of a transfer and their values
+    std::vector<float> valoresDestino;
+    // The valid codes of each mother column, built the first time a rule needs them.
+    std::vector<std::unique_ptr<std::vector<float>>> validos;
+
+    bool HayCero() const { return pila.find('0') != std::string::npos; }
+    // The syntax line of the rule examined.
+    std::string LineaSintaxis() const;
+    // A failed check: message, column shown and the field whose prefix and own
+    // column apply (-1 none). True when the run ends here (modes 0 to 2).
+    bool Reporta(const std::string& mensaje, int32_t columna, int32_t campo);
+    // True (and the run ends) when a called routine left an error text.
+    bool HayError() {
+        if (s.MensajeError.empty()) return false;
+        fin = FinCorrida::Error;
+        return true;
+    }
+};
+
+// Examines column rule `regla` for the current case (filters already applied).
+void ExaminaReglaColumnas(CorridaLimpieza& c);
+
+// A number of a message: the shortest text of its single-precision value.
+std::string NumeroMensaje(double valor);
+
+} // namespace orva

@@ -1,0 +1,155 @@
+// What both insert procedures share: the workbook's sheets, the conversion of
+// a sheet into text cells, the dispatch of the run buttons, and the structure
+// lines of the new columns.
+#include "dataeditor/insercion_excel.h"
+
+#include "platform/libro.h"
+#include "platform/libro_archivos.h"
+#include "platform/rutas.h"
+#include "platform/texto.h"
+#include "sesion/sesion.h"
+
+namespace orva {
+
+namespace {
+
+const std::string kVacio;
+
+// A cell as the text file of the sheet gives it: line breaks and tabs are blanks.
+std::string TextoCelda(const Hoja& hoja, int fila, int columna) {
+    std::string t = hoja.Texto(fila, columna);
+    for (char& c : t)
+        if (c == '\n' || c == '\r' || c == '\t') c = ' ';
+    return t;
+}
+
+} // namespace
+
+const std::string& MatrizHoja::Celda(int32_t k, int32_t r) const {
+    if (r < 1 || r > m() || k < 1) return kVacio;
+    const auto& fila = Filas[static_cast<size_t>(r - 1)];
+    return static_cast<size_t>(k) <= fila.size() ? fila[static_cast<size_t>(k - 1)] : kVacio;
+}
+
+std::string LeeHojasLibro(const std::string& archivo, std::vector<std::string>& hojas) {
+    hojas.clear();
+    Libro libro;
+    std::string error = AbreLibro(RutaDeTexto(archivo), libro);
+    if (!error.empty()) return error;
+    hojas = libro.NombresHojas();
+    return "";
+}
+
+std::string ConvierteHoja(const DialogoInsercion& d, size_t k, bool titulos, MatrizHoja& matriz,
+                          const std::function<void(int32_t fila)>& progreso) {
+    matriz = MatrizHoja{};
+    Libro libro;
+    std::string error = AbreLibro(RutaDeTexto(d.Texto_archivo), libro);
+    if (!error.empty()) return error;
+    if (k >= libro.NumHojas()) return "El libro ya no tiene la hoja " + std::to_string(k + 1);
+    const Hoja& hoja = libro.HojaN(k);
+    matriz.Nombre = hoja.Nombre();
+    const int ultimaFila = hoja.UltimaFila(), ultimaColumna = hoja.UltimaColumna();
+
+    // The header line's non-blank cells give the columns: their places in each line.
+    std::vector<int> lugares;
+    bool hayEncabezado = false;
+    std::vector<std::vector<std::string>> lineasTitulo;
+    for (int f = 1; f <= ultimaFila; ++f) {
+        std::vector<std::string> celdas(static_cast<size_t>(ultimaColumna));
+        bool vacia = true;
+        for (int c = 1; c <= ultimaColumna; ++c) {
+            celdas[static_cast<size_t>(c - 1)] = Recorta(TextoCelda(hoja, f, c));
+            if (!celdas[static_cast<size_t>(c - 1)].empty()) vacia = false;
+        }
+        if (vacia) continue;
+        const std::string& primera = celdas[0];
+        if (titulos && !primera.empty() && primera[0] == '#') {
+            lineasTitulo.push_back(std::move(celdas));
+            continue;
+        }
+        if (!hayEncabezado) {
+            hayEncabezado = true;
+            for (int c = 0; c < ultimaColumna; ++c)
+                if (!celdas[static_cast<size_t>(c)].empty()) lugares.push_back(c);
+            matriz.h = static_cast<int32_t>(lugares.size());
+        }
+        if (primera.empty()) continue;
+        std::vector<std::string> fila;
+        fila.reserve(lugares.size());
+        for (int c : lugares) fila.push_back(celdas[static_cast<size_t>(c)]);
+        matriz.Filas.push_back(std::move(fila));
+        if (progreso) progreso(matriz.m());
+    }
+    // A later title line replaces the titles it has cells for.
+    matriz.Titulos.assign(lugares.size(), "");
+    for (const auto& linea : lineasTitulo)
+        for (size_t k2 = 0; k2 < lugares.size(); ++k2) {
+            if (static_cast<size_t>(lugares[k2]) >= linea.size()) continue;
+            std::string t = linea[static_cast<size_t>(lugares[k2])];
+            if (!t.empty() && t.front() == '"') t.erase(0, 1);
+            if (!t.empty() && t.back() == '"') t.pop_back();
+            matriz.Titulos[k2] = Recorta(t);
+        }
+    return "";
+}
+
+bool HojasSeleccionadas(Sesion& s, const DialogoInsercion& d, std::vector<size_t>& hojas) {
+    hojas.clear();
+    for (size_t i = 0; i < d.Seleccionadas.size(); ++i)
+        if (d.Seleccionadas[i]) hojas.push_back(i);
+    if (!hojas.empty()) return true;
+    s.UI->Mensaje("No hay hojas seleccionadas");
+    return false;
+}
+
+std::string AlineaDerecha(const std::string& texto, size_t ancho, char relleno) {
+    return texto.size() >= ancho ? texto : std::string(ancho - texto.size(), relleno) + texto;
+}
+
+void EjecutaInsercion(Sesion& s, DialogoInsercion& d, int16_t Index) {
+    if (d.Modo == 1) Importar(s, d, Index);
+    else if (d.Modo == 3) Importar3(s, d, Index);
+    // Modo 2 has no procedure of its own; any other value runs nothing.
+}
+
+std::string EscapaTextoEstructura(const std::string& texto, bool titulo) {
+    std::string r;
+    r.reserve(texto.size());
+    for (size_t i = 0; i < texto.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(texto[i]);
+        const bool especial = c == ';' || c == '&' || c == '\'' || c == '{' || c == '}' || c == '\\' ||
+                              c == 0xA1 || (titulo && c == '@') || (c == '_' && i + 1 == texto.size());
+        if (c < 32) r += ' ';
+        else if (especial) r += "@a" + std::to_string(c) + " ";
+        else r += static_cast<char>(c);
+    }
+    return r;
+}
+
+std::string BloqueEstructura(const MatrizHoja& matriz, int32_t p, int32_t inicio, int32_t anchoId, int32_t ancho) {
+    std::vector<std::string> lineas;
+    std::vector<int> columnasLinea;
+    int32_t columna = inicio;
+    for (int32_t k = 1; k <= matriz.h; ++k) {
+        const std::string& encabezado = matriz.Celda(k, 1);
+        const int32_t w = k <= p ? anchoId : ancho;
+        if (k == 1 || !IgualesSinMayusculas(encabezado, matriz.Celda(k - 1, 1))) {
+            const std::string& titulo = matriz.Titulos[static_cast<size_t>(k - 1)];
+            lineas.push_back("\r\n-" + std::to_string(columna) + " " + EscapaTextoEstructura(titulo, true) +
+                             "; nom " + EscapaTextoEstructura(encabezado, false) + "; lon " + std::to_string(w) +
+                             "; lis " + std::to_string(columna));
+            columnasLinea.push_back(1);
+        } else {
+            lineas.back() += " " + std::to_string(columna);
+            ++columnasLinea.back();
+        }
+        columna += w;
+    }
+    std::string bloque = "\r\n \r\n ¡---- Columnas insertadas ----\r\n ";
+    for (size_t i = 0; i < lineas.size(); ++i)
+        bloque += columnasLinea[i] == 1 ? lineas[i].substr(0, lineas[i].rfind("; lis ")) : lineas[i];
+    return bloque;
+}
+
+} // namespace orva

@@ -1,0 +1,93 @@
+// Columna > Listar: the identifier and the values of chosen columns (data
+// columns or temporaries of the edition) of every case, in cells of ten
+// characters followed by a TAB.
+#include <vector>
+
+#include "dataeditor/informes.h"
+#include "dataeditor/teclas.h"
+#include "platform/numeros.h"
+#include "platform/texto.h"
+#include "project/codificacion.h"
+#include "project/registros.h"
+#include "project/valores.h"
+#include "sesion/sesion.h"
+#include "syntax/listas.h"
+#include "syntax/referencias.h"
+
+namespace orva {
+
+namespace {
+
+std::string Celda(std::string texto) {
+    texto.resize(10, ' ');
+    return texto + "\t";
+}
+
+std::string CeldaValor(double v) {
+    if (v == ValorVacio) return Celda("");
+    const std::string t = FormatoNumero(v, "#.###");
+    return Celda(t.size() <= 10 ? t : std::string(10, '*'));
+}
+
+const std::string kVerifique = "\n Verifique si la edición fue ejecutada";
+
+} // namespace
+
+void MnuColumnaListar(Sesion& s) {
+    if (CambiosNoGrabados(s)) return;
+    std::string& ultima = s.Datos.UltimoListado;
+    if (ultima.empty()) ultima = std::to_string(s.Datos.ColumnaActual);
+    const int32_t n = NumColumnasEntero(s);
+    const int32_t maximo = n + s.Sintaxis.Temp.NumTemporarias;
+    std::vector<int32_t> columnas;
+    for (;;) {
+        std::string respuesta;
+        s.UI->PideTexto("Listar", "Columnas a listar", ultima, respuesta);
+        ultima = Recorta(respuesta);
+        if (ultima.empty()) return;
+        // A double-quoted multiple becomes its mentions, also for the next question.
+        const std::string pendiente = s.MensajeError;
+        s.MensajeError.clear();
+        ResuelveNombres(s, ultima);
+        ultima = Recorta(ultima);
+        s.MensajeError = pendiente;
+        columnas.clear();
+        for (double v : ValoresLista(s, 1, ultima)) columnas.push_back(static_cast<int32_t>(v));
+        if (columnas.empty()) {
+            s.UI->Mensaje(ultima + " : Columna inexistente o fuera de rango" + kVerifique);
+            continue;
+        }
+        bool validas = true;
+        for (int32_t c : columnas)
+            if (c < 1 || c > maximo) {
+                s.UI->Mensaje(std::to_string(c) + " : columna fuera de rango" + kVerifique);
+                validas = false;
+                break;
+            }
+        if (validas) break;
+    }
+
+    const auto id = static_cast<int16_t>(s.Proyecto.ColumnaIdentificador);
+    std::string t = Celda("ID:c" + std::to_string(id));
+    for (int32_t c : columnas) {
+        if (c <= n) {
+            t += Celda("c" + std::to_string(c));
+        } else {
+            const auto& titulos = s.Sintaxis.Temp.TitulosTemporarias;
+            const auto i = static_cast<size_t>(c - n);
+            const std::string titulo = Recorta(i < titulos.size() ? titulos[i] : std::string());
+            t += Celda(titulo.substr(0, titulo.find(' ')));
+        }
+    }
+    t += "\r\n\r\n";
+    const auto casos = static_cast<int32_t>(s.Proyecto.NumCasos);
+    for (int32_t k = 1; k <= casos; ++k) {
+        LeeRegistro(s, k);
+        t += CeldaValor(ValorColumna(s, id));
+        for (int32_t c : columnas) t += CeldaValor(ValorColumna(s, static_cast<int16_t>(c)));
+        t += "\r\n";
+    }
+    GrabaYAbreInforme(s, "Listado de columnas.txt", t);
+}
+
+} // namespace orva

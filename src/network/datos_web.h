@@ -1,0 +1,32 @@
+// The web-data response: fixed-length case records framed by a HEADER record
+// (the record length) and a TRAILER record (line count, character total and the
+// sums of the character codes at odd and even positions), then TIEMPOS.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+namespace orva {
+
+// Result codes of the check, as the download dialog turns them into messages.
+enum ResultadoVerificacion : int32_t {
+    VerificacionCorrecta = 0,
+    RespuestaHtml = 50,
+    SinCabecera = 100,
+    LargoDeLinea = 200,
+    LineaDesconocida = 300,
+    CuentaDeLineas = 400,
+    TotalDeCaracteres = 500,
+    SumaImpares = 600,
+    SumaPares = 700,
+};
+
+// Checks a response. `cede` runs before each line; when it answers true the
+// check stops (its result is then not to be used). A response must carry its
+// TRAILER before it ends or before TIEMPOS (otherwise the line count cannot be
+// proved: CuentaDeLineas); numbers that do not read as whole numbers fail with
+// the code of their field.
+int32_t VerificaDatosWeb(std::string_view respuesta, const std::function<bool()>& cede = {});
+
+} // namespace orva

@@ -1,0 +1,120 @@
+// The error report: a project with planted faults whose workbook, read by
+// openpyxl, lists exactly those, with the texts of the data kept as texts.
+#include "../platform/openpyxl.h"
+#include "dataeditor/pantalla.h"
+#include "limpieza_prueba.h"
+
+namespace orva::prueba {
+namespace {
+
+const char* kLeeInforme = R"PY(
+import sys, openpyxl
+wb = openpyxl.load_workbook(sys.argv[1])
+ws = wb.active
+print("filas=%d" % ws.max_row)
+print("columnas=%d" % ws.max_column)
+for fila in ws.iter_rows():
+    for c in fila:
+        if c.value is not None:
+            print("%s=%s|%s" % (c.coordinate, type(c.value).__name__, str(c.value).replace("\t", "<TAB>")))
+)PY";
+
+class InformeLimpieza : public ConLimpieza {
+protected:
+    fs::path libro;
+    void SetUp() override {
+        Proyecto({"0121     1", "013      1", "1-23", "0\t4", "015"});
+        Sintaxis("Y 4\r\nY 10@mQ vacía@m");
+        s.Limpieza.MuestraInforme = [this](const fs::path& ruta) {
+            libro = ruta;
+            return std::string();
+        };
+        s.Datos.CasoEditor = 2;
+        s.Datos.BufferEdicion.clear();
+        MuestraDatos(s);
+    }
+};
+
+TEST_F(InformeLimpieza, ListaExactamenteLasFallasSembradas) {
+    uiLimpieza.textos.push_back("1 4");
+    MnuInformeErrores(s);
+    ASSERT_FALSE(libro.empty()) << uiLimpieza.UltimoMensaje();
+    EXPECT_EQ(uiLimpieza.preguntasTexto.at(0), "Escriba las columnas que desea listar junto con los errores");
+    EXPECT_EQ(uiLimpieza.defectosTexto.at(0), " ");
+    EXPECT_TRUE(uiLimpieza.mensajes.empty()) << uiLimpieza.UltimoMensaje();
+    EXPECT_EQ(libro.parent_path(), s.Proyecto.Carpetas.CarpetaTrabajo);
+    EXPECT_FALSE(fs::exists(s.Proyecto.Carpetas.CarpetaTrabajo / "Observaciones.Txt"));
+    EXPECT_EQ(s.Datos.CasoEditor, 2);
+    EXPECT_EQ(s.Ventana.ProcesoActual, 11);
+
+    auto m = CorrePython(kLeeInforme, {libro.native()});
+    EXPECT_EQ(m["filas"], "8");
+    EXPECT_EQ(m["columnas"], "8");
+    const std::vector<std::pair<std::string, std::string>> esperado = {
+        {"A1", "str|Cuestionario"}, {"B1", "str|Columna"}, {"C1", "str|Nombre"}, {"D1", "str|Título"},
+        {"E1", "str|Observación"}, {"F1", "str|Sintaxis"}, {"G1", "str|c1"}, {"H1", "str|c4"},
+        // case 2: P1 missing
+        {"A2", "int|13"}, {"B2", "int|4"}, {"C2", "str|P1"}, {"D2", "str|Primera pregunta"},
+        {"E2", "str|Falta respuesta"}, {"F2", "str|Y 4"}, {"G2", "str|013"}, {"H2", "str| "},
+        // case 3: P1 out of its codes, Q missing; its identifier is no number
+        {"A3", "int|-10000005"}, {"B3", "int|4"}, {"E3", "str|3 : Código no válido"}, {"G3", "str|1-2"}, {"H3", "str|3"},
+        {"A4", "int|-10000005"}, {"B4", "int|10"}, {"C4", "str|Q"}, {"E4", "str|Q vacía. Falta respuesta"},
+        {"F4", "str|Y 10"}, {"G4", "str|1-2"},
+        // case 4: a TAB inside the data stays inside its cell
+        {"A5", "int|-10000005"}, {"E5", "str|Falta respuesta"}, {"G5", "str|0<TAB>4"},
+        {"A6", "int|-10000005"}, {"B6", "int|10"}, {"G6", "str|0<TAB>4"},
+        {"A7", "int|15"}, {"B7", "int|4"}, {"G7", "str|015"},
+        {"A8", "int|15"}, {"B8", "int|10"},
+    };
+    for (const auto& [celda, valor] : esperado) EXPECT_EQ(m[celda], valor) << celda;
+    EXPECT_EQ(m.count("C3"), 1u);
+    EXPECT_EQ(m.count("D4"), 0u);   // Q has no title
+}
+
+TEST_F(InformeLimpieza, SinFallasSoloLaCabeceraYSinAviso) {
+    Sintaxis("Y 4,B,V 3");
+    uiLimpieza.textos.push_back("");
+    MnuInformeErrores(s);
+    ASSERT_FALSE(libro.empty());
+    EXPECT_TRUE(uiLimpieza.mensajes.empty()) << uiLimpieza.UltimoMensaje();
+    auto m = CorrePython(kLeeInforme, {libro.native()});
+    EXPECT_EQ(m["filas"], "1");
+    EXPECT_EQ(m["columnas"], "6");
+}
+
+TEST_F(InformeLimpieza, ColumnasRechazadas) {
+    std::string muchas;
+    // 1/12 steps over the fields: 9 columns each time.
+    for (int i = 0; i < 25; ++i) muchas += "1/12 ";
+    struct Caso {
+        std::string respuesta, mensaje;
+    };
+    for (const Caso& c : {Caso{muchas, "Hasta 220 columnas"}, Caso{"4 0 20", "0 columna fuera de rango"}}) {
+        uiLimpieza.mensajes.clear();
+        uiLimpieza.textos.push_back(c.respuesta);
+        MnuInformeErrores(s);
+        EXPECT_EQ(uiLimpieza.UltimoMensaje(), c.mensaje) << c.respuesta;
+        EXPECT_TRUE(libro.empty());
+    }
+    // 220 columns are accepted.
+    std::string justas;
+    for (int i = 0; i < 24; ++i) justas += "1/12 ";
+    justas += "1 4 5 7";
+    uiLimpieza.textos.push_back(justas);
+    MnuInformeErrores(s);
+    EXPECT_FALSE(libro.empty());
+}
+
+TEST_F(InformeLimpieza, NombresDeLibroNuevos) {
+    uiLimpieza.textos.push_back("");
+    MnuInformeErrores(s);
+    const fs::path primero = libro;
+    uiLimpieza.textos.push_back("");
+    MnuInformeErrores(s);
+    EXPECT_NE(libro, primero);
+    EXPECT_TRUE(fs::exists(primero));
+    EXPECT_TRUE(fs::exists(libro));
+}
+
+} // namespace
+} // namespace orva::prueba

@@ -1,0 +1,110 @@
+// The checks of the column rules and the condition rules: one rule and one
+// record per row, the first failure's message and the column the editor shows.
+#include "limpieza_prueba.h"
+
+namespace orva::prueba {
+namespace {
+
+struct Caso {
+    std::string sintaxis;
+    std::string registro;   // columns 1..12
+    std::string mensaje;    // first line of the message, "" = no failure
+    int32_t columna;
+};
+
+class ReglasLimpieza : public ConLimpieza {
+protected:
+    void SetUp() override { Proyecto({"001"}); }
+};
+
+TEST_F(ReglasLimpieza, UnMensajePorCadaComprobacion) {
+    //                     ID P1P2 M  QTT
+    const std::vector<Caso> casos = {
+        {"F 10=1\r\nY 4\r\nF", "0011     2", "No corresponde código", 4},
+        {"F 10=1\r\nY 4\r\nF", "001      2", "", 0},
+        {"Y 4", "001", "Falta respuesta", 4},
+        {"Y 4,B", "001", "", 0},
+        {"Y 7/9", "001   12", "Vacío no permitido", 9},
+        {"Y 7/9,A", "001   12", "", 0},
+        {"YS 7/9", "001   1 2", "Vacío no permitido", 8},
+        {"Y 7/9,A,P 5", "001   51", "No puede haber otros códigos además de 5", 8},
+        {"Y 7/9,A,P 5", "001   15", "El código 5 sólo puede estar en la primera columna", 8},
+        {"Y 7/9,A,P 5", "001   5", "", 0},
+        {"YS 7/9", "001   121", "1 : Código repetido", 9},
+        {"YS 7/9,M 1", "001   121", "", 0},
+        {"Y 7/9,A,M", "001   33", "3 : Código repetido", 8},
+        {"Y 4", "001.", "Código comodín no válido", 4},
+        {"Y 4", "0013", "3 : Código no válido", 4},
+        {"Y 4,V 3", "0013", "", 0},
+        {"Y 5", "001 1 ", "Código no numérico no válido", 5},
+        {"Y 5", "001 20", "", 0},
+        {"Y 4,VU 2", "0011", "1 : Código no permido", 4},
+        {"Y 4,VN 1", "0011", "1 : Código no permitido", 4},
+        {"Y 4,VN 1(F 10=3)", "0011     2", "", 0},
+        {"Y 7/9,A,S 3", "001   12", "S 3", 9},
+        {"Y 7/9,S 5", "001   123", " Mal suma [6]", 7},
+        {"Y 7/9,S 6", "001   123", "", 0},
+        {"Y 7/9,S 10,E 1 5", "001   123", "", 0},
+        {"Y 7/9,= 4", "0011  123", " La suma de las columnas es 6 y debe ser = que 1", 7},
+        {"Y 7/9,<= 10", "0011  1233", " La suma de las columnas es 6 y debe ser <= que 3", 7},
+        {"Y 7/9,> 4(E 1 9)", "0011  123", " La suma de las columnas es 6 y debe ser > que 9", 7},
+        {"Y 4,T 11/12", "0011      2", "El código 1 debe pasar a 11/12", 12},
+        {"Y 4,T 11/12", "0011      21", "", 0},
+        {"Y 5,T 11/12", "001 11    23", "El código 11-X debe pasar a 11/12", 12},
+        {"Y 4,TN 11/12", "0011      1", "El código 1 no debe pasar a 11/12", 11},
+        {"Y 4,T 11/12(E 1|5*2|6)", "0011      23", "Pasar 4=1 > 11=5 ", 11},
+        {"Y 4,T 11/12(E 1|4/6)", "0011       5", "", 0},
+        {"Y 4,TN 11/12(E 1|5)", "0011      5", "No Pasar 4=1 > 11=5 ", 11},
+        {"C 4=1>10=1", "0011     2", "No se cumple la condición", 10},
+        {"C 4=1>10=1", "0012     2", "", 0},
+        {"C 4=1:10=1", "0012     1", "No se cumple la condición", 10},
+        {"C 10=1", "0012     2", "No se cumple la condición", 10},
+        // A rule's own message and column.
+        {"Y 4@mRevise P1@m@c10@c", "001", "Revise P1. Falta respuesta", 10},
+        // An empty subcommand ends the rule's subcommands.
+        {"Y 4,,VN 1", "0011", "", 0},
+    };
+    for (const Caso& c : casos) {
+        Sintaxis(c.sintaxis);
+        Graba(1, c.registro);
+        s.Datos.CasoEditor = 1;
+        s.Datos.ColumnaActual = 1;
+        s.Datos.BufferEdicion.clear();
+        uiLimpieza.mensajes.clear();
+        EjecutaClean(s, LimpiezaComenzar, {0});
+        EXPECT_EQ(s.MensajeError, "") << c.sintaxis;
+        if (c.mensaje.empty()) {
+            EXPECT_EQ(uiLimpieza.UltimoMensaje(), "No hay más errores") << c.sintaxis << " | " << s.Datos.MensajesEditor;
+            continue;
+        }
+        EXPECT_EQ(Mensaje(), c.mensaje) << c.sintaxis;
+        EXPECT_EQ(s.Datos.ColumnaActual, c.columna) << c.sintaxis;
+        EXPECT_TRUE(uiLimpieza.mensajes.empty()) << c.sintaxis << " | " << uiLimpieza.UltimoMensaje();
+    }
+}
+
+TEST_F(ReglasLimpieza, LineaDeSintaxisConSusFiltrosYMensajesDeTresLineas) {
+    Sintaxis("F 10=1\r\nY 4,  VU   2\r\nF");
+    Graba(1, "0011     1");
+    EjecutaClean(s, LimpiezaComenzar, {0});
+    EXPECT_EQ(s.Datos.MensajesEditor, "1 : Código no permido\nVU   2\n( F 10=1 ) Y 4, VU 2");
+}
+
+TEST_F(ReglasLimpieza, ComodinYControlDeCodigos) {
+    Sintaxis("Y 4");
+    Graba(1, "001.");
+    s.Datos.ComodinActivo = 1;
+    EjecutaClean(s, LimpiezaComenzar, {0});
+    EXPECT_EQ(uiLimpieza.UltimoMensaje(), "No hay más errores");
+    s.Datos.ComodinActivo = 0;
+    s.Datos.SinControlCodigos = 1;
+    Graba(1, "0017");
+    EjecutaClean(s, LimpiezaComenzar, {0});
+    EXPECT_EQ(uiLimpieza.UltimoMensaje(), "No hay más errores");
+    Graba(1, "001.");
+    EjecutaClean(s, LimpiezaComenzar, {0});
+    EXPECT_EQ(Mensaje(), "Código comodín no válido");
+}
+
+} // namespace
+} // namespace orva::prueba

@@ -1,0 +1,338 @@
+// The Excel insert: workbooks written by openpyxl in the test and an .xls
+// fixture inserted by identifier and as new columns; the data bytes, the
+// structure text as it reloads, the reports and the refusals.
+#include <gtest/gtest.h>
+
+#include "../platform/openpyxl.h"
+#include "dataeditor/insercion_excel.h"
+#include "insercion_prueba.h"
+#include "platform/fallas.h"
+#include "platform/rutas.h"
+#include "platform/texto.h"
+#include "project/etiquetas.h"
+#include "project/registros.h"
+
+namespace orva::prueba {
+namespace {
+
+class Insercion : public ConProyectoDisco {
+protected:
+    DialogoInsercion d;
+
+    void SetUp() override {
+        AbreProyecto(10, {"  12 1", "  13", "  14"}, kEstructuraInsercion);
+    }
+
+    // A workbook written by openpyxl: `hojas` is Python that fills the workbook `wb`.
+    fs::path Libro(const std::string& hojas, const std::string& nombre = "libro.xlsx") {
+        const fs::path ruta = carpeta.Ruta() / nombre;
+        CorrePython("import sys, openpyxl\nwb = openpyxl.Workbook()\nws = wb.active\n" + hojas +
+                        "\nwb.save(sys.argv[1])\n",
+                    {ruta.native()});
+        return ruta;
+    }
+
+    void Elige(const fs::path& libro, std::vector<size_t> seleccion = {0}) {
+        d.Texto_archivo = TextoDeRuta(libro);
+        ASSERT_EQ(LeeHojasLibro(d.Texto_archivo, d.Lista_hojas), "");
+        d.Seleccionadas.assign(d.Lista_hojas.size(), false);
+        for (size_t i : seleccion) d.Seleccionadas[i] = true;
+    }
+
+    std::string Datos() const { return LeeTodo(datos); }
+    // The title as the program shows it (the label macros resolved, trimmed).
+    std::string Titulo(int c) {
+        std::vector<std::string> t;
+        EtiquetasColumna(s, 0, c, t);
+        return t.empty() ? "?" : Recorta(t[0]);
+    }
+};
+
+TEST_F(Insercion, ConvierteLaHojaComoLaMuestraLaPlanilla) {
+    Elige(Libro("ws.append(['', 'x'])\n"            // a header whose first cell is blank
+                "ws.append([None, None])\n"         // an empty line
+                "ws.append(['12', 3, 'a\\nb', '  '])\n"
+                "ws['A3'] = 12\nws['A3'].number_format = '0000'\n"
+                "ws.append(['13'])\n"
+                "ws.append([None, 'sin identificador'])\n"));
+    MatrizHoja m;
+    ASSERT_EQ(ConvierteHoja(d, 0, false, m), "");
+    // Header B1 alone names a column; the first stored row is the first with an identifier.
+    EXPECT_EQ(m.h, 1);
+    ASSERT_EQ(m.m(), 2);
+    EXPECT_EQ(m.Celda(1, 1), "3");
+    EXPECT_EQ(m.Celda(1, 2), "");   // a short line: the missing cell is empty
+    EXPECT_EQ(m.Nombre, "Sheet");
+
+    // Zero-padded formats are kept; line breaks read as blanks.
+    Elige(Libro("ws.append(['ID', 'A', 'B'])\nws.append([12, 'a\\nb', 3.5])\nws['A2'].number_format = '0000'\n",
+                "formato.xlsx"));
+    ASSERT_EQ(ConvierteHoja(d, 0, false, m), "");
+    EXPECT_EQ(m.Celda(1, 2), "0012");
+    EXPECT_EQ(m.Celda(2, 2), "a b");
+    EXPECT_EQ(m.Celda(3, 2), "3.5");
+
+    // A file that is no workbook: the run says which and changes nothing.
+    const fs::path texto = carpeta.Ruta() / "no es libro.xlsx";
+    EscribeArchivo(texto, "hola");
+    std::vector<std::string> hojas;
+    EXPECT_NE(LeeHojasLibro(TextoDeRuta(texto), hojas), "");
+    d.Texto_archivo = TextoDeRuta(texto);
+    d.Seleccionadas = {true};
+    Importar(s, d, 1);
+    EXPECT_EQ(ui.UltimoMensaje().rfind("No se pudo leer la hoja 1 de " + TextoDeRuta(texto) + "\r\n", 0), 0u)
+        << ui.UltimoMensaje();
+}
+
+TEST_F(Insercion, PorIdentificadorEscribeLosCamposYMarcaLosDatos) {
+    Elige(Libro("ws.append(['C1', 'c5', '7', 'C 8'])\n"
+                "ws.append([12, 3, 1, 7])\nws['D2'].number_format = '000'\n"
+                "ws.append(['0013', 45, 2, None])\n"
+                "ws.append([99, 1, 1, 5])\n"));
+    const std::string antes = Datos();
+    Importar(s, d, 0);
+    EXPECT_EQ(Datos(), antes);   // Informar never writes
+    EXPECT_NE(d.Texto_mensajes.find("HOJA Sheet"), std::string::npos);
+    EXPECT_EQ(d.Texto_mensajes.find("NO INSERTADOS"), std::string::npos);
+
+    s.Datos.DatosSinExportar = 0;
+    s.Proyecto.TablasDesactualizadas = 0;
+    Importar(s, d, 1);
+    EXPECT_TRUE(ui.mensajes.empty());
+    // Case 12: 3, 1 and 007 (its format); case 13 (matched by 0013): 45, 2 and blanks; 99 matches no case.
+    EXPECT_EQ(Datos(), "      12 31007" "      13452   " "      14      ");
+    const std::string sep = std::string(200, '-') + "\r\n";
+    EXPECT_EQ(d.Texto_mensajes, sep + "IDENTIFICADOR ENTERO:\r\n\x01" "0012\x01" "0013\x01" "0014\x01\r\n" + sep + sep +
+                                    "HOJA Sheet\r\n" + sep + "NO INSERTADOS: 99 \r\n");
+    EXPECT_EQ(s.Datos.DatosSinExportar, 1);
+    EXPECT_EQ(s.Proyecto.TablasDesactualizadas, 1);
+}
+
+TEST_F(Insercion, PorIdentificadorUnaHojaConErroresNoSeEscribe) {
+    Elige(Libro("ws.append(['C2', 'Código', 'c99', 'C5'])\n"
+                "ws.append([12, 1, 1, 123])\n"
+                "ws2 = wb.create_sheet('Dos')\n"
+                "ws2.append(['C1', 'C5'])\nws2.append([12, 1])\nws2.append([12, 2])\n"),
+          {0, 1});
+    const std::string antes = Datos();
+    Importar(s, d, 1);
+    EXPECT_EQ(Datos(), antes);
+    const std::string& r = d.Texto_mensajes;
+    const std::string sep = std::string(200, '-') + "\r\n";
+    const std::string errores = "ERROR: col 2 no está en la estructura ORVA\r\n"
+                                "ERROR: ódigo no es una columna ORVA\r\n"
+                                "ERROR: col 99 está fuera del rango ORVA\r\n"
+                                "ERROR:123 no cabe en la columna 5\r\n";
+    EXPECT_NE(r.find("HOJA Sheet\r\n" + sep + errores + sep + "HOJA NO INSERTABLE\r\n" + sep +
+                     "col C2\tcol Código\tcol c99\tcol C5\t\r\n12\t1\t1\t123\t\r\nNO INSERTADOS: " + errores),
+              std::string::npos)
+        << r;
+    EXPECT_NE(r.find("ERROR: el identificador EXCEL 0012 está repetido\r\n"), std::string::npos);
+
+    // Two cases with one identifier: refused before anything.
+    LeeRegistro(s, 2);
+    s.Proyecto.RegistroActual.replace(4, 4, "0012");
+    GrabaRegistro(s, 2);
+    Importar(s, d, 1);
+    EXPECT_EQ(ui.UltimoMensaje(), "El identificador ORVA 0012 está repetido\r\n");
+}
+
+class InsercionAlfanumerica : public Insercion {
+protected:
+    // A field ending in a blank, met before any blank field: identifiers are not whole numbers.
+    void SetUp() override { AbreProyecto(10, {"AB  1", "  CD", "ABCD"}, kEstructuraInsercion); }
+};
+
+TEST_F(InsercionAlfanumerica, PorIdentificadorNoEnteroConservaLosBlancos) {
+    Elige(Libro("ws.append(['C1', 'C7'])\nws.append(['CD', 2])\nws.append(['ABCD', 1])\nws.append(['AB', 2])\n"));
+    Importar(s, d, 1);
+    // Only the identifier that fills its field matches.
+    EXPECT_EQ(Datos(), "    AB  1     " "      CD      " "    ABCD  1   ");
+    EXPECT_NE(d.Texto_mensajes.find("IDENTIFICADOR ALFANUMÉRICO:\r\n\x01  AB\x01  CD\x01" "ABCD\x01"), std::string::npos);
+    EXPECT_NE(d.Texto_mensajes.find("NO INSERTADOS: CD AB \r\n"), std::string::npos);
+}
+
+TEST_F(Insercion, PorIdentificadorUnaEscrituraFallidaDiceQueSeGrabo) {
+    Elige(Libro("ws.append(['C1', 'C5', 'C7'])\nws.append([12, 3, 1])\nws.append([13, 4, 2])\n"));
+    // The disk fills after one record: the second field fails.
+    PlanFallas plan;
+    plan.bytesHastaFalla = 14;
+    {
+        InyeccionFallas inyeccion(plan);
+        Importar(s, d, 1);
+    }
+    ASSERT_FALSE(ui.mensajes.empty());
+    EXPECT_EQ(ui.UltimoMensaje().rfind("No se pudo grabar el caso 2 en la columna 5 (hoja Sheet)", 0), 0u)
+        << ui.UltimoMensaje();
+    EXPECT_NE(ui.UltimoMensaje().find("Campos ya grabados de esta hoja:\r\n  columna 5: 1 registros"),
+              std::string::npos);
+    EXPECT_NE(d.Texto_mensajes.find("No se pudo grabar el caso 2"), std::string::npos);
+    EXPECT_EQ(s.Datos.DatosSinExportar, 1);
+}
+
+// The .xls fixture: sheet "Datos" by identifier, sheet "Nuevas" as new columns.
+TEST_F(Insercion, LibroXlsPorIdentificadorYComoColumnasNuevas) {
+    Elige(Fixtures() / "libros" / "insercion.xls");
+    ASSERT_EQ(d.Lista_hojas, (std::vector<std::string>{"Datos", "Nuevas"}));
+    Importar(s, d, 1);
+    EXPECT_EQ(Datos(), "      12ab1   " "      13      " "      14cd2   ");
+
+    d.Seleccionadas = {false, true};
+    d.Texto_IDs = "ID";
+    Importar3(s, d, 0);
+    EXPECT_EQ(LeeTodo(estructura), kEstructuraInsercion);   // Informar changes nothing
+    EXPECT_NE(d.Texto_mensajes.find("HOJA INSERTABLE\r\n"), std::string::npos);
+
+    Importar3(s, d, 1);
+    // b = 2 (the identifiers), w = 5 (Fanta, Pepsi): 2 + 3 x 5 = 17 new columns from 11.
+    EXPECT_EQ(s.Proyecto.NumColumnas, 27.0f);
+    EXPECT_EQ(Datos(), "      12ab1   12 CocaPepsi    7" "      13" + std::string(23, ' ') +
+                           "      14cd2   14Fanta        10");
+    EXPECT_EQ(LeeTodo(estructura), kEstructuraInsercion +
+                                       "\r\n \r\n \xA1---- Columnas insertadas ----\r\n "
+                                       "\r\n-11 #Caso; nom ID; lon 2"
+                                       "\r\n-13 Marca preferida; nom MARCA; lon 5; lis 13 18"
+                                       "\r\n-23 Nota @a123 1-10@a125 ; nom NOTA; lon 5");
+    const auto& e = s.Proyecto.Estructura;
+    EXPECT_EQ(e.NombreColumna[13], "MARCA");
+    EXPECT_EQ(e.ListaMenciones[13], "13 18");
+    EXPECT_EQ(e.LongitudColumna[18], 5);
+    EXPECT_EQ(Titulo(23), "Nota {1-10}");
+    EXPECT_EQ(Titulo(11), "#Caso");
+    EXPECT_NE(d.Texto_mensajes.find("ATENCIÓN: 0077 No insertado\r\n"), std::string::npos);
+    EXPECT_NE(d.Texto_mensajes.find("HOJA NO INSERTABLE\r\n"), std::string::npos);
+    EXPECT_EQ(s.Datos.DatosSinExportar, 1);
+}
+
+TEST_F(Insercion, ColumnasNuevasConTitulosDeTodosLosCaracteres) {
+    // Titles with every byte from 32 to 255 and the characters that used to break the load.
+    std::string todos = "x";
+    for (int b = 32; b <= 255; ++b) todos += static_cast<char>(b);
+    Elige(Libro("def cp(b):\n"
+                "    return chr(b) if b in (0x81, 0x8d, 0x8f, 0x90, 0x9d) else bytes([b]).decode('cp1252')\n"
+                "todos = 'x' + ''.join(cp(b) for b in range(32, 256))\n"
+                "ws.append(['#', todos, '\\u00a1Sí!', '{a} b', 'Hola_', 'fin'])\n"
+                "ws.append(['ID', 'T1', 'T2', 'T3', 'P_', 'T5'])\n"
+                "ws.append([12, 'a', 'b', 'c', 'd', 'e'])\n"));
+    d.Texto_IDs = "1";
+    Importar3(s, d, 1);
+    EXPECT_TRUE(ui.mensajes.empty()) << ui.UltimoMensaje();
+    ASSERT_EQ(s.Proyecto.NumColumnas, 17.0f);
+    EXPECT_EQ(Titulo(13), todos);
+    EXPECT_EQ(Titulo(14), "\xA1Sí!");
+    EXPECT_EQ(Titulo(15), "{a} b");
+    EXPECT_EQ(Titulo(16), "Hola_");
+    EXPECT_EQ(Titulo(17), "fin");
+    // The name ending in "_" keeps the definitions after it.
+    EXPECT_EQ(s.Proyecto.Estructura.NombreColumna[17], "T5");
+    EXPECT_EQ(s.Proyecto.Estructura.ColumnasConNombre.size(), 1u + 4 + 6);
+    EXPECT_EQ(Datos().substr(4, 17), "  12 1    12abcde");
+}
+
+TEST_F(Insercion, ColumnasNuevasRehusadasSinTocarNada) {
+    const std::string antes = Datos();
+    // No identifier columns: every row would match every case.
+    Elige(Libro("ws.append(['ID', 'A'])\nws.append([12, 'x' * 32000])\n"));
+    d.Texto_IDs = "  ";
+    Importar3(s, d, 1);
+    EXPECT_EQ(ui.UltimoMensaje(), "Indique las columnas ORVA que usará como identificadores");
+
+    // Past 32000 columns.
+    d.Texto_IDs = "ID";
+    ui.respuestas = {Respuesta::No};   // " ¿ Interrumpe ?" for the long value
+    Importar3(s, d, 1);
+    EXPECT_EQ(ui.UltimoMensaje(), "La hoja Sheet agrega 32002 columnas: el registro pasaría de 32000 columnas\r\n"
+                                  "La hoja no se insertó");
+
+    // Other refusals of the identifiers and of the sheet.
+    struct Caso {
+        std::string ids, mensaje;
+    } casos[] = {
+        {"ID 99", "\"99\" no es una columna ORVA"},
+        {"ID 1", "La columa identificador \"1\" está repetida"},
+        {"P1", "El identificador \"P1\" del caso 2 está vacío"},
+    };
+    for (const Caso& c : casos) {
+        d.Texto_IDs = c.ids;
+        Importar3(s, d, 1);
+        EXPECT_EQ(ui.UltimoMensaje(), c.mensaje) << c.ids;
+    }
+    d.Texto_IDs = "ID";
+    Elige(Libro("ws.append(['P1', 'A'])\nws.append([12, 'x'])\n", "p1.xlsx"));
+    Importar3(s, d, 1);
+    EXPECT_EQ(ui.UltimoMensaje(), "P1 no es el identificador ORVA ID\r\n");
+
+    EXPECT_EQ(Datos(), antes);
+    EXPECT_EQ(LeeTodo(estructura), kEstructuraInsercion);
+    EXPECT_EQ(s.Proyecto.NumColumnas, 10.0f);
+}
+
+TEST_F(Insercion, ColumnasNuevasDeDosHojasYDeUnaSinFilas) {
+    // The second sheet's columns follow the first's, each with its own block; a
+    // sheet of a header alone still adds a column of width 1 per sheet column.
+    Elige(Libro("ws.append(['ID', 'A', 'B'])\nws.append([13, 'xy', 'z'])\n"
+                "ws2 = wb.create_sheet('Sola')\nws2.append(['ID', 'C'])\n"),
+          {0, 1});
+    d.Texto_IDs = "ID";
+    Importar3(s, d, 1);
+    EXPECT_TRUE(ui.mensajes.empty()) << ui.UltimoMensaje();
+    EXPECT_EQ(s.Proyecto.NumColumnas, 10.0f + 6 + 2);
+    EXPECT_EQ(LeeTodo(estructura),
+              kEstructuraInsercion + "\r\n \r\n \xA1---- Columnas insertadas ----\r\n \r\n-11 ; nom ID; lon 2"
+                  "\r\n-13 ; nom A; lon 2\r\n-15 ; nom B; lon 2"
+                  "\r\n \r\n \xA1---- Columnas insertadas ----\r\n \r\n-17 ; nom ID; lon 1\r\n-18 ; nom C; lon 1");
+    EXPECT_EQ(Datos().substr(22 + 4, 18), "  13      13xy z  ");   // case 13, records of 22 bytes
+    const std::string sep = std::string(200, '-') + "\r\n";
+    EXPECT_EQ(d.Texto_mensajes, sep + "HOJA Sheet\r\n" + sep + "HOJA INSERTADA\r\n" + sep + "HOJA Sola\r\n" + sep +
+                                    "HOJA INSERTADA\r\n");
+}
+
+TEST(EscapaTextoEstructura, CadaCaracterEspecial) {
+    EXPECT_EQ(EscapaTextoEstructura("a;b&c'd{e}f\\g\xA1h@i_", true),
+              "a@a59 b@a38 c@a39 d@a123 e@a125 f@a92 g@a161 h@a64 i@a95 ");
+    EXPECT_EQ(EscapaTextoEstructura("P_1@x_", false), "P_1@x@a95 ");
+    EXPECT_EQ(EscapaTextoEstructura("a\tb", false), "a b");
+}
+
+TEST_F(Insercion, PruebaEstructuraNoTocaLaCargada) {
+    const std::string titulo = s.Proyecto.Estructura.TituloColumna[5];
+    EXPECT_EQ(PruebaEstructura(s, kEstructuraInsercion + "-12 X\r\nlon 2\r\n", 13), "");
+    EXPECT_NE(PruebaEstructura(s, kEstructuraInsercion + "-12 {X\r\n", 13), "");
+    EXPECT_NE(PruebaEstructura(s, kEstructuraInsercion + "-12 X\r\n", 10), "");
+    EXPECT_EQ(s.Proyecto.NumColumnas, 10.0f);
+    EXPECT_EQ(s.Proyecto.Estructura.TituloColumna[5], titulo);
+    EXPECT_EQ(s.Proyecto.Estructura.TituloColumna.size(), 11u);
+    EXPECT_TRUE(ui.mensajes.empty());
+}
+
+} // namespace
+} // namespace orva::prueba
+
+namespace orva::prueba {
+namespace {
+
+// A structure in the NOMBRES dialect gets a block of the column dialect; when
+// the compiler refuses the result, nothing is changed.
+class InsercionNombres : public Insercion {
+protected:
+    void SetUp() override {
+        AbreProyecto(12, {"1", "2"}, LeeTodo(Fixtures() / "estructura" / "nombres.qdx"));
+    }
+};
+
+TEST_F(InsercionNombres, EstructuraQueNoCargaNoTocaLosDatos) {
+    const std::string antes = Datos(), estructuraAntes = LeeTodo(estructura);
+    Elige(Libro("ws.append(['1', 'A'])\nws.append([1, 'x'])\n"));
+    d.Texto_IDs = "1";
+    Importar3(s, d, 1);
+    const std::string m = ui.UltimoMensaje();
+    EXPECT_EQ(m.rfind("-13: comando no permitido", 0), 0u) << m;
+    EXPECT_NE(m.find("no se puede cargar: la hoja no se insertó"), std::string::npos) << m;
+    EXPECT_EQ(Datos(), antes);
+    EXPECT_EQ(LeeTodo(estructura), estructuraAntes);
+    EXPECT_EQ(s.Proyecto.NumColumnas, 12.0f);
+    EXPECT_EQ(s.Proyecto.Estructura.NombreColumna[1], "SEXO");   // the structure in memory stays loaded
+}
+
+} // namespace
+} // namespace orva::prueba
