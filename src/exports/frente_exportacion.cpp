@@ -4,7 +4,10 @@
 #include <vector>
 
 #include "cleaning/frente_proceso.h"
+#include "exports/excel.h"
 #include "exports/spss.h"
+#include "exports/texto_caracteres.h"
+#include "exports/texto_mapa.h"
 #include "platform/archivos.h"
 #include "platform/rutas.h"
 #include "platform/texto.h"
@@ -25,7 +28,7 @@ struct Exportador {
     void (*exporta)(Sesion&);
 };
 constexpr Exportador kExportadores[] = {
-    {"EXCEL", nullptr}, {"SPSS", ExportarSPSS}, {"SPS", ExportarSPS}, {"TEXTO", nullptr}, {"DATOS", nullptr},
+    {"EXCEL", ExportarExcel}, {"SPSS", ExportarSPSS}, {"SPS", ExportarSPS}, {"TEXTO", ExportarTexto}, {"DATOS", ExportarTextoMapa},
 };
 
 void NoRealizada(Sesion& s) {

@@ -1,10 +1,12 @@
 #include "exports/plan_exportacion.h"
 
 #include <exception>
+#include <random>
 
 #include "cleaning/frente_proceso.h"
 #include "platform/archivos.h"
 #include "platform/numeros.h"
+#include "platform/rutas.h"
 #include "platform/texto.h"
 #include "project/etiquetas.h"
 #include "project/registros.h"
@@ -130,6 +132,21 @@ bool PreparaFiltro(Sesion& s, const std::string& texto) {
     if (s.MensajeError.empty()) CompilaFiltros(s, filtro);
     if (!s.MensajeError.empty()) return RechazaExportacion(s, s.MensajeError);
     return true;
+}
+
+fs::path BaseArchivoTrabajo(Sesion& s) {
+    const int n = std::uniform_int_distribution<int>(0, 999999)(s.Aleatorio);
+    return s.Proyecto.Carpetas.CarpetaTrabajo / RutaDeTexto(s.Proyecto.CodigoProyecto + " " + TextoEntero(n));
+}
+
+fs::path RutaArchivoExportacion(const Sesion& s, const std::string& archivo) {
+    std::string texto = archivo;
+    for (int k = 1; k <= 255; ++k)
+        texto = Reemplaza(texto, "@a" + std::to_string(k) + " ", std::string{'\\', static_cast<char>(k)});
+    if (texto.find('\\') == std::string::npos && texto.find('/') == std::string::npos)
+        return s.Proyecto.CarpetaProyecto / RutaDeTexto(texto);
+    const fs::path ruta = RutaDeTexto(Reemplaza(texto, "\\", "/"));
+    return ruta.is_relative() ? s.Proyecto.CarpetaProyecto / ruta : ruta;
 }
 
 bool LeeEnunciadosLocales(Sesion& s, const SentenciasExportacion& sentencias, const FormaLocales& forma,

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -67,6 +68,14 @@ bool PreparaRotaciones(Sesion& s, const std::string& texto, MensajesRotacion est
 // The filter of the data passes: the FILTRO value with its quoted multiples
 // resolved, compiled as filter 1 (an empty value lets every case pass).
 bool PreparaFiltro(Sesion& s, const std::string& texto);
+
+// The file an ARCHIVO value names, its escaped backslashes restored: a bare name
+// lies in the project folder, a relative path is taken from there ("\\" or "/").
+std::filesystem::path RutaArchivoExportacion(const Sesion& s, const std::string& archivo);
+
+// "<CarpetaTrabajo>/<code> <n>": the stem of a result file of the work folder, n
+// drawn from 0 to 999999.
+std::filesystem::path BaseArchivoTrabajo(Sesion& s);
 
 // How the local statements (those of the selection that begin with "Y") read.
 struct FormaLocales {

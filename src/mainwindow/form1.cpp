@@ -10,6 +10,7 @@
 #include "mainwindow/editor_externo.h"
 #include "mainwindow/geometria.h"
 #include "mainwindow/salida.h"
+#include "platform/libro_archivos.h"
 #include "platform/qt_interaccion.h"
 #include "platform/qt_texto.h"
 #include "sesion/sesion.h"
@@ -51,6 +52,10 @@ form1::form1(Sesion& sesion, QWidget* parent) : QMainWindow(parent), sesion_(ses
     sesion_.Hooks.FormResize = [this](Sesion&) { Form_Resize(); };
     sesion_.Hooks.CajaCambiada = [this](Sesion&, int caja) { MuestraCaja(caja); };
     sesion_.Hooks.AbreEnEditorExterno = [](Sesion& s, const std::string& t) { AbreEnEditorExterno(s, t); };
+    sesion_.Hooks.MuestraLibro = [](Sesion& s, const fs::path& ruta) {
+        const std::string error = orva::MuestraLibro(ruta);
+        if (!error.empty()) s.UI->Mensaje(error);
+    };
     resize(1024, 720);
 }
 

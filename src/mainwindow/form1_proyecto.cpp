@@ -30,7 +30,6 @@ void form1::ConectaProyecto() {
     conecta("MnuProyectoGuardarComo", [this] { MnuProyectoGuardar_Click(); });
     conecta("MnuVariablesListas", [this] { MnuVariablesListas_Click(); });
     conecta("MnuModuloMostrarEstructura", [this] { MnuModuloMostrarEstructura_Click(); });
-    conecta("MnuUtilIMS", [this] { ComandoNoDisponible(sesion_, "La exportación a IMS"); });
     conecta("MnuAyudaRestaurarParametros", [this] { MnuAyudaRestaurarParametros(sesion_); });
     conecta("MnuOpcionesAplicacionesEditor", [this] {
         EligeAplicacionExterna(sesion_, "Orvawin_EditorTextoExterno", "Seleccione el editor de texto que desea utilizar");

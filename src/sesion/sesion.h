@@ -52,6 +52,8 @@ struct Ganchos {
     // The text import of card images (file "" = ask for it; modo 1 = append; the questionnaire and card fields).
     std::function<void(Sesion&, const std::string& Arc, int16_t Modo, int16_t Cues1, int16_t Cues2, int16_t Tar1,
                        int16_t Tar2)> ImportarTextoDirecto;
+    // A finished workbook shown to the user (the desktop's spreadsheet program).
+    std::function<void(Sesion&, const fs::path&)> MuestraLibro;
     // The structure editor opens over the window `padre` (EstadoEditorEstructura::MePadre).
     std::function<void(Sesion&, int16_t padre)> EditaEstructura;
 };

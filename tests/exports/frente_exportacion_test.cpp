@@ -13,13 +13,17 @@ namespace {
 class FrenteExportacion : public ConProyectoExportacion {
 protected:
     // Runs the front over the boxes and tells which exporter ran: "SPS" when the
-    // folder chooser of the syntax export was shown, "" when none.
+    // folder chooser of the syntax export was shown, "EXCEL" when a workbook alone was
+    // shown, "DATOS" when a text file was opened too, "" when none.
     std::string Corre(const std::string& exportacion, const std::string& inicio = "", const std::string& marca = "",
                       long largo = 0) {
         Cajas(exportacion, inicio, marca, largo);
         ui.selectores.clear();
+        std::string ran;
+        s.Hooks.MuestraLibro = [&ran](Sesion&, const fs::path&) { ran = "EXCEL"; };
+        s.Hooks.AbreEnEditorExterno = [&ran](Sesion&, const std::string&) { ran = ran == "EXCEL" ? "DATOS" : "TEXTO"; };
         Exportar(s);
-        return ui.selectores.empty() ? "" : "SPS";
+        return ui.selectores.empty() ? ran : "SPS";
     }
 };
 
@@ -37,8 +41,9 @@ TEST_F(FrenteExportacion, LaSalidaEligeLaExportacion) {
     } casos[] = {
         {"salida sps\nY 1", "", "SPS", {}},
         {"Y 1\nSALIDA SPS", "", "SPS", {}},
-        {"Y 1", "", "", {"La exportación EXCEL aún no está disponible en esta versión de ORVAwin."}},
-        {"SALIDA texto\nY 1", "", "", {"La exportación texto aún no está disponible en esta versión de ORVAwin."}},
+        {"Y 1", "", "EXCEL", {}},
+        {"SALIDA Datos\nY 1", "", "DATOS", {}},
+        {"SALIDA texto\nY 1", "", "TEXTO", {}},
         {"salida Textos\nY 1", "", "", {noValido, "Exportación no realizada"}},
         {"SALIDA SPS\nY 1", "SALIDA SPS", "", {"Comando SALIDA repetido", "Exportación no realizada"}},
         {"SALIDA SPS\nY 1\n}", "", "", {"Bloque llave no abierto", "Exportación no realizada"}},

@@ -1,6 +1,7 @@
 // The exports from the main window over the fixture project ENCUE: F1 in mode
-// Exportación, UTILITARIOS > Exportar with the project's fixed export file, and
-// PROYECTO > Exportar Proyecto, offered only when the project has a specification.
+// Exportación, UTILITARIOS > Exportar with the project's fixed export file, the
+// other UTILITARIOS exports, and PROYECTO > Exportar Proyecto, offered only when
+// the project has a specification.
 #include <QtTest/QtTest>
 
 #include <QAction>
@@ -85,6 +86,53 @@ private slots:
         QVERIFY(v.ui.UltimoMensaje().rfind("Se generaron dos archivos: ", 0) == 0);
         QVERIFY(v.Lee("estudio.sps").find("DATA LIST FILE='estudio.DAT'/\r\nSEXO 1-1 (f)\r\n") != std::string::npos);
         QCOMPARE(v.Lee("estudio.DAT"), std::string("125\r\n240\r\n133\r\n"));
+    }
+
+    void f1SinSalidaExportaAExcelYDatosAbreElTexto() {
+        Ventana v;
+        QVERIFY(v.cargada);
+        std::vector<fs::path> libros;
+        std::vector<std::string> textos;
+        v.s.Hooks.MuestraLibro = [&libros](Sesion&, const fs::path& r) { libros.push_back(r); };
+        v.s.Hooks.AbreEnEditorExterno = [&textos](Sesion&, const std::string& t) { textos.push_back(t); };
+        v.w.Accion("MnuProcesoExporta")->trigger();
+        QPlainTextEdit* caja = v.Caja("Text3");
+        caja->setFocus();
+        QTest::keyClicks(caja, u"Y SEXO"_s);
+        QTest::keyClick(&v.w, Qt::Key_F1);
+        QVERIFY2(v.ui.mensajes.empty(), v.ui.UltimoMensaje().c_str());
+        QCOMPARE(libros.size(), size_t(1));
+        QVERIFY(fs::exists(libros[0]));
+        QVERIFY(textos.empty());
+
+        caja->selectAll();
+        QTest::keyClicks(caja, u"SALIDA DATOS"_s);
+        QTest::keyClick(caja, Qt::Key_Return);
+        QTest::keyClicks(caja, u"Y SEXO"_s);
+        QTest::keyClick(&v.w, Qt::Key_F1);
+        QVERIFY2(v.ui.mensajes.empty(), v.ui.UltimoMensaje().c_str());
+        QCOMPARE(libros.size(), size_t(2));
+        QCOMPARE(textos.size(), size_t(1));
+        QCOMPARE(prueba::LeeTodo(RutaDeTexto(textos[0])), std::string("1\r\n2\r\n1\r\n"));
+    }
+
+    void utilitariosEscribenEstructuraListaYProyectoDos() {
+        Ventana v;
+        QVERIFY(v.cargada);
+        std::vector<fs::path> libros;
+        v.s.Hooks.MuestraLibro = [&libros](Sesion&, const fs::path& r) { libros.push_back(r); };
+        v.w.Accion("MNuOpcionesUtilQuantum")->trigger();
+        QVERIFY2(v.ui.mensajes.empty(), v.ui.UltimoMensaje().c_str());
+        QVERIFY(fs::exists(v.s.Proyecto.CarpetaProyecto / "ENCUES.QDX"));
+
+        v.w.Accion("MNuOpcionesUtilListaVariables")->trigger();
+        QCOMPARE(libros.size(), size_t(1));
+
+        v.ui.archivosElegidos = {v.Salida() / "NUEVO.qdx"};
+        v.w.Accion("MNuOpcionesUtilOrvaDOS")->trigger();
+        QVERIFY2(v.ui.mensajes.empty(), v.ui.UltimoMensaje().c_str());
+        for (const char* sufijo : {"T.QDX", "D.QDX", "N.QDX", "E.QDX", "L.QDX"})
+            QVERIFY2(fs::exists(v.Salida() / (std::string("NUEVO") + sufijo)), sufijo);
     }
 };
 

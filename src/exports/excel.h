@@ -1,0 +1,84 @@
+// SALIDA EXCEL, the default export: the cases of the project with the names,
+// titles and code lists of the chosen variables, in one workbook with the sheets
+// "Matriz", "Etiquetas1", "Etiquetas2" and "Lista". Three steps: the plan read
+// from the export syntax, the matrix of texts built in memory, the workbook.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "exports/plan_exportacion.h"
+#include "platform/libro.h"
+
+namespace orva {
+
+struct Sesion;
+
+// One Y, YS or YA statement of the selection.
+struct VariableExcel {
+    std::string Enunciado;                 // as read (after the cut at "!")
+    bool Textual = false;                  // YA: the field's characters
+    std::string Variable;                  // the reference written after the kind
+    std::vector<int16_t> Columnas;         // one per mention column
+    bool Etiquetas = false;                // ETI: the code labels instead of the values
+    std::vector<std::pair<double, std::string>> Recodificacion;   // REC: from -> to text
+    int16_t Multiple = 2;                  // 1: one sheet column per column
+    std::string Titulo;                    // TIT ("" = the variable's own title)
+    std::string Nombre;
+};
+
+struct OpcionesExportacionExcel {
+    std::string Filtro;
+    std::string Rotacion;
+    std::string Separador = "_";
+    int16_t Multiple = 2;
+    int16_t Formato = -1;      // key columns of "Lista"; -1: only "Matriz"
+    int16_t Blancos = 1;       // 0: blank values are left out of "Lista"
+    std::string Patron;        // NOMBRE
+};
+
+struct PlanExcel {
+    SentenciasExportacion Sentencias;
+    OpcionesExportacionExcel Opciones;
+    std::vector<VariableExcel> Variables;
+};
+
+// One column of the "Matriz" sheet. Categories: "code = label" lines, each ended
+// by the character of code 1.
+struct ColumnaSalida {
+    std::string Nombre, Titulo, Categorias;
+    bool Numerica = true;      // a Y column: its cells that read as numbers are numbers
+};
+
+struct MatrizDatos {
+    size_t Filas = 0, Columnas = 0;
+    std::vector<std::string> Celdas;   // row by row
+    const std::string& Celda(size_t fila, size_t columna) const { return Celdas[fila * Columnas + columna]; }
+};
+
+// The largest sheets of the workbook format; a test may make them smaller.
+struct LimitesLibro {
+    int Columnas = kColumnasHoja;
+    int Filas = kFilasHoja;
+};
+
+// The plan: the statement check, the local statements and their subcommands, the
+// rotation, the filter and the global options. False after the refusal was shown
+// (or silently for a blank Exportación box).
+bool LeePlanExcel(Sesion& s, PlanExcel& plan);
+
+// The sheet columns and the matrix of the cases that pass the filter.
+bool ConstruyeMatrizExcel(Sesion& s, const PlanExcel& plan, std::vector<ColumnaSalida>& columnas,
+                          MatrizDatos& matriz);
+
+// The workbook of the sheet columns and the matrix.
+void LlenaLibroExcel(const Sesion& s, const std::vector<ColumnaSalida>& columnas, const MatrizDatos& matriz,
+                     const OpcionesExportacionExcel& opciones, Libro& libro, const LimitesLibro& limites = {});
+
+// The whole export: the workbook is saved in the work folder as
+// "<code> <n>.xlsx" and shown.
+void ExportarExcel(Sesion& s);
+
+} // namespace orva

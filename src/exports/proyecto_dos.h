@@ -1,0 +1,30 @@
+// UTILITARIOS > Exportar a Orva DOS: the open project under a new five-character
+// code in the older DOS format: header and data copied, and the structure as the
+// DOS programs read it (titles and labels in 50-byte slots, label counts and
+// widths one byte per column, and the mention lists of the multiples).
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace orva {
+
+struct Sesion;
+
+// The three structure files of the DOS format, as bytes.
+struct ArchivosDos {
+    std::string N, E, L;
+};
+
+// Builds them from the structure in memory; false with MensajeError set when the
+// labels of a column cannot be read.
+bool ArmaArchivosDos(Sesion& s, ArchivosDos& archivos);
+
+// Copies the header and the data and writes the three files into `carpeta` under
+// `codigo`; false after a failure was shown.
+bool GrabaProyectoDos(Sesion& s, const std::filesystem::path& carpeta, const std::string& codigo);
+
+// The command: asks for the folder and code with a save dialog.
+void MnuOpcionesUtilExportarDOS(Sesion& s);
+
+} // namespace orva
