@@ -28,6 +28,7 @@ frmMostrarEtiquetas* form1::VisorEtiquetas() {
             s.EditorEstructura.MeBuscar = buscar;
             s.Hooks.EditaEstructura(s, 4);
         };
+        AplicaAparienciaTexto();
     }
     return etiquetas_;
 }

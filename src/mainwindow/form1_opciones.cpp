@@ -10,6 +10,7 @@
 #include <QTextEdit>
 #include <functional>
 
+#include "builder/frmMostrarEtiquetas.h"
 #include "mainwindow/apariencia.h"
 #include "mainwindow/diccionario.h"
 #include "mainwindow/divisores.h"
@@ -53,6 +54,31 @@ void PonColores(QWidget* w, const AparienciaTexto& a) {
     if (a.hayColorFondo) p.setColor(QPalette::Base, QColorDeWindows(a.colorFondo));
     if (a.hayColorFuente) p.setColor(QPalette::Text, QColorDeWindows(a.colorFuente));
     w->setPalette(p);
+}
+
+// Font name, size and bold of the settings over a widget's own font.
+void PonFuente(QWidget* w, const AparienciaTexto& a) {
+    QFont f = w->font();
+    if (!a.nombre.empty()) {
+        f.setFamily(ACadenaQt(a.nombre));
+        f.setStyleHint(QFont::TypeWriter);
+    }
+    if (a.hayTamano && a.tamano > 0) f.setPointSize(a.tamano);
+    if (a.hayNegrita) f.setBold(a.negrita);
+    w->setFont(f);
+}
+
+// A rich text's own colours give way to the setting's; the caret stays.
+void ColoreaTexto(QTextEdit* r, const AparienciaTexto& a) {
+    if (!a.hayColorFuente) return;
+    QTextCursor todo(r->document());
+    todo.select(QTextCursor::Document);
+    QTextCharFormat formato;
+    formato.setForeground(QColorDeWindows(a.colorFuente));
+    todo.mergeCharFormat(formato);
+    QTextCharFormat actual = r->currentCharFormat();
+    actual.setForeground(QColorDeWindows(a.colorFuente));
+    r->setCurrentCharFormat(actual);
 }
 
 } // namespace
@@ -209,26 +235,9 @@ void form1::AplicaAparienciaTexto() {
     for (int i = 1; i <= 9; ++i) {
         QWidget* caja = TextBox(i);
         if (!caja) continue;
-        QFont f = caja->font();
-        if (!a.nombre.empty()) {
-            f.setFamily(ACadenaQt(a.nombre));
-            f.setStyleHint(QFont::TypeWriter);
-        }
-        if (a.hayTamano && a.tamano > 0) f.setPointSize(a.tamano);
-        if (a.hayNegrita) f.setBold(a.negrita);
-        caja->setFont(f);
+        PonFuente(caja, a);
         PonColores(caja, a);
-        if (auto* r = qobject_cast<QTextEdit*>(caja); r && a.hayColorFuente) {
-            // The rich text's own colours give way to the setting's; the caret stays.
-            QTextCursor todo(r->document());
-            todo.select(QTextCursor::Document);
-            QTextCharFormat formato;
-            formato.setForeground(QColorDeWindows(a.colorFuente));
-            todo.mergeCharFormat(formato);
-            QTextCharFormat actual = r->currentCharFormat();
-            actual.setForeground(QColorDeWindows(a.colorFuente));
-            r->setCurrentCharFormat(actual);
-        }
+        if (auto* r = qobject_cast<QTextEdit*>(caja)) ColoreaTexto(r, a);
     }
     poniendoTexto_ = poniendo;
     sesion_.Ventana.SintaxisModificada = modificadas;
@@ -243,6 +252,18 @@ void form1::AplicaAparienciaTexto() {
     p.setColor(QPalette::Window, QColorDeWindows(sesion_.Ventana.ColorTitulo));
     Fg3_->setPalette(p);
     if (QTableWidgetItem* celda = Fg3_->item(1, 1)) celda->setForeground(QColorDeWindows(255));
+
+    // The labels viewer: its description and its list on the second background.
+    if (etiquetas_) {
+        for (QWidget* w : {static_cast<QWidget*>(etiquetas_->RText1), static_cast<QWidget*>(etiquetas_->List1)}) {
+            PonFuente(w, a);
+            QPalette pl = w->palette();
+            pl.setColor(QPalette::Base, QColorDeWindows(a.colorFondoSegundo));
+            if (a.hayColorFuente) pl.setColor(QPalette::Text, QColorDeWindows(a.colorFuente));
+            w->setPalette(pl);
+        }
+        ColoreaTexto(etiquetas_->RText1, a);
+    }
 }
 
 } // namespace orva

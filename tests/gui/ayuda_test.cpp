@@ -13,6 +13,7 @@
 #include <QTextEdit>
 #include <atomic>
 
+#include "builder/frmMostrarEtiquetas.h"
 #include "comun/prueba.h"
 #include "comun/servidor_prueba.h"
 #include "mainwindow/form1.h"
@@ -173,6 +174,16 @@ private slots:
         v.ui.coloresElegidos.push_back(65280L);
         v.w.Accion("MnuOpcionesConfigurarTextoColorFondoSegundo")->trigger();
         QVERIFY(v.Boton(u"BotGen0"_s)->styleSheet().contains(u"#00ff00"_s));
+        // The labels viewer takes the font, the text colour and the second background.
+        v.w.showMaximized();
+        v.w.Accion("MnuModuloMostrarEstructura")->trigger();
+        frmMostrarEtiquetas* etiquetas = v.w.findChild<frmMostrarEtiquetas*>();
+        QVERIFY(etiquetas);
+        for (QWidget* w : {static_cast<QWidget*>(etiquetas->RText1), static_cast<QWidget*>(etiquetas->List1)}) {
+            QCOMPARE(w->font().family(), u"DejaVu Sans Mono"_s);
+            QCOMPARE(w->palette().color(QPalette::Base), QColor(0, 255, 0));
+            QCOMPARE(w->palette().color(QPalette::Text), QColor(0, 0, 255));
+        }
 
         // Cancelling the chooser changes nothing.
         v.ui.fuentesElegidas.push_back(std::nullopt);
