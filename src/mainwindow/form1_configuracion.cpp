@@ -7,6 +7,7 @@
 #include "builder/frmTablaPropiedades.h"
 #include "builder/propiedades_tabla.h"
 #include "mainwindow/form1.h"
+#include "platform/qt_texto.h"
 #include "sesion/sesion.h"
 
 namespace orva {
@@ -21,7 +22,14 @@ void form1::ConectaConfiguracion() {
             if (ganaCajas) conComando_.insert(a);
         }
     };
-    conecta("MnuTablaConfigurarPanel", [this, &s](QAction*) {
+    // In the button-help mode these two show their help instead of acting.
+    auto ayuda = [this, &s](QAction* a) {
+        if (s.Ventana.AyudaBotones != 1) return false;
+        VerAyudaBotones("> " + DeCadenaQt(a->text()), 1);
+        return true;
+    };
+    conecta("MnuTablaConfigurarPanel", [this, &s, ayuda](QAction* a) {
+        if (ayuda(a)) return;
         if (!propiedades_) {
             propiedades_ = new frmTablaPropiedades(s, this);
             propiedades_->show();
@@ -39,7 +47,9 @@ void form1::ConectaConfiguracion() {
         const bool antes = !a->isChecked();
         a->setChecked(MnuTablaConfigurarResaltar_Click(s, antes));
     });
-    conecta("MnuTablaTransponer", [&s](QAction*) { MnuTablaTransponer_Click(s); });
+    conecta("MnuTablaTransponer", [&s, ayuda](QAction* a) {
+        if (!ayuda(a)) MnuTablaTransponer_Click(s);
+    });
     // The marks of these two are set when the Elementos menu opens; Qt has toggled them by now.
     conecta("MnuElementosVariosOrdenar",
             [&s](QAction* a) { MnuElementosPropiedadesOrdenar_Click(s, !a->isChecked()); });

@@ -31,7 +31,7 @@ using namespace orva;
 
 namespace {
 
-const std::string kBotones = "Ayuda de los botones\r\n\r\nBotVar: variables\r\nBotEle: elementos\r\nBotGen: generales\r\n";
+const std::string kBotones = "Ayuda de los botones\r\n\r\nBotVar: variables\r\nBotEle: elementos\r\nBotGen: generales\r\n> Panel de propiedades\r\n> X<>Y\r\n";
 const std::string kGeneral = "Ayuda\r\n* Novedades\r\nlo nuevo\r\n* Tablas\r\ncomo hacer tablas\r\n* Exportar\r\n";
 
 struct Ventana : prueba::VentanaConProyecto<> {
@@ -92,6 +92,12 @@ private slots:
         v.Boton(u"BotEle3"_s)->click();
         QCOMPARE(e->SelStart(), Posicion(kBotones, "BotEle"));
         QVERIFY(!v.w.Menu("MnuElementosOperaciones") || !v.w.Menu("MnuElementosOperaciones")->isVisible());
+        // Tabla > X<>Y and Panel de propiedades show their help instead of acting.
+        v.w.Accion("MnuTablaTransponer")->trigger();
+        QCOMPARE(e->SelStart(), Posicion(kBotones, "> X<>Y"));
+        v.w.Accion("MnuTablaConfigurarPanel")->trigger();
+        QCOMPARE(e->SelStart(), Posicion(kBotones, "> Panel de propiedades"));
+        QVERIFY(!v.w.findChild<QWidget*>(u"frmTablaPropiedades"_s));
         // The file stays in the work folder: no second download.
         QCOMPARE(v.pedidosBotones.load(), 1);
 
