@@ -2,6 +2,7 @@
 // splitters between its panes and UTILITARIOS > VENTANA.
 #include <QAction>
 #include <QApplication>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QScreen>

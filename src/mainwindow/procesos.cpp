@@ -36,13 +36,6 @@ void Redibuja(Sesion& s) {
     if (s.Hooks.FormResize) s.Hooks.FormResize(s);
 }
 
-// The engines of these processes come with their own subsystems; until one is
-// there, F1 says so instead of doing nothing silently.
-void ProcesoNoDisponible(Sesion& s) {
-    s.UI->Mensaje("El proceso " + ProcesoNombre(s) + " aún no está disponible en esta versión de ORVAwin.",
-                  Botones::Aceptar, Icono::Informacion);
-}
-
 } // namespace
 
 const DefinicionProceso& DefinicionDe(int16_t modo) {
