@@ -32,7 +32,7 @@ struct SentenciasExportacion {
 struct FormaExportacion {
     // The Exportación box with its selection (the whole box when nothing is
     // selected; a blank box ends the run silently), or, when set, this text whole
-    // (a specification file), all of it selected.
+    // (a definition file), all of it selected.
     const std::string* Especificacion = nullptr;
     // Keep "!" and cut every statement at its first "!" (the Excel data export);
     // otherwise "!" starts a comment, like "¡".

@@ -22,7 +22,7 @@ struct EstadoMenuProyecto {
 
 // The refresh when the PROYECTO menu opens: the first BASE statement of the
 // Inicio box decides the data-update item (MeSTGbase for a tablet one) and the
-// project's export specification the export item (MeExportarProyecto). Both
+// project's export definition the export item (MeExportarProyecto). Both
 // start empty every time, so a failing Inicio syntax leaves nothing of an
 // earlier project behind.
 EstadoMenuProyecto MnuProyecto_Click(Sesion& s);

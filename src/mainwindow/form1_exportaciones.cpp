@@ -1,7 +1,7 @@
 // The main window's export commands that do not go through F1: UTILITARIOS >
 // Exportar, the structure file, the list of variables and the DOS project, and
 // PROYECTO > Exportar Proyecto (offered by the PROYECTO menu's refresh only for a
-// project with an export specification).
+// project with an export definition).
 #include <QAction>
 #include <QMenu>
 

@@ -56,7 +56,7 @@ struct EstadoVentana {
     int16_t AyudaBotones = 0;
     // Set when the PROYECTO menu opens: the tablet-data parameters of the first
     // BASE statement of Inicio (they carry a password: never shown), and the
-    // project's export specification (path as text).
+    // project's export definition (path as text).
     std::string MeSTGbase;
     std::string MeExportarProyecto;
 

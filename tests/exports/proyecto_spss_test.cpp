@@ -1,6 +1,6 @@
-// PROYECTO > Exportar Proyecto over the project EXPOR: the specification found in
+// PROYECTO > Exportar Proyecto over the project EXPOR: the definition found in
 // the project folder, the choice of the .SPS file, the pair written and run by
-// PSPP from its folder, and the rotation when the specification has no ROTAR.
+// PSPP from its folder, and the rotation when the definition has no ROTAR.
 #include <gtest/gtest.h>
 
 #include "exports/proyecto_spss.h"
@@ -33,7 +33,7 @@ TEST_F(ExportacionProyecto, LaEspecificacionDelProyecto) {
 }
 
 TEST_F(ExportacionProyecto, EscribeElParQuePsppLeeDesdeSuCarpeta) {
-    // Inicio's NOMBRE applies to the specification; its Y statements are not exported.
+    // Inicio's NOMBRE applies to the definition; its Y statements are not exported.
     s.Ventana.Cajas[2].Text = "NOMBRE VCOL\r\nY 2";
     Especificacion("Y 1,T Sexo, según él\nYB \"USA,NOM marca\nYA CIUDAD,NOM ciudad");
     ASSERT_TRUE(ui.mensajes.empty()) << ui.UltimoMensaje();

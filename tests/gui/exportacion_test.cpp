@@ -1,7 +1,7 @@
 // The exports from the main window over the fixture project ENCUE: F1 in mode
 // Exportación, UTILITARIOS > Exportar with the project's fixed export file, the
 // other UTILITARIOS exports, and PROYECTO > Exportar Proyecto, offered only when
-// the project has a specification.
+// the project has an export definition.
 #include <QtTest/QtTest>
 
 #include <QAction>

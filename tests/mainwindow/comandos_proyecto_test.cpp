@@ -1,5 +1,5 @@
 // The main window's commands on the project: the PROYECTO menu's refresh (the
-// first BASE statement of Inicio, the export specification), Nuevo, Local,
+// first BASE statement of Inicio, the export definition), Nuevo, Local,
 // Listas de Variables, Restaurar Parámetros and the outside programs.
 #include <gtest/gtest.h>
 
