@@ -119,6 +119,8 @@ private:
     void MnuOpcionesBuscarTemas_Click();
     // Downloads (form1_red.cpp): the transfer window's hook and the proxy commands.
     void ConectaRed();
+    // The project service (form1_orvared.cpp): ORVAred, ORVAred sin conexión, Restaurar Conexión Orvared.
+    void ConectaOrvared();
 
     // Exports (form1_exportaciones.cpp): UTILITARIOS > Exportar and PROYECTO > Exportar Proyecto.
     void ConectaExportaciones();

@@ -14,6 +14,7 @@
 #include "builder/frmMostrarEtiquetas.h"
 #include "mainwindow/apariencia.h"
 #include "mainwindow/diccionario.h"
+#include "mainwindow/form1_apariencia.h"
 #include "mainwindow/divisores.h"
 #include "mainwindow/form1.h"
 #include "mainwindow/frmEditor.h"
@@ -50,6 +51,21 @@ private:
     Evento evento_;
 };
 
+// A rich text's own colours give way to the setting's; the caret stays.
+void ColoreaTexto(QTextEdit* r, const AparienciaTexto& a) {
+    if (!a.hayColorFuente) return;
+    QTextCursor todo(r->document());
+    todo.select(QTextCursor::Document);
+    QTextCharFormat formato;
+    formato.setForeground(QColorDeWindows(a.colorFuente));
+    todo.mergeCharFormat(formato);
+    QTextCharFormat actual = r->currentCharFormat();
+    actual.setForeground(QColorDeWindows(a.colorFuente));
+    r->setCurrentCharFormat(actual);
+}
+
+} // namespace
+
 void PonColores(QWidget* w, const AparienciaTexto& a) {
     QPalette p = w->palette();
     if (a.hayColorFondo) p.setColor(QPalette::Base, QColorDeWindows(a.colorFondo));
@@ -68,21 +84,6 @@ void PonFuente(QWidget* w, const AparienciaTexto& a) {
     if (a.hayNegrita) f.setBold(a.negrita);
     w->setFont(f);
 }
-
-// A rich text's own colours give way to the setting's; the caret stays.
-void ColoreaTexto(QTextEdit* r, const AparienciaTexto& a) {
-    if (!a.hayColorFuente) return;
-    QTextCursor todo(r->document());
-    todo.select(QTextCursor::Document);
-    QTextCharFormat formato;
-    formato.setForeground(QColorDeWindows(a.colorFuente));
-    todo.mergeCharFormat(formato);
-    QTextCharFormat actual = r->currentCharFormat();
-    actual.setForeground(QColorDeWindows(a.colorFuente));
-    r->setCurrentCharFormat(actual);
-}
-
-} // namespace
 
 void form1::ConectaOpciones() {
     auto conecta = [this](const std::string& nombre, std::function<void()> funcion) {

@@ -38,6 +38,7 @@ ResultadoDescarga TransfiereDescarga(Sesion& s, Interaccion& ui, const AvisosDes
     EstadoRed& red = s.Red;
     red.EstadoDescarga = 0;
     red.ErrorDescarga.clear();
+    red.CodigoHttpDescarga = 0;
     PeticionDescarga p;
     p.url = red.UrlDescarga;
     p.archivo = red.ArchivoDescarga;
@@ -47,6 +48,7 @@ ResultadoDescarga TransfiereDescarga(Sesion& s, Interaccion& ui, const AvisosDes
     if (r.fin == FinDescarga::Completa) red.EstadoDescarga = TransferenciaCompleta;
     if (r.fin == FinDescarga::Fallida) red.EstadoDescarga = ErrorTransferencia;
     red.ErrorDescarga = r.error;
+    red.CodigoHttpDescarga = r.codigoHttp;
     return r;
 }
 

@@ -1,10 +1,13 @@
 #include "project/parametros.h"
 
 #include <cerrno>
+#include <pwd.h>
+#include <unistd.h>
 #include <utility>
 
 #include "platform/archivos.h"
 #include "platform/rutas.h"
+#include "platform/texto.h"
 #include "sesion/sesion.h"
 
 namespace orva {
@@ -18,9 +21,17 @@ fs::path ArchivoParametro(const Sesion& s, const std::string& clave) {
 // Failure number shown for a file with no first line (the classic "input past end of file").
 constexpr int kFinDeArchivo = 62;
 
+// The login name of the system user running the program ("" when unknown).
+std::string NombreUsuarioSistema() {
+    if (const passwd* pw = ::getpwuid(::geteuid()); pw && pw->pw_name) return Utf8ACp1252(pw->pw_name);
+    return "";
+}
+
 } // namespace
 
 std::string ParametroPredeterminado(const std::string& clave) {
+    // The project service's user: the system user unless the setting names another.
+    if (clave == "Orvawin_UsuarioRed") return NombreUsuarioSistema();
     static const std::pair<const char*, const char*> kPredeterminados[] = {
         {"Orvawin_MostrarBotones", "1"},
         {"Orvawin_ColorFondoBotones", "15330541"},

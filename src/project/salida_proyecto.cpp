@@ -37,16 +37,19 @@ bool ConfirmaSalidaProyecto(Sesion& s) {
     return true;
 }
 
-bool CreaProyectoNuevoVacio(Sesion& s) {
-    EstadoProyecto& p = s.Proyecto;
+bool AceptaPerderCasosAuxiliar(Sesion& s, const std::string& alHacer) {
+    const EstadoProyecto& p = s.Proyecto;
     // This window's folder also holds projects built by imports and from the
     // network: their cases go with its files.
-    if (MismaCarpeta(p.CarpetaProyecto, p.Carpetas.CarpetaAuxiliar) && p.NumCasos > 0 &&
-        s.Datos.DatosSinExportar == 1 &&
-        s.UI->Mensaje("El proyecto " + p.CodigoProyecto + " tiene casos que no fueron exportados\n" +
-                          "y se perderán al crear un proyecto nuevo.\n¿ Desea continuar ?",
-                      Botones::SiNo, Icono::Exclamacion, 1) != Respuesta::Si)
-        return false;
+    return !(MismaCarpeta(p.CarpetaProyecto, p.Carpetas.CarpetaAuxiliar) && p.NumCasos > 0 &&
+             s.Datos.DatosSinExportar == 1 &&
+             s.UI->Mensaje("El proyecto " + p.CodigoProyecto + " tiene casos que no fueron exportados\n" +
+                               "y se perderán " + alHacer + ".\n¿ Desea continuar ?",
+                           Botones::SiNo, Icono::Exclamacion, 1) != Respuesta::Si);
+}
+
+void VaciaCarpetaAuxiliar(Sesion& s) {
+    EstadoProyecto& p = s.Proyecto;
     // The window's lock stays held: only the project's files are closed.
     p.Cabecera.Cierra();
     p.Datos.Cierra();
@@ -56,6 +59,11 @@ bool CreaProyectoNuevoVacio(Sesion& s) {
         fs::remove(a, ec);
     }
     p.CarpetaProyecto = p.Carpetas.CarpetaAuxiliar;
+}
+
+bool CreaProyectoNuevoVacio(Sesion& s) {
+    if (!AceptaPerderCasosAuxiliar(s, "al crear un proyecto nuevo")) return false;
+    VaciaCarpetaAuxiliar(s);
     s.MensajeError.clear();
     AbreProyecto(s, 1);
     if (s.MensajeError.empty()) return true;

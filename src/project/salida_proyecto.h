@@ -2,6 +2,8 @@
 // project runs first, and the start-up recovery of a remote data-entry project.
 #pragma once
 
+#include <string>
+
 namespace orva {
 
 struct Sesion;
@@ -10,6 +12,15 @@ struct Sesion;
 // with cases not yet exported, asks before losing unsaved syntax changes, and
 // deletes the remote data-entry folder when that project is let go.
 bool ConfirmaSalidaProyecto(Sesion& s);
+
+// Before the files of this window's folder go: when the open project lies
+// there and has cases not exported, asks whether to lose them `alHacer`
+// ("al crear un proyecto nuevo"); false when the user answers No.
+bool AceptaPerderCasosAuxiliar(Sesion& s, const std::string& alHacer);
+
+// Closes the open project's files (the window's lock stays held), deletes the
+// files directly inside this window's folder and makes it CarpetaProyecto.
+void VaciaCarpetaAuxiliar(Sesion& s);
 
 // The empty project "NUEVO" in this window's folder with nothing of an earlier
 // project there (PROYECTO > Nuevo, and the imports that build a new project):

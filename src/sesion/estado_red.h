@@ -18,9 +18,15 @@ struct EstadoRed {
     // ErrorDescarga says why it failed ("" otherwise).
     int16_t EstadoDescarga = 0;
     std::string ErrorDescarga;
+    // The status the server answered the last download with (0 = no answer).
+    long CodigoHttpDescarga = 0;
     // Proxy of the web-data download, for this run only (never saved).
     std::string ProxyDireccion;
     std::string ProxyPuerto;
+    // The project service: the code picked in the project list ("" = none) and
+    // the user whose catalogue is listed.
+    std::string ProyectoRedElegido;
+    std::string UsuarioRed;
 };
 
 } // namespace orva

@@ -1,0 +1,386 @@
+// The project service against a loopback server: the catalogue, the fetches the
+// version stamps decide, the cache they leave, the titles of both lists, the
+// opening of the picked project and the reset of the cache.
+#include <gtest/gtest.h>
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include "comun/prueba.h"
+#include "comun/servicio_orvared.h"
+#include "network/orvared.h"
+#include "platform/rutas.h"
+#include "project/carpetas.h"
+#include "project/parametros.h"
+#include "project/proyecto.h"
+#include "project/registros.h"
+
+using namespace orva;
+using namespace orva::prueba;
+
+namespace {
+
+using Pedidos = std::vector<std::string>;
+
+class OrvaredTest : public ConSesion {
+protected:
+    explicit OrvaredTest(bool https = false) : sv(https) {}
+
+    void SetUp() override {
+        ASSERT_TRUE(AbreCopiaFixture(s, carpeta.Ruta(), "proyectos/ENCUE", "ENCUE")) << s.MensajeError;
+        Fija("Orvawin_ServidorPrincipal", sv.Anfitrion());
+        Fija("Orvawin_UsuarioRed", "pepe");
+        cache = s.Proyecto.Carpetas.CarpetaTempo;
+        aux = s.Proyecto.Carpetas.CarpetaAuxiliar;
+    }
+    void Fija(const std::string& clave, const std::string& valor) { ASSERT_EQ(GrabaParametro(s, clave, valor), ""); }
+    void Catalogo(const std::string& texto) { sv.Publica("usuarios/pepe.TXT", texto); }
+
+    // The list window: remembers what it showed and picks `codigo` ("" = CANCELAR).
+    MuestraListaRed Elige(const std::string& codigo) {
+        return [this, codigo](Sesion& ss, const std::string& t, const std::vector<std::string>& items) {
+            titulo = t;
+            listado = items;
+            ++listas;
+            ss.Red.ProyectoRedElegido = codigo;
+        };
+    }
+    void Red(const std::string& codigo) { MnuProyectoInternet_Click(s, Elige(codigo)); }
+    void SinConexion(const std::string& codigo) { MnuProyectoOrvaredSinConexion_Click(s, Elige(codigo)); }
+
+    int32_t SelloCache(const std::string& codigo, int32_t posicion) {
+        return LeeSello(cache / (codigo + "T.QDX"), posicion);
+    }
+
+    ServicioOrvared sv;
+    fs::path cache, aux;
+    std::string titulo;
+    std::vector<std::string> listado;
+    int listas = 0;
+};
+
+class OrvaredHttpsTest : public OrvaredTest {
+protected:
+    OrvaredHttpsTest() : OrvaredTest(true) {}
+};
+
+const std::string kOtros = "p/ALFA1_notas.txt";
+
+TEST_F(OrvaredTest, LosSellosDecidenQueSeDescargaYQueQuedaEnLaCache) {
+    Catalogo(PublicaProyecto(sv, "ALFA1") + " " + kOtros + "  \r\n " + PublicaProyecto(sv, "BETA1", 3, 4) + "\r\n");
+    sv.Publica("p/ALFA1_notas.txt.TXT", "tablas");
+
+    Red("ALFA1");
+    EXPECT_EQ(sv.Pedidos(), (Pedidos{"usuarios/pepe.TXT", "p/ALFA1T.QDX.TXT", "p/BETA1T.QDX.TXT", "p/ALFA1R.QDX.TXT",
+                                     "p/BETA1R.QDX.TXT", "p/ALFA1_notas.txt.TXT", "p/ALFA1D.QDX.TXT"}));
+    EXPECT_EQ(titulo, "Proyectos en ORVAred");
+    EXPECT_EQ(listado, (std::vector<std::string>{"ALFA1  Encuesta de prueba", "BETA1  Encuesta de prueba"}));
+    for (const char* n : {"ALFA1T.QDX", "ALFA1R.QDX", "ALFA1D.QDX", "ALFA1_notas.txt", "BETA1T.QDX", "BETA1R.QDX"})
+        EXPECT_TRUE(fs::exists(cache / n)) << n;
+    EXPECT_FALSE(fs::exists(cache / "BETA1D.QDX"));
+    EXPECT_EQ(SelloCache("BETA1", PosSelloEstructura), 4);
+    // Opened in this window's folder, whose lock stays held; the header lock is the new project's.
+    EXPECT_EQ(ui.mensajes.size(), 0u) << ui.UltimoMensaje();
+    EXPECT_EQ(s.Proyecto.CodigoProyecto, "ALFA1");
+    EXPECT_TRUE(MismaCarpeta(s.Proyecto.CarpetaProyecto, aux));
+    EXPECT_EQ(s.Proyecto.NumCasos, 3);
+    EXPECT_EQ(LeeTodo(aux / "ALFA1_notas.txt"), "tablas");
+    EXPECT_TRUE(s.Proyecto.Carpetas.CandadoVentana.Sobre(s.Proyecto.Carpetas.CandadoEnUso));
+    EXPECT_TRUE(Candado::EstaTomado(s.Proyecto.Carpetas.CandadoEnUso));
+    EXPECT_TRUE(s.Proyecto.CandadoProyecto.Sobre(aux / "ALFA1T.QDX"));
+
+    // Unchanged stamps: only the headers and the picked project's files that are not ".QDX".
+    Red("ALFA1");
+    EXPECT_EQ(sv.Pedidos(), (Pedidos{"usuarios/pepe.TXT", "p/ALFA1T.QDX.TXT", "p/BETA1T.QDX.TXT", "p/ALFA1_notas.txt.TXT"}));
+    EXPECT_EQ(s.Proyecto.CodigoProyecto, "ALFA1");
+
+    // A new structure stamp: the structure again, not the data.
+    sv.Publica("p/ALFA1T.QDX.TXT", CabeceraConSellos(7, 10));
+    Red("ALFA1");
+    EXPECT_EQ(sv.Pedidos(), (Pedidos{"usuarios/pepe.TXT", "p/ALFA1T.QDX.TXT", "p/BETA1T.QDX.TXT", "p/ALFA1R.QDX.TXT",
+                                     "p/ALFA1_notas.txt.TXT"}));
+    EXPECT_EQ(SelloCache("ALFA1", PosSelloEstructura), 10);
+
+    // BETA1 picked once gets its data; a new data stamp on the server deletes
+    // them while another project is picked, and the offline list leaves it out.
+    Red("BETA1");
+    EXPECT_EQ(sv.Pedidos(), (Pedidos{"usuarios/pepe.TXT", "p/ALFA1T.QDX.TXT", "p/BETA1T.QDX.TXT", "p/BETA1D.QDX.TXT"}));
+    EXPECT_EQ(s.Proyecto.CodigoProyecto, "BETA1");
+    EXPECT_FALSE(fs::exists(aux / "ALFA1_notas.txt"));   // this window's folder held only the new project
+    sv.Publica("p/BETA1T.QDX.TXT", CabeceraConSellos(5, 4));
+    Red("ALFA1");
+    EXPECT_FALSE(fs::exists(cache / "BETA1D.QDX"));
+    EXPECT_EQ(SelloCache("BETA1", PosSelloDatos), 5);
+    ui.respuestas = {Respuesta::Si};
+    SinConexion("");
+    EXPECT_EQ(listado, (std::vector<std::string>{"ALFA1  Encuesta de prueba"}));
+    EXPECT_EQ(titulo, "PROYECTOS EN ORVARED SIN CONEXIÓN");
+}
+
+TEST_F(OrvaredTest, CancelarLaListaConservaLasCabecerasDeLaCache) {
+    Catalogo(PublicaProyecto(sv, "ALFA1"));
+    Red("ALFA1");
+    sv.Pedidos();
+    const std::string proyecto = s.Proyecto.CodigoProyecto;
+    sv.Publica("p/ALFA1T.QDX.TXT", CabeceraConSellos(7, 11));
+    for (int vez = 0; vez < 2; ++vez) {
+        ui.paneles[3].clear();
+        Red("");
+        EXPECT_EQ(ui.paneles[3], "Espere...");
+        EXPECT_EQ(sv.Pedidos(), (Pedidos{"usuarios/pepe.TXT", "p/ALFA1T.QDX.TXT", "p/ALFA1R.QDX.TXT"})) << vez;
+        EXPECT_EQ(SelloCache("ALFA1", PosSelloEstructura), 9);
+    }
+    EXPECT_EQ(s.Proyecto.CodigoProyecto, proyecto);
+}
+
+TEST_F(OrvaredTest, UnaDescargaFallidaDejaLaCacheComoEstaba) {
+    Catalogo(PublicaProyecto(sv, "ALFA1"));
+    Red("ALFA1");
+    ASSERT_EQ(s.Proyecto.CodigoProyecto, "ALFA1");
+    const std::string datos = LeeTodo(cache / "ALFA1D.QDX"), cabecera = LeeTodo(cache / "ALFA1T.QDX");
+    const std::string estructura = LeeTodo(cache / "ALFA1R.QDX");
+    // New data and a new structure on the server, which fail to arrive.
+    sv.Publica("p/ALFA1T.QDX.TXT", CabeceraConSellos(8, 12));
+    sv.Publica("p/ALFA1D.QDX.TXT", datos + datos);
+    s.Proyecto.CarpetaProyecto = carpeta.Ruta() / "proyectos" / "ENCUE";
+    s.Proyecto.CodigoProyecto = "ENCUE";
+    AbreProyecto(s, 0);
+    ASSERT_EQ(s.MensajeError, "");
+    for (int falla : {500, ServicioOrvared::kCorte}) {
+        for (const char* ruta : {"p/ALFA1D.QDX.TXT", "p/ALFA1R.QDX.TXT"}) {
+            sv.Repara();
+            sv.Falla(ruta, falla);
+            ui.mensajes.clear();
+            Red("ALFA1");
+            ASSERT_EQ(ui.mensajes.size(), 1u) << falla << ruta;
+            EXPECT_NE(ui.UltimoMensaje().find("No se pudo descargar el proyecto ALFA1"), std::string::npos);
+            EXPECT_NE(ui.UltimoMensaje().find(std::string(ruta).substr(2, 10)), std::string::npos) << ui.UltimoMensaje();
+            EXPECT_EQ(LeeTodo(cache / "ALFA1D.QDX"), datos) << falla << ruta;
+            EXPECT_EQ(LeeTodo(cache / "ALFA1R.QDX"), estructura) << falla << ruta;
+            EXPECT_EQ(LeeTodo(cache / "ALFA1T.QDX"), cabecera) << falla << ruta;
+            EXPECT_EQ(s.Proyecto.CodigoProyecto, "ENCUE");
+        }
+    }
+    // Once the server answers, the same stamps are compared and the files come.
+    sv.Repara();
+    sv.Pedidos();
+    Red("ALFA1");
+    EXPECT_EQ(sv.Pedidos(),
+              (Pedidos{"usuarios/pepe.TXT", "p/ALFA1T.QDX.TXT", "p/ALFA1R.QDX.TXT", "p/ALFA1D.QDX.TXT"}));
+    EXPECT_EQ(LeeTodo(cache / "ALFA1D.QDX"), datos + datos);
+    EXPECT_EQ(SelloCache("ALFA1", PosSelloDatos), 8);
+    EXPECT_EQ(s.Proyecto.CodigoProyecto, "ALFA1");
+}
+
+TEST_F(OrvaredTest, ElCatalogoNoSaleDeLaCarpetaDePublicacionNiDeLaCache) {
+    Catalogo("../x p/a/../b " + PublicaProyecto(sv, "ALFA1") + " p/./c /abs p//d p\\e");
+    Red("ALFA1");
+    ASSERT_GE(ui.mensajes.size(), 1u);
+    const std::string aviso = ui.mensajes.front().texto;
+    for (const char* e : {"../x", "p/a/../b", "p/./c", "/abs", "p//d", "p\\e"})
+        EXPECT_NE(aviso.find(e), std::string::npos) << e;
+    EXPECT_EQ(ui.mensajes.size(), 1u);
+    for (const std::string& p : sv.Pedidos()) EXPECT_EQ(p.find(".."), std::string::npos) << p;
+    EXPECT_EQ(s.Proyecto.CodigoProyecto, "ALFA1");
+    EXPECT_FALSE(fs::exists(carpeta.Ruta() / "x"));
+
+    struct Caso {
+        const char* ruta;
+        bool valida;
+    };
+    for (const Caso& c : {Caso{"p/ALFA1T.QDX", true}, Caso{"ALFA1T.QDX", true}, Caso{"a/b/c/ALFA1_notas.txt", true},
+                          Caso{"..", false}, Caso{"a/..", false}, Caso{"a/.", false}, Caso{"", false},
+                          Caso{"a/", false}, Caso{"a/b\x01", false}, Caso{"a/b:c", false}, Caso{"a/b?c", false}})
+        EXPECT_EQ(EsEntradaCatalogoValida(c.ruta), c.valida) << c.ruta;
+}
+
+TEST_F(OrvaredTest, ElCatalogoDelUsuario) {
+    // No catalogue for the user: the empty catalogue's message.
+    Red("ALFA1");
+    EXPECT_EQ(ui.UltimoMensaje(), "No hay proyectos en ORVAred para el usuario PEPE");
+    EXPECT_EQ(listas, 0);
+    // Any other failure says why and changes nothing.
+    sv.Falla("usuarios/pepe.TXT", 500);
+    Red("ALFA1");
+    EXPECT_NE(ui.UltimoMensaje().find("No se pudo obtener el catálogo de ORVAred del usuario PEPE"), std::string::npos);
+    EXPECT_NE(ui.UltimoMensaje().find("500"), std::string::npos);
+    EXPECT_EQ(listas, 0);
+    sv.Repara();
+    // Blanks only: an empty list, and CANCELAR ends the command.
+    Catalogo("   ");
+    Red("");
+    EXPECT_EQ(listas, 1);
+    EXPECT_TRUE(listado.empty());
+    EXPECT_EQ(s.Proyecto.CodigoProyecto, "ENCUE");
+    // A user code that is not a file name is never sent.
+    sv.Pedidos();
+    Fija("Orvawin_UsuarioRed", "../pepe");
+    Red("ALFA1");
+    EXPECT_NE(ui.UltimoMensaje().find("no es un nombre válido"), std::string::npos);
+    EXPECT_TRUE(sv.Pedidos().empty());
+    // By default the user is the system's.
+    const passwd* pw = ::getpwuid(::geteuid());
+    ASSERT_TRUE(pw);
+    BorraParametro(s, "Orvawin_UsuarioRed");
+    EXPECT_EQ(LeeUsuarioRed(s), pw->pw_name);
+    EXPECT_EQ(s.Red.UsuarioRed, pw->pw_name);
+}
+
+TEST_F(OrvaredTest, TitulosDeLasListas) {
+    struct Caso {
+        const char* estructura;
+        std::string red;
+        std::string sinConexion;
+    };
+    const std::string gap(8, ' ');
+    const std::string ancho = "Estudio" + std::string(110 - 7 - 7, ' ') + "01/2024";
+    for (const Caso& c : {
+             Caso{"-1 x\r\n-0 Estudio        01/2024\r\n-1 y", ancho, " Estudio        01/2024"},
+             Caso{"-1 Sexo\r\n", "SIN TÍTULO", ""},
+             Caso{"abc-0", "", ""},
+             Caso{"-0", "", ""},
+             Caso{"-0xTitulo \nSegunda\r\n", "Titulo", "xTitulo \nSegunda"},
+             Caso{"-0   Corto  \r\n", "Corto", "   Corto  "},
+         }) {
+        EXPECT_EQ(TituloRed(s, c.estructura), c.red) << c.estructura;
+        EXPECT_EQ(TituloSinConexion(s, c.estructura), c.sinConexion) << c.estructura;
+    }
+    EXPECT_EQ(TituloRed(s, "-0 Estudio        01/2024\r\n").size(), 110u);
+
+    // As the lists show them: two blanks after the code online, one offline.
+    Catalogo(PublicaProyecto(sv, "ALFA1") + " " + PublicaProyecto(sv, "SINT1"));
+    sv.Publica("p/ALFA1R.QDX.TXT", "-0 Estudio        01/2024\r\n-1 Sexo\r\n");
+    sv.Publica("p/SINT1R.QDX.TXT", "-1 Sexo\r\n");
+    Red("");
+    EXPECT_EQ(listado, (std::vector<std::string>{"ALFA1  " + ancho, "SINT1  SIN TÍTULO"}));
+}
+
+TEST_F(OrvaredTest, ListaSinConexion) {
+    ui.respuestas = {Respuesta::Si};
+    SinConexion("ALFA1");
+    EXPECT_EQ(ui.UltimoMensaje(), "No hay proyectos en ORVAred disponibles sin conexión");
+    EXPECT_EQ(listas, 0);
+
+    EscribeArchivo(cache / "ALFA1T.QDX", CabeceraConSellos(7, 9));
+    const std::string estructura = LeeTodo(Fixtures() / "proyectos" / "ENCUE" / "ENCUER.QDX");
+    EscribeArchivo(cache / "ALFA1R.QDX", "-0  Estudio   x" + estructura.substr(estructura.find('\r')));
+    EscribeArchivo(cache / "ALFA1D.QDX", LeeTodo(Fixtures() / "proyectos" / "ENCUE" / "ENCUED.QDX"));
+    EscribeArchivo(cache / "ALFA1_notas.txt", "tablas");
+    EscribeArchivo(cache / "SINR1T.QDX", "");   // without structure: not listed
+    EscribeArchivo(cache / "SINR1D.QDX", "");
+    EscribeArchivo(cache / "NOTI1T.QDX", "");   // without "-0": the code and a blank
+    EscribeArchivo(cache / "NOTI1D.QDX", "");
+    EscribeArchivo(cache / "NOTI1R.QDX", "-1 Sexo\r\n");
+    ui.mensajes.clear();
+    ui.respuestas = {Respuesta::No};
+    SinConexion("ALFA1");
+    EXPECT_EQ(ui.UltimoMensaje(), "Los proyectos en ORVAred sin conexión pueden estar desactualizados\n¿Continúa?");
+    EXPECT_EQ(listas, 0);
+
+    ui.respuestas = {Respuesta::Si};
+    SinConexion("ALFA1");
+    EXPECT_EQ(listado, (std::vector<std::string>{"ALFA1   Estudio   x", "NOTI1 "}));
+    EXPECT_TRUE(sv.Pedidos().empty());
+    EXPECT_EQ(s.Proyecto.CodigoProyecto, "ALFA1");
+    EXPECT_TRUE(MismaCarpeta(s.Proyecto.CarpetaProyecto, aux));
+    EXPECT_EQ(LeeTodo(aux / "ALFA1_notas.txt"), "tablas");
+}
+
+TEST_F(OrvaredTest, ProyectoDeIngresoRemoto) {
+    Catalogo(PublicaProyecto(sv, "ALFA1") + " p/ALFA1.INGRESO");
+    sv.Publica("p/ALFA1.INGRESO.TXT", "");
+    const fs::path otra = carpeta.Ruta() / "Orvawin_AUXILIAR_77";
+    fs::create_directories(otra);
+    const fs::path carpetaAntes = s.Proyecto.CarpetaProyecto;
+    Red("ALFA1");
+    EXPECT_EQ(ui.UltimoMensaje(), "Este es un proyecto de ingreso remoto de datos\nPara abrirlo, debe cerrar todas las "
+                                  "carpetas de ORVAwin abiertas, incluida ésta, y volver a intentar");
+    EXPECT_EQ(s.Proyecto.CodigoProyecto, "ENCUE");
+    EXPECT_EQ(s.Proyecto.CarpetaProyecto, carpetaAntes);
+    EXPECT_TRUE(s.Proyecto.Cabecera.Abierto());
+    EXPECT_FALSE(fs::exists(s.Proyecto.Carpetas.CarpetaIngreso));
+
+    fs::remove_all(otra);
+    ui.mensajes.clear();
+    Red("ALFA1");
+    EXPECT_TRUE(ui.mensajes.empty()) << ui.UltimoMensaje();
+    EXPECT_TRUE(EsProyectoIngreso(s));
+    EXPECT_EQ(s.Proyecto.CodigoProyecto, "ALFA1");
+    EXPECT_TRUE(fs::exists(s.Proyecto.Carpetas.CarpetaIngreso / "ALFA1.INGRESO"));
+    EXPECT_TRUE(Candado::EstaTomado(s.Proyecto.Carpetas.CandadoEnUso));
+}
+
+TEST_F(OrvaredTest, UnaAperturaFallidaDejaElProyectoNuevo) {
+    // Another window has the project open.
+    Catalogo(PublicaProyecto(sv, "ALFA1") + " p/GAMA1T.QDX p/GAMA1R.QDX p/GAMA1.INGRESO");
+    sv.Publica("p/GAMA1T.QDX.TXT", CabeceraConSellos(1, 1));
+    sv.Publica("p/GAMA1R.QDX.TXT", "-0 Sin datos\r\n");
+    sv.Publica("p/GAMA1.INGRESO.TXT", "");
+    EscribeArchivo(carpeta.Ruta() / "Orvawin_AUXILIAR_88" / "Abierta" / "ALFA1", "");
+    Red("ALFA1");
+    EXPECT_EQ(ui.UltimoMensaje(),
+              "El proyecto ALFA1 no se puede abrir porque ya está abierto en otra ventana de ORVAwin");
+    EXPECT_EQ(s.Proyecto.CodigoProyecto, "NUEVO");
+    EXPECT_FALSE(s.Proyecto.CandadoProyecto.Tomado());
+
+    // A remote data-entry project whose data did not come: the folder goes too.
+    fs::remove_all(carpeta.Ruta() / "Orvawin_AUXILIAR_88");
+    ui.mensajes.clear();
+    Red("GAMA1");
+    ASSERT_EQ(ui.mensajes.size(), 1u);
+    EXPECT_EQ(s.Proyecto.CodigoProyecto, "NUEVO");
+    EXPECT_FALSE(fs::exists(s.Proyecto.Carpetas.CarpetaIngreso));
+}
+
+TEST_F(OrvaredTest, NoBorraSinPreguntarElProyectoNuevoConCasosSinExportar) {
+    Catalogo(PublicaProyecto(sv, "ALFA1"));
+    s.MensajeError.clear();
+    AbreProyecto(s, 1);
+    ASSERT_EQ(s.MensajeError, "");
+    s.Proyecto.NumCasos = 2;
+    s.Datos.DatosSinExportar = 1;
+    EscribeArchivo(aux / "NUEVO.tab", "mis tablas");
+    ui.respuestas = {Respuesta::No};
+    Red("ALFA1");
+    ASSERT_EQ(ui.mensajes.size(), 1u);
+    EXPECT_EQ(ui.mensajes[0].texto, "El proyecto NUEVO tiene casos que no fueron exportados\n"
+                                    "y se perderán al abrir el proyecto ALFA1 de ORVAred.\n¿ Desea continuar ?");
+    EXPECT_EQ(ui.mensajes[0].defecto, 1);
+    EXPECT_EQ(s.Proyecto.CodigoProyecto, "NUEVO");
+    EXPECT_EQ(LeeTodo(aux / "NUEVO.tab"), "mis tablas");
+
+    ui.respuestas = {Respuesta::Si};
+    Red("ALFA1");
+    EXPECT_EQ(s.Proyecto.CodigoProyecto, "ALFA1");
+    EXPECT_FALSE(fs::exists(aux / "NUEVO.tab"));
+}
+
+TEST_F(OrvaredTest, RestaurarVaciaLaCache) {
+    EscribeArchivo(cache / "ALFA1T.QDX", "x");
+    EscribeArchivo(cache / ".oculto", "x");
+    EscribeArchivo(cache / "sub" / "dentro", "x");
+    ui.respuestas = {Respuesta::Cancelar};
+    MnuAyudaRestaurar_Click(s);
+    EXPECT_EQ(ui.mensajes.back().texto, "Se eliminarán todos los archivos temporales bajados de Internet");
+    EXPECT_EQ(ui.mensajes.back().botones, Botones::AceptarCancelar);
+    EXPECT_EQ(ui.mensajes.back().defecto, 1);
+    EXPECT_TRUE(fs::exists(cache / "ALFA1T.QDX"));
+
+    ui.respuestas = {Respuesta::Aceptar};
+    MnuAyudaRestaurar_Click(s);
+    EXPECT_EQ(ui.UltimoMensaje(), "La conexión a ORVAred fue restaurada");
+    EXPECT_TRUE(fs::is_directory(cache));
+    EXPECT_TRUE(fs::is_empty(cache));
+}
+
+TEST_F(OrvaredHttpsTest, DescargaYAbrePorHttps) {
+    Fija("Orvawin_CertificadosDescarga", TextoDeRuta(ServidorPrueba::Certificado()));
+    Catalogo(PublicaProyecto(sv, "ALFA1"));
+    Red("ALFA1");
+    EXPECT_TRUE(ui.mensajes.empty()) << ui.UltimoMensaje();
+    EXPECT_EQ(listado, (std::vector<std::string>{"ALFA1  Encuesta de prueba"}));
+    EXPECT_EQ(s.Proyecto.CodigoProyecto, "ALFA1");
+    EXPECT_EQ(LeeTodo(cache / "ALFA1D.QDX"), LeeTodo(Fixtures() / "proyectos" / "ENCUE" / "ENCUED.QDX"));
+}
+
+} // namespace
