@@ -1,0 +1,99 @@
+// PROYECTO > ORVAred and ORVAred sin conexión driven as a user meets them: the
+// downloads run through the transfer window, the list window shows the user's
+// projects, ABRIR without a pick says so, a double click opens the project.
+#include <QtTest/QtTest>
+
+#include <QAction>
+#include <QListWidget>
+#include <QTimer>
+
+#include "comun/servicio_orvared.h"
+#include "dialogos_prueba.h"
+#include "network/frmORVAred.h"
+#include "project/carpetas.h"
+#include "project/parametros.h"
+
+using namespace Qt::StringLiterals;
+using namespace orva;
+using namespace orva::prueba;
+
+namespace {
+
+// Runs `accion` on the list window once it shows (the transfer windows come and go before it).
+void EnLista(form1& w, std::function<void(frmORVAred*)> accion, int vueltas = 0) {
+    QTimer::singleShot(vueltas < 50 ? 0 : 10, &w, [&w, accion, vueltas] {
+        auto* d = w.findChild<frmORVAred*>(u"frmORVAred"_s);
+        if (d && d->isVisible()) accion(d);
+        else if (vueltas < 60000) EnLista(w, accion, vueltas + 1);
+    });
+}
+
+} // namespace
+
+class OrvaredVentanaTest : public QObject {
+    Q_OBJECT
+private slots:
+    void abreElProyectoElegidoYLaListaSinConexion() {
+        VentanaConProyecto<> v;
+        QVERIFY(v.cargada);
+        ServicioOrvared sv;
+        sv.Publica("usuarios/pepe.TXT", PublicaProyecto(sv, "ALFA1"));
+        QCOMPARE(GrabaParametro(v.s, "Orvawin_ServidorPrincipal", sv.Anfitrion()), std::string());
+        QCOMPARE(GrabaParametro(v.s, "Orvawin_UsuarioRed", "pepe"), std::string());
+
+        QString titulo;
+        QStringList items;
+        bool seguia = false;
+        EnLista(v.w, [&](frmORVAred* d) {
+            titulo = d->windowTitle();
+            items = Items(d->List1);
+            Dispara(d, "MnuAbrir");   // nothing picked yet
+            seguia = d->isVisible();
+            QListWidgetItem* item = d->List1->item(0);
+            const QPoint centro = d->List1->visualItemRect(item).center();
+            QTest::mouseClick(d->List1->viewport(), Qt::LeftButton, {}, centro);
+            QTest::mouseDClick(d->List1->viewport(), Qt::LeftButton, {}, centro);
+        });
+        v.w.Accion("MnuProyectoORVAred")->trigger();
+        QCOMPARE(titulo, u"Proyectos en ORVAred"_s);
+        QCOMPARE(items, QStringList{u"ALFA1  Encuesta de prueba"_s});
+        QVERIFY(seguia);
+        QCOMPARE(v.ui.mensajes.at(0).texto, std::string("Ningún proyecto seleccionado"));
+        QCOMPARE(v.s.Proyecto.CodigoProyecto, std::string("ALFA1"));
+        QVERIFY(MismaCarpeta(v.s.Proyecto.CarpetaProyecto, v.s.Proyecto.Carpetas.CarpetaAuxiliar));
+        QCOMPARE(v.s.Proyecto.NumCasos, 3.0f);
+
+        // Offline: CANCELAR leaves the project; ABRIR opens the cached one again.
+        v.ui.mensajes.clear();
+        EnLista(v.w, [&](frmORVAred* d) {
+            titulo = d->windowTitle();
+            items = Items(d->List1);
+            Dispara(d, "MnuSalir");
+        });
+        v.w.Accion("MnuProyectoORVAredSinConexion")->trigger();
+        QCOMPARE(titulo, u"PROYECTOS EN ORVARED SIN CONEXIÓN"_s);
+        QCOMPARE(items, QStringList{u"ALFA1  Encuesta de prueba"_s});
+        QCOMPARE(v.ui.UltimoMensaje(),
+                 std::string("Los proyectos en ORVAred sin conexión pueden estar desactualizados\n¿Continúa?"));
+        QCOMPARE(v.s.Red.ProyectoRedElegido, std::string());
+
+        sv.Pedidos();
+        EnLista(v.w, [&](frmORVAred* d) {
+            d->List1->setCurrentRow(0);
+            Dispara(d, "MnuAbrir");
+        });
+        v.w.Accion("MnuProyectoORVAredSinConexion")->trigger();
+        QCOMPARE(v.s.Red.ProyectoRedElegido, std::string("ALFA1"));
+        QCOMPARE(v.s.Proyecto.CodigoProyecto, std::string("ALFA1"));
+        QVERIFY(sv.Pedidos().empty());
+
+        // AYUDA > Restaurar Conexión Orvared empties the cache: nothing left offline.
+        v.w.Accion("MnuAyudaRestaurarConexion")->trigger();
+        QCOMPARE(v.ui.UltimoMensaje(), std::string("La conexión a ORVAred fue restaurada"));
+        v.w.Accion("MnuProyectoORVAredSinConexion")->trigger();
+        QCOMPARE(v.ui.UltimoMensaje(), std::string("No hay proyectos en ORVAred disponibles sin conexión"));
+    }
+};
+
+QTEST_MAIN(OrvaredVentanaTest)
+#include "orvared_test.moc"
