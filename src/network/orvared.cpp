@@ -1,8 +1,8 @@
 #include "network/orvared.h"
 
+#include <algorithm>
 #include <fstream>
 #include <map>
-#include <set>
 
 #include "network/descarga_archivo.h"
 #include "platform/rutas.h"
@@ -144,7 +144,8 @@ void TraeOtrosArchivos(Sesion& s, CorridaRed& r, const std::string& elegido) {
     for (const EntradaCatalogo& e : r.entradas) {
         if (!IgualesSinMayusculas(e.codigo, elegido) || TerminaEn(e.archivo, ".QDX")) continue;
         if (!r.TraeDelProyecto(s, e, aparte / RutaDeTexto(e.archivo))) return;
-        traidos.push_back(e.archivo);
+        // Two paths of one file name: the last one fetched is the file.
+        if (std::find(traidos.begin(), traidos.end(), e.archivo) == traidos.end()) traidos.push_back(e.archivo);
     }
     for (const fs::path& a : ListaCarpeta(r.cache)) {
         const std::string nombre = TextoDeRuta(a.filename());

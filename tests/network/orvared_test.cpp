@@ -173,8 +173,11 @@ TEST_F(OrvaredTest, UnaDescargaFallidaDejaLaCacheComoEstaba) {
 }
 
 TEST_F(OrvaredTest, ElCatalogoNoSaleDeLaCarpetaDePublicacionNiDeLaCache) {
-    Catalogo("../x p/a/../b " + PublicaProyecto(sv, "ALFA1") + " p/./c /abs p//d p\\e");
+    Catalogo("../x p/a/../b " + PublicaProyecto(sv, "ALFA1") + " p/./c /abs p//d p\\e p/ALFA1_n.txt q/ALFA1_n.txt");
+    sv.Publica("p/ALFA1_n.txt.TXT", "de p");
+    sv.Publica("q/ALFA1_n.txt.TXT", "de q");
     Red("ALFA1");
+    EXPECT_EQ(LeeTodo(aux / "ALFA1_n.txt"), "de q");
     ASSERT_GE(ui.mensajes.size(), 1u);
     const std::string aviso = ui.mensajes.front().texto;
     for (const char* e : {"../x", "p/a/../b", "p/./c", "/abs", "p//d", "p\\e"})
