@@ -249,6 +249,8 @@ TEST_F(OrvaredTest, TitulosDeLasListas) {
         EXPECT_EQ(TituloSinConexion(s, c.estructura), c.sinConexion) << c.estructura;
     }
     EXPECT_EQ(TituloRed(s, "-0 Estudio        01/2024\r\n").size(), 110u);
+    // Escapes are coded and resolved as in every title.
+    EXPECT_EQ(TituloRed(s, "-0 A\\-B\r\n"), "A-B");
 
     // As the lists show them: two blanks after the code online, one offline.
     Catalogo(PublicaProyecto(sv, "ALFA1") + " " + PublicaProyecto(sv, "SINT1"));
