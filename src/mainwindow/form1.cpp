@@ -37,6 +37,7 @@ form1::form1(Sesion& sesion, QWidget* parent) : QMainWindow(parent), sesion_(ses
     ConectaRed();
     ConectaExportaciones();
     ConectaImportaciones();
+    ConectaTablets();
     ConectaSalidaTablas();
     ConectaProyecto();
     ConectaOpciones();
