@@ -284,7 +284,7 @@ void MnuProyectoActualizarDatosSTG(Sesion& s) {
     std::vector<HojaExportada> hojas;
     std::string r = LeeHojasExportadas(salida, hojas, s);
     if (r.empty()) {
-        s.UI->PanelEstado(3, "Construye matriz de datos exportados...");
+        s.UI->PanelEstado(3, "Dimensiona matriz de datos exportados...");
         r = AlineaHojas(hojas);
     }
     if (!r.empty()) {
