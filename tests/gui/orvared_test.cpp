@@ -41,12 +41,17 @@ private slots:
         QCOMPARE(GrabaParametro(v.s, "Orvawin_ServidorPrincipal", sv.Anfitrion()), std::string());
         QCOMPARE(GrabaParametro(v.s, "Orvawin_UsuarioRed", "pepe"), std::string());
 
-        QString titulo;
+        QCOMPARE(GrabaParametro(v.s, "Orvawin_NombreFuenteTexto", "Courier"), std::string());
+        QCOMPARE(GrabaParametro(v.s, "Orvawin_ColorFondoTexto", "255"), std::string());
+        QString titulo, fuente;
+        QColor fondo;
         QStringList items;
         bool seguia = false;
         EnLista(v.w, [&](frmORVAred* d) {
             titulo = d->windowTitle();
             items = Items(d->List1);
+            fuente = d->List1->font().family();
+            fondo = d->List1->palette().color(QPalette::Base);
             Dispara(d, "MnuAbrir");   // nothing picked yet
             seguia = d->isVisible();
             QListWidgetItem* item = d->List1->item(0);
@@ -58,6 +63,9 @@ private slots:
         QCOMPARE(titulo, u"Proyectos en ORVAred"_s);
         QCOMPARE(items, QStringList{u"ALFA1  Encuesta de prueba"_s});
         QVERIFY(seguia);
+        // The list takes the text appearance of the syntax boxes.
+        QCOMPARE(fuente, u"Courier"_s);
+        QCOMPARE(fondo, QColor(255, 0, 0));
         QCOMPARE(v.ui.mensajes.at(0).texto, std::string("Ningún proyecto seleccionado"));
         QCOMPARE(v.s.Proyecto.CodigoProyecto, std::string("ALFA1"));
         QVERIFY(MismaCarpeta(v.s.Proyecto.CarpetaProyecto, v.s.Proyecto.Carpetas.CarpetaAuxiliar));
