@@ -35,6 +35,7 @@ form1::form1(Sesion& sesion, QWidget* parent) : QMainWindow(parent), sesion_(ses
     ConectaAyudas();
     ConectaDatos();
     ConectaRed();
+    ConectaDatosWeb();
     ConectaExportaciones();
     ConectaImportaciones();
     ConectaSalidaTablas();

@@ -119,6 +119,8 @@ private:
     void MnuOpcionesBuscarTemas_Click();
     // Downloads (form1_red.cpp): the transfer window's hook and the proxy commands.
     void ConectaRed();
+    // PROYECTO > Actualizar Datos de ORVAweb (form1_datosweb.cpp).
+    void ConectaDatosWeb();
 
     // Exports (form1_exportaciones.cpp): UTILITARIOS > Exportar and PROYECTO > Exportar Proyecto.
     void ConectaExportaciones();

@@ -21,6 +21,14 @@ struct EstadoRed {
     // Proxy of the web-data download, for this run only (never saved).
     std::string ProxyDireccion;
     std::string ProxyPuerto;
+    // The web-data download (DatosWeb): the two identifiers of the BASE statement,
+    // the address of the data page, the file that receives the checked data lines
+    // and the dialog's result (-1 pending, 0 done, 1 cancelled, else the failure).
+    std::string RedicDatosWeb;
+    std::string TraxxDatosWeb;
+    std::string UrlDatosWeb;
+    std::filesystem::path ArchivoDatosWeb;
+    int32_t ResultadoDatosWeb = -1;
 };
 
 } // namespace orva
