@@ -254,6 +254,14 @@ TEST_F(ActualizaDatosWebTest, LasFallasDejanLosCasosComoEstaban) {
     EXPECT_EQ(Textos(), std::vector<std::string>{conexion});
     EXPECT_EQ(Datos(), antes);
     EXPECT_EQ(s.Datos.DatosSinExportar, 1);
+
+    // No temporary file can be made: the download cannot start, says so and ends pending.
+    ui.mensajes.clear();
+    s.Proyecto.Carpetas.CarpetaTemporal = carpeta.Ruta() / "no existe";
+    ActualizaDatosWeb(s);
+    EXPECT_EQ(s.Red.ResultadoDatosWeb, -1);
+    EXPECT_EQ(Textos(), std::vector<std::string>{"NO SE PUEDE ABRIR EL CONTROLADOR DE INTERNET\r\nREVISE OPCIONES-PROXY"});
+    EXPECT_EQ(Datos(), antes);
 }
 
 TEST_F(ActualizaDatosWebTest, CancelarLaConfirmacionOUnaImportacionRechazadaNoCambianNada) {
