@@ -72,7 +72,9 @@ std::string Mueve(const fs::path& origen, const fs::path& destino) {
     fs::rename(origen, destino, ec);
     if (!ec) return "";
     fs::copy_file(origen, destino, fs::copy_options::overwrite_existing, ec);
-    if (ec) return "No se pudo grabar " + TextoDeRuta(destino) + ": " + ec.message();
+    if (ec)
+        return "No se pudo grabar " + TextoDeRuta(destino) + ": " +
+               std::error_code(ec.value(), CategoriaSistema()).message();
     fs::remove(origen, ec);
     return "";
 }
@@ -105,7 +107,8 @@ void MuestraResultado(Interaccion& ui, int32_t r) {
     std::string texto;
     if (r == RespuestaHtml) texto = "ERROR EN EL SERVIDOR\r\nDESCARGA CANCELADA";
     else if (r >= SinCabecera && r <= SumaPares)
-        texto = "ERROR EN EL ARCHIVO BAJADO DE INTERNET\r\nCODIGO DE ERROR " + std::to_string(r) + "\r\nDESCARGA CANCELADA";
+        texto = "ERROR EN EL ARCHIVO BAJADO DE INTERNET\r\nCODIGO DE ERROR " + std::to_string(r) +
+                "\r\nDESCARGA CANCELADA";
     else if (r >= kDatosWebConexion) texto = "ERROR EN LA CONEXION CON INTERNET\r\nDESCARGA CANCELADA";
     if (!texto.empty()) ui.Mensaje(texto, Botones::Aceptar, Icono::Critico, 0, kTituloDatosWeb);
 }
@@ -157,7 +160,7 @@ std::optional<int32_t> VerificaYGraba(Sesion& s, Interaccion& ui, const fs::path
     return r;
 }
 
-// Steps 11 and 12: the four element lists emptied, the table counted and shown again.
+// After new cases: the four element lists emptied, the table counted and shown again.
 void MuestraTablaVacia(Sesion& s) {
     for (const char* eje : {"X", "Y", "F", "E"}) CargaEje(s, "", eje);
     ProcesaTabla(s);
@@ -170,6 +173,7 @@ void MuestraTablaVacia(Sesion& s) {
 } // namespace
 
 std::string UrlServidorDatosWeb(Sesion& s, int servidor) {
+    if (servidor < 1 || servidor > 3) return "";
     static const char* const kClaves[] = {"Orvawin_ServidorPrincipal", "Orvawin_ServidorAlternativo",
                                           "Orvawin_ServidorSeguro"};
     std::string servidorSinEsquema = Parametro(s, kClaves[servidor - 1]);
@@ -295,7 +299,8 @@ void ActualizaDatosWeb(Sesion& s, const std::function<void(Sesion&)>& descarga) 
     if (descarga) descarga(s);
     else BajaDatosWeb(s, *s.UI);
     if (red.ResultadoDatosWeb != VerificacionCorrecta) return;
-    if (s.UI->Mensaje("LA  DESCARGA FUE EXITOSA.\nLOS DATOS ACTUALES SERÁN REEMPLAZADOS POR LOS DATOS BAJADOS DE INTERNET",
+    if (s.UI->Mensaje("LA  DESCARGA FUE EXITOSA.\n"
+                      "LOS DATOS ACTUALES SERÁN REEMPLAZADOS POR LOS DATOS BAJADOS DE INTERNET",
                       Botones::AceptarCancelar) != Respuesta::Aceptar)
         return;
     // The import checks the whole file before it writes a case and reports its

@@ -24,9 +24,9 @@ constexpr int32_t kDatosWebConexion = 10000;
 // The title of every message of the download.
 inline constexpr const char* kTituloDatosWeb = "BAJAR DATOS DE INTERNET";
 
-// Steps 1..6 of the command: reads the last BASE statement of the Inicio box
-// into RedicDatosWeb, TraxxDatosWeb and UrlDatosWeb. False, after its message,
-// when there is none or it is not of the web form.
+// Reads the last BASE statement of the Inicio box into RedicDatosWeb,
+// TraxxDatosWeb and UrlDatosWeb. False, after its message, when there is none
+// or its parameters are not two identifiers and the server 1, 2 or 3.
 bool LeeBaseDatosWeb(Sesion& s);
 
 // The address of the data page on server 1, 2 or 3 (settings Orvawin_ServidorPrincipal,
