@@ -38,6 +38,7 @@ form1::form1(Sesion& sesion, QWidget* parent) : QMainWindow(parent), sesion_(ses
     ConectaDatosWeb();
     ConectaExportaciones();
     ConectaImportaciones();
+    ConectaTablets();
     ConectaSalidaTablas();
     ConectaProyecto();
     ConectaOpciones();

@@ -137,6 +137,8 @@ private:
 
     // Imports (form1_importaciones.cpp): new projects from a sheet or an SPSS file, the listings.
     void ConectaImportaciones();
+    // The tablet-survey update (form1_tablets.cpp): Actualizar Datos de Tablets, Survey To Go.
+    void ConectaTablets();
 
     // The labels viewer (form1_etiquetas.cpp): MÓDULO > Mostrar Estructura, its
     // place over the table grid, and the jumps to the editors.

@@ -86,7 +86,9 @@ ResultadoPrograma EjecutaPrograma(const Programa& p, bool espera) {
     argv.push_back(nullptr);
 
     Descriptor avisoL, avisoE, salL, salE, entL, entE;
-    if (!Tubo(avisoL, avisoE) || (espera && (!Tubo(salL, salE) || !Tubo(entL, entE)))) {
+    // A detached program gets a pipe on its input only when it has something to read.
+    const bool conEntrada = espera || !p.entrada.empty();
+    if (!Tubo(avisoL, avisoE) || (espera && !Tubo(salL, salE)) || (conEntrada && !Tubo(entL, entE))) {
         r.error = std::strerror(errno);
         return r;
     }
@@ -107,7 +109,7 @@ ResultadoPrograma EjecutaPrograma(const Programa& p, bool espera) {
             EscribeTodo(avisoE.fd, reinterpret_cast<const char*>(&e), sizeof e);
             ::_exit(127);
         }
-        if (nieto == 0) EjecutaHijo(p, argv.data(), -1, -1, avisoE.fd, true);
+        if (nieto == 0) EjecutaHijo(p, argv.data(), entL.fd, -1, avisoE.fd, true);
         ::_exit(0);
     }
 
@@ -126,7 +128,20 @@ ResultadoPrograma EjecutaPrograma(const Programa& p, bool espera) {
     if (!espera) {
         int st;
         while (::waitpid(pid, &st, 0) < 0 && errno == EINTR) {}
-        if (fallo) r.error = std::strerror(e);
+        if (fallo) {
+            r.error = std::strerror(e);
+            return r;
+        }
+        // What fits in the pipe is given at once and the pipe closed, so that the
+        // program sees the end of its input; we never wait for it to read.
+        size_t enviado = 0;
+        while (entE.fd >= 0 && enviado < p.entrada.size()) {
+            ssize_t w = ::write(entE.fd, p.entrada.data() + enviado, p.entrada.size() - enviado);
+            if (w > 0) enviado += static_cast<size_t>(w);
+            else if (w < 0 && errno == EINTR) continue;
+            else break;
+        }
+        if (enviado < p.entrada.size()) r.error = "no se pudo entregar su entrada completa";
         return r;
     }
 

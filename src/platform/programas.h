@@ -19,7 +19,8 @@ struct Programa {
     std::vector<std::string> argumentos;
     // Working folder; empty keeps the program's own.
     fs::path carpeta;
-    // Given on its standard input when waiting (a password never goes on the command line).
+    // Given on its standard input, which then ends (a password never goes on the
+    // command line). Detached, it must fit in a pipe (64 KiB): the program is not waited for.
     std::string entrada;
 };
 
@@ -34,7 +35,8 @@ struct ResultadoPrograma {
 
 // Starts the program. `espera` false: detached, returns once it is running (its
 // output goes nowhere, it is not our child to reap). `espera` true: waits for it
-// to end and collects its output.
+// to end and collects its output. A detached program that started but could not
+// take all of its `entrada` is reported in `error` (it goes on running).
 ResultadoPrograma EjecutaPrograma(const Programa& programa, bool espera);
 
 // True when `ruta` names a regular file that this user may execute.

@@ -113,6 +113,20 @@ TEST(Programas, ArgumentosEnterosEntradaYSalida) {
     EXPECT_FALSE(EsEjecutable(c.Ruta() / "args.txt"));
 }
 
+TEST(Programas, SeparadoRecibeSuEntradaYElFinDeElla) {
+    // A detached program gets its input through a pipe that is closed at once:
+    // `cat` ends only when it sees the end of its input.
+    CarpetaPrueba c;
+    Programa p;
+    p.ejecutable = "/bin/sh";
+    p.argumentos = {"-c", "cat > \"$0/e.tmp\"; mv \"$0/e.tmp\" \"$0/e.txt\"", c.Ruta().native()};
+    p.entrada = "clave secreta\n";
+    EXPECT_EQ(EjecutaPrograma(p, false).error, "");
+    const fs::path f = c.Ruta() / "e.txt";
+    for (int i = 0; i < 24000 && !fs::exists(f); ++i) ::usleep(5000);
+    EXPECT_EQ(LeeTodo(f), "clave secreta\n");
+}
+
 class EditorExterno : public ConSesion {};
 
 TEST_F(EditorExterno, ArchivoConBlancosYTextoEnMensaje) {
