@@ -36,6 +36,7 @@ form1::form1(Sesion& sesion, QWidget* parent) : QMainWindow(parent), sesion_(ses
     ConectaDatos();
     ConectaRed();
     ConectaOrvared();
+    ConectaDatosWeb();
     ConectaExportaciones();
     ConectaImportaciones();
     ConectaTablets();

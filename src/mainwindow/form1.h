@@ -121,6 +121,8 @@ private:
     void ConectaRed();
     // The project service (form1_orvared.cpp): ORVAred, ORVAred sin conexión, Restaurar Conexión Orvared.
     void ConectaOrvared();
+    // PROYECTO > Actualizar Datos de ORVAweb (form1_datosweb.cpp).
+    void ConectaDatosWeb();
 
     // Exports (form1_exportaciones.cpp): UTILITARIOS > Exportar and PROYECTO > Exportar Proyecto.
     void ConectaExportaciones();

@@ -20,14 +20,23 @@ std::optional<int64_t> Campo(std::string_view linea, size_t desde, size_t largo)
     return v;
 }
 
-bool EsNumeroDeLinea(std::string_view linea) {
+} // namespace
+
+std::string_view SiguienteLineaDatosWeb(std::string_view respuesta, size_t& desde) {
+    size_t fin = respuesta.find('\n', desde);
+    if (fin == std::string_view::npos) fin = respuesta.size();
+    std::string_view linea = respuesta.substr(desde, fin - desde);
+    if (!linea.empty() && linea.back() == '\r') linea.remove_suffix(1);
+    desde = fin + 1;
+    return linea;
+}
+
+bool EsLineaDeDatosWeb(std::string_view linea) {
     if (linea.size() < 6) return false;
     for (size_t i = 0; i < 6; ++i)
         if (linea[i] < '0' || linea[i] > '9') return false;
     return true;
 }
-
-} // namespace
 
 int32_t VerificaDatosWeb(std::string_view respuesta, const std::function<bool()>& cede) {
     size_t desde = 0;
@@ -35,11 +44,7 @@ int32_t VerificaDatosWeb(std::string_view respuesta, const std::function<bool()>
     int64_t largo = 0, lineas = 0, total = 0, impares = 0, pares = 0;
     while (desde < respuesta.size()) {
         if (cede && cede()) return VerificacionCorrecta;
-        size_t fin = respuesta.find('\n', desde);
-        if (fin == std::string_view::npos) fin = respuesta.size();
-        std::string_view linea = respuesta.substr(desde, fin - desde);
-        if (!linea.empty() && linea.back() == '\r') linea.remove_suffix(1);
-        desde = fin + 1;
+        const std::string_view linea = SiguienteLineaDatosWeb(respuesta, desde);
         if (primera) {
             primera = false;
             if (linea.starts_with("HEADER")) {
@@ -51,7 +56,7 @@ int32_t VerificaDatosWeb(std::string_view respuesta, const std::function<bool()>
             const bool html = linea.find('<') != std::string_view::npos && linea.find('>') != std::string_view::npos;
             return html ? RespuestaHtml : SinCabecera;
         }
-        if (EsNumeroDeLinea(linea)) {
+        if (EsLineaDeDatosWeb(linea)) {
             if (conCola) return LineaDesconocida;
             if (static_cast<int64_t>(linea.size()) != largo) return LargoDeLinea;
             ++lineas;

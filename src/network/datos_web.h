@@ -22,6 +22,12 @@ enum ResultadoVerificacion : int32_t {
     SumaPares = 700,
 };
 
+// The next line of a response from `desde` on (split at LF, a CR before it
+// dropped); `desde` moves past it. Call while desde < respuesta.size().
+std::string_view SiguienteLineaDatosWeb(std::string_view respuesta, size_t& desde);
+// A data line: its first six characters are digits.
+bool EsLineaDeDatosWeb(std::string_view linea);
+
 // Checks a response. `cede` runs before each line; when it answers true the
 // check stops (its result is then not to be used). A response must carry its
 // TRAILER before it ends or before TIEMPOS (otherwise the line count cannot be

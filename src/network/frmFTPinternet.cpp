@@ -1,6 +1,5 @@
 #include "network/frmFTPinternet.h"
 
-#include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
@@ -8,28 +7,13 @@
 #include <QVBoxLayout>
 
 #include "network/descarga_archivo.h"
-#include "platform/interaccion_parada.h"
+#include "platform/qt_parada.h"
 #include "platform/qt_texto.h"
 #include "sesion/sesion.h"
 
 using namespace Qt::StringLiterals;
 
 namespace orva {
-
-namespace {
-
-// While the transfer runs the window keeps answering (Cancelar among all),
-// whatever interaction the session has.
-class CedeVentana : public InteraccionConParada {
-public:
-    using InteraccionConParada::InteraccionConParada;
-    bool Cede() override {
-        QCoreApplication::processEvents();
-        return InteraccionConParada::Cede();
-    }
-};
-
-} // namespace
 
 frmFTPinternet::frmFTPinternet(Sesion& s, QWidget* padre) : QDialog(padre), s_(s) {
     setObjectName(u"frmFTPinternet"_s);

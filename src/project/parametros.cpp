@@ -57,6 +57,12 @@ std::string ParametroPredeterminado(const std::string& clave) {
         {"Orvawin_ServidorPrincipal", "www.orvared.com"},
         {"Orvawin_ServidorAlternativo", "datos.orvared.com"},
         {"Orvawin_CertificadosDescarga", ""},
+        // The web-data download: the secure data host (HTTPS), the folder of the
+        // data page on the three data hosts, and the client key the data servers
+        // expect in the request (never shown).
+        {"Orvawin_ServidorSeguro", "www.orvared.com"},
+        {"Orvawin_CarpetaDatosWeb", "orvaweb01"},
+        {"Orvawin_ClienteDatosWeb", "OW7K2Q9RVA5T3XZ"},
     };
     for (const auto& [k, v] : kPredeterminados)
         if (clave == k) return v;

@@ -27,6 +27,14 @@ struct EstadoRed {
     // the user whose catalogue is listed.
     std::string ProyectoRedElegido;
     std::string UsuarioRed;
+    // The web-data download (DatosWeb): the two identifiers of the BASE statement,
+    // the address of the data page, the file that receives the checked data lines
+    // and the dialog's result (-1 pending, 0 done, 1 cancelled, else the failure).
+    std::string RedicDatosWeb;
+    std::string TraxxDatosWeb;
+    std::string UrlDatosWeb;
+    std::filesystem::path ArchivoDatosWeb;
+    int32_t ResultadoDatosWeb = -1;
 };
 
 } // namespace orva

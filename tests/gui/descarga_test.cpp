@@ -10,6 +10,7 @@
 
 #include "comun/prueba.h"
 #include "comun/rutas_descarga.h"
+#include "dialogos_prueba.h"
 #include "mainwindow/form1.h"
 #include "network/descarga_archivo.h"
 #include "network/frmFTPinternet.h"
@@ -19,16 +20,9 @@
 
 using namespace Qt::StringLiterals;
 using namespace orva;
+using prueba::AlOcurrir;
 
 namespace {
-
-// Runs `accion` once `condicion` holds, looking each time the window system gets its turn.
-void AlOcurrir(std::function<bool()> condicion, std::function<void()> accion) {
-    QTimer::singleShot(0, [=] {
-        if (condicion()) accion();
-        else AlOcurrir(condicion, accion);
-    });
-}
 
 struct Escena {
     prueba::CarpetaPrueba carpeta;

@@ -3,6 +3,8 @@
 
 #include <QtTest/QtTest>
 
+#include <functional>
+
 #include <QAction>
 #include <QListWidget>
 #include <QTimer>
@@ -29,6 +31,14 @@ inline void Dispara(QObject* dialogo, const char* accion) {
     QAction* a = dialogo->findChild<QAction*>(QString::fromLatin1(accion));
     QVERIFY(a);
     a->trigger();
+}
+
+// Runs `accion` once `condicion` holds, looking each time the window system gets its turn.
+inline void AlOcurrir(std::function<bool()> condicion, std::function<void()> accion) {
+    QTimer::singleShot(0, [=] {
+        if (condicion()) accion();
+        else AlOcurrir(condicion, accion);
+    });
 }
 
 inline QStringList Items(QListWidget* l) {
