@@ -287,6 +287,9 @@ void MnuProyectoActualizarDatosSTG(Sesion& s) {
         s.UI->PanelEstado(3, "Dimensiona matriz de datos exportados...");
         r = AlineaHojas(hojas);
     }
+    // An export without interviews would replace every case with none.
+    if (r.empty() && hojas.back().celdas.size() < 2)
+        r = "El EXCEL bajado no tiene entrevistas: los casos del proyecto no cambiaron";
     if (!r.empty()) {
         s.UI->Mensaje(r);
         return;

@@ -145,6 +145,9 @@ TEST_F(ActualizaTablets, LibrosQueNoSeCorrespondenSeRehusan) {
            "Hay un problema en el EXCEL bajado: el identificador 2 del libro a.xlsx no está en el libro b.xlsx");
     Rehusa(R"([["a.xlsx", [["ID", "SEXO"], [1, 1], [1, 2]]], ["b.xlsx", [["ID", "EDAD"], [1, 10], [2, 30]]]])",
            "Hay un problema en el EXCEL bajado: el identificador 1 se repite en el libro a.xlsx");
+    // Workbooks of names only: no case is lost.
+    Rehusa(R"([["a.xlsx", [["ID", "SEXO"]]], ["b.xlsx", [["ID", "EDAD"]]]])",
+           "El EXCEL bajado no tiene entrevistas: los casos del proyecto no cambiaron");
     // No workbook, or one whose first cell is empty.
     Rehusa(R"([])", "El proceso fue interrumpido");
     Rehusa(R"([["a.xlsx", [[null, "SEXO"], [1, 1]]]])", "El proceso fue interrumpido");
