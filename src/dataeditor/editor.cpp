@@ -12,12 +12,6 @@ namespace orva {
 
 namespace {
 
-std::string Parametro(Sesion& s, const std::string& clave) {
-    std::string v;
-    LeeParametro(s, clave, v);
-    return v;
-}
-
 // A colour setting as a whole number; nothing when the setting is empty.
 std::optional<long> Color(Sesion& s, const std::string& clave) {
     const std::string v = Parametro(s, clave);

@@ -40,12 +40,6 @@ bool PideEntero(Sesion& s, const std::string& pregunta, const std::string& titul
     }
 }
 
-std::string Parametro(Sesion& s, const std::string& clave) {
-    std::string v;
-    LeeParametro(s, clave, v);
-    return v;
-}
-
 // A switch of the run: on (not 0) becomes 0 with the first message, off becomes 1 with the second.
 void Conmuta(Sesion& s, int16_t& valor, const std::string& alApagar, const std::string& alEncender) {
     valor = valor != 0 ? 0 : 1;

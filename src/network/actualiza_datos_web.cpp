@@ -28,12 +28,6 @@ namespace {
 
 constexpr int16_t kModoNavegacion = 5;
 
-std::string Parametro(Sesion& s, const std::string& clave) {
-    std::string v;
-    LeeParametro(s, clave, v);
-    return Recorta(v);
-}
-
 void Avisa(Sesion& s, const std::string& texto) { s.UI->Mensaje(texto, Botones::Aceptar); }
 
 // What the status line says for each state of the transfer.
@@ -63,20 +57,6 @@ bool RecorreLineas(std::string_view texto, Interaccion& ui, F porLinea) {
     for (size_t desde = 0; desde < texto.size();)
         if (ui.Cede() || !porLinea(SiguienteLineaDatosWeb(texto, desde))) return false;
     return true;
-}
-
-// Moves a file, also to another file system.
-std::string Mueve(const fs::path& origen, const fs::path& destino) {
-    std::error_code ec;
-    fs::remove(destino, ec);
-    fs::rename(origen, destino, ec);
-    if (!ec) return "";
-    fs::copy_file(origen, destino, fs::copy_options::overwrite_existing, ec);
-    if (ec)
-        return "No se pudo grabar " + TextoDeRuta(destino) + ": " +
-               std::error_code(ec.value(), CategoriaSistema()).message();
-    fs::remove(origen, ec);
-    return "";
 }
 
 // The data lines of the checked response into ArchivoDatosWeb, each ended by
@@ -156,7 +136,7 @@ std::optional<int32_t> VerificaYGraba(Sesion& s, Interaccion& ui, const fs::path
     }
     std::error_code ec;
     if (r == VerificacionCorrecta) fs::remove(temporal, ec);
-    else if (falla = Mueve(temporal, destino); !falla.empty()) return kDatosWebPendiente;
+    else if (falla = MueveArchivo(temporal, destino); !falla.empty()) return kDatosWebPendiente;
     return r;
 }
 
@@ -176,13 +156,13 @@ std::string UrlServidorDatosWeb(Sesion& s, int servidor) {
     if (servidor < 1 || servidor > 3) return "";
     static const char* const kClaves[] = {"Orvawin_ServidorPrincipal", "Orvawin_ServidorAlternativo",
                                           "Orvawin_ServidorSeguro"};
-    std::string servidorSinEsquema = Parametro(s, kClaves[servidor - 1]);
+    std::string servidorSinEsquema = ParametroRecortado(s, kClaves[servidor - 1]);
     // The scheme is the server's (HTTPS only for the secure host), whatever the setting says.
     if (const size_t p = servidorSinEsquema.find("://"); p != std::string::npos)
         servidorSinEsquema.erase(0, p + 3);
     while (!servidorSinEsquema.empty() && servidorSinEsquema.back() == '/') servidorSinEsquema.pop_back();
     return std::string(servidor == 3 ? "https://" : "http://") + servidorSinEsquema + "/" +
-           Parametro(s, "Orvawin_CarpetaDatosWeb") + "/default.asp";
+           ParametroRecortado(s, "Orvawin_CarpetaDatosWeb") + "/default.asp";
 }
 
 bool LeeBaseDatosWeb(Sesion& s) {
@@ -246,7 +226,7 @@ int32_t BajaDatosWeb(Sesion& s, Interaccion& ui, const AvisosDatosWeb& avisos) {
     p.archivo = temporal;
     p.encabezados = EncabezadosDatosWeb(s);
     p.proxy = ProxyDescarga(s);
-    if (const std::string c = Parametro(s, "Orvawin_CertificadosDescarga"); !c.empty()) p.certificados = RutaDeTexto(c);
+    if (const std::string c = ParametroRecortado(s, "Orvawin_CertificadosDescarga"); !c.empty()) p.certificados = RutaDeTexto(c);
 
     bool empezada = false;
     AvisosDescarga a;

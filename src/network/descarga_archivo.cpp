@@ -12,12 +12,6 @@ namespace {
 // The folder of the project server where published files live.
 constexpr const char* kCarpetaPublicacion = "publicos";
 
-std::string Parametro(Sesion& s, const std::string& clave) {
-    std::string v;
-    LeeParametro(s, clave, v);
-    return Recorta(v);
-}
-
 void PideProxy(Sesion& s, const std::string& pregunta, const std::string& titulo, std::string& valor) {
     std::string respuesta;
     s.UI->PideTexto(pregunta, titulo, valor, respuesta);
@@ -26,10 +20,10 @@ void PideProxy(Sesion& s, const std::string& pregunta, const std::string& titulo
 
 } // namespace
 
-std::string ServidorPrincipal(Sesion& s) { return Parametro(s, "Orvawin_ServidorPrincipal"); }
+std::string ServidorPrincipal(Sesion& s) { return ParametroRecortado(s, "Orvawin_ServidorPrincipal"); }
 
 std::string ArmaUrlDescarga(Sesion& s, const std::string& rutaPublicada) {
-    const std::string servidor = Parametro(s, "ServidorDescarga") == "B" ? Parametro(s, "Orvawin_ServidorAlternativo")
+    const std::string servidor = ParametroRecortado(s, "ServidorDescarga") == "B" ? ParametroRecortado(s, "Orvawin_ServidorAlternativo")
                                                                          : ServidorPrincipal(s);
     return servidor + "/" + kCarpetaPublicacion + "/" + rutaPublicada;
 }
@@ -42,7 +36,7 @@ ResultadoDescarga TransfiereDescarga(Sesion& s, Interaccion& ui, const AvisosDes
     PeticionDescarga p;
     p.url = red.UrlDescarga;
     p.archivo = red.ArchivoDescarga;
-    const std::string certificados = Parametro(s, "Orvawin_CertificadosDescarga");
+    const std::string certificados = ParametroRecortado(s, "Orvawin_CertificadosDescarga");
     if (!certificados.empty()) p.certificados = RutaDeTexto(certificados);
     ResultadoDescarga r = Descarga(ui, p, avisos);
     if (r.fin == FinDescarga::Completa) red.EstadoDescarga = TransferenciaCompleta;

@@ -76,16 +76,6 @@ std::string CausaFalla(const Sesion& s) {
     return s.Red.ErrorDescarga.empty() ? std::string("la descarga fue cancelada") : s.Red.ErrorDescarga;
 }
 
-// A file moved into another folder (copied when it cannot be renamed there).
-std::string Mueve(const fs::path& origen, const fs::path& destino) {
-    std::error_code ec;
-    fs::rename(origen, destino, ec);
-    if (!ec) return "";
-    std::string contenido;
-    if (!LeeArchivo(origen, contenido)) return "No se pudo leer " + TextoDeRuta(origen);
-    return GrabaArchivoSeguro(destino, contenido);
-}
-
 // One run of the network command: the catalogue's entries, the download
 // folder and, per project (its code in upper case), the first fetch that failed.
 struct CorridaRed {
@@ -152,7 +142,7 @@ void TraeOtrosArchivos(Sesion& s, CorridaRed& r, const std::string& elegido) {
         if (nombre.compare(0, elegido.size(), elegido) == 0 && !TerminaEnExacto(nombre, ".QDX")) Borra(a);
     }
     for (const std::string& n : traidos) {
-        if (std::string falla = Mueve(aparte / RutaDeTexto(n), r.cache / RutaDeTexto(n)); !falla.empty()) {
+        if (std::string falla = MueveArchivo(aparte / RutaDeTexto(n), r.cache / RutaDeTexto(n)); !falla.empty()) {
             r.fallas.emplace(Mayusculas(elegido), n + ": " + falla);
             return;
         }

@@ -172,6 +172,28 @@ std::string ReemplazaArchivo(const fs::path& origen, const fs::path& destino) {
     return "";
 }
 
+std::string MueveArchivo(const fs::path& origen, const fs::path& destino) {
+    if (::rename(origen.c_str(), destino.c_str()) == 0) return "";
+    // Another file system: copied beside the destination, then renamed over it.
+    std::error_code ec;
+    fs::path aparte;
+    try {
+        aparte = NombreAparte(destino);
+    } catch (const std::exception& e) {
+        return TextoExcepcion(e);
+    }
+    fs::copy_file(origen, aparte, fs::copy_options::overwrite_existing, ec);
+    std::string falla = ec ? "No se pudo grabar " + TextoDeRuta(destino) + ": " +
+                                 std::error_code(ec.value(), CategoriaSistema()).message()
+                           : ReemplazaArchivo(aparte, destino);
+    if (!falla.empty()) {
+        fs::remove(aparte, ec);
+        return falla;
+    }
+    fs::remove(origen, ec);
+    return "";
+}
+
 fs::path NombreAparte(const fs::path& ruta) {
     fs::path carpeta = ruta.has_parent_path() ? ruta.parent_path() : fs::path(".");
     std::string prefijo(1, '.');   // built in steps: GCC 12 warns falsely on "." + string

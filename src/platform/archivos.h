@@ -71,6 +71,11 @@ private:
 // first and the folder after. Returns "" or the text of the failure.
 std::string ReemplazaArchivo(const fs::path& origen, const fs::path& destino);
 
+// Moves a file to `destino`, replacing it, also into another file system
+// (there it is written aside and renamed, then the original goes). Returns ""
+// or the text of the failure; on failure `destino` is as it was.
+std::string MueveArchivo(const fs::path& origen, const fs::path& destino);
+
 // Flushes a folder, so that the renames and removals made in it reach the disk.
 // Throws std::system_error on failure.
 void SincronizaCarpeta(const fs::path& carpeta);

@@ -86,6 +86,14 @@ void LeeParametro(Sesion& s, const std::string& clave, std::string& valor) {
     valor = contenido.substr(0, contenido.find_first_of("\r\n"));
 }
 
+std::string Parametro(Sesion& s, const std::string& clave) {
+    std::string v;
+    LeeParametro(s, clave, v);
+    return v;
+}
+
+std::string ParametroRecortado(Sesion& s, const std::string& clave) { return Recorta(Parametro(s, clave)); }
+
 std::string GrabaParametro(Sesion& s, const std::string& clave, const std::string& valor) {
     return GrabaArchivoSeguro(ArchivoParametro(s, clave), valor + "\r\n");
 }

@@ -14,6 +14,10 @@ std::string ParametroPredeterminado(const std::string& clave);
 // The setting's value: its file's first line, else its default. A file that
 // exists but cannot be read shows the support message and gives the default.
 void LeeParametro(Sesion& s, const std::string& clave, std::string& valor);
+// The same, as a value.
+std::string Parametro(Sesion& s, const std::string& clave);
+// The same, blanks at either end trimmed (hosts, folders, paths).
+std::string ParametroRecortado(Sesion& s, const std::string& clave);
 
 // Stores the value as the single line of the key's file, replacing it.
 // Returns "" or the text of the failure.
