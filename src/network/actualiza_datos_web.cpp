@@ -89,7 +89,12 @@ void MuestraResultado(Interaccion& ui, int32_t r) {
     else if (r >= SinCabecera && r <= SumaPares)
         texto = "ERROR EN EL ARCHIVO BAJADO DE INTERNET\r\nCODIGO DE ERROR " + std::to_string(r) +
                 "\r\nDESCARGA CANCELADA";
-    else if (r >= kDatosWebConexion) texto = "ERROR EN LA CONEXION CON INTERNET\r\nDESCARGA CANCELADA";
+    else if (const int32_t codigo = r - kDatosWebConexion; codigo / 100 == 3)
+        texto = "ERROR EN EL SERVIDOR\r\nRESPONDIÓ CON UNA REDIRECCIÓN (CODIGO HTTP " + std::to_string(codigo) +
+                "), QUE NO SE SIGUE\r\nDESCARGA CANCELADA";
+    else if (codigo > 0)
+        texto = "ERROR EN EL SERVIDOR\r\nRESPONDIÓ CON EL CODIGO HTTP " + std::to_string(codigo) + "\r\nDESCARGA CANCELADA";
+    else if (codigo == 0) texto = "ERROR EN LA CONEXION CON INTERNET\r\nDESCARGA CANCELADA";
     if (!texto.empty()) ui.Mensaje(texto, Botones::Aceptar, Icono::Critico, 0, kTituloDatosWeb);
 }
 
@@ -125,12 +130,14 @@ std::optional<int32_t> VerificaYGraba(Sesion& s, Interaccion& ui, const fs::path
         if (falla = m.Abre(temporal); !falla.empty()) return kDatosWebPendiente;
         const std::string_view respuesta(m.Datos(), m.Tamano());
         bool parada = false;
-        r = VerificaDatosWeb(respuesta, [&] { return parada = ui.Cede(); });
+        size_t probado = 0;
+        r = VerificaDatosWeb(respuesta, [&] { return parada = ui.Cede(); }, &probado);
         if (parada) return std::nullopt;
         if (r == VerificacionCorrecta) {
             std::error_code ec;
             fs::remove(destino, ec);
-            if (!CopiaLineasDeDatos(respuesta, destino, ui, falla))
+            // What follows the TRAILER's proof (TIEMPOS and anything after it) is never loaded.
+            if (!CopiaLineasDeDatos(respuesta.substr(0, probado), destino, ui, falla))
                 return falla.empty() ? std::nullopt : std::optional<int32_t>(kDatosWebPendiente);
         }
     }
@@ -208,8 +215,10 @@ int32_t BajaDatosWeb(Sesion& s, Interaccion& ui, const AvisosDatosWeb& avisos) {
     estado("");
     Fases fases{avisos};
     auto noArranca = [&] {
-        ui.Mensaje("NO SE PUEDE ABRIR EL CONTROLADOR DE INTERNET\r\nREVISE OPCIONES-PROXY", Botones::Aceptar,
-                   Icono::Critico, 0, kTituloDatosWeb);
+        // The proxy commands are in no menu the user sees: name what the user can reach.
+        ui.Mensaje("NO SE PUEDE ABRIR EL CONTROLADOR DE INTERNET\r\n"
+                   "REVISE LA CARPETA TEMPORAL (TMPDIR) Y EL PROXY DEL SISTEMA (https_proxy, http_proxy)",
+                   Botones::Aceptar, Icono::Critico, 0, kTituloDatosWeb);
         return red.ResultadoDatosWeb;
     };
 
@@ -226,6 +235,8 @@ int32_t BajaDatosWeb(Sesion& s, Interaccion& ui, const AvisosDatosWeb& avisos) {
     p.archivo = temporal;
     p.encabezados = EncabezadosDatosWeb(s);
     p.proxy = ProxyDescarga(s);
+    // The data page answers itself: a redirect would take the client key elsewhere.
+    p.sigueRedirecciones = false;
     if (const std::string c = ParametroRecortado(s, "Orvawin_CertificadosDescarga"); !c.empty()) p.certificados = RutaDeTexto(c);
 
     bool empezada = false;

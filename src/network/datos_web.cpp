@@ -1,5 +1,6 @@
 #include "network/datos_web.h"
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
 
@@ -38,7 +39,7 @@ bool EsLineaDeDatosWeb(std::string_view linea) {
     return true;
 }
 
-int32_t VerificaDatosWeb(std::string_view respuesta, const std::function<bool()>& cede) {
+int32_t VerificaDatosWeb(std::string_view respuesta, const std::function<bool()>& cede, size_t* probado) {
     size_t desde = 0;
     bool primera = true, conCola = false;
     int64_t largo = 0, lineas = 0, total = 0, impares = 0, pares = 0;
@@ -71,6 +72,7 @@ int32_t VerificaDatosWeb(std::string_view respuesta, const std::function<bool()>
             if (Campo(linea, 47, 20) != impares) return SumaImpares;
             if (Campo(linea, 67, 20) != pares) return SumaPares;
             conCola = true;
+            if (probado) *probado = std::min(desde, respuesta.size());
             continue;
         }
         if (linea.starts_with("TIEMPOS")) return conCola ? VerificacionCorrecta : CuentaDeLineas;

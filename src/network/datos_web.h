@@ -32,7 +32,9 @@ bool EsLineaDeDatosWeb(std::string_view linea);
 // check stops (its result is then not to be used). A response must carry its
 // TRAILER before it ends or before TIEMPOS (otherwise the line count cannot be
 // proved: CuentaDeLineas); numbers that do not read as whole numbers fail with
-// the code of their field.
-int32_t VerificaDatosWeb(std::string_view respuesta, const std::function<bool()>& cede = {});
+// the code of their field. On success `probado` (when given) is the length of
+// the part the TRAILER proved, its own line included: only that part holds cases.
+int32_t VerificaDatosWeb(std::string_view respuesta, const std::function<bool()>& cede = {},
+                         size_t* probado = nullptr);
 
 } // namespace orva

@@ -16,6 +16,8 @@ namespace {
 
 // How long one wait for the network lasts before the window system gets its turn.
 constexpr int kEsperaMs = 50;
+// Redirects followed at most for one download.
+constexpr int kMaxRedirecciones = 5;
 
 void IniciaCurl() {
     static std::once_flag una;
@@ -105,6 +107,7 @@ struct Liberador {
     CURL* curl = curl_easy_init();
     curl_slist* encabezados = nullptr;
     ~Liberador() {
+        // Removing a handle that is not in the multi handle does nothing.
         if (multi && curl) curl_multi_remove_handle(multi, curl);
         if (curl) curl_easy_cleanup(curl);
         if (multi) curl_multi_cleanup(multi);
@@ -112,27 +115,121 @@ struct Liberador {
     }
 };
 
+// Why the server's certificate was not trusted, from the verifier's result
+// (the codes are OpenSSL's X509_V_ERR_*). libcurl checks the name itself
+// before it reads that result, which then still holds its initial 1.
+std::string CausaCertificado(long verificacion) {
+    constexpr const char* kPrivado =
+        " (si es un servidor privado, indique su certificado en la configuración Orvawin_CertificadosDescarga)";
+    switch (verificacion) {
+    case 1:    // libcurl's own check of the name failed
+    case 62:   // host name mismatch
+    case 64:   // IP address mismatch
+        return "el certificado del servidor es de otro nombre de servidor que el de la dirección";
+    case 18:   // self-signed certificate
+    case 19:   // self-signed certificate in the chain
+        return std::string("el certificado del servidor está firmado por el mismo servidor y no por una autoridad "
+                           "de confianza") + kPrivado;
+    case 2:    // unable to get the issuer's certificate
+    case 20:   // unable to get the local issuer's certificate
+    case 21:   // unable to verify the first certificate
+        return std::string("el certificado del servidor no está firmado por una autoridad de confianza") + kPrivado;
+    case 9: return "el certificado del servidor todavía no es válido (revise también la fecha del equipo)";
+    case 10: return "el certificado del servidor está vencido (revise también la fecha del equipo)";
+    case 23: return "el certificado del servidor fue revocado";
+    default: return "no se pudo verificar el certificado del servidor";
+    }
+}
+
+// A Spanish explanation of a failed transfer; libcurl's own text follows it,
+// marked, for whoever supports the installation.
 std::string Causa(CURLcode c, const Transferencia& t, const char* detalle) {
-    const std::string d = detalle && *detalle ? std::string(": ") + Utf8ACp1252(detalle) : std::string();
+    std::string r;
     switch (c) {
     case CURLE_PARTIAL_FILE: {
         curl_off_t total = -1;
         curl_easy_getinfo(t.curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &total);
-        std::string r = "la conexión se cortó antes de recibir todo el archivo (" + std::to_string(t.bytes);
+        r = "la conexión se cortó antes de recibir todo el archivo (" + std::to_string(t.bytes);
         if (total >= 0) r += " de " + std::to_string(total);
         return r + " bytes)";
     }
-    case CURLE_COULDNT_RESOLVE_HOST:
-    case CURLE_COULDNT_RESOLVE_PROXY: return "no se encontró el servidor" + d;
-    case CURLE_COULDNT_CONNECT: return "no se pudo conectar con el servidor" + d;
-    case CURLE_OPERATION_TIMEDOUT: return "el servidor no respondió a tiempo" + d;
-    case CURLE_PEER_FAILED_VERIFICATION:
-    case CURLE_SSL_CACERT_BADFILE:
-    case CURLE_SSL_CERTPROBLEM: return "no se pudo verificar el certificado del servidor" + d;
-    case CURLE_UNSUPPORTED_PROTOCOL:
-    case CURLE_URL_MALFORMAT: return "la dirección no es válida" + d;
-    default: return "error en la conexión con el servidor" + d;
+    case CURLE_COULDNT_RESOLVE_HOST: r = "no se encontró el servidor (revise su nombre y la conexión a la red)"; break;
+    case CURLE_COULDNT_RESOLVE_PROXY: r = "no se encontró el proxy"; break;
+    case CURLE_COULDNT_CONNECT: r = "no se pudo conectar con el servidor (no atiende en esa dirección y puerto)"; break;
+    case CURLE_OPERATION_TIMEDOUT: r = "el servidor no respondió a tiempo"; break;
+    case CURLE_PEER_FAILED_VERIFICATION: {
+        long verificacion = 0;
+        curl_easy_getinfo(t.curl, CURLINFO_SSL_VERIFYRESULT, &verificacion);
+        r = CausaCertificado(verificacion);
+        break;
     }
+    case CURLE_SSL_CACERT_BADFILE: r = "no se pudo leer el archivo de certificados de confianza (Orvawin_CertificadosDescarga)"; break;
+    case CURLE_SSL_CONNECT_ERROR: r = "no se pudo establecer la conexión segura con el servidor"; break;
+    case CURLE_SSL_CERTPROBLEM: r = "no se pudo verificar el certificado del servidor"; break;
+    case CURLE_GOT_NOTHING:
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR: r = "el servidor cortó la conexión"; break;
+    case CURLE_UNSUPPORTED_PROTOCOL:
+    case CURLE_URL_MALFORMAT: r = "la dirección no es válida"; break;
+    default: r = "error en la conexión con el servidor"; break;
+    }
+    if (detalle && *detalle) r += " [detalle técnico: " + Utf8ACp1252(detalle) + "]";
+    return r;
+}
+
+// The scheme, host and port of an address ("" when it does not read).
+struct Origen {
+    std::string esquema, anfitrion, puerto;
+    bool operator==(const Origen&) const = default;
+};
+
+Origen OrigenDe(const std::string& direccion) {
+    Origen o;
+    CURLU* u = curl_url();
+    if (!u) return o;
+    if (curl_url_set(u, CURLUPART_URL, direccion.c_str(), 0) == CURLUE_OK) {
+        auto parte = [u](CURLUPart que, unsigned banderas) {
+            char* v = nullptr;
+            std::string r;
+            if (curl_url_get(u, que, &v, banderas) == CURLUE_OK && v) r = v;
+            curl_free(v);
+            return r;
+        };
+        o.esquema = Minusculas(parte(CURLUPART_SCHEME, 0));
+        o.anfitrion = Minusculas(parte(CURLUPART_HOST, 0));
+        o.puerto = parte(CURLUPART_PORT, CURLU_DEFAULT_PORT);
+    }
+    curl_url_cleanup(u);
+    return o;
+}
+
+// Runs the request of the handle to its end, yielding between reads; `c` is
+// its outcome. False when the user cancelled it.
+bool Corre(Liberador& l, Transferencia& t, Interaccion& ui, CURLcode& c) {
+    curl_multi_add_handle(l.multi, l.curl);
+    for (int corriendo = 1;;) {
+        if (curl_multi_perform(l.multi, &corriendo) != CURLM_OK) break;
+        t.Sigue();
+        if (!corriendo) break;
+        if (ui.Cede()) return false;
+        curl_multi_poll(l.multi, nullptr, 0, kEsperaMs, nullptr);
+    }
+    c = CURLE_RECV_ERROR;
+    int pendientes = 0;
+    while (CURLMsg* m = curl_multi_info_read(l.multi, &pendientes))
+        if (m->msg == CURLMSG_DONE) c = m->data.result;
+    curl_multi_remove_handle(l.multi, l.curl);
+    return true;
+}
+
+// Why a redirect from `desde` to `hacia` is not followed; "" when it is.
+std::string RechazaRedireccion(const Origen& desde, const Origen& hacia, int salto) {
+    if (desde.esquema == "https" && hacia.esquema != "https")
+        return "el servidor redirigió la descarga segura (https) a una dirección sin cifrar, y no se siguió";
+    if (hacia.esquema != "http" && hacia.esquema != "https")
+        return "el servidor redirigió la descarga a una dirección que no es válida";
+    if (salto == kMaxRedirecciones) return "el servidor redirigió la descarga demasiadas veces";
+    return "";
 }
 
 } // namespace
@@ -153,13 +250,12 @@ ResultadoDescarga Descarga(Interaccion& ui, const PeticionDescarga& p, const Avi
     }
     t.curl = l.curl;
     char detalle[CURL_ERROR_SIZE] = "";
-    const std::string direccion = Direccion(p.url);
-    curl_easy_setopt(l.curl, CURLOPT_URL, direccion.c_str());
+    std::string direccion = Direccion(p.url);
+    // Redirects are followed here, hop by hop, so that each hop is checked and
+    // the private headers reach only the server that was asked.
     curl_easy_setopt(l.curl, CURLOPT_HTTPGET, 1L);
     curl_easy_setopt(l.curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(l.curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(l.curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(l.curl, CURLOPT_MAXREDIRS, 5L);
+    curl_easy_setopt(l.curl, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(l.curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(l.curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(l.curl, CURLOPT_SSL_VERIFYHOST, 2L);
@@ -174,34 +270,34 @@ ResultadoDescarga Descarga(Interaccion& ui, const PeticionDescarga& p, const Avi
         curl_easy_setopt(l.curl, CURLOPT_NOPROXY, "");
     }
     for (const std::string& e : p.encabezados) l.encabezados = curl_slist_append(l.encabezados, e.c_str());
-    if (l.encabezados) curl_easy_setopt(l.curl, CURLOPT_HTTPHEADER, l.encabezados);
-    curl_multi_add_handle(l.multi, l.curl);
+    const Origen pedido = OrigenDe(direccion);
 
     t.Avisa(BuscandoServidor);
-    bool cancelada = false;
-    for (int corriendo = 1;;) {
-        if (curl_multi_perform(l.multi, &corriendo) != CURLM_OK) break;
-        t.Sigue();
-        if (!corriendo) break;
-        if (ui.Cede()) {
-            cancelada = true;
-            break;
-        }
-        curl_multi_poll(l.multi, nullptr, 0, kEsperaMs, nullptr);
-    }
-    r.bytes = t.bytes;
-    curl_easy_getinfo(l.curl, CURLINFO_RESPONSE_CODE, &r.codigoHttp);
-    if (cancelada) {
-        t.archivo.Descarta();
-        r.fin = FinDescarga::Cancelada;
-        return r;
-    }
     CURLcode c = CURLE_RECV_ERROR;
-    int pendientes = 0;
-    while (CURLMsg* m = curl_multi_info_read(l.multi, &pendientes))
-        if (m->msg == CURLMSG_DONE) c = m->data.result;
+    std::string rechazo;
+    for (int salto = 0;; ++salto) {
+        curl_easy_setopt(l.curl, CURLOPT_URL, direccion.c_str());
+        const Origen destino = OrigenDe(direccion);
+        curl_easy_setopt(l.curl, CURLOPT_HTTPHEADER, destino == pedido ? l.encabezados : nullptr);
+        t.codigoRechazado = 0;
+        detalle[0] = '\0';
+        const bool cancelada = !Corre(l, t, ui, c);
+        r.bytes = t.bytes;
+        curl_easy_getinfo(l.curl, CURLINFO_RESPONSE_CODE, &r.codigoHttp);
+        if (cancelada) {
+            t.archivo.Descarta();
+            r.fin = FinDescarga::Cancelada;
+            return r;
+        }
+        const char* siguiente = nullptr;
+        if (r.codigoHttp / 100 != 3 || !p.sigueRedirecciones ||
+            curl_easy_getinfo(l.curl, CURLINFO_REDIRECT_URL, &siguiente) != CURLE_OK || !siguiente || !*siguiente)
+            break;
+        if (rechazo = RechazaRedireccion(destino, OrigenDe(siguiente), salto); !rechazo.empty()) break;
+        direccion = siguiente;
+    }
 
-    if (c == CURLE_OK && r.codigoHttp == 200) {
+    if (rechazo.empty() && c == CURLE_OK && r.codigoHttp == 200) {
         t.Avisa(RespuestaRecibida);
         if (std::string e = t.archivo.Confirma(); !e.empty()) {
             r.error = e;
@@ -210,10 +306,13 @@ ResultadoDescarga Descarga(Interaccion& ui, const PeticionDescarga& p, const Avi
             t.AvisaFinal(TransferenciaCompleta);
             return r;
         }
+    } else if (!rechazo.empty()) {
+        r.error = titulo + rechazo;
     } else if (!t.errorArchivo.empty()) {
         r.error = t.errorArchivo;
     } else if (t.codigoRechazado != 0 || c == CURLE_OK) {
         r.error = titulo + "el servidor respondió con el código " + std::to_string(r.codigoHttp);
+        if (r.codigoHttp / 100 == 3) r.error += " (una redirección, que esta descarga no sigue)";
     } else {
         r.error = titulo + Causa(c, t, detalle);
     }

@@ -12,6 +12,20 @@ namespace {
 // The folder of the project server where published files live.
 constexpr const char* kCarpetaPublicacion = "publicos";
 
+// A published path as the path of an address: the characters that would end
+// it ("?" a query, "#" a fragment) or change it ("%" an escape) are escaped;
+// the download escapes blanks and letters outside ASCII itself.
+std::string RutaEnDireccion(const std::string& ruta) {
+    std::string r;
+    for (char c : ruta) {
+        if (c == '%') r += "%25";
+        else if (c == '?') r += "%3F";
+        else if (c == '#') r += "%23";
+        else r += c;
+    }
+    return r;
+}
+
 void PideProxy(Sesion& s, const std::string& pregunta, const std::string& titulo, std::string& valor) {
     std::string respuesta;
     s.UI->PideTexto(pregunta, titulo, valor, respuesta);
@@ -25,7 +39,7 @@ std::string ServidorPrincipal(Sesion& s) { return ParametroRecortado(s, "Orvawin
 std::string ArmaUrlDescarga(Sesion& s, const std::string& rutaPublicada) {
     const std::string servidor = ParametroRecortado(s, "ServidorDescarga") == "B" ? ParametroRecortado(s, "Orvawin_ServidorAlternativo")
                                                                          : ServidorPrincipal(s);
-    return servidor + "/" + kCarpetaPublicacion + "/" + rutaPublicada;
+    return servidor + "/" + kCarpetaPublicacion + "/" + RutaEnDireccion(rutaPublicada);
 }
 
 ResultadoDescarga TransfiereDescarga(Sesion& s, Interaccion& ui, const AvisosDescarga& avisos) {

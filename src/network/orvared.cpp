@@ -126,14 +126,24 @@ bool TraeCatalogo(Sesion& s, const std::string& usuario, const fs::path& descarg
 
 // The files of the picked project that do not end in ".QDX": fetched aside
 // first, and put into the cache in place of the old ones only when all arrived.
-void TraeOtrosArchivos(Sesion& s, CorridaRed& r, const std::string& elegido) {
+// They are the project's extras: one the server does not have (404) is left
+// out and its catalogue path returned, so that the project opens without it.
+std::vector<std::string> TraeOtrosArchivos(Sesion& s, CorridaRed& r, const std::string& elegido) {
     const fs::path aparte = r.descargas / "otros";
     std::error_code ec;
     fs::create_directories(aparte, ec);
-    std::vector<std::string> traidos;
+    std::vector<std::string> traidos, faltan;
     for (const EntradaCatalogo& e : r.entradas) {
         if (!IgualesSinMayusculas(e.codigo, elegido) || TerminaEn(e.archivo, ".QDX")) continue;
-        if (!r.TraeDelProyecto(s, e, aparte / RutaDeTexto(e.archivo))) return;
+        if (r.Fallo(e.codigo)) return faltan;
+        if (!Trae(s, e.ruta + ".TXT", aparte / RutaDeTexto(e.archivo))) {
+            if (s.Red.EstadoDescarga == ErrorTransferencia && s.Red.CodigoHttpDescarga == 404) {
+                faltan.push_back(e.ruta);
+                continue;
+            }
+            r.Falla(s, e);
+            return faltan;
+        }
         // Two paths of one file name: the last one fetched is the file.
         if (std::find(traidos.begin(), traidos.end(), e.archivo) == traidos.end()) traidos.push_back(e.archivo);
     }
@@ -144,9 +154,10 @@ void TraeOtrosArchivos(Sesion& s, CorridaRed& r, const std::string& elegido) {
     for (const std::string& n : traidos) {
         if (std::string falla = MueveArchivo(aparte / RutaDeTexto(n), r.cache / RutaDeTexto(n)); !falla.empty()) {
             r.fallas.emplace(Mayusculas(elegido), n + ": " + falla);
-            return;
+            break;
         }
     }
+    return faltan;
 }
 
 // The fresh headers into the cache, each written aside and renamed, except
@@ -291,7 +302,7 @@ void MnuProyectoInternet_Click(Sesion& s, const MuestraListaRed& lista) {
     const std::string elegido = s.Red.ProyectoRedElegido;
     if (elegido.empty()) return;   // the cache keeps its old headers
 
-    TraeOtrosArchivos(s, r, elegido);
+    const std::vector<std::string> faltan = TraeOtrosArchivos(s, r, elegido);
     for (const EntradaCatalogo& e : r.entradas) {
         if (!TerminaEn(e.archivo, "D.QDX")) continue;
         if (IgualesSinMayusculas(e.codigo, elegido)) {
@@ -313,6 +324,11 @@ void MnuProyectoInternet_Click(Sesion& s, const MuestraListaRed& lista) {
                           "\nEl proyecto abierto no cambió.",
                       Botones::Aceptar, Icono::Exclamacion);
         return;
+    }
+    if (!faltan.empty()) {
+        std::string texto = "Estos archivos del proyecto " + elegido + " no están en ORVAred y el proyecto se abre sin ellos:";
+        for (const std::string& f : faltan) texto += "\n" + Visible(f);
+        s.UI->Mensaje(texto, Botones::Aceptar, Icono::Exclamacion);
     }
     AbreProyectoRed(s, elegido);
 }

@@ -26,7 +26,7 @@ struct Certificados {
         Programa p{"openssl",
                    {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
                     "-keyout", clave.native(), "-out", certificado.native(), "-days", "36500", "-subj",
-                    "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1"},
+                    "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1,IP:127.0.0.2"},
                    {},
                    {}};
         ResultadoPrograma r = EjecutaPrograma(p, true);
@@ -45,16 +45,16 @@ const Certificados& LosCertificados() {
 
 } // namespace
 
-ServidorPrueba::ServidorPrueba(bool https) : https_(https) {
+ServidorPrueba::ServidorPrueba(bool https, std::string direccion) : https_(https), direccion_(std::move(direccion)) {
     // Loopback requests never go through a proxy of the environment.
-    ::setenv("no_proxy", "127.0.0.1,localhost", 1);
+    ::setenv("no_proxy", "127.0.0.1,127.0.0.2,localhost", 1);
     if (https) {
         const Certificados& c = LosCertificados();
         servidor_ = std::make_unique<httplib::SSLServer>(c.certificado.c_str(), c.clave.c_str());
     } else {
         servidor_ = std::make_unique<httplib::Server>();
     }
-    puerto_ = servidor_->bind_to_any_port("127.0.0.1");
+    puerto_ = servidor_->bind_to_any_port(direccion_);
     if (puerto_ <= 0) throw std::runtime_error("no se pudo abrir el servidor de prueba");
     hilo_ = std::thread([this] { servidor_->listen_after_bind(); });
     while (!servidor_->is_running()) std::this_thread::yield();
@@ -66,7 +66,7 @@ ServidorPrueba::~ServidorPrueba() {
     hilo_.join();
 }
 
-std::string ServidorPrueba::Anfitrion() const { return "127.0.0.1:" + std::to_string(puerto_); }
+std::string ServidorPrueba::Anfitrion() const { return direccion_ + ":" + std::to_string(puerto_); }
 
 std::string ServidorPrueba::Base() const { return (https_ ? "https://" : "http://") + Anfitrion(); }
 

@@ -111,7 +111,9 @@ private slots:
         QVERIFY(e.Actualiza());
         QVERIFY(!e.Dialogo());
         QCOMPARE(e.v.ui.mensajes.size(), size_t(1));
-        QCOMPARE(e.v.ui.mensajes[0].texto, std::string("ERROR EN LA CONEXION CON INTERNET\r\nDESCARGA CANCELADA"));
+        // The server's status is named: it is no fault of the user's connection.
+        QCOMPARE(e.v.ui.mensajes[0].texto,
+                 std::string("ERROR EN EL SERVIDOR\r\nRESPONDIÓ CON EL CODIGO HTTP 500\r\nDESCARGA CANCELADA"));
         QCOMPARE(e.v.ui.mensajes[0].titulo, std::string("BAJAR DATOS DE INTERNET"));
         QCOMPARE(e.v.s.Red.ResultadoDatosWeb, 10500);
         QVERIFY2(estado.startsWith(u"ERROR 500 - "_s), qPrintable(estado));

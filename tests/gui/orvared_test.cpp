@@ -1,6 +1,7 @@
 // PROYECTO > ORVAred and ORVAred sin conexión driven as a user meets them: the
 // downloads run through the transfer window, the list window shows the user's
-// projects, ABRIR without a pick says so, a double click opens the project.
+// projects, ABRIR without a pick says so, a double click opens the project
+// (an extra file the server lacks is named).
 #include <QtTest/QtTest>
 
 #include <QAction>
@@ -37,7 +38,8 @@ private slots:
         VentanaConProyecto<> v;
         QVERIFY(v.cargada);
         ServicioOrvared sv;
-        sv.Publica("usuarios/pepe.TXT", PublicaProyecto(sv, "ALFA1"));
+        // Its .lim is in the catalogue but not on the server: named, and the project opens.
+        sv.Publica("usuarios/pepe.TXT", PublicaProyecto(sv, "ALFA1") + " p/ALFA1.lim");
         QCOMPARE(GrabaParametro(v.s, "Orvawin_ServidorPrincipal", sv.Anfitrion()), std::string());
         QCOMPARE(GrabaParametro(v.s, "Orvawin_UsuarioRed", "pepe"), std::string());
 
@@ -67,6 +69,8 @@ private slots:
         QCOMPARE(fuente, u"Courier"_s);
         QCOMPARE(fondo, QColor(255, 0, 0));
         QCOMPARE(v.ui.mensajes.at(0).texto, std::string("Ningún proyecto seleccionado"));
+        QCOMPARE(v.ui.mensajes.at(1).texto, std::string("Estos archivos del proyecto ALFA1 no están en ORVAred y el "
+                                                         "proyecto se abre sin ellos:\np/ALFA1.lim"));
         QCOMPARE(v.s.Proyecto.CodigoProyecto, std::string("ALFA1"));
         QVERIFY(MismaCarpeta(v.s.Proyecto.CarpetaProyecto, v.s.Proyecto.Carpetas.CarpetaAuxiliar));
         QCOMPARE(v.s.Proyecto.NumCasos, 3.0f);

@@ -53,6 +53,7 @@ protected:
     ServidorPrueba sv;
     std::string cuerpo;
     int estado = 200;
+    std::string redirige;   // an address to send the request to instead
     fs::path p;
 
     void SetUp() override {
@@ -66,6 +67,7 @@ protected:
     }
     void Sirve(ServidorPrueba& servidor) {
         servidor.Rutas().Get("/orvaweb01/default.asp", [this](const httplib::Request&, httplib::Response& res) {
+            if (!redirige.empty()) return res.set_redirect(redirige);
             res.status = estado;
             res.set_content(cuerpo, "text/plain");
         });
@@ -88,6 +90,10 @@ protected:
         return t;
     }
 };
+
+// Names what the user can reach: the proxy commands are not in any menu shown.
+const char* const kNoArranca = "NO SE PUEDE ABRIR EL CONTROLADOR DE INTERNET\r\n"
+                               "REVISE LA CARPETA TEMPORAL (TMPDIR) Y EL PROXY DEL SISTEMA (https_proxy, http_proxy)";
 
 const char* const kConfirmacion =
     "LA  DESCARGA FUE EXITOSA.\nLOS DATOS ACTUALES SERÁN REEMPLAZADOS POR LOS DATOS BAJADOS DE INTERNET";
@@ -134,14 +140,16 @@ TEST_F(ActualizaDatosWebTest, ElComandoBaseEligeServidorEIdentificadores) {
     }
 }
 
-// A server that keeps the request exactly as it came and answers `cuerpo`.
+// A server that keeps the request exactly as it came and answers `cuerpo`,
+// on a loopback address (127.0.0.2 stands for another host).
 class ServidorCrudo {
 public:
-    explicit ServidorCrudo(std::string cuerpo) : cuerpo_(std::move(cuerpo)) {
+    explicit ServidorCrudo(std::string cuerpo, const char* direccion = "127.0.0.1")
+        : cuerpo_(std::move(cuerpo)), direccion_(direccion) {
         fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in a{};
         a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::inet_pton(AF_INET, direccion, &a.sin_addr);
         socklen_t largo = sizeof a;
         if (::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(fd_, 1) != 0 ||
             ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &largo) != 0)
@@ -154,7 +162,7 @@ public:
         if (hilo_.joinable()) hilo_.join();
         ::close(fd_);
     }
-    std::string Anfitrion() const { return "127.0.0.1:" + std::to_string(puerto_); }
+    std::string Anfitrion() const { return direccion_ + ":" + std::to_string(puerto_); }
     std::string solicitud;
 
 private:
@@ -173,6 +181,7 @@ private:
         ::close(c);
     }
     std::string cuerpo_;
+    std::string direccion_;
     int fd_ = -1;
     int puerto_ = 0;
     std::thread hilo_;
@@ -192,16 +201,18 @@ TEST_F(ActualizaDatosWebTest, LasLineasDeLaSolicitudLleganEnSuOrden) {
 }
 
 TEST_F(ActualizaDatosWebTest, UnaRespuestaVerificadaReemplazaLosCasos) {
-    // Data lines after TIEMPOS are kept too; HEADER, TRAILER and TIEMPOS are not.
-    cuerpo = Respuesta(10, {"000001ABCD", "000002EFGH"}, true, 0, "TIEMPOS 00:00:01\r\n000003IJKL\r\n");
+    // Only the lines the TRAILER proved become cases: nothing after TIEMPOS
+    // (here one line of the HEADER's length and one longer), nor the framing lines.
+    cuerpo = Respuesta(10, {"000001ABCD", "000002EFGH"}, true, 0,
+                       "TIEMPOS 00:00:01\r\n000003IJKL\r\n000004" + std::string(30, 'x') + "\r\n");
     ActualizaDatosWeb(s);
     EXPECT_EQ(s.Red.ResultadoDatosWeb, 0);
     EXPECT_EQ(s.Red.ArchivoDatosWeb.parent_path(), s.Proyecto.Carpetas.CarpetaTrabajo);
     EXPECT_TRUE(s.Red.ArchivoDatosWeb.filename().string().starts_with(" "));
-    EXPECT_EQ(LeeTodo(s.Red.ArchivoDatosWeb), "000001ABCD\r\n000002EFGH\r\n000003IJKL\r\n");
+    EXPECT_EQ(LeeTodo(s.Red.ArchivoDatosWeb), "000001ABCD\r\n000002EFGH\r\n");
     EXPECT_EQ(Textos(), std::vector<std::string>{kConfirmacion});
-    EXPECT_EQ(s.Proyecto.NumCasos, 3);
-    EXPECT_EQ(Datos(), Registro("000001ABCD") + Registro("000002EFGH") + Registro("000003IJKL"));
+    EXPECT_EQ(s.Proyecto.NumCasos, 2);
+    EXPECT_EQ(Datos(), Registro("000001ABCD") + Registro("000002EFGH"));
     EXPECT_EQ(s.Datos.DatosSinExportar, 0);
     EXPECT_EQ(Temporales(), 0);
 }
@@ -226,8 +237,10 @@ TEST_F(ActualizaDatosWebTest, LasFallasDejanLosCasosComoEstaban) {
         {"página HTML", "<html><body>Error</body></html>\r\n", 200, 50, "ERROR EN EL SERVIDOR\r\nDESCARGA CANCELADA",
          true},
         {"vacía", "", 200, 100, archivo + "100\r\nDESCARGA CANCELADA", true},
-        {"estado 500", bien, 500, 10500, conexion, false},
-        {"estado 404", bien, 404, 10404, conexion, false},
+        {"estado 500", bien, 500, 10500, "ERROR EN EL SERVIDOR\r\nRESPONDIÓ CON EL CODIGO HTTP 500\r\nDESCARGA CANCELADA",
+         false},
+        {"estado 404", bien, 404, 10404, "ERROR EN EL SERVIDOR\r\nRESPONDIÓ CON EL CODIGO HTTP 404\r\nDESCARGA CANCELADA",
+         false},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.que);
@@ -260,7 +273,7 @@ TEST_F(ActualizaDatosWebTest, LasFallasDejanLosCasosComoEstaban) {
     s.Proyecto.Carpetas.CarpetaTemporal = carpeta.Ruta() / "no existe";
     ActualizaDatosWeb(s);
     EXPECT_EQ(s.Red.ResultadoDatosWeb, -1);
-    EXPECT_EQ(Textos(), std::vector<std::string>{"NO SE PUEDE ABRIR EL CONTROLADOR DE INTERNET\r\nREVISE OPCIONES-PROXY"});
+    EXPECT_EQ(Textos(), std::vector<std::string>{kNoArranca});
     EXPECT_EQ(Datos(), antes);
 }
 
@@ -329,6 +342,38 @@ TEST_F(ActualizaDatosWebTest, ElServidor3SeAlcanzaPorHttps) {
     EXPECT_EQ(s.Red.ResultadoDatosWeb, 0) << ui.UltimoMensaje();
     EXPECT_EQ(s.Proyecto.NumCasos, 2);
     EXPECT_EQ(Datos(), Registro("000001ABCD") + Registro("000002EFGH"));
+}
+
+TEST_F(ActualizaDatosWebTest, UnaRedireccionNoSeSigueNiLlevaLaClave) {
+    const std::string antes = Datos();
+    Fija("Orvawin_CertificadosDescarga", TextoDeRuta(ServidorPrueba::Certificado()));
+    ServidorPrueba seguro(true);
+    Sirve(seguro);
+    struct Caso {
+        const char* que;
+        const char* base;
+        ServidorPrueba* origen;
+        const char* clave;
+    };
+    // Server 3 (HTTPS) sends the request to plain HTTP on another host; server 1
+    // to another page of its own host.
+    for (const Caso& c : {Caso{"https a http de otro host", "BASE ab12,cd34,3", &seguro, "Orvawin_ServidorSeguro"},
+                          Caso{"otra página del mismo host", "BASE ab12,cd34,1", &sv, "Orvawin_ServidorPrincipal"}}) {
+        SCOPED_TRACE(c.que);
+        ServidorCrudo otro(Respuesta(10, {"000001ABCD"}), c.origen == &seguro ? "127.0.0.2" : "127.0.0.1");
+        redirige = "http://" + otro.Anfitrion() + "/orvaweb01/default.asp";
+        Fija(c.clave, c.origen->Anfitrion());
+        s.Ventana.Cajas[2].Text = c.base;
+        ui.mensajes.clear();
+        ActualizaDatosWeb(s);
+        EXPECT_EQ(otro.solicitud, "");   // nothing, let alone the key, reached it
+        EXPECT_EQ(s.Red.ResultadoDatosWeb, 10302);
+        EXPECT_EQ(Textos(), std::vector<std::string>{"ERROR EN EL SERVIDOR\r\nRESPONDIÓ CON UNA REDIRECCIÓN (CODIGO HTTP "
+                                                     "302), QUE NO SE SIGUE\r\nDESCARGA CANCELADA"});
+        EXPECT_EQ(Datos(), antes);
+        EXPECT_EQ(s.Proyecto.NumCasos, 3);
+        EXPECT_FALSE(fs::exists(s.Red.ArchivoDatosWeb));
+    }
 }
 
 } // namespace

@@ -1,7 +1,10 @@
 // Downloads from a loopback server over HTTP and HTTPS: bodies of 0, 1024 and
 // 1025 bytes, an error status, a cut connection and a cancel, each with the
-// right outcome, and the old file intact whenever the download fails.
+// right outcome, and the old file intact whenever the download fails;
+// redirects to other hosts and from HTTPS to HTTP; failures explained in Spanish.
 #include <gtest/gtest.h>
+
+#include <mutex>
 
 #include "comun/prueba.h"
 #include "network/descarga.h"
@@ -128,14 +131,107 @@ protected:
     }
 };
 
-TEST_F(DescargaSinServidor, SinElCertificadoDeConfianzaHttpsFalla) {
+// A certificate the download cannot trust is explained in Spanish; libcurl's
+// own text only follows, marked, for support.
+TEST_F(DescargaSinServidor, UnCertificadoSinConfianzaSeExplicaEnCastellano) {
     ServidorPrueba sv(true);
     PonRutas(sv);
-    EscribeArchivo(destino, kViejo);
-    ResultadoDescarga r = Baja(PeticionDescarga{sv.Base() + "/b10", {}, {}, "", {}});
-    EXPECT_EQ(r.fin, FinDescarga::Fallida);
-    EXPECT_NE(r.error.find("certificado"), std::string::npos) << r.error;
-    EXPECT_EQ(LeeTodo(destino), kViejo);
+    struct Caso {
+        std::string url;
+        fs::path certificados;
+        const char* explicacion;
+        const char* biblioteca;
+    };
+    const std::string puerto = sv.Anfitrion().substr(sv.Anfitrion().find(':'));
+    for (const Caso& c : {Caso{sv.Base() + "/b10", {}, "firmado por el mismo servidor", "self-signed certificate"},
+                          Caso{"https://localhost" + puerto + "/b10", ServidorPrueba::Certificado(),
+                               "es de otro nombre de servidor", "localhost"}}) {
+        SCOPED_TRACE(c.url);
+        EscribeArchivo(destino, kViejo);
+        ResultadoDescarga r = Baja(PeticionDescarga{c.url, {}, {}, "", c.certificados});
+        EXPECT_EQ(r.fin, FinDescarga::Fallida);
+        EXPECT_EQ(LeeTodo(destino), kViejo);
+        const size_t marca = r.error.find(" [detalle técnico: ");
+        ASSERT_NE(marca, std::string::npos) << r.error;
+        const std::string explicacion = r.error.substr(0, marca);
+        EXPECT_NE(explicacion.find(c.explicacion), std::string::npos) << r.error;
+        for (const char* ingles : {"SSL", "certificate", "host name"})
+            EXPECT_EQ(explicacion.find(ingles), std::string::npos) << r.error;
+        EXPECT_NE(r.error.find(c.biblioteca, marca), std::string::npos) << r.error;
+    }
+}
+
+// What a server was asked: each request's path and private headers.
+struct Registro {
+    std::mutex m;
+    std::vector<std::string> pedidos;
+    // The requests for `ruta` since the last call (the others are dropped).
+    std::vector<std::string> Toma(const std::string& ruta) {
+        std::lock_guard<std::mutex> l(m);
+        std::vector<std::string> r;
+        for (const std::string& p : pedidos)
+            if (p.starts_with(ruta + " ")) r.push_back(p);
+        pedidos.clear();
+        return r;
+    }
+};
+
+void Registra(ServidorPrueba& sv, Registro& r) {
+    sv.Rutas().set_pre_routing_handler([&r](const httplib::Request& q, httplib::Response&) {
+        std::lock_guard<std::mutex> l(r.m);
+        r.pedidos.push_back(q.path + " AGENT=" + q.get_header_value("KT-AGENT") + " TRAXX=" + q.get_header_value("KT-TRAXX"));
+        return httplib::Server::HandlerResponse::Unhandled;
+    });
+    // /va?d=<address>: a redirection there.
+    sv.Rutas().Get("/va", [](const httplib::Request& q, httplib::Response& res) { res.set_redirect(q.get_param_value("d")); });
+}
+
+TEST_F(DescargaSinServidor, LasRedireccionesNoBajanLaSeguridadNiLlevanLosEncabezadosAOtroServidor) {
+    ServidorPrueba seguro(true), plano, otroSeguro(true, "127.0.0.2"), otroPlano(false, "127.0.0.2");
+    Registro rSeguro, rPlano, rOtroSeguro, rOtroPlano;
+    Registra(seguro, rSeguro);
+    Registra(plano, rPlano);
+    Registra(otroSeguro, rOtroSeguro);
+    Registra(otroPlano, rOtroPlano);
+    for (ServidorPrueba* sv : {&seguro, &plano, &otroSeguro, &otroPlano}) PonRutas(*sv);
+    const std::vector<std::string> clave = {"KT-AGENT: CLAVE1234567890", "KT-TRAXX: CD34"};
+    const std::string conClave = "/eco AGENT=CLAVE1234567890 TRAXX=CD34", sinClave = "/eco AGENT= TRAXX=";
+    struct Caso {
+        const char* que;
+        ServidorPrueba* origen;
+        ServidorPrueba* destino;
+        Registro* registro;
+        bool sigue;
+        bool completa;
+        std::vector<std::string> pedidosDestino;
+    };
+    const Caso casos[] = {
+        {"https a http de otro host", &seguro, &otroPlano, &rOtroPlano, true, false, {}},
+        {"https a http del mismo host", &seguro, &plano, &rPlano, true, false, {}},
+        {"https a https de otro host", &seguro, &otroSeguro, &rOtroSeguro, true, true, {sinClave}},
+        {"http a http de otro host", &plano, &otroPlano, &rOtroPlano, true, true, {sinClave}},
+        {"https al mismo servidor", &seguro, &seguro, &rSeguro, true, true, {conClave}},
+        {"sin seguir redirecciones", &seguro, &seguro, &rSeguro, false, false, {}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        EscribeArchivo(destino, kViejo);
+        const std::string url = c.origen->Base() + "/va?d=" + c.destino->Base() + "/eco";
+        PeticionDescarga p{url, destino, clave, "", ServidorPrueba::Certificado(), c.sigue};
+        const ResultadoDescarga r = Descarga(ui, p);
+        EXPECT_EQ(c.registro->Toma("/eco"), c.pedidosDestino);
+        for (Registro* o : {&rSeguro, &rPlano, &rOtroSeguro, &rOtroPlano}) o->Toma("");
+        EXPECT_EQ(r.Completa(), c.completa) << r.error;
+        if (c.completa) {
+            EXPECT_EQ(LeeTodo(destino), c.pedidosDestino[0] == conClave ? "KT-AGENT=CLAVE1234567890;KT-TRAXX=CD34"
+                                                                         : "KT-AGENT=;KT-TRAXX=");
+            continue;
+        }
+        EXPECT_EQ(r.codigoHttp, 302);
+        EXPECT_EQ(LeeTodo(destino), kViejo);
+        EXPECT_EQ(r.error.find("CLAVE"), std::string::npos) << r.error;
+        EXPECT_NE(r.error.find(c.sigue ? "sin cifrar" : "302"), std::string::npos) << r.error;
+    }
 }
 
 TEST_F(DescargaSinServidor, ConexionRechazadaYProxyInalcanzable) {

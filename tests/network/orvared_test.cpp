@@ -146,7 +146,7 @@ TEST_F(OrvaredTest, UnaDescargaFallidaDejaLaCacheComoEstaba) {
     s.Proyecto.CodigoProyecto = "ENCUE";
     AbreProyecto(s, 0);
     ASSERT_EQ(s.MensajeError, "");
-    for (int falla : {500, ServicioOrvared::kCorte}) {
+    for (int falla : {500, 404, ServicioOrvared::kCorte}) {
         for (const char* ruta : {"p/ALFA1D.QDX.TXT", "p/ALFA1R.QDX.TXT"}) {
             sv.Repara();
             sv.Falla(ruta, falla);
@@ -170,6 +170,41 @@ TEST_F(OrvaredTest, UnaDescargaFallidaDejaLaCacheComoEstaba) {
     EXPECT_EQ(LeeTodo(cache / "ALFA1D.QDX"), datos + datos);
     EXPECT_EQ(SelloCache("ALFA1", PosSelloDatos), 8);
     EXPECT_EQ(s.Proyecto.CodigoProyecto, "ALFA1");
+}
+
+TEST_F(OrvaredTest, UnArchivoAdicionalQueFaltaNoImpideAbrirElProyecto) {
+    Catalogo(PublicaProyecto(sv, "ALFA1") + " p/ALFA1.lim p/ALFA1_notas.txt p/ALFA1X.VAR");
+    sv.Publica("p/ALFA1_notas.txt.TXT", "tablas");   // the .lim and the .VAR are not on the server
+    EscribeArchivo(cache / "ALFA1.lim", "viejo");
+    Red("ALFA1");
+    ASSERT_EQ(ui.mensajes.size(), 1u);
+    EXPECT_EQ(ui.mensajes[0].texto, "Estos archivos del proyecto ALFA1 no están en ORVAred y el proyecto se abre sin "
+                                    "ellos:\np/ALFA1.lim\np/ALFA1X.VAR");
+    EXPECT_EQ(s.Proyecto.CodigoProyecto, "ALFA1");
+    EXPECT_EQ(s.Proyecto.NumCasos, 3);
+    EXPECT_EQ(LeeTodo(aux / "ALFA1_notas.txt"), "tablas");
+    EXPECT_FALSE(fs::exists(aux / "ALFA1.lim"));   // no stale copy stands in for it
+    EXPECT_EQ(SelloCache("ALFA1", PosSelloDatos), 7);
+
+    // The project is complete in the cache: it is listed offline.
+    ui.respuestas = {Respuesta::Si};
+    SinConexion("");
+    EXPECT_EQ(listado, (std::vector<std::string>{"ALFA1  Encuesta de prueba"}));
+}
+
+TEST_F(OrvaredTest, LosNombresConAlmohadillaInterrogacionOPorcientoLleganEnteros) {
+    // Each character that would end or change the address' path travels escaped.
+    Fija("Orvawin_UsuarioRed", "pe#pe");
+    sv.Publica("usuarios/pe#pe.TXT", PublicaProyecto(sv, "ALFA1") + " q?r/ALFA1#n.txt p/ALFA1%41.txt");
+    sv.Publica("q?r/ALFA1#n.txt.TXT", "almohadilla");
+    sv.Publica("p/ALFA1%41.txt.TXT", "porciento");
+    Red("ALFA1");
+    EXPECT_EQ(sv.Pedidos(), (Pedidos{"usuarios/pe#pe.TXT", "p/ALFA1T.QDX.TXT", "p/ALFA1R.QDX.TXT", "q?r/ALFA1#n.txt.TXT",
+                                     "p/ALFA1%41.txt.TXT", "p/ALFA1D.QDX.TXT"}));
+    EXPECT_TRUE(ui.mensajes.empty()) << ui.UltimoMensaje();
+    EXPECT_EQ(s.Proyecto.CodigoProyecto, "ALFA1");
+    EXPECT_EQ(LeeTodo(aux / "ALFA1#n.txt"), "almohadilla");
+    EXPECT_EQ(LeeTodo(aux / "ALFA1%41.txt"), "porciento");
 }
 
 TEST_F(OrvaredTest, ElCatalogoNoSaleDeLaCarpetaDePublicacionNiDeLaCache) {
