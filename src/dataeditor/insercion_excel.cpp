@@ -7,6 +7,7 @@
 #include "platform/libro_archivos.h"
 #include "platform/rutas.h"
 #include "platform/texto.h"
+#include "project/escape_estructura.h"
 #include "sesion/sesion.h"
 
 namespace orva {
@@ -111,20 +112,6 @@ void EjecutaInsercion(Sesion& s, DialogoInsercion& d, int16_t Index) {
     if (d.Modo == 1) Importar(s, d, Index);
     else if (d.Modo == 3) Importar3(s, d, Index);
     // Modo 2 has no procedure of its own; any other value runs nothing.
-}
-
-std::string EscapaTextoEstructura(const std::string& texto, bool titulo) {
-    std::string r;
-    r.reserve(texto.size());
-    for (size_t i = 0; i < texto.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(texto[i]);
-        const bool especial = c == ';' || c == '&' || c == '\'' || c == '{' || c == '}' || c == '\\' ||
-                              c == 0xA1 || (titulo && c == '@') || (c == '_' && i + 1 == texto.size());
-        if (c < 32) r += ' ';
-        else if (especial) r += "@a" + std::to_string(c) + " ";
-        else r += static_cast<char>(c);
-    }
-    return r;
 }
 
 std::string BloqueEstructura(const MatrizHoja& matriz, int32_t p, int32_t inicio, int32_t anchoId, int32_t ancho) {

@@ -71,13 +71,6 @@ void Importar(Sesion& s, DialogoInsercion& d, int16_t Index);
 // Insert of new columns (Modo 3).
 void Importar3(Sesion& s, DialogoInsercion& d, int16_t Index);
 
-// A title or a name made safe for a line of the structure text: every
-// character that the preprocessor or the label macros would read (";" "&" "'"
-// "{" "}" "\" "¡", a closing "_", and for titles "@") is written as its "@a<code> "
-// form, which the label macros turn back into the character; control
-// characters become blanks.
-std::string EscapaTextoEstructura(const std::string& texto, bool titulo);
-
 // The block of structure lines of one inserted sheet (see Importar3): `inicio`
 // the first new column, `anchoId` the width of the first `p` columns, `ancho`
 // of the others.

@@ -24,30 +24,80 @@ std::string TextoNumeroImportado(double valor) {
     return r.ec == std::errc() ? std::string(b, r.ptr) : TextoDoble(valor);
 }
 
-std::string TextoCodigo(std::string_view valor, int ancho) {
-    std::string t = Recorta(valor);
-    if (ancho >= 2) {
-        auto n = LeeNumero(t);
-        if (n && *n == 0) return std::string(static_cast<size_t>(ancho), '0');
+void ValoresVariable::Agrega(double valor) {
+    if (!std::isfinite(valor) || valor == std::floor(valor)) return;
+    decimales = true;
+    redondeos.insert(RedondeaPar(valor));
+}
+
+bool EsCero(std::string_view valor) {
+    auto n = LeeNumero(Recorta(valor));
+    return n && *n == 0;
+}
+
+std::string MotivoValorEtiqueta(std::string_view valor, const ValoresVariable& valores) {
+    auto n = LeeNumero(Recorta(valor));
+    if (!n) return "";   // a text: its code is checked at its width
+    if (*n != std::floor(*n)) return "un valor con decimales no es un código";
+    if (*n == 0) {
+        if (valores.decimales) return "en una variable con decimales el cero es un número, no un código";
+        return "";
     }
+    if (*n < 1 || *n > 9999) return "los códigos van de 1 a 9999";
+    if (valores.redondeos.count(*n)) return "valores con decimales de la variable se contarían en ese código";
+    return "";
+}
+
+std::string CodigoEtiqueta(Sesion& s, std::string_view valor, int ancho, std::string& motivo) {
+    motivo.clear();
+    std::string codigo = TextoCampo(valor, ancho, true);
+    if (auto n = LeeNumero(codigo); n && *n != 0 && ancho >= 2) codigo = TextoNumeroImportado(*n);
+    const std::string ajeno = "ningún código de 1 a 9999 lo representa en un campo de " + TextoEntero(ancho) +
+                              (ancho == 1 ? " columna" : " columnas");
+    if (codigo.empty() || codigo.size() > static_cast<size_t>(ancho) || codigo.find(' ') != std::string::npos) {
+        motivo = ajeno;
+        return "";
+    }
+    const std::string anterior = s.MensajeError;
+    std::string compilado;
+    double leido = 0;
+    const bool bien = LeeCodigoCategoria(s, codigo, compilado, leido);
+    s.MensajeError = anterior;
+    // The code line and the field that holds the value must read as one number.
+    const std::string campo = std::string(static_cast<size_t>(ancho) - codigo.size(), ' ') + codigo;
+    if (!bien || !(leido >= 1 && leido <= 9999) ||
+        static_cast<float>(DecodificaCampo(s, campo, ancho)) != static_cast<float>(leido)) {
+        motivo = ajeno;
+        return "";
+    }
+    return codigo;
+}
+
+std::string TextoCampo(std::string_view valor, int ancho, bool ceros) {
+    std::string t = Recorta(valor);
+    if (ceros && ancho >= 2 && EsCero(t)) return std::string(static_cast<size_t>(ancho), '0');
     return t;
 }
 
-std::string VerificaCodigo(Sesion& s, const std::string& codigo, int ancho) {
-    const std::string invalido = "el código " + codigo + " no se puede representar (los códigos van de 1 a 9999)";
-    if (codigo.empty() || codigo.size() > static_cast<size_t>(ancho) || codigo.find(' ') != std::string::npos)
-        return invalido;
-    const std::string anterior = s.MensajeError;
-    std::string compilado;
-    double valor = 0;
-    const bool leido = LeeCodigoCategoria(s, codigo, compilado, valor);
-    s.MensajeError = anterior;
-    if (!leido || !(valor >= 1 && valor <= 9999)) return invalido;
-    const std::string campo = std::string(static_cast<size_t>(ancho) - codigo.size(), ' ') + codigo;
-    const double enCampo = DecodificaCampo(s, campo, ancho);
-    if (static_cast<float>(enCampo) != static_cast<float>(valor))
-        return "el código " + codigo + " se leería como " + TextoDoble(valor) + " y el dato como " + TextoDoble(enCampo);
-    return "";
+std::string SinControles(std::string texto) {
+    for (char& c : texto)
+        if (static_cast<unsigned char>(c) < 32 || c == 127) c = ' ';
+    return texto;
+}
+
+std::string AvisoEtiqueta(const std::string& variable, const std::string& valor, const std::string& etiqueta,
+                          const std::string& motivo) {
+    return "Variable " + variable + ": se omitió la etiqueta del valor " + valor + " (" + Recorta(etiqueta) + "): " +
+           motivo;
+}
+
+void MuestraAvisosImportacion(Sesion& s, const std::vector<std::string>& avisos) {
+    if (avisos.empty()) return;
+    constexpr size_t kMaximo = 40;
+    std::string t = "La importación terminó con estos cambios:";
+    for (size_t i = 0; i < avisos.size() && i < kMaximo; ++i) t += "\n" + avisos[i];
+    if (avisos.size() > kMaximo) t += "\n... y " + TextoEntero(static_cast<long long>(avisos.size() - kMaximo)) + " más";
+    s.UI->Mensaje(t);
 }
 
 } // namespace orva

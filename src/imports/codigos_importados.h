@@ -1,13 +1,23 @@
 // The one rule by which the new projects built from a sheet or from an SPSS file
-// write a value into a data field and into a code line of the structure text, so
-// that the field and the code read back as the same number and no label is
-// lost. A code is a number from 1 to 9999; a field of w columns holding only
-// zeros reads 10 to the power w (as "0" is 10 in one column), so zero is written
-// that way in both places, and 0 and 10 of a two-column field stay apart.
+// write a value into a data field and a label onto a code of the structure
+// text, so that every value keeps its number and no label ends on a table row
+// that counts other values.
+//
+// A code is a whole number from 1 to 9999. A number is written as its text,
+// right-aligned (zero as " 0", which reads 0). Only a variable whose zero
+// carries a label writes its zero as a field of zeros, which reads 10 to the
+// power of the width (100 in two columns): the code line gets the same zeros,
+// so the labelled zero stays one category, apart from 10, in tables, exports
+// and cleaning alike. A label that no code can hold (a negative value, one
+// above 9999, one with decimals, a text that is no code, one on a whole
+// number that other values with decimals would round to) is left out and the
+// user is told, naming the variable and the value.
 #pragma once
 
+#include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace orva {
 
@@ -18,14 +28,39 @@ struct Sesion;
 // 0.1 + 0.2 "0.3"); "" for a value that is no number.
 std::string TextoNumeroImportado(double valor);
 
-// The text of a value (trimmed) for a field of `ancho` columns and for its code
-// line: a number that reads as zero becomes `ancho` zeros when the field has two
-// or more columns; anything else stays as it is.
-std::string TextoCodigo(std::string_view valor, int ancho);
+// What the values of a numeric variable say about the codes its labels may take.
+struct ValoresVariable {
+    bool decimales = false;        // some value is not a whole number
+    std::set<double> redondeos;    // the codes that those values round to (half to even)
+    void Agrega(double valor);
+};
 
-// "" when `codigo` (as TextoCodigo gives it) is a valid code that a field of
-// `ancho` columns holding it reads as the same value; otherwise why not, to be
-// put after the name of the variable.
-std::string VerificaCodigo(Sesion& s, const std::string& codigo, int ancho);
+// Whether a label on `valor` (trimmed text) is refused before the width is
+// known: "" when it may still sit on a code, otherwise why not.
+std::string MotivoValorEtiqueta(std::string_view valor, const ValoresVariable& valores);
+
+// The code of a label on `valor` in a field of `ancho` columns: "" when no code
+// can hold it (`motivo` says why), otherwise the code as the field holds it.
+std::string CodigoEtiqueta(Sesion& s, std::string_view valor, int ancho, std::string& motivo);
+
+// Whether `valor` reads as the number zero (a label on it makes a zero field of zeros).
+bool EsCero(std::string_view valor);
+
+// The text of a value (trimmed) for a field of `ancho` columns: a zero as
+// `ancho` zeros when `ceros` (its zero carries a label) and the field has two
+// or more columns; anything else as it is.
+std::string TextoCampo(std::string_view valor, int ancho, bool ceros);
+
+// The text with every control character (below 32, and 127) as a blank: a
+// record may not hold one, and a line break would split it.
+std::string SinControles(std::string texto);
+
+// One line of the notice: "Variable p1: se omitió la etiqueta del valor -1 (No sabe): <motivo>".
+std::string AvisoEtiqueta(const std::string& variable, const std::string& valor, const std::string& etiqueta,
+                          const std::string& motivo);
+
+// Shows the labels left out and the other changes of an import, one message
+// with at most 40 of their lines; nothing when there are none.
+void MuestraAvisosImportacion(Sesion& s, const std::vector<std::string>& avisos);
 
 } // namespace orva

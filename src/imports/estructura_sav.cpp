@@ -8,6 +8,7 @@
 #include "platform/estadistica.h"
 #include "platform/numeros.h"
 #include "platform/texto.h"
+#include "project/escape_estructura.h"
 #include "sesion/sesion.h"
 
 namespace orva {
@@ -54,37 +55,26 @@ void DetectaGrupos(std::vector<VariableImportada>& v) {
     }
 }
 
-std::string Escapa(std::string t) {
-    // A line break in a label would end its statement.
-    for (char& c : t)
-        if (c == '\r' || c == '\n' || c == '\t') c = ' ';
-    // Only the backslash: a blank in front would stay in the label.
-    for (const char* c : {"&", "'", ";", "{", "}"}) t = Reemplaza(t, c, std::string("\\") + c);
-    return t;
-}
-
 // The code lines of a variable at its width.
 std::string LineasCodigos(const VariableImportada& x) {
     std::string t;
-    for (const auto& [valor, etiqueta] : x.etiquetas)
-        t += " " + TextoCodigo(valor, x.ancho) + " " + Escapa(Recorta(etiqueta)) + "\r\n";
+    for (const auto& [codigo, etiqueta] : x.etiquetas) t += " " + codigo + " " + EscapaTextoEstructura(Recorta(etiqueta)) + "\r\n";
     return t;
 }
 
-// A variable whose width differs from its twin's writes its own codes: zero is
-// written as a field of zeros, which reads differently at another width.
+// A variable writes its own codes unless its twin's are the same at the same
+// width: zero is written as a field of zeros, which reads differently at
+// another width, and the labels each variable keeps depend on its values.
 bool CodigosPropios(const std::vector<VariableImportada>& v, size_t i) {
-    return v[i].gemela == i || v[v[i].gemela].ancho != v[i].ancho;
+    const VariableImportada& g = v[v[i].gemela];
+    return v[i].gemela == i || g.ancho != v[i].ancho || g.etiquetas != v[i].etiquetas;
 }
 
 } // namespace
 
 std::string TextoValorImportado(const VariableSav& variable, const ValorSav& valor) {
     if (!variable.esTexto) return valor.perdidoSistema ? "" : TextoNumeroImportado(valor.numero);
-    std::string t = valor.texto;
-    for (char& c : t)
-        if (c == '\r' || c == '\n' || c == '\t') c = ' ';
-    return Recorta(t);
+    return Recorta(SinControles(valor.texto));
 }
 
 long DisponeVariables(std::vector<VariableImportada>& v, bool multiples) {
@@ -118,16 +108,25 @@ long DisponeVariables(std::vector<VariableImportada>& v, bool multiples) {
     return columnas;
 }
 
-std::string VerificaCodigosImportados(Sesion& s, const std::vector<VariableImportada>& v) {
-    for (size_t i = 0; i < v.size(); ++i) {
-        if (v[i].cabeza >= 0 || !CodigosPropios(v, i)) continue;
-        for (const auto& par : v[i].etiquetas) {
-            const std::string motivo = VerificaCodigo(s, TextoCodigo(par.first, v[i].ancho), v[i].ancho);
-            if (!motivo.empty())
-                return "Variable " + v[i].nombre + ": " + motivo + "\nEtiqueta: " + Recorta(par.second);
+void FijaCodigosImportados(Sesion& s, std::vector<VariableImportada>& v, std::vector<std::string>& avisos) {
+    for (VariableImportada& x : v) {
+        std::vector<std::pair<std::string, std::string>> codigos;
+        x.ceros = false;
+        for (const auto& [valor, etiqueta] : x.etiquetas) {
+            std::string motivo;
+            const std::string codigo = CodigoEtiqueta(s, valor, x.ancho, motivo);
+            if (codigo.empty()) {
+                // A member's labels are its head's: they are told once.
+                if (x.cabeza < 0) avisos.push_back(AvisoEtiqueta(x.nombre, valor, etiqueta, motivo));
+                continue;
+            }
+            x.ceros = x.ceros || (x.ancho >= 2 && EsCero(valor));
+            codigos.emplace_back(codigo, etiqueta);
         }
+        x.etiquetas = std::move(codigos);
     }
-    return "";
+    for (VariableImportada& x : v)
+        if (x.cabeza >= 0) x.ceros = v[static_cast<size_t>(x.cabeza)].ceros;
 }
 
 std::string EstructuraImportada(std::vector<VariableImportada>& v, const std::string& archivo) {
@@ -136,11 +135,11 @@ std::string EstructuraImportada(std::vector<VariableImportada>& v, const std::st
         if (!x.nombre.empty() && MayusculaCp1252(x.nombre.back()) == 'A') x.nombre.pop_back();
         else if (TerminaEn(x.nombre, "_1") || TerminaEn(x.nombre, ".1")) x.nombre.resize(x.nombre.size() - 2);
     }
-    std::string t = "-0 " + Escapa(archivo) + "\r\n\r\n";
+    std::string t = "-0 " + EscapaTextoEstructura(archivo) + "\r\n\r\n";
     for (size_t i = 0; i < v.size(); ++i) {
         const VariableImportada& x = v[i];
         if (x.cabeza >= 0) continue;
-        std::string etiqueta = Escapa(x.etiqueta);
+        std::string etiqueta = EscapaTextoEstructura(Recorta(x.etiqueta));
         if (Recorta(etiqueta).empty()) etiqueta = x.nombre + " (sin título)";
         t += "-" + TextoEntero(x.inicio) + " " + etiqueta + "; nom " + Recorta(x.nombre) + "\r\n";
         const bool propios = CodigosPropios(v, i);

@@ -1,4 +1,5 @@
 // The project sheet written as the new project, and the menu command around it.
+#include <algorithm>
 #include <exception>
 #include <fstream>
 
@@ -12,6 +13,7 @@
 #include "platform/rutas.h"
 #include "platform/texto.h"
 #include "project/compilador_estructura.h"
+#include "project/escape_estructura.h"
 #include "project/registros.h"
 #include "project/salida_proyecto.h"
 #include "sesion/sesion.h"
@@ -37,19 +39,19 @@ std::string LineaDatos(const HojaProyecto& h, size_t caso) {
         }
         const std::vector<std::string> valores = Valores(celda);
         for (int m = 0; m < v.menciones; ++m)
-            linea += m < static_cast<int>(valores.size()) ? Derecha(TextoCodigo(valores[static_cast<size_t>(m)], v.ancho), v.ancho)
+            linea += m < static_cast<int>(valores.size()) ? Derecha(TextoCampo(valores[static_cast<size_t>(m)], v.ancho, v.ceros), v.ancho)
                                                           : std::string(static_cast<size_t>(v.ancho), ' ');
     }
-    return linea;
+    return SinControles(std::move(linea));
 }
 
 std::string TextoEstructura(const HojaProyecto& h) {
     std::string titulo = TextoDeRuta(h.libro.filename());
     if (size_t punto = titulo.rfind('.'); punto != std::string::npos) titulo.resize(punto);
-    std::string t = "-0 " + titulo + "\r\n\r\n";
+    std::string t = "-0 " + EscapaTextoEstructura(titulo) + "\r\n\r\n";
     for (const VariableHoja& v : h.variables) {
-        t += "\r\n-" + TextoEntero(v.inicio) + " " + (v.titulo.empty() ? v.nombre : v.titulo) + "; nom " + v.nombre +
-             "\r\n\r\n";
+        const std::string nombre = v.titulo.empty() ? v.nombre : EscapaTextoEstructura(SinEscapesHoja(v.titulo));
+        t += "\r\n-" + TextoEntero(v.inicio) + " " + nombre + "; nom " + v.nombre + "\r\n\r\n";
         t += " ppd " + Recorta(v.ppd) + "\r\n";
         t += " lon " + TextoEntero(v.ancho) + "\r\n";
         if (v.menciones > 1)
@@ -75,24 +77,30 @@ std::string SintaxisTablas(const Sesion& s) {
 
 } // namespace
 
-void GrabaProyectoHoja(Sesion& s, HojaProyecto& h) {
+std::string DisponeHoja(Sesion& s, HojaProyecto& h) {
+    // Every variable is counted, so that the refusal says how many columns the sheet needs.
     long columnas = 0;
     for (VariableHoja& v : h.variables) {
-        v.inicio = static_cast<int>(columnas + 1);
+        v.inicio = static_cast<int>(std::min<long>(columnas + 1, 1L << 30));
         columnas += static_cast<long>(v.texto ? 1 : v.menciones) * v.ancho;
-        if (columnas > MaximoColumnas) break;
     }
     // A project has at least one column.
-    if (columnas == 0) {
-        s.MensajeError = "La hoja no tiene variables: la celda A1 está en blanco";
-        s.UI->Mensaje(s.MensajeError);
-        return;
+    if (columnas == 0) return "La hoja no tiene variables: la celda A1 está en blanco";
+    if (std::string r = VerificaColumnasNuevas(columnas); !r.empty()) return r;
+    h.columnas = columnas;
+    h.estructura = TextoEstructura(h);
+    return VerificaEstructuraNueva(s, h.estructura, columnas);
+}
+
+void GrabaProyectoHoja(Sesion& s, HojaProyecto& h) {
+    if (h.estructura.empty()) {
+        if (std::string r = DisponeHoja(s, h); !r.empty()) {
+            s.MensajeError = r;
+            s.UI->Mensaje(r);
+            return;
+        }
     }
-    if (std::string r = VerificaColumnasNuevas(columnas); !r.empty()) {
-        s.MensajeError = r;
-        s.UI->Mensaje(r);
-        return;
-    }
+    const long columnas = h.columnas;
     try {
         CambiaLongitudRegistro(s, static_cast<int16_t>(columnas));
     } catch (const std::exception& e) {
@@ -114,7 +122,7 @@ void GrabaProyectoHoja(Sesion& s, HojaProyecto& h) {
     s.MensajeError.clear();
     ImportarTextoDirecto(s, datos, 1);
     if (!s.MensajeError.empty()) return;
-    if (std::string r = GrabaArchivoSeguro(ArchivoEstructuraAbierto(s), TextoEstructura(h)); !r.empty()) {
+    if (std::string r = GrabaArchivoSeguro(ArchivoEstructuraAbierto(s), h.estructura); !r.empty()) {
         s.MensajeError = r;
         s.UI->Mensaje(r);
         return;
@@ -123,6 +131,7 @@ void GrabaProyectoHoja(Sesion& s, HojaProyecto& h) {
     const fs::path tablas = s.Proyecto.CarpetaProyecto / RutaDeTexto(s.Proyecto.CodigoProyecto + ".tab");
     if (std::string r = GrabaArchivoSintaxis(TextoDeRuta(tablas), SintaxisTablas(s)); !r.empty()) s.UI->Mensaje(r);
     ReabreProyectoNuevo(s);
+    MuestraAvisosImportacion(s, h.avisos);
 }
 
 void MnuProyectoExcel(Sesion& s) {
@@ -135,25 +144,26 @@ void MnuProyectoExcel(Sesion& s) {
         if (fs::is_regular_file(libro, ec)) break;
         s.UI->Mensaje("No existe " + TextoDeRuta(libro));
     }
-    if (!CreaProyectoNuevoVacio(s)) return;
+    // The workbook is read and checked before the open project is left: a
+    // damaged or refused sheet leaves it as it was.
     s.UI->PanelEstado(3, "Abriendo Excel...");
     Libro l;
     const fs::path texto = s.Proyecto.Carpetas.CarpetaTrabajo / RutaDeTexto(TextoEntero(NumeroAleatorio(s)) + ".txt");
     std::string r = AbreLibro(libro, l);
     if (r.empty()) r = GrabaTexto(l, texto);
+    HojaProyecto hoja;
+    hoja.libro = libro;
+    if (r.empty()) {
+        s.UI->PanelEstado(3, "Cargando datos...");
+        r = LeeHojaProyecto(s, texto, hoja);
+    }
+    if (r.empty()) r = DisponeHoja(s, hoja);
     if (!r.empty()) {
         s.MensajeError = r;
         s.UI->Mensaje(r);
         return;
     }
-    s.UI->PanelEstado(3, "Cargando datos...");
-    HojaProyecto hoja;
-    hoja.libro = libro;
-    r = LeeHojaProyecto(s, texto, hoja);
-    if (!r.empty()) {
-        s.UI->Mensaje(r);
-        return;
-    }
+    if (!CreaProyectoNuevoVacio(s)) return;
     GrabaProyectoHoja(s, hoja);
 }
 

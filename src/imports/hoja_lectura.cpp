@@ -7,6 +7,7 @@
 #include "platform/numeros.h"
 #include "platform/rutas.h"
 #include "platform/texto.h"
+#include "project/escape_estructura.h"
 #include "sesion/sesion.h"
 
 namespace orva {
@@ -94,11 +95,15 @@ void ResuelveReferenciasHoja(HojaProyecto& h) {
 }
 
 // The codes of the categories written as the data fields hold them (the shared
-// rule), each checked to read back as the value of its field.
+// rule); a category that no code can hold is left out and told.
 void NormalizaCategorias(Sesion& s, HojaProyecto& h) {
     for (size_t i = 0; i < h.variables.size(); ++i) {
         VariableHoja& v = h.variables[i];
         if (v.texto || v.categorias.empty() || v.categorias[0] == '=') continue;
+        ValoresVariable valores;
+        for (const auto& fila : h.celdas)
+            for (const std::string& x : Valores(fila[i]))
+                if (auto n = LeeNumero(x)) valores.Agrega(*n);
         std::vector<std::string> items;
         size_t desde = 0;
         for (size_t k = 0; k <= v.categorias.size(); ++k) {
@@ -106,22 +111,28 @@ void NormalizaCategorias(Sesion& s, HojaProyecto& h) {
             items.push_back(v.categorias.substr(desde, k - desde));
             desde = k + 1;
         }
+        std::string unidas;
         for (std::string& item : items) {
             const std::string t = RecortaIzquierda(item);
             const size_t blanco = t.find(' ');
             const std::string codigo = t.substr(0, blanco);
-            if (codigo.empty() || !LeeNumero(codigo)) continue;
-            // A code wider than the field never meets a value of it.
-            if (codigo.size() > static_cast<size_t>(v.ancho) && *LeeNumero(codigo) > 0) continue;
-            const std::string nuevo = TextoCodigo(codigo, v.ancho);
-            if (std::string motivo = VerificaCodigo(s, nuevo, v.ancho); !motivo.empty()) {
-                motivo[0] = MayusculaCp1252(motivo[0]);
-                Rechaza(Columna(i), v.categorias, motivo);
+            const std::string etiqueta = blanco == std::string::npos ? "" : t.substr(blanco);
+            if (!codigo.empty() && LeeNumero(codigo)) {
+                std::string motivo = MotivoValorEtiqueta(codigo, valores);
+                // A whole code wider than the field never meets a value of it: it stays as written.
+                const bool ancho = codigo.size() > static_cast<size_t>(v.ancho) && *LeeNumero(codigo) > 0;
+                const std::string nuevo =
+                    !motivo.empty() ? "" : ancho ? codigo : CodigoEtiqueta(s, codigo, v.ancho, motivo);
+                if (nuevo.empty()) {
+                    h.avisos.push_back(AvisoEtiqueta(v.nombre, codigo, etiqueta, motivo));
+                    continue;
+                }
+                v.ceros = v.ceros || (v.ancho >= 2 && EsCero(codigo));
+                const std::string texto = Recorta(etiqueta);
+                item = nuevo + (texto.empty() ? "" : " " + EscapaTextoEstructura(SinEscapesHoja(texto)));
             }
-            item = nuevo + (blanco == std::string::npos ? "" : t.substr(blanco));
+            unidas += (unidas.empty() ? "" : ";") + item;
         }
-        std::string unidas;
-        for (size_t k = 0; k < items.size(); ++k) unidas += (k ? ";" : "") + items[k];
         v.categorias = unidas;
     }
 }

@@ -1,5 +1,6 @@
 #include "imports/importar_sintaxis.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <fstream>
@@ -146,6 +147,10 @@ int LargoTexto(const std::string& archivo, long& lineas) {
     lineas = 0;
     while (l.Lee(linea)) {
         ++lineas;
+        if (const size_t p = PosicionControl(linea))
+            throw Rechazo{"Línea " + TextoEntero(lineas) + " Error en archivo TEXTO\r\nCarácter de control (código " +
+                          TextoEntero(static_cast<unsigned char>(linea[p - 1])) + ") en la posición " +
+                          TextoEntero(static_cast<long long>(p))};
         const int este = static_cast<int>(linea.size());
         if (largo < 0) largo = este;
         else if (este != largo)
@@ -216,8 +221,13 @@ void Importa(Sesion& s) {
     std::string linea;
     int32_t contador = casos;
     long n = 0;
+    // The updates of each case, as (case, line) in the order of the lines: they
+    // are applied case by case in file order, so that the data file is read and
+    // written once from start to end, whatever the order of the lines.
+    std::vector<std::string> ubicadas;
+    std::vector<std::pair<int32_t, size_t>> cambios;
     // Appended records follow one another: they reach the file together.
-    p.Datos.AcumulaEscrituras(claves.empty());
+    p.Datos.AcumulaEscrituras(true);
     while (l.Lee(linea)) {
         s.UI->PanelEstado(4, TextoEntero(++n));
         if (claves.empty()) {
@@ -232,11 +242,16 @@ void Importa(Sesion& s) {
             informe += "\r\n" + linea;
             continue;
         }
-        for (int32_t c : it->second) {
-            LeeRegistro(s, c);
-            Aplica(p.RegistroActual, linea, mapas);
-            GrabaRegistro(s, c);
-        }
+        for (int32_t c : it->second) cambios.emplace_back(c, ubicadas.size());
+        ubicadas.push_back(linea);
+    }
+    std::stable_sort(cambios.begin(), cambios.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 0; i < cambios.size();) {
+        const int32_t c = cambios[i].first;
+        LeeRegistro(s, c);
+        for (; i < cambios.size() && cambios[i].first == c; ++i) Aplica(p.RegistroActual, ubicadas[cambios[i].second], mapas);
+        GrabaRegistro(s, c);
     }
     p.Datos.AcumulaEscrituras(false);
     if (!informe.empty()) {

@@ -79,6 +79,13 @@ std::optional<double> CampoNumerico(const std::string& campo) {
 
 std::string Registro(long n) { return "EL REGISTRO " + TextoEntero(n); }
 
+void RehusaControl(long n, const std::string& linea) {
+    if (const size_t p = PosicionControl(linea))
+        throw Rechazo{Registro(n) + " TIENE UN CARÁCTER DE CONTROL (CÓDIGO " +
+                      TextoEntero(static_cast<unsigned char>(linea[p - 1])) + ") EN LA POSICIÓN " +
+                      TextoEntero(static_cast<long long>(p))};
+}
+
 // Checks the card lines and assembles each questionnaire into one line of the
 // intermediate file, which `arc` then names.
 void ArmaTarjetas(Sesion& s, std::string& arc, int cues1, int cues2, int tar1, int tar2) {
@@ -89,6 +96,7 @@ void ArmaTarjetas(Sesion& s, std::string& arc, int cues1, int cues2, int tar1, i
     int maximo = 0;
     while (l.Lee(linea)) {
         ++n;
+        RehusaControl(n, linea);
         if (linea.size() > static_cast<size_t>(kLargoTarjeta))
             throw Rechazo{Registro(n) + " TIENE " + TextoEntero(static_cast<long long>(linea.size())) + " POSICIONES"};
         std::string cues = TramoLinea(linea, cues1, cues2);
@@ -149,6 +157,7 @@ long VerificaLongitudes(Sesion& s, const std::string& arc) {
         }
         if (!l.Lee(linea)) break;
         ++n;
+        RehusaControl(n, linea);
         if (linea.size() > static_cast<size_t>(columnas))
             throw Rechazo{Registro(n) + " DEL ARCHIVO A IMPORTAR TIENE " +
                           TextoEntero(static_cast<long long>(linea.size())) + " POSICIONES\r\nY LA ENCUESTA ACTUAL TIENE  " +

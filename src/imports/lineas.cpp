@@ -9,13 +9,49 @@ namespace orva {
 
 bool LectorLineas::Abre(const std::filesystem::path& ruta) {
     f_.open(ruta, std::ios::binary);
+    bloque_.clear();
+    pos_ = 0;
     return f_.is_open();
 }
 
+bool LectorLineas::Llena() {
+    if (!f_.is_open() || f_.eof()) return false;
+    bloque_.resize(1 << 16);
+    f_.read(bloque_.data(), static_cast<std::streamsize>(bloque_.size()));
+    bloque_.resize(static_cast<size_t>(f_.gcount()));
+    pos_ = 0;
+    return !bloque_.empty();
+}
+
 bool LectorLineas::Lee(std::string& linea) {
-    if (!std::getline(f_, linea)) return false;
-    if (!linea.empty() && linea.back() == '\r') linea.pop_back();
-    return true;
+    linea.clear();
+    bool algo = false;
+    for (;;) {
+        if (pos_ >= bloque_.size() && !Llena()) return algo;
+        algo = true;
+        const size_t fin = bloque_.find_first_of("\r\n", pos_);
+        if (fin == std::string::npos) {
+            linea.append(bloque_, pos_, std::string::npos);
+            pos_ = bloque_.size();
+            continue;
+        }
+        linea.append(bloque_, pos_, fin - pos_);
+        pos_ = fin + 1;
+        if (bloque_[fin] == '\r') {
+            // The LF of a CR LF may begin the next block.
+            if (pos_ >= bloque_.size()) Llena();
+            if (pos_ < bloque_.size() && bloque_[pos_] == '\n') ++pos_;
+        }
+        return true;
+    }
+}
+
+size_t PosicionControl(std::string_view linea) {
+    for (size_t i = 0; i < linea.size(); ++i) {
+        const auto c = static_cast<unsigned char>(linea[i]);
+        if (c < 32 || c == 127) return i + 1;
+    }
+    return 0;
 }
 
 int32_t NumeroAleatorio(Sesion& s) {

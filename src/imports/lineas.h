@@ -1,6 +1,6 @@
 // Reading the text files that the imports load: one line at a time, its line
-// end (CR LF, LF or a lone CR at the end) taken off, and the names of the
-// temporary files they leave in the work folder.
+// end (CR LF, LF or CR alone) taken off, and the names of the temporary files
+// they leave in the work folder.
 #pragma once
 
 #include <cstdint>
@@ -18,12 +18,20 @@ public:
     // False when the file cannot be opened.
     bool Abre(const std::filesystem::path& ruta);
     // The next line without its line end; false at the end of the file (a last
-    // line without a line end still counts).
+    // line without a line end still counts). CR, LF and CR LF each end a line:
+    // files saved on old Macintosh systems end lines with CR alone.
     bool Lee(std::string& linea);
 
 private:
+    bool Llena();
     std::ifstream f_;
+    std::string bloque_;
+    size_t pos_ = 0;
 };
+
+// The 1-based position of the first control character of a line (below 32, or
+// 127), 0 when it has none: a record holding one would not read back as typed.
+size_t PosicionControl(std::string_view linea);
 
 // A whole number from 0 to 999999 for the name of a temporary file of the work folder.
 int32_t NumeroAleatorio(Sesion& s);

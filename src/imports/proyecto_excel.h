@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "imports/codigos_importados.h"
 #include "platform/archivos.h"
 
 namespace orva {
@@ -21,6 +22,7 @@ struct VariableHoja {
     int menciones = 1;
     int ancho = 1;
     int inicio = 0;   // first record column, set by the writer
+    bool ceros = false;   // a zero carries a label: the field holds it as zeros
 };
 
 struct HojaProyecto {
@@ -28,6 +30,9 @@ struct HojaProyecto {
     std::vector<std::vector<std::string>> celdas;   // cleaned case cells, by case and variable
     int32_t casos = 0;
     fs::path libro;                                 // its file name is the study title
+    std::vector<std::string> avisos;                // labels left out, told after the import
+    long columnas = 0;                              // set by DisponeHoja
+    std::string estructura;                         // the structure text, set by DisponeHoja
 };
 
 // The values of a cleaned case cell of a variable that is not a text variable.
@@ -37,6 +42,11 @@ std::vector<std::string> Valores(const std::string& celda);
 // inside a cell) and checks it. Returns "" or the message to show; the checks of
 // names, titles, categories and references stop at the first failure.
 std::string LeeHojaProyecto(Sesion& s, const fs::path& texto, HojaProyecto& hoja);
+
+// Lays the variables out in the record and builds the structure text: "" or
+// the refusal (too many columns, a structure that would not load). Run before
+// the open project is left.
+std::string DisponeHoja(Sesion& s, HojaProyecto& hoja);
 
 // Turns the open new empty project into the sheet's project: record layout,
 // cases (through the direct text import), structure text, default tables

@@ -51,29 +51,39 @@ std::string Derecha(const std::string& t, int ancho) {
 } // namespace
 
 void ImportaProyectoSav(Sesion& s, const fs::path& sav, bool multiples) {
-    if (!CreaProyectoNuevoVacio(s)) return;
+    // The whole file is read, laid out and checked, and the records written
+    // aside, before the open project is left: a damaged or refused file leaves
+    // it as it was.
     s.UI->PanelEstado(3, "Lee información de SPSS...");
     DiccionarioSav dic;
     if (std::string r = LeeSav(sav, dic); !r.empty()) return Falla(s, r);
     const auto& vs = dic.variables;
     std::vector<VariableImportada> v(vs.size());
 
-    // The widths of the values of the cases.
+    // The widths of the values of the cases, and which numbers have decimals.
     s.UI->PanelEstado(3, "Extrae datos...");
     std::string r = LeeSav(sav, dic, [&](const std::vector<ValorSav>& valores) {
-        for (size_t i = 0; i < v.size() && i < valores.size(); ++i)
+        for (size_t i = 0; i < v.size() && i < valores.size(); ++i) {
             v[i].ancho = std::max(v[i].ancho, static_cast<int>(TextoValorImportado(vs[i], valores[i]).size()));
+            if (!vs[i].esTexto && !valores[i].perdidoSistema) v[i].valores.Agrega(valores[i].numero);
+        }
         return true;
     });
     if (!r.empty()) return Falla(s, r);
 
     s.UI->PanelEstado(3, "Extrae etiquetas...");
+    std::vector<std::string> avisos;
+    for (const std::string& c : dic.cambiados) avisos.push_back("Carácter que Windows-1252 no tiene, leído como su letra más cercana: " + c);
     for (size_t i = 0; i < vs.size(); ++i) {
         s.UI->PanelEstado(4, TextoEntero(std::lround(RedondeaPar(static_cast<double>(i) * 100.0 / vs.size()))));
         v[i].nombre = vs[i].nombre;
         v[i].etiqueta = vs[i].etiqueta;
         for (const EtiquetaValorSav& e : vs[i].etiquetasValor) {
             const std::string valor = TextoValorImportado(vs[i], e.valor);
+            if (std::string motivo = MotivoValorEtiqueta(valor, v[i].valores); !motivo.empty()) {
+                avisos.push_back(AvisoEtiqueta(v[i].nombre, valor, e.etiqueta, motivo));
+                continue;
+            }
             v[i].ancho = std::max(v[i].ancho, static_cast<int>(valor.size()));
             v[i].etiquetas.emplace_back(valor, e.etiqueta);
             v[i].textoEtiquetas += valor + " " + e.etiqueta + "\r\n";
@@ -82,21 +92,20 @@ void ImportaProyectoSav(Sesion& s, const fs::path& sav, bool multiples) {
     s.UI->PanelEstado(3, "Detecta múltiples...");
     const long columnas = DisponeVariables(v, multiples);
     if (std::string rechazo = VerificaColumnasNuevas(columnas); !rechazo.empty()) return Falla(s, rechazo);
-    if (std::string rechazo = VerificaCodigosImportados(s, v); !rechazo.empty()) return Falla(s, rechazo);
+    s.UI->PanelEstado(3, "Extrae etiquetas corregidas...");
+    FijaCodigosImportados(s, v, avisos);
+    s.UI->PanelEstado(3, "Arma estructura...");
+    const std::string estructura = EstructuraImportada(v, TextoDeRuta(sav));
+    if (std::string rechazo = VerificaEstructuraNueva(s, estructura, columnas); !rechazo.empty()) return Falla(s, rechazo);
 
     const fs::path registros = s.Proyecto.Carpetas.CarpetaTrabajo / "orva2.tmp";
-    try {
-        if (columnas > 0) CambiaLongitudRegistro(s, static_cast<int16_t>(columnas));
-        s.UI->PanelEstado(3, "Extrae etiquetas corregidas...");
-        s.UI->PanelEstado(3, "Arma estructura...");
-        if (std::string e = GrabaArchivoSeguro(ArchivoEstructuraAbierto(s), EstructuraImportada(v, TextoDeRuta(sav)));
-            !e.empty())
-            return Falla(s, e);
+    {
         std::ofstream f(registros, std::ios::binary | std::ios::trunc);
         std::string linea(static_cast<size_t>(columnas), ' ');
         r = LeeSav(sav, dic, [&](const std::vector<ValorSav>& valores) {
             for (size_t i = 0; i < v.size() && i < valores.size(); ++i) {
-                const std::string campo = Derecha(TextoCodigo(TextoValorImportado(vs[i], valores[i]), v[i].ancho), v[i].ancho);
+                const std::string campo =
+                    Derecha(TextoCampo(TextoValorImportado(vs[i], valores[i]), v[i].ancho, v[i].ceros), v[i].ancho);
                 linea.replace(static_cast<size_t>(v[i].inicio - 1), static_cast<size_t>(v[i].ancho), campo);
             }
             f << linea << "\r\n";
@@ -105,6 +114,12 @@ void ImportaProyectoSav(Sesion& s, const fs::path& sav, bool multiples) {
         f.close();
         if (r.empty() && !f) r = "No se pudo escribir el archivo " + TextoDeRuta(registros);
         if (!r.empty()) return Falla(s, r);
+    }
+
+    if (!CreaProyectoNuevoVacio(s)) return;
+    try {
+        if (columnas > 0) CambiaLongitudRegistro(s, static_cast<int16_t>(columnas));
+        if (std::string e = GrabaArchivoSeguro(ArchivoEstructuraAbierto(s), estructura); !e.empty()) return Falla(s, e);
     } catch (const std::exception& e) {
         return Falla(s, TextoExcepcion(e));
     }
@@ -113,6 +128,7 @@ void ImportaProyectoSav(Sesion& s, const fs::path& sav, bool multiples) {
     ImportarTextoDirecto(s, arc, 1);
     if (!s.MensajeError.empty()) return;
     ReabreProyectoNuevo(s);
+    MuestraAvisosImportacion(s, avisos);
 }
 
 void MnuProyectoSPSS(Sesion& s) {

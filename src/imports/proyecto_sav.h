@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "imports/codigos_importados.h"
 #include "platform/archivos.h"
 
 namespace orva {
@@ -17,7 +18,8 @@ struct Sesion;
 struct VariableImportada {
     std::string nombre;
     std::string etiqueta;
-    // The value labels: the value as the data fields hold it, and its label.
+    // The value labels: the value as the file gives it (its code once
+    // FijaCodigosImportados has run), and its label.
     std::vector<std::pair<std::string, std::string>> etiquetas;
     std::string textoEtiquetas;   // "value label" lines (CR LF): equal texts share one code list
     int ancho = 2;
@@ -25,21 +27,23 @@ struct VariableImportada {
     size_t gemela = 0;            // the first variable with the same value labels (itself when none)
     long cabeza = -1;             // for a member of a multiple-response group, its first variable
     std::string menciones;        // for a group's first variable: its start column, "/" and that of its last member
+    ValoresVariable valores;      // of a numeric variable: its values with decimals
+    bool ceros = false;           // a zero carries a label: the field holds it as zeros
 };
 
 // Label twins, shared widths, groups (when `multiples`), start columns: the
 // layout of the record. Returns the number of columns.
 long DisponeVariables(std::vector<VariableImportada>& v, bool multiples);
 
-// "" when every code of every variable can be written (the shared code rule),
-// otherwise the refusal naming the variable.
-std::string VerificaCodigosImportados(Sesion& s, const std::vector<VariableImportada>& v);
+// The codes of the labels at the widths of the layout (the shared code rule):
+// a label that no code can hold is left out and `avisos` names it.
+void FijaCodigosImportados(Sesion& s, std::vector<VariableImportada>& v, std::vector<std::string>& avisos);
 
 // The structure text: general title, then one block per variable that is not a group member.
 std::string EstructuraImportada(std::vector<VariableImportada>& v, const std::string& archivo);
 
 // The text of a value of the file as the program writes it into a field: a
-// number in its shortest form, a text without outer blanks (line breaks and TAB
+// number in its shortest form, a text without outer blanks (control characters
 // as blanks), the system-missing value as "".
 struct VariableSav;
 struct ValorSav;

@@ -60,6 +60,8 @@ struct DiccionarioSav {
     std::string etiquetaArchivo;
     std::vector<VariableSav> variables;
     long casos = -1;                      // as the file declares it; -1 when unknown
+    // Characters that Windows-1252 lacks, read as their closest letter: each once, as "U+0141 por L".
+    std::vector<std::string> cambiados;
 };
 
 // Receives each case, its values in the order of the variables; false stops the reading.

@@ -16,11 +16,9 @@ std::string Paquete::Abre(const fs::path& ruta, bool paraCambiar) {
     int error = 0;
     z_ = zip_open(ruta.c_str(), paraCambiar ? 0 : ZIP_RDONLY, &error);
     if (!z_) {
-        zip_error_t ze;
-        zip_error_init_with_code(&ze, error);
-        std::string t = zip_error_strerror(&ze);
-        zip_error_fini(&ze);
-        return Utf8ACp1252(t);
+        // The library's English texts say nothing to the user.
+        if (error == ZIP_ER_OPEN || error == ZIP_ER_NOENT || error == ZIP_ER_READ) return "no se pudo abrir";
+        return "no es un libro .xlsx o está dañado";
     }
     return "";
 }

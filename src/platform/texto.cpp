@@ -1,4 +1,5 @@
 #include "platform/texto.h"
+#include "platform/texto_cercano.h"
 
 namespace orva {
 
@@ -151,16 +152,19 @@ std::string Cp1252AUtf8(std::string_view cp1252) {
     return r;
 }
 
-std::string Utf8ACp1252(std::string_view utf8, char sustituto) {
-    std::string r;
-    r.reserve(utf8.size());
+namespace {
+
+// Decodes UTF-8, giving each code point to `pon`; an invalid sequence gives
+// the code point 0xFFFD.
+template <class F>
+void RecorreUtf8(std::string_view utf8, F pon) {
     size_t i = 0;
     const size_t n = utf8.size();
     while (i < n) {
         unsigned char b = static_cast<unsigned char>(utf8[i]);
         int largo = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
         if (largo == 0 || i + static_cast<size_t>(largo) > n) {
-            r.push_back(sustituto);
+            pon(char32_t{0xFFFD});
             ++i;
             continue;
         }
@@ -177,13 +181,60 @@ std::string Utf8ACp1252(std::string_view utf8, char sustituto) {
         // Overlong forms and surrogates are not characters.
         static constexpr char32_t kMinimo[5] = {0, 0, 0x80, 0x800, 0x10000};
         if (!valido || cp < kMinimo[largo] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-            r.push_back(sustituto);
+            pon(char32_t{0xFFFD});
             ++i;
             continue;
         }
-        r.push_back(Cp1252DeCodigoUnicode(cp, sustituto));
+        pon(cp);
         i += static_cast<size_t>(largo);
     }
+}
+
+// Latin Extended-A (U+0100 to U+017F): the base letter of each; '?' for the
+// ligatures IJ, and the letters Windows-1252 has (Œ, Š, Ÿ, Ž) never reach it.
+constexpr char kLatinA[] = "AaAaAaCcCcCcCcDdDdEeEeEeEeEeGgGgGgGgHhHhIiIiIiIiIi??JjKkkLlLlLlLlLlNnNnNnnNnOoOoOoOo"
+                           "RrRrRrSsSsSsSsTtTtTtUuUuUuUuUuUuWwYyYZzZzZzs";
+static_assert(sizeof kLatinA == 129);
+
+} // namespace
+
+std::string Utf8ACp1252(std::string_view utf8, char sustituto) {
+    std::string r;
+    r.reserve(utf8.size());
+    RecorreUtf8(utf8, [&](char32_t cp) { r.push_back(cp == 0xFFFD ? sustituto : Cp1252DeCodigoUnicode(cp, sustituto)); });
+    return r;
+}
+
+char LetraCercanaCp1252(char32_t codigo) {
+    if (codigo >= 0x100 && codigo <= 0x17F) return kLatinA[codigo - 0x100];
+    switch (codigo) {
+    case 0x218: return 'S';   // comma below, as Romanian writes it
+    case 0x219: return 's';
+    case 0x21A: return 'T';
+    case 0x21B: return 't';
+    default: return '?';
+    }
+}
+
+std::string Utf8ACp1252Cercano(std::string_view utf8, std::vector<std::string>& cambiados) {
+    std::string r;
+    r.reserve(utf8.size());
+    RecorreUtf8(utf8, [&](char32_t cp) {
+        char c = Cp1252DeCodigoUnicode(cp, '\0');
+        if (c != '\0' || cp == 0) {
+            r.push_back(c);
+            return;
+        }
+        c = LetraCercanaCp1252(cp);
+        r.push_back(c);
+        static constexpr char kHex[] = "0123456789ABCDEF";
+        std::string codigo;
+        for (char32_t v = cp; v != 0 || codigo.size() < 4; v >>= 4) codigo.insert(codigo.begin(), kHex[v & 15]);
+        const std::string cambio = "U+" + codigo + " por " + std::string(1, c);
+        for (const std::string& x : cambiados)
+            if (x == cambio) return;
+        cambiados.push_back(cambio);
+    });
     return r;
 }
 

@@ -7,30 +7,12 @@
 #include "platform/numeros.h"
 #include "platform/texto.h"
 #include "project/codificacion.h"
+#include "project/escape_estructura.h"
 #include "project/valores.h"
 
 namespace orva {
 
 namespace {
-
-// The general title is kept with its escapes resolved. Every character that
-// the preprocessor reads as syntax (a generator list, a statement end, a brace
-// block, a variable, an escape, a comment, a continuation at the end, a control
-// character) goes back in the escape code that the preprocessor itself makes
-// ("@a", the character code, a blank), which the load resolves again.
-std::string TituloEscapado(const std::string& titulo) {
-    constexpr std::string_view kSintaxis = "'{};&\\¡";
-    std::string r;
-    for (size_t i = 0; i < titulo.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(titulo[i]);
-        const bool final = i + 1 == titulo.size();
-        if ((c >= 1 && c < 32) || kSintaxis.find(titulo[i]) != std::string_view::npos || (c == '_' && final))
-            r += "@a" + std::to_string(c) + " ";
-        else
-            r += titulo[i];
-    }
-    return r;
-}
 
 // The code token of a category line. A code that is not a whole number is
 // written as stored, and a two-column code from 110 to 369 in its letter form
@@ -106,7 +88,7 @@ void Bloque(const Sesion& s, std::string& t, int c) {
 
 void GrabaEstructuraS(Sesion& s, const std::string& prefijo) {
     const EstructuraColumnas& e = s.Proyecto.Estructura;
-    std::string t = "-0 " + (e.TituloColumna.empty() ? std::string() : TituloEscapado(e.TituloColumna[0])) + "\r\n\r\n";
+    std::string t = "-0 " + (e.TituloColumna.empty() ? std::string() : EscapaTextoEstructura(e.TituloColumna[0])) + "\r\n\r\n";
     const auto& lista = e.ColumnasConNombre;
     bool grupo = false;
     for (size_t i = 1; i < lista.size(); ++i) {

@@ -9,6 +9,7 @@
 #include "platform/fallas.h"
 #include "platform/rutas.h"
 #include "platform/texto.h"
+#include "project/escape_estructura.h"
 #include "project/etiquetas.h"
 #include "project/registros.h"
 

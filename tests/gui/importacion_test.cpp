@@ -130,6 +130,19 @@ private slots:
         QCOMPARE(prueba::LeeTodo(v.s.Proyecto.CarpetaProyecto / "NUEVOD.QDX"), std::string("     1 34     2101"));
     }
 
+    void proyectoSpssDanadoDejaAbiertoElProyecto() {
+        Ventana v;
+        QVERIFY(v.cargada);
+        const fs::path malo = v.Archivo("malo.sav", "no es un archivo de datos");
+        v.ui.archivosElegidos = {malo};
+        v.ui.respuestas = {Respuesta::No};
+        v.w.Accion("MnuProyectoSPSS")->trigger();
+        QCOMPARE(v.ui.UltimoMensaje(),
+                 "No se pudo leer el archivo SPSS " + TextoDeRuta(malo) + ": no es un archivo SPSS o está dañado");
+        QCOMPARE(v.s.Proyecto.CodigoProyecto, std::string("ENCUE"));
+        QCOMPARE(v.s.Proyecto.NumCasos, 3.0f);
+    }
+
     void listasDeUtilitarios() {
         Ventana v;
         QVERIFY(v.cargada);

@@ -81,6 +81,21 @@ TEST_F(ImportarSintaxis, SinMapasCopiaLaLineaYRehusaLaMasLarga) {
     EXPECT_EQ(s.Proyecto.NumCasos, 4);
 }
 
+TEST_F(ImportarSintaxis, LineasTerminadasEnCRSonCasosYUnControlSeRehusa) {
+    fs::path f = Texto("AB\rCD\r");
+    Corre(Archivo(f) + "Y 10/11=1/2");
+    ASSERT_TRUE(ui.mensajes.empty()) << ui.UltimoMensaje();
+    EXPECT_EQ(s.Proyecto.NumCasos, 5);
+    EXPECT_EQ(Columnas(4, 10, 2), "AB");
+    EXPECT_EQ(Columnas(5, 10, 2), "CD");
+    const std::string antes = Datos();
+    f = Texto("AB\r\nC\x1a\r\n");
+    Corre(Archivo(f) + "Y 10/11=1/2");
+    EXPECT_EQ(ui.UltimoMensaje(), "Línea 2 Error en archivo TEXTO\r\nCarácter de control (código 26) en la posición 2");
+    EXPECT_EQ(Datos(), antes);
+    EXPECT_EQ(s.Proyecto.NumCasos, 5);
+}
+
 TEST_F(ImportarSintaxis, ActualizaPorClavesEInformaLoNoUbicado) {
     // Keys 001 and 002 written with blanks, a key of no case, a blank and a letter key.
     fs::path f = Texto("  1AAA\r\n002BBB\r\n  9CCC\r\n   DDD\r\nX1 EEE\r\n");

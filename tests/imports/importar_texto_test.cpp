@@ -51,6 +51,42 @@ TEST_F(ImportarTexto, ReemplazarCortaElArchivoYAgregarSigue) {
     EXPECT_EQ(Datos(), "");
 }
 
+TEST_F(ImportarTexto, CadaFinDeLineaTerminaUnCaso) {
+    // CR alone (old Macintosh files), LF, CR LF, mixed, and a last line without an end.
+    for (const char* contenido : {"AB\rC\rDEF\r", "AB\nC\nDEF\n", "AB\r\nC\r\nDEF", "AB\rC\nDEF\r\n"}) {
+        std::string arc = Texto(contenido);
+        ImportarTextoDirecto(s, arc, 0);
+        ASSERT_TRUE(ui.mensajes.empty()) << ui.UltimoMensaje();
+        EXPECT_EQ(s.Proyecto.NumCasos, 3) << contenido;
+        EXPECT_EQ(Datos(), Registro("AB") + Registro("C") + Registro("DEF")) << contenido;
+    }
+    // An empty line between two ends is a blank case.
+    std::string arc = Texto("A\r\rB\r");
+    ImportarTextoDirecto(s, arc, 0);
+    EXPECT_EQ(Datos(), Registro("A") + Registro("") + Registro("B"));
+}
+
+TEST_F(ImportarTexto, UnCaracterDeControlRehusaElArchivo) {
+    const std::string antes = Datos();
+    struct Caso {
+        std::string contenido;
+        const char* mensaje;
+    };
+    const Caso casos[] = {
+        {"AB\r\nC\tD\r\n", "EL REGISTRO 2 TIENE UN CARÁCTER DE CONTROL (CÓDIGO 9) EN LA POSICIÓN 2"},
+        {std::string("X\x01\r\n"), "EL REGISTRO 1 TIENE UN CARÁCTER DE CONTROL (CÓDIGO 1) EN LA POSICIÓN 2"},
+        {std::string("ABC\x7f"), "EL REGISTRO 1 TIENE UN CARÁCTER DE CONTROL (CÓDIGO 127) EN LA POSICIÓN 4"},
+    };
+    for (const Caso& c : casos) {
+        ui.mensajes.clear();
+        std::string arc = Texto(c.contenido);
+        ImportarTextoDirecto(s, arc, 0);
+        EXPECT_EQ(ui.UltimoMensaje(), c.mensaje);
+        EXPECT_EQ(Datos(), antes);
+        EXPECT_EQ(s.Proyecto.NumCasos, 3);
+    }
+}
+
 TEST_F(ImportarTexto, UnaLineaDeMasNoEscribeNada) {
     const std::string antes = Datos();
     std::string arc = Texto(std::string(30, 'x') + "\r\n" + std::string(31, 'y') + "\r\n");

@@ -80,9 +80,6 @@ TEST_F(ProyectoExcel, ComprobacionesDeLaHoja) {
          "Columna 1\n1 Don't\nEn una categoría, el carácter ' debe estar precedido por el carácter \\"},
         {{"a\tb", "", "=A\t", "", "1\t1"}, "Columna 1\n=A\nAutoreferencia no permitida"},
         {{"a\tb", "", "\t=zz", "", "1\t1"}, "Columna 2\n=zz\nReferencia inexistente"},
-        // A code that no field can hold.
-        {{"a", "", "-1 No sabe;1 Sí", "", "1"},
-         "Columna 1\n-1 No sabe;1 Sí\nEl código -1 no se puede representar (los códigos van de 1 a 9999)"},
         {{"a", "", "", "", "", "1"}, " No hay casos grabados"},
     };
     for (const Caso& c : casos) {
@@ -99,6 +96,15 @@ TEST_F(ProyectoExcel, ComprobacionesDeLaHoja) {
     EXPECT_TRUE(h.variables[0].texto);
     EXPECT_EQ(h.variables[1].menciones, 2);
     EXPECT_EQ(h.casos, 2);   // the blank row ends the cases
+
+    // A category that no code can hold is left out and told; the others keep
+    // their codes, a labelled zero as the field of zeros.
+    ASSERT_EQ(Lee({"a", "", "-1 No sabe;0 Nada;1.5 Uno y medio;10 Diez", "", "10", "0"}, h), "");
+    EXPECT_EQ(h.variables[0].categorias, "00 Nada;10 Diez");
+    EXPECT_TRUE(h.variables[0].ceros);
+    EXPECT_EQ(h.avisos, (std::vector<std::string>{
+                            "Variable a: se omitió la etiqueta del valor -1 (No sabe): los códigos van de 1 a 9999",
+                            "Variable a: se omitió la etiqueta del valor 1.5 (Uno y medio): un valor con decimales no es un código"}));
 
     // Only blanks (and the separators made blanks) part values: a form feed stays in its value.
     ASSERT_EQ(Lee({"a", "", "", "", "1\f2 3"}, h), "");
@@ -131,7 +137,10 @@ print("ok=1")
                         {libro.native()});
     ui.archivosElegidos = {libro};
     MnuProyectoExcel(s);
-    ASSERT_TRUE(ui.mensajes.empty()) << ui.UltimoMensaje();
+    // 2.5 holds no label: a row of code 2 would count 2.5 as well.
+    ASSERT_EQ(ui.mensajes.size(), 1u);
+    EXPECT_EQ(ui.UltimoMensaje(), "La importación terminó con estos cambios:\nVariable nota: se omitió la etiqueta del "
+                                  "valor 2.5 (Dos y medio): un valor con decimales no es un código");
     EXPECT_EQ(s.Proyecto.CodigoProyecto, "NUEVO");
     ASSERT_EQ(s.Proyecto.NumCasos, 4);
     ASSERT_EQ(s.Proyecto.NumColumnas, 20);
@@ -142,7 +151,7 @@ print("ok=1")
               "\r\n-2 Satisfacción 0-10; nom escala\r\n\r\n ppd \r\n lon 2\r\n\r\n00 Nada;5 Medio;10 Mucho\r\n"
               "\r\n-4 Marcas conocidas; nom marcas\r\n\r\n ppd \r\n lon 1\r\n lis 4/6\r\n\r\n1 Coca;2 Pepsi;3 Fanta\r\n"
               "\r\n-7 Nombre; nom nombre\r\n\r\n ppd A\r\n lon 10\r\n\r\n"
-              "\r\n-17 Nota; nom nota\r\n\r\n ppd \r\n lon 3\r\n\r\n1 Uno;2.5 Dos y medio;3 No sé\\; \\'quizá\\'\r\n"
+              "\r\n-17 Nota; nom nota\r\n\r\n ppd \r\n lon 3\r\n\r\n1 Uno;3 No sé@a59  @a39 quizá@a39 \r\n"
               "\r\n-20 Sexo otra vez; nom ref\r\n\r\n ppd \r\n lon 1\r\n\r\n1 Hombre;2 Mujer\r\n");
     std::string tablas;
     LeeArchivoSintaxis(s, TextoDeRuta(carpetaNueva / "NUEVO.tab"), tablas, false);
@@ -176,8 +185,7 @@ print("ok=1")
               (std::map<std::string, std::string>{{"Nada", "2"}, {"Medio", "1"}, {"Mucho", "1"}}));
     EXPECT_EQ(CuentasTabla(" ys \"4,"),
               (std::map<std::string, std::string>{{"Coca", "2"}, {"Pepsi", "2"}, {"Fanta", "2"}}));
-    EXPECT_EQ(CuentasTabla(" y   17,"),
-              (std::map<std::string, std::string>{{"Uno", "1"}, {"Dos y medio", "2"}, {"No sé; 'quizá'", "1"}}));
+    EXPECT_EQ(CuentasTabla(" y   17,"), (std::map<std::string, std::string>{{"Uno", "1"}, {"No sé; 'quizá'", "1"}}));
 }
 
 TEST_F(ProyectoExcel, LibroXlsYRechazos) {
@@ -192,31 +200,107 @@ TEST_F(ProyectoExcel, LibroXlsYRechazos) {
     ASSERT_EQ(ui.mensajes.size(), 1u);
     EXPECT_EQ(ui.mensajes[0].texto, "No existe " + TextoDeRuta(carpeta.Ruta() / "no_hay.xls"));
     ASSERT_EQ(s.Proyecto.NumCasos, 3);
-    EXPECT_EQ(LeeTodo(s.Proyecto.CarpetaProyecto / "NUEVOD.QDX"), "    125    237    100");
+    EXPECT_EQ(LeeTodo(s.Proyecto.CarpetaProyecto / "NUEVOD.QDX"), "    125    237    1 0");
     std::vector<std::string> e;
     EtiquetasColumna(s, 1, 1, e);
     EXPECT_EQ(e, (std::vector<std::string>{"Sexo", "Hombre", "Mujer"}));
     EXPECT_EQ(s.Proyecto.Estructura.TituloColumna[2], "Edad del entrevistado");
 
-    // A sheet with no variables: refused, the new empty project stays open.
+    // A sheet with no variables: refused before the open project is left.
     ui.mensajes.clear();
     const fs::path vacio = carpeta.Ruta() / "vacio.xlsx";
     prueba::CorrePython("import sys, openpyxl\nwb = openpyxl.Workbook()\nws = wb.active\n"
                         "for f in [[None, 'b'], ['t'], [None], [None], [1, 2]]:\n    ws.append(f)\nwb.save(sys.argv[1])\n",
                         {vacio.native()});
-    // The imported project's cases were not exported: the user is asked before they go.
     ui.archivosElegidos = {vacio};
+    MnuProyectoExcel(s);
+    ASSERT_EQ(ui.mensajes.size(), 1u);
+    EXPECT_EQ(ui.UltimoMensaje(), "La hoja no tiene variables: la celda A1 está en blanco");
+    EXPECT_EQ(s.Proyecto.NumCasos, 3);
+    EXPECT_EQ(LeeTodo(s.Proyecto.CarpetaProyecto / "NUEVOD.QDX"), "    125    237    1 0");
+
+    // The imported project's cases were not exported: the user is asked before they go.
+    ui.mensajes.clear();
+    ui.archivosElegidos = {xls};
     ui.respuestas = {Respuesta::No};
     MnuProyectoExcel(s);
     ASSERT_EQ(ui.mensajes.size(), 1u);
     EXPECT_EQ(ui.mensajes[0].botones, Botones::SiNo);
     EXPECT_EQ(s.Proyecto.NumCasos, 3);
-    ui.archivosElegidos = {vacio};
-    ui.respuestas = {Respuesta::Si};
+}
+
+TEST_F(ProyectoExcel, CerosDecimalesYTitulosConCaracteresEspeciales) {
+    const fs::path libro = carpeta.Ruta() / "especial.xlsx";
+    prueba::CorrePython(R"(
+import sys, openpyxl
+wb = openpyxl.Workbook()
+ws = wb.active
+for f in [["peso", "hijos", "edad", "llaves"],
+          ["Peso", "Hijos", "Edad; en años", "Llaves {x} @Todo ¡ya!"],
+          [None, None, "1 Uno;2 Dos", "1 Sí {claro} @A65 ¡ya!"],
+          [None, None, None, None],
+          [0, 0, 1, 1], [1.5, 12, 2, 1], [0.25, 1, 1, 1]]:
+    ws.append(f)
+wb.save(sys.argv[1])
+)",
+                        {libro.native()});
+    ui.archivosElegidos = {libro};
     MnuProyectoExcel(s);
-    EXPECT_EQ(ui.UltimoMensaje(), "La hoja no tiene variables: la celda A1 está en blanco");
-    EXPECT_EQ(s.Proyecto.NumCasos, 0);
-    EXPECT_EQ(LeeTodo(s.Proyecto.CarpetaProyecto / "NUEVOR.QDX"), "");
+    ASSERT_TRUE(ui.mensajes.empty()) << ui.UltimoMensaje();
+    ASSERT_EQ(s.Proyecto.NumCasos, 3);
+    // A zero is the number 0 wherever the value is a number.
+    const double peso[] = {0, 1.5, 0.25}, hijos[] = {0, 12, 1};
+    for (int32_t c = 1; c <= 3; ++c) {
+        LeeRegistro(s, c);
+        EXPECT_EQ(ValorColumna(s, 1), peso[c - 1]) << c;
+        EXPECT_EQ(ValorColumna(s, 5), hijos[c - 1]) << c;
+    }
+    std::vector<std::string> e;
+    EtiquetasColumna(s, 1, 7, e);
+    for (std::string& x : e) x = RecortaDerecha(x);
+    EXPECT_EQ(e, (std::vector<std::string>{"Edad; en años", "Uno", "Dos"}));
+    EtiquetasColumna(s, 1, 8, e);
+    ASSERT_EQ(e.size(), 2u);
+    EXPECT_EQ(RecortaDerecha(e[0]), "Llaves {x} @Todo ¡ya!");
+    EXPECT_EQ(RecortaDerecha(e[1]), "Sí {claro} @A65 ¡ya!");
+}
+
+TEST_F(ProyectoExcel, LaHojaCuentaTodasSusColumnas) {
+    HojaProyecto h;
+    for (int ancho : {20000, 12002, 766}) {
+        VariableHoja v;
+        v.nombre = "v" + std::to_string(ancho);
+        v.ancho = ancho;
+        h.variables.push_back(v);
+    }
+    EXPECT_EQ(DisponeHoja(s, h), "El proyecto necesita 32768 columnas y no puede tener más de 32000");
+}
+
+TEST_F(ProyectoExcel, UnLibroDanadoSeRehusaSinDejarElProyecto) {
+    ASSERT_TRUE(prueba::AbreCopiaFixture(s, carpeta.Ruta(), "proyectos/ENCUE", "ENCUE")) << s.MensajeError;
+    const std::string datos = LeeTodo(s.Proyecto.CarpetaProyecto / "ENCUED.QDX");
+    const fs::path bueno = carpeta.Ruta() / "bueno.xlsx";
+    prueba::CorrePython("import sys, openpyxl\nwb = openpyxl.Workbook()\nws = wb.active\n"
+                        "for f in [['a'], ['A'], [None], [None], [1], [2]]:\n    ws.append(f)\nwb.save(sys.argv[1])\n",
+                        {bueno.native()});
+    const std::string bytes = LeeTodo(bueno);
+    const fs::path cortado = carpeta.Ruta() / "cortado.xlsx";
+    const fs::path texto = carpeta.Ruta() / "texto.xlsx";
+    EscribeArchivo(cortado, bytes.substr(0, bytes.size() / 2));
+    EscribeArchivo(texto, "a\tb\r\n");
+    for (const fs::path& libro : {cortado, texto}) {
+        ui.mensajes.clear();
+        ui.archivosElegidos = {libro};
+        MnuProyectoExcel(s);
+        ASSERT_EQ(ui.mensajes.size(), 1u) << TextoDeRuta(libro);
+        const std::string m = ui.UltimoMensaje();
+        EXPECT_NE(m.find(TextoDeRuta(libro)), std::string::npos) << m;
+        EXPECT_EQ(m.find("zip"), std::string::npos) << m;
+        // Still the project that was open, its data untouched.
+        EXPECT_EQ(s.Proyecto.CodigoProyecto, "ENCUE");
+        EXPECT_EQ(LeeTodo(s.Proyecto.CarpetaProyecto / "ENCUED.QDX"), datos);
+        EXPECT_EQ(s.Proyecto.NumCasos, 3);
+    }
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "imports/proyecto_sav.h"
 #include "platform/estadistica.h"
 #include "platform/estadistica_pspp.h"
+#include "platform/numeros.h"
 #include "platform/rutas.h"
 #include "platform/texto.h"
 #include "project/carpetas.h"
@@ -74,6 +75,16 @@ protected:
         }
         return m;
     }
+    // The mean of a variable in PSPP's DESCRIPTIVES table.
+    double MediaPspp(const std::string& variable) {
+        size_t i = frecuencias.find("Table: Descriptive Statistics\n");
+        if (i == std::string::npos) return -1;
+        for (const std::string& linea : Divide(frecuencias.substr(i), "\n")) {
+            std::vector<std::string> c = Divide(linea, ",");
+            if (c.size() > 2 && c[0] == variable) return LeeNumero(c[2]).value_or(-1);
+        }
+        return -1;
+    }
     // Our table of a column: each label and its count.
     std::map<std::string, std::string> CuentasTabla(int columna) {
         s.Tablas.OpcionesGenerales = ",AVH 1,DECP 0";
@@ -102,14 +113,18 @@ protected:
 TEST_F(ProyectoSav, EstructuraEtiquetasValoresYTablas) {
     Escribe(kDatos, "sexo escala nota");
     ImportaProyectoSav(s, sav, false);
-    ASSERT_TRUE(ui.mensajes.empty()) << ui.UltimoMensaje();
+    // The label on 2.5 cannot sit on a code (a row of code 2 would count 1.5 and 2 as well): left out, and told.
+    ASSERT_EQ(ui.mensajes.size(), 1u);
+    EXPECT_EQ(ui.UltimoMensaje(), "La importación terminó con estos cambios:\n"
+                                  "Variable nota: se omitió la etiqueta del valor 2.5 (Dos y medio): "
+                                  "un valor con decimales no es un código");
     EXPECT_EQ(s.Proyecto.CodigoProyecto, "NUEVO");
     ASSERT_EQ(s.Proyecto.NumCasos, 5);
     ASSERT_EQ(s.Proyecto.NumColumnas, 15);
     const std::string esperado = "-0 " + TextoDeRuta(sav) + "\r\n\r\n"
         "-1 Sexo del entrevistado; nom sexo\r\n\r\n lon 2\r\n 1 Hombre\r\n 2 Mujer\r\n\r\n\r\n"
         "-3 Satisfacción 0-10; nom escala\r\n\r\n lon 2\r\n 00 Nada\r\n 5 Medio\r\n 10 Mucho\r\n\r\n\r\n"
-        "-5 nota (sin título); nom nota\r\n\r\n lon 3\r\n 1 Uno\r\n 2.5 Dos y medio\r\n 3 No sé\\; \\'quizá\\'\r\n\r\n\r\n"
+        "-5 nota (sin título); nom nota\r\n\r\n lon 3\r\n 1 Uno\r\n 3 No sé@a59  @a39 quizá@a39 \r\n\r\n\r\n"
         "-8 neg (sin título); nom neg\r\n\r\n lon 2\r\n\r\n"
         "-10 ciudad (sin título); nom ciudad\r\n\r\n lon 6\r\n\r\n";
     EXPECT_EQ(LeeTodo(s.Proyecto.CarpetaProyecto / "NUEVOR.QDX"), esperado);
@@ -135,23 +150,134 @@ TEST_F(ProyectoSav, EstructuraEtiquetasValoresYTablas) {
     LeeRegistro(s, 1);
     EXPECT_EQ(s.Proyecto.RegistroActual.substr(4), " 1002.5-1Bogotá");
 
-    // The tables count what PSPP counts.
+    // The tables count what PSPP counts; no row of ours counts another value.
     EXPECT_EQ(CuentasTabla(1), CuentasPspp("Sexo del entrevistado"));
     EXPECT_EQ(CuentasTabla(3), CuentasPspp("Satisfacción 0-10"));
-    EXPECT_EQ(CuentasTabla(5), CuentasPspp("nota"));
+    std::map<std::string, std::string> nota = CuentasPspp("nota");
+    nota.erase("Dos y medio");
+    EXPECT_EQ(CuentasTabla(5), nota);
     EXPECT_EQ(CuentasPspp("Satisfacción 0-10").size(), 3u);
 }
 
-TEST_F(ProyectoSav, UnCodigoQueNoSePuedeEscribirSeRehusaNombrandoLaVariable) {
-    Escribe("DATA LIST LIST /p1 (F2.0).\nBEGIN DATA\n1\n-1\nEND DATA.\n"
-            "VALUE LABELS p1 1 'Sí' -1 'No sabe'.\n");
+TEST_F(ProyectoSav, EtiquetasQueNingunCodigoPuedeLlevarSeOmitenYSeAvisan) {
+    // Missing-value codes and text values: the data come in whole, the labels
+    // that no code can hold are named, variable and value.
+    Escribe("DATA LIST LIST /p1 (F5.0) pais (A2).\nBEGIN DATA\n1 AR\n-1 CL\n-9 AR\n99999 CL\n10000 AR\nEND DATA.\n"
+            "VALUE LABELS p1 1 'Sí' -1 'No sabe' -9 'No responde' 99999 'Perdido' 10000 'Diez mil'\n"
+            " /pais 'AR' 'Argentina' 'CL' 'Chile'.\n",
+            "p1");
     ImportaProyectoSav(s, sav, false);
     ASSERT_EQ(ui.mensajes.size(), 1u);
-    EXPECT_EQ(ui.UltimoMensaje(),
-              "Variable p1: el código -1 no se puede representar (los códigos van de 1 a 9999)\nEtiqueta: No sabe");
-    // The new empty project stays, with nothing of the file.
-    EXPECT_EQ(s.Proyecto.NumCasos, 0);
-    EXPECT_EQ(LeeTodo(s.Proyecto.CarpetaProyecto / "NUEVOR.QDX"), "");
+    const std::string rango = "los códigos van de 1 a 9999";
+    const std::string texto = "ningún código de 1 a 9999 lo representa en un campo de 2 columnas";
+    EXPECT_EQ(ui.UltimoMensaje(), "La importación terminó con estos cambios:\n"
+                                  "Variable p1: se omitió la etiqueta del valor -9 (No responde): " + rango + "\n"
+                                  "Variable p1: se omitió la etiqueta del valor -1 (No sabe): " + rango + "\n"
+                                  "Variable p1: se omitió la etiqueta del valor 10000 (Diez mil): " + rango + "\n"
+                                  "Variable p1: se omitió la etiqueta del valor 99999 (Perdido): " + rango + "\n"
+                                  "Variable pais: se omitió la etiqueta del valor AR (Argentina): " + texto + "\n"
+                                  "Variable pais: se omitió la etiqueta del valor CL (Chile): " + texto);
+    ASSERT_EQ(s.Proyecto.NumCasos, 5);
+    const double p1[] = {1, -1, -9, 99999, 10000};
+    for (int32_t c = 1; c <= 5; ++c) EXPECT_EQ(Valor(c, 1), p1[c - 1]) << c;
+    EXPECT_EQ(Etiqueta(1, 1), "Sí");
+    EXPECT_EQ(CuentasTabla(1), (std::map<std::string, std::string>{{"Sí", CuentasPspp("p1").at("Sí")}}));
+}
+
+TEST_F(ProyectoSav, CerosYDecimalesConservanSuValor) {
+    // A zero without a label is the number 0 (not 10 to the power of the
+    // width); a labelled zero keeps its own category, apart from 10; numbers
+    // with decimals stay exact, and only labels no other value rounds to stay.
+    Escribe("DATA LIST LIST /hijos (F2.0) peso (F4.2) nota (F4.1) escala (F2.0).\nBEGIN DATA\n"
+            "0 0 1.5 0\n1 1.5 2.0 10\n12 2.25 2.5 0\n0 0.75 3.0 10\nEND DATA.\n"
+            "VALUE LABELS nota 2.5 'Dos y medio' 3 'Tres' 0 'Cero' /escala 0 'Nada' 10 'Mucho'.\n"
+            "DESCRIPTIVES VARIABLES=hijos peso nota.\n",
+            "nota escala");
+    ImportaProyectoSav(s, sav, false);
+    ASSERT_EQ(ui.mensajes.size(), 1u);
+    EXPECT_EQ(ui.UltimoMensaje(), "La importación terminó con estos cambios:\n"
+                                  "Variable nota: se omitió la etiqueta del valor 0 (Cero): "
+                                  "en una variable con decimales el cero es un número, no un código\n"
+                                  "Variable nota: se omitió la etiqueta del valor 2.5 (Dos y medio): "
+                                  "un valor con decimales no es un código");
+    ASSERT_EQ(s.Proyecto.NumCasos, 4);
+    LeeRegistro(s, 1);
+    EXPECT_EQ(s.Proyecto.RegistroActual.substr(4), " 0   01.500");
+    // Means as PSPP's DESCRIPTIVES gives them.
+    for (const auto& [columna, nombre] : {std::pair<int16_t, std::string>{1, "hijos"}, {3, "peso"}, {7, "nota"}}) {
+        double suma = 0;
+        for (int32_t c = 1; c <= 4; ++c) suma += Valor(c, columna);
+        EXPECT_NEAR(suma / 4, MediaPspp(nombre), 0.005) << nombre;
+    }
+    EXPECT_EQ(Valor(1, 1), 0);
+    EXPECT_EQ(Valor(3, 1), 12);
+    EXPECT_EQ(Valor(1, 3), 0);
+    EXPECT_EQ(Valor(2, 7), 2);
+    EXPECT_EQ(Valor(3, 7), 2.5);
+    // The labelled zero: one category of its own, apart from 10.
+    EXPECT_EQ(Valor(1, 10), 100);
+    EXPECT_EQ(Valor(2, 10), 10);
+    EXPECT_EQ(CuentasTabla(10), CuentasPspp("escala"));
+    std::map<std::string, std::string> nota = CuentasPspp("nota");
+    EXPECT_EQ(CuentasTabla(7), (std::map<std::string, std::string>{{"Tres", nota.at("Tres")}}));
+}
+
+TEST_F(ProyectoSav, CaracteresEspecialesYLetrasAjenasAWindows1252) {
+    // A variable label and a value label that the structure text would read as
+    // syntax; letters that Windows-1252 lacks (written by PSPP as UTF-8).
+    Escribe("DATA LIST LIST /a (F1.0) b (F1.0) c (F1.0).\nBEGIN DATA\n1 1 1\nEND DATA.\n"
+            "VARIABLE LABELS a '¡Compra ya!' /b 'Llaves {x} & @Todo; fin_' /c X'C581C3B364C5BA'.\n"
+            "VALUE LABELS a 1 '¡Sí, claro!' /b 1 'Uno \\ dos' /c 1 X'C5BB79776965632053C588'.\n");
+    ImportaProyectoSav(s, sav, false);
+    ASSERT_EQ(ui.mensajes.size(), 1u);
+    EXPECT_EQ(ui.UltimoMensaje(), "La importación terminó con estos cambios:\n"
+              "Carácter que Windows-1252 no tiene, leído como su letra más cercana: U+017B por Z\n"
+              "Carácter que Windows-1252 no tiene, leído como su letra más cercana: U+0148 por n\n"
+              "Carácter que Windows-1252 no tiene, leído como su letra más cercana: U+0141 por L\n"
+              "Carácter que Windows-1252 no tiene, leído como su letra más cercana: U+017A por z");
+    EXPECT_EQ(s.Proyecto.Estructura.NombreColumna[1], "a");
+    // (The label macros leave blanks at the end of a text with escapes; every display trims them.)
+    EXPECT_EQ(RecortaDerecha(Etiqueta(1, 0)), "¡Compra ya!");
+    EXPECT_EQ(RecortaDerecha(Etiqueta(1, 1)), "¡Sí, claro!");
+    EXPECT_EQ(RecortaDerecha(Etiqueta(3, 0)), "Llaves {x} & @Todo; fin_");
+    EXPECT_EQ(RecortaDerecha(Etiqueta(3, 1)), "Uno \\ dos");
+    EXPECT_EQ(Etiqueta(5, 0), "Lódz");
+    EXPECT_EQ(Etiqueta(5, 1), "Zywiec Sn");
+}
+
+TEST_F(ProyectoSav, UnArchivoDanadoSeRehusaSinDejarElProyecto) {
+    Escribe("DATA LIST LIST /a (F2.0) b (A3).\nBEGIN DATA\n1 x\n2 y\n3 z\n4 w\nEND DATA.\n");
+    ASSERT_TRUE(prueba::AbreCopiaFixture(s, carpeta.Ruta(), "proyectos/ENCUE", "ENCUE")) << s.MensajeError;
+    const fs::path datos = s.Proyecto.CarpetaProyecto / "ENCUED.QDX";
+    const std::string antes = LeeTodo(datos);
+    const std::string bytes = LeeTodo(sav);
+    const fs::path cortado = carpeta.Ruta() / "cortado.sav", basura = carpeta.Ruta() / "basura.sav";
+    EscribeArchivo(cortado, bytes.substr(0, bytes.size() - 10));
+    EscribeArchivo(basura, "no es un archivo de datos");
+    for (const fs::path& f : {cortado, basura}) {
+        ui.mensajes.clear();
+        ImportaProyectoSav(s, f, false);
+        ASSERT_EQ(ui.mensajes.size(), 1u);
+        EXPECT_EQ(ui.UltimoMensaje(),
+                  "No se pudo leer el archivo SPSS " + TextoDeRuta(f) + ": no es un archivo SPSS o está dañado");
+        EXPECT_EQ(s.Proyecto.CodigoProyecto, "ENCUE");
+        EXPECT_EQ(s.Proyecto.NumCasos, 3);
+        EXPECT_EQ(LeeTodo(datos), antes);
+    }
+}
+
+TEST_F(ProyectoSav, UnArchivoMuyAnchoSeRehusaAntesDeEscribirNada) {
+    // 11,001 variables take 22,002 columns, but more statements than the structure compiler numbers.
+    std::string fila = "1";
+    for (int i = 1; i < 11001; ++i) fila += " 1";
+    Escribe("DATA LIST LIST /v1 TO v11001 (F1.0).\nBEGIN DATA\n" + fila + "\nEND DATA.\n");
+    ASSERT_TRUE(prueba::AbreCopiaFixture(s, carpeta.Ruta(), "proyectos/ENCUE", "ENCUE")) << s.MensajeError;
+    ImportaProyectoSav(s, sav, false);
+    ASSERT_EQ(ui.mensajes.size(), 1u);
+    EXPECT_EQ(ui.UltimoMensaje().rfind("La estructura del proyecto tendría ", 0), 0u) << ui.UltimoMensaje();
+    EXPECT_NE(ui.UltimoMensaje().find(" sentencias y no puede tener más de 32767"), std::string::npos);
+    EXPECT_EQ(s.Proyecto.CodigoProyecto, "ENCUE");
+    EXPECT_EQ(s.Proyecto.NumCasos, 3);
 }
 
 TEST_F(ProyectoSav, MasColumnasDeLasQueCabenSeRehusa) {
@@ -220,19 +346,32 @@ TEST_F(ProyectoSav, ReglaDeCodigos) {
     struct Caso {
         const char* valor;
         int ancho;
-        const char* codigo;
-        bool valido;
+        const char* codigo;   // "" when no code can hold a label on it
     };
     const Caso casos[] = {
-        {"0", 2, "00", true},   {"10", 2, "10", true}, {"5", 3, "5", true},    {"2.5", 3, "2.5", true},
-        {"0", 1, "0", true},    {"X", 1, "X", true},   {"M", 2, "M", true},    {"-1", 2, "-1", false},
-        {"0.5", 3, "0.5", false}, {"0", 4, "0000", false}, {"12345", 5, "12345", false}, {"Lima", 4, "Lima", false},
+        {"0", 2, "00"},  {"10", 2, "10"}, {"5", 3, "5"},   {"3.0", 2, "3"},     {"0", 1, "0"},  {"X", 1, "X"},
+        {"M", 2, "M"},    {"-1", 2, ""},   {"0.5", 3, ""},  {"0", 4, ""},        {"12345", 5, ""}, {"Lima", 4, ""},
+        {"9999", 4, "9999"},
     };
+    ValoresVariable ninguno;
     for (const Caso& c : casos) {
-        const std::string codigo = TextoCodigo(c.valor, c.ancho);
-        EXPECT_EQ(codigo, c.codigo) << c.valor;
-        EXPECT_EQ(VerificaCodigo(s, codigo, c.ancho).empty(), c.valido) << c.valor << " " << c.ancho;
+        std::string motivo = MotivoValorEtiqueta(c.valor, ninguno);
+        const std::string codigo = motivo.empty() ? CodigoEtiqueta(s, c.valor, c.ancho, motivo) : "";
+        EXPECT_EQ(codigo, c.codigo) << c.valor << " " << c.ancho;
+        EXPECT_EQ(motivo.empty(), !codigo.empty()) << c.valor;
     }
+    // Values with decimals round to codes that then hold no label, and make zero a number.
+    ValoresVariable conDecimales;
+    for (double x : {1.5, 2.0, 2.5, 3.25}) conDecimales.Agrega(x);
+    EXPECT_NE(MotivoValorEtiqueta("2", conDecimales), "");
+    EXPECT_NE(MotivoValorEtiqueta("3", conDecimales), "");
+    EXPECT_EQ(MotivoValorEtiqueta("4", conDecimales), "");
+    EXPECT_NE(MotivoValorEtiqueta("0", conDecimales), "");
+    // The field: zero as zeros only where a zero carries a label.
+    EXPECT_EQ(TextoCampo("0", 2, false), "0");
+    EXPECT_EQ(TextoCampo("0", 2, true), "00");
+    EXPECT_EQ(TextoCampo("0", 1, true), "0");
+    EXPECT_EQ(TextoCampo(" 2.5 ", 3, true), "2.5");
     EXPECT_EQ(TextoNumeroImportado(-0.0), "0");
     EXPECT_EQ(TextoNumeroImportado(12345678), "12345678");
     EXPECT_EQ(TextoNumeroImportado(0.25), "0.25");

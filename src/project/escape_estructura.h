@@ -1,0 +1,26 @@
+// The one escaping of free text (titles, labels, names) written into structure
+// text, shared by every writer of it, so that any Windows-1252 text reloads as
+// it was written.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace orva {
+
+// Every character that the preprocessor reads as syntax (";" a statement end,
+// "'" a generator list, "{" "}" a brace block, "&" a variable, "\" an escape,
+// "¡" a comment, a final "_" a continuation) and, in a title or label, the "@"
+// of the label macros goes in the escape code that the preprocessor itself
+// makes ("@a", the character code, a blank), which titles and labels turn back
+// on loading (and so does the character after an "@A", which the macros would
+// otherwise read as a code). A control character becomes a blank: a line break
+// would end the statement. A name (`titulo` false) keeps its "@": names are
+// not expanded.
+std::string EscapaTextoEstructura(std::string_view texto, bool titulo = true);
+
+// The text of a sheet cell in which the user wrote "\&", "\'" and "\;" for
+// those characters, as plain text (to be escaped again with EscapaTextoEstructura).
+std::string SinEscapesHoja(std::string_view texto);
+
+} // namespace orva
