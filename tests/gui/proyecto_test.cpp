@@ -227,8 +227,8 @@ private slots:
         // Cambiar versión: a version of two components is refused; a later one is written to the header.
         v.ui.textos = {"6.12", "7.0.0"};
         v.w.Accion("MNuOpcionesUtilCambiarVersion")->trigger();
-        QCOMPARE(v.ui.preguntasTexto.back(), std::string("Grabar versión"));
-        QCOMPARE(v.ui.defectosTexto.back(), std::string("6.12.48"));
+        QCOMPARE(v.ui.preguntasTexto, std::vector<std::string>{"Grabar versión"});
+        QCOMPARE(v.ui.defectosTexto, std::vector<std::string>{"6.12.48"});
         QCOMPARE(v.ui.UltimoMensaje(), std::string("Versión no permitida"));
         v.w.Accion("MNuOpcionesUtilCambiarVersion")->trigger();
         QCOMPARE(v.s.Proyecto.VersionProyecto, std::string("7.0.0"));
