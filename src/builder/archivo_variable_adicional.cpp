@@ -89,7 +89,14 @@ bool LeeVariableAdicional(std::string_view texto, DatosEje& eje, std::string& er
     for (size_t i = 1; i <= static_cast<size_t>(n); ++i) {
         r.Neje[i] = std::string(lineas[p++]);
         r.Feje[i] = std::string(lineas[p++]);
-        r.Meje[i] = ConjuntoCasos(lineas[p++]);
+        // Every mask covers the base's cases, one "1" or "0" each: any other
+        // would count cases that are not there or miss some that are.
+        const std::string_view mascara = lineas[p];
+        if (mascara.find_first_not_of("01") != std::string_view::npos ||
+            (i > 1 && mascara.size() != r.Meje[1].Largo()))
+            return falla("Máscara no válida");
+        r.Meje[i] = ConjuntoCasos(mascara);
+        ++p;
     }
 
     long long m = 0;

@@ -2,6 +2,7 @@
 
 #include "builder/lineas_tabla.h"
 #include "builder/variable_adicional.h"
+#include "builder/variable_editada.h"
 #include "platform/texto.h"
 #include "tables/eje.h"
 
@@ -24,7 +25,12 @@ DatosEje* Destino(Sesion& s, const std::string& eje) {
 void CargaAdicional(Sesion& s, const std::string& comando, const std::string& eje) {
     CargaVariableAdicional(s, Medio(comando, 6));
     if (!s.MensajeError.empty()) return;
-    if (eje == "X" || eje == "Y" || eje == "F") CopiarFE(s);
+    if (eje == "X" || eje == "Y" || eje == "F") {
+        CopiarFE(s);
+        // The elements grid shows EjeF: rows and marks of the list just replaced
+        // would point the element commands at elements that are gone.
+        MuestraVariableEditada(s);
+    }
     if (eje == "X") CopiarXF(s);
     if (eje == "Y") CopiarYF(s);
     if (eje == "A") CopiarAE(s);
@@ -34,9 +40,10 @@ void CargaAdicional(Sesion& s, const std::string& comando, const std::string& ej
 
 void CargaEje(Sesion& s, const std::string& comando, const std::string& eje) {
     const std::string inicio = Recorta(Mayusculas(Medio(comando, 1, 3)));
-    if (inicio == "YS," || inicio == "XS,") return CargaSuma(s, comando, eje);
     if (Mayusculas(Medio(comando, 1, 5)) == "Y@VAR") return CargaAdicional(s, comando, eje);
-    if (DatosEje* destino = Destino(s, eje)) GeneraEje(s, comando, *destino);
+    if (inicio == "YS," || inicio == "XS,") CargaSuma(s, comando, eje);
+    else if (DatosEje* destino = Destino(s, eje)) GeneraEje(s, comando, *destino);
+    if (eje == "F") MuestraVariableEditada(s);
 }
 
 } // namespace orva

@@ -12,7 +12,8 @@ namespace orva {
 // Loads `comando` into the list named by `eje` ("X", "Y", "F", "E" or "A",
 // upper case; any other letter loads nothing). "XS," and "YS," in front (any
 // case) make a sum, "Y@VAR" an additional variable; every other command, the
-// empty one included, goes through the axis compiler. Neither counts nor shows.
+// empty one included, goes through the axis compiler. Counts nothing; a list
+// that replaces EjeF is drawn again in the elements grid.
 void CargaEje(Sesion& s, const std::string& comando, const std::string& eje);
 
 // Whole-list copies: the first letter after "Copiar" names the destination,

@@ -72,13 +72,9 @@ void PortapapelesCon(Sesion& s, const std::string& etiqueta, const std::string& 
     e.Weje = Matriz<float>{};
 }
 
-// Union and intersection refuse what would move the base away from element 1.
+// Union, intersection and complement take their operands from row 1 on: a mark
+// on the base is no operand. With none at all there is nothing to join.
 bool OperandosValidos(Sesion& s) {
-    const auto& filas = s.Constructor.FilasElementos;
-    if (!filas.empty() && filas[0].Marcada) {
-        s.UI->Mensaje("No se puede operar sobre el elemento base", Botones::Aceptar, Icono::Informacion);
-        return false;
-    }
     if (ElementosMarcados(s).empty() || s.Constructor.EjeF.Elementos() < 1) {
         s.UI->Mensaje("Seleccione los elementos sobre los que quiere operar", Botones::Aceptar, Icono::Informacion);
         return false;
@@ -214,7 +210,7 @@ void MnuElementosFiltrarGrupo_Click(Sesion& s) {
     EstadoConstructor& k = s.Constructor;
     int32_t b = 0, c = 0;
     bool terminado = false;
-    for (size_t r = 0; r < k.FilasElementos.size(); ++r) {
+    for (size_t r = 0; r < static_cast<size_t>(FilasDeElementos(s)); ++r) {
         const auto i = static_cast<int32_t>(r) + 1;
         if (k.FilasElementos[r].Marcada) {
             if (terminado) {
@@ -344,7 +340,7 @@ bool MnuElementosOperaciones_Click(Sesion& s) {
     EstadoConstructor& k = s.Constructor;
     const DatosEje& F = k.EjeF;
     bool alguna = false;
-    for (size_t r = 0; r < k.FilasElementos.size(); ++r) {
+    for (size_t r = 0; r < static_cast<size_t>(FilasDeElementos(s)); ++r) {
         if (!k.FilasElementos[r].Marcada) continue;
         alguna = true;
         const auto i = static_cast<int32_t>(r) + 1;

@@ -10,9 +10,9 @@
 
 namespace orva {
 
-// Union (1) or intersection (2) of the marked elements: a net put in the place
-// of the first of them. False, with a message, when no element is marked or the
-// base is: the base stays element 1.
+// Union (1) or intersection (2) of the marked elements after the base: a net
+// put in the place of the first of them. False, with a message, when none is
+// marked: the base stays element 1.
 bool Boole(Sesion& s, int Index);
 
 // The marked elements (after the base) into the clipboard: 1 copy, 2 cut

@@ -11,6 +11,7 @@
 
 #include "builder/visor_etiquetas.h"
 #include "mainwindow/frmEditor.h"
+#include "platform/qt_teclas.h"
 #include "platform/qt_texto.h"
 #include "platform/texto.h"
 #include "sesion/sesion.h"
@@ -80,9 +81,11 @@ frmMostrarEtiquetas::frmMostrarEtiquetas(Sesion& s, QWidget* padre) : QWidget(pa
     connect(Image1, &QSplitter::splitterMoved, this, [this](int x) {
         if (width() > 0) Separador = static_cast<double>(x) / width();
     });
-    // The window's keys reach it whatever pane has the focus (and before the main window's).
+    // The window's keys reach it whatever pane has the focus, and none of the
+    // main window's menu keys runs from it.
     for (QWidget* w : {static_cast<QWidget*>(List1), static_cast<QWidget*>(RText1), static_cast<QWidget*>(this)})
         w->installEventFilter(this);
+    TeclasPropias(this);
     hide();
 }
 
@@ -151,14 +154,9 @@ void frmMostrarEtiquetas::BuscaDesde(bool seguir) {
     // The pane that holds the focus of this window (also while another window is active).
     const QWidget* foco = window()->focusWidget();
     if (foco == RText1) {
-        QTextCursor desde = RText1->textCursor();
-        if (seguir && !desde.atEnd()) desde.setPosition(desde.position() + 1);
-        const QTextCursor hallado = RText1->document()->find(ACadenaQt(Buscar), desde.position());
-        if (hallado.isNull()) {
-            s_.UI->Mensaje("Palabra no encontrada");
-            return;
-        }
-        RText1->setTextCursor(hallado);
+        // From the caret, the start of the selection (one further for Seguir), as the text viewer does.
+        const long desde = RText1->textCursor().selectionStart() + (seguir ? 1 : 0);
+        if (BuscaEnCajaTexto(RText1, Buscar, desde) < 0) s_.UI->Mensaje("Palabra no encontrada");
     } else if (foco == List1) {
         std::vector<std::string> lineas;
         for (int i = 0; i < List1->count(); ++i) lineas.push_back(DeCadenaQt(List1->item(i)->text()));

@@ -125,7 +125,7 @@ void Fg4_MouseUp(Sesion& s, int32_t desde, int32_t hasta, int modificadores) {
 void Fg4_SelChange(Sesion& s) {
     const EstadoConstructor& k = s.Constructor;
     const int32_t i = k.FilaElementoActual + 1;
-    PanelFila(s, i >= 1 && i <= k.EjeF.Elementos() ? k.FilasElementos[U(i - 1)].Texto : std::string());
+    PanelFila(s, i >= 1 && i <= FilasDeElementos(s) ? k.FilasElementos[U(i - 1)].Texto : std::string());
 }
 
 void Fg5_SelChange(Sesion& s, int32_t desde, int32_t hasta) {

@@ -29,11 +29,15 @@ bool PoseeFilaNumerica(const DatosEje& eje, int32_t i) {
     return false;
 }
 
+int32_t FilasDeElementos(const Sesion& s) {
+    return std::min(static_cast<int32_t>(s.Constructor.FilasElementos.size()), s.Constructor.EjeF.Elementos());
+}
+
 std::vector<int32_t> ElementosMarcados(const Sesion& s, int32_t desde) {
     std::vector<int32_t> marcados;
     const auto& filas = s.Constructor.FilasElementos;
-    for (size_t r = static_cast<size_t>(std::max(0, desde)); r < filas.size(); ++r)
-        if (filas[r].Marcada) marcados.push_back(static_cast<int32_t>(r) + 1);
+    for (int32_t r = std::max(0, desde); r < FilasDeElementos(s); ++r)
+        if (filas[static_cast<size_t>(r)].Marcada) marcados.push_back(r + 1);
     return marcados;
 }
 

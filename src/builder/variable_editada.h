@@ -32,6 +32,10 @@ void RecuentaTabla(Sesion& s);
 // True when some numeric row of the list belongs to element i.
 bool PoseeFilaNumerica(const DatosEje& eje, int32_t i);
 
+// The rows of Fg4 that stand for an element of EjeF: a row past the last
+// element is never read as one.
+int32_t FilasDeElementos(const Sesion& s);
+
 // The elements (row + 1) of the marked rows of Fg4 from row `desde`, in grid order.
 std::vector<int32_t> ElementosMarcados(const Sesion& s, int32_t desde = 1);
 

@@ -45,6 +45,8 @@ void form1::Form_Resize() {
 
     EntradaDisposicion e = EntradaDesdeCliente(centro_->width(), centro_->height(),
                                                statusBar()->isVisible() ? statusBar()->height() : 0);
+    // The window's real size: a project open puts the divider at half its width.
+    v.Width = e.Ancho;
     e.MostrarBotones = botones;
     e.Proceso = v.ProcesoActual;
     e.TemasVisibles = v.TemasVisibles;

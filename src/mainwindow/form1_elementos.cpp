@@ -204,9 +204,16 @@ void form1::ConectaElementos() {
         return true;
     }));
     Fg4_->installEventFilter(new FiltroEventos(Fg4_, [this](QEvent* e) {
-        if (e->type() != QEvent::KeyPress) return false;
+        if (e->type() != QEvent::KeyPress && e->type() != QEvent::ShortcutOverride) return false;
         auto* k = static_cast<QKeyEvent*>(e);
         const int codigo = CodigoTecla(k->key());
+        // The grid's own keys come before the menus' (F2 renames here, it does
+        // not open Mostrar Estructura).
+        if (e->type() == QEvent::ShortcutOverride) {
+            if (codigo == 0) return false;
+            e->accept();
+            return true;
+        }
         if (codigo == 0 || ProcesoOcupado()) return false;
         sesion_.Constructor.FilaElementoActual = std::max(0, Fg4_->currentRow());
         if (!Fg4_KeyDown(sesion_, codigo, Modificadores(k->modifiers()))) return false;

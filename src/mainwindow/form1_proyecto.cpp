@@ -1,6 +1,6 @@
 // The main window's commands on the project as a whole: the PROYECTO menu (its
 // refresh, Local, Nuevo, Guardar Como), the MÓDULO items of the structure,
-// Listas de Variables, Restaurar Parámetros and the choice
+// Listas de Variables, the version items of UTILITARIOS, Restaurar Parámetros and the choice
 // of the outside programs. The dialogs are shown here; the work is the core's.
 #include <QAction>
 #include <QDir>
@@ -12,6 +12,7 @@
 #include "project/Form2.h"
 #include "project/frmGuardarProyecto.h"
 #include "project/frmMostrarListas.h"
+#include "project/version.h"
 #include "sesion/sesion.h"
 
 namespace orva {
@@ -31,6 +32,8 @@ void form1::ConectaProyecto() {
     conecta("MnuVariablesListas", [this] { MnuVariablesListas_Click(); });
     conecta("MnuModuloMostrarEstructura", [this] { MnuModuloMostrarEstructura_Click(); });
     conecta("MnuAyudaRestaurarParametros", [this] { MnuAyudaRestaurarParametros(sesion_); });
+    conecta("MNuOpcionesUtilCambiarVersion", [this] { CambiaVersionProyecto(sesion_); });
+    conecta("MNuOpcionesUtilMostrarVersion", [this] { MuestraSellosVersion(sesion_); });
     conecta("MnuOpcionesAplicacionesEditor", [this] {
         EligeAplicacionExterna(sesion_, "Orvawin_EditorTextoExterno", "Seleccione el editor de texto que desea utilizar");
     });

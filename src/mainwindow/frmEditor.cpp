@@ -16,6 +16,7 @@
 #include "mainwindow/geometria.h"
 #include "mainwindow/visor.h"
 #include "platform/qt_colores.h"
+#include "platform/qt_teclas.h"
 #include "platform/qt_texto.h"
 #include "platform/texto.h"
 #include "sesion/sesion.h"
@@ -63,6 +64,7 @@ frmEditor::frmEditor(Sesion& s, QWidget* dueno)
     RText1_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     RText1_->setLineWrapMode(QTextEdit::NoWrap);
     RText1_->installEventFilter(this);
+    TeclasPropias(this);
     PonFondo(RText1_, QColorDeWindows(sesion_.Ventana.ColorTitulo));
     capa->addWidget(RText1_);
     setCentralWidget(centro);
@@ -112,25 +114,9 @@ void frmEditor::PonTexto(const std::string& texto) {
 
 std::string frmEditor::Texto() const { return ACrLf(DeCadenaQt(RText1_->toPlainText())); }
 
-long frmEditor::Busca(const std::string& buscado, long desde) {
-    const long p = BuscaSinMayusculasDesde(DeCadenaQt(RText1_->toPlainText()), buscado, desde);
-    if (p >= 0) {
-        // The end first and then the match, so that the view scrolls to show the match.
-        PonSeleccion(p + static_cast<long>(buscado.size()), 0);
-        PonSeleccion(p, static_cast<long>(buscado.size()));
-    }
-    return p;
-}
+long frmEditor::Busca(const std::string& buscado, long desde) { return BuscaEnCajaTexto(RText1_, buscado, desde); }
 
-void frmEditor::PonSeleccion(long inicio, long largo) {
-    QTextCursor c = RText1_->textCursor();
-    const int fin = RText1_->document()->characterCount() - 1;
-    const int a = std::clamp(static_cast<int>(inicio), 0, fin);
-    c.setPosition(a);
-    c.setPosition(std::clamp(static_cast<int>(inicio + largo), a, fin), QTextCursor::KeepAnchor);
-    RText1_->setTextCursor(c);
-    RText1_->ensureCursorVisible();
-}
+void frmEditor::PonSeleccion(long inicio, long largo) { SeleccionaEnCajaTexto(RText1_, inicio, largo); }
 
 long frmEditor::SelStart() const { return RText1_->textCursor().selectionStart(); }
 
@@ -185,28 +171,43 @@ void frmEditor::closeEvent(QCloseEvent* e) {
 
 bool frmEditor::eventFilter(QObject* objeto, QEvent* e) {
     if (objeto == RText1_) {
-        // Ctrl+B and Ctrl+S are the main window's word search too: in the viewer
-        // its own Buscar runs, whichever window Qt finds the keys in first.
-        auto* k = static_cast<QKeyEvent*>(e);
-        const bool buscar = (e->type() == QEvent::ShortcutOverride || e->type() == QEvent::KeyPress) &&
-                            k->modifiers() == Qt::ControlModifier && (k->key() == Qt::Key_B || k->key() == Qt::Key_S);
-        if (buscar && e->type() == QEvent::ShortcutOverride) {
-            e->accept();
-            return true;
-        }
-        if (buscar) {
-            if (k->key() == Qt::Key_B) MnuBuscarComenzar_Click();
-            else MnuBuscarSeguir_Click();
-            return true;
-        }
-        if (e->type() == QEvent::KeyPress && k->key() == Qt::Key_Escape) {
-            close();
-            return true;
+        if (e->type() == QEvent::KeyPress) {
+            // The keys are the viewer's own (TeclasPropias): Ctrl+B and Ctrl+S run its Buscar.
+            const auto* k = static_cast<QKeyEvent*>(e);
+            if (k->modifiers() == Qt::ControlModifier && (k->key() == Qt::Key_B || k->key() == Qt::Key_S)) {
+                if (k->key() == Qt::Key_B) MnuBuscarComenzar_Click();
+                else MnuBuscarSeguir_Click();
+                return true;
+            }
+            if (k->key() == Qt::Key_Escape) {
+                close();
+                return true;
+            }
         }
         if (e->type() == QEvent::FocusIn) PonFondo(RText1_, Qt::white);
         if (e->type() == QEvent::FocusOut) PonFondo(RText1_, QColorDeWindows(sesion_.Ventana.ColorTitulo));
     }
     return QMainWindow::eventFilter(objeto, e);
+}
+
+void SeleccionaEnCajaTexto(QTextEdit* caja, long inicio, long largo) {
+    QTextCursor c = caja->textCursor();
+    const int fin = caja->document()->characterCount() - 1;
+    const int a = std::clamp(static_cast<int>(inicio), 0, fin);
+    c.setPosition(a);
+    c.setPosition(std::clamp(static_cast<int>(inicio + largo), a, fin), QTextCursor::KeepAnchor);
+    caja->setTextCursor(c);
+    caja->ensureCursorVisible();
+}
+
+long BuscaEnCajaTexto(QTextEdit* caja, const std::string& buscado, long desde) {
+    const long p = BuscaSinMayusculasDesde(DeCadenaQt(caja->toPlainText()), buscado, desde);
+    if (p >= 0) {
+        // The end first and then the match, so that the view scrolls to show the match.
+        SeleccionaEnCajaTexto(caja, p + static_cast<long>(buscado.size()), 0);
+        SeleccionaEnCajaTexto(caja, p, static_cast<long>(buscado.size()));
+    }
+    return p;
 }
 
 bool MuestraTextoEnEditor(Sesion& s, int16_t modal, const std::string& texto, const std::string& titulo,

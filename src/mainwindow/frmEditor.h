@@ -63,6 +63,14 @@ private:
     bool cerrado_ = false;
 };
 
+// The search of the program's read-only text boxes (this viewer's, the labels
+// viewer's description): finds `buscado` ignoring case from position `desde`
+// (each line end one character), selects it and scrolls to it; its position, or
+// -1 with nothing changed.
+long BuscaEnCajaTexto(QTextEdit* caja, const std::string& buscado, long desde);
+// Selects `largo` characters from `inicio`, both kept inside the text, and scrolls to them.
+void SeleccionaEnCajaTexto(QTextEdit* caja, long inicio, long largo);
+
 // Writes the text (and a CR LF) to <CarpetaTrabajo>/<titulo>.txt and shows that
 // file in the viewer without wrapping, captioned with the title, owned by
 // `dueno`; modal 1 returns when the viewer closes. A file that cannot be written

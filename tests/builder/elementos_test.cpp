@@ -33,12 +33,18 @@ TEST_F(Elementos, UnionInterseccionYComplemento) {
         {MnuElementosIntersectar_Click, {3}, " [ B ] ", "01100"},
         {MnuElementosNegar_Click, {3}, "No [ B ] ", "10011"},
         {MnuElementosNegar_Click, {2, 3}, "No [ [ A ]  y/o  [ B ] ]", "00011"},
+        // A mark on the base (Shift+Ctrl+Down marks every row) is no operand.
+        {MnuElementosIntersectar_Click, {0, 3}, " [ B ] ", "01100"},
+        {MnuElementosUnir_Click, {0, 2, 3}, " [ A ]  y/o  [ B ] ", "11100"},
     };
     for (const Caso& c : casos) {
         Cinco();
         Marca(c.filas);
         c.orden(s);
-        const int primero = *c.filas.begin() + 1;
+        // The net stands in the place of the first marked element after the base.
+        int primero = 0;
+        for (int f : c.filas)
+            if (primero == 0 && f >= 1) primero = f + 1;
         ASSERT_EQ(F().Elementos(), 7) << c.etiqueta;
         EXPECT_EQ(F().Neje[static_cast<size_t>(primero)], c.etiqueta);
         EXPECT_EQ(F().Feje[static_cast<size_t>(primero)], "N");
@@ -60,7 +66,7 @@ TEST_F(Elementos, SinSeleccionOConLaBaseSeRehusa) {
     };
     const Caso casos[] = {
         {MnuElementosUnir_Click, {}, "Seleccione los elementos sobre los que quiere operar"},
-        {MnuElementosIntersectar_Click, {0, 2}, "No se puede operar sobre el elemento base"},
+        {MnuElementosIntersectar_Click, {0}, "Seleccione los elementos sobre los que quiere operar"},
         {MnuElementosNegar_Click, {}, "Seleccione los elementos sobre los que quiere operar"},
         {MnuElementosFiltrarGrupo_Click, {}, "Seleccione los elementos sobre los que quiere operar"},
         {MnuElementosFiltrarGrupo_Click, {0, 1}, "No se puede operar sobre el elemento base"},
@@ -76,6 +82,35 @@ TEST_F(Elementos, SinSeleccionOConLaBaseSeRehusa) {
         EXPECT_EQ(F(), antes) << c.mensaje;
         EXPECT_EQ(s.MensajeError, "");
     }
+}
+
+TEST_F(Elementos, LasFilasSinElementoNoSonOperandos) {
+    // Rows and marks left from a longer list: no command reads an element past
+    // the last one.
+    Cinco();
+    Marca({4, 5});
+    DatosEje& f = s.Constructor.EjeF;
+    f.Neje.resize(4);
+    f.Feje.resize(4);
+    f.Meje.resize(4);
+    const DatosEje antes = F();
+    for (void (*orden)(Sesion&) : {MnuElementosUnir_Click, MnuElementosIntersectar_Click, MnuElementosNegar_Click,
+                                   MnuElementosFiltrarGrupo_Click}) {
+        ui.mensajes.clear();
+        orden(s);
+        EXPECT_EQ(ui.UltimoMensaje(), "Seleccione los elementos sobre los que quiere operar");
+        EXPECT_EQ(F(), antes);
+    }
+    // And a grid shorter than the list: the current row past the grid's last
+    // shows nothing in the status bar.
+    Cinco();
+    f.Neje.push_back("E");
+    f.Feje.push_back("5");
+    f.Meje.push_back("00000");
+    s.Constructor.FilaElementoActual = 6;
+    ui.paneles[2] = "antes";
+    Fg4_SelChange(s);
+    EXPECT_EQ(ui.paneles[2], "");
 }
 
 TEST_F(Elementos, ComprobacionDeOperaciones) {

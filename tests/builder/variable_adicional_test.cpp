@@ -90,6 +90,10 @@ TEST(ArchivoVariableAdicional, UnArchivoDanadoSeRechazaSinTocarLaLista) {
         "P\r\n-3\r\n",                           // a negative count
         "P\r\n2\r\nA\r\n+\r\n11\r\nB\r\n",       // fewer element lines than announced
         "P\r\n99999999999999999999\r\n",         // a count past any number
+        "P\r\n2\r\nA\r\n+\r\n11\r\nB\r\n\r\n0\r\n0\r\n",   // a mask shorter than the base
+        "P\r\n2\r\nA\r\n+\r\n11\r\nB\r\n\r\n011\r\n0\r\n", // a mask longer than the base
+        "P\r\n2\r\nA\r\n+\r\n11\r\nB\r\n\r\n0x\r\n0\r\n",  // a mask of other characters
+        "P\r\n2\r\nA\r\n+\r\n1x\r\nB\r\n\r\n01\r\n0\r\n",  // a base mask of other characters
     };
     for (const char* c : casos) {
         DatosEje e;

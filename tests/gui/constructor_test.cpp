@@ -1,13 +1,15 @@
 // The table builder in the main window over the fixture project ENCUE: a
 // navigation variable clicked into the elements grid Fg4, two of its elements
 // marked with Ctrl+click and joined, the net sent to axis X, and the new counts
-// read in Fg3; then a filter by double click and the marks of Fg5.
+// read in Fg3; then a filter by double click and the marks of Fg5. Additional
+// variables loaded into an axis redraw the elements grid; the grid's keys.
 #include <QtTest/QtTest>
 
 #include <QAction>
 #include <QPlainTextEdit>
 #include <QTableWidget>
 
+#include "builder/variable_adicional.h"
 #include "mainwindow/procesos.h"
 #include "platform/qt_texto.h"
 #include "sesion/sesion.h"
@@ -15,6 +17,7 @@
 
 using namespace Qt::StringLiterals;
 using namespace orva;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -35,6 +38,26 @@ struct Ventana : prueba::VentanaConProyecto<> {
         const QPoint p = g->visualItemRect(g->item(fila, 0)).center();
         if (doble) QTest::mouseDClick(g->viewport(), Qt::LeftButton, m, p);
         else QTest::mouseClick(g->viewport(), Qt::LeftButton, m, p);
+    }
+    QStringList Columna(QTableWidget* g) {
+        QStringList l;
+        for (int r = 0; r < g->rowCount(); ++r) l << (g->item(r, 0) ? g->item(r, 0)->text() : QString());
+        return l;
+    }
+    // Navegación over a Tablas box with sex as X and a question as Y.
+    void Navega() {
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        qobject_cast<QPlainTextEdit*>(w.TextBox(1))->setPlainText(u"!Datos generales\nXN 1\n!Opiniones\nYN 10\n"_s);
+        w.Accion("MnuModuloNavegar")->trigger();
+        QCOMPARE(s.Ventana.ProcesoActual, int16_t(ProcesoNavegacion));
+    }
+    // Sex into the elements grid from its navigation row: the base, the title,
+    // a hidden element without label, the two categories.
+    void EditaSexo() {
+        Pulsa(Grilla("Fg5"), Busca(Grilla("Fg5"), u"XN 1"_s, 1));
+        w.Accion("MnuVariablesEditarNuevo")->trigger();
+        QCOMPARE(Columna(Grilla("Fg4")), (QStringList{u"TOTAL"_s, u"Sexo"_s, QString(), u"Hombre"_s, u"Mujer"_s}));
     }
 };
 
@@ -137,6 +160,89 @@ private slots:
         QTest::keyClick(fg6, Qt::Key_Return);
         QVERIFY(fg5->isVisible());
         QCOMPARE(v.s.Ventana.TemasVisibles, int16_t(0));
+    }
+
+    void unaVariableAdicionalEnUnEjeSeMuestraEnLosElementos() {
+        Ventana v;
+        QVERIFY(v.cargada);
+        // Two files of the project beside it: a variable of two elements over
+        // the project's cases, and one whose second mask is a case short.
+        const std::string base(static_cast<size_t>(v.s.Proyecto.NumCasos), '1');
+        DatosEje primero;
+        primero.Peje = ",o 0,im 0";
+        primero.Neje = {"", "TOTAL", "Primero"};
+        primero.Feje = {"", "+", "1"};
+        primero.Meje = std::vector<std::string>{"", base, "1" + std::string(base.size() - 1, '0')};
+        const fs::path carpeta = v.s.Proyecto.CarpetaProyecto;
+        QCOMPARE(GrabaVariableAdicional(ArchivoVariableAdicional(carpeta, "ENCUE", "PRIMERO"), primero), std::string());
+        DatosEje rota = primero;
+        rota.Meje[2] = std::string(base.size() - 1, '1');
+        QCOMPARE(GrabaVariableAdicional(ArchivoVariableAdicional(carpeta, "ENCUE", "ROTA"), rota), std::string());
+        v.Navega();
+        QTableWidget* fg4 = v.Grilla("Fg4");
+        QTableWidget* fg5 = v.Grilla("Fg5");
+        const int adicional = v.Busca(fg5, u"PRIMERO"_s), danada = v.Busca(fg5, u"ROTA"_s);
+        QVERIFY(adicional > 0 && danada > 0);
+
+        // A double click loads it into Y; Variables > Eje X into X. Either way it
+        // becomes the edited variable, drawn afresh: no row or mark of the list
+        // it replaced is left for Unión to read.
+        for (const char* eje : {"Y", "X"}) {
+            v.EditaSexo();
+            QCOMPARE(v.s.Constructor.EjeF.Meje[1].Largo(), base.size());
+            v.Pulsa(fg4, 3, Qt::ControlModifier);
+            v.Pulsa(fg4, 4, Qt::ControlModifier);
+            QVERIFY(v.w.FilaMarcada(4, 4));
+            if (std::string(eje) == "Y") {
+                v.Pulsa(fg5, adicional, Qt::NoModifier, true);
+            } else {
+                v.Pulsa(fg5, adicional);
+                v.w.Accion("MnuVariablesEjeX")->trigger();
+            }
+            const DatosEje& cargado = std::string(eje) == "Y" ? v.s.Constructor.EjeY : v.s.Constructor.EjeX;
+            QCOMPARE(cargado.Neje, primero.Neje);
+            QCOMPARE(v.Columna(fg4), (QStringList{u"TOTAL"_s, u"Primero"_s}));
+            QVERIFY(!v.w.FilaMarcada(4, 1));
+            v.ui.mensajes.clear();
+            v.w.Accion("MnuElementosOperacionesUnion")->trigger();
+            QCOMPARE(v.ui.UltimoMensaje(), std::string("Seleccione los elementos sobre los que quiere operar"));
+            QCOMPARE(v.s.Constructor.EjeF.Neje, primero.Neje);
+        }
+
+        // A file whose masks do not cover the base's cases is refused as damaged.
+        const DatosEje y = v.s.Constructor.EjeY;
+        v.ui.mensajes.clear();
+        v.Pulsa(fg5, danada, Qt::NoModifier, true);
+        QVERIFY2(v.ui.UltimoMensaje().find("dañado") != std::string::npos, v.ui.UltimoMensaje().c_str());
+        QCOMPARE(v.s.Constructor.EjeY, y);
+    }
+
+    void lasTeclasDeLosElementos() {
+        Ventana v;
+        QVERIFY(v.cargada);
+        v.Navega();
+        v.EditaSexo();
+        QTableWidget* fg4 = v.Grilla("Fg4");
+
+        // Shift+Ctrl+Down marks every row, the base too; Unión joins the
+        // elements after the base and leaves the base first.
+        v.Pulsa(fg4, 1);
+        QTest::keyClick(fg4, Qt::Key_Down, Qt::ShiftModifier | Qt::ControlModifier);
+        QVERIFY(v.w.FilaMarcada(4, 0) && v.w.FilaMarcada(4, 2));
+        v.ui.mensajes.clear();
+        v.w.Accion("MnuElementosOperacionesUnion")->trigger();
+        QCOMPARE(v.ui.UltimoMensaje(), std::string());
+        QCOMPARE(v.Columna(fg4), (QStringList{u"TOTAL"_s, u" [ Sexo ]  y/o  [  ]  y/o  [ Hombre ]  y/o  [ Mujer ] "_s,
+                                              u"Sexo"_s, QString(), u"Hombre"_s, u"Mujer"_s}));
+
+        // F2 renames the current element (Mostrar Estructura stays shut).
+        v.Pulsa(fg4, 4);
+        v.ui.textos = {"Varones"};
+        QTest::keyClick(fg4, Qt::Key_F2);
+        QCOMPARE(v.ui.preguntasTexto, std::vector<std::string>{"Ingrese nuevo nombre"});
+        QCOMPARE(fg4->item(4, 0)->text(), u"Varones"_s);
+        auto* etiquetas = v.w.findChild<QWidget*>(u"frmMostrarEtiquetas"_s);
+        QVERIFY(!etiquetas || !etiquetas->isVisible());
     }
 };
 

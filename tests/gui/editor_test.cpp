@@ -4,6 +4,7 @@
 #include <QtTest/QtTest>
 
 #include <QAction>
+#include <QClipboard>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTableWidget>
@@ -157,6 +158,45 @@ private slots:
         QTimer::singleShot(0, e, [e] { e->close(); });
         QVERIFY(MuestraTextoEnEditor(v.s, 1, "modal", "Modal", &v.w));
         QVERIFY(!frmEditor::Abierto(v.s));
+    }
+
+    void lasTeclasDeEdicionActuanEnElVisor() {
+        Ventana v;
+        QVERIFY(v.cargada && v.activa);
+        v.w.Accion("MnuSintaxisAutosintaxis")->trigger();
+        frmEditor* e = v.Visor();
+        QVERIFY(e);
+        const QString texto = e->RText1()->toPlainText();
+        // The main window's items on these keys are live: without the viewer they would run.
+        QList<QSignalSpy*> espias;
+        for (const char* nombre : {"MnuTablaConfigurarSoloAbsolutos", "MnuSintaxisPrecompilado", "MnuArchivoAbrir"}) {
+            QAction* a = v.w.Accion(nombre);
+            QVERIFY2(a && a->isEnabled(), nombre);
+            espias << new QSignalSpy(a, &QAction::triggered);
+        }
+        // Shift+End selects the first line; Ctrl+C copies it.
+        QGuiApplication::clipboard()->clear();
+        Tecla(e->RText1(), Qt::Key_End, Qt::ShiftModifier);
+        Tecla(e->RText1(), Qt::Key_C);
+        QCOMPARE(QGuiApplication::clipboard()->text(), u" y   1"_s);
+        // Ctrl+I leaves the text; Ctrl+A selects all of it.
+        Tecla(e->RText1(), Qt::Key_I);
+        QCOMPARE(e->RText1()->toPlainText(), texto);
+        QCOMPARE(e->windowTitle(), u"Autosintaxis"_s);
+        Tecla(e->RText1(), Qt::Key_A);
+        QCOMPARE(e->SelStart(), 0L);
+        QCOMPARE(e->SelLength(), static_cast<long>(texto.size()));
+        for (QSignalSpy* espia : espias) QCOMPARE(espia->count(), 0);
+        QVERIFY(v.ui.selectores.empty());
+        qDeleteAll(espias);
+
+        // A palette change on the text (as the focus gives it) passes through the viewer's keys.
+        QPalette paleta = e->RText1()->palette();
+        paleta.setColor(QPalette::Base, Qt::yellow);
+        e->RText1()->setPalette(paleta);
+        v.w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&v.w));
+        QCOMPARE(e->RText1()->toPlainText(), texto);
     }
 
     void palabraEnUnaCajaConVariasLineas() {

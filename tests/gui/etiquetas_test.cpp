@@ -4,6 +4,7 @@
 #include <QtTest/QtTest>
 
 #include <QAction>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -103,6 +104,50 @@ private slots:
         v.w.Accion("MnuModuloMostrarEstructura")->trigger();
         QCOMPARE(v.ui.UltimoMensaje(), std::string("Opción disponible sólo con ventana maximizada"));
         QVERIFY(!e->isVisible());
+    }
+
+    void elVisorTieneSusTeclasYBuscaDesdeElCursor() {
+        prueba::VentanaConProyecto<> v;
+        QVERIFY(v.cargada);
+        v.w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&v.w));
+        v.w.Accion("MnuModuloMostrarEstructura")->trigger();
+        frmMostrarEtiquetas* e = v.w.findChild<frmMostrarEtiquetas*>();
+        QVERIFY(e && e->isVisible());
+        const QRect r = e->List1->visualItemRect(e->List1->item(0));
+        QTest::mouseClick(e->List1->viewport(), Qt::LeftButton, {}, r.center());
+        QCOMPARE(e->Columna, int16_t(1));
+
+        // Ctrl+A and Ctrl+C act on the description: Archivo > Abrir does not run.
+        QAction* abrir = v.w.Accion("MnuArchivoAbrir");
+        QVERIFY(abrir->isEnabled());
+        QSignalSpy abiertos(abrir, &QAction::triggered);
+        e->RText1->setFocus();
+        const QString texto = e->RText1->toPlainText();
+        QTest::keyClick(e->RText1, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(e->RText1->textCursor().selectionEnd() - e->RText1->textCursor().selectionStart(),
+                 static_cast<int>(texto.size()));
+        QGuiApplication::clipboard()->clear();
+        QTest::keyClick(e->RText1, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), texto);
+        QCOMPARE(abiertos.count(), 0);
+        QVERIFY(v.ui.selectores.empty());
+
+        // Comenzar from the caret, the start of the selection: at the text's start
+        // the first match; Seguir one character further; Comenzar again the same.
+        QTest::keyClick(e->RText1, Qt::Key_Home, Qt::ControlModifier);
+        const int primera = static_cast<int>(texto.indexOf(u"o"_s, 0, Qt::CaseInsensitive));
+        const int segunda = static_cast<int>(texto.indexOf(u"o"_s, primera + 1, Qt::CaseInsensitive));
+        QVERIFY(primera >= 0 && segunda > primera);
+        v.ui.textos = {"o"};
+        QTest::keyClick(e->RText1, Qt::Key_B, Qt::ControlModifier);
+        QCOMPARE(e->RText1->textCursor().selectionStart(), primera);
+        QTest::keyClick(e->RText1, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(e->RText1->textCursor().selectionStart(), segunda);
+        v.ui.textos = {"o"};
+        QTest::keyClick(e->RText1, Qt::Key_B, Qt::ControlModifier);
+        QCOMPARE(e->RText1->textCursor().selectionStart(), segunda);
+        QCOMPARE(e->RText1->textCursor().selectedText(), texto.mid(segunda, 1));
     }
 
     void variablesAdicionalesGuardaYCarga() {

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QTableWidget>
 #include <QTimer>
 
 #include "comun/prueba.h"
@@ -194,6 +195,51 @@ private slots:
         bool edad = false;
         for (const FilaNavegacion& f : v.s.Tablas.Navegacion) edad = edad || f.Comando == "YN EDAD";
         QVERIFY(edad);
+    }
+
+    void abrirUnProyectoPoneElDivisorEnLaMitadDeLaVentana() {
+        prueba::VentanaConProyecto<> v;
+        QVERIFY(v.cargada);
+        // A window wider than the one the program assumes before it is shown.
+        v.w.showNormal();
+        v.w.setGeometry(0, 0, 1400, 700);
+        QCOMPARE(v.w.width(), 1400);
+        const fs::path otros = v.carpeta.Ruta() / "otros";
+        CopiaComo(otros, "MARCA", "Marcas de cerveza");
+        v.s.Proyecto.CarpetaLocal = otros;
+        v.s.Proyecto.CodigoLocal = "MARCA";
+        const bool visto = EnDialogo<Form2>(v, "MnuProyectoLocal", [&](Form2* f) {
+            f->List1->setFocus();
+            QTest::keyClick(f->List1, Qt::Key_Return);
+        });
+        QVERIFY(visto);
+        QCOMPARE(v.s.Proyecto.CodigoProyecto, std::string("MARCA"));
+        // The table grid fills the left pane, which ends at the middle of the window.
+        const QRect tabla = v.w.Grilla(3)->geometry();
+        QVERIFY(v.w.Grilla(3)->isVisible());
+        QVERIFY2(qAbs(tabla.right() - v.w.width() / 2) < v.w.width() / 20,
+                 qPrintable(QString::number(tabla.right()) + u" / "_s + QString::number(v.w.width())));
+    }
+
+    void lasVersionesDeUtilitarios() {
+        prueba::VentanaConProyecto<> v;
+        QVERIFY(v.cargada);
+        // Cambiar versión: a version of two components is refused; a later one is written to the header.
+        v.ui.textos = {"6.12", "7.0.0"};
+        v.w.Accion("MNuOpcionesUtilCambiarVersion")->trigger();
+        QCOMPARE(v.ui.preguntasTexto, std::vector<std::string>{"Grabar versión"});
+        QCOMPARE(v.ui.defectosTexto, std::vector<std::string>{"6.12.48"});
+        QCOMPARE(v.ui.UltimoMensaje(), std::string("Versión no permitida"));
+        v.w.Accion("MNuOpcionesUtilCambiarVersion")->trigger();
+        QCOMPARE(v.s.Proyecto.VersionProyecto, std::string("7.0.0"));
+        const std::string cabecera = prueba::LeeTodo(v.s.Proyecto.CarpetaProyecto / "ENCUET.QDX");
+        QCOMPARE(cabecera.substr(145, 30), std::string("Versión 7.0.0") + std::string(17, ' '));
+
+        // Mostrar versión: the two stamps of the open.
+        v.w.Accion("MNuOpcionesUtilMostrarVersion")->trigger();
+        QCOMPARE(v.ui.UltimoMensaje(), "Versión datos: " + std::to_string(v.s.Proyecto.SelloDatos) +
+                                           "\nVersión estructura: " + std::to_string(v.s.Proyecto.SelloEstructura));
+        QVERIFY(v.s.Proyecto.SelloDatos > 0);
     }
 };
 
