@@ -36,9 +36,12 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     void Text_Change();
+    // The caret at the end of the condition, or all of it selected, as the opener asked.
+    void ColocaCursor();
     // Runs a search; a failure of the files or of the condition is told, never thrown into Qt.
     bool Protege(const std::function<void()>& f);
 
@@ -48,6 +51,7 @@ private:
     QLineEdit* Text_ = nullptr;
     QPushButton *Buscar_ = nullptr, *Siguiente_ = nullptr, *Contar_ = nullptr, *Salir_ = nullptr;
     QLabel* Cuenta_ = nullptr;
+    bool seleccionaTodo_ = false;
 };
 
 } // namespace orva
