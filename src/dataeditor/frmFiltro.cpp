@@ -80,11 +80,13 @@ void frmFiltro::ColocaCursor() {
     }
 }
 
-void frmFiltro::showEvent(QShowEvent* e) {
-    QDialog::showEvent(e);
-    // Shown again, the dialog hands the box the focus as Tab would, and that selects all of
-    // its text: the identifier typed would replace the condition's beginning.
+void frmFiltro::Muestra() {
+    show();
+    // Shown again, the dialog hands the box that had the focus the focus as Tab would, and
+    // that selects all of its text: the identifier typed would replace the condition's start.
     ColocaCursor();
+    raise();
+    activateWindow();
 }
 
 void frmFiltro::Text_Change() {

@@ -28,6 +28,8 @@ public:
     // Prepares the dialog for its opener: the condition (caret at the end, or all
     // of it selected) and the count's label.
     void Prepara(int16_t guardaFiltro, const std::string& condicion, bool seleccionaTodo, const std::string& cuenta);
+    // Shows the dialog modeless, in front, with the condition as Prepara left it.
+    void Muestra();
 
     void Buscar_Click();      // "Ir al primero"
     void Siguiente_Click();   // "Mostrar todos"
@@ -36,7 +38,6 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
-    void showEvent(QShowEvent* e) override;
 
 private:
     void Text_Change();

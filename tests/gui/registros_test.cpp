@@ -154,14 +154,26 @@ private slots:
             QTest::keyClicks(texto, u"1 = 2"_s);
             QTest::keyClick(texto, Qt::Key_Escape);
         }
-        // Leaving the editor takes the dialog with it.
+        // Back to the editor while the dialog is open, and Esc there: the dialog leaves with the editor.
         v.Activa();
         QTest::keyClick(v.e, Qt::Key_F2);
         auto* f = v.e->findChild<frmFiltro*>();
         QVERIFY(f->isVisible());
-        v.e->Accion("MnuSalir")->trigger();
+        v.Activa();
+        QTest::keyClick(v.e, Qt::Key_Escape);
         QVERIFY(!v.e->isVisible());
         QVERIFY(!f->isVisible());
+        // F7 and F2 again: the box gets the focus back as it had it, and the condition still waits for the value.
+        v.w.activateWindow();
+        QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::focusWindow(), v.w.windowHandle(), 60000);
+        QTest::keyClick(&v.w, Qt::Key_F7);
+        v.Activa();
+        QTest::keyClick(v.e, Qt::Key_F2);
+        auto* texto = f->findChild<QLineEdit*>(u"Text"_s);
+        QVERIFY(f->isVisible());
+        QVERIFY(!texto->hasSelectedText());
+        QTest::keyClicks(texto, u"7"_s);
+        QCOMPARE(texto->text(), u"20 = 7"_s);
     }
 
     void buscarColumna() {
