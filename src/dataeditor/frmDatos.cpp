@@ -68,6 +68,11 @@ QLabel* Etiqueta(QWidget* padre, const QString& nombre) {
 // A pane's text with its highlighted stretch, the caret where the pane must scroll to.
 void PintaCaja(QTextEdit* caja, const QString& texto, const Resaltado& r, int cursor) {
     caja->setPlainText(texto);
+    // The new text takes the format at the caret, which the last highlight may have left
+    // bold and red: the whole text starts plain.
+    QTextCursor todo(caja->document());
+    todo.select(QTextCursor::Document);
+    todo.setCharFormat(QTextCharFormat());
     const int largo = static_cast<int>(texto.size());
     if (r.Inicio >= 0 && r.Inicio < largo) {
         QTextCursor c(caja->document());
@@ -255,10 +260,16 @@ void frmDatos::MnuSalir_Click() {
     bool sale = false;
     Protege([&] { sale = PuedeSalirDatos(sesion_); });
     if (!sale) return;
-    if (categorias_) categorias_->hide();
-    hide();
+    Oculta();
     emit volver(sesion_.Datos.MePadre);
     Protege([&] { TrasSalirDatos(sesion_); });
+}
+
+void frmDatos::Oculta() {
+    // The companion and the modeless dialogs (filter, help) act on this window: they go with it.
+    for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (w->isWindow()) w->hide();
+    hide();
 }
 
 void frmDatos::keyPressEvent(QKeyEvent* e) {
@@ -286,17 +297,17 @@ void frmDatos::moveEvent(QMoveEvent* e) {
 bool frmDatos::eventFilter(QObject* objeto, QEvent* e) {
     if (objeto != Image1_) return QMainWindow::eventFilter(objeto, e);
     EstadoDatos& d = sesion_.Datos;
-    auto* m = static_cast<QMouseEvent*>(e);
+    // Only the mouse cases carry a mouse event: the grip also gets polish, paint and palette events.
+    auto x = [e] { return static_cast<int>(static_cast<QMouseEvent*>(e)->position().x()); };
     switch (e->type()) {
     case QEvent::MouseButtonPress:
-        Picture1_->setGeometry(Image1_->x() + static_cast<int>(m->position().x()), Image1_->y(), Px(130),
-                               Image1_->height());
+        Picture1_->setGeometry(Image1_->x() + x(), Image1_->y(), Px(130), Image1_->height());
         Picture1_->show();
         Picture1_->raise();
         d.MeMueveSeparador = 1;
         return true;
     case QEvent::MouseMove:
-        if (d.MeMueveSeparador == 1) Picture1_->move(Image1_->x() + static_cast<int>(m->position().x()), Picture1_->y());
+        if (d.MeMueveSeparador == 1) Picture1_->move(Image1_->x() + x(), Picture1_->y());
         return true;
     case QEvent::MouseButtonRelease:
         if (d.MeMueveSeparador != 1) return true;

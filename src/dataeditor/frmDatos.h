@@ -68,6 +68,8 @@ private:
     void ConectaRegistros();
     void Pinta();
     void PintaMarcas();
+    // Leaves the screen with its companion and its modeless dialogs.
+    void Oculta();
     void ColocaCategorias();
 
     Sesion& sesion_;

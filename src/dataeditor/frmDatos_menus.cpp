@@ -158,11 +158,11 @@ void frmDatos::ConectaMenus() {
     });
 
     conecta("MnuEstructuraEditar", [this, &s] {
-        if (!s.Hooks.EditaEstructura) return;
+        // Coming back reloads the case.
+        if (!s.Hooks.EditaEstructura || CambiosNoGrabados(s)) return;
         s.EditorEstructura.MeBuscar = BuscaDeColumna(s, s.Datos.ColumnaActual);
         s.EditorEstructura.MePadre = 2;
-        if (categorias_) categorias_->hide();
-        hide();
+        Oculta();
         s.Hooks.EditaEstructura(s, 2);
     });
 

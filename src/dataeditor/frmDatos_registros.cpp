@@ -30,11 +30,6 @@ void frmDatos::ConectaRegistros() {
         if (!f) f = new frmFiltro(s, this);
         return f;
     };
-    auto muestraFiltro = [](frmFiltro* f) {
-        f->show();
-        f->raise();
-        f->activateWindow();
-    };
 
     conecta("MnuDatosCargar", [&s] { MnuDatosCargar(s); });
     conecta("MnuDatosGuardar", [&s] { MnuDatosGuardar(s); });
@@ -46,23 +41,23 @@ void frmDatos::ConectaRegistros() {
     conecta("MnuDatosOrdenar", [&s] { MnuDatosOrdenar(s); });
     conecta("MnuDatosImportarFormatoTextoTarjetas", [&s] { MnuDatosImportarFormatoTextoTarjetas(s); });
 
-    conecta("MnuCuestionarioBuscarOrden", [&s, filtro, muestraFiltro] {
+    conecta("MnuCuestionarioBuscarOrden", [&s, filtro] {
         if (CambiosNoGrabados(s)) return;
         frmFiltro* f = filtro();
         f->Prepara(1, "@N = ", false, "@N es la posición del cuestionario en la base");
-        muestraFiltro(f);
+        f->Muestra();
     });
-    conecta("MnuFiltroAbrir", [&s, filtro, muestraFiltro] {
+    conecta("MnuFiltroAbrir", [&s, filtro] {
         if (CambiosNoGrabados(s)) return;
         frmFiltro* f = filtro();
         f->Prepara(1, s.Datos.MeFiltro, true, "");
-        muestraFiltro(f);
+        f->Muestra();
     });
-    conecta("MnuCuestionarioBuscarIdentificador", [&s, filtro, muestraFiltro] {
+    conecta("MnuCuestionarioBuscarIdentificador", [&s, filtro] {
         if (CambiosNoGrabados(s)) return;
         frmFiltro* f = filtro();
         f->Prepara(0, TextoEntero(s.Proyecto.ColumnaIdentificador) + " = ", false, "");
-        muestraFiltro(f);
+        f->Muestra();
     });
     conecta("MnuColumnaBuscar", [this, &s] {
         frmDatosColumna d(s, this);

@@ -8,6 +8,7 @@
 
 #include "dataeditor/busqueda_casos.h"
 #include "dataeditor/frmDatos.h"
+#include "dataeditor/teclas.h"
 #include "mainwindow/geometria.h"
 #include "platform/qt_texto.h"
 #include "sesion/sesion.h"
@@ -65,9 +66,27 @@ void frmFiltro::Prepara(int16_t guardaFiltro, const std::string& condicion, bool
     MeGuardaFiltro = guardaFiltro;
     Text_->setText(ACadenaQt(condicion));
     Text_Change();   // also when the text was already the same
-    if (seleccionaTodo) Text_->selectAll();
-    else Text_->setCursorPosition(static_cast<int>(Text_->text().size()));
+    seleccionaTodo_ = seleccionaTodo;
+    ColocaCursor();
     Cuenta_->setText(ACadenaQt(cuenta));
+}
+
+void frmFiltro::ColocaCursor() {
+    if (seleccionaTodo_) {
+        Text_->selectAll();
+    } else {
+        Text_->deselect();
+        Text_->setCursorPosition(static_cast<int>(Text_->text().size()));
+    }
+}
+
+void frmFiltro::Muestra() {
+    show();
+    // Shown again, the dialog hands the box that had the focus the focus as Tab would, and
+    // that selects all of its text: the identifier typed would replace the condition's start.
+    ColocaCursor();
+    raise();
+    activateWindow();
 }
 
 void frmFiltro::Text_Change() {
@@ -90,6 +109,8 @@ void frmFiltro::Buscar_Click() {
     Hallazgo h;
     bool preparada = false;
     if (!Protege([&] {
+            // A case typed while the dialog was open is not thrown away by the move.
+            if (CambiosNoGrabados(sesion_)) return;
             preparada = PreparaBusqueda(sesion_, DeCadenaQt(Text_->text()));
             if (preparada) h = BuscaDesde(sesion_, sesion_.Datos.CasoEditor);
         }) ||
@@ -110,6 +131,7 @@ void frmFiltro::Siguiente_Click() {
     Hallazgo h;
     bool preparada = false;
     if (!Protege([&] {
+            if (CambiosNoGrabados(sesion_)) return;
             preparada = PreparaBusqueda(sesion_, DeCadenaQt(Text_->text()));
             if (preparada) h = BuscaConVuelta(sesion_, sesion_.Datos.CasoEditor);
         }) ||

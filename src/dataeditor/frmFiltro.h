@@ -28,6 +28,8 @@ public:
     // Prepares the dialog for its opener: the condition (caret at the end, or all
     // of it selected) and the count's label.
     void Prepara(int16_t guardaFiltro, const std::string& condicion, bool seleccionaTodo, const std::string& cuenta);
+    // Shows the dialog modeless, in front, with the condition as Prepara left it.
+    void Muestra();
 
     void Buscar_Click();      // "Ir al primero"
     void Siguiente_Click();   // "Mostrar todos"
@@ -39,6 +41,8 @@ protected:
 
 private:
     void Text_Change();
+    // The caret at the end of the condition, or all of it selected, as the opener asked.
+    void ColocaCursor();
     // Runs a search; a failure of the files or of the condition is told, never thrown into Qt.
     bool Protege(const std::function<void()>& f);
 
@@ -48,6 +52,7 @@ private:
     QLineEdit* Text_ = nullptr;
     QPushButton *Buscar_ = nullptr, *Siguiente_ = nullptr, *Contar_ = nullptr, *Salir_ = nullptr;
     QLabel* Cuenta_ = nullptr;
+    bool seleccionaTodo_ = false;
 };
 
 } // namespace orva

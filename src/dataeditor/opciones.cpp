@@ -55,6 +55,8 @@ void Redispone(Sesion& s) {
 } // namespace
 
 void MnuOpcionesIdentificador(Sesion& s) {
+    // The editor reloads the case afterwards, whatever the answer.
+    if (CambiosNoGrabados(s)) return;
     EstadoProyecto& p = s.Proyecto;
     const long columnas = NumColumnasEntero(s);
     const std::string pregunta = "Identificador actual: columna " + TextoEntero(p.ColumnaIdentificador) +

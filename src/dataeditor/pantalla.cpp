@@ -299,12 +299,6 @@ void CargaEtiquetas(Sesion& s, int16_t Delta) {
     if (s.Hooks.PintaDatos) s.Hooks.PintaDatos(s);
 }
 
-std::string TituloDatos(const Sesion& s) {
-    const EstadoProyecto& p = s.Proyecto;
-    const bool propia = !MismaCarpeta(p.CarpetaProyecto, p.Carpetas.CarpetaIngreso) &&
-                        !MismaCarpeta(p.CarpetaProyecto, p.Carpetas.CarpetaAuxiliar);
-    if (!propia) return p.TituloEstudio;
-    return TextoDeRuta(p.CarpetaProyecto / p.CodigoProyecto) + " " + p.TituloEstudio;
-}
+std::string TituloDatos(const Sesion& s) { return TituloConCarpeta(s, s.Proyecto.TituloEstudio); }
 
 } // namespace orva

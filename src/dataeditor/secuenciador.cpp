@@ -2,6 +2,7 @@
 // tokens; each statement a group), blocks between CG and FG that are ignored, and
 // the keyboard settings TAB, PARAR, ATRAS, ENTRAR and REDNUM.
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include "dataeditor/secuencia.h"
@@ -66,12 +67,14 @@ bool LeeSentenciaColumnas(Sesion& s, const std::string& sentencia) {
     SecuenciaEditor& q = s.Datos.Secuencia;
     for (size_t k = 1; k <= n; ++k) {
         const double v = valores[k];
-        if (v > columnas || v == 0) {
+        // A number that a 4-byte real cannot hold is no number: it counts as 0.
+        if (v > columnas || v == 0 || !std::isfinite(v)) {
             s.MensajeError = "Hay una columna no permitida en el comando:\n" + sentencia;
             return false;
         }
         if (v < -256) {
-            s.MensajeError = TextoEntero(static_cast<long long>(RedondeaPar(v))) + " separador no permitido";
+            // Written digit by digit: a large real does not fit any integer type.
+            s.MensajeError = FormatoNumero(RedondeaPar(v), "0") + " separador no permitido";
             return false;
         }
         const size_t antes = q.SecuenciaDatos.size();

@@ -111,6 +111,12 @@ bool EsProyectoIngreso(const Sesion& s) {
     return MismaCarpeta(s.Proyecto.CarpetaProyecto, s.Proyecto.Carpetas.CarpetaIngreso);
 }
 
+std::string TituloConCarpeta(const Sesion& s, const std::string& titulo) {
+    const EstadoProyecto& p = s.Proyecto;
+    if (EsProyectoIngreso(s) || MismaCarpeta(p.CarpetaProyecto, p.Carpetas.CarpetaAuxiliar)) return titulo;
+    return TextoDeRuta(p.CarpetaProyecto / RutaDeTexto(p.CodigoProyecto)) + " " + titulo;
+}
+
 void BorraMarcasAbiertas(Sesion& s) {
     std::error_code ec;
     fs::remove_all(s.Proyecto.Carpetas.CarpetaAbierta, ec);

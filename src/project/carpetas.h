@@ -33,6 +33,11 @@ bool MismaCarpeta(const fs::path& a, const fs::path& b);
 // True while the open project is the remote data-entry project.
 bool EsProyectoIngreso(const Sesion& s);
 
+// The caption of the windows that show the project: its folder and code as a
+// path of this system, a blank and `titulo`; `titulo` alone for a project in the
+// remote data-entry folder or in this window's own auxiliary folder.
+std::string TituloConCarpeta(const Sesion& s, const std::string& titulo);
+
 // A lock shared by all program windows, held while a window creates its folder
 // (so that no other window's clean-up takes it for the folder of an ended window)
 // and while it checks that no other window has a code open and takes its marker

@@ -163,7 +163,7 @@ FinCompilacion CompilaTexto(Sesion& s, const std::string& texto, std::string& fa
 
 } // namespace
 
-void CargaEstructura(Sesion& s) {
+bool CargaEstructura(Sesion& s) {
     std::string texto, fallo, sentencia;
     FinCompilacion fin = FinCompilacion::Fallida;
     try {
@@ -182,13 +182,13 @@ void CargaEstructura(Sesion& s) {
     if (fin == FinCompilacion::Rehusada) {
         EstructuraVacia(s);
         s.MensajeError.clear();
-        return;
+        return false;
     }
     if (fin == FinCompilacion::Fallida) {
         EstructuraVacia(s);
         s.MensajeError = fallo;
         MuestraFallo(s, sentencia);
-        return;
+        return false;
     }
 
     if (s.Hooks.FormResize) s.Hooks.FormResize(s);
@@ -200,6 +200,7 @@ void CargaEstructura(Sesion& s) {
     s.Proyecto.EdicionDesactualizada = -1;
     s.Proyecto.LimpiezaDesactualizada = -1;
     s.Proyecto.TablasDesactualizadas = 1;
+    return true;
 }
 
 std::string PruebaEstructura(Sesion& s, const std::string& texto, int32_t columnas) {

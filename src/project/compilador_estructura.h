@@ -12,8 +12,9 @@ namespace orva {
 // Compiles <CarpetaProyecto>/<CodigoProyecto>R.QDX (column dialect or NOMBRES
 // dialect). Leaves MensajeError "" after a successful load; on failure leaves the
 // empty structure, shows the message box ending with "LA ESTRUCTURA NO SE CARGÓ"
-// and keeps the message in MensajeError.
-void CargaEstructura(Sesion& s);
+// and keeps the message in MensajeError. True when the structure loaded (a
+// refused NOMBRES version leaves the empty structure with no message: false).
+bool CargaEstructura(Sesion& s);
 
 // Compiles a structure text as if the records had `columnas` columns, without
 // touching the files, the arrays in memory or the windows: "" when it would

@@ -71,7 +71,16 @@ bool GeneraEstructura(Sesion& s, const std::string& texto) {
         return false;
     }
     s.EditorEstructura.MeTextoViejo = texto;
-    CargaEstructura(s);
+    // A text that does not compile must not leave the project without a structure while
+    // the user mends it: the one in memory stays until a text loads.
+    EstadoProyecto& p = s.Proyecto;
+    EstructuraColumnas enMemoria = p.Estructura;
+    std::string titulo = p.TituloEstudio;
+    if (!CargaEstructura(s)) {
+        p.Estructura = std::move(enMemoria);
+        p.TituloEstudio = std::move(titulo);
+        return false;
+    }
     if (s.Hooks.GeneraSecuencia) {
         s.Hooks.GeneraSecuencia(s, kSecuenciaUltima);
         if (!s.MensajeError.empty()) s.Hooks.GeneraSecuencia(s, kSecuenciaNatural);

@@ -32,8 +32,10 @@ long PosicionInicial(Sesion& s, const std::string& texto);
 // Generar: saves the text over the structure file (the previous text, when it
 // differs, is kept beside it as <code>R_ANTERIOR.QDX so that a text that does
 // not compile can be taken back), compiles it and rebuilds the entry sequence
-// (natural order when the last type fails). False when the text could not be
-// saved: the message is shown and nothing else happens.
+// (natural order when the last type fails). True when the new structure is
+// loaded. False when the text could not be saved (the message is shown and
+// nothing else happens) or did not compile (the compiler's message is shown and
+// the structure in memory, its title and the sequence stay as they were).
 bool GeneraEstructura(Sesion& s, const std::string& texto);
 
 // Precompilar: the statements of the text (every "!" read as "¡") as the

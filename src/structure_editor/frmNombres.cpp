@@ -20,6 +20,7 @@
 #include "platform/qt_texto.h"
 #include "platform/rutas.h"
 #include "platform/texto.h"
+#include "project/carpetas.h"
 #include "sesion/sesion.h"
 #include "structure_editor/editor_estructura.h"
 #include "structure_editor/utilidades_estructura.h"
@@ -140,12 +141,7 @@ void frmNombres::MuestraEstructura() {
 }
 
 void frmNombres::Form_Resize() {
-    const EstadoProyecto& p = sesion_.Proyecto;
-    std::error_code ec;
-    const bool propia = fs::equivalent(p.CarpetaProyecto, p.Carpetas.CarpetaIngreso, ec) ||
-                        fs::equivalent(p.CarpetaProyecto, p.Carpetas.CarpetaAuxiliar, ec);
-    setWindowTitle(ACadenaQt(propia ? p.TituloEstudio
-                                    : TextoDeRuta(p.CarpetaProyecto) + "\\" + p.CodigoProyecto + " " + p.TituloEstudio));
+    setWindowTitle(ACadenaQt(TituloConCarpeta(sesion_, sesion_.Proyecto.TituloEstudio)));
     const double alto = std::max(Twips(height()), 500.0);
     const double ancho = std::max(Twips(width()), 1000.0);
     if (alto < 900) return;
@@ -188,7 +184,7 @@ void frmNombres::MnuEstructuraPrecompilar_Click() {
 void frmNombres::MnuEstructuraSalir_Click() {
     Sesion& s = sesion_;
     if (Texto() != s.EditorEstructura.MeTextoViejo) {
-        const std::string archivo = TextoDeRuta(s.Proyecto.CarpetaProyecto) + "\\" + s.Proyecto.CodigoProyecto + "R.QDX";
+        const std::string archivo = TextoDeRuta(ArchivoEstructuraEditor(s));
         // Yes saves the text as Generar does (which leaves); No gives the changes up.
         if (s.UI->Pregunta("¿Guarda cambios en " + archivo + " ?")) {
             MnuGenerarGenerar_Click();

@@ -74,6 +74,8 @@ TEST_F(Secuencias, Rechazos) {
         {"1 5 5", "Columna 5 repetida"},
         {"B\r\n3", "Columna 3 repetida"},
         {"1 -300", "-300 separador no permitido"},
+        {"1 -1e30", "-1000000015047466219876688855040 separador no permitido"},
+        {"1 -1e39", "Hay una columna no permitida en el comando:\n1 -1e39 "},
         {"0/3", "Hay una columna no permitida en el comando:\n0/3 "},
         {"31", "Hay una columna no permitida en el comando:\n31 "},
         {"TOT", "Hay una columna no permitida en el comando:\nTOT "},

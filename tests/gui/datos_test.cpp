@@ -1,19 +1,27 @@
 // The data editor driven as a user does: MÓDULO > Datos on the fixture project,
 // a case typed on the keypad and saved with F1, read back from the data file;
-// the companion window's keys, the Secuencia menu, an option, Volver.
+// the companion window's keys, the Secuencia menu, an option, Volver; a typed
+// case that no command moving off it throws away; the labels' highlight.
 #include <QtTest/QtTest>
 
 #include <QAction>
+#include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScreen>
+#include <QTextBlock>
 #include <QTextEdit>
 #include <cstring>
+#include <functional>
 
 #include "comun/prueba.h"
 #include "dataeditor/frmDatos.h"
 #include "dataeditor/frmDatosCategorias.h"
+#include "dataeditor/frmFiltro.h"
 #include "mainwindow/form1.h"
 #include "mainwindow/procesos.h"
 #include "platform/interaccion_guion.h"
@@ -127,6 +135,67 @@ private slots:
         QVERIFY(v.w.isVisible());
     }
 
+    void ningunaOrdenPierdeElCasoTecleado() {
+        // Each command would move off the case or reload it: a typed, unsaved case stops it.
+        auto boton = [](Ventana& v, const QString& nombre) {
+            v.Editor()->findChild<frmFiltro*>()->findChild<QPushButton*>(nombre)->click();
+        };
+        struct Caso {
+            const char* nombre;
+            std::function<void(Ventana&)> antes;   // before the case is typed
+            std::function<void(Ventana&)> orden;
+        } casos[] = {
+            {"Ir al primero", [](Ventana& v) { v.Editor()->Accion("MnuFiltroAbrir")->trigger(); },
+             [&](Ventana& v) { boton(v, u"Buscar"_s); }},
+            {"Mostrar todos", [](Ventana& v) { v.Editor()->Accion("MnuFiltroAbrir")->trigger(); },
+             [&](Ventana& v) { boton(v, u"Siguiente"_s); }},
+            {"Identificador cancelado", nullptr,
+             [](Ventana& v) {
+                 v.ui.cancelaciones = {true};
+                 v.Editor()->Accion("MnuOpcionesIdentificador")->trigger();
+             }},
+            {"Estructura > Editar", nullptr, [](Ventana& v) { v.Editor()->Accion("MnuEstructuraEditar")->trigger(); }},
+        };
+        for (const Caso& c : casos) {
+            qInfo() << c.nombre;
+            Ventana v;
+            v.w.Accion("MnuModuloDatos")->trigger();
+            if (c.antes) c.antes(v);
+            // The condition of the filter holds for case 2 only.
+            if (auto* f = v.Editor()->findChild<frmFiltro*>()) f->findChild<QLineEdit*>(u"Text"_s)->setText(u"1 = 2"_s);
+            v.Teclado(Qt::Key_7, Qt::KeypadModifier);
+            c.orden(v);
+            QCOMPARE(v.ui.UltimoMensaje(), std::string("Grabe o descarte los cambios realizados"));
+            QVERIFY(v.Editor()->isVisible());
+            QCOMPARE(v.s.Datos.CasoEditor, 1);
+            QCOMPARE(v.s.Datos.BufferEdicion.substr(4, 1), std::string("7"));
+        }
+    }
+
+    void soloElCodigoDelCampoSeResalta() {
+        Ventana v;
+        v.w.Accion("MnuModuloDatos")->trigger();
+        auto* etiquetas = v.Editor()->findChild<QTextEdit*>(u"RText2"_s);
+        // The bold stretches of the labels box, as text.
+        auto resaltado = [etiquetas] {
+            QString r;
+            for (QTextBlock b = etiquetas->document()->begin(); b.isValid(); b = b.next())
+                for (auto f = b.begin(); !f.atEnd(); ++f)
+                    if (f.fragment().charFormat().fontWeight() == QFont::Bold) r += f.fragment().text();
+            return r;
+        };
+        // Sex 2, the last line of its labels; then back to it and on to the age, which has no codes.
+        v.Teclado(Qt::Key_2, Qt::KeypadModifier);
+        v.Teclado(Qt::Key_Left);
+        QCOMPARE(v.s.Datos.ColumnaActual, 1);
+        QCOMPARE(resaltado(), u" 2 Mujer"_s);
+        v.Teclado(Qt::Key_Right);
+        QCOMPARE(v.s.Datos.ColumnaActual, 2);
+        QCOMPARE(resaltado(), QString());
+        v.Teclado(Qt::Key_Left);
+        QCOMPARE(resaltado(), u" 2 Mujer"_s);
+    }
+
     void tabYEnterLleganAlEditor() {
         Ventana v;
         v.w.Accion("MnuModuloDatos")->trigger();
@@ -218,6 +287,22 @@ private slots:
         QCOMPARE(casos->x(), (3800 + 150 + 7) / 15);
         // The companion lies over the labels box.
         QCOMPARE(e->Categorias()->geometry().topLeft(), etiquetas->mapToGlobal(QPoint(0, 0)));
+
+        // The grip dragged 45 pixels to the right; other events reach it as well and pass.
+        auto* grip = e->findChild<QFrame*>(u"Image1"_s);
+        const double esperado = (grip->x() + 45) * 15.0;
+        QEvent paleta(QEvent::PaletteChange);
+        QCoreApplication::sendEvent(grip, &paleta);
+        auto raton = [grip](QEvent::Type tipo, int x, Qt::MouseButtons botones) {
+            QMouseEvent m(tipo, QPointF(x, 5), grip->mapToGlobal(QPointF(x, 5)), Qt::LeftButton, botones,
+                          Qt::NoModifier);
+            QCoreApplication::sendEvent(grip, &m);
+        };
+        raton(QEvent::MouseButtonPress, 0, Qt::LeftButton);
+        raton(QEvent::MouseMove, 45, Qt::LeftButton);
+        raton(QEvent::MouseButtonRelease, 45, Qt::NoButton);
+        QCOMPARE(e->Separador(), esperado);
+        QCOMPARE(casos->x(), static_cast<int>((esperado + 150) / 15 + 0.5));
 
         // What the user sees, kept as a picture when asked for (under a real X server).
         const QByteArray captura = qgetenv("ORVA_CAPTURA_DATOS");

@@ -104,6 +104,39 @@ private slots:
         QCOMPARE(v.s.Proyecto.Estructura.TituloColumna[20], std::string("Nueva"));
     }
 
+    void generarConErrorSigueEnElEditor() {
+        Ventana v;
+        QVERIFY(v.cargada);
+        v.w.show();
+        const std::string original = prueba::LeeTodo(v.Estructura());
+        frmNombres* e = v.Abre();
+        QVERIFY(e);
+        // Paths as this system writes them, in the caption and in the question.
+        const QString carpeta = QString::fromStdString(v.s.Proyecto.CarpetaProyecto.string());
+        QCOMPARE(e->windowTitle(), carpeta + u"/ENCUE Encuesta de prueba"_s);
+
+        // A text that does not compile: told, saved, and the editor stays with the structure as it was.
+        QTest::keyClick(e->RText1(), Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(e->RText1(), u"-20 Don't know"_s);
+        QTest::keyClick(e->RText1(), Qt::Key_Return);
+        Tecla(e->RText1(), Qt::Key_F1, Qt::NoModifier);
+        QVERIFY2(v.ui.UltimoMensaje().find("LA ESTRUCTURA NO SE CARGÓ") != std::string::npos, v.ui.UltimoMensaje().c_str());
+        QVERIFY(e->isVisible());
+        QVERIFY(!v.w.isVisible());
+        QCOMPARE(v.s.Proyecto.TituloEstudio, std::string("Encuesta de prueba"));
+        QCOMPARE(v.s.Proyecto.Estructura.TituloColumna[2], std::string("Edad"));
+        QCOMPARE(prueba::LeeTodo(v.s.Proyecto.CarpetaProyecto / "ENCUER_ANTERIOR.QDX"), original);
+        QCOMPARE(prueba::LeeTodo(v.Estructura()), e->Texto());
+        QCOMPARE(e->windowTitle(), carpeta + u"/ENCUE Encuesta de prueba"_s);
+
+        QTest::keyClicks(e->RText1(), u"x"_s);
+        v.ui.respuestas = {Respuesta::No};
+        Tecla(e->RText1(), Qt::Key_Escape, Qt::NoModifier);
+        QCOMPARE(v.ui.UltimoMensaje(), "¿Guarda cambios en " + v.s.Proyecto.CarpetaProyecto.string() + "/ENCUER.QDX ?");
+        QVERIFY(!e->isVisible());
+        QVERIFY(v.w.isVisible());
+    }
+
     void utilitariosMuestranSuResultadoEnElVisor() {
         Ventana v;
         QVERIFY(v.cargada);

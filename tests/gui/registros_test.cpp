@@ -129,6 +129,53 @@ private slots:
         QVERIFY(v.ui.UltimoMensaje().find("no es una variable") != std::string::npos);
     }
 
+    void cadaF2EmpiezaLaCondicion() {
+        Ventana v;
+        // Every opening, not only the first, leaves "20 = " to be completed.
+        for (int vez = 1; vez <= 3; ++vez) {
+            qInfo() << "vez" << vez;
+            v.Activa();
+            QTest::keyClick(v.e, Qt::Key_F2);
+            auto* f = v.e->findChild<frmFiltro*>();
+            QVERIFY(f && f->isVisible());
+            auto* texto = f->findChild<QLineEdit*>(u"Text"_s);
+            QVERIFY(!texto->hasSelectedText());
+            QTest::keyClicks(texto, u"7"_s);
+            QCOMPARE(texto->text(), u"20 = 7"_s);
+            QTest::keyClick(texto, Qt::Key_Escape);
+            QVERIFY(!f->isVisible());
+        }
+        // F4 selects the whole filter, each time as well.
+        for (int vez = 1; vez <= 2; ++vez) {
+            v.Activa();
+            QTest::keyClick(v.e, Qt::Key_F4);
+            auto* texto = v.e->findChild<frmFiltro*>()->findChild<QLineEdit*>(u"Text"_s);
+            QCOMPARE(texto->selectedText(), QString::fromStdString(v.s.Datos.MeFiltro));
+            QTest::keyClicks(texto, u"1 = 2"_s);
+            QTest::keyClick(texto, Qt::Key_Escape);
+        }
+        // Back to the editor while the dialog is open, and Esc there: the dialog leaves with the editor.
+        v.Activa();
+        QTest::keyClick(v.e, Qt::Key_F2);
+        auto* f = v.e->findChild<frmFiltro*>();
+        QVERIFY(f->isVisible());
+        v.Activa();
+        QTest::keyClick(v.e, Qt::Key_Escape);
+        QVERIFY(!v.e->isVisible());
+        QVERIFY(!f->isVisible());
+        // F7 and F2 again: the box gets the focus back as it had it, and the condition still waits for the value.
+        v.w.activateWindow();
+        QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::focusWindow(), v.w.windowHandle(), 60000);
+        QTest::keyClick(&v.w, Qt::Key_F7);
+        v.Activa();
+        QTest::keyClick(v.e, Qt::Key_F2);
+        auto* texto = f->findChild<QLineEdit*>(u"Text"_s);
+        QVERIFY(f->isVisible());
+        QVERIFY(!texto->hasSelectedText());
+        QTest::keyClicks(texto, u"7"_s);
+        QCOMPARE(texto->text(), u"20 = 7"_s);
+    }
+
     void buscarColumna() {
         Ventana v;
         v.s.Datos.ColumnaActual = 1;

@@ -72,13 +72,24 @@ TEST_F(EditorEstructura, GenerarGrabaCompilaYGuardaElTextoAnterior) {
     ASSERT_TRUE(GeneraEstructura(s, texto));
     EXPECT_EQ(prueba::LeeTodo(s.Proyecto.CarpetaProyecto / "ENCUER_ANTERIOR.QDX"), original);
 
-    // A text that does not compile is saved all the same; the sequence falls back to natural order.
+    // A failed sequence falls back to natural order.
     fallaSecuencia = true;
     secuencias.clear();
-    ASSERT_TRUE(GeneraEstructura(s, "-1 Don't know\r\n"));
+    texto += "-20 Nueva\r\n";
+    ASSERT_TRUE(GeneraEstructura(s, texto));
+    EXPECT_EQ(secuencias, (std::vector<int>{0, 3}));
+
+    // A text that does not compile is saved all the same, but the structure in memory,
+    // its title and the sequence stay as they were.
+    secuencias.clear();
+    EXPECT_FALSE(GeneraEstructura(s, "-1 Don't know\r\n"));
     EXPECT_EQ(prueba::LeeTodo(ruta), "-1 Don't know\r\n");
     EXPECT_NE(ui.UltimoMensaje().find("LA ESTRUCTURA NO SE CARGÓ"), std::string::npos) << ui.UltimoMensaje();
-    EXPECT_EQ(secuencias, (std::vector<int>{0, 3}));
+    EXPECT_TRUE(secuencias.empty());
+    EXPECT_EQ(s.Proyecto.Estructura.TituloColumna[2], "Años");
+    EXPECT_EQ(s.Proyecto.Estructura.TituloColumna[20], "Nueva");
+    EXPECT_EQ(s.Proyecto.TituloEstudio, "Encuesta de prueba");
+    EXPECT_EQ(s.EditorEstructura.MeTextoViejo, "-1 Don't know\r\n");
     EXPECT_EQ(prueba::LeeTodo(s.Proyecto.CarpetaProyecto / "ENCUER_ANTERIOR.QDX"), texto);
 }
 
