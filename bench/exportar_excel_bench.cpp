@@ -1,5 +1,5 @@
 // SALIDA EXCEL of a large project: 200,000 cases by 26 exported variables
-// (an identifier and a region as the two key columns of FORMATO 2, and 24
+// (a case number and a region as the two key columns of FORMATO 2, and 24
 // labelled questions, one in seven blank), the whole export from the syntax to
 // the saved workbook: "Matriz", the two label sheets and 4.8 million lines of
 // "Lista" over five sheets. Reports the time and the peak memory of the process.
@@ -22,7 +22,7 @@ namespace {
 
 constexpr int kCasos = 200000;
 constexpr int kPreguntas = 24;
-constexpr int kLargo = 7 + kPreguntas;   // ID 1-6, REGION 7, P1 to P24 at 8 onwards
+constexpr int kLargo = 7 + kPreguntas;   // NUMERO 1-6, REGION 7, P1 to P24 at 8 onwards
 
 void Escribe(const fs::path& r, const std::string& t) {
     ArchivoBinario f;
@@ -38,7 +38,7 @@ fs::path Proyecto() {
     const float casos = kCasos, columnas = kLargo;
     std::memcpy(&cabecera[PosNumCasos - 1], &casos, 4);
     std::memcpy(&cabecera[PosNumColumnas - 1], &columnas, 4);
-    std::string estructura = "-0 Estudio grande\r\n-1 Identificador\r\nNOM ID\r\nLON 6\r\n-7 Región\r\nNOM REGION\r\n";
+    std::string estructura = "-0 Estudio grande\r\n-1 Identificador\r\nNOM NUMERO\r\nLON 6\r\n-7 Región\r\nNOM REGION\r\n";
     for (int k = 1; k <= 5; ++k) estructura += std::to_string(k) + " Región " + std::to_string(k) + "\r\n";
     for (int p = 1; p <= kPreguntas; ++p) {
         estructura += "-" + std::to_string(7 + p) + " Pregunta " + std::to_string(p) + "\r\nNOM P" + std::to_string(p) + "\r\n";
@@ -68,7 +68,7 @@ void BM_ExportarExcelFormato2(benchmark::State& estado) {
     s.Proyecto.CodigoProyecto = "GRAND";
     AbreProyecto(s, 0);
     if (!s.MensajeError.empty()) estado.SkipWithError(s.MensajeError.c_str());
-    std::string sintaxis = "FORMATO 2\r\nY ID\r\nY REGION";
+    std::string sintaxis = "FORMATO 2\r\nY NUMERO\r\nY REGION";
     for (int p = 1; p <= kPreguntas; ++p) sintaxis += "\r\nY P" + std::to_string(p);
     s.Ventana.Cajas[3].Text = sintaxis;
     fs::path libro;
