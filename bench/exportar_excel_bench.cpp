@@ -24,13 +24,6 @@ constexpr int kCasos = 200000;
 constexpr int kPreguntas = 24;
 constexpr int kLargo = 7 + kPreguntas;   // NUMERO 1-6, REGION 7, P1 to P24 at 8 onwards
 
-void Escribe(const fs::path& r, const std::string& t) {
-    ArchivoBinario f;
-    f.Abre(r);
-    f.Trunca(0);
-    f.Escribe(0, t.data(), t.size());
-}
-
 fs::path Proyecto() {
     const fs::path carpeta = CarpetaTemporal() / "orva-bench-exportar-excel";
     fs::create_directories(carpeta);
@@ -54,9 +47,9 @@ fs::path Proyecto() {
         for (int p = 1; p <= kPreguntas; ++p)
             datos += (c + p) % 7 == 0 ? ' ' : static_cast<char>('1' + (c * 31 + p * 7) % 9);
     }
-    Escribe(carpeta / "GRANDT.QDX", cabecera);
-    Escribe(carpeta / "GRANDR.QDX", estructura);
-    Escribe(carpeta / "GRANDD.QDX", datos);
+    for (const auto& [nombre, texto] : {std::pair{"GRANDT.QDX", &cabecera}, std::pair{"GRANDR.QDX", &estructura},
+                                        std::pair{"GRANDD.QDX", &datos}})
+        if (!GrabaArchivoSeguro(carpeta / nombre, *texto).empty()) return {};
     return carpeta;
 }
 
