@@ -8,6 +8,7 @@
 #include "exports/excel.h"
 
 #include <deque>
+#include <optional>
 
 #include "platform/libro_flujo.h"
 #include "platform/numeros.h"
@@ -24,12 +25,15 @@ constexpr int kColorTitulos = 41;
 // A cell of a numeric column that reads as a number (blanks around it aside, as
 // a REC target keeps them) is that number, as the spreadsheet's general format
 // reads it; anything else is the text.
-void PonCelda(HojaEnFlujo& h, int columna, const std::string& texto, bool numerica) {
-    if (texto.empty()) return;
-    if (numerica) {
-        if (const auto n = LeeNumero(texto)) return h.PonNumero(columna, *n);
-    }
-    h.PonTexto(columna, texto);
+std::optional<double> NumeroDeCelda(const std::string& texto, bool numerica) {
+    return numerica && !texto.empty() ? LeeNumero(texto) : std::nullopt;
+}
+
+// The cell with the number read from it (NumeroDeCelda), once per row for all the
+// sheets it goes to.
+void PonCelda(HojaEnFlujo& h, int columna, const std::string& texto, const std::optional<double>& numero) {
+    if (numero) h.PonNumero(columna, *numero);
+    else if (!texto.empty()) h.PonTexto(columna, texto);
 }
 
 void FormatoGeneral(Hoja& h, int columnas, int filas, double anchoColumnas = 15) {
@@ -119,6 +123,7 @@ struct EscritorLibroExcel::Hojas {
     LibroEnFlujo libro;
     std::deque<Hoja> modelos;
     std::vector<std::pair<size_t, HojaEnFlujo*>> matriz;   // first column of each part, its sheet
+    std::vector<std::optional<double>> numeros;            // the row's cells read as numbers
     HojaEnFlujo* lista = nullptr;
     size_t claves = 0;
     int filaMatriz = 3, filaLista = 0;
@@ -181,12 +186,14 @@ EscritorLibroExcel::~EscritorLibroExcel() = default;
 void EscritorLibroExcel::Fila(const std::vector<std::string>& celdas) {
     Hojas& h = *h_;
     const int fila = ++h.filaMatriz;
+    h.numeros.resize(celdas.size());
+    for (size_t j = 0; j < celdas.size(); ++j) h.numeros[j] = NumeroDeCelda(celdas[j], h.cols[j].Numerica);
     for (size_t p = 0; p < h.matriz.size(); ++p) {
         const size_t a = h.matriz[p].first;
         const size_t b = p + 1 < h.matriz.size() ? h.matriz[p + 1].first : h.cols.size();
         HojaEnFlujo& hoja = *h.matriz[p].second;
         hoja.Fila(fila);
-        for (size_t j = a; j < b; ++j) PonCelda(hoja, static_cast<int>(j - a) + 1, celdas[j], h.cols[j].Numerica);
+        for (size_t j = a; j < b; ++j) PonCelda(hoja, static_cast<int>(j - a) + 1, celdas[j], h.numeros[j]);
     }
     if (!h.lista) return;
     const size_t claves = h.claves;
@@ -197,9 +204,9 @@ void EscritorLibroExcel::Fila(const std::vector<std::string>& celdas) {
         if (h.o.Blancos == 0 && Recorta(valor).empty()) continue;
         HojaEnFlujo& l = *h.lista;
         l.Fila(++h.filaLista);
-        for (size_t k = 0; k < claves; ++k) PonCelda(l, static_cast<int>(k) + 1, celdas[k], h.cols[k].Numerica);
+        for (size_t k = 0; k < claves; ++k) PonCelda(l, static_cast<int>(k) + 1, celdas[k], h.numeros[k]);
         l.PonTexto(static_cast<int>(claves) + 1, h.cols[j].Nombre);
-        PonCelda(l, static_cast<int>(claves) + 2, valor, h.cols[j].Numerica);
+        PonCelda(l, static_cast<int>(claves) + 2, valor, h.numeros[j]);
     }
 }
 
