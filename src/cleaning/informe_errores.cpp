@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <random>
@@ -48,7 +49,8 @@ fs::path NombreLibroNuevo(Sesion& s) {
 
 } // namespace
 
-InformeErrores::InformeErrores(Sesion& s, const std::vector<int32_t>& columnas) : s_(s), columnas_(columnas) {
+InformeErrores::InformeErrores(Sesion& s, const std::vector<int32_t>& columnas, int filasHoja)
+    : s_(s), columnas_(columnas), filasHoja_(std::max(filasHoja, 2)) {
     if (columnas_.empty()) columnas_.push_back(0);
 }
 
@@ -101,26 +103,43 @@ void InformeErrores::Linea() {
 
 std::string InformeErrores::Termina() {
     archivo_.close();
+    std::string error;
+    try {
+        error = GrabaInforme();
+    } catch (const std::exception& e) {
+        error = "No se pudo crear el libro del informe: " + TextoExcepcion(e);
+    }
+    if (error.empty()) return "";
+    std::error_code ec;
+    if (fs::exists(texto_, ec)) error += "\nLas observaciones quedan en " + TextoDeRuta(texto_);
+    return error;
+}
+
+std::string InformeErrores::GrabaInforme() {
     Libro libro;
-    Hoja& hoja = libro.AgregaHoja("Observaciones");
-    for (size_t f = 0; f < filas_.size(); ++f) {
-        const auto fila = static_cast<int>(f + 1);
+    Hoja* hoja = nullptr;
+    int fila = 0;
+    for (size_t f = 1; f < filas_.size() || hoja == nullptr; ++f) {
+        // A sheet that is full goes on in a new one, headed like the first.
+        if (hoja == nullptr || fila == filasHoja_) {
+            hoja = &libro.AgregaHoja("Observaciones");
+            fila = 1;
+            for (size_t j = 0; j < filas_[0].size(); ++j) hoja->PonTexto(1, static_cast<int>(j + 1), filas_[0][j]);
+        }
+        if (f >= filas_.size()) break;
+        ++fila;
         for (size_t j = 0; j < filas_[f].size(); ++j) {
             const auto col = static_cast<int>(j + 1);
             const std::string& v = filas_[f][j];
             if (v.empty()) continue;
             // The questionnaire and the column are numbers; every other field is
             // text as written ("0012" keeps its zeros, "1-2" is no date).
-            const std::optional<double> numero = f > 0 && j < 2 ? LeeNumero(v) : std::nullopt;
-            if (numero) hoja.PonNumero(fila, col, *numero);
-            else hoja.PonTexto(fila, col, v);
+            const std::optional<double> numero = j < 2 ? LeeNumero(v) : std::nullopt;
+            if (numero) hoja->PonNumero(fila, col, *numero);
+            else hoja->PonTexto(fila, col, v);
         }
     }
-    try {
-        libro_ = NombreLibroNuevo(s_);
-    } catch (const std::exception& e) {
-        return "No se pudo crear el libro del informe: " + TextoExcepcion(e);
-    }
+    libro_ = NombreLibroNuevo(s_);
     if (std::string e = GrabaLibro(libro, libro_); !e.empty()) {
         std::error_code ec;
         fs::remove(libro_, ec);

@@ -5,6 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +18,7 @@
 namespace orva {
 
 struct Sesion;
+namespace fs = std::filesystem;
 
 // One Y, YS or YA statement of the selection.
 struct VariableExcel {
@@ -69,13 +73,43 @@ struct LimitesLibro {
 // (or silently for a blank Exportación box).
 bool LeePlanExcel(Sesion& s, PlanExcel& plan);
 
-// The sheet columns and the matrix of the cases that pass the filter.
+// The sheet columns, the number of rows and what the rows are made from.
+struct MatrizExcel {
+    std::vector<ColumnaSalida> Columnas;
+    size_t Filas = 0;                                // the cases and rotations that pass the filter
+    std::vector<std::vector<std::string>> Textos;    // per variable: its title and code labels, translated
+    size_t Ancho = 0;                                // the longest list of labels
+};
+
+// The row count, the checks of the columns (FORMATO, a first name "ID..."), the
+// texts, names, titles and code lists. False after the refusal was shown.
+bool PreparaMatrizExcel(Sesion& s, const PlanExcel& plan, MatrizExcel& m);
+
+// The data pass: each row of texts, in order, handed to `porFila` as it is made
+// (false from it stops the pass). False when a value was refused (shown).
+bool RecorreFilasExcel(Sesion& s, const PlanExcel& plan, const MatrizExcel& m,
+                       const std::function<bool(const std::vector<std::string>&)>& porFila);
+
+// Both, with every row kept.
 bool ConstruyeMatrizExcel(Sesion& s, const PlanExcel& plan, std::vector<ColumnaSalida>& columnas,
                           MatrizDatos& matriz);
 
-// The workbook of the sheet columns and the matrix.
-void LlenaLibroExcel(const Sesion& s, const std::vector<ColumnaSalida>& columnas, const MatrizDatos& matriz,
-                     const OpcionesExportacionExcel& opciones, Libro& libro, const LimitesLibro& limites = {});
+// The workbook, written as the rows come so that no sheet is held in memory:
+// the headings of the "Matriz" sheets and the label sheets first, then each row
+// into "Matriz" and its lines into "Lista", new sheets begun at the limits.
+class EscritorLibroExcel {
+public:
+    EscritorLibroExcel(const Sesion& s, const std::vector<ColumnaSalida>& columnas, size_t filas,
+                       const OpcionesExportacionExcel& opciones, const LimitesLibro& limites = {});
+    ~EscritorLibroExcel();
+    void Fila(const std::vector<std::string>& celdas);
+    // The workbook at `ruta`: "" or why it failed.
+    std::string Cierra(const fs::path& ruta);
+
+private:
+    struct Hojas;
+    std::unique_ptr<Hojas> h_;
+};
 
 // The whole export: the workbook is saved in the work folder as
 // "<code> <n>.xlsx" and shown.

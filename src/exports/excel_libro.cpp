@@ -3,9 +3,14 @@
 // value), each cut into several sheets where the workbook format's limits ask
 // for it. Cells are typed: a value of a numeric column that reads as a number is
 // a number; texts (the fields of YA columns among them: "007", "1-2") stay texts.
+// The rows are written as the matrix makes them: a large project's sheets are
+// never held whole in memory.
 #include "exports/excel.h"
 
-#include "platform/libro_archivos.h"
+#include <deque>
+#include <optional>
+
+#include "platform/libro_flujo.h"
 #include "platform/numeros.h"
 #include "platform/rutas.h"
 #include "platform/texto.h"
@@ -17,12 +22,18 @@ namespace {
 
 constexpr int kColorTitulos = 41;
 
-void PonCelda(Hoja& h, int fila, int columna, const std::string& texto, bool numerica) {
-    if (texto.empty()) return;
-    if (numerica) {
-        if (const auto n = LeeNumero(texto); n && Recorta(texto) == texto) return h.PonNumero(fila, columna, *n);
-    }
-    h.PonTexto(fila, columna, texto);
+// A cell of a numeric column that reads as a number (blanks around it aside, as
+// a REC target keeps them) is that number, as the spreadsheet's general format
+// reads it; anything else is the text.
+std::optional<double> NumeroDeCelda(const std::string& texto, bool numerica) {
+    return numerica && !texto.empty() ? LeeNumero(texto) : std::nullopt;
+}
+
+// The cell with the number read from it (NumeroDeCelda), once per row for all the
+// sheets it goes to.
+void PonCelda(HojaEnFlujo& h, int columna, const std::string& texto, const std::optional<double>& numero) {
+    if (numero) h.PonNumero(columna, *numero);
+    else if (!texto.empty()) h.PonTexto(columna, texto);
 }
 
 void FormatoGeneral(Hoja& h, int columnas, int filas, double anchoColumnas = 15) {
@@ -45,28 +56,6 @@ void FormatoTitulos(Hoja& h, int hasta) {
 }
 
 std::string Lineas(const std::string& categorias) { return Reemplaza(categorias, "\x01", "\n"); }
-
-void HojasMatriz(Libro& libro, const std::vector<ColumnaSalida>& cols, const MatrizDatos& m, int limite) {
-    for (size_t a = 0; a < cols.size() || a == 0; a += static_cast<size_t>(limite)) {
-        const size_t b = std::min(cols.size(), a + static_cast<size_t>(limite));
-        Hoja& h = libro.AgregaHoja("Matriz");
-        const int ancho = static_cast<int>(b - a);
-        FormatoGeneral(h, ancho, static_cast<int>(m.Filas) + 3);
-        h.AltoFila(1, 1, 20);
-        h.AltoFila(2, 3, 45);
-        FormatoTitulos(h, 3);
-        for (size_t j = a; j < b; ++j) {
-            const int c = static_cast<int>(j - a) + 1;
-            h.PonTexto(1, c, cols[j].Nombre);
-            if (!cols[j].Titulo.empty()) h.PonTexto(2, c, cols[j].Titulo);
-            if (!cols[j].Categorias.empty()) h.PonTexto(3, c, Lineas(cols[j].Categorias));
-            for (size_t r = 0; r < m.Filas; ++r) PonCelda(h, static_cast<int>(r) + 4, c, m.Celda(r, j), cols[j].Numerica);
-        }
-        h.seleccionFila = 4;
-        h.seleccionColumna = 2;
-        if (b == cols.size()) break;
-    }
-}
 
 // The shown name of a sheet column in the label sheets: a column of a variable split
 // by MUL 1 stands once, by the variable's name, on its first column; "" leaves it out.
@@ -124,66 +113,124 @@ void HojasEtiquetas(const Sesion& s, Libro& libro, const std::vector<ColumnaSali
     }
 }
 
-void HojasLista(Libro& libro, const std::vector<ColumnaSalida>& cols, const MatrizDatos& m,
-                const OpcionesExportacionExcel& o, int limiteFilas) {
-    const auto claves = static_cast<size_t>(o.Formato);
-    Hoja* h = nullptr;
-    int fila = 0;
-    const auto cierra = [&] {
-        h->AltoFila(1, fila, 14);
-        h->AltoFila(1, 1, 20);
-    };
-    const auto nueva = [&] {
-        if (h) cierra();
-        h = &libro.AgregaHoja("Lista");
-        FormatoGeneral(*h, static_cast<int>(claves) + 2, 0);
-        FormatoTitulos(*h, 1);
-        for (size_t j = 0; j < claves; ++j) h->PonTexto(1, static_cast<int>(j) + 1, cols[j].Nombre);
-        h->PonTexto(1, static_cast<int>(claves) + 1, "VARIABLE");
-        h->PonTexto(1, static_cast<int>(claves) + 2, "VALOR");
-        fila = 1;
-    };
-    nueva();
-    for (size_t r = 0; r < m.Filas; ++r) {
-        // A case's lines stay together on one sheet.
-        if (fila > 1 && fila + static_cast<int>(cols.size() - claves) > limiteFilas) nueva();
-        for (size_t j = claves; j < cols.size(); ++j) {
-            const std::string& valor = m.Celda(r, j);
-            if (o.Blancos == 0 && Recorta(valor).empty()) continue;
-            ++fila;
-            for (size_t k = 0; k < claves; ++k) PonCelda(*h, fila, static_cast<int>(k) + 1, m.Celda(r, k), cols[k].Numerica);
-            h->PonTexto(fila, static_cast<int>(claves) + 1, cols[j].Nombre);
-            PonCelda(*h, fila, static_cast<int>(claves) + 2, valor, cols[j].Numerica);
-        }
-    }
-    cierra();
-}
-
 } // namespace
 
-void LlenaLibroExcel(const Sesion& s, const std::vector<ColumnaSalida>& columnas, const MatrizDatos& matriz,
-                     const OpcionesExportacionExcel& opciones, Libro& libro, const LimitesLibro& limites) {
-    HojasMatriz(libro, columnas, matriz, limites.Columnas);
-    if (opciones.Formato < 0) return;
-    HojasEtiquetas(s, libro, columnas, opciones);
-    if (matriz.Filas > 0) HojasLista(libro, columnas, matriz, opciones, limites.Filas);
+// The model sheets that give the streamed sheets their formats, and the sheets.
+struct EscritorLibroExcel::Hojas {
+    const std::vector<ColumnaSalida>& cols;
+    const OpcionesExportacionExcel& o;
+    LimitesLibro limites;
+    LibroEnFlujo libro;
+    std::deque<Hoja> modelos;
+    std::vector<std::pair<size_t, HojaEnFlujo*>> matriz;   // first column of each part, its sheet
+    std::vector<std::optional<double>> numeros;            // the row's cells read as numbers
+    HojaEnFlujo* lista = nullptr;
+    size_t claves = 0;
+    int filaMatriz = 3, filaLista = 0;
+
+    Hojas(const std::vector<ColumnaSalida>& c, const OpcionesExportacionExcel& op, const LimitesLibro& l)
+        : cols(c), o(op), limites(l) {}
+
+    void NuevaLista() {
+        if (modelos.back().Nombre() != "Lista") {
+            Hoja& m = modelos.emplace_back("Lista");
+            FormatoGeneral(m, static_cast<int>(claves) + 2, 0);
+            FormatoTitulos(m, 1);
+            m.AltoFila(1, 1, 20);
+        }
+        lista = &libro.AgregaHoja(modelos.back(), 14);
+        lista->Fila(1);
+        for (size_t j = 0; j < claves; ++j) lista->PonTexto(static_cast<int>(j) + 1, cols[j].Nombre);
+        lista->PonTexto(static_cast<int>(claves) + 1, "VARIABLE");
+        lista->PonTexto(static_cast<int>(claves) + 2, "VALOR");
+        filaLista = 1;
+    }
+};
+
+EscritorLibroExcel::EscritorLibroExcel(const Sesion& s, const std::vector<ColumnaSalida>& cols, size_t filas,
+                                       const OpcionesExportacionExcel& o, const LimitesLibro& limites)
+    : h_(std::make_unique<Hojas>(cols, o, limites)) {
+    Hojas& h = *h_;
+    const auto limite = static_cast<size_t>(limites.Columnas);
+    for (size_t a = 0; a < cols.size() || a == 0; a += limite) {
+        const size_t b = std::min(cols.size(), a + limite);
+        Hoja& m = h.modelos.emplace_back("Matriz");
+        FormatoGeneral(m, static_cast<int>(b - a), 3);
+        m.AltoFila(1, 1, 20);
+        m.AltoFila(2, 3, 45);
+        FormatoTitulos(m, 3);
+        m.seleccionFila = 4;
+        m.seleccionColumna = 2;
+        HojaEnFlujo& hoja = h.libro.AgregaHoja(m, 14);
+        h.matriz.emplace_back(a, &hoja);
+        for (int fila = 1; fila <= 3; ++fila) {
+            hoja.Fila(fila);
+            for (size_t j = a; j < b; ++j) {
+                const int c = static_cast<int>(j - a) + 1;
+                const std::string& texto = fila == 1 ? cols[j].Nombre : fila == 2 ? cols[j].Titulo : Lineas(cols[j].Categorias);
+                if (!texto.empty()) hoja.PonTexto(c, texto);
+            }
+        }
+        if (b == cols.size()) break;
+    }
+    if (o.Formato < 0) return;
+    Libro etiquetas;
+    HojasEtiquetas(s, etiquetas, cols, o);
+    while (etiquetas.NumHojas() > 0) h.libro.CopiaHoja(h.modelos.emplace_back(etiquetas.QuitaHoja(0)));
+    h.claves = static_cast<size_t>(o.Formato);
+    if (filas > 0) h.NuevaLista();
 }
+
+EscritorLibroExcel::~EscritorLibroExcel() = default;
+
+void EscritorLibroExcel::Fila(const std::vector<std::string>& celdas) {
+    Hojas& h = *h_;
+    const int fila = ++h.filaMatriz;
+    h.numeros.resize(celdas.size());
+    for (size_t j = 0; j < celdas.size(); ++j) h.numeros[j] = NumeroDeCelda(celdas[j], h.cols[j].Numerica);
+    for (size_t p = 0; p < h.matriz.size(); ++p) {
+        const size_t a = h.matriz[p].first;
+        const size_t b = p + 1 < h.matriz.size() ? h.matriz[p + 1].first : h.cols.size();
+        HojaEnFlujo& hoja = *h.matriz[p].second;
+        hoja.Fila(fila);
+        for (size_t j = a; j < b; ++j) PonCelda(hoja, static_cast<int>(j - a) + 1, celdas[j], h.numeros[j]);
+    }
+    if (!h.lista) return;
+    const size_t claves = h.claves;
+    // A case's lines stay together on one sheet.
+    if (h.filaLista > 1 && h.filaLista + static_cast<int>(h.cols.size() - claves) > h.limites.Filas) h.NuevaLista();
+    for (size_t j = claves; j < h.cols.size(); ++j) {
+        const std::string& valor = celdas[j];
+        if (h.o.Blancos == 0 && Recorta(valor).empty()) continue;
+        HojaEnFlujo& l = *h.lista;
+        l.Fila(++h.filaLista);
+        for (size_t k = 0; k < claves; ++k) PonCelda(l, static_cast<int>(k) + 1, celdas[k], h.numeros[k]);
+        l.PonTexto(static_cast<int>(claves) + 1, h.cols[j].Nombre);
+        PonCelda(l, static_cast<int>(claves) + 2, valor, h.numeros[j]);
+    }
+}
+
+std::string EscritorLibroExcel::Cierra(const fs::path& ruta) { return h_->libro.Cierra(ruta); }
 
 void ExportarExcel(Sesion& s) {
     ProtegeExportacion(s, [&s] {
         PlanExcel plan;
         if (!LeePlanExcel(s, plan)) return;
-        std::vector<ColumnaSalida> columnas;
-        MatrizDatos matriz;
-        if (!ConstruyeMatrizExcel(s, plan, columnas, matriz)) return;
+        MatrizExcel m;
+        if (!PreparaMatrizExcel(s, plan, m)) return;
+        // A refusal in the data pass drops the workbook begun: nothing reaches its place.
+        EscritorLibroExcel libro(s, m.Columnas, m.Filas, plan.Opciones);
+        if (!RecorreFilasExcel(s, plan, m, [&](const std::vector<std::string>& fila) {
+                libro.Fila(fila);
+                return true;
+            }))
+            return;
         s.UI->PanelEstado(3, "Graba hoja Matriz");
-        Libro libro;
-        LlenaLibroExcel(s, columnas, matriz, plan.Opciones, libro);
         // The last sheet written stays in the status bar.
         if (plan.Opciones.Formato > 0) s.UI->PanelEstado(3, "Graba hoja Etiqueta2");
-        else if (plan.Opciones.Formato == 0 && matriz.Filas > 0) s.UI->PanelEstado(3, "Graba hoja Lista");
+        else if (plan.Opciones.Formato == 0 && m.Filas > 0) s.UI->PanelEstado(3, "Graba hoja Lista");
         const fs::path ruta = BaseArchivoTrabajo(s).concat(".xlsx");
-        if (const std::string error = GrabaLibro(libro, ruta); !error.empty()) {
+        if (const std::string error = libro.Cierra(ruta); !error.empty()) {
             RechazaExportacion(s, error);
             return;
         }

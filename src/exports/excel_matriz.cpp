@@ -3,6 +3,7 @@
 #include "exports/excel.h"
 
 #include <charconv>
+#include <functional>
 #include <cmath>
 
 #include "platform/numeros.h"
@@ -122,18 +123,17 @@ std::string Categorias(const VariableExcel& v, const std::vector<std::string>& t
 
 } // namespace
 
-bool ConstruyeMatrizExcel(Sesion& s, const PlanExcel& plan, std::vector<ColumnaSalida>& columnas,
-                          MatrizDatos& matriz) {
+bool PreparaMatrizExcel(Sesion& s, const PlanExcel& plan, MatrizExcel& m) {
     const OpcionesExportacionExcel& o = plan.Opciones;
     const int32_t casos = NumCasosEntero(s);
     const int32_t rotaciones = NumRotaciones(s);
-    size_t filas = 0;
+    m = MatrizExcel{};
     for (int32_t caso = 1; caso <= casos; ++caso) {
         s.Proyecto.CasoActual = caso;
         LeeRegistroActual(s);
         for (int32_t r = 1; r <= rotaciones; ++r) {
             s.Tablas.RotacionActual = static_cast<int16_t>(r);
-            if (EvaluaFiltro(s, 1)) ++filas;
+            if (EvaluaFiltro(s, 1)) ++m.Filas;
         }
     }
 
@@ -143,16 +143,15 @@ bool ConstruyeMatrizExcel(Sesion& s, const PlanExcel& plan, std::vector<ColumnaS
     if (o.Formato >= 0 && static_cast<size_t>(o.Formato) >= c)
         return RechazaExportacion(s, "El parámetro de FORMATO debe ser menor que la cantidad de variables a exportar");
 
-    std::vector<std::vector<std::string>> textos(plan.Variables.size());
-    size_t ancho = 0;
+    m.Textos.resize(plan.Variables.size());
     for (size_t i = 0; i < plan.Variables.size(); ++i) {
-        EtiquetasColumna(s, 1, plan.Variables[i].Columnas[0], textos[i]);
+        EtiquetasColumna(s, 1, plan.Variables[i].Columnas[0], m.Textos[i]);
         if (!s.MensajeError.empty()) return false;
-        for (std::string& t : textos[i]) t = Traduce(s, t);
-        if (textos[i].size() > 1) ancho = std::max(ancho, textos[i].size() - 1);
+        for (std::string& t : m.Textos[i]) t = Traduce(s, t);
+        if (m.Textos[i].size() > 1) m.Ancho = std::max(m.Ancho, m.Textos[i].size() - 1);
     }
 
-    columnas.clear();
+    std::vector<ColumnaSalida>& columnas = m.Columnas;
     for (size_t i = 0; i < plan.Variables.size(); ++i) {
         const VariableExcel& v = plan.Variables[i];
         const size_t n = v.Multiple == 1 ? v.Columnas.size() : 1;
@@ -167,17 +166,22 @@ bool ConstruyeMatrizExcel(Sesion& s, const PlanExcel& plan, std::vector<ColumnaS
         return RechazaExportacion(s, "El nombre de la primera variable no puede comenzar con ID (en mayúscula)");
     for (size_t i = 0, j = 0; i < plan.Variables.size(); ++i) {
         const VariableExcel& v = plan.Variables[i];
-        columnas[j].Titulo = v.Titulo.empty() ? (textos[i].empty() ? "" : textos[i][0]) : v.Titulo;
-        columnas[j].Categorias = Categorias(v, textos[i]);
+        const std::vector<std::string>& textos = m.Textos[i];
+        columnas[j].Titulo = v.Titulo.empty() ? (textos.empty() ? "" : textos[0]) : v.Titulo;
+        columnas[j].Categorias = Categorias(v, textos);
         j += v.Multiple == 1 ? v.Columnas.size() : 1;
     }
+    return true;
+}
 
-    matriz = MatrizDatos{};
-    matriz.Columnas = c;
-    matriz.Celdas.reserve(filas * c);
+bool RecorreFilasExcel(Sesion& s, const PlanExcel& plan, const MatrizExcel& m,
+                       const std::function<bool(const std::vector<std::string>&)>& porFila) {
+    const int32_t casos = NumCasosEntero(s);
+    const int32_t rotaciones = NumRotaciones(s);
     s.UI->PanelEstado(3, "Calcula matriz de datos");
     std::string valor;
-    std::vector<std::string> valores;
+    std::vector<std::string> valores, fila;
+    fila.reserve(m.Columnas.size());
     for (int32_t caso = 1; caso <= casos; ++caso) {
         s.UI->PanelEstado(4, TextoEntero(static_cast<long long>(RedondeaPar(caso * 100.0 / casos))));
         s.Proyecto.CasoActual = caso;
@@ -185,15 +189,16 @@ bool ConstruyeMatrizExcel(Sesion& s, const PlanExcel& plan, std::vector<ColumnaS
         for (int32_t r = 1; r <= rotaciones; ++r) {
             s.Tablas.RotacionActual = static_cast<int16_t>(r);
             if (!EvaluaFiltro(s, 1)) continue;
+            fila.clear();
             for (size_t i = 0; i < plan.Variables.size(); ++i) {
                 const VariableExcel& v = plan.Variables[i];
                 valores.clear();
                 for (int16_t col : v.Columnas) {
-                    if (!ValorCelda(s, v, textos[i], ancho, col, valor)) return false;
+                    if (!ValorCelda(s, v, m.Textos[i], m.Ancho, col, valor)) return false;
                     valores.push_back(valor);
                 }
                 if (v.Multiple == 1) {
-                    for (std::string& x : valores) matriz.Celdas.push_back(std::move(x));
+                    for (std::string& x : valores) fila.push_back(std::move(x));
                     continue;
                 }
                 // A value is followed by " ; " when the next one is not blank.
@@ -202,14 +207,30 @@ bool ConstruyeMatrizExcel(Sesion& s, const PlanExcel& plan, std::vector<ColumnaS
                     celda += valores[k];
                     if (k + 1 < valores.size() && !valores[k + 1].empty()) celda += " ; ";
                 }
-                matriz.Celdas.push_back(std::move(celda));
+                fila.push_back(std::move(celda));
             }
-            ++matriz.Filas;
+            if (!porFila(fila)) return false;
         }
     }
     s.Proyecto.CasoActual = casos + 1;
     s.Tablas.RotacionActual = static_cast<int16_t>(rotaciones + 1);
     return true;
+}
+
+bool ConstruyeMatrizExcel(Sesion& s, const PlanExcel& plan, std::vector<ColumnaSalida>& columnas,
+                          MatrizDatos& matriz) {
+    MatrizExcel m;
+    if (!PreparaMatrizExcel(s, plan, m)) return false;
+    matriz = MatrizDatos{};
+    matriz.Columnas = m.Columnas.size();
+    matriz.Celdas.reserve(m.Filas * matriz.Columnas);
+    const bool completa = RecorreFilasExcel(s, plan, m, [&](const std::vector<std::string>& fila) {
+        matriz.Celdas.insert(matriz.Celdas.end(), fila.begin(), fila.end());
+        ++matriz.Filas;
+        return true;
+    });
+    columnas = std::move(m.Columnas);
+    return completa;
 }
 
 } // namespace orva

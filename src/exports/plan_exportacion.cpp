@@ -40,7 +40,7 @@ std::string PrimeraPalabra(const std::string& titulo) {
     return t;
 }
 
-// The names of the special variables in the Excel data export.
+// The names of the special variables in the Excel data export and the SPSS exports.
 std::string NombrePropio(int16_t columna) {
     switch (columna) {
     case VariableAleatoria: return "Aleatorio";
@@ -140,7 +140,9 @@ fs::path BaseArchivoTrabajo(Sesion& s) {
 }
 
 fs::path RutaArchivoExportacion(const Sesion& s, const std::string& archivo) {
-    std::string texto = archivo;
+    // "\'" is how the syntax writes an apostrophe (a bare one opens a list); any
+    // other backslash separates folders.
+    std::string texto = Reemplaza(archivo, "@a39 ", "'");
     for (int k = 1; k <= 255; ++k)
         texto = Reemplaza(texto, "@a" + std::to_string(k) + " ", std::string{'\\', static_cast<char>(k)});
     if (texto.find('\\') == std::string::npos && texto.find('/') == std::string::npos)
@@ -177,6 +179,7 @@ bool LeeEnunciadosLocales(Sesion& s, const SentenciasExportacion& sentencias, co
         for (const std::string& c : forma.Clases) aceptada = aceptada || c == l.Clase;
         if (!aceptada) return RechazaExportacion(s, Reemplaza(forma.MensajeClase, "{E}", l.Enunciado));
     }
+    if (forma.Subcomandos.empty()) return true;
     for (const EnunciadoLocal& l : locales) {
         const std::vector<std::string> piezas = Divide(l.Enunciado, ",");
         for (size_t k = 1; k < piezas.size(); ++k) {
@@ -202,7 +205,7 @@ bool NombraVariable(Sesion& s, const ReglaNombres& regla, const EnunciadoLocal& 
     if (columna >= 1 && columna <= NumColumnasEntero(s)) {
         const std::string& propio = s.Proyecto.Estructura.NombreColumna[static_cast<size_t>(columna)];
         if (!propio.empty() && !(regla.OmiteAlmohadilla && propio[0] == '#')) nombre = propio;
-    } else if (regla.NombresPropios) {
+    } else if (regla.NombresPropios || (regla.EspecialesPropios && columna < 0)) {
         nombre = columna > 0 ? local.Lista : NombrePropio(columna);
         if (nombre.empty()) nombre = "c" + TextoEntero(columna);
     }

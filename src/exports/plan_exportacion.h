@@ -69,8 +69,9 @@ bool PreparaRotaciones(Sesion& s, const std::string& texto, MensajesRotacion est
 // resolved, compiled as filter 1 (an empty value lets every case pass).
 bool PreparaFiltro(Sesion& s, const std::string& texto);
 
-// The file an ARCHIVO value names, its escaped backslashes restored: a bare name
-// lies in the project folder, a relative path is taken from there ("\\" or "/").
+// The file an ARCHIVO value names, its escaped backslashes restored ("\\'" is an
+// apostrophe): a bare name lies in the project folder, a relative path is taken
+// from there ("\\" or "/").
 std::filesystem::path RutaArchivoExportacion(const Sesion& s, const std::string& archivo);
 
 // "<CarpetaTrabajo>/<code> <n>": the stem of a result file of the work folder, n
@@ -87,7 +88,9 @@ struct FormaLocales {
     std::string MensajeClase;              // a refused kind; "{E}" stands for the statement
     // The subcommand names accepted, upper case, each between blanks (" NOM T VP ");
     // any other name, the empty one included, is refused with the statement, LF,
-    // the name as written and " no es un subcomando válido".
+    // the name as written and " no es un subcomando válido". Empty: subcommands are
+    // only looked up by their keys, and any other piece after a comma is ignored
+    // (a title cut at its comma, a trailing comma).
     std::string Subcomandos;
     std::vector<std::pair<std::string, std::string>> Pistas;   // name -> a line added to its refusal
 };
@@ -114,6 +117,7 @@ struct ReglaNombres {
     bool ReglaTitulo = true;         // "TITULO": the first word of the variable's title
     bool OmiteAlmohadilla = true;    // a structure name that begins with "#" is no name
     bool NombresPropios = false;     // special variables by their own names, temporaries as written
+    bool EspecialesPropios = false;  // special variables by their own names (Caso, Peso ...)
 };
 
 // The name of a local statement's variable whose first column is `columna`: "c"

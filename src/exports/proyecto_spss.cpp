@@ -31,8 +31,9 @@ bool EligeArchivos(Sesion& s, fs::path& sintaxis, fs::path& datos) {
         const bool hayDatos = fs::exists(datos, ec);
         if (!haySintaxis && !hayDatos) return true;
         const std::string pregunta = "Se va a sobreescribir: \r\n" +
-                                     (haySintaxis ? TextoDeRuta(sintaxis) + "\r\n" : std::string()) + "y\r\n" +
-                                     (hayDatos ? TextoDeRuta(datos) + "\r\n" : std::string()) + "¿ Continúa ?\r\n";
+                                     (haySintaxis ? TextoDeRuta(sintaxis) + "\r\n" : std::string()) +
+                                     (hayDatos ? "y\r\n" + TextoDeRuta(datos) + "\r\n" : std::string()) +
+                                     "¿ Continúa ?\r\n";
         if (s.UI->Pregunta(pregunta, false)) return true;
     }
 }

@@ -12,7 +12,8 @@ struct Sesion;
 void ExportarSPS(Sesion& s);
 
 // The same syntax run through PSPP, waited for, which saves the data file named by
-// ARCHIVO (nothing is saved without it); PSPP's errors are shown with its text.
+// ARCHIVO (nothing is saved without it); PSPP's errors are shown with its text,
+// and a run that ends well says where the data went, or that none was kept.
 void ExportarSPSS(Sesion& s);
 
 } // namespace orva

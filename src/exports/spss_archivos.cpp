@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "exports/apostrofes.h"
+#include "exports/nombres_spss.h"
 #include "platform/archivos.h"
 #include "platform/numeros.h"
 #include "platform/texto.h"
@@ -106,10 +107,12 @@ bool MideVariable(Sesion& s, VariableExportada& v) {
     return true;
 }
 
-bool MideCampos(Sesion& s, PlanSpss& plan, bool progreso) {
+bool MideCampos(Sesion& s, PlanSpss& plan, bool progreso, long& registros) {
     s.UI->PanelEstado(3, "Campos...");
     for (VariableExportada& v : plan.Variables) v.Anchos.clear();
+    registros = 0;
     return RecorreRegistros(s, progreso, [&] {
+        ++registros;
         for (VariableExportada& v : plan.Variables)
             if (!MideVariable(s, v)) return false;
         return true;
@@ -133,6 +136,7 @@ std::string EtiquetasValor(Sesion& s, const VariableExportada& v, const std::vec
 
 bool ArmaDiccionario(Sesion& s, PlanSpss& plan, bool progreso, std::string& campos, std::string& diccionario) {
     int32_t posicion = 1;
+    NombresSpss nombresValidos;
     const size_t n = plan.Variables.size();
     for (size_t j = 0; j < n; ++j) {
         VariableExportada& v = plan.Variables[j];
@@ -149,7 +153,8 @@ bool ArmaDiccionario(Sesion& s, PlanSpss& plan, bool progreso, std::string& camp
             if (fin > kPosicionMaxima)
                 return RechazaExportacion(s, v.Enunciado + "\nLa línea de datos pasaría de " + TextoEntero(kPosicionMaxima) +
                                       " posiciones");
-            const std::string nombre = v.Anchos.size() == 1 ? v.Nombre : v.Nombre + "_" + TextoEntero(static_cast<long long>(k + 1));
+            const std::string nombre = nombresValidos.Da(
+                v.Anchos.size() == 1 ? v.Nombre : v.Nombre + "_" + TextoEntero(static_cast<long long>(k + 1)));
             nombres += " " + nombre;
             campos += nombre + " " + TextoEntero(posicion) + "-" + TextoEntero(fin) + (v.Clase == ClaseYA ? " (a)" : " (f)") + kFin;
             posicion = fin + 1;
@@ -223,10 +228,17 @@ std::string TextoSintaxisSpss(const std::string& datosEnSintaxis, const std::str
 }
 
 bool GrabaArchivosSpss(Sesion& s, PlanSpss& plan, const FormaArchivosSpss& forma) {
-    if (!MideCampos(s, plan, forma.Progreso)) return false;
+    long registros = 0;
+    if (!MideCampos(s, plan, forma.Progreso, registros)) return false;
     if (forma.EstadoEtiquetas) s.UI->PanelEstado(3, "Etiquetas...");
     std::string campos, diccionario;
     if (!ArmaDiccionario(s, plan, forma.Progreso, campos, diccionario)) return false;
+    // A DATA LIST without fields stops the statistics package: no pair is written.
+    if (campos.empty())
+        return RechazaExportacion(s, plan.Variables.empty() ? "No hay variables para exportar (comandos Y, YS, YA o YB)"
+                                     : registros == 0
+                                         ? "Ningún caso pasa el filtro de la exportación: no se grabó ningún archivo"
+                                         : "Ninguna variable tiene campos que exportar: no se grabó ningún archivo");
 
     // Both files are written aside and put in place only once both are whole.
     ArchivoAparte datos, sintaxis;

@@ -15,7 +15,8 @@ namespace orva {
 namespace {
 
 const FormaLocales& FormaLocalesSpss() {
-    static const FormaLocales forma{true, {"Y ", "YS", "YA", "YB"}, "Error de tipo \n{E}", " NOM T VP REC E ", {}};
+    // Clauses are looked up by their keys; other pieces between commas are not refused.
+    static const FormaLocales forma{true, {"Y ", "YS", "YA", "YB"}, "Error de tipo \n{E}", "", {}};
     return forma;
 }
 
@@ -141,7 +142,8 @@ bool LeePlanSpss(Sesion& s, const FormaExportacion& forma, PlanSpss& plan) {
     // Phase by phase over every statement, so that the first fault of the earliest
     // phase is the one reported.
     s.UI->PanelEstado(3, "Nombres...");
-    const ReglaNombres regla{plan.Nombre, true, true, false};
+    // Special variables by the names the package takes (Caso, Peso ...), not "c-9998".
+    const ReglaNombres regla{plan.Nombre, true, true, false, true};
     ControlNombres control;
     for (size_t i = 0; i < locales.size(); ++i) {
         VariableExportada& v = plan.Variables[i];

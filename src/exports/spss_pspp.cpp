@@ -40,22 +40,16 @@ fs::path CarpetaDeTrabajo(const Sesion& s) {
     return trabajo.empty() ? CarpetaTemporal() : trabajo;
 }
 
-// The file that ARCHIVO names; a name without a folder lies in the project folder.
-fs::path RutaArchivo(const Sesion& s, const std::string& archivo) {
-    const fs::path ruta = RutaDeTexto(archivo);
-    return ruta.is_relative() ? s.Proyecto.CarpetaProyecto / ruta : ruta;
-}
-
 void CorreSPSS(Sesion& s) {
     PlanSpss plan;
     if (!LeePlanSpss(s, FormaExportacion{}, plan)) return;
     Temporales temporales;
     fs::path destino, aparte;
     if (!plan.Archivo.empty()) {
-        destino = RutaArchivo(s, plan.Archivo);
+        destino = RutaArchivoExportacion(s, plan.Archivo);
         std::error_code ec;
         if (!fs::is_directory(destino.parent_path(), ec))
-            return void(RechazaExportacion(s, "No existe la carpeta del archivo " + plan.Archivo));
+            return void(RechazaExportacion(s, "No existe la carpeta del archivo " + TextoDeRuta(destino)));
         aparte = temporales.Nuevo(destino.parent_path(), ".orva", ".sav");
     }
     const fs::path trabajo = CarpetaDeTrabajo(s);
@@ -86,6 +80,9 @@ void CorreSPSS(Sesion& s) {
         if (!e.empty()) return void(RechazaExportacion(s, e));
     }
     s.UI->PanelEstado(3, "Preparado");
+    // PSPP runs unseen: the user learns here what became of the data.
+    s.UI->Mensaje(aparte.empty() ? "PSPP leyó los datos; no se guardó ningún archivo (falta el comando ARCHIVO)"
+                                 : "PSPP guardó los datos en " + TextoDeRuta(destino));
 }
 
 } // namespace

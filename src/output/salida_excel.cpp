@@ -63,12 +63,14 @@ void FallaSalida(Sesion& s, const std::string& texto) {
 
 namespace {
 
-// Writes one field of the sheet: a number when the whole text reads as one, a text otherwise.
+// Writes one field of the sheet: a number when the whole text reads as one, a text
+// otherwise. The table's labels come with their quotes doubled, as a quoted field of
+// delimited text holds them; the cell gets each quote once.
 void PonCampo(Hoja& h, int fila, int columna, const std::string& texto) {
     if (texto.empty()) return;
     double v = 0;
     if (NumeroDeCelda(texto, v)) h.PonNumero(fila, columna, v);
-    else h.PonTexto(fila, columna, texto);
+    else h.PonTexto(fila, columna, Reemplaza(texto, "\"\"", "\""));
 }
 
 // Writes the rows of the table just built into the sheet (from row 1 for the

@@ -1,6 +1,8 @@
 // The error report: a project with planted faults whose workbook, read by
 // openpyxl, lists exactly those, with the texts of the data kept as texts.
 #include "../platform/openpyxl.h"
+#include "cleaning/informe_errores.h"
+#include "platform/rutas.h"
 #include "dataeditor/pantalla.h"
 #include "limpieza_prueba.h"
 
@@ -103,6 +105,43 @@ TEST_F(InformeLimpieza, ColumnasRechazadas) {
     uiLimpieza.textos.push_back(justas);
     MnuInformeErrores(s);
     EXPECT_FALSE(libro.empty());
+}
+
+TEST_F(InformeLimpieza, MasFallasQueFilasDeUnaHojaSiguenEnOtrasHojas) {
+    // Sheets of three rows: the header and two failures each.
+    InformeErrores informe(s, {0}, 3);
+    ASSERT_EQ(informe.Abre(), "");
+    s.Datos.ColumnaActual = 4;
+    for (int i = 1; i <= 5; ++i) {
+        s.Datos.MensajesEditor = "Falla " + std::to_string(i) + "\nY 4";
+        informe.Linea();
+    }
+    ASSERT_EQ(informe.Termina(), "");
+    auto m = CorrePython(R"PY(
+import sys, openpyxl
+wb = openpyxl.load_workbook(sys.argv[1])
+print("hojas=" + "|".join(wb.sheetnames))
+for ws in wb.worksheets:
+    print("%s=%s" % (ws.title, "|".join(str(c.value) for c in ws["E"])))
+)PY",
+                         {libro.native()});
+    EXPECT_EQ(m["hojas"], "Observaciones|Observaciones (2)|Observaciones (3)");
+    EXPECT_EQ(m["Observaciones"], "Observación|Falla 1|Falla 2");
+    EXPECT_EQ(m["Observaciones (2)"], "Observación|Falla 3|Falla 4");
+    EXPECT_EQ(m["Observaciones (3)"], "Observación|Falla 5");
+    EXPECT_FALSE(fs::exists(s.Proyecto.Carpetas.CarpetaTrabajo / "Observaciones.Txt"));
+}
+
+TEST_F(InformeLimpieza, UnLibroQueNoSeGrabaDiceDondeQuedanLasObservaciones) {
+    InformeErrores informe(s, {0});
+    ASSERT_EQ(informe.Abre(), "");
+    const fs::path texto = s.Proyecto.Carpetas.CarpetaTrabajo / "Observaciones.Txt";
+    // The work folder of the workbook is gone by the end of the run.
+    s.Proyecto.Carpetas.CarpetaTrabajo = carpeta.Ruta() / "no-existe";
+    const std::string e = informe.Termina();
+    ASSERT_NE(e, "");
+    EXPECT_NE(e.find("\nLas observaciones quedan en " + TextoDeRuta(texto)), std::string::npos) << e;
+    EXPECT_TRUE(fs::exists(texto));
 }
 
 TEST_F(InformeLimpieza, NombresDeLibroNuevos) {

@@ -182,18 +182,46 @@ TEST_F(ExportacionExcel, LibroLeidoConOpenpyxl) {
     EXPECT_EQ(m["Lista!A30"], "");
 }
 
+TEST_F(ExportacionExcel, UnDestinoDeRecNumericoEsUnNumero) {
+    // The last REC target keeps its trailing blank; in a numeric column it is still a number.
+    Cajas("FORMATO 0\nY SEXO,REC 1=10 2=20\nY CONA,REC 1=Sí 2=No");
+    Exportar(s);
+    ASSERT_EQ(ui.mensajes.size(), 0u) << ui.UltimoMensaje();
+    ASSERT_EQ(mostrados.size(), 1u);
+    auto m = CorrePython(kLeeLibro, {mostrados[0].native()});
+    EXPECT_EQ(m["Matriz!A4"], "int:10");
+    EXPECT_EQ(m["Matriz!A5"], "int:20");
+    EXPECT_EQ(m["Matriz!B4"], "str:Sí");
+    EXPECT_EQ(m["Matriz!B5"], "str:No ");
+    EXPECT_EQ(m["Lista!A2"], "str:SEXO");
+    EXPECT_EQ(m["Lista!B2"], "int:10");
+    EXPECT_EQ(m["Lista!B4"], "int:20");
+}
+
 TEST_F(ExportacionExcel, HojasCortadasEnLosLimites) {
-    Cajas("FORMATO 1\nBLANCOS 0\nY @N\nY \"USA,MUL 1\nY SEXO");
-    PlanExcel plan;
-    std::vector<ColumnaSalida> cols;
-    MatrizDatos matriz;
-    ASSERT_TRUE(LeePlanExcel(s, plan) && ConstruyeMatrizExcel(s, plan, cols, matriz));
+    // The workbook of a syntax written with small limits, read back.
+    const auto escribe = [&](const std::string& sintaxis, const LimitesLibro& limites, Libro& libro) {
+        Cajas(sintaxis);
+        PlanExcel plan;
+        MatrizExcel m;
+        ASSERT_TRUE(LeePlanExcel(s, plan) && PreparaMatrizExcel(s, plan, m)) << ui.UltimoMensaje();
+        EscritorLibroExcel escritor(s, m.Columnas, m.Filas, plan.Opciones, limites);
+        ASSERT_TRUE(RecorreFilasExcel(s, plan, m, [&](const std::vector<std::string>& fila) {
+            escritor.Fila(fila);
+            return true;
+        }));
+        const fs::path ruta = carpeta.Ruta() / "limites.xlsx";
+        ASSERT_EQ(escritor.Cierra(ruta), "");
+        ASSERT_EQ(AbreLibro(ruta, libro), "");
+    };
     Libro libro;
-    LlenaLibroExcel(s, cols, matriz, plan.Opciones, libro, LimitesLibro{2, 6});
+    escribe("FORMATO 1\nBLANCOS 0\nY @N\nY \"USA,MUL 1\nY SEXO", LimitesLibro{2, 6}, libro);
     EXPECT_EQ(libro.NombresHojas(), (std::vector<std::string>{"Matriz", "Matriz (2)", "Matriz (3)", "Etiquetas1",
                                                               "Etiquetas2", "Lista", "Lista (2)", "Lista (3)"}));
     EXPECT_EQ(libro.HojaN(1).Texto(1, 1), "USA_2");
     EXPECT_EQ(libro.HojaN(2).Texto(1, 1), "SEXO");
+    EXPECT_EQ(libro.HojaN(2).Texto(4, 1), "1");
+    EXPECT_EQ(libro.HojaN(2).Texto(7, 1), "2");
     // Blank values left out (case 1: USA_1, USA_2, SEXO; case 2: three; case 3: SEXO
     // only; case 4: USA_1 and SEXO); a case starts a new sheet when its four value
     // columns might pass the limit, so its rows never split.
@@ -202,14 +230,16 @@ TEST_F(ExportacionExcel, HojasCortadasEnLosLimites) {
     EXPECT_EQ(libro.HojaN(7).UltimaFila(), 4);
     EXPECT_EQ(libro.HojaN(7).Texto(2, 1), "3");
     EXPECT_EQ(libro.HojaN(7).Texto(4, 1), "4");
+    EXPECT_EQ(libro.HojaN(7).Texto(1, 2), "VARIABLE");
 
     // Without FORMATO only Matriz; a filter no case passes leaves the headings.
-    Cajas("FILTRO SEXO=3\nFORMATO 0\nY SEXO");
-    ASSERT_TRUE(LeePlanExcel(s, plan) && ConstruyeMatrizExcel(s, plan, cols, matriz));
     Libro vacio;
-    LlenaLibroExcel(s, cols, matriz, plan.Opciones, vacio);
+    escribe("FILTRO SEXO=3\nFORMATO 0\nY SEXO", LimitesLibro{}, vacio);
     EXPECT_EQ(vacio.NombresHojas(), (std::vector<std::string>{"Matriz", "Etiquetas1", "Etiquetas2"}));
     EXPECT_EQ(vacio.HojaN(0).UltimaFila(), 3);
+    Libro solo;
+    escribe("Y SEXO", LimitesLibro{}, solo);
+    EXPECT_EQ(solo.NombresHojas(), (std::vector<std::string>{"Matriz"}));
 }
 
 } // namespace

@@ -34,11 +34,6 @@ TEST_F(PlanExportacion, RechazosConSusMensajes) {
         {"YA CIUDAD/PUNTOS", "En comandos Y e YA tiene que haber solamente una columna\nYA CIUDAD/PUNTOS"},
         {"YA @N", "YA @N\nLas variables YA tienen que estar en la estructura"},
         {"YS 90", "YS 90\n90 Columna fuera de rango"},
-        // A clause cut at its comma used to lose its second pair without a word.
-        {"Y 1,REC 1=5, 2=4", "Y 1,REC 1=5,2=4\n2=4 no es un subcomando válido"},
-        {"Y 1,TIT Sexo", "Y 1,TIT Sexo\nTIT no es un subcomando válido"},
-        {"Y 1,T Edad, en años", "Y 1,T Edad,en años\nen no es un subcomando válido"},
-        {"Y 1,", "Y 1,\n no es un subcomando válido"},
         {"Y 1,E 1=2", "Y 1,E 1=2\n1=2 \nEl subcomando E no existe \nTal vez quiso usar REC"},
         {"Y 1,REC 1=2 3", "Y 1,REC 1=2 3\n1 2 3\nEn el subcomando REC debe definirse una cantidad par de números"},
         {"Y 1,REC 1=a", "Y 1,REC 1=a\na\nEn el subcomando REC deben definirse sólo valores numéricos"},
@@ -61,6 +56,29 @@ TEST_F(PlanExportacion, RechazosConSusMensajes) {
         const std::string sintaxis = c.sintaxis ? c.sintaxis : "Y 1,NOM " + largo;
         EXPECT_FALSE(Lee(sintaxis)) << sintaxis;
         EXPECT_EQ(ui.UltimoMensaje(), c.mensaje) << sintaxis;
+    }
+}
+
+TEST_F(PlanExportacion, LasClausulasSeBuscanPorSuClaveYLoDemasNoSeRechaza) {
+    // A value ends at the next comma, and a piece that is no clause is left alone,
+    // so that definition files written that way keep working.
+    struct Caso {
+        const char* sintaxis;
+        std::string titulo;
+        std::vector<float> recodificacion;
+    } casos[] = {
+        {"Y 1,T Edad, en años", "Edad", {}},
+        {"Y 1,T Sexo, del entrevistado,REC 1=5", "Sexo", {1, 5}},
+        {"Y 1,REC 1=5, 2=4", "Sexo del entrevistado", {1, 5}},
+        {"Y 1,TIT Sexo", "Sexo del entrevistado", {}},
+        {"Y 1,", "Sexo del entrevistado", {}},
+        {"Y 1,LON 2", "Sexo del entrevistado", {}},
+    };
+    for (const Caso& c : casos) {
+        ASSERT_TRUE(Lee(c.sintaxis)) << c.sintaxis << "\n" << ui.UltimoMensaje();
+        ASSERT_EQ(plan.Variables.size(), 1u) << c.sintaxis;
+        EXPECT_EQ(plan.Variables[0].Titulo, c.titulo) << c.sintaxis;
+        EXPECT_EQ(plan.Variables[0].Recodificacion, c.recodificacion) << c.sintaxis;
     }
 }
 
@@ -112,7 +130,7 @@ TEST_F(PlanExportacion, ReglasDeNombres) {
         {"NOMBRE VCOL\nY 1\nY 20,NOM pts", {"V1", "pts"}, {"Sexo del entrevistado", "Puntaje"}},
         {"NOMBRE TITULO\nY 1\nY 2/3", {"Sexo", "Edad"}, {"Sexo del entrevistado", "Edad"}},
         {"NOMBRE TITULO-\nY 1\nY 2", {"Sexo", "Edad"}, {"del entrevistado", "Edad"}},
-        {"Y @N\nY @W", {"c-9998", "c-9997"}, {"Caso Nº", "Peso"}},
+        {"Y @N\nY @W", {"Caso", "Peso"}, {"Caso Nº", "Peso"}},
     };
     for (const Caso& c : casos) {
         ASSERT_TRUE(Lee(c.sintaxis)) << c.sintaxis << "\n" << ui.UltimoMensaje();

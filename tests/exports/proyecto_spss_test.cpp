@@ -42,15 +42,17 @@ TEST_F(ExportacionProyecto, EscribeElParQuePsppLeeDesdeSuCarpeta) {
     MnuProyectoExportar(s);
     ASSERT_EQ(ui.mensajes.size(), 2u) << ui.UltimoMensaje();
     EXPECT_EQ(ui.mensajes[0].texto, "El archivo de exportación debe tener extensión .SPS");
-    // The T label, cut at its comma before, is refused now.
-    EXPECT_EQ(ui.mensajes[1].texto, "Y 1,T Sexo,según él\nsegún no es un subcomando válido");
+    const fs::path sps = salida() / "estudio.sps", dat = salida() / "estudio.DAT";
+    // The T label is cut at its comma, and the rest of the piece is no clause.
+    EXPECT_EQ(ui.mensajes[1].texto.rfind("Se generaron dos archivos", 0), 0u) << ui.mensajes[1].texto;
+    EXPECT_NE(LeeTodo(sps).find("variable labels  V1 'Sexo'."), std::string::npos) << LeeTodo(sps);
 
     Especificacion("Y 1,T Sexo d\\'él\nYB \"USA,NOM marca\nYA CIUDAD,NOM ciudad");
     ui.mensajes.clear();
     ui.archivosElegidos = {salida() / "estudio.sps"};
+    ui.respuestas = {Respuesta::Si};
     MnuProyectoExportar(s);
-    ASSERT_EQ(ui.mensajes.size(), 1u) << ui.UltimoMensaje();
-    const fs::path sps = salida() / "estudio.sps", dat = salida() / "estudio.DAT";
+    ASSERT_EQ(ui.mensajes.size(), 2u) << ui.UltimoMensaje();
     EXPECT_EQ(ui.UltimoMensaje(), "Se generaron dos archivos: \r\n" + TextoDeRuta(sps) +
                                       ": que contiene la sintaxis de exportación\r\n" + TextoDeRuta(dat) +
                                       ": que contiene los datos de DATA LIST\r\n");
@@ -82,18 +84,39 @@ TEST_F(ExportacionProyecto, EscribeElParQuePsppLeeDesdeSuCarpeta) {
 TEST_F(ExportacionProyecto, LaPreguntaAntesDeSobreescribir) {
     Especificacion("Y 1");
     fs::create_directories(salida());
-    EscribeArchivo(salida() / "estudio.DAT", "anterior");
-    ui.archivosElegidos = {salida() / "estudio.sps"};
-    ui.respuestas = {Respuesta::No};
-    MnuProyectoExportar(s);
-    ASSERT_EQ(ui.mensajes.size(), 1u);
-    EXPECT_EQ(ui.mensajes[0].texto,
-              "Se va a sobreescribir: \r\ny\r\n" + TextoDeRuta(salida() / "estudio.DAT") + "\r\n¿ Continúa ?\r\n");
-    EXPECT_EQ(ui.mensajes[0].defecto, 1);
-    // No brings the dialog back, whose cancel ends the command.
-    EXPECT_EQ(ui.selectores.size(), 2u);
-    EXPECT_EQ(LeeTodo(salida() / "estudio.DAT"), "anterior");
-    EXPECT_FALSE(fs::exists(salida() / "estudio.sps"));
+    const fs::path sps = salida() / "estudio.sps", dat = salida() / "estudio.DAT";
+    // The line "y" goes with the data file: it stands only when that file is there.
+    const struct {
+        bool sintaxis, datos;
+        std::string lista;
+    } casos[] = {
+        {false, true, "y\r\n" + TextoDeRuta(dat) + "\r\n"},
+        {true, false, TextoDeRuta(sps) + "\r\n"},
+        {true, true, TextoDeRuta(sps) + "\r\ny\r\n" + TextoDeRuta(dat) + "\r\n"},
+    };
+    for (const auto& c : casos) {
+        fs::remove(sps);
+        fs::remove(dat);
+        if (c.sintaxis) EscribeArchivo(sps, "sintaxis anterior");
+        if (c.datos) EscribeArchivo(dat, "anterior");
+        ui.mensajes.clear();
+        ui.selectores.clear();
+        ui.archivosElegidos = {sps};
+        ui.respuestas = {Respuesta::No};
+        MnuProyectoExportar(s);
+        ASSERT_EQ(ui.mensajes.size(), 1u);
+        EXPECT_EQ(ui.mensajes[0].texto, "Se va a sobreescribir: \r\n" + c.lista + "¿ Continúa ?\r\n");
+        EXPECT_EQ(ui.mensajes[0].defecto, 1);
+        // No brings the dialog back, whose cancel ends the command.
+        EXPECT_EQ(ui.selectores.size(), 2u);
+        if (c.datos) {
+            EXPECT_EQ(LeeTodo(dat), "anterior");
+        }
+        if (c.sintaxis) {
+            EXPECT_EQ(LeeTodo(sps), "sintaxis anterior");
+        }
+        EXPECT_EQ(fs::exists(sps), c.sintaxis);
+    }
 }
 
 TEST_F(ExportacionProyecto, SinRotarCorreSobreUnaSolaRotacion) {

@@ -4,6 +4,8 @@
 // leave the files of an earlier export as they were.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "exports/spss.h"
 #include "platform/estadistica.h"
 #include "platform/estadistica_pspp.h"
@@ -180,8 +182,8 @@ TEST_F(ExportacionSpss, RotacionesYFiltroDeLosDatos) {
     // Each case once per rotation that passes: the brand it knows, its rating, the rotation.
     EXPECT_EQ(LeeTodo(salida() / "orva.dat"), "111\r\n122\r\n121\r\n112\r\n");
     const std::string sintaxis = LeeTodo(salida() / "orva.sps");
-    EXPECT_NE(sintaxis.find("variable labels  c-9999 ' Marcas'.\r\n"), std::string::npos) << sintaxis;
-    EXPECT_NE(sintaxis.find("value labels   c-9999\r\n   1  'Marca A'\r\n   2  'Marca B'.\r\n"), std::string::npos)
+    EXPECT_NE(sintaxis.find("variable labels  Rotacion ' Marcas'.\r\n"), std::string::npos) << sintaxis;
+    EXPECT_NE(sintaxis.find("value labels   Rotacion\r\n   1  'Marca A'\r\n   2  'Marca B'.\r\n"), std::string::npos)
         << sintaxis;
 }
 
@@ -209,7 +211,8 @@ TEST_F(ExportacionSpss, SpssGuardaElArchivoQueNombraArchivo) {
     // The last ARCHIVO counts, in the Exportación box as well as in Inicio.
     s.Ventana.Cajas[3].Text += "\r\nARCHIVO datos.sav";
     ExportarSPSS(s);
-    ASSERT_TRUE(ui.mensajes.empty()) << ui.UltimoMensaje();
+    ASSERT_EQ(ui.mensajes.size(), 1u) << ui.UltimoMensaje();
+    EXPECT_EQ(ui.UltimoMensaje(), "PSPP guardó los datos en " + TextoDeRuta(Proyecto() / "datos.sav"));
     EXPECT_EQ(ui.paneles[3], "Preparado");
     EXPECT_FALSE(fs::exists(Proyecto() / "otro.sav"));
 
@@ -248,9 +251,16 @@ TEST_F(ExportacionSpss, SpssGuardaElArchivoQueNombraArchivo) {
 
 TEST_F(ExportacionSpss, UnFalloDePsppSeInformaConSuTextoYNoReemplazaNada) {
     EscribeArchivo(Proyecto() / "datos.sav", "anterior");
-    // A name with a character that PSPP does not take in a variable name.
-    Cajas("ARCHIVO datos.sav\nY SEXO,NOM se+xo");
+    // A PSPP that reports an error in the syntax it is given.
+    const fs::path bin = carpeta.Ruta() / "bin";
+    fs::create_directories(bin);
+    EscribeArchivo(bin / "pspp", "#!/bin/sh\necho \"orva.sps:3: error: DATA LIST: algo falla.\"\nexit 1\n");
+    fs::permissions(bin / "pspp", fs::perms::owner_all);
+    const std::string path = std::getenv("PATH");
+    ::setenv("PATH", (bin.native() + ":" + path).c_str(), 1);
+    Cajas("ARCHIVO datos.sav\nY SEXO");
     ExportarSPSS(s);
+    ::setenv("PATH", path.c_str(), 1);
     ASSERT_EQ(ui.mensajes.size(), 1u);
     EXPECT_EQ(ui.UltimoMensaje().rfind("PSPP encontró errores al ejecutar ", 0), 0u) << ui.UltimoMensaje();
     EXPECT_NE(ui.UltimoMensaje().find("error:"), std::string::npos) << ui.UltimoMensaje();
@@ -260,7 +270,7 @@ TEST_F(ExportacionSpss, UnFalloDePsppSeInformaConSuTextoYNoReemplazaNada) {
 
     Cajas("ARCHIVO no/hay/tal/datos.sav\nY SEXO");
     ExportarSPSS(s);
-    EXPECT_EQ(ui.UltimoMensaje(), "No existe la carpeta del archivo no/hay/tal/datos.sav");
+    EXPECT_EQ(ui.UltimoMensaje(), "No existe la carpeta del archivo " + TextoDeRuta(Proyecto() / "no/hay/tal/datos.sav"));
 }
 
 TEST_F(ExportacionSpss, SinArchivoPsppCorreYNadaSeGuarda) {
@@ -269,9 +279,83 @@ TEST_F(ExportacionSpss, SinArchivoPsppCorreYNadaSeGuarda) {
     fs::create_directories(s.Proyecto.Carpetas.CarpetaTrabajo);
     Cajas("Y SEXO");
     ExportarSPSS(s);
-    ASSERT_TRUE(ui.mensajes.empty()) << ui.UltimoMensaje();
+    ASSERT_EQ(ui.mensajes.size(), 1u) << ui.UltimoMensaje();
+    EXPECT_EQ(ui.UltimoMensaje(), "PSPP leyó los datos; no se guardó ningún archivo (falta el comando ARCHIVO)");
     EXPECT_EQ(ui.paneles[3], "Preparado");
     for (const auto& e : fs::directory_iterator(Proyecto())) EXPECT_NE(e.path().extension(), ".sav");
+}
+
+TEST_F(ExportacionSpss, PsppDefineCadaVariableConElNombreQueRecibe) {
+    // Names the package would refuse: special variables, a title's first word that
+    // begins with "¿", characters outside its set, a reserved word, a name left
+    // without letters, and field names that meet another variable's name.
+    struct Caso {
+        const char* sintaxis;
+        std::string nombres;
+    } casos[] = {
+        {"ROTAR A (16) B (18)\nY @N\nY @W\nY @RND\nY @ROT", "Caso|Peso|Aleatorio|Rotacion"},
+        {"NOMBRE TITULO\nY SEXO\nY ENVASE\nY 2,NOM a-b\nY 16,NOM se+xo\nY 17,NOM TO\nY 18,NOM ¿?",
+         "Sexo|vLe|a_b|se_xo|vTO|v"},
+        {"YS \"USA,NOM usa\nY SEXO,NOM USA_1\nNOMBRE PCOL\nY @N", "usa_1|usa_2|usa_3|USA_1_2|P_9998"},
+    };
+    for (const Caso& c : casos) {
+        ExportaSps(c.sintaxis);
+        ASSERT_TRUE(ui.mensajes.empty()) << c.sintaxis << "\n" << ui.UltimoMensaje();
+        EscribeArchivo(salida() / "lista.sps", LeeTodo(salida() / "orva.sps") + "LIST.\r\n");
+        const ResultadoPspp r = EjecutaSintaxisPspp(salida() / "lista.sps", salida() / "lista.csv");
+        ASSERT_EQ(r.codigo, 0) << c.sintaxis << "\n" << r.salida;
+        ASSERT_EQ(r.error, "") << r.salida;
+        const auto filas = Unidas(TablaCsv(LeeTodo(salida() / "lista.csv"), "Data List"));
+        ASSERT_FALSE(filas.empty()) << c.sintaxis;
+        EXPECT_EQ(filas[0], c.nombres) << c.sintaxis;
+    }
+}
+
+TEST_F(ExportacionSpss, ArchivoSeLeeComoEnLasOtrasExportaciones) {
+    // A backslash separates folders ("\\p" is no escape here), "\\'" is an
+    // apostrophe, and an apostrophe of the path is doubled inside the syntax.
+    fs::create_directories(Proyecto() / "sub");
+    fs::create_directories(Proyecto() / "l'x");
+    const struct {
+        const char* archivo;
+        fs::path ruta;
+    } casos[] = {
+        {"sub\\priv.sav", Proyecto() / "sub" / "priv.sav"},
+        {"l\\'x\\d\\'y.sav", Proyecto() / "l'x" / "d'y.sav"},
+    };
+    for (const auto& c : casos) {
+        Cajas(std::string("SALIDA SPSS\nARCHIVO ") + c.archivo + "\nY SEXO");
+        ExportarSPSS(s);
+        EXPECT_EQ(ui.UltimoMensaje(), "PSPP guardó los datos en " + TextoDeRuta(c.ruta)) << c.archivo;
+        DiccionarioSav d;
+        ASSERT_EQ(LeeSav(c.ruta, d), "") << c.archivo;
+        ASSERT_EQ(d.variables.size(), 1u);
+        EXPECT_EQ(d.variables[0].nombre, "SEXO");
+    }
+}
+
+TEST_F(ExportacionSpss, SinCasosQuePasenElFiltroNoSeEscribeNada) {
+    // A DATA LIST without fields is refused by the package: nothing is written, and
+    // no success is reported.
+    fs::create_directories(salida());
+    EscribeArchivo(salida() / "orva.sps", "sintaxis anterior");
+    EscribeArchivo(Proyecto() / "datos.sav", "anterior");
+    const std::string mensaje = "Ningún caso pasa el filtro de la exportación: no se grabó ningún archivo";
+    ExportaSps("FILTRO SEXO=7\nY SEXO");
+    EXPECT_EQ(ui.UltimoMensaje(), mensaje);
+    EXPECT_NE(ui.paneles[3], "Preparado");
+    EXPECT_EQ(LeeTodo(salida() / "orva.sps"), "sintaxis anterior");
+    EXPECT_FALSE(fs::exists(salida() / "orva.dat"));
+
+    Cajas("SALIDA SPSS\nARCHIVO datos.sav\nFILTRO SEXO=7\nY SEXO");
+    ExportarSPSS(s);
+    ASSERT_EQ(ui.mensajes.size(), 1u);
+    EXPECT_EQ(ui.UltimoMensaje(), mensaje);
+    EXPECT_NE(ui.paneles[3], "Preparado");
+    EXPECT_EQ(LeeTodo(Proyecto() / "datos.sav"), "anterior");
+
+    ExportaSps("SALIDA SPS\nFILTRO SEXO=1");
+    EXPECT_EQ(ui.UltimoMensaje(), "No hay variables para exportar (comandos Y, YS, YA o YB)");
 }
 
 } // namespace

@@ -84,6 +84,19 @@ TEST_F(Excel, TablaActualConFormatoImpresionYApertura) {
     EXPECT_EQ(En(v, "1.saltos"), "");
 }
 
+TEST_F(Excel, UnaComillaDeUnaEtiquetaSeVeUnaVez) {
+    // The labels of column 1 (Hombre, Mujer) with quotes in them.
+    std::string& etiquetas = s.Proyecto.Estructura.EtiquetasCodigos[1];
+    ASSERT_NE(etiquetas.find("Mujer"), std::string::npos) << etiquetas;
+    etiquetas = Reemplaza(Reemplaza(etiquetas, "Mujer", "Mu\"jer\""), "Hombre", "\"\"Hombre");
+    Tabla("T,XN 1,YN 2");
+    const ResultadoSalida r = MnuTablaExcel_Click(s);
+    ASSERT_TRUE(r.completa) << ui.UltimoMensaje();
+    const Volcado v = VuelcaLibro(r.archivo);
+    EXPECT_EQ(En(v, "1!E2"), "str:Mu\"jer\"");
+    EXPECT_EQ(En(v, "1!D2"), "str:\"\"Hombre");
+}
+
 TEST_F(Excel, PapelYOrientacionDeLasOpcionesGenerales) {
     struct Caso {
         std::string opciones, papel, orientacion;

@@ -1,0 +1,94 @@
+// A workbook written as it is made, for sheets of millions of cells: each
+// sheet's rows go, compressed, to a file of their own as they come, and the
+// .xlsx is put together at the end (written aside and renamed into place). The
+// cells take the formats of a model sheet (its styles, column widths, row
+// heights and selected cell), so memory stays small whatever the rows. Merges,
+// links and the page set-up are not written (the model workbook's GrabaLibro
+// writes them).
+#pragma once
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/libro.h"
+
+namespace orva {
+
+namespace fs = std::filesystem;
+
+class LibroEnFlujo;
+class EntradaComprimida;
+
+// A sheet whose rows are written in increasing order, and each row's cells in
+// increasing columns.
+class HojaEnFlujo {
+public:
+    HojaEnFlujo(LibroEnFlujo& libro, const Hoja& modelo, std::string nombre, double altoFilas, bool activa);
+    ~HojaEnFlujo();
+    HojaEnFlujo(const HojaEnFlujo&) = delete;
+    HojaEnFlujo& operator=(const HojaEnFlujo&) = delete;
+
+    // Row `fila` begins (later than the last one begun); its height and style are
+    // the model's.
+    void Fila(int fila);
+    // Cells of the current row, styled as the model styles that cell. Texts hold
+    // at most 32767 characters, as a cell does.
+    void PonTexto(int columna, std::string_view texto);
+    void PonNumero(int columna, double numero);
+
+    const std::string& Nombre() const { return nombre_; }
+
+private:
+    friend class LibroEnFlujo;
+    void Celda(int columna, const char* tipo);
+    bool FilaDefinida(int fila) const;
+    void AbreFila(int fila);
+    void CierraFila();
+    void Termina();
+
+    LibroEnFlujo& libro_;
+    const Hoja& modelo_;
+    std::string nombre_;
+    std::unique_ptr<EntradaComprimida> xml_;
+    std::vector<uint32_t> estilos_;   // the model's style index -> the workbook's format
+    std::string buffer_;
+    int fila_ = 0, columna_ = 0;
+    bool filaAbierta_ = false;
+};
+
+class LibroEnFlujo {
+public:
+    LibroEnFlujo();
+    ~LibroEnFlujo();   // an unfinished workbook leaves nothing behind
+    LibroEnFlujo(const LibroEnFlujo&) = delete;
+    LibroEnFlujo& operator=(const LibroEnFlujo&) = delete;
+
+    // A sheet named as `modelo` (made valid and unique), with its column widths
+    // and styles and its selected cell; rows without a height in the model take
+    // `altoFilas` points (< 0: the spreadsheet's own). `modelo` must outlive the
+    // sheet's rows. The first sheet added is the one shown.
+    HojaEnFlujo& AgregaHoja(const Hoja& modelo, double altoFilas = -1);
+    // A whole sheet of the model, its values included.
+    void CopiaHoja(const Hoja& modelo);
+    // Puts the workbook together and at `ruta`. "" or why it failed (nothing is
+    // then left at the path).
+    std::string Cierra(const fs::path& ruta);
+
+private:
+    friend class HojaEnFlujo;
+    uint32_t Formato(const Estilo& e);
+    std::string Estilos() const;
+    std::unique_ptr<EntradaComprimida> NuevaEntrada(std::string nombre);
+
+    fs::path carpetaTemporal_;
+    std::vector<std::unique_ptr<HojaEnFlujo>> hojas_;
+    std::vector<std::string> nombres_;
+    std::vector<Estilo> formatos_;   // 0: the normal style
+    std::string error_;
+};
+
+} // namespace orva
