@@ -34,9 +34,11 @@ extern "C" const char* __ubsan_default_options() { return "print_stacktrace=1:ha
 
 namespace {
 
-fs::path carpeta;          // the run's fresh folder
-std::string archivoFallo;  // where the failing input goes
-std::string actual;        // the input being run
+// Never destroyed: LeakSanitizer reports after the static destructors have run,
+// and its death callback still needs the failing input and where it goes.
+fs::path& carpeta = *new fs::path;                 // the run's fresh folder
+std::string& archivoFallo = *new std::string;      // where the failing input goes
+std::string& actual = *new std::string;            // the input being run
 
 void GuardaActual() {
     int fd = ::open(archivoFallo.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);

@@ -43,6 +43,12 @@ std::string TextoSerie(double v) {
     return signo + t;
 }
 
+// Whether a statement ends with ";" once its trailing blanks are left out.
+bool TerminaEnPuntoYComa(std::string_view t) {
+    const size_t b = t.find_last_not_of(' ');
+    return b != std::string_view::npos && t[b] == ';';
+}
+
 bool FallaSerie(Sesion& s, const std::string& lista, const std::string& item, const char* razon) {
     s.MensajeError = "Error en lista generadora " + lista + "\nLa serie " + item + razon;
     return false;
@@ -95,8 +101,16 @@ bool CopiasConListas(Sesion& s, const std::string& texto, const std::string& mos
             return false;
         }
     }
+    // What the copies will take, counted before any is written: a nesting of
+    // blocks multiplies quickly and is refused before it is built.
+    size_t fijo = 0, variable = 0;
+    for (size_t i = 0; i < piezas.size(); i += 2) fijo += piezas[i].size();
+    for (const auto& l : listas)
+        for (size_t k = 1; k < l.size(); ++k) variable += l[k].size();
+    if (!preproceso::DentroDelLimite(s, n * (fijo + sizeof(std::string)) + variable)) return false;
     size_t total = 0;
     copias.clear();
+    copias.reserve(n);
     for (size_t k = 1; k <= n; ++k) {
         std::string copia;
         for (size_t i = 0; i < piezas.size(); ++i) copia += i % 2 == 0 ? piezas[i] : listas[i / 2][k];
@@ -268,7 +282,7 @@ bool ExpandeBloquesLlaves(Sesion& s, std::string& texto) {
         const bool variasInstrucciones = contenido.find(';') != std::string::npos;
         std::string expansion;
         for (size_t k = 0; k < copias.size(); ++k) {
-            if (k > 0 && variasInstrucciones && !RecortaDerecha(copias[k - 1]).ends_with(';')) expansion += ';';
+            if (k > 0 && variasInstrucciones && !TerminaEnPuntoYComa(copias[k - 1])) expansion += ';';
             expansion += ' ';
             expansion += copias[k];
         }

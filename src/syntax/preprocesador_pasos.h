@@ -10,9 +10,11 @@
 namespace orva::preproceso {
 
 // Upper bound, in bytes of memory, of what lists, blocks and variables may expand
-// to: nested lists and doubling blocks grow exponentially, and past this the run
-// could only exhaust memory.
-inline constexpr size_t kLimiteExpansion = 64u << 20;
+// to: nested lists and doubling blocks grow exponentially from a few bytes. The
+// passes after the expansion take a few tens of milliseconds per megabyte, so a
+// text at the limit is still prepared well within a second; real syntaxes and
+// structures stay far below it.
+inline constexpr size_t kLimiteExpansion = 8u << 20;
 bool DentroDelLimite(Sesion& s, size_t bytes);
 // Memory taken by a statement list.
 size_t Memoria(const std::vector<std::string>& comandos);

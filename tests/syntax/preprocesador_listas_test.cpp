@@ -167,6 +167,10 @@ TEST_F(ListasGeneradoras, BloquesDeLlaves) {
         // Three levels of a thousand copies would need gigabytes.
         {"{ '1/1000' { '1/1000' { '1/1000' abcdefgh } } }",
          "LAS LISTAS, BLOQUES Y VARIABLES DE LA SINTAXIS SE EXPANDEN A UN TEXTO DEMASIADO GRANDE"},
+        // Two levels of a thousand copies of a short piece: a million copies, refused
+        // before they are written out rather than processed for a minute.
+        {"{ '1/1000' { '1/1000' DsC R { '1/0' abcdefgh } } }",
+         "LAS LISTAS, BLOQUES Y VARIABLES DE LA SINTAXIS SE EXPANDEN A UN TEXTO DEMASIADO GRANDE"},
     };
     for (const auto& k : casos) {
         Comandos(k.texto);
