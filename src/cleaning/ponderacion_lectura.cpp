@@ -83,6 +83,8 @@ bool PasadaPoblacion(Sesion& s, LecturaPonderacion& l) {
         const std::optional<double> valor = LeeNumero(numero);
         if (!valor) return Falla(s, "Error en comando población");
         l.Poblacion = static_cast<float>(*valor);
+        // Weights add up to the population: one of 0 or below would make them 0 or negative.
+        if (!(l.Poblacion > 0)) return Falla(s, l.Comandos[i] + "\nLa población debe ser mayor que 0");
         const std::string w = BuscaClausula(t, "W");
         if (!w.empty() && !LeeFactorW(s, l.Comandos[i], w, l.FactorPoblacion)) return false;
     }
@@ -97,13 +99,13 @@ bool LeeMetas(Sesion& s, const std::string& comando, const std::string& e, int32
     if (n != celdas)
         return Falla(s, comando + "\nNo coinciden grupos y pesos\n" + TextoEntero(celdas) + " grupos y " +
                             TextoEntero(n) + " pesos");
-    float suma = 0;
+    double suma = 0;
     for (int32_t j = 1; j <= n; ++j) suma += static_cast<float>(valores[static_cast<size_t>(j)]);
     // Shares that add up to nothing cannot be turned into percentages.
     if (suma == 0) return Falla(s, comando + "\nLos pesos suman 0");
     metas.assign(static_cast<size_t>(n) + 1, 0.0f);
     for (int32_t j = 1; j <= n; ++j) {
-        const float m = static_cast<float>(valores[static_cast<size_t>(j)]) * 100.0f / suma;
+        const auto m = static_cast<float>(static_cast<float>(valores[static_cast<size_t>(j)]) * 100.0 / suma);
         if (!(m > 0)) return Falla(s, comando + "\nPeso 0 o negativo no permitido");
         metas[static_cast<size_t>(j)] = m;
     }
