@@ -131,6 +131,25 @@ TEST_F(Ponderacion, FiltrosYCondicionRLimitanElAlcanceDeUnGrupo) {
     EXPECT_EQ(Datos(), conFiltro);
 }
 
+// Cells read from a field two columns wide, and from the case number, which the
+// bytes of the record do not give: each case still lands in its own cell.
+TEST_F(Ponderacion, CeldasDeUnCampoAnchoYDelNumeroDeCaso) {
+    const auto parte = [this](const std::function<bool(int)>& en) {
+        double p = 0;
+        for (int c = 1; c <= Casos(); ++c) p += en(c) ? Peso(c) : 0;
+        return p * 100 / Suma();
+    };
+    Corre("Y (FW=10)(FW=15/30),E 1 3\r\nY (1=1)(1=2),E 1 1");
+    EXPECT_TRUE(guion.mensajes.empty()) << guion.UltimoMensaje();
+    EXPECT_NEAR(parte([](int c) { return Col(c, 4) == '1' && Col(c, 5) == '0'; }), 25, 1e-3);
+    EXPECT_NEAR(Porcentaje(1, '1'), 50, 1e-3);
+
+    Corre("Y (@N=1/3)(@N=4/12),E 1 3\r\nY (1=1)(1=2),E 1 1");
+    EXPECT_TRUE(guion.mensajes.empty()) << guion.UltimoMensaje();
+    EXPECT_NEAR(parte([](int c) { return c <= 3; }), 25, 1e-3);
+    EXPECT_NEAR(Porcentaje(1, '1'), 50, 1e-3);
+}
+
 TEST_F(Ponderacion, SinComandosDeGrupoTodosPesanLoMismo) {
     Corre("POBLACION 24");
     ASSERT_EQ(guion.mensajes.size(), 1u);
