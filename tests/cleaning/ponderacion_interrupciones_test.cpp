@@ -21,7 +21,6 @@ std::string Estado(const fs::path& q) { return LeeTodo(q / "ENCUED.QDX") + LeeTo
 
 class PonderacionInterrumpida : public ConVentana {
 protected:
-    int copias = 0;
     std::string viejo, nuevo;
 
     void SetUp() override {
@@ -34,14 +33,7 @@ protected:
         ASSERT_NE(nuevo, viejo);
     }
 
-    // A fresh copy of ENCUE, opened.
-    fs::path Nueva() {
-        fs::path q = CopiaFixture("ENCUE", carpeta.Ruta() / ("copia" + std::to_string(++copias)) / "ENCUE");
-        Abre(q);
-        EXPECT_EQ(s.MensajeError, "");
-        ui.mensajes.clear();
-        return q;
-    }
+    fs::path Nueva() { return CopiaEncueAbierta(); }
 
     void Pondera() {
         s.Ventana.ProcesoActual = 10;
