@@ -1,10 +1,14 @@
 // Raking four groupings of 10, 8, 6 and 10 cells over 1,000,000 cases to
 // convergence, from cells already assigned (the reading of the syntax is not
 // timed here); the counters report the iterations and whether it converged.
-// Then, for comparison, the whole weighting run over a data file of the same
-// cases: reading the group statements, raking and storing every weight.
+// Then the whole weighting run (F1) over a project of the same cases: reading
+// the group statements, raking, and committing every weight (the data file
+// written aside and renamed in); the goal is one second.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -85,11 +89,20 @@ void BM_PonderarCompleto(benchmark::State& state) {
             f.write(r.data(), static_cast<std::streamsize>(r.size()));
         }
     }
+    // The header with the counts: the weights are committed with it.
+    {
+        std::string h(188, '\0');
+        const float casos = Casos, columnas = 40;
+        std::memcpy(h.data() + 129, &casos, 4);
+        std::memcpy(h.data() + 133, &columnas, 4);
+        std::ofstream f(carpeta / "BENCHT.QDX", std::ios::binary | std::ios::trunc);
+        f.write(h.data(), static_cast<std::streamsize>(h.size()));
+    }
     InteraccionGuion ui;
     Sesion s(ui);
     s.Proyecto.NumColumnas = 40;
     EstructuraVacia(s);
-    if (!s.Proyecto.Datos.Abre(ruta, true).empty()) {
+    if (!s.Proyecto.Cabecera.Abre(carpeta / "BENCHT.QDX", true).empty() || !s.Proyecto.Datos.Abre(ruta, true).empty()) {
         state.SkipWithError("no se pudo abrir el archivo de datos");
         return;
     }
@@ -110,7 +123,34 @@ void BM_PonderarCompleto(benchmark::State& state) {
         Ponderar(s);
     }
     if (!ui.mensajes.empty()) state.SkipWithError(ui.UltimoMensaje().c_str());
+    // The stored weights read back: their sum and the worst margin, in percentage points.
     s.Proyecto.Datos.Cierra();
+    {
+        std::ifstream f(ruta, std::ios::binary);
+        std::string r(44, ' ');
+        double suma = 0;
+        std::vector<double> celda(static_cast<size_t>(g.Base.back()), 0.0);
+        for (int32_t c = 0; c < Casos && f.read(r.data(), 44); ++c) {
+            float w;
+            std::memcpy(&w, r.data(), 4);
+            suma += w;
+            for (size_t k = 0; k < 4; ++k)
+                celda[static_cast<size_t>(g.Base[k]) + g.CeldaDeCaso[static_cast<size_t>(c) * 4 + k]] += w;
+        }
+        double peor = 0;
+        for (size_t k = 0; k < 4; ++k) {
+            double total = 0;
+            for (int32_t j = 1; j <= g.Celdas[k]; ++j) total += celda[static_cast<size_t>(g.Base[k] + j)];
+            for (int32_t j = 1; j <= g.Celdas[k]; ++j) {
+                const size_t i = static_cast<size_t>(g.Base[k] + j);
+                peor = std::max(peor, std::fabs(celda[i] * 100 / total - g.MetaCelda[i]));
+            }
+        }
+        state.counters["suma_pesos"] = suma;
+        state.counters["peor_margen"] = peor;
+        if (std::fabs(suma - Casos) > 0.5 || peor >= 0.001) state.SkipWithError("los pesos no llegan a las metas");
+    }
+    s.Proyecto.Cabecera.Cierra();
     std::error_code ec;
     fs::remove_all(carpeta, ec);
 }

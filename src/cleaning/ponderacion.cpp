@@ -1,7 +1,7 @@
 // The weighting run: the front, the reading of the syntax, the raking and the
 // storing. The weights are computed in memory and written only once the whole
-// syntax has been read and the raking has ended, so a failure or a stop leaves
-// every stored weight as it was.
+// syntax has been read and the raking has converged, all of them in one commit,
+// so a failure, a stop or an interruption leaves every stored weight as it was.
 #include "cleaning/ponderacion.h"
 
 #include <cmath>
@@ -12,7 +12,8 @@
 #include "cleaning/rastrillo.h"
 #include "platform/archivos.h"
 #include "platform/numeros.h"
-#include "project/registros.h"
+#include "project/cambio_proyecto.h"
+#include "project/reordenacion.h"
 #include "sesion/proceso_en_curso.h"
 #include "sesion/sesion.h"
 
@@ -21,46 +22,43 @@ namespace orva {
 namespace {
 
 constexpr int kCajaPonderacion = 7;
+// What the journal calls the change, should an interruption leave it to the next open.
+constexpr const char* kCambioPesos = "cambio de pesos de la ponderación";
 
-// Writes every case's weight; on a failure puts back the weights already replaced.
+// The new weights replace the old ones all at once, so that an interruption
+// leaves every case with its old weight or every case with its new one.
 bool GrabaPesos(Sesion& s, const std::vector<float>& pesos) {
-    std::vector<float> anteriores;
-    anteriores.reserve(pesos.size());
-    size_t grabados = 0;
     try {
-        for (; grabados < pesos.size(); ++grabados) {
-            const auto caso = static_cast<int32_t>(grabados + 1);
-            anteriores.push_back(LeePeso(s, caso));
-            GrabaPeso(s, caso, pesos[grabados]);
-        }
+        ReemplazaPesos(s, pesos, kCambioPesos);
         return true;
+    } catch (const CambioPendiente& e) {
+        s.UI->Mensaje("No se pudieron grabar los pesos (" + TextoExcepcion(e) + ")");
     } catch (const std::exception& e) {
-        std::string mensaje = "No se pudieron grabar los pesos (" + TextoExcepcion(e) + ")";
-        try {
-            for (size_t i = 0; i < grabados; ++i) GrabaPeso(s, static_cast<int32_t>(i + 1), anteriores[i]);
-            mensaje += "\nLos pesos grabados quedaron como estaban.";
-        } catch (const std::exception& e2) {
-            mensaje += std::string("\nTampoco se pudieron restituir los pesos anteriores (") + e2.what() +
-                       "): revise los pesos de los casos 1 a " + TextoEntero(static_cast<long long>(grabados)) + ".";
-        }
-        s.UI->Mensaje(mensaje);
-        return false;
+        s.UI->Mensaje("No se pudieron grabar los pesos (" + TextoExcepcion(e) + ")\nLos pesos grabados quedaron como estaban.");
     }
+    return false;
 }
 
 // The final weights: the working weights scaled so that, times the population
 // factors, they add up to the population.
 void Almacena(Sesion& s, const LecturaPonderacion& l, const std::vector<float>& trabajo) {
     const std::vector<float>& factor = l.FactorPoblacion;
-    float suma = 0;
-    for (size_t c = 0; c < trabajo.size(); ++c) suma += trabajo[c] * (factor.empty() ? 1.0f : factor[c]);
+    // In double: a 4-byte sum over many cases drifts from the population.
+    double suma = 0;
+    for (size_t c = 0; c < trabajo.size(); ++c) suma += static_cast<double>(trabajo[c]) * (factor.empty() ? 1.0 : factor[c]);
     if (!trabajo.empty() && suma == 0) {
         s.UI->Mensaje("La suma de los factores de población es 0: no se graban pesos");
         return;
     }
+    // With a positive population a negative sum would make every weight negative.
+    if (suma < 0) {
+        s.UI->Mensaje("La suma de los factores de población es negativa: no se graban pesos");
+        return;
+    }
+    const double escala = static_cast<double>(l.Poblacion) / suma;
     std::vector<float> pesos(trabajo.size());
     for (size_t c = 0; c < trabajo.size(); ++c) {
-        pesos[c] = l.Poblacion / suma * trabajo[c];
+        pesos[c] = static_cast<float>(escala * trabajo[c]);
         if (!std::isfinite(pesos[c])) {
             s.UI->Mensaje("Los pesos calculados no son números válidos: no se graban pesos");
             return;
@@ -105,7 +103,8 @@ void CorrePonderacion(Sesion& s) {
         s.UI->Mensaje(l.ComandoGrupo[static_cast<size_t>(r.Grupo)] + "\nPeso total 0 o negativo en el grupo " +
                       TextoEntero(r.Celda));
         return;
-    case FinRastrillo::Limite: s.UI->Mensaje("No se logró convergencia"); break;
+    // Weights that miss their targets would pass for good ones in every table.
+    case FinRastrillo::Limite: s.UI->Mensaje("Proceso detenido sin converger: no se graban pesos"); return;
     case FinRastrillo::Convergio: break;
     }
     Almacena(s, l, trabajo);

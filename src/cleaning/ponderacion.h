@@ -8,7 +8,7 @@ struct Sesion;
 
 // Runs the weighting syntax of the Inicio and Ponderación boxes. Reports every
 // failure itself in a message box. No stored weight changes unless the whole
-// syntax was read and the weights computed; Esc while it yields stops it with
+// syntax was read and the raking converged; Esc while it yields stops it with
 // the stored weights as they were.
 void Ponderar(Sesion& s);
 

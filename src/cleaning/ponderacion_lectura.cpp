@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
+#include <utility>
 
 #include "platform/numeros.h"
 #include "platform/texto.h"
 #include "project/codificacion.h"
+#include "project/estructura.h"
 #include "project/registros.h"
 #include "sesion/sesion.h"
 #include "syntax/clausulas.h"
@@ -83,6 +86,8 @@ bool PasadaPoblacion(Sesion& s, LecturaPonderacion& l) {
         const std::optional<double> valor = LeeNumero(numero);
         if (!valor) return Falla(s, "Error en comando población");
         l.Poblacion = static_cast<float>(*valor);
+        // Weights add up to the population: one of 0 or below would make them 0 or negative.
+        if (!(l.Poblacion > 0)) return Falla(s, l.Comandos[i] + "\nLa población debe ser mayor que 0");
         const std::string w = BuscaClausula(t, "W");
         if (!w.empty() && !LeeFactorW(s, l.Comandos[i], w, l.FactorPoblacion)) return false;
     }
@@ -97,13 +102,13 @@ bool LeeMetas(Sesion& s, const std::string& comando, const std::string& e, int32
     if (n != celdas)
         return Falla(s, comando + "\nNo coinciden grupos y pesos\n" + TextoEntero(celdas) + " grupos y " +
                             TextoEntero(n) + " pesos");
-    float suma = 0;
+    double suma = 0;
     for (int32_t j = 1; j <= n; ++j) suma += static_cast<float>(valores[static_cast<size_t>(j)]);
     // Shares that add up to nothing cannot be turned into percentages.
     if (suma == 0) return Falla(s, comando + "\nLos pesos suman 0");
     metas.assign(static_cast<size_t>(n) + 1, 0.0f);
     for (int32_t j = 1; j <= n; ++j) {
-        const float m = static_cast<float>(valores[static_cast<size_t>(j)]) * 100.0f / suma;
+        const auto m = static_cast<float>(static_cast<float>(valores[static_cast<size_t>(j)]) * 100.0 / suma);
         if (!(m > 0)) return Falla(s, comando + "\nPeso 0 o negativo no permitido");
         metas[static_cast<size_t>(j)] = m;
     }
@@ -117,6 +122,55 @@ std::string MensajeNoExcluyentes(const std::string& comando) {
     return t + "\n\nLos grupos no son excluyentes";
 }
 
+constexpr int32_t kFueraDeAlcance = -1, kDosCeldas = -2;
+
+// The cell of the current case among conditions 1..n of the compiled filter, 0
+// for none; kFueraDeAlcance when conditions n + 1 to n + filtros + 2 (the scope:
+// an empty one, the open filters, R) are not all true, evaluated in that order up
+// to the first false one; kDosCeldas when two cells hold it. Every cell is evaluated.
+int32_t CeldaDelCaso(Sesion& s, int32_t n, int32_t filtros) {
+    for (int32_t q = n + 1; q <= n + filtros + 2; ++q)
+        if (!EvaluaFiltro(s, q)) return kFueraDeAlcance;
+    int32_t celda = 0;
+    for (int32_t j = 1; j <= n; ++j) {
+        if (!EvaluaFiltro(s, j)) continue;
+        if (celda != 0) return kDosCeldas;
+        celda = j;
+    }
+    return celda;
+}
+
+// The fields (start in the record and width) that conditions 1..hasta of the
+// compiled filter read, when they read nothing but fields of the record, coded as
+// plain values, 8 bytes in all at most: the cell of a case then depends on those
+// bytes only, and each combination of them needs to be evaluated once. False
+// otherwise (a temporary, the case number, a random number, automatic coding).
+bool CamposDeLasCeldas(const Sesion& s, int32_t hasta, std::vector<std::pair<size_t, size_t>>& campos) {
+    campos.clear();
+    if (s.Tablas.AnchoAutomatico > 0) return false;
+    const int32_t columnas = NumColumnasEntero(s);
+    size_t bytes = 0;
+    for (int32_t k = 1; k <= hasta; ++k)
+        for (int16_t c : ColumnasLeidas(s.Sintaxis.FiltroCompilado, k)) {
+            if (c < 1 || c > columnas) return false;
+            const std::pair<size_t, size_t> campo{static_cast<size_t>(c) + 3,
+                                                  static_cast<size_t>(std::max<int16_t>(LongitudCampo(s, c), 0))};
+            if (std::find(campos.begin(), campos.end(), campo) != campos.end()) continue;
+            campos.push_back(campo);
+            bytes += campo.second;
+        }
+    return bytes <= 8;
+}
+
+// The bytes of those fields in the current record, as one number.
+uint64_t ClaveCampos(const std::string& registro, const std::vector<std::pair<size_t, size_t>>& campos) {
+    uint64_t clave = 0;
+    for (const auto& [inicio, ancho] : campos)
+        for (size_t i = inicio; i < inicio + ancho; ++i)
+            clave = clave << 8 | (i < registro.size() ? static_cast<unsigned char>(registro[i]) : 0x20u);
+    return clave;
+}
+
 // Puts every case in the cell of group k that holds it. The filter text compiled
 // holds the cells as conditions 1..n, then an empty condition, the open filters
 // and the R condition, which together decide whether the case is in the group's scope.
@@ -126,18 +180,24 @@ bool Pertenencia(Sesion& s, LecturaPonderacion& l, int32_t k, const std::string&
     std::vector<bool> poblada(static_cast<size_t>(n) + 1, false);
     // The cells are read from the cases as stored, whatever rotation a table left current.
     s.Tablas.RotacionActual = 1;
+    std::vector<std::pair<size_t, size_t>> campos;
+    const bool recuerda = CamposDeLasCeldas(s, n + filtros + 2, campos);
+    std::unordered_map<uint64_t, int32_t> vistas;
     for (int32_t c = 1; c <= casos; ++c) {
         if (!s.MensajeError.empty()) return Falla(s, std::string(kProcesoDetenido) + "\n\n" + s.MensajeError);
         LeeRegistro(s, c);
-        bool enAlcance = true;
-        for (int32_t q = n + 1; q <= n + filtros + 2 && enAlcance; ++q) enAlcance = EvaluaFiltro(s, q);
-        if (!enAlcance) continue;
-        for (int32_t j = 1; j <= n; ++j) {
-            if (!EvaluaFiltro(s, j)) continue;
-            uint16_t& celda = l.Grupos.Celda(c - 1, k);
-            if (celda != 0) return Falla(s, MensajeNoExcluyentes(comando));
-            celda = static_cast<uint16_t>(j);
-            poblada[static_cast<size_t>(j)] = true;
+        int32_t celda;
+        if (recuerda) {
+            const uint64_t clave = ClaveCampos(s.Proyecto.RegistroActual, campos);
+            const auto vista = vistas.find(clave);
+            celda = vista != vistas.end() ? vista->second : vistas.emplace(clave, CeldaDelCaso(s, n, filtros)).first->second;
+        } else {
+            celda = CeldaDelCaso(s, n, filtros);
+        }
+        if (celda == kDosCeldas) return Falla(s, MensajeNoExcluyentes(comando));
+        if (celda > 0) {
+            l.Grupos.Celda(c - 1, k) = static_cast<uint16_t>(celda);
+            poblada[static_cast<size_t>(celda)] = true;
         }
     }
     for (int32_t j = 1; j <= n; ++j)

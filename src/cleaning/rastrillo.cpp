@@ -10,40 +10,41 @@ namespace {
 constexpr float kTolerancia = 0.001f;
 
 // The weighted total of every cell (cell 0 collects the cases in no cell), in case order.
-void SumaCeldas(const GruposPonderacion& p, const std::vector<float>& pesos, std::vector<float>& suma) {
-    std::fill(suma.begin(), suma.end(), 0.0f);
+void SumaCeldas(const GruposPonderacion& p, const std::vector<float>& pesos, std::vector<double>& suma) {
+    std::fill(suma.begin(), suma.end(), 0.0);
     const size_t G = static_cast<size_t>(p.G);
     std::vector<const float*> factor(G, nullptr);
     for (size_t k = 0; k < G; ++k)
         if (!p.FactorGrupo[k].empty()) factor[k] = p.FactorGrupo[k].data();
     const uint16_t* celda = p.CeldaDeCaso.data();
     const int32_t* base = p.Base.data();
-    float* s = suma.data();
+    double* s = suma.data();
     for (size_t c = 0; c < static_cast<size_t>(p.Casos); ++c, celda += G) {
-        const float w = pesos[c];
+        const double w = pesos[c];
         for (size_t k = 0; k < G; ++k) s[base[k] + celda[k]] += factor[k] ? factor[k][c] * w : w;
     }
 }
 
 // Each cell's total becomes its percentage of the grouping (kept as totals when the grouping weighs nothing).
-void Porcentajes(const GruposPonderacion& p, std::vector<float>& suma) {
+void Porcentajes(const GruposPonderacion& p, std::vector<double>& suma) {
     for (int32_t k = 0; k < p.G; ++k) {
-        float* s = suma.data() + p.Base[static_cast<size_t>(k)];
+        double* s = suma.data() + p.Base[static_cast<size_t>(k)];
         const int32_t n = p.Celdas[static_cast<size_t>(k)];
-        float total = 0;
+        double total = 0;
         for (int32_t j = 1; j <= n; ++j) total += s[j];
         if (total > 0)
-            for (int32_t j = 1; j <= n; ++j) s[j] = s[j] * 100.0f / total;
+            for (int32_t j = 1; j <= n; ++j) s[j] = s[j] * 100.0 / total;
     }
 }
 
 // True when every cell is within the tolerance; `diferencia` is the last difference compared.
-bool Convergio(const GruposPonderacion& p, const std::vector<float>& suma, float& diferencia) {
+bool Convergio(const GruposPonderacion& p, const std::vector<double>& suma, float& diferencia) {
     for (int32_t k = 0; k < p.G; ++k) {
         const int32_t b = p.Base[static_cast<size_t>(k)];
         for (int32_t j = 1; j <= p.Celdas[static_cast<size_t>(k)]; ++j) {
-            diferencia = std::fabs(suma[static_cast<size_t>(b + j)] - p.MetaCelda[static_cast<size_t>(b + j)]);
-            if (!(diferencia < kTolerancia)) return false;
+            const double d = std::fabs(suma[static_cast<size_t>(b + j)] - p.MetaCelda[static_cast<size_t>(b + j)]);
+            diferencia = static_cast<float>(d);
+            if (!(d < kTolerancia)) return false;
         }
     }
     return true;
@@ -70,7 +71,8 @@ ResultadoRastrillo Rastrilla(const GruposPonderacion& p, std::vector<float>& pes
                              const EstadoRastrillo& estado) {
     ResultadoRastrillo r;
     const int64_t limite = 100LL * p.G;
-    std::vector<float> suma(static_cast<size_t>(p.Base.back()), 0.0f);
+    std::vector<double> suma(static_cast<size_t>(p.Base.back()), 0.0);
+    std::vector<double> ajuste;
     int32_t g = -1;
     for (;;) {
         if (cede && cede()) {
@@ -93,19 +95,25 @@ ResultadoRastrillo Rastrilla(const GruposPonderacion& p, std::vector<float>& pes
 
         // Group g's cells reach their targets; cases in none of its cells keep their weight.
         const int32_t b = p.Base[static_cast<size_t>(g)];
+        const int32_t n = p.Celdas[static_cast<size_t>(g)];
         const float* meta = p.MetaCelda.data() + b;
-        const float* s = suma.data() + b;
-        for (int32_t j = 1; j <= p.Celdas[static_cast<size_t>(g)]; ++j)
+        const double* s = suma.data() + b;
+        // One factor per cell; cell 0 (the cases in none) keeps its weight.
+        ajuste.assign(static_cast<size_t>(n) + 1, 1.0);
+        for (int32_t j = 1; j <= n; ++j) {
             if (!(s[j] > 0)) {
                 r.Fin = FinRastrillo::SinPeso;
                 r.Grupo = g;
                 r.Celda = j;
                 return r;
             }
+            ajuste[static_cast<size_t>(j)] = meta[j] / s[j];
+        }
         const size_t G = static_cast<size_t>(p.G);
         const uint16_t* celda = p.CeldaDeCaso.data() + g;
+        const double* f = ajuste.data();
         for (size_t c = 0; c < static_cast<size_t>(p.Casos); ++c, celda += G)
-            if (const uint16_t m = *celda) pesos[c] = meta[m] * pesos[c] / s[m];
+            pesos[c] = static_cast<float>(f[*celda] * pesos[c]);
     }
 }
 

@@ -2,8 +2,9 @@
 // rescaled one grouping at a time until the weighted share of every cell of
 // every grouping is within 0.001 percentage points of its target.
 //
-// Everything is 4-byte arithmetic, with sums accumulated in case order, so that
-// a run gives the same weights whatever machine it runs on.
+// Weights, factors and targets are 4-byte reals; every sum is accumulated in
+// double precision, in case order: 4-byte sums over hundreds of thousands of
+// cases drift by more than the tolerance.
 #pragma once
 
 #include <cstdint>

@@ -15,8 +15,9 @@ namespace orva {
 
 namespace {
 
-// Writes the records of `orden` into a new file beside the data file; returns its path.
-fs::path EscribeAparte(Sesion& s, const std::vector<int32_t>& orden) {
+// Writes the records of `orden` into a new file beside the data file, with the
+// weights of `pesos` (one per new position) when it is not null; returns its path.
+fs::path EscribeAparte(Sesion& s, const std::vector<int32_t>& orden, const std::vector<float>* pesos) {
     EstadoProyecto& p = s.Proyecto;
     const int32_t casos = static_cast<int32_t>(std::lround(p.NumCasos));
     const size_t largo = static_cast<size_t>(LongitudRegistro(s));
@@ -31,12 +32,13 @@ fs::path EscribeAparte(Sesion& s, const std::vector<int32_t>& orden) {
         const size_t hay = inicio < viejo.Tamano() ? std::min(largo, viejo.Tamano() - inicio) : 0;
         if (hay) bloque.append(viejo.Datos() + inicio, hay);
         if (hay < largo) bloque.append(largo - hay, ' ');
+        if (pesos) bloque.replace(bloque.size() - largo, 4, BytesRealCabecera((*pesos)[static_cast<size_t>(k - 1)]));
     });
 }
 
-} // namespace
-
-void ReordenaCasos(Sesion& s, const std::vector<int32_t>& orden, const std::string& descripcion) {
+// The records of `orden` (with `pesos` when not null) committed with the case count.
+void ReescribeCasos(Sesion& s, const std::vector<int32_t>& orden, const std::vector<float>* pesos,
+                    const std::string& descripcion) {
     EstadoProyecto& p = s.Proyecto;
     if (!p.Datos.Abierto() || !p.Cabecera.Abierto())
         throw std::runtime_error("Los archivos del proyecto no están abiertos");
@@ -44,12 +46,29 @@ void ReordenaCasos(Sesion& s, const std::vector<int32_t>& orden, const std::stri
         throw std::length_error("El proyecto no puede tener más de " + TextoEntero(MaximoCasos) + " casos");
     CambioProyecto cambio;
     cambio.Descripcion = descripcion;
-    cambio.Renombres.emplace_back(EscribeAparte(s, orden), p.Datos.Ruta());
+    cambio.Renombres.emplace_back(EscribeAparte(s, orden, pesos), p.Datos.Ruta());
     cambio.Cabecera.emplace_back(PosNumCasos, BytesRealCabecera(static_cast<float>(orden.size())));
     ConfirmaCambioProyecto(s, cambio);
     p.NumCasos = static_cast<float>(orden.size());
     p.RegistroEnVentana = nullptr;
-    p.CasoActual = 0;
+    // New weights leave every case where it was.
+    if (!pesos) p.CasoActual = 0;
+}
+
+} // namespace
+
+void ReordenaCasos(Sesion& s, const std::vector<int32_t>& orden, const std::string& descripcion) {
+    ReescribeCasos(s, orden, nullptr, descripcion);
+}
+
+void ReemplazaPesos(Sesion& s, const std::vector<float>& pesos, const std::string& descripcion) {
+    const auto casos = static_cast<int32_t>(std::lround(s.Proyecto.NumCasos));
+    if (pesos.size() != static_cast<size_t>(std::max(casos, 0)))
+        throw std::invalid_argument("Se calcularon " + TextoEntero(static_cast<long long>(pesos.size())) +
+                                    " pesos para " + TextoEntero(casos) + " casos");
+    std::vector<int32_t> orden(pesos.size());
+    for (size_t k = 0; k < orden.size(); ++k) orden[k] = static_cast<int32_t>(k + 1);
+    ReescribeCasos(s, orden, &pesos, descripcion);
 }
 
 } // namespace orva

@@ -1,8 +1,9 @@
-// Cases dropped, repeated or put into a new order: the data file is rewritten
-// beside itself with whole records (weight, columns and extra zone) and
-// committed together with the header's case count, so that an interruption
-// leaves the old data and count or the new ones, never a case lost or doubled
-// and never a record past the count.
+// Cases dropped, repeated or put into a new order, or every case's weight
+// replaced: the data file is rewritten beside itself with whole records
+// (weight, columns and extra zone) and committed together with the header's
+// case count, so that an interruption leaves the old data and count or the new
+// ones, never a case lost or doubled, never a record past the count and never
+// some weights old and some new.
 #pragma once
 
 #include <cstdint>
@@ -19,5 +20,10 @@ namespace orva {
 // interruption leaves to the next open). Throws on failure: nothing changed, or
 // CambioPendiente (project/cambio_proyecto.h) once the change was decided.
 void ReordenaCasos(Sesion& s, const std::vector<int32_t>& orden, const std::string& descripcion);
+
+// The weight bytes of every case become `pesos` (one per case, from case 1, as
+// many as NumCasos), every other byte of the records as it was. Throws like
+// ReordenaCasos.
+void ReemplazaPesos(Sesion& s, const std::vector<float>& pesos, const std::string& descripcion);
 
 } // namespace orva

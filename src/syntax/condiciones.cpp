@@ -192,4 +192,15 @@ bool CondicionSiempreCierta(const CondicionesCompiladas& cc, int k) {
                       static_cast<int>(cc.ColumnasCondicion[cc.Columna(k, 1, 0)]) == 0);
 }
 
+std::vector<int16_t> ColumnasLeidas(const CondicionesCompiladas& cc, int k) {
+    std::vector<int16_t> r;
+    if (k < 1 || k > cc.L) return r;
+    const int n = static_cast<int>(cc.TerminosCondicion[cc.Termino(k, 0)]);
+    for (int j = 1; j <= n; ++j) {
+        const float* columnas = &cc.ColumnasCondicion[cc.Columna(k, j, 0)];
+        for (int i = 1; i <= static_cast<int>(columnas[0]); ++i) r.push_back(Columna16(columnas[i]));
+    }
+    return r;
+}
+
 } // namespace orva

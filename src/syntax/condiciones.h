@@ -6,7 +6,9 @@
 // Several conditions travel as one text with each one after an LF.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "sesion/sesion.h"
 
@@ -30,5 +32,9 @@ bool EvaluaFiltro(Sesion& s, int k);
 // Whether condition k holds for every case without reading one: no term, or a
 // single term without columns (what "+" compiles to).
 bool CondicionSiempreCierta(const CondicionesCompiladas& condiciones, int k);
+
+// The columns that condition k may read, term after term (a special variable as
+// its own negative number); none for a k without a compiled condition.
+std::vector<int16_t> ColumnasLeidas(const CondicionesCompiladas& condiciones, int k);
 
 } // namespace orva

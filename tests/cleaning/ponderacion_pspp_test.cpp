@@ -15,7 +15,36 @@
 namespace orva::prueba {
 namespace {
 
-class PonderacionPspp : public ConProyectoPonderacion {};
+class PonderacionPspp : public ConProyectoPonderacion {
+protected:
+    // PSPP's weighted FREQUENCIES of the single-column variables at columns 1, 2, 3...
+    // of the data file, weighted by the stored weight bytes; its CSV output.
+    std::string FrecuenciasPspp(const std::vector<std::string>& variables) {
+        std::string lista, campos;
+        for (size_t i = 0; i < variables.size(); ++i) {
+            lista += " " + variables[i];
+            campos += " " + variables[i] + " " + std::to_string(i + 5);
+        }
+        EscribeArchivo(carpeta.Ruta() / "job.sps",
+                       "SET RRB=ISL.\n"
+                       "FILE HANDLE datos /NAME='PRUEBD.QDX' /MODE=IMAGE /LRECL=" +
+                           std::to_string(columnas_ + 4) +
+                           ".\n"
+                           "DATA LIST FILE=datos FIXED /peso 1-4 (RB)" +
+                           campos +
+                           ".\n"
+                           "FORMATS peso (F16.6).\n"
+                           "WEIGHT BY peso.\n"
+                           "FREQUENCIES /VARIABLES=" +
+                           lista + ".\n");
+        const ResultadoPrograma r = EjecutaPrograma(
+            {"pspp", {"-o", "out.csv", "-O", "format=csv", "--syntax-encoding=windows-1252", "job.sps"}, carpeta.Ruta(), ""},
+            true);
+        EXPECT_EQ(r.error, "") << "PSPP no se pudo ejecutar (scripts/dependencias.sh lo instala)";
+        EXPECT_EQ(r.codigo, 0) << r.salida;
+        return LeeTodo(carpeta.Ruta() / "out.csv");
+    }
+};
 
 // The weighted frequency of each code of a variable in PSPP's CSV output, and its total under the code 0.
 std::map<int, double> Frecuencias(const std::string& csv, const std::string& variable) {
@@ -56,19 +85,7 @@ TEST_F(PonderacionPspp, LasFrecuenciasPonderadasSonLasMetas) {
           "Y (ZONA=1)(ZONA=2)(ZONA=3)(ZONA=4)(ZONA=5),E 10 20 30 25 15");
     ASSERT_TRUE(guion.mensajes.empty()) << guion.UltimoMensaje();
 
-    EscribeArchivo(carpeta.Ruta() / "job.sps",
-                   "SET RRB=ISL.\n"
-                   "FILE HANDLE datos /NAME='PRUEBD.QDX' /MODE=IMAGE /LRECL=9.\n"
-                   "DATA LIST FILE=datos FIXED /peso 1-4 (RB) sexo 5 edad 6 zona 7.\n"
-                   "FORMATS peso (F16.6).\n"
-                   "WEIGHT BY peso.\n"
-                   "FREQUENCIES /VARIABLES=sexo edad zona.\n");
-    const ResultadoPrograma r = EjecutaPrograma(
-        {"pspp", {"-o", "out.csv", "-O", "format=csv", "--syntax-encoding=windows-1252", "job.sps"}, carpeta.Ruta(), ""},
-        true);
-    ASSERT_EQ(r.error, "") << "PSPP no se pudo ejecutar (scripts/dependencias.sh lo instala)";
-    ASSERT_EQ(r.codigo, 0) << r.salida;
-    const std::string csv = LeeTodo(carpeta.Ruta() / "out.csv");
+    const std::string csv = FrecuenciasPspp({"sexo", "edad", "zona"});
 
     const std::map<std::string, std::vector<double>> metas = {
         {"sexo", {48, 52}}, {"edad", {20, 30, 25, 25}}, {"zona", {10, 20, 30, 25, 15}}};
@@ -80,6 +97,46 @@ TEST_F(PonderacionPspp, LasFrecuenciasPonderadasSonLasMetas) {
             // Frequencies against the targets in percentage points of the weighted total.
             EXPECT_NEAR(f.at(static_cast<int>(j + 1)) * 100 / f.at(0), porcentajes[j], 1e-3) << variable << " " << j + 1;
             EXPECT_NEAR(f.at(static_cast<int>(j + 1)), porcentajes[j] * 10, 1e-2) << variable << " " << j + 1;
+        }
+    }
+}
+
+// 200,000 cases of three variables (sex leaning on zone, age on sex): two sets of
+// targets, the margins of the stored weights through PSPP within 0.001 points
+// and their total within 0.5 of the population.
+TEST_F(PonderacionPspp, DoscientosMilCasosLleganALasMetas) {
+    std::mt19937 azar(45);
+    std::vector<std::pair<std::string, std::string>> casos;
+    casos.reserve(200000);
+    for (int c = 0; c < 200000; ++c) {
+        const auto zona = static_cast<char>('1' + azar() % 3);
+        const auto sexo = static_cast<char>(azar() % 10 < (zona == '1' ? 7u : 4u) ? '1' : '2');
+        const auto edad = static_cast<char>('1' + (azar() % 2 ? azar() % 4 : (sexo == '1' ? 0 : 3)));
+        casos.emplace_back("    ", std::string{sexo, edad, zona});
+    }
+    Crea(3, casos, {{"SEXO", 1, 1}, {"EDAD", 2, 1}, {"ZONA", 3, 1}});
+    const struct {
+        std::vector<double> sexo, edad, zona;
+    } metas[] = {{{48, 52}, {20, 30, 30, 20}, {25, 35, 40}}, {{60, 40}, {10, 20, 30, 40}, {30, 50, 20}}};
+    for (const auto& m : metas) {
+        auto e = [](const std::vector<double>& v) {
+            std::string t = ",E";
+            for (double x : v) t += " " + TextoEntero(static_cast<long long>(x));
+            return t;
+        };
+        const std::string sintaxis = "Y (SEXO=1)(SEXO=2)" + e(m.sexo) + "\r\nY (EDAD=1)(EDAD=2)(EDAD=3)(EDAD=4)" +
+                                     e(m.edad) + "\r\nY (ZONA=1)(ZONA=2)(ZONA=3)" + e(m.zona);
+        Corre(sintaxis);
+        ASSERT_TRUE(guion.mensajes.empty()) << sintaxis << "\n" << guion.UltimoMensaje();
+        const std::string csv = FrecuenciasPspp({"sexo", "edad", "zona"});
+        for (const auto& [variable, porcentajes] :
+             {std::pair{"sexo", m.sexo}, std::pair{"edad", m.edad}, std::pair{"zona", m.zona}}) {
+            const std::map<int, double> f = Frecuencias(csv, variable);
+            ASSERT_EQ(f.size(), porcentajes.size() + 1) << variable << "\n" << csv.substr(0, 2000);
+            EXPECT_NEAR(f.at(0), 200000, 0.5) << sintaxis << " " << variable;
+            for (size_t j = 0; j < porcentajes.size(); ++j)
+                EXPECT_NEAR(f.at(static_cast<int>(j + 1)) * 100 / f.at(0), porcentajes[j], 1e-3)
+                    << sintaxis << " " << variable << " " << j + 1;
         }
     }
 }

@@ -131,6 +131,25 @@ TEST_F(Ponderacion, FiltrosYCondicionRLimitanElAlcanceDeUnGrupo) {
     EXPECT_EQ(Datos(), conFiltro);
 }
 
+// Cells read from a field two columns wide, and from the case number, which the
+// bytes of the record do not give: each case still lands in its own cell.
+TEST_F(Ponderacion, CeldasDeUnCampoAnchoYDelNumeroDeCaso) {
+    const auto parte = [this](const std::function<bool(int)>& en) {
+        double p = 0;
+        for (int c = 1; c <= Casos(); ++c) p += en(c) ? Peso(c) : 0;
+        return p * 100 / Suma();
+    };
+    Corre("Y (FW=10)(FW=15/30),E 1 3\r\nY (1=1)(1=2),E 1 1");
+    EXPECT_TRUE(guion.mensajes.empty()) << guion.UltimoMensaje();
+    EXPECT_NEAR(parte([](int c) { return Col(c, 4) == '1' && Col(c, 5) == '0'; }), 25, 1e-3);
+    EXPECT_NEAR(Porcentaje(1, '1'), 50, 1e-3);
+
+    Corre("Y (@N=1/3)(@N=4/12),E 1 3\r\nY (1=1)(1=2),E 1 1");
+    EXPECT_TRUE(guion.mensajes.empty()) << guion.UltimoMensaje();
+    EXPECT_NEAR(parte([](int c) { return c <= 3; }), 25, 1e-3);
+    EXPECT_NEAR(Porcentaje(1, '1'), 50, 1e-3);
+}
+
 TEST_F(Ponderacion, SinComandosDeGrupoTodosPesanLoMismo) {
     Corre("POBLACION 24");
     ASSERT_EQ(guion.mensajes.size(), 1u);
@@ -146,17 +165,18 @@ TEST_F(Ponderacion, SinComandosDeGrupoTodosPesanLoMismo) {
     }
 }
 
-TEST_F(Ponderacion, SinConvergenciaGrabaLosPesosDelUltimoAjuste) {
-    Corre("Y (1=1)(1=2),E 1 1\r\nY (1=1)(1=2),E 1 3");
+// Targets that contradict each other (half men, then 90 % men): the raking gives
+// up after 100 rounds and stores nothing, not the last round's weights.
+TEST_F(Ponderacion, SinConvergenciaNoGrabaNingunPeso) {
+    Corre("Y (1=1)(1=2),E 1 1\r\nY (1=1)(1=2),E 9 1");
     ASSERT_EQ(guion.mensajes.size(), 1u);
-    EXPECT_EQ(guion.UltimoMensaje(), "No se logró convergencia");
+    EXPECT_EQ(guion.UltimoMensaje(), "Proceso detenido sin converger: no se graban pesos");
     size_t iteraciones = 0;
     for (const std::string& e : guion.estados) iteraciones += e.rfind("3:Iteración", 0) == 0;
     EXPECT_EQ(iteraciones, 200u);
-    EXPECT_EQ(guion.estados.end()[-2], "3:Preparado");
-    // The last adjustment was the second group's.
-    EXPECT_NEAR(Porcentaje(1, '1'), 25, 1e-3);
-    EXPECT_NEAR(Suma(), 12, 1e-4);
+    EXPECT_EQ(Datos(), antes_);
+    EXPECT_EQ(s.Ventana.DetenerPonderacion, -1);
+    EXPECT_NE(guion.paneles[3], "Preparado");
 }
 
 TEST_F(Ponderacion, InicioYSeleccion) {
@@ -188,6 +208,8 @@ TEST_F(Ponderacion, UnErrorDeSintaxisNoCambiaNingunPeso) {
         std::string mensaje;   // the whole message; "~" in front: its beginning
     } casos[] = {
         {"POBLACION mil\r\nY (1=1)(1=2),E 1 1", "Error en comando población"},
+        {"POBLACION 0\r\nY (1=1)(1=2),E 1 1", "POBLACION 0\nLa población debe ser mayor que 0"},
+        {"Y (1=1)(1=2),E 1 1\r\npoblación -1000,W FW", "población -1000,W FW\nLa población debe ser mayor que 0"},
         {"POBLACION 100,W 4 6", "POBLACION 100,W 4 6\nSólo un factor está permitido en el subcomando W"},
         {"POBLACION 100,W 99", "POBLACION 100,W 99\nEl factor W no es una columna permitida"},
         {"POBLACION 100,W @W", "POBLACION 100,W @W\nEl factor W no es una columna permitida"},
@@ -263,6 +285,17 @@ TEST_F(Ponderacion, UnaFallaAlGrabarDejaLosPesosComoEstaban) {
     EXPECT_EQ(guion.UltimoMensaje().rfind("No se pudieron grabar los pesos", 0), 0u);
     EXPECT_NE(guion.UltimoMensaje().find("Los pesos grabados quedaron como estaban."), std::string::npos);
     EXPECT_EQ(Datos(), once);
+}
+
+// Population factors that add up below 0 would turn every weight negative.
+class FactoresPoblacion : public ConProyectoPonderacion {};
+
+TEST_F(FactoresPoblacion, UnaSumaNegativaNoGrabaPesos) {
+    Crea(3, {{BytesPeso(1), "1-5"}, {BytesPeso(2), "2 1"}}, {{"S", 1, 1}, {"FW", 2, 2}});
+    const std::string antes = Datos();
+    Corre("POBLACION 100,W FW");
+    EXPECT_EQ(guion.UltimoMensaje(), "La suma de los factores de población es negativa: no se graban pesos");
+    EXPECT_EQ(Datos(), antes);
 }
 
 } // namespace

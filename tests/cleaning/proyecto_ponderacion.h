@@ -1,5 +1,5 @@
 // A project for the weighting tests: cases written by hand (their columns and
-// their weight bytes), named variables, the session in mode Ponderación, and
+// their weight bytes) and a header with their counts, named variables, the session in mode Ponderación, and
 // the weights read back from the bytes of the data file.
 #pragma once
 
@@ -61,6 +61,12 @@ protected:
         }
         ruta_ = carpeta.Ruta() / "PRUEBD.QDX";
         EscribeArchivo(ruta_, bytes);
+        // The header with the counts: the weights are committed with it.
+        std::string cabecera(188, '\0');
+        cabecera.replace(129, 4, BytesPeso(static_cast<float>(casos.size())));
+        cabecera.replace(133, 4, BytesPeso(static_cast<float>(columnas)));
+        EscribeArchivo(carpeta.Ruta() / "PRUEBT.QDX", cabecera);
+        ASSERT_EQ(s.Proyecto.Cabecera.Abre(carpeta.Ruta() / "PRUEBT.QDX", true), "");
         ASSERT_EQ(s.Proyecto.Datos.Abre(ruta_, true), "");
         s.Proyecto.NumCasos = static_cast<float>(casos.size());
         s.Proyecto.EdicionDesactualizada = -1;

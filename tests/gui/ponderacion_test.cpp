@@ -1,7 +1,8 @@
 // F1 in modes Ponderación and Multivariados over the fixture project ENCUE
 // (three cases: a man weighing 1.5, a woman without weight, a man weighing 2),
-// and Esc while the weighting yields to the window: the run stops with every
-// stored weight as it was, and no command of the window runs in the meantime.
+// and Esc while the weighting yields to the window or targets it cannot reach:
+// the run stops with every stored weight as it was, and no command of the window
+// runs in the meantime.
 #include <QtTest/QtTest>
 
 #include <QAction>
@@ -97,6 +98,24 @@ private slots:
         QVERIFY(v.Datos() != antes);
         QTest::keyClick(&v.w, Qt::Key_F3);
         QCOMPARE(v.s.Ventana.ProcesoActual, int16_t(ProcesoInicio));
+    }
+
+    // Targets that cannot be met together: nothing is stored, and the window says so.
+    void f1SinConvergerNoGrabaPesos() {
+        Ventana v;
+        QVERIFY(v.cargada);
+        v.w.Accion("MnuProcesoPonderacion")->trigger();
+        QPlainTextEdit* caja = v.Caja("Text7");
+        caja->setFocus();
+        QTest::keyClicks(caja, u"Y (SEXO=1)(SEXO=2),E 1 1"_s);
+        QTest::keyClick(caja, Qt::Key_Return);
+        QTest::keyClicks(caja, u"Y (SEXO=1)(SEXO=2),E 9 1"_s);
+        const std::string antes = v.Datos();
+        QTest::keyClick(&v.w, Qt::Key_F1);
+        QCOMPARE(v.ui.mensajes.size(), size_t(1));
+        QCOMPARE(v.ui.UltimoMensaje(), std::string("Proceso detenido sin converger: no se graban pesos"));
+        QCOMPARE(v.Datos(), antes);
+        QVERIFY(!v.s.Ventana.ProcesoEnCurso);
     }
 
     void f1EnMultivariadosMuestraLasSentencias() {

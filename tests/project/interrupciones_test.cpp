@@ -36,16 +36,7 @@ std::vector<std::string> Ocultos(const fs::path& carpeta) {
 
 class Interrupciones : public ConVentana {
 protected:
-    int copias = 0;
-
-    // A fresh copy of ENCUE, opened.
-    fs::path Nueva() {
-        fs::path q = CopiaFixture("ENCUE", carpeta.Ruta() / ("copia" + std::to_string(++copias)) / "ENCUE");
-        Abre(q);
-        EXPECT_EQ(s.MensajeError, "");
-        ui.mensajes.clear();
-        return q;
-    }
+    fs::path Nueva() { return CopiaEncueAbierta(); }
 
     // The project before and after an uninterrupted run of `operacion`.
     std::pair<Estado, Estado> Referencia(const std::function<void()>& operacion) {

@@ -25,6 +25,15 @@ protected:
         return destino;
     }
 
+    // A fresh copy of ENCUE in a folder of its own, opened, with nothing shown yet.
+    fs::path CopiaEncueAbierta() {
+        fs::path q = CopiaFixture("ENCUE", carpeta.Ruta() / ("copia" + std::to_string(++copias_)) / "ENCUE");
+        Abre(q);
+        EXPECT_EQ(s.MensajeError, "");
+        ui.mensajes.clear();
+        return q;
+    }
+
     // Opens a project the way the opening roads do.
     void Abre(Sesion& ses, const fs::path& carpetaProyecto, const std::string& codigo) {
         ses.Proyecto.CarpetaProyecto = carpetaProyecto;
@@ -54,6 +63,9 @@ protected:
         c.resize(30, ' ');
         return c;
     }
+
+private:
+    int copias_ = 0;
 };
 
 // The fixture project ENCUE copied into the test folder and opened.
