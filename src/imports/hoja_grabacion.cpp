@@ -7,6 +7,7 @@
 #include "imports/lineas.h"
 #include "imports/proyecto_excel.h"
 #include "imports/proyecto_nuevo.h"
+#include "platform/hoja_celdas.h"
 #include "platform/libro_archivos.h"
 #include "platform/numeros.h"
 #include "platform/rutas.h"
@@ -135,17 +136,28 @@ void MnuProyectoExcel(Sesion& s) {
         if (fs::is_regular_file(libro, ec)) break;
         s.UI->Mensaje("No existe " + TextoDeRuta(libro));
     }
-    if (!CreaProyectoNuevoVacio(s)) return;
+    // The workbook is read and checked before the open project gives way to the new one.
     s.UI->PanelEstado(3, "Abriendo Excel...");
     Libro l;
-    const fs::path texto = s.Proyecto.Carpetas.CarpetaTrabajo / RutaDeTexto(TextoEntero(NumeroAleatorio(s)) + ".txt");
     std::string r = AbreLibro(libro, l);
-    if (r.empty()) r = GrabaTexto(l, texto);
+    const Hoja* activa = r.empty() ? &l.HojaN(std::min(l.hojaActiva, l.NumHojas() - 1)) : nullptr;
+    if (r.empty()) r = VerificaRangoHoja(*activa, TextoDeRuta(libro));
     if (!r.empty()) {
         s.MensajeError = r;
         s.UI->Mensaje(r);
         return;
     }
+    if (!CreaProyectoNuevoVacio(s)) return;
+    const fs::path texto = s.Proyecto.Carpetas.CarpetaTrabajo / RutaDeTexto(TextoEntero(NumeroAleatorio(s)) + ".txt");
+    LecturaHoja lectura;
+    if (r = GrabaTextoValores(*activa, texto, lectura); !r.empty()) {
+        s.MensajeError = r;
+        s.UI->Mensaje(r);
+        return;
+    }
+    // Only the merges are needed from here on: the workbook is let go.
+    const std::vector<Rango> merges = activa->Combinadas();
+    l = Libro{};
     s.UI->PanelEstado(3, "Cargando datos...");
     HojaProyecto hoja;
     hoja.libro = libro;
@@ -154,7 +166,16 @@ void MnuProyectoExcel(Sesion& s) {
         s.UI->Mensaje(r);
         return;
     }
+    // What the reading left out is said once the project is built.
+    std::string combinadas;
+    for (const Rango& c : merges)
+        if (hoja.columnaEnBlanco > 0 && c.Contiene(1, static_cast<int>(hoja.columnaEnBlanco)))
+            combinadas = NombreCelda(c.fila1, c.columna1) + ":" + NombreCelda(c.fila2, c.columna2);
+    const std::string aviso = AvisoLecturaHoja(hoja, combinadas, AvisoFormulas(lectura));
+    s.MensajeError.clear();
     GrabaProyectoHoja(s, hoja);
+    if (s.MensajeError.empty() && !aviso.empty())
+        s.UI->Mensaje(aviso);
 }
 
 } // namespace orva

@@ -4,6 +4,7 @@
 
 #include "imports/codigos_importados.h"
 #include "imports/proyecto_excel.h"
+#include "platform/libro.h"
 #include "platform/numeros.h"
 #include "platform/rutas.h"
 #include "platform/texto.h"
@@ -137,6 +138,33 @@ std::vector<std::string> Valores(const std::string& celda) {
     return v;
 }
 
+std::string AvisoLecturaHoja(const HojaProyecto& h, const std::string& combinadas, const std::string& formulas) {
+    const bool columnas = h.nombresSinLeer > 0, filas = h.filasSinLeer > 0;
+    if (!columnas && !filas && formulas.empty()) return "";
+    auto cuenta = [](size_t n, const char* una, const char* varias) {
+        return TextoEntero(static_cast<long long>(n)) + " " + (n == 1 ? una : varias);
+    };
+    std::string t = "Se leyeron " + cuenta(h.variables.size(), "variable", "variables") + " y " +
+                    cuenta(static_cast<size_t>(h.casos), "caso", "casos") + " de la hoja.";
+    if (columnas) {
+        const int blanca = static_cast<int>(h.columnaEnBlanco);
+        t += "\nLas variables terminan en la columna " + LetrasColumna(blanca - 1) + " porque la celda " +
+             NombreCelda(1, blanca) + " no tiene nombre" +
+             (combinadas.empty() ? "" : " (es parte de las celdas combinadas " + combinadas + ")") + ": " +
+             (h.nombresSinLeer == 1 ? std::string("no se leyó la columna con nombre que sigue.")
+                                    : "no se leyeron las " + TextoEntero(static_cast<long long>(h.nombresSinLeer)) +
+                                          " columnas con nombre que siguen.");
+    }
+    if (filas)
+        t += "\nLos casos terminan en la fila " + TextoEntero(static_cast<long long>(h.filaEnBlanco - 1)) +
+             " porque la fila " + TextoEntero(static_cast<long long>(h.filaEnBlanco)) + " está en blanco: " +
+             (h.filasSinLeer == 1 ? std::string("no se leyó la fila con datos que sigue.")
+                                  : "no se leyeron las " + TextoEntero(static_cast<long long>(h.filasSinLeer)) +
+                                        " filas con datos que siguen.");
+    if (!formulas.empty()) t += "\n" + formulas;
+    return t;
+}
+
 std::string LeeHojaProyecto(Sesion& s, const fs::path& texto, HojaProyecto& h) {
     std::string contenido;
     if (!LeeArchivo(texto, contenido)) return "No se puede leer el archivo " + TextoDeRuta(texto);
@@ -151,6 +179,16 @@ std::string LeeHojaProyecto(Sesion& s, const fs::path& texto, HojaProyecto& h) {
         if (std::all_of(f.begin(), f.end(), EnBlanco)) break;
     }
     if (leidas < 5) return " No hay casos grabados";
+    if (!filas.empty() && nv < filas[0].size()) {
+        h.columnaEnBlanco = nv + 1;
+        h.nombresSinLeer = static_cast<size_t>(std::count_if(filas[0].begin() + static_cast<std::ptrdiff_t>(nv),
+                                                             filas[0].end(), [](const std::string& c) { return !EnBlanco(c); }));
+    }
+    if (leidas < filas.size()) {
+        h.filaEnBlanco = leidas + 1;
+        h.filasSinLeer = static_cast<size_t>(std::count_if(filas.begin() + static_cast<std::ptrdiff_t>(leidas), filas.end(),
+                                                           [](const auto& f) { return !std::all_of(f.begin(), f.end(), EnBlanco); }));
+    }
     filas.resize(leidas);
 
     h.variables.assign(nv, VariableHoja{});

@@ -100,6 +100,11 @@ int Hoja::ColumnasEnFila(int fila) const {
     return fila >= 1 && static_cast<size_t>(fila) <= filas_.size() ? static_cast<int>(filas_[fila - 1].size()) : 0;
 }
 
+TipoValor Hoja::TipoCelda(int fila, int columna) const {
+    const Celda* c = CeldaEn(fila, columna);
+    return c ? c->tipo : TipoValor::Vacio;
+}
+
 int Hoja::UltimaFilaDefinida() const { return static_cast<int>(std::max(altos_.size(), estiloFila_.size())); }
 
 int Hoja::UltimaColumnaDefinida() const {

@@ -11,17 +11,41 @@ namespace orva {
 
 Paquete::~Paquete() { Descarta(); }
 
+namespace {
+
+// libzip's error in Spanish: its own texts are English and never reach the user.
+std::string ErrorZip(int codigo) {
+    switch (codigo) {
+    case ZIP_ER_NOZIP: return "no es un libro .xlsx (no es un archivo zip)";
+    case ZIP_ER_INCONS:
+    case ZIP_ER_CRC:
+    case ZIP_ER_EOF:
+    case ZIP_ER_COMPNOTSUPP:
+    case ZIP_ER_ENCRNOTSUPP:
+    case ZIP_ER_ZLIB: return "el archivo está dañado o incompleto";
+    case ZIP_ER_NOENT: return "el archivo no existe";
+    case ZIP_ER_OPEN:
+    case ZIP_ER_READ:
+    case ZIP_ER_SEEK: return "el archivo no se puede leer";
+    case ZIP_ER_MEMORY: return "no hay memoria suficiente";
+    case ZIP_ER_WRITE:
+    case ZIP_ER_TMPOPEN:
+    case ZIP_ER_RENAME:
+    case ZIP_ER_CLOSE: return "el archivo no se pudo escribir (¿disco lleno o sin permiso?)";
+    case ZIP_ER_RDONLY:
+    case ZIP_ER_WRONGPASSWD:
+    case ZIP_ER_NOPASSWD: return "el archivo está protegido";
+    default: return "error " + std::to_string(codigo) + " del archivo zip";
+    }
+}
+
+} // namespace
+
 std::string Paquete::Abre(const fs::path& ruta, bool paraCambiar) {
     Descarta();
     int error = 0;
     z_ = zip_open(ruta.c_str(), paraCambiar ? 0 : ZIP_RDONLY, &error);
-    if (!z_) {
-        zip_error_t ze;
-        zip_error_init_with_code(&ze, error);
-        std::string t = zip_error_strerror(&ze);
-        zip_error_fini(&ze);
-        return Utf8ACp1252(t);
-    }
+    if (!z_) return ErrorZip(error);
     return "";
 }
 
@@ -89,7 +113,7 @@ bool Paquete::Borra(std::string_view parte) {
 std::string Paquete::Cierra() {
     if (!z_) return "";
     if (zip_close(z_) != 0) {
-        std::string t = Utf8ACp1252(zip_error_strerror(zip_get_error(z_)));
+        std::string t = ErrorZip(zip_error_code_zip(zip_get_error(z_)));
         zip_discard(z_);
         z_ = nullptr;
         return t;

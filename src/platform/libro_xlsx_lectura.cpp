@@ -119,6 +119,7 @@ std::string LeeHoja(const Paquete& p, const std::string& parte, const std::vecto
             int f = fila, k = columna + 1;
             if (auto r = c.attribute("r"); r && !LeeReferencia(r.value(), f, k))
                 return "referencia de celda no válida en " + parte;
+            if (k > kColumnasHoja) return "columna fuera de la hoja en " + parte;
             columna = k;
             const std::string_view tipo = c.attribute("t").value();
             auto v = Hijo(c, "v");

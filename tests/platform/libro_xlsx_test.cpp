@@ -5,6 +5,7 @@
 #include "comun/prueba.h"
 #include "openpyxl.h"
 #include "platform/libro_archivos.h"
+#include "platform/rutas.h"
 
 using namespace orva;
 using namespace orva::prueba;
@@ -282,8 +283,34 @@ TEST(LibroXlsx, ArchivosQueNoSonLibros) {
     EXPECT_NE(AbreLibro(c.Ruta() / "no_existe.xlsx", l), "");
     EscribeArchivo(c.Ruta() / "texto.xlsx", "hola");
     EXPECT_NE(AbreLibro(c.Ruta() / "texto.xlsx", l), "");
+
+    // Damaged workbooks: refused in Spanish, naming the file; the zip library's
+    // own (English) texts never reach the user. "cortado" is a workbook of
+    // openpyxl cut in half, "ancho" one whose row runs past the last column.
+    CorrePython(R"PY(
+import sys, zipfile, openpyxl
+wb = openpyxl.Workbook()
+wb.active['A1'] = 1
+wb.save(sys.argv[1] + '/bueno.xlsx')
+datos = open(sys.argv[1] + '/bueno.xlsx', 'rb').read()
+open(sys.argv[1] + '/cortado.xlsx', 'wb').write(datos[:len(datos) // 2])
+with zipfile.ZipFile(sys.argv[1] + '/bueno.xlsx') as z, zipfile.ZipFile(sys.argv[1] + '/ancho.xlsx', 'w') as w:
+    for n in z.namelist():
+        t = z.read(n)
+        if n == 'xl/worksheets/sheet1.xml':
+            t = t.replace(b'<sheetData>', b'<sheetData><row r="2">' + b'<c><v>1</v></c>' * 16385 + b'</row>', 1)
+        w.writestr(n, t)
+)PY",
+                {c.Ruta().native()});
     EscribeArchivo(c.Ruta() / "roto.xlsx", "PK\x03\x04 roto");
-    const std::string e = AbreLibro(c.Ruta() / "roto.xlsx", l);
-    EXPECT_NE(e.find("No se pudo leer el libro"), std::string::npos) << e;
-    EXPECT_EQ(l.NumHojas(), 0u);
+    const std::vector<std::pair<std::string, std::string>> casos = {
+        {"roto.xlsx", "no es un libro .xlsx (no es un archivo zip)"},
+        {"cortado.xlsx", "no es un libro .xlsx (no es un archivo zip)"},
+        {"ancho.xlsx", "columna fuera de la hoja en xl/worksheets/sheet1.xml"},
+    };
+    for (const auto& [archivo, motivo] : casos) {
+        const fs::path ruta = c.Ruta() / archivo;
+        EXPECT_EQ(AbreLibro(ruta, l), "No se pudo leer el libro " + TextoDeRuta(ruta) + ": " + motivo);
+        EXPECT_EQ(l.NumHojas(), 0u) << archivo;
+    }
 }
