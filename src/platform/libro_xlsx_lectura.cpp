@@ -7,6 +7,8 @@
 #include "platform/libro_paquete.h"
 #include "platform/rutas.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cstdlib>
 
@@ -91,10 +93,54 @@ void LeeVista(const pugi::xml_node& raiz, Hoja& h) {
         }
 }
 
+// Where the rows of sheetData lie in the sheet part: [inicio, fin) between its
+// start and end tags (prefixed or not); inicio == fin when it has none.
+bool UbicaFilas(std::string_view x, size_t& inicio, size_t& fin) {
+    inicio = fin = 0;
+    for (size_t p = x.find("sheetData"); p != std::string_view::npos; p = x.find("sheetData", p + 1)) {
+        size_t q = p;
+        while (q > 0 && (std::isalnum(static_cast<unsigned char>(x[q - 1])) || x[q - 1] == ':' || x[q - 1] == '_'))
+            --q;
+        if (q == 0 || x[q - 1] != '<') continue;
+        const size_t cierre = x.find('>', p);
+        if (cierre == std::string_view::npos) return false;
+        inicio = fin = cierre + 1;
+        if (x[cierre - 1] == '/') return true;
+        const size_t ultimo = x.rfind("sheetData");
+        size_t r = ultimo;
+        while (r > 0 && x[r - 1] != '<' && x[r - 1] != '>') --r;
+        if (ultimo <= p || r == 0 || x[r - 1] != '<' || x[r] != '/') return false;
+        fin = r - 1;
+        return true;
+    }
+    return true;
+}
+
+// The end of the row element that closes at or after `desde` (the whole text when none).
+size_t FinDeFila(std::string_view x, size_t desde) {
+    for (size_t p = x.find("</", desde); p != std::string_view::npos; p = x.find("</", p + 2)) {
+        const size_t cierre = x.find('>', p);
+        if (cierre == std::string_view::npos) break;
+        std::string_view nombre = x.substr(p + 2, cierre - p - 2);
+        if (const size_t d = nombre.find(':'); d != std::string_view::npos) nombre.remove_prefix(d + 1);
+        if (nombre == "row") return cierre + 1;
+    }
+    return x.size();
+}
+
 std::string LeeHoja(const Paquete& p, const std::string& parte, const std::vector<std::string>& cadenas,
                     const std::vector<std::string>& formatos, Hoja& h) {
+    // The rows are parsed a slice at a time and the rest of the part as one
+    // tree, so that a large sheet never becomes one tree of every cell.
+    std::string x;
+    size_t inicioFilas = 0, finFilas = 0;
+    if (!p.Lee(parte, x) || !UbicaFilas(x, inicioFilas, finFilas)) return "falta o está dañada la hoja " + parte;
+    constexpr auto kOpciones = pugi::parse_default | pugi::parse_ws_pcdata | pugi::parse_declaration;
     pugi::xml_document doc;
-    if (!p.LeeXml(parte, doc)) return "falta o está dañada la hoja " + parte;
+    {
+        const std::string resto = x.substr(0, inicioFilas) + x.substr(finFilas);
+        if (!doc.load_buffer(resto.data(), resto.size(), kOpciones)) return "falta o está dañada la hoja " + parte;
+    }
     const auto raiz = doc.document_element();
     std::vector<uint32_t> estilos(formatos.size(), Hoja::kSinEstilo);
     auto estilo = [&](unsigned s) {
@@ -107,8 +153,7 @@ std::string LeeHoja(const Paquete& p, const std::string& parte, const std::vecto
         return estilos[s];
     };
     int fila = 0;
-    for (auto row : Hijo(raiz, "sheetData").children()) {
-        if (NombreLocal(row) != "row") continue;
+    auto leeFila = [&](const pugi::xml_node& row) -> std::string {
         fila = row.attribute("r").as_int(fila + 1);
         if (fila < 1 || fila > kFilasHoja) return "fila fuera de la hoja en " + parte;
         if (row.attribute("customHeight").as_bool() && row.attribute("ht"))
@@ -144,7 +189,22 @@ std::string LeeHoja(const Paquete& p, const std::string& parte, const std::vecto
                 if (e != Hoja::kSinEstilo) h.AsignaEstilo(f, k, e);
             }
         }
+        return "";
+    };
+    const std::string_view filas = std::string_view(x).substr(inicioFilas, finFilas - inicioFilas);
+    constexpr size_t kTrozo = 1 << 20;
+    for (size_t i = 0; i < filas.size();) {
+        const size_t fin = FinDeFila(filas, std::min(filas.size(), i + kTrozo));
+        pugi::xml_document trozo;
+        if (!trozo.load_buffer(filas.data() + i, fin - i, kOpciones | pugi::parse_fragment))
+            return "falta o está dañada la hoja " + parte;
+        for (auto row : trozo.children()) {
+            if (NombreLocal(row) != "row") continue;
+            if (std::string e = leeFila(row); !e.empty()) return e;
+        }
+        i = fin;
     }
+    x = std::string();
     for (auto col : Hijo(raiz, "cols").children()) {
         const int a = col.attribute("min").as_int(), b = col.attribute("max").as_int();
         if (col.attribute("width") && a >= 1 && b >= a && b <= kColumnasHoja)
