@@ -1,5 +1,6 @@
 // The project sheet read and checked, up to the hand-over to the writer.
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 
 #include "imports/codigos_importados.h"
@@ -48,6 +49,20 @@ std::string Celda(const std::vector<std::string>& fila, size_t j) { return j < f
 std::string Limpia(std::string t, const std::string& salto) {
     t = Reemplaza(t, "\"", " ");
     return Reemplaza(t, "\n", salto);
+}
+
+// A case cell cleaned in one pass: double quotes and line feeds are blanks;
+// outside a text variable so are the separators, and a run of blanks is one.
+// Trimmed.
+std::string LimpiaCaso(const std::string& t, bool texto) {
+    std::string r;
+    r.reserve(t.size());
+    for (char x : t) {
+        if (x == '"' || x == '\n' || (!texto && x != '\0' && std::strchr(kSeparadores, x))) x = ' ';
+        if (!texto && x == ' ' && !r.empty() && r.back() == ' ') continue;
+        r += x;
+    }
+    return Recorta(r);
 }
 
 void VerificaNombres(const HojaProyecto& h) {
@@ -166,9 +181,12 @@ std::string AvisoLecturaHoja(const HojaProyecto& h, const std::string& combinada
 }
 
 std::string LeeHojaProyecto(Sesion& s, const fs::path& texto, HojaProyecto& h) {
-    std::string contenido;
-    if (!LeeArchivo(texto, contenido)) return "No se puede leer el archivo " + TextoDeRuta(texto);
-    std::vector<std::vector<std::string>> filas = Filas(contenido);
+    std::vector<std::vector<std::string>> filas;
+    {
+        std::string contenido;
+        if (!LeeArchivo(texto, contenido)) return "No se puede leer el archivo " + TextoDeRuta(texto);
+        filas = Filas(contenido);
+    }
     size_t nv = 0;
     if (!filas.empty())
         while (nv < filas[0].size() && !EnBlanco(filas[0][nv])) ++nv;
@@ -193,19 +211,19 @@ std::string LeeHojaProyecto(Sesion& s, const fs::path& texto, HojaProyecto& h) {
 
     h.variables.assign(nv, VariableHoja{});
     h.casos = static_cast<int32_t>(leidas - 4);
-    h.celdas.assign(static_cast<size_t>(h.casos), std::vector<std::string>(nv));
     for (size_t j = 0; j < nv; ++j) {
-        VariableHoja& v = h.variables[j];
         std::string ppd = "," + Mayusculas(Celda(filas[3], j));
         while (ppd.find(", ") != std::string::npos) ppd = Reemplaza(ppd, ", ", ",");
-        v.texto = ppd.find(",A") != std::string::npos;
-        for (size_t c = 0; c < static_cast<size_t>(h.casos); ++c) {
-            std::string celda = Limpia(Celda(filas[c + 4], j), " ");
-            if (!v.texto) {
-                for (const char* p = kSeparadores; *p; ++p) celda = Reemplaza(celda, std::string(1, *p), " ");
-                while (celda.find("  ") != std::string::npos) celda = Reemplaza(celda, "  ", " ");
-            }
-            celda = Recorta(celda);
+        h.variables[j].texto = ppd.find(",A") != std::string::npos;
+    }
+    // Case by case, each sheet row let go once its cells are taken.
+    h.celdas.resize(static_cast<size_t>(h.casos));
+    for (size_t c = 0; c < static_cast<size_t>(h.casos); ++c) {
+        std::vector<std::string>& celdas = h.celdas[c];
+        celdas.resize(nv);
+        for (size_t j = 0; j < nv; ++j) {
+            VariableHoja& v = h.variables[j];
+            std::string celda = LimpiaCaso(Celda(filas[c + 4], j), v.texto);
             if (v.texto) {
                 v.ancho = std::max(v.ancho, static_cast<int>(celda.size()));
             } else {
@@ -213,8 +231,12 @@ std::string LeeHojaProyecto(Sesion& s, const fs::path& texto, HojaProyecto& h) {
                 v.menciones = std::max(v.menciones, static_cast<int>(valores.size()));
                 for (const std::string& x : valores) v.ancho = std::max(v.ancho, static_cast<int>(x.size()));
             }
-            h.celdas[c][j] = std::move(celda);
+            celdas[j] = std::move(celda);
         }
+        std::vector<std::string>().swap(filas[c + 4]);
+    }
+    for (size_t j = 0; j < nv; ++j) {
+        VariableHoja& v = h.variables[j];
         v.nombre = Minusculas(Recorta(Celda(filas[0], j)));
         v.ppd = Limpia(Celda(filas[3], j), " ");
     }

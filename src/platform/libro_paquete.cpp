@@ -70,6 +70,20 @@ bool Paquete::Lee(std::string_view parte, std::string& contenido) const {
     return n == 0;
 }
 
+bool Paquete::LeePorPiezas(std::string_view parte, const std::function<bool(std::string_view)>& pieza) const {
+    if (!z_) return false;
+    const zip_int64_t i = zip_name_locate(z_, std::string(parte).c_str(), ZIP_FL_NOCASE);
+    if (i < 0) return false;
+    zip_file_t* f = zip_fopen_index(z_, static_cast<zip_uint64_t>(i), 0);
+    if (!f) return false;
+    std::vector<char> buf(1 << 20);
+    zip_int64_t n;
+    bool sigue = true;
+    while (sigue && (n = zip_fread(f, buf.data(), buf.size())) > 0) sigue = pieza(std::string_view(buf.data(), static_cast<size_t>(n)));
+    zip_fclose(f);
+    return sigue ? n == 0 : true;
+}
+
 bool Paquete::LeeXml(std::string_view parte, pugi::xml_document& doc) const {
     std::string c;
     if (!Lee(parte, c)) return false;

@@ -261,6 +261,43 @@ wb.save(sys.argv[1])
     EXPECT_EQ(h.Combinadas().size(), 1u);
 }
 
+// A sheet of several megabytes is read a slice of rows at a time: every row
+// arrives whole, also when the tags carry a namespace prefix ("x:row").
+TEST(LibroXlsx, HojaGrandeLeidaPorPartes) {
+    CarpetaPrueba c;
+    CorrePython(R"PY(
+import sys, re, zipfile, openpyxl
+wb = openpyxl.Workbook()
+ws = wb.active
+for i in range(1, 40001):
+    ws.append([i, 'texto número %d <&>' % i, i / 2])
+wb.save(sys.argv[1] + '/grande.xlsx')
+with zipfile.ZipFile(sys.argv[1] + '/grande.xlsx') as z, zipfile.ZipFile(sys.argv[1] + '/prefijo.xlsx', 'w') as w:
+    for n in z.namelist():
+        t = z.read(n)
+        if n == 'xl/worksheets/sheet1.xml':
+            t = t.decode('utf-8')
+            t = re.sub(r'<(/?)([A-Za-z]+)([ >/])', r'<\1x:\2\3', t)
+            t = t.replace('<x:worksheet ', '<x:worksheet xmlns:x="http://schemas.openxmlformats.org/spreadsheetml/2006/main" ', 1)
+            t = t.encode('utf-8')
+        w.writestr(n, t)
+)PY",
+                {c.Ruta().native()});
+    for (const char* archivo : {"grande.xlsx", "prefijo.xlsx"}) {
+        Libro l;
+        ASSERT_EQ(AbreLibro(c.Ruta() / archivo, l), "") << archivo;
+        const Hoja& h = l.HojaN(0);
+        ASSERT_EQ(h.UltimaFila(), 40000) << archivo;
+        long long suma = 0;
+        for (int f = 1; f <= 40000; ++f) {
+            ASSERT_EQ(h.Texto(f, 2), "texto número " + std::to_string(f) + " <&>") << archivo << " " << f;
+            suma += static_cast<long long>(h.LeeValor(f, 1).numero);
+        }
+        EXPECT_EQ(suma, 40000LL * 40001 / 2) << archivo;
+        EXPECT_EQ(h.Texto(39999, 3), "19999.5") << archivo;
+    }
+}
+
 TEST(LibroXlsx, LeeElXlsDeEjemplo) {
     Libro l;
     ASSERT_EQ(AbreLibro(Fixtures() / "libros" / "diccionario.xls", l), "");
