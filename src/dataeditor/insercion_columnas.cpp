@@ -250,6 +250,7 @@ void Importar3(Sesion& s, DialogoInsercion& d, int16_t Index) {
         }
 
         informe += kSeparadorInforme + "HOJA " + m.Nombre + "\r\n" + kSeparadorInforme;
+        if (!m.Aviso.empty()) informe += m.Aviso + "\r\n";
         if (!noInsertados.empty())
             informe += noInsertados + kSeparadorInforme + "HOJA NO INSERTABLE\r\n" + kSeparadorInforme;
         else

@@ -3,12 +3,15 @@
 // lines of the new columns.
 #include "dataeditor/insercion_excel.h"
 
+#include "platform/hoja_celdas.h"
 #include "platform/libro.h"
 #include "platform/libro_archivos.h"
 #include "platform/rutas.h"
 #include "platform/texto.h"
 #include "project/escape_estructura.h"
 #include "sesion/sesion.h"
+
+#include <algorithm>
 
 namespace orva {
 
@@ -17,8 +20,7 @@ namespace {
 const std::string kVacio;
 
 // A cell as the text file of the sheet gives it: line breaks and tabs are blanks.
-std::string TextoCelda(const Hoja& hoja, int fila, int columna) {
-    std::string t = hoja.Texto(fila, columna);
+std::string EnUnaLinea(std::string t) {
     for (char& c : t)
         if (c == '\n' || c == '\r' || c == '\t') c = ' ';
     return t;
@@ -50,38 +52,46 @@ std::string ConvierteHoja(const DialogoInsercion& d, size_t k, bool titulos, Mat
     if (k >= libro.NumHojas()) return "El libro ya no tiene la hoja " + std::to_string(k + 1);
     const Hoja& hoja = libro.HojaN(k);
     matriz.Nombre = hoja.Nombre();
-    const int ultimaFila = hoja.UltimaFila(), ultimaColumna = hoja.UltimaColumna();
+    if (error = VerificaRangoHoja(hoja, d.Texto_archivo); !error.empty()) return error;
 
     // The header line's non-blank cells give the columns: their places in each line.
     std::vector<int> lugares;
     bool hayEncabezado = false;
     std::vector<std::vector<std::string>> lineasTitulo;
-    for (int f = 1; f <= ultimaFila; ++f) {
-        std::vector<std::string> celdas(static_cast<size_t>(ultimaColumna));
-        bool vacia = true;
-        for (int c = 1; c <= ultimaColumna; ++c) {
-            celdas[static_cast<size_t>(c - 1)] = Recorta(TextoCelda(hoja, f, c));
-            if (!celdas[static_cast<size_t>(c - 1)].empty()) vacia = false;
-        }
-        if (vacia) continue;
+    // A line holds its cells up to its last value; the cells after it are empty.
+    auto tomaLinea = [&](std::vector<std::string>& celdas) {
+        if (std::all_of(celdas.begin(), celdas.end(), [](const std::string& c) { return c.empty(); })) return;
         const std::string& primera = celdas[0];
         if (titulos && !primera.empty() && primera[0] == '#') {
             lineasTitulo.push_back(std::move(celdas));
-            continue;
+            return;
         }
         if (!hayEncabezado) {
             hayEncabezado = true;
-            for (int c = 0; c < ultimaColumna; ++c)
-                if (!celdas[static_cast<size_t>(c)].empty()) lugares.push_back(c);
+            for (size_t c = 0; c < celdas.size(); ++c)
+                if (!celdas[c].empty()) lugares.push_back(static_cast<int>(c));
             matriz.h = static_cast<int32_t>(lugares.size());
         }
-        if (primera.empty()) continue;
+        if (primera.empty()) return;
         std::vector<std::string> fila;
         fila.reserve(lugares.size());
-        for (int c : lugares) fila.push_back(celdas[static_cast<size_t>(c)]);
+        for (int c : lugares) fila.push_back(static_cast<size_t>(c) < celdas.size() ? celdas[static_cast<size_t>(c)] : kVacio);
         matriz.Filas.push_back(std::move(fila));
         if (progreso) progreso(matriz.m());
-    }
+    };
+    std::vector<std::string> celdas;
+    int filaActual = 0;
+    const LecturaHoja lectura = RecorreHoja(hoja, [&](int f, int c, const std::string& texto) {
+        if (f != filaActual) {
+            if (!celdas.empty()) tomaLinea(celdas);
+            celdas.clear();
+            filaActual = f;
+        }
+        celdas.resize(static_cast<size_t>(c));
+        celdas.back() = Recorta(EnUnaLinea(texto));
+    });
+    if (!celdas.empty()) tomaLinea(celdas);
+    matriz.Aviso = AvisoFormulas(lectura);
     // A later title line replaces the titles it has cells for.
     matriz.Titulos.assign(lugares.size(), "");
     for (const auto& linea : lineasTitulo)

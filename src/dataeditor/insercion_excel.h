@@ -36,6 +36,7 @@ struct MatrizHoja {
     int32_t h = 0;
     std::vector<std::vector<std::string>> Filas;   // Filas[r - 1][k - 1]
     std::vector<std::string> Titulos;              // per column, from "#" lines (mode 3); index k - 1
+    std::string Aviso;                             // for the report: formula cells read empty ("" none)
 
     int32_t m() const { return static_cast<int32_t>(Filas.size()); }
     const std::string& Celda(int32_t k, int32_t r) const;

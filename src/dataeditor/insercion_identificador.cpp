@@ -105,6 +105,7 @@ void Importar(Sesion& s, DialogoInsercion& d, int16_t Index) {
             return termina();
         }
         informe += kSeparadorInforme + "HOJA " + m.Nombre + "\r\n" + kSeparadorInforme;
+        if (!m.Aviso.empty()) informe += m.Aviso + "\r\n";
 
         // The key of a row: the identifier cell, zero-padded when the identifiers are whole numbers.
         auto claveFila = [&](int32_t r) {

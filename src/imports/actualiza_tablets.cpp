@@ -6,6 +6,7 @@
 #include "imports/importar_texto.h"
 #include "imports/lineas.h"
 #include "platform/archivos.h"
+#include "platform/hoja_celdas.h"
 #include "platform/libro_archivos.h"
 #include "platform/numeros.h"
 #include "platform/programas.h"
@@ -35,20 +36,18 @@ const std::string& Celda(const HojaExportada& h, size_t fila, size_t columna) {
     return h.celdas[fila][columna];
 }
 
-// The sheet's cells as shown; trailing rows without any value are not interviews.
-// A line break inside a cell becomes a blank so that it stays one record.
+// The sheet's cells as shown, each row up to its last value (the cells after
+// it read as empty); trailing rows without any value are not interviews. A line
+// break inside a cell becomes a blank so that it stays one record.
 void LeeHoja(const Hoja& hoja, HojaExportada& h) {
-    const int columnas = hoja.UltimaColumna();
-    for (int f = 1; f <= hoja.UltimaFila(); ++f) {
-        std::vector<std::string> fila;
-        for (int c = 1; c <= columnas; ++c) {
-            std::string t = hoja.Texto(f, c);
-            std::replace(t.begin(), t.end(), '\r', ' ');
-            std::replace(t.begin(), t.end(), '\n', ' ');
-            fila.push_back(std::move(t));
-        }
-        h.celdas.push_back(std::move(fila));
-    }
+    RecorreHoja(hoja, [&](int f, int c, const std::string& texto) {
+        if (h.celdas.size() < static_cast<size_t>(f)) h.celdas.resize(static_cast<size_t>(f));
+        auto& fila = h.celdas[static_cast<size_t>(f - 1)];
+        fila.resize(static_cast<size_t>(c));
+        std::string& t = fila.back() = texto;
+        std::replace(t.begin(), t.end(), '\r', ' ');
+        std::replace(t.begin(), t.end(), '\n', ' ');
+    });
     auto vacia = [](const std::vector<std::string>& fila) {
         return std::all_of(fila.begin(), fila.end(), [](const std::string& t) { return Recorta(t).empty(); });
     };
@@ -144,6 +143,7 @@ std::string LeeHojasExportadas(const fs::path& carpeta, std::vector<HojaExportad
             fallo = true;
             continue;
         }
+        if (std::string r = VerificaRangoHoja(libro.HojaN(0), TextoDeRuta(archivos[i])); !r.empty()) return r;
         HojaExportada h;
         h.archivo = TextoDeRuta(archivos[i].filename());
         LeeHoja(libro.HojaN(0), h);

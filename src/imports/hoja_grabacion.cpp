@@ -8,6 +8,7 @@
 #include "imports/lineas.h"
 #include "imports/proyecto_excel.h"
 #include "imports/proyecto_nuevo.h"
+#include "platform/hoja_celdas.h"
 #include "platform/libro_archivos.h"
 #include "platform/numeros.h"
 #include "platform/rutas.h"
@@ -150,7 +151,14 @@ void MnuProyectoExcel(Sesion& s) {
     Libro l;
     const fs::path texto = s.Proyecto.Carpetas.CarpetaTrabajo / RutaDeTexto(TextoEntero(NumeroAleatorio(s)) + ".txt");
     std::string r = AbreLibro(libro, l);
-    if (r.empty()) r = GrabaTexto(l, texto);
+    const Hoja* activa = r.empty() ? &l.HojaN(std::min(l.hojaActiva, l.NumHojas() - 1)) : nullptr;
+    if (r.empty()) r = VerificaRangoHoja(*activa, TextoDeRuta(libro));
+    LecturaHoja lectura;
+    if (r.empty()) r = GrabaTextoValores(*activa, texto, lectura);
+    // Only the merges are needed from here on: the workbook is let go.
+    std::vector<Rango> merges;
+    if (r.empty()) merges = activa->Combinadas();
+    l = Libro{};
     HojaProyecto hoja;
     hoja.libro = libro;
     if (r.empty()) {
@@ -163,8 +171,17 @@ void MnuProyectoExcel(Sesion& s) {
         s.UI->Mensaje(r);
         return;
     }
+    // What the reading left out is said once the project is built.
+    std::string combinadas;
+    for (const Rango& c : merges)
+        if (hoja.columnaEnBlanco > 0 && c.Contiene(1, static_cast<int>(hoja.columnaEnBlanco)))
+            combinadas = NombreCelda(c.fila1, c.columna1) + ":" + NombreCelda(c.fila2, c.columna2);
+    const std::string aviso = AvisoLecturaHoja(hoja, combinadas, AvisoFormulas(lectura));
     if (!CreaProyectoNuevoVacio(s)) return;
+    s.MensajeError.clear();
     GrabaProyectoHoja(s, hoja);
+    if (s.MensajeError.empty() && !aviso.empty())
+        s.UI->Mensaje(aviso);
 }
 
 } // namespace orva

@@ -1,9 +1,11 @@
 // The project sheet read and checked, up to the hand-over to the writer.
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 
 #include "imports/codigos_importados.h"
 #include "imports/proyecto_excel.h"
+#include "platform/libro.h"
 #include "platform/numeros.h"
 #include "platform/rutas.h"
 #include "platform/texto.h"
@@ -48,6 +50,20 @@ std::string Celda(const std::vector<std::string>& fila, size_t j) { return j < f
 std::string Limpia(std::string t, const std::string& salto) {
     t = Reemplaza(t, "\"", " ");
     return Reemplaza(t, "\n", salto);
+}
+
+// A case cell cleaned in one pass: double quotes and line feeds are blanks;
+// outside a text variable so are the separators, and a run of blanks is one.
+// Trimmed.
+std::string LimpiaCaso(const std::string& t, bool texto) {
+    std::string r;
+    r.reserve(t.size());
+    for (char x : t) {
+        if (x == '"' || x == '\n' || (!texto && x != '\0' && std::strchr(kSeparadores, x))) x = ' ';
+        if (!texto && x == ' ' && !r.empty() && r.back() == ' ') continue;
+        r += x;
+    }
+    return Recorta(r);
 }
 
 void VerificaNombres(const HojaProyecto& h) {
@@ -148,10 +164,40 @@ std::vector<std::string> Valores(const std::string& celda) {
     return v;
 }
 
+std::string AvisoLecturaHoja(const HojaProyecto& h, const std::string& combinadas, const std::string& formulas) {
+    const bool columnas = h.nombresSinLeer > 0, filas = h.filasSinLeer > 0;
+    if (!columnas && !filas && formulas.empty()) return "";
+    auto cuenta = [](size_t n, const char* una, const char* varias) {
+        return TextoEntero(static_cast<long long>(n)) + " " + (n == 1 ? una : varias);
+    };
+    std::string t = "Se leyeron " + cuenta(h.variables.size(), "variable", "variables") + " y " +
+                    cuenta(static_cast<size_t>(h.casos), "caso", "casos") + " de la hoja.";
+    if (columnas) {
+        const int blanca = static_cast<int>(h.columnaEnBlanco);
+        t += "\nLas variables terminan en la columna " + LetrasColumna(blanca - 1) + " porque la celda " +
+             NombreCelda(1, blanca) + " no tiene nombre" +
+             (combinadas.empty() ? "" : " (es parte de las celdas combinadas " + combinadas + ")") + ": " +
+             (h.nombresSinLeer == 1 ? std::string("no se leyó la columna con nombre que sigue.")
+                                    : "no se leyeron las " + TextoEntero(static_cast<long long>(h.nombresSinLeer)) +
+                                          " columnas con nombre que siguen.");
+    }
+    if (filas)
+        t += "\nLos casos terminan en la fila " + TextoEntero(static_cast<long long>(h.filaEnBlanco - 1)) +
+             " porque la fila " + TextoEntero(static_cast<long long>(h.filaEnBlanco)) + " está en blanco: " +
+             (h.filasSinLeer == 1 ? std::string("no se leyó la fila con datos que sigue.")
+                                  : "no se leyeron las " + TextoEntero(static_cast<long long>(h.filasSinLeer)) +
+                                        " filas con datos que siguen.");
+    if (!formulas.empty()) t += "\n" + formulas;
+    return t;
+}
+
 std::string LeeHojaProyecto(Sesion& s, const fs::path& texto, HojaProyecto& h) {
-    std::string contenido;
-    if (!LeeArchivo(texto, contenido)) return "No se puede leer el archivo " + TextoDeRuta(texto);
-    std::vector<std::vector<std::string>> filas = Filas(contenido);
+    std::vector<std::vector<std::string>> filas;
+    {
+        std::string contenido;
+        if (!LeeArchivo(texto, contenido)) return "No se puede leer el archivo " + TextoDeRuta(texto);
+        filas = Filas(contenido);
+    }
     size_t nv = 0;
     if (!filas.empty())
         while (nv < filas[0].size() && !EnBlanco(filas[0][nv])) ++nv;
@@ -162,23 +208,33 @@ std::string LeeHojaProyecto(Sesion& s, const fs::path& texto, HojaProyecto& h) {
         if (std::all_of(f.begin(), f.end(), EnBlanco)) break;
     }
     if (leidas < 5) return " No hay casos grabados";
+    if (!filas.empty() && nv < filas[0].size()) {
+        h.columnaEnBlanco = nv + 1;
+        h.nombresSinLeer = static_cast<size_t>(std::count_if(filas[0].begin() + static_cast<std::ptrdiff_t>(nv),
+                                                             filas[0].end(), [](const std::string& c) { return !EnBlanco(c); }));
+    }
+    if (leidas < filas.size()) {
+        h.filaEnBlanco = leidas + 1;
+        h.filasSinLeer = static_cast<size_t>(std::count_if(filas.begin() + static_cast<std::ptrdiff_t>(leidas), filas.end(),
+                                                           [](const auto& f) { return !std::all_of(f.begin(), f.end(), EnBlanco); }));
+    }
     filas.resize(leidas);
 
     h.variables.assign(nv, VariableHoja{});
     h.casos = static_cast<int32_t>(leidas - 4);
-    h.celdas.assign(static_cast<size_t>(h.casos), std::vector<std::string>(nv));
     for (size_t j = 0; j < nv; ++j) {
-        VariableHoja& v = h.variables[j];
         std::string ppd = "," + Mayusculas(Celda(filas[3], j));
         while (ppd.find(", ") != std::string::npos) ppd = Reemplaza(ppd, ", ", ",");
-        v.texto = ppd.find(",A") != std::string::npos;
-        for (size_t c = 0; c < static_cast<size_t>(h.casos); ++c) {
-            std::string celda = Limpia(Celda(filas[c + 4], j), " ");
-            if (!v.texto) {
-                for (const char* p = kSeparadores; *p; ++p) celda = Reemplaza(celda, std::string(1, *p), " ");
-                while (celda.find("  ") != std::string::npos) celda = Reemplaza(celda, "  ", " ");
-            }
-            celda = Recorta(celda);
+        h.variables[j].texto = ppd.find(",A") != std::string::npos;
+    }
+    // Case by case, each sheet row let go once its cells are taken.
+    h.celdas.resize(static_cast<size_t>(h.casos));
+    for (size_t c = 0; c < static_cast<size_t>(h.casos); ++c) {
+        std::vector<std::string>& celdas = h.celdas[c];
+        celdas.resize(nv);
+        for (size_t j = 0; j < nv; ++j) {
+            VariableHoja& v = h.variables[j];
+            std::string celda = LimpiaCaso(Celda(filas[c + 4], j), v.texto);
             if (v.texto) {
                 v.ancho = std::max(v.ancho, static_cast<int>(celda.size()));
             } else {
@@ -186,8 +242,12 @@ std::string LeeHojaProyecto(Sesion& s, const fs::path& texto, HojaProyecto& h) {
                 v.menciones = std::max(v.menciones, static_cast<int>(valores.size()));
                 for (const std::string& x : valores) v.ancho = std::max(v.ancho, static_cast<int>(x.size()));
             }
-            h.celdas[c][j] = std::move(celda);
+            celdas[j] = std::move(celda);
         }
+        std::vector<std::string>().swap(filas[c + 4]);
+    }
+    for (size_t j = 0; j < nv; ++j) {
+        VariableHoja& v = h.variables[j];
         v.nombre = Minusculas(Recorta(Celda(filas[0], j)));
         v.ppd = Limpia(Celda(filas[3], j), " ");
     }

@@ -33,6 +33,11 @@ struct HojaProyecto {
     std::vector<std::string> avisos;                // labels left out, told after the import
     long columnas = 0;                              // set by DisponeHoja
     std::string estructura;                         // the structure text, set by DisponeHoja
+    // Where the reading stopped, for telling the user what it left out.
+    size_t columnaEnBlanco = 0;   // sheet column of the blank name that ended the variables (0: none)
+    size_t nombresSinLeer = 0;    // names in row 1 after it
+    size_t filaEnBlanco = 0;      // sheet row of the blank row that ended the cases (0: the sheet's end)
+    size_t filasSinLeer = 0;      // rows holding something after it
 };
 
 // The values of a cleaned case cell of a variable that is not a text variable.
@@ -47,6 +52,12 @@ std::string LeeHojaProyecto(Sesion& s, const fs::path& texto, HojaProyecto& hoja
 // the refusal (too many columns, a structure that would not load). Run before
 // the open project is left.
 std::string DisponeHoja(Sesion& s, HojaProyecto& hoja);
+// What the reading of the sheet left out, for the user once the project is
+// built: how many variables and cases were read and why each list stopped,
+// when anything was left behind. `combinadas` is the merged block holding the
+// blank name ("B1:C1"; "" when none); `formulas` the notice of formula cells
+// read empty. "" when nothing was left out.
+std::string AvisoLecturaHoja(const HojaProyecto& hoja, const std::string& combinadas, const std::string& formulas);
 
 // Turns the open new empty project into the sheet's project: record layout,
 // cases (through the direct text import), structure text, default tables

@@ -37,12 +37,12 @@ void RehaceNavegacion(Sesion& s) {
 std::string LeeHojaDiccionario(const Hoja& hoja, DiccionarioLeido& d) {
     d = DiccionarioLeido{};
     const int filas = hoja.UltimaFila();
-    const int columnas = hoja.UltimaColumna();
     for (int f = 1; f <= filas; ++f) {
         // Cells come as the sheet holds them: no quoting of a text export to undo.
         const std::string frase = Recorta(hoja.Texto(f, 1));
-        const std::string traduccion = columnas >= 2 ? Recorta(hoja.Texto(f, 2)) : "";
-        for (int c = 3; c <= columnas; ++c) {
+        const std::string traduccion = Recorta(hoja.Texto(f, 2));
+        // Only the cells the row holds: a value far to the right must not cost every cell before it.
+        for (int c = 3; c <= hoja.ColumnasEnFila(f); ++c) {
             const std::string otra = Recorta(hoja.Texto(f, c));
             if (!otra.empty())
                 return frase + "\n" + traduccion + "\n" + otra + "\n" +

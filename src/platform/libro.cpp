@@ -100,6 +100,17 @@ int Hoja::ColumnasEnFila(int fila) const {
     return fila >= 1 && static_cast<size_t>(fila) <= filas_.size() ? static_cast<int>(filas_[fila - 1].size()) : 0;
 }
 
+void Hoja::ReservaFila(int fila, int columnas) {
+    if (!Valida(fila, columnas)) return;
+    if (static_cast<size_t>(fila) > filas_.size()) filas_.resize(fila);
+    filas_[fila - 1].reserve(static_cast<size_t>(columnas));
+}
+
+TipoValor Hoja::TipoCelda(int fila, int columna) const {
+    const Celda* c = CeldaEn(fila, columna);
+    return c ? c->tipo : TipoValor::Vacio;
+}
+
 int Hoja::UltimaFilaDefinida() const { return static_cast<int>(std::max(altos_.size(), estiloFila_.size())); }
 
 int Hoja::UltimaColumnaDefinida() const {

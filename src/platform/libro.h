@@ -193,7 +193,10 @@ public:
     // For the readers: a style registered once and given to many cells.
     uint32_t RegistraEstilo(const Estilo& e) { return Interna(e); }
     void AsignaEstilo(int fila, int columna, uint32_t indice);
+    // Room for a row's cells up to `columnas`, so that a reader filling it grows it once.
+    void ReservaFila(int fila, int columnas);
     int ColumnasEnFila(int fila) const;  // cells kept in the row (some may be empty)
+    TipoValor TipoCelda(int fila, int columna) const;  // without copying the value
     int UltimaFilaDefinida() const;      // last row with a height or a style of its own
     int UltimaColumnaDefinida() const;   // last column with a width or a style of its own
 

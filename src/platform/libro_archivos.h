@@ -5,6 +5,7 @@
 // Spanish text saying what failed; none throws.
 #pragma once
 
+#include "platform/hoja_celdas.h"
 #include "platform/libro.h"
 
 #include <filesystem>
@@ -38,6 +39,11 @@ std::string AbreTexto(const fs::path& ruta, Libro& libro, const OpcionesTexto& o
 // stays in it, a CR inside a cell becomes a line feed and a TAB a blank so that
 // rows and columns keep their places. Bytes are the model's Windows-1252.
 std::string GrabaTexto(const Libro& libro, const fs::path& ruta, size_t hoja = SIZE_MAX);
+// The same text of one sheet as the program reads it back: a row ends after its
+// last value (a reader takes a missing cell as empty), so the file grows with
+// the values the sheet holds and not with the block from A1 to its last cell;
+// a formula with no stored value is empty and counted in `lectura`.
+std::string GrabaTextoValores(const Hoja& hoja, const fs::path& ruta, LecturaHoja& lectura);
 
 // Appends `hoja` as the last sheet of the .xlsx workbook at `ruta`, working on
 // the package itself so that the other sheets, charts and everything else of

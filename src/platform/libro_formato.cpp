@@ -1,5 +1,6 @@
 #include "platform/libro_formato.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -347,6 +348,11 @@ std::string TextoGeneral(double valor) {
     if (std::isinf(valor)) return "#NUM!";
     if (valor == 0) return "0";
     char buf[64];
+    // A whole number of up to 15 digits is its digits: the common case, without printf.
+    if (std::fabs(valor) < 1e15 && valor == std::trunc(valor)) {
+        const auto r = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(valor));
+        return std::string(buf, r.ptr);
+    }
     std::snprintf(buf, sizeof buf, "%.15g", valor);
     std::string s = buf;
     const size_t e = s.find('e');

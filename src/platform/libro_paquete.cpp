@@ -11,15 +11,41 @@ namespace orva {
 
 Paquete::~Paquete() { Descarta(); }
 
+namespace {
+
+// libzip's error in Spanish: its own texts are English and never reach the user.
+std::string ErrorZip(int codigo) {
+    switch (codigo) {
+    case ZIP_ER_NOZIP: return "no es un libro .xlsx (no es un archivo zip)";
+    case ZIP_ER_INCONS:
+    case ZIP_ER_CRC:
+    case ZIP_ER_EOF:
+    case ZIP_ER_COMPNOTSUPP:
+    case ZIP_ER_ENCRNOTSUPP:
+    case ZIP_ER_ZLIB: return "el archivo está dañado o incompleto";
+    case ZIP_ER_NOENT: return "el archivo no existe";
+    case ZIP_ER_OPEN:
+    case ZIP_ER_READ:
+    case ZIP_ER_SEEK: return "el archivo no se puede leer";
+    case ZIP_ER_MEMORY: return "no hay memoria suficiente";
+    case ZIP_ER_WRITE:
+    case ZIP_ER_TMPOPEN:
+    case ZIP_ER_RENAME:
+    case ZIP_ER_CLOSE: return "el archivo no se pudo escribir (¿disco lleno o sin permiso?)";
+    case ZIP_ER_RDONLY:
+    case ZIP_ER_WRONGPASSWD:
+    case ZIP_ER_NOPASSWD: return "el archivo está protegido";
+    default: return "error " + std::to_string(codigo) + " del archivo zip";
+    }
+}
+
+} // namespace
+
 std::string Paquete::Abre(const fs::path& ruta, bool paraCambiar) {
     Descarta();
     int error = 0;
     z_ = zip_open(ruta.c_str(), paraCambiar ? 0 : ZIP_RDONLY, &error);
-    if (!z_) {
-        // The library's English texts say nothing to the user.
-        if (error == ZIP_ER_OPEN || error == ZIP_ER_NOENT || error == ZIP_ER_READ) return "no se pudo abrir";
-        return "no es un libro .xlsx o está dañado";
-    }
+    if (!z_) return ErrorZip(error);
     return "";
 }
 
@@ -42,6 +68,20 @@ bool Paquete::Lee(std::string_view parte, std::string& contenido) const {
     while ((n = zip_fread(f, buf, sizeof buf)) > 0) contenido.append(buf, static_cast<size_t>(n));
     zip_fclose(f);
     return n == 0;
+}
+
+bool Paquete::LeePorPiezas(std::string_view parte, const std::function<bool(std::string_view)>& pieza) const {
+    if (!z_) return false;
+    const zip_int64_t i = zip_name_locate(z_, std::string(parte).c_str(), ZIP_FL_NOCASE);
+    if (i < 0) return false;
+    zip_file_t* f = zip_fopen_index(z_, static_cast<zip_uint64_t>(i), 0);
+    if (!f) return false;
+    std::vector<char> buf(1 << 20);
+    zip_int64_t n;
+    bool sigue = true;
+    while (sigue && (n = zip_fread(f, buf.data(), buf.size())) > 0) sigue = pieza(std::string_view(buf.data(), static_cast<size_t>(n)));
+    zip_fclose(f);
+    return sigue ? n == 0 : true;
 }
 
 bool Paquete::LeeXml(std::string_view parte, pugi::xml_document& doc) const {
@@ -87,7 +127,7 @@ bool Paquete::Borra(std::string_view parte) {
 std::string Paquete::Cierra() {
     if (!z_) return "";
     if (zip_close(z_) != 0) {
-        std::string t = Utf8ACp1252(zip_error_strerror(zip_get_error(z_)));
+        std::string t = ErrorZip(zip_error_code_zip(zip_get_error(z_)));
         zip_discard(z_);
         z_ = nullptr;
         return t;

@@ -5,6 +5,7 @@
 #include <pugixml.hpp>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -29,6 +30,9 @@ public:
     bool Existe(std::string_view parte) const;
     bool Lee(std::string_view parte, std::string& contenido) const;
     bool LeeXml(std::string_view parte, pugi::xml_document& doc) const;
+    // Reads a part a piece at a time (a large part is never held whole); `pieza`
+    // returns false to stop. False when the part is missing or damaged.
+    bool LeePorPiezas(std::string_view parte, const std::function<bool(std::string_view)>& pieza) const;
     std::vector<std::string> Partes() const;
     // Adds or replaces a part (only when opened for changing).
     bool Pon(std::string_view parte, std::string contenido);

@@ -71,6 +71,25 @@ std::string AbreTexto(const fs::path& ruta, Libro& libro, const OpcionesTexto& o
     return "";
 }
 
+namespace {
+
+// A cell in the text: a TAB inside it would move the cells after it and a CR
+// would end the row, so they become a blank and a line feed.
+void AgregaCelda(std::string& salida, const std::string& celda) {
+    for (size_t i = 0; i < celda.size(); ++i) {
+        const char x = celda[i];
+        if (x == '\t') salida += ' ';
+        else if (x == '\r') {
+            salida += '\n';
+            if (i + 1 < celda.size() && celda[i + 1] == '\n') ++i;
+        } else {
+            salida += x;
+        }
+    }
+}
+
+} // namespace
+
 std::string GrabaTexto(const Libro& libro, const fs::path& ruta, size_t indice) {
     if (libro.NumHojas() == 0) return "No se pudo grabar " + TextoDeRuta(ruta) + ": el libro no tiene hojas";
     if (indice >= libro.NumHojas()) indice = std::min(libro.hojaActiva, libro.NumHojas() - 1);
@@ -80,20 +99,24 @@ std::string GrabaTexto(const Libro& libro, const fs::path& ruta, size_t indice) 
     for (int f = 1; f <= filas; ++f) {
         for (int c = 1; c <= columnas; ++c) {
             if (c > 1) salida += '\t';
-            const std::string celda = h.Texto(f, c);
-            for (size_t i = 0; i < celda.size(); ++i) {
-                const char x = celda[i];
-                if (x == '\t') salida += ' ';
-                else if (x == '\r') {
-                    salida += '\n';
-                    if (i + 1 < celda.size() && celda[i + 1] == '\n') ++i;
-                } else {
-                    salida += x;
-                }
-            }
+            AgregaCelda(salida, h.Texto(f, c));
         }
         salida += '\r';
     }
+    return GrabaArchivoSeguro(ruta, salida);
+}
+
+std::string GrabaTextoValores(const Hoja& h, const fs::path& ruta, LecturaHoja& lectura) {
+    std::string salida;
+    int fila = 1, columna = 1;
+    bool hay = false;
+    lectura = RecorreHoja(h, [&](int f, int c, const std::string& t) {
+        for (; fila < f; ++fila, columna = 1) salida += '\r';
+        for (; columna < c; ++columna) salida += '\t';
+        AgregaCelda(salida, t);
+        hay = true;
+    });
+    if (hay) salida += '\r';
     return GrabaArchivoSeguro(ruta, salida);
 }
 

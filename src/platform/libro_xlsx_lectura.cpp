@@ -7,7 +7,10 @@
 #include "platform/libro_paquete.h"
 #include "platform/rutas.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
+#include <functional>
 #include <cstdlib>
 
 namespace orva {
@@ -91,11 +94,98 @@ void LeeVista(const pugi::xml_node& raiz, Hoja& h) {
         }
 }
 
+bool LetraDeNombre(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == ':' || c == '_'; }
+
+// The local name of the tag whose name ends just before `fin`, and where that name starts.
+std::string_view NombreAntes(std::string_view x, size_t fin, size_t& inicio) {
+    inicio = fin;
+    while (inicio > 0 && LetraDeNombre(x[inicio - 1])) --inicio;
+    std::string_view n = x.substr(inicio, fin - inicio);
+    if (const size_t d = n.rfind(':'); d != std::string_view::npos) n.remove_prefix(d + 1);
+    return n;
+}
+
+// Just past the start tag of sheetData (npos while it is not all there);
+// `vacia` when the tag closes itself.
+size_t FinInicioFilas(std::string_view x, bool& vacia) {
+    for (size_t p = x.find("sheetData"); p != std::string_view::npos; p = x.find("sheetData", p + 1)) {
+        size_t q;
+        if (NombreAntes(x, p + 9, q) != "sheetData" || q == 0 || x[q - 1] != '<') continue;
+        const size_t cierre = x.find('>', p);
+        if (cierre == std::string_view::npos) return std::string_view::npos;
+        vacia = x[cierre - 1] == '/';
+        return cierre + 1;
+    }
+    return std::string_view::npos;
+}
+
+// Where the end tag of `nombre` starts at or after `desde`; npos when not (yet) there.
+size_t InicioCierre(std::string_view x, std::string_view nombre, size_t desde) {
+    const std::string buscado = std::string(nombre) + ">";
+    for (size_t p = x.find(buscado, desde); p != std::string_view::npos; p = x.find(buscado, p + 1)) {
+        size_t q;
+        if (NombreAntes(x, p + nombre.size(), q) == nombre && q >= 2 && x[q - 1] == '/' && x[q - 2] == '<') return q - 2;
+    }
+    return std::string_view::npos;
+}
+
+// Just past the last end tag of a row in `x`; 0 when there is none.
+size_t FinUltimaFila(std::string_view x) {
+    for (size_t p = x.rfind("row>"); p != std::string_view::npos && p > 0; p = x.rfind("row>", p - 1)) {
+        size_t q;
+        if (NombreAntes(x, p + 3, q) == "row" && q >= 2 && x[q - 1] == '/' && x[q - 2] == '<') return p + 4;
+    }
+    return 0;
+}
+
 std::string LeeHoja(const Paquete& p, const std::string& parte, const std::vector<std::string>& cadenas,
                     const std::vector<std::string>& formatos, Hoja& h) {
-    pugi::xml_document doc;
-    if (!p.LeeXml(parte, doc)) return "falta o está dañada la hoja " + parte;
-    const auto raiz = doc.document_element();
+    // The part is read a piece at a time: the rows are parsed a slice at a time
+    // as they come and the rest of the part as one tree, so that a large sheet
+    // is never held whole nor becomes one tree of every cell.
+    constexpr auto kOpciones = pugi::parse_default | pugi::parse_ws_pcdata | pugi::parse_declaration;
+    std::string resto, filas;
+    enum { Antes, Filas, Despues } lugar = Antes;
+    std::function<std::string(std::string_view)> leeFilas;  // set below, once the row reader exists
+    std::string error;
+    auto pieza = [&](std::string_view t) {
+        if (lugar == Despues) {
+            resto += t;
+            return true;
+        }
+        (lugar == Antes ? resto : filas) += t;
+        if (lugar == Antes) {
+            bool vacia = false;
+            const size_t fin = FinInicioFilas(resto, vacia);
+            if (fin == std::string::npos) return true;
+            filas = resto.substr(fin);
+            resto.resize(fin);
+            if (vacia) {
+                resto += filas;
+                filas.clear();
+                lugar = Despues;
+                return true;
+            }
+            lugar = Filas;
+        }
+        if (const size_t cierre = InicioCierre(filas, "sheetData", 0);
+            cierre != std::string::npos) {
+            resto += filas.substr(cierre);
+            filas.resize(cierre);
+            error = leeFilas(filas);
+            filas = std::string();
+            lugar = Despues;
+            return error.empty();
+        }
+        if (filas.size() >= (1u << 20)) {
+            const size_t corte = FinUltimaFila(filas);
+            if (corte > 0) {
+                error = leeFilas(std::string_view(filas).substr(0, corte));
+                filas.erase(0, corte);
+            }
+        }
+        return error.empty();
+    };
     std::vector<uint32_t> estilos(formatos.size(), Hoja::kSinEstilo);
     auto estilo = [&](unsigned s) {
         if (s >= formatos.size() || formatos[s].empty()) return Hoja::kSinEstilo;
@@ -107,18 +197,25 @@ std::string LeeHoja(const Paquete& p, const std::string& parte, const std::vecto
         return estilos[s];
     };
     int fila = 0;
-    for (auto row : Hijo(raiz, "sheetData").children()) {
-        if (NombreLocal(row) != "row") continue;
+    auto leeFila = [&](const pugi::xml_node& row) -> std::string {
         fila = row.attribute("r").as_int(fila + 1);
         if (fila < 1 || fila > kFilasHoja) return "fila fuera de la hoja en " + parte;
         if (row.attribute("customHeight").as_bool() && row.attribute("ht"))
             h.AltoFila(fila, fila, row.attribute("ht").as_double());
+        // The last cell of the row says how wide it is.
+        for (auto c = row.last_child(); c; c = c.previous_sibling()) {
+            int f, k;
+            if (NombreLocal(c) != "c") continue;
+            if (LeeReferencia(c.attribute("r").value(), f, k) && f == fila) h.ReservaFila(fila, k);
+            break;
+        }
         int columna = 0;
         for (auto c : row.children()) {
             if (NombreLocal(c) != "c") continue;
             int f = fila, k = columna + 1;
             if (auto r = c.attribute("r"); r && !LeeReferencia(r.value(), f, k))
                 return "referencia de celda no válida en " + parte;
+            if (k > kColumnasHoja) return "columna fuera de la hoja en " + parte;
             columna = k;
             const std::string_view tipo = c.attribute("t").value();
             auto v = Hijo(c, "v");
@@ -143,7 +240,24 @@ std::string LeeHoja(const Paquete& p, const std::string& parte, const std::vecto
                 if (e != Hoja::kSinEstilo) h.AsignaEstilo(f, k, e);
             }
         }
-    }
+        return "";
+    };
+    leeFilas = [&](std::string_view trozo) -> std::string {
+        pugi::xml_document d;
+        if (!d.load_buffer(trozo.data(), trozo.size(), kOpciones | pugi::parse_fragment))
+            return "falta o está dañada la hoja " + parte;
+        for (auto row : d.children()) {
+            if (NombreLocal(row) != "row") continue;
+            if (std::string e = leeFila(row); !e.empty()) return e;
+        }
+        return "";
+    };
+    if (!p.LeePorPiezas(parte, pieza)) return "falta o está dañada la hoja " + parte;
+    if (!error.empty()) return error;
+    if (lugar == Filas) return "falta o está dañada la hoja " + parte;
+    pugi::xml_document doc;
+    if (!doc.load_buffer(resto.data(), resto.size(), kOpciones)) return "falta o está dañada la hoja " + parte;
+    const auto raiz = doc.document_element();
     for (auto col : Hijo(raiz, "cols").children()) {
         const int a = col.attribute("min").as_int(), b = col.attribute("max").as_int();
         if (col.attribute("width") && a >= 1 && b >= a && b <= kColumnasHoja)

@@ -77,6 +77,10 @@ std::vector<std::string> Divide(std::string_view texto, std::string_view separad
         partes.emplace_back(texto);
         return partes;
     }
+    // Counted first so that the parts are held without spare room (large texts are split by rows).
+    size_t n = 1;
+    for (size_t p = texto.find(separador); p != std::string_view::npos; p = texto.find(separador, p + separador.size())) ++n;
+    partes.reserve(n);
     size_t inicio = 0;
     while (true) {
         size_t p = texto.find(separador, inicio);

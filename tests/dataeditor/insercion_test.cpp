@@ -138,6 +138,31 @@ TEST_F(Insercion, PorIdentificadorUnaHojaConErroresNoSeEscribe) {
     EXPECT_EQ(ui.UltimoMensaje(), "El identificador ORVA 0012 está repetido\r\n");
 }
 
+// A formula saved without its value (as openpyxl saves formulas) is read as
+// empty and the report says so; a value in the sheet's last cell refuses the
+// sheet at once instead of walking the empty block in front of it.
+TEST_F(Insercion, FormulaSinValorYValorEnLaUltimaCelda) {
+    Elige(Libro("ws.append(['C1', 'C5', 'C7'])\nws.append([12, '=1+1', 1])\nws.append([13, 4, 2])\n"));
+    Importar(s, d, 1);
+    EXPECT_EQ(Datos(), "      12  1   " "      13 42   " "      14      ");
+    const std::string sep = std::string(200, '-') + "\r\n";
+    EXPECT_TRUE(d.Texto_mensajes.ends_with("HOJA Sheet\r\n" + sep +
+                                           "La celda B2 tiene una fórmula sin el valor calculado guardado en el libro: "
+                                           "se leyó como vacía. Abra el libro en la planilla y grábelo para que "
+                                           "guarde los valores.\r\n"))
+        << d.Texto_mensajes;
+
+    const fs::path lejos = Libro("ws.append(['C1', 'C5'])\nws.append([12, 3])\nws['XFD1048576'] = 1\n", "lejos.xlsx");
+    Elige(lejos);
+    const std::string antes = Datos();
+    Importar(s, d, 1);
+    EXPECT_EQ(ui.UltimoMensaje(), "No se pudo leer la hoja 1 de " + TextoDeRuta(lejos) + "\r\nLa hoja \"Sheet\" del libro " +
+                                      TextoDeRuta(lejos) + " tiene valores hasta la celda XFD1048576 (1048576 filas "
+                                      "por 16384 columnas): es más de lo que el programa puede leer (50000000 celdas). "
+                                      "Borre en la planilla las celdas que sobran y vuelva a intentarlo.");
+    EXPECT_EQ(Datos(), antes);
+}
+
 class InsercionAlfanumerica : public Insercion {
 protected:
     // A field ending in a blank, met before any blank field: identifiers are not whole numbers.

@@ -13,6 +13,7 @@
 #include "mainwindow/frmEditor.h"
 #include "mainwindow/procesos.h"
 #include "platform/estadistica.h"
+#include "platform/libro_archivos.h"
 #include "platform/rutas.h"
 #include "sesion/sesion.h"
 #include "ventana_prueba.h"
@@ -110,6 +111,29 @@ private slots:
         // The caption is the study title (the workbook's name); the tables box holds the default syntax.
         QVERIFY(v.w.windowTitle().contains(u"proyecto"_s));
         QCOMPARE(v.Caja("Text1")->toPlainText(), u"test 0; avh 1; bmd 2\n\n y   1,\n y   2,\n"_s);
+    }
+
+    // A workbook with one value in its last cell: PROYECTO > Excel refuses it at
+    // once, naming it, and the open project stays.
+    void proyectoExcelConValorEnLaUltimaCeldaSeRehusa() {
+        Ventana v;
+        QVERIFY(v.cargada);
+        Libro l;
+        Hoja& h = l.AgregaHoja("Datos");
+        h.PonTexto(1, 1, "edad");
+        h.PonNumero(5, 1, 30);
+        h.PonNumero(kFilasHoja, kColumnasHoja, 1);
+        const fs::path libro = v.carpeta.Ruta() / "lejos.xlsx";
+        QCOMPARE(GrabaLibro(l, libro), std::string());
+        const float casos = v.s.Proyecto.NumCasos;
+        v.ui.archivosElegidos = {libro};
+        v.w.Accion("MnuProyectoExcel")->trigger();
+        QCOMPARE(v.ui.mensajes.size(), size_t(1));
+        QVERIFY2(v.ui.UltimoMensaje().starts_with("La hoja \"Datos\" del libro " + TextoDeRuta(libro) +
+                                                  " tiene valores hasta la celda XFD1048576"),
+                 v.ui.UltimoMensaje().c_str());
+        QCOMPARE(v.s.Proyecto.CodigoProyecto, std::string("ENCUE"));
+        QCOMPARE(v.s.Proyecto.NumCasos, casos);
     }
 
     void proyectoSpssAbreElProyectoDelArchivo() {

@@ -121,6 +121,39 @@ private slots:
         });
     }
 
+    // A formula saved without its value reads empty and the report says so; a
+    // workbook with a value in its last cell is refused at once, naming it.
+    void formulaSinValorYValorEnLaUltimaCelda() {
+        Ventana v;
+        frmDatos* e = v.Editor();
+        QVERIFY(e && e->isVisible());
+        const fs::path formula = v.carpeta.Ruta() / "formula.xlsx", lejos = v.carpeta.Ruta() / "lejos.xlsx";
+        prueba::CorrePython("import sys, openpyxl\nwb = openpyxl.Workbook()\nws = wb.active\n"
+                            "ws.append(['#', 'Suma'])\nws.append(['22', 'SU'])\nws.append([1, '=1+1'])\n"
+                            "ws.append([3, 4])\nwb.save(sys.argv[1])\n"
+                            "wb = openpyxl.Workbook()\nws = wb.active\nws.append(['22', 'XX'])\nws.append([1, 5])\n"
+                            "ws['XFD1048576'] = 1\nwb.save(sys.argv[2])\n",
+                            {formula.native(), lejos.native()});
+        const std::string datos = prueba::LeeTodo(v.Proyecto() / "ENCUED.QDX");
+        EnDialogo(e, "MnuDatosImportarExcelAgregar", [&](frmInsertarExcel* d) {
+            d->Texto_IDs->clear();
+            QTest::keyClicks(d->Texto_IDs, u"22"_s);
+            v.ui.archivosElegidos = {formula};
+            QTest::mouseClick(d->Boton_seleccionar, Qt::LeftButton);
+            QTest::mouseClick(d->Boton_informar, Qt::LeftButton);
+            QVERIFY2(d->Texto_mensajes->toPlainText().contains(
+                         u"La celda B3 tiene una fórmula sin el valor calculado guardado en el libro: se leyó como vacía."_s),
+                     qPrintable(d->Texto_mensajes->toPlainText()));
+            v.ui.archivosElegidos = {lejos};
+            QTest::mouseClick(d->Boton_seleccionar, Qt::LeftButton);
+            QTest::mouseClick(d->Boton_importar, Qt::LeftButton);
+            QVERIFY2(v.ui.UltimoMensaje().find("del libro " + TextoDeRuta(lejos) +
+                                               " tiene valores hasta la celda XFD1048576") != std::string::npos,
+                     v.ui.UltimoMensaje().c_str());
+        });
+        QCOMPARE(prueba::LeeTodo(v.Proyecto() / "ENCUED.QDX"), datos);
+    }
+
     void informesListadoYAyuda() {
         Ventana v;
         frmDatos* e = v.Editor();

@@ -3,6 +3,7 @@
 // multiple P5 (4 to 8), ZONA (9-11) and TEST (12). The exporter is a Python
 // stand-in that writes its workbooks with openpyxl.
 #include "comun/exportador_stg.h"
+#include "platform/openpyxl.h"
 #include "comun/proyecto_memoria.h"
 #include "imports/actualiza_tablets.h"
 #include "platform/rutas.h"
@@ -152,6 +153,23 @@ TEST_F(ActualizaTablets, LibrosQueNoSeCorrespondenSeRehusan) {
     Rehusa(R"([])", "El proceso fue interrumpido");
     Rehusa(R"([["a.xlsx", [[null, "SEXO"], [1, 1]]]])", "El proceso fue interrumpido");
     EXPECT_TRUE(ui.textosMostrados.empty());
+}
+
+// One value in the sheet's last cell: the workbook is refused at once, naming
+// it, instead of a matrix of every cell up to it.
+TEST_F(ActualizaTablets, ValorEnLaUltimaCeldaRehusaElLibro) {
+    const fs::path salida = carpeta.Ruta() / "salida";
+    fs::create_directories(salida);
+    const fs::path libro = salida / "a.xlsx";
+    prueba::CorrePython("import sys, openpyxl\nwb = openpyxl.Workbook()\nws = wb.active\n"
+                        "ws.append(['ID', 'SEXO'])\nws.append([1, 2])\nws['XFD1048576'] = 1\nwb.save(sys.argv[1])\n",
+                        {libro.native()});
+    std::vector<HojaExportada> hojas;
+    EXPECT_EQ(LeeHojasExportadas(salida, hojas, s),
+              "La hoja \"Sheet\" del libro " + TextoDeRuta(libro) +
+                  " tiene valores hasta la celda XFD1048576 (1048576 filas por 16384 columnas): es más de lo que el "
+                  "programa puede leer (50000000 celdas). Borre en la planilla las celdas que sobran y vuelva a "
+                  "intentarlo.");
 }
 
 TEST_F(ActualizaTablets, CancelarOtroProveedorYExportadorAusente) {

@@ -131,6 +131,8 @@ filas = [
 ]
 for f in filas:
     ws.append(f)
+# A reference is text, as the spreadsheet keeps "'=SEXO": openpyxl would save "=SEXO" as a formula.
+ws["F3"].data_type = "s"
 wb.save(sys.argv[1])
 print("ok=1")
 )",
@@ -301,6 +303,61 @@ TEST_F(ProyectoExcel, UnLibroDanadoSeRehusaSinDejarElProyecto) {
         EXPECT_EQ(LeeTodo(s.Proyecto.CarpetaProyecto / "ENCUED.QDX"), datos);
         EXPECT_EQ(s.Proyecto.NumCasos, 3);
     }
+}
+
+// What a sheet leaves behind is said: a merged name cell ends the variables, a
+// blank row the cases, and a formula saved without its value (as openpyxl saves
+// formulas) is read as empty instead of as its text.
+TEST_F(ProyectoExcel, LoQueLaHojaDejaSinLeerSeDice) {
+    const fs::path libro = carpeta.Ruta() / "perdidas.xlsx";
+    prueba::CorrePython(R"(
+import sys, openpyxl
+wb = openpyxl.Workbook()
+ws = wb.active
+for f in [["id", "p1", "p2", "p3", "p4", "p5"], [], [], [],
+          [1, "=1+1", 3, 4, 5, 6], [2, 2, 3, 4, 5, 6], [],
+          [3, 2, 3, 4, 5, 6], [4, 2, 3, 4, 5, 6]]:
+    ws.append(f)
+ws.merge_cells("B1:C1")
+wb.save(sys.argv[1])
+)",
+                        {libro.native()});
+    ui.archivosElegidos = {libro};
+    MnuProyectoExcel(s);
+    ASSERT_EQ(s.Proyecto.NumCasos, 2);
+    EXPECT_EQ(s.Proyecto.NumColumnas, 2);
+    EXPECT_EQ(LeeTodo(s.Proyecto.CarpetaProyecto / "NUEVOD.QDX"), "    1     22");
+    EXPECT_EQ(ui.UltimoMensaje(),
+              "Se leyeron 2 variables y 2 casos de la hoja.\n"
+              "Las variables terminan en la columna B porque la celda C1 no tiene nombre (es parte de las celdas "
+              "combinadas B1:C1): no se leyeron las 3 columnas con nombre que siguen.\n"
+              "Los casos terminan en la fila 6 porque la fila 7 está en blanco: no se leyeron las 2 filas con datos "
+              "que siguen.\n"
+              "La celda B5 tiene una fórmula sin el valor calculado guardado en el libro: se leyó como vacía. Abra el "
+              "libro en la planilla y grábelo para que guarde los valores.");
+}
+
+// One value in the sheet's last cell: the sheet is refused at once, before the
+// open project is left, instead of walking the empty block up to it.
+TEST_F(ProyectoExcel, HojaConValorEnLaUltimaCeldaSeRehusa) {
+    ui.archivosElegidos = {prueba::Fixtures() / "libros" / "proyecto.xls"};
+    MnuProyectoExcel(s);
+    ASSERT_EQ(s.Proyecto.NumCasos, 3);
+    const fs::path libro = carpeta.Ruta() / "lejos.xlsx";
+    prueba::CorrePython("import sys, openpyxl\nwb = openpyxl.Workbook()\nws = wb.active\n"
+                        "for f in [['a'], [], [], [], [1]]:\n    ws.append(f)\n"
+                        "ws['XFD1048576'] = 7\nwb.save(sys.argv[1])\n",
+                        {libro.native()});
+    ui.mensajes.clear();
+    ui.archivosElegidos = {libro};
+    MnuProyectoExcel(s);
+    ASSERT_EQ(ui.mensajes.size(), 1u);
+    EXPECT_EQ(ui.mensajes[0].texto,
+              "La hoja \"Sheet\" del libro " + TextoDeRuta(libro) +
+                  " tiene valores hasta la celda XFD1048576 (1048576 filas por 16384 columnas): es más de lo que el "
+                  "programa puede leer (50000000 celdas). Borre en la planilla las celdas que sobran y vuelva a "
+                  "intentarlo.");
+    EXPECT_EQ(s.Proyecto.NumCasos, 3);
 }
 
 } // namespace

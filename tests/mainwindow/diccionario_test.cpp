@@ -85,6 +85,9 @@ TEST_F(Diccionario, UnaFilaMalaDejaElDiccionarioAnterior) {
         {"[('Sexo', 'Sex'), (None, 'Age')]", "\nAge\nNo puede haber una frase nula con traducción"},
         {"[('Sexo', 'Sex'), ('Edad', None, None, 'x')]",
          "Edad\n\nx\nEl diccionario tiene que tener a lo sumo dos columnas"},
+        // One value in the sheet's last cell (XFD1048576): found without walking every cell before it.
+        {"[('Sexo', 'Sex')] + [()] * 1048574 + [(None,) * 16383 + ('x',)]",
+         "\n\nx\nEl diccionario tiene que tener a lo sumo dos columnas"},
     };
     int n = 0;
     for (const Caso& c : casos) {

@@ -5,6 +5,7 @@
 #include "comun/prueba.h"
 #include "openpyxl.h"
 #include "platform/libro_archivos.h"
+#include "platform/rutas.h"
 
 using namespace orva;
 using namespace orva::prueba;
@@ -260,6 +261,43 @@ wb.save(sys.argv[1])
     EXPECT_EQ(h.Combinadas().size(), 1u);
 }
 
+// A sheet of several megabytes is read a slice of rows at a time: every row
+// arrives whole, also when the tags carry a namespace prefix ("x:row").
+TEST(LibroXlsx, HojaGrandeLeidaPorPartes) {
+    CarpetaPrueba c;
+    CorrePython(R"PY(
+import sys, re, zipfile, openpyxl
+wb = openpyxl.Workbook()
+ws = wb.active
+for i in range(1, 40001):
+    ws.append([i, 'texto número %d <&>' % i, i / 2])
+wb.save(sys.argv[1] + '/grande.xlsx')
+with zipfile.ZipFile(sys.argv[1] + '/grande.xlsx') as z, zipfile.ZipFile(sys.argv[1] + '/prefijo.xlsx', 'w') as w:
+    for n in z.namelist():
+        t = z.read(n)
+        if n == 'xl/worksheets/sheet1.xml':
+            t = t.decode('utf-8')
+            t = re.sub(r'<(/?)([A-Za-z]+)([ >/])', r'<\1x:\2\3', t)
+            t = t.replace('<x:worksheet ', '<x:worksheet xmlns:x="http://schemas.openxmlformats.org/spreadsheetml/2006/main" ', 1)
+            t = t.encode('utf-8')
+        w.writestr(n, t)
+)PY",
+                {c.Ruta().native()});
+    for (const char* archivo : {"grande.xlsx", "prefijo.xlsx"}) {
+        Libro l;
+        ASSERT_EQ(AbreLibro(c.Ruta() / archivo, l), "") << archivo;
+        const Hoja& h = l.HojaN(0);
+        ASSERT_EQ(h.UltimaFila(), 40000) << archivo;
+        long long suma = 0;
+        for (int f = 1; f <= 40000; ++f) {
+            ASSERT_EQ(h.Texto(f, 2), "texto número " + std::to_string(f) + " <&>") << archivo << " " << f;
+            suma += static_cast<long long>(h.LeeValor(f, 1).numero);
+        }
+        EXPECT_EQ(suma, 40000LL * 40001 / 2) << archivo;
+        EXPECT_EQ(h.Texto(39999, 3), "19999.5") << archivo;
+    }
+}
+
 TEST(LibroXlsx, LeeElXlsDeEjemplo) {
     Libro l;
     ASSERT_EQ(AbreLibro(Fixtures() / "libros" / "diccionario.xls", l), "");
@@ -282,8 +320,34 @@ TEST(LibroXlsx, ArchivosQueNoSonLibros) {
     EXPECT_NE(AbreLibro(c.Ruta() / "no_existe.xlsx", l), "");
     EscribeArchivo(c.Ruta() / "texto.xlsx", "hola");
     EXPECT_NE(AbreLibro(c.Ruta() / "texto.xlsx", l), "");
+
+    // Damaged workbooks: refused in Spanish, naming the file; the zip library's
+    // own (English) texts never reach the user. "cortado" is a workbook of
+    // openpyxl cut in half, "ancho" one whose row runs past the last column.
+    CorrePython(R"PY(
+import sys, zipfile, openpyxl
+wb = openpyxl.Workbook()
+wb.active['A1'] = 1
+wb.save(sys.argv[1] + '/bueno.xlsx')
+datos = open(sys.argv[1] + '/bueno.xlsx', 'rb').read()
+open(sys.argv[1] + '/cortado.xlsx', 'wb').write(datos[:len(datos) // 2])
+with zipfile.ZipFile(sys.argv[1] + '/bueno.xlsx') as z, zipfile.ZipFile(sys.argv[1] + '/ancho.xlsx', 'w') as w:
+    for n in z.namelist():
+        t = z.read(n)
+        if n == 'xl/worksheets/sheet1.xml':
+            t = t.replace(b'<sheetData>', b'<sheetData><row r="2">' + b'<c><v>1</v></c>' * 16385 + b'</row>', 1)
+        w.writestr(n, t)
+)PY",
+                {c.Ruta().native()});
     EscribeArchivo(c.Ruta() / "roto.xlsx", "PK\x03\x04 roto");
-    const std::string e = AbreLibro(c.Ruta() / "roto.xlsx", l);
-    EXPECT_NE(e.find("No se pudo leer el libro"), std::string::npos) << e;
-    EXPECT_EQ(l.NumHojas(), 0u);
+    const std::vector<std::pair<std::string, std::string>> casos = {
+        {"roto.xlsx", "no es un libro .xlsx (no es un archivo zip)"},
+        {"cortado.xlsx", "no es un libro .xlsx (no es un archivo zip)"},
+        {"ancho.xlsx", "columna fuera de la hoja en xl/worksheets/sheet1.xml"},
+    };
+    for (const auto& [archivo, motivo] : casos) {
+        const fs::path ruta = c.Ruta() / archivo;
+        EXPECT_EQ(AbreLibro(ruta, l), "No se pudo leer el libro " + TextoDeRuta(ruta) + ": " + motivo);
+        EXPECT_EQ(l.NumHojas(), 0u) << archivo;
+    }
 }

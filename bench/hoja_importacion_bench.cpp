@@ -1,0 +1,101 @@
+// A new project from a project sheet of 200,000 cases and 10 variables (codes,
+// a multiple variable, a number with decimals, a text): the workbook read, the
+// sheet converted and checked, the project written. The counter "pico_MB" is
+// the peak resident memory of the import alone (the workbook is made first and
+// the peak is reset before the timed runs).
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <random>
+#include <string>
+
+#include "imports/proyecto_excel.h"
+#include "platform/archivos.h"
+#include "platform/interaccion_guion.h"
+#include "platform/libro_archivos.h"
+#include "project/carpetas.h"
+#include "sesion/sesion.h"
+#include "tables/reinicio.h"
+
+using namespace orva;
+
+namespace {
+
+constexpr int kCasos = 200'000;
+
+fs::path LibroGrande() {
+    const fs::path ruta = CarpetaTemporal() / "bench_hoja_200000.xlsx";
+    std::error_code ec;
+    if (fs::exists(ruta, ec)) return ruta;
+    Libro l;
+    Hoja& h = l.AgregaHoja("Datos");
+    const char* nombres[] = {"id", "sexo", "edad", "p1", "p2", "p3", "p4", "marcas", "gasto", "nombre"};
+    const char* titulos[] = {"Identificador", "Sexo", "Edad", "Pregunta 1", "Pregunta 2",
+                             "Pregunta 3", "Pregunta 4", "Marcas", "Gasto", "Nombre"};
+    for (int c = 0; c < 10; ++c) {
+        h.PonTexto(1, c + 1, nombres[c]);
+        h.PonTexto(2, c + 1, titulos[c]);
+    }
+    h.PonTexto(3, 2, "1 Hombre;2 Mujer");
+    h.PonTexto(3, 4, "1 Sí;2 No;9 No sabe");
+    h.PonTexto(4, 10, "A");
+    std::mt19937 azar(7);
+    const char* marcas[] = {"1", "1,3", "2,4,5", "3", "1 2"};
+    const char* personas[] = {"Ana", "José Pérez", "Luisa", "Martín Gómez", "Sol"};
+    for (int r = 0; r < kCasos; ++r) {
+        const int f = r + 5;
+        h.PonNumero(f, 1, r + 1);
+        h.PonNumero(f, 2, 1 + azar() % 2);
+        h.PonNumero(f, 3, 18 + azar() % 70);
+        for (int c = 4; c <= 7; ++c) h.PonNumero(f, c, 1 + azar() % 9);
+        h.PonTexto(f, 8, marcas[azar() % 5]);
+        h.PonNumero(f, 9, (azar() % 100000) / 100.0);
+        h.PonTexto(f, 10, personas[azar() % 5]);
+    }
+    GrabaLibro(l, ruta);
+    return ruta;
+}
+
+// The peak resident memory since the last reset, in MB.
+double PicoMB() {
+    std::ifstream f("/proc/self/status");
+    std::string linea;
+    while (std::getline(f, linea))
+        if (linea.rfind("VmHWM:", 0) == 0) return std::stod(linea.substr(6)) / 1024.0;
+    return 0;
+}
+
+void ReiniciaPico() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+void BM_ProyectoDeHoja200000(benchmark::State& state) {
+    const fs::path libro = LibroGrande();
+    InteraccionGuion ui;
+    Sesion s(ui);
+    if (!IniciaCarpetasSesion(s)) return state.SkipWithError("sin carpetas");
+    s.Hooks.ReiniciaCasos = ReiniciaCasos;
+    ReiniciaPico();
+    for (auto _ : state) {
+        ui.archivosElegidos = {libro};
+        ui.respuestas = {Respuesta::Si, Respuesta::Si};  // the cases of the last run may go
+        ui.mensajes.clear();
+        MnuProyectoExcel(s);
+        if (s.Proyecto.NumCasos != kCasos)
+            return state.SkipWithError(("no se importó: " + (ui.mensajes.empty() ? "" : ui.mensajes.back().texto)).c_str());
+    }
+    state.counters["pico_MB"] = PicoMB();
+}
+BENCHMARK(BM_ProyectoDeHoja200000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_LeeLibro200000(benchmark::State& state) {
+    const fs::path libro = LibroGrande();
+    ReiniciaPico();
+    for (auto _ : state) {
+        Libro l;
+        if (!AbreLibro(libro, l).empty()) return state.SkipWithError("no se pudo leer");
+        benchmark::DoNotOptimize(l.NumHojas());
+    }
+    state.counters["pico_MB"] = PicoMB();
+}
+BENCHMARK(BM_LeeLibro200000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace

@@ -1,0 +1,71 @@
+#include "platform/hoja_celdas.h"
+
+#include "platform/numeros.h"
+
+namespace orva {
+
+namespace {
+
+// A stored value: a formula without one is no value.
+bool ConValor(TipoValor t) { return t == TipoValor::Numero || t == TipoValor::Texto; }
+
+} // namespace
+
+RangoHoja RangoValores(const Hoja& hoja) {
+    RangoHoja r;
+    const int filas = hoja.UltimaFila();
+    for (int f = 1; f <= filas; ++f)
+        for (int c = hoja.ColumnasEnFila(f); c > r.columnas; --c)
+            if (ConValor(hoja.TipoCelda(f, c))) {
+                r.filas = f;
+                r.columnas = c;
+                break;
+            }
+    // The last row may hold values short of the widest row.
+    for (int f = filas; f > r.filas; --f)
+        for (int c = hoja.ColumnasEnFila(f); c > 0; --c)
+            if (ConValor(hoja.TipoCelda(f, c))) {
+                r.filas = f;
+                break;
+            }
+    return r;
+}
+
+std::string VerificaRangoHoja(const Hoja& hoja, const std::string& libro) {
+    const RangoHoja r = RangoValores(hoja);
+    if (static_cast<long long>(r.filas) * r.columnas <= kCeldasHoja) return "";
+    return "La hoja \"" + hoja.Nombre() + "\" del libro " + libro + " tiene valores hasta la celda " +
+           NombreCelda(r.filas, r.columnas) + " (" + TextoEntero(r.filas) + " filas por " + TextoEntero(r.columnas) +
+           " columnas): es más de lo que el programa puede leer (" + TextoEntero(kCeldasHoja) +
+           " celdas). Borre en la planilla las celdas que sobran y vuelva a intentarlo.";
+}
+
+LecturaHoja RecorreHoja(const Hoja& hoja,
+                        const std::function<void(int fila, int columna, const std::string& texto)>& celda) {
+    LecturaHoja l;
+    const int filas = hoja.UltimaFila();
+    for (int f = 1; f <= filas; ++f) {
+        const int columnas = hoja.ColumnasEnFila(f);
+        for (int c = 1; c <= columnas; ++c) {
+            const TipoValor t = hoja.TipoCelda(f, c);
+            if (t == TipoValor::Formula) {
+                if (l.formulasSinValor++ == 0) l.primeraFormula = NombreCelda(f, c);
+            } else if (t != TipoValor::Vacio) {
+                celda(f, c, hoja.Texto(f, c));
+            }
+        }
+    }
+    return l;
+}
+
+std::string AvisoFormulas(const LecturaHoja& l) {
+    if (l.formulasSinValor == 0) return "";
+    const std::string n = TextoEntero(l.formulasSinValor);
+    return (l.formulasSinValor == 1 ? "La celda " + l.primeraFormula + " tiene una fórmula"
+                                    : n + " celdas tienen una fórmula (la primera es " + l.primeraFormula + ")") +
+           " sin el valor calculado guardado en el libro: se " + (l.formulasSinValor == 1 ? "leyó" : "leyeron") +
+           " como " + (l.formulasSinValor == 1 ? "vacía" : "vacías") +
+           ". Abra el libro en la planilla y grábelo para que guarde los valores.";
+}
+
+} // namespace orva

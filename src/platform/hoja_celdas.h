@@ -1,0 +1,42 @@
+// A sheet read as text cells by the commands that take their data from a
+// workbook. Only the cells the sheet holds are visited: a sheet with one value
+// in its last cell costs that value, not the empty block in front of it.
+#pragma once
+
+#include "platform/libro.h"
+
+#include <functional>
+#include <string>
+
+namespace orva {
+
+// The most cells of a sheet's used range that a command takes: a sheet whose
+// values reach further is refused before anything is built from it.
+inline constexpr long long kCeldasHoja = 50'000'000;
+
+// Last row and last column that hold a value (0 when none); formatting alone does not count.
+struct RangoHoja {
+    int filas = 0, columnas = 0;
+};
+RangoHoja RangoValores(const Hoja& hoja);
+
+// "" when the sheet's values fit in kCeldasHoja cells from A1; else the
+// refusal, naming the sheet, the workbook `libro` and the last cell.
+std::string VerificaRangoHoja(const Hoja& hoja, const std::string& libro);
+
+// What a walk met besides the values: formula cells with no stored value (some
+// writers save formulas that way), which are read as empty.
+struct LecturaHoja {
+    int formulasSinValor = 0;
+    std::string primeraFormula;  // the first of them ("C7"); "" when none
+};
+
+// Calls `celda(fila, columna, texto)` for each cell holding a value, row by row
+// and left to right, with the text the sheet shows.
+LecturaHoja RecorreHoja(const Hoja& hoja,
+                        const std::function<void(int fila, int columna, const std::string& texto)>& celda);
+
+// The sentence telling the user that formula cells were read empty ("" when none).
+std::string AvisoFormulas(const LecturaHoja& lectura);
+
+} // namespace orva
