@@ -297,7 +297,9 @@ TEST_F(ProyectoExcel, UnLibroDanadoSeRehusaSinDejarElProyecto) {
         ASSERT_EQ(ui.mensajes.size(), 1u) << TextoDeRuta(libro);
         const std::string m = ui.UltimoMensaje();
         EXPECT_NE(m.find(TextoDeRuta(libro)), std::string::npos) << m;
-        EXPECT_EQ(m.find("zip"), std::string::npos) << m;
+        // The library's own English text never reaches the user.
+        EXPECT_EQ(m.find("Not a zip"), std::string::npos) << m;
+        EXPECT_EQ(m.find("archive"), std::string::npos) << m;
         // Still the project that was open, its data untouched.
         EXPECT_EQ(s.Proyecto.CodigoProyecto, "ENCUE");
         EXPECT_EQ(LeeTodo(s.Proyecto.CarpetaProyecto / "ENCUED.QDX"), datos);
