@@ -91,6 +91,10 @@ std::string AvisoEtiqueta(const std::string& variable, const std::string& valor,
            motivo;
 }
 
+std::string AvisoLetraCercana(const std::string& cambio) {
+    return "Carácter que Windows-1252 no tiene, leído como su letra más cercana: " + cambio;
+}
+
 void MuestraAvisosImportacion(Sesion& s, const std::vector<std::string>& avisos) {
     if (avisos.empty()) return;
     constexpr size_t kMaximo = 40;

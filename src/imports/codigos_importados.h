@@ -62,5 +62,7 @@ std::string AvisoEtiqueta(const std::string& variable, const std::string& valor,
 // Shows the labels left out and the other changes of an import, one message
 // with at most 40 of their lines; nothing when there are none.
 void MuestraAvisosImportacion(Sesion& s, const std::vector<std::string>& avisos);
+// The notice of a character of the source that Windows-1252 lacks ("U+0141 por L").
+std::string AvisoLetraCercana(const std::string& cambio);
 
 } // namespace orva

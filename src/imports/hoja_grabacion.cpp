@@ -158,9 +158,10 @@ void MnuProyectoExcel(Sesion& s) {
     // Only the merges are needed from here on: the workbook is let go.
     std::vector<Rango> merges;
     if (r.empty()) merges = activa->Combinadas();
-    l = Libro{};
     HojaProyecto hoja;
     hoja.libro = libro;
+    for (const std::string& c : l.cambiados) hoja.avisos.push_back(AvisoLetraCercana(c));
+    l = Libro{};
     if (r.empty()) {
         s.UI->PanelEstado(3, "Cargando datos...");
         r = LeeHojaProyecto(s, texto, hoja);

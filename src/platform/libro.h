@@ -248,6 +248,9 @@ public:
 
     // The sheet shown when the workbook opens (and saved by "save as text").
     size_t hojaActiva = 0;
+    // Characters of the cells read that Windows-1252 lacks, each read as its
+    // closest letter ("U+0141 por L"), once each.
+    std::vector<std::string> cambiados;
 
 private:
     std::vector<std::unique_ptr<Hoja>> hojas_;

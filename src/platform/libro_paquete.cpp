@@ -1,4 +1,5 @@
 #include "platform/libro_paquete.h"
+#include "platform/texto_cercano.h"
 
 #include "platform/texto.h"
 
@@ -233,8 +234,10 @@ void AgregaUtf8(std::string& s, unsigned cp) {
 
 } // namespace
 
-std::string TextoXml(std::string_view u) {
-    if (u.find("_x") == std::string_view::npos) return Utf8ACp1252(u);
+namespace {
+
+// The escapes "_xHHHH_" of the format written out as the characters they stand for.
+std::string SinEscapesXml(std::string_view u) {
     std::string d;
     d.reserve(u.size());
     for (size_t i = 0; i < u.size(); ++i) {
@@ -254,7 +257,19 @@ std::string TextoXml(std::string_view u) {
         }
         d += u[i];
     }
-    return Utf8ACp1252(d);
+    return d;
+}
+
+} // namespace
+
+std::string TextoXml(std::string_view u) {
+    if (u.find("_x") == std::string_view::npos) return Utf8ACp1252(u);
+    return Utf8ACp1252(SinEscapesXml(u));
+}
+
+std::string TextoXml(std::string_view u, std::vector<std::string>& cambiados) {
+    if (u.find("_x") == std::string_view::npos) return Utf8ACp1252Cercano(u, cambiados);
+    return Utf8ACp1252Cercano(SinEscapesXml(u), cambiados);
 }
 
 } // namespace orva

@@ -18,22 +18,22 @@ namespace orva {
 namespace {
 
 // The text of a shared or inline string: its runs, without the phonetic guides.
-std::string TextoCadena(const pugi::xml_node& si) {
+std::string TextoCadena(const pugi::xml_node& si, std::vector<std::string>& cambiados) {
     std::string r;
     for (auto h : si.children()) {
         const auto n = NombreLocal(h);
         if (n == "t") r += h.text().get();
         else if (n == "r") r += Hijo(h, "t").text().get();
     }
-    return TextoXml(r);
+    return TextoXml(r, cambiados);
 }
 
-std::vector<std::string> LeeCadenas(const Paquete& p, const std::string& parte) {
+std::vector<std::string> LeeCadenas(const Paquete& p, const std::string& parte, std::vector<std::string>& cambiados) {
     std::vector<std::string> r;
     pugi::xml_document doc;
     if (parte.empty() || !p.LeeXml(parte, doc)) return r;
     for (auto si : doc.document_element().children())
-        if (NombreLocal(si) == "si") r.push_back(TextoCadena(si));
+        if (NombreLocal(si) == "si") r.push_back(TextoCadena(si, cambiados));
     return r;
 }
 
@@ -139,7 +139,7 @@ size_t FinUltimaFila(std::string_view x) {
 }
 
 std::string LeeHoja(const Paquete& p, const std::string& parte, const std::vector<std::string>& cadenas,
-                    const std::vector<std::string>& formatos, Hoja& h) {
+                    const std::vector<std::string>& formatos, Hoja& h, std::vector<std::string>& cambiados) {
     // The part is read a piece at a time: the rows are parsed a slice at a time
     // as they come and the rest of the part as one tree, so that a large sheet
     // is never held whole nor becomes one tree of every cell.
@@ -227,11 +227,11 @@ std::string LeeHoja(const Paquete& p, const std::string& parte, const std::vecto
                 const auto i = static_cast<size_t>(v.text().as_ullong(SIZE_MAX));
                 if (v && i < cadenas.size()) h.PonTexto(f, k, cadenas[i]);
             } else if (tipo == "inlineStr") {
-                h.PonTexto(f, k, TextoCadena(Hijo(c, "is")));
+                h.PonTexto(f, k, TextoCadena(Hijo(c, "is"), cambiados));
             } else if (tipo == "b") {
                 if (v) h.PonTexto(f, k, v.text().as_int() ? "VERDADERO" : "FALSO");
             } else if (tipo == "str" || tipo == "e" || tipo == "d") {
-                if (v) h.PonTexto(f, k, TextoXml(v.text().get()));
+                if (v) h.PonTexto(f, k, TextoXml(v.text().get(), cambiados));
             } else if (v) {
                 h.PonNumero(f, k, Numero(v.text().get()));
             }
@@ -292,9 +292,9 @@ std::string LeeXlsx(const fs::path& ruta, Libro& libro) {
         if (r.tipo.ends_with("/sharedStrings")) parteCadenas = r.destino;
         if (r.tipo.ends_with("/styles")) parteEstilos = r.destino;
     }
-    const auto cadenas = LeeCadenas(p, parteCadenas);
-    const auto formatos = LeeFormatos(p, parteEstilos);
     Libro leido;
+    const auto cadenas = LeeCadenas(p, parteCadenas, leido.cambiados);
+    const auto formatos = LeeFormatos(p, parteEstilos);
     const size_t activa = Hijo(Hijo(raiz, "bookViews"), "workbookView").attribute("activeTab").as_uint(0);
     size_t posicion = 0;
     for (auto s : Hijo(raiz, "sheets").children()) {
@@ -307,7 +307,7 @@ std::string LeeXlsx(const fs::path& ruta, Libro& libro) {
         }
         if (posicion++ == activa) leido.hojaActiva = leido.NumHojas();
         Hoja& h = leido.AgregaHoja(TextoXml(s.attribute("name").value()));
-        if (std::string e = LeeHoja(p, it->second.destino, cadenas, formatos, h); !e.empty()) return error + e;
+        if (std::string e = LeeHoja(p, it->second.destino, cadenas, formatos, h, leido.cambiados); !e.empty()) return error + e;
     }
     if (leido.NumHojas() == 0) return error + "no tiene hojas de cálculo";
     leido.hojaActiva = std::min(leido.hojaActiva, leido.NumHojas() - 1);

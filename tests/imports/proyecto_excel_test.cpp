@@ -267,6 +267,32 @@ wb.save(sys.argv[1])
     EXPECT_EQ(RecortaDerecha(e[1]), "Sí {claro} @A65 ¡ya!");
 }
 
+TEST_F(ProyectoExcel, LetrasAjenasAWindows1252SeLeenComoLaMasCercanaYSeDicen) {
+    const fs::path libro = carpeta.Ruta() / "letras.xlsx";
+    prueba::CorrePython(R"(
+import sys, openpyxl
+wb = openpyxl.Workbook()
+ws = wb.active
+for f in [["ciudad"], ["\u0141\u00f3d\u017a"], ["1 Gda\u0144sk;2 Krak\u00f3w"], [None], [1], [2]]:
+    ws.append(f)
+wb.save(sys.argv[1])
+)",
+                        {libro.native()});
+    ui.archivosElegidos = {libro};
+    MnuProyectoExcel(s);
+    ASSERT_EQ(s.Proyecto.NumCasos, 2) << s.MensajeError;
+    std::vector<std::string> e;
+    EtiquetasColumna(s, 1, 1, e);
+    for (std::string& x : e) x = RecortaDerecha(x);
+    EXPECT_EQ(e, (std::vector<std::string>{"Lódz", "Gdansk", "Kraków"}));
+    // Each character changed is named once, with the letter it became.
+    ASSERT_EQ(ui.mensajes.size(), 1u);
+    const std::string m = ui.UltimoMensaje();
+    for (const char* c : {"U+0141 por L", "U+017A por z", "U+0144 por n"})
+        EXPECT_NE(m.find(c), std::string::npos) << m;
+    EXPECT_EQ(m.find("?"), std::string::npos) << m;
+}
+
 TEST_F(ProyectoExcel, LaHojaCuentaTodasSusColumnas) {
     HojaProyecto h;
     for (int ancho : {20000, 12002, 766}) {
