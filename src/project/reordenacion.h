@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,5 +20,12 @@ namespace orva {
 // interruption leaves to the next open). Throws on failure: nothing changed, or
 // CambioPendiente (project/cambio_proyecto.h) once the change was decided.
 void ReordenaCasos(Sesion& s, const std::vector<int32_t>& orden, const std::string& descripcion);
+
+// The data file replaced by `casos` records that `registro` appends to the block
+// one by one (k from 1, each record whole), committed with NumCasos = `casos`
+// in the same way: the old cases and count or the new ones. Throws as
+// ReordenaCasos does.
+void ReemplazaCasos(Sesion& s, int32_t casos, const std::function<void(int32_t k, std::string& bloque)>& registro,
+                    const std::string& descripcion);
 
 } // namespace orva
