@@ -14,6 +14,7 @@
 #include "platform/texto.h"
 #include "project/datos_modificados.h"
 #include "project/registros.h"
+#include "project/reordenacion.h"
 #include "sesion/sesion.h"
 #include "syntax/archivo_sintaxis.h"
 #include "syntax/preprocesador.h"
@@ -216,6 +217,7 @@ void Importa(Sesion& s) {
     std::string linea;
     int32_t contador = casos;
     long n = 0;
+    std::unordered_map<int32_t, std::string> actualizados;   // case → its record with the lines applied
     // Appended records follow one another: they reach the file together.
     p.Datos.AcumulaEscrituras(claves.empty());
     while (l.Lee(linea)) {
@@ -233,12 +235,29 @@ void Importa(Sesion& s) {
             continue;
         }
         for (int32_t c : it->second) {
-            LeeRegistro(s, c);
-            Aplica(p.RegistroActual, linea, mapas);
-            GrabaRegistro(s, c);
+            auto [nuevo, primera] = actualizados.try_emplace(c);
+            if (primera) {
+                LeeRegistro(s, c);
+                nuevo->second = p.RegistroActual;
+            }
+            Aplica(nuevo->second, linea, mapas);
         }
     }
     p.Datos.AcumulaEscrituras(false);
+    // The updated cases replace the old ones in one commit, so that an
+    // interruption never leaves some cases updated and others not.
+    if (!actualizados.empty()) {
+        const size_t largo = static_cast<size_t>(LongitudRegistro(s));
+        ReemplazaCasos(s, casos, [&](int32_t k, std::string& bloque) {
+            auto it = actualizados.find(k);
+            if (it == actualizados.end()) {
+                LeeRegistro(s, k);
+                bloque += p.RegistroActual;
+            } else {
+                bloque += RellenaTexto(it->second, largo);
+            }
+        }, "reemplazo de los casos actualizados por clave");
+    }
     if (!informe.empty()) {
         const fs::path ruta = p.Carpetas.CarpetaTrabajo / "Registros no ubicados";
         std::ofstream f(ruta, std::ios::binary | std::ios::trunc);
@@ -264,7 +283,7 @@ void ImportarTextoConSintaxis(Sesion& s) {
         s.UI->Mensaje(s.MensajeError);
     } catch (const std::exception& e) {
         SueltaEscrituras(s);
-        s.MensajeError = std::string("Error en la importación\r\n") + e.what();
+        s.MensajeError = "Error en la importación\r\n" + TextoExcepcion(e);
         s.UI->Mensaje(s.MensajeError);
     }
     s.UI->PanelEstado(3, "Preparado");
