@@ -12,6 +12,7 @@
 #include "platform/numeros.h"
 #include "platform/rutas.h"
 #include "platform/texto.h"
+#include "project/cambio_proyecto.h"
 #include "project/datos_modificados.h"
 #include "project/registros.h"
 #include "project/reordenacion.h"
@@ -281,9 +282,14 @@ void ImportarTextoConSintaxis(Sesion& s) {
     } catch (const Rechazo& r) {
         s.MensajeError = r.mensaje;
         s.UI->Mensaje(s.MensajeError);
+    } catch (const CambioPendiente& e) {
+        s.MensajeError = std::string("Error en la importación\r\n") + e.what();
+        s.UI->Mensaje(s.MensajeError);
     } catch (const std::exception& e) {
         SueltaEscrituras(s);
-        s.MensajeError = "Error en la importación\r\n" + TextoExcepcion(e);
+        // Updated cases are committed whole and appended ones counted last: until
+        // then the project's cases are the old ones.
+        s.MensajeError = "Error en la importación\r\n" + TextoExcepcion(e) + "\r\nLos casos del proyecto no cambiaron";
         s.UI->Mensaje(s.MensajeError);
     }
     s.UI->PanelEstado(3, "Preparado");

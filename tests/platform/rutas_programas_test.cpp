@@ -33,7 +33,7 @@ TEST(Texto, BytesDeLosPrimerosCaracteres) {
     // Counted as Utf8ACp1252 counts them: a sequence is one character, a bad byte too.
     const std::tuple<std::string, size_t, size_t> casos[] = {
         {"ENCUE_x", 5, 5},
-        {"\xCE\xB1\xCE\xB2CDE_x", 5, 7},
+        {"\xCE\xB1\xCE\xB2" "CDE_x", 5, 7},
         {"A\xC3x\xE2\x82\xACyz", 4, 6},
         {"abc", 5, 3},
         {"\xF0\x9F\x98\x80", 1, 4},

@@ -102,16 +102,20 @@ protected:
         EXPECT_GT(nuevos, 0);
     }
 
+    // The bytes that an uninterrupted run of the operation writes on a fresh copy.
+    int64_t BytesEscritos(const std::function<void()>& operacion) {
+        PlanFallas medida;
+        Nueva();
+        InyeccionFallas inyeccion(medida);
+        operacion();
+        return medida.bytesEscritos;
+    }
+
     // The operation killed in the middle of a write, every `paso` bytes.
     void MataEnCadaByte(const std::function<void()>& operacion, const std::pair<Estado, Estado>& ref,
                         const std::string& completado, int64_t paso) {
-        PlanFallas medida;
-        {
-            Nueva();
-            InyeccionFallas inyeccion(medida);
-            operacion();
-        }
-        for (int64_t b = 0; b < medida.bytesEscritos; b += paso) {
+        const int64_t total = BytesEscritos(operacion);
+        for (int64_t b = 0; b < total; b += paso) {
             fs::path q = Nueva();
             ASSERT_TRUE(CorreEnHijo(MuereEnByte(b), operacion)) << b;
             CompruebaReapertura(q, ref, completado, "killed at byte " + std::to_string(b));
@@ -123,13 +127,7 @@ protected:
     // at the next open. Both outcomes must be met.
     void DiscoLlenoEnVariosBytes(const std::function<void()>& operacion, const std::pair<Estado, Estado>& ref,
                                  const std::string& completado, const std::string& nadaCambio) {
-        PlanFallas medida;
-        {
-            Nueva();
-            InyeccionFallas inyeccion(medida);
-            operacion();
-        }
-        const int64_t total = medida.bytesEscritos;
+        const int64_t total = BytesEscritos(operacion);
         int viejos = 0, pendientes = 0;
         for (int64_t b = 0; b < total; b += std::max<int64_t>(1, std::min<int64_t>(97, (total - b) / 4))) {
             const std::string donde = "disk full at byte " + std::to_string(b);
@@ -179,13 +177,7 @@ TEST_F(Interrupciones, CambioDeLongitudMuertoEnCadaPasoYEnMedioDeUnaEscritura) {
     MataEnCadaPaso(cambia, ref, "cambio del número de columnas de 30 a 40", 5);
 
     // Killed in the middle of a write: the records aside, the journal, the header.
-    PlanFallas medida;
-    {
-        fs::path q = Nueva();
-        InyeccionFallas inyeccion(medida);
-        cambia();
-    }
-    for (int64_t b = 0; b < medida.bytesEscritos; b += 3) {
+    for (int64_t b = 0, total = BytesEscritos(cambia); b < total; b += 3) {
         fs::path q = Nueva();
         ASSERT_TRUE(CorreEnHijo(MuereEnByte(b), cambia)) << b;
         CompruebaReapertura(q, ref, "cambio del número de columnas de 30 a 40", "killed at byte " + std::to_string(b));
@@ -198,13 +190,7 @@ TEST_F(Interrupciones, DesplazamientoConElDiscoLlenoDejaElProyectoViejoOLoComple
         DesplazaColumnas(s);
     };
     const auto ref = Referencia(desplaza);
-    PlanFallas medida;
-    {
-        Nueva();
-        InyeccionFallas inyeccion(medida);
-        desplaza();
-    }
-    const int64_t total = medida.bytesEscritos;
+    const int64_t total = BytesEscritos(desplaza);
     int viejos = 0, pendientes = 0;
     for (int64_t b = 0; b < total; b += (b < total - 200 ? 29 : 5)) {
         const std::string donde = "disk full at byte " + std::to_string(b);
@@ -273,6 +259,7 @@ TEST_F(Interrupciones, ActualizacionPorClaveEsEnteraONada) {
     const std::string completado = "reemplazo de los casos actualizados por clave";
     MataEnCadaPaso(actualiza, ref, completado, 5);
     MataEnCadaByte(actualiza, ref, completado, 11);
+    DiscoLlenoEnVariosBytes(actualiza, ref, completado, "Los casos del proyecto no cambiaron");
 }
 
 TEST_F(Interrupciones, UnCambioConSuRegistroDanadoNoSeAbre) {
