@@ -1,5 +1,7 @@
 #include "syntax/clausulas.h"
 
+#include <algorithm>
+
 #include "platform/texto.h"
 
 namespace orva {
@@ -34,7 +36,9 @@ std::string OcultaClaves(std::string_view texto) {
         while (k < r.size() && r[k] == ' ') ++k;
         if (mayusculas.compare(k, 4, "PASS") != 0 || k + 4 >= r.size() || r[k + 4] != ' ') continue;
         const size_t desde = k + 5;
-        size_t hasta = r.find_first_of(",\r\n", desde);
+        // The value runs to the next comma or line end, or to the " : " that
+        // puts the reason after a quoted statement.
+        size_t hasta = std::min(r.find_first_of(",\r\n", desde), r.find(" : ", desde));
         if (hasta == std::string::npos) hasta = r.size();
         if (Recorta(std::string_view(r).substr(desde, hasta - desde)).empty()) continue;
         r.replace(desde, hasta - desde, "****");

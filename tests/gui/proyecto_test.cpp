@@ -186,6 +186,13 @@ private slots:
         QCOMPARE(v.s.Ventana.MeSTGbase, std::string(",user ana,org ACME"));
         // The password-bearing parameters appear in no panel.
         for (int i = 1; i <= 4; ++i) QVERIFY(!v.w.Panel(i)->text().contains(u"ana"_s));
+        // A statement that the preprocessor refuses is shown with its password masked.
+        QTest::keyClicks(inicio, u",pass se'&creto"_s);
+        v.ui.mensajes.clear();
+        emit proyecto->aboutToShow();
+        QCOMPARE(v.ui.mensajes.size(), size_t(1));
+        QCOMPARE(v.ui.mensajes[0].texto,
+                 std::string("BASE STG,user ana,org ACME,pass **** : Lista generadora no cerrada"));
 
         v.ui.respuestas = {Respuesta::Si};   // lose the Inicio changes
         v.w.Accion("MnuProyectoNuevo")->trigger();

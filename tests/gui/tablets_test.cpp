@@ -66,22 +66,6 @@ private slots:
         for (int i = 0; i < 24000 && !fs::exists(stg.Listo()); ++i) ::usleep(5000);
         QCOMPARE(stg.Argumentos(), std::string());
     }
-
-    void unaSentenciaBaseConErrorNoMuestraLaClave() {
-        prueba::VentanaConProyecto<> v;
-        QVERIFY(v.cargada);
-        v.w.Accion("MnuProcesoInicio")->trigger();
-        auto* inicio = v.w.findChild<QTextEdit*>(u"RText2"_s);
-        QVERIFY(inicio && inicio->isVisible());
-        inicio->setFocus();
-        // The quote and "&" in the password open a list constant that is never closed.
-        QTest::keyClicks(inicio, u"BASE STG, user u, pass se'&creto, org o"_s);
-        v.ui.mensajes.clear();
-        emit v.w.Menu("MnuProyecto")->aboutToShow();
-        QCOMPARE(v.ui.mensajes.size(), size_t(1));
-        QCOMPARE(v.ui.mensajes[0].texto, std::string("BASE STG, user u, pass ****, org o : Lista generadora no cerrada"));
-        QVERIFY(!v.w.Accion("MnuProyectoActualizarDatosSTG")->isEnabled());
-    }
 };
 
 QTEST_MAIN(TabletsTest)

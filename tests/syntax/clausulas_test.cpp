@@ -47,6 +47,7 @@ TEST(Clausulas, OcultaClaves) {
         {",pass ,user a", ",pass ,user a"},      // nothing to hide
         {",password x,passe y", ",password x,passe y"},
         {"pass x", "pass x"},                    // not a clause
+        {"BASE STG,pass a'&b : Lista generadora no cerrada", "BASE STG,pass **** : Lista generadora no cerrada"},
     };
     for (const auto& [texto, esperado] : casos) EXPECT_EQ(OcultaClaves(texto), esperado) << texto;
 }
