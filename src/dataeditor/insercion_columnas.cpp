@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <exception>
 #include <map>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "dataeditor/insercion_excel.h"
@@ -14,6 +15,7 @@
 #include "platform/archivos.h"
 #include "platform/rutas.h"
 #include "platform/texto.h"
+#include "project/cambio_proyecto.h"
 #include "project/compilador_estructura.h"
 #include "project/datos_modificados.h"
 #include "project/estructura.h"
@@ -204,34 +206,43 @@ void Importar3(Sesion& s, DialogoInsercion& d, int16_t Index) {
                 return;
             }
 
+            // The longer records with the sheet's values, the structure with its block
+            // and the header's column count go in as one change: an interruption
+            // leaves the project without the sheet or with all of it.
+            std::unordered_map<int32_t, int32_t> filaDeCaso;
+            for (int32_t t = 2; t <= filas; ++t) {
+                auto [desde, hasta] = casosDeClave.equal_range(claves[static_cast<size_t>(t)]);
+                for (auto it = desde; it != hasta; ++it) filaDeCaso[it->second] = t;
+            }
+            CambioProyecto cambio;
+            cambio.Descripcion = "agregado de las columnas de la hoja " + m.Nombre;
             try {
-                CambiaLongitudRegistro(s, static_cast<int16_t>(total));
+                cambio.Renombres.emplace_back(
+                    ReescribeRegistrosAparte(s, total, 0,
+                                             [&](int32_t caso, std::string& registro) {
+                                                 auto f = filaDeCaso.find(caso);
+                                                 if (f == filaDeCaso.end()) return;
+                                                 std::string campos;
+                                                 for (int32_t k2 = 1; k2 <= m.h; ++k2)
+                                                     campos += AlineaDerecha(m.Celda(k2, f->second), k2 <= pp ? b : w);
+                                                 registro.replace(static_cast<size_t>(s0) + 3, campos.size(), campos);
+                                             }),
+                    p.Datos.Ruta());
+                AgregaTextoAparte(cambio, ruta, texto);
+                cambio.Cabecera.emplace_back(PosNumColumnas, BytesRealCabecera(static_cast<float>(total)));
+                ConfirmaCambioProyecto(s, cambio);
+            } catch (const CambioPendiente& e) {
+                s.UI->Mensaje(e.what(), Botones::Aceptar, Icono::Critico);
+                return;
             } catch (const std::exception& e) {
-                s.UI->Mensaje(std::string("No se pudo alargar el registro: ") + e.what() + "\r\nLa hoja no se insertó",
+                DescartaApartes(cambio);
+                s.UI->Mensaje("No se pudo insertar la hoja " + m.Nombre + ": " + TextoExcepcion(e) +
+                                  "\r\nLa hoja no se insertó",
                               Botones::Aceptar, Icono::Critico);
                 return;
             }
-            std::string falla;
-            try {
-                for (int32_t t = 2; t <= filas; ++t) {
-                    auto [desde, hasta] = casosDeClave.equal_range(claves[static_cast<size_t>(t)]);
-                    for (auto it = desde; it != hasta; ++it) {
-                        LeeRegistro(s, it->second);
-                        std::string campos;
-                        for (int32_t k2 = 1; k2 <= m.h; ++k2)
-                            campos += AlineaDerecha(m.Celda(k2, t), k2 <= pp ? b : w);
-                        p.RegistroActual.replace(static_cast<size_t>(s0) + 3, campos.size(), campos);
-                        GrabaRegistro(s, it->second);
-                    }
-                }
-            } catch (const std::exception& e) {
-                falla = std::string("No se pudieron grabar todos los valores de la hoja ") + m.Nombre + ": " + e.what();
-            }
+            p.NumColumnas = static_cast<float>(total);
             MarcaDatosModificados(s);
-            const std::string errorEstructura = GrabaArchivoSeguro(ruta, texto);
-            if (!errorEstructura.empty())
-                falla += (falla.empty() ? "" : "\r\n") + std::string("No se pudo grabar la estructura ") +
-                         TextoDeRuta(ruta) + ": " + errorEstructura;
             CargaEstructura(s);
             int16_t tipo = SecuenciaEstructura;
             GeneraSecuencia(s, tipo);
@@ -241,12 +252,6 @@ void Importar3(Sesion& s, DialogoInsercion& d, int16_t Index) {
             }
             s.Datos.BufferEdicion.clear();
             if (s.Datos.ColumnaActual > NumColumnasEntero(s)) s.Datos.ColumnaActual = NumColumnasEntero(s);
-            if (!falla.empty()) {
-                informe += falla + "\r\n";
-                muestra(informe);
-                s.UI->Mensaje(falla, Botones::Aceptar, Icono::Critico);
-                return;
-            }
         }
 
         informe += kSeparadorInforme + "HOJA " + m.Nombre + "\r\n" + kSeparadorInforme;

@@ -69,7 +69,7 @@ bool GrabaProyectoDos(Sesion& s, const fs::path& carpeta, const std::string& cod
         fs::copy_file(origen, destino(sufijo), fs::copy_options::overwrite_existing, ec);
         if (ec)
             return RechazaExportacion(s, "No se pudo copiar " + TextoDeRuta(origen) + " en " +
-                                             TextoDeRuta(destino(sufijo)) + "\n" + ec.message());
+                                             TextoDeRuta(destino(sufijo)) + "\n" + CategoriaSistema().message(ec.value()));
     }
     const std::pair<const char*, const std::string*> estructura[] = {
         {"N.QDX", &archivos.N}, {"E.QDX", &archivos.E}, {"L.QDX", &archivos.L}};

@@ -13,8 +13,10 @@
 #include "platform/numeros.h"
 #include "platform/rutas.h"
 #include "platform/texto.h"
+#include "project/cambio_proyecto.h"
 #include "project/datos_modificados.h"
 #include "project/registros.h"
+#include "project/reordenacion.h"
 #include "sesion/sesion.h"
 #include "syntax/archivo_sintaxis.h"
 #include "syntax/preprocesador.h"
@@ -245,15 +247,25 @@ void Importa(Sesion& s) {
         for (int32_t c : it->second) cambios.emplace_back(c, ubicadas.size());
         ubicadas.push_back(linea);
     }
-    std::stable_sort(cambios.begin(), cambios.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (size_t i = 0; i < cambios.size();) {
-        const int32_t c = cambios[i].first;
-        LeeRegistro(s, c);
-        for (; i < cambios.size() && cambios[i].first == c; ++i) Aplica(p.RegistroActual, ubicadas[cambios[i].second], mapas);
-        GrabaRegistro(s, c);
-    }
     p.Datos.AcumulaEscrituras(false);
+    // The updated cases replace the old ones in one commit, so that an
+    // interruption never leaves some cases updated and others not.
+    if (!cambios.empty()) {
+        std::stable_sort(cambios.begin(), cambios.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        const size_t largo = static_cast<size_t>(LongitudRegistro(s));
+        size_t i = 0;
+        ReemplazaCasos(s, casos, [&](int32_t k, std::string& bloque) {
+            LeeRegistro(s, k);
+            if (i < cambios.size() && cambios[i].first == k) {
+                std::string r = p.RegistroActual;
+                for (; i < cambios.size() && cambios[i].first == k; ++i) Aplica(r, ubicadas[cambios[i].second], mapas);
+                bloque += RellenaTexto(r, largo);
+            } else {
+                bloque += p.RegistroActual;
+            }
+        }, "reemplazo de los casos actualizados por clave");
+    }
     if (!informe.empty()) {
         const fs::path ruta = p.Carpetas.CarpetaTrabajo / "Registros no ubicados";
         std::ofstream f(ruta, std::ios::binary | std::ios::trunc);
@@ -277,9 +289,14 @@ void ImportarTextoConSintaxis(Sesion& s) {
     } catch (const Rechazo& r) {
         s.MensajeError = r.mensaje;
         s.UI->Mensaje(s.MensajeError);
+    } catch (const CambioPendiente& e) {
+        s.MensajeError = std::string("Error en la importación\r\n") + e.what();
+        s.UI->Mensaje(s.MensajeError);
     } catch (const std::exception& e) {
         SueltaEscrituras(s);
-        s.MensajeError = std::string("Error en la importación\r\n") + e.what();
+        // Updated cases are committed whole and appended ones counted last: until
+        // then the project's cases are the old ones.
+        s.MensajeError = "Error en la importación\r\n" + TextoExcepcion(e) + "\r\nLos casos del proyecto no cambiaron";
         s.UI->Mensaje(s.MensajeError);
     }
     s.UI->PanelEstado(3, "Preparado");

@@ -11,7 +11,10 @@
 #include "platform/numeros.h"
 #include "platform/rutas.h"
 #include "platform/texto.h"
+#include "platform/archivos.h"
+#include "project/cambio_proyecto.h"
 #include "project/datos_modificados.h"
+#include "project/reordenacion.h"
 #include "project/registros.h"
 #include "sesion/sesion.h"
 
@@ -176,6 +179,20 @@ void Carga(Sesion& s, const std::string& arc, int16_t modo, long lineas) {
     l.Abre(RutaDeTexto(arc));
     const size_t columnas = static_cast<size_t>(NumColumnasEntero(s));
     std::string linea;
+    if (modo == 0) {
+        // The new cases are written beside the old ones and take their place with
+        // the count in one commit: an interruption leaves the old cases or the new.
+        const size_t largo = static_cast<size_t>(LongitudRegistro(s));
+        ReemplazaCasos(s, static_cast<int32_t>(lineas), [&](int32_t k, std::string& bloque) {
+            if (k % 100 == 0) s.UI->PanelEstado(4, " " + TextoEntero(k));
+            // The file was checked whole; one that shrank since reads blank, one that grew stops at the count.
+            if (!l.Lee(linea)) linea.clear();
+            const size_t inicio = bloque.size();
+            bloque.append(largo, ' ');
+            bloque.replace(inicio + 4, std::min(linea.size(), columnas), linea, 0, std::min(linea.size(), columnas));
+        }, "reemplazo de los casos por una importación");
+        return;
+    }
     p.Datos.AcumulaEscrituras(true);
     p.CasoActual = primero;
     while (l.Lee(linea)) {
@@ -186,8 +203,6 @@ void Carga(Sesion& s, const std::string& arc, int16_t modo, long lineas) {
         GrabaRegistroActual(s);
     }
     p.Datos.AcumulaEscrituras(false);
-    // A replaced file keeps no old case past the new last one.
-    if (modo == 0) p.Datos.Trunca(static_cast<uint64_t>(p.CasoActual) * static_cast<uint64_t>(LongitudRegistro(s)));
     if (!FijaNumCasos(s, p.CasoActual)) throw Rechazo{s.MensajeError};
 }
 
@@ -206,9 +221,14 @@ void ImportarTextoDirecto(Sesion& s, std::string& Arc, int16_t Modo, int16_t Cue
         s.MensajeError = r.mensaje;
         s.UI->Mensaje(s.MensajeError);
         return;
+    } catch (const CambioPendiente& e) {
+        s.MensajeError = std::string("Error en la importación de datos\r\n") + e.what();
+        s.UI->Mensaje(s.MensajeError);
+        return;
     } catch (const std::exception& e) {
         SueltaEscrituras(s);
-        s.MensajeError = std::string("Error en la importación de datos\r\n") + e.what();
+        s.MensajeError = "Error en la importación de datos\r\n" + TextoExcepcion(e);
+        if (Modo == 0) s.MensajeError += "\r\nLos casos del proyecto no cambiaron";
         s.UI->Mensaje(s.MensajeError);
         return;
     }

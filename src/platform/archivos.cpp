@@ -51,7 +51,10 @@ public:
         case EBUSY: return "El archivo está en uso";
         case EXDEV: return "El archivo está en otro disco";
         case EINVAL: return "Argumento no válido";
-        default: return "Error del sistema " + std::to_string(ev);
+        case ENOEXEC: return "El archivo no es un programa que se pueda ejecutar";
+        case ETXTBSY: return "El programa está en uso";
+        // The system's own text follows, for support.
+        default: return "Error del sistema " + std::to_string(ev) + " (" + Utf8ACp1252(std::strerror(ev)) + ")";
         }
     }
 };

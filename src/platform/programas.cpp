@@ -9,6 +9,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/archivos.h"
+
 extern char** environ;
 
 namespace orva {
@@ -89,13 +91,13 @@ ResultadoPrograma EjecutaPrograma(const Programa& p, bool espera) {
     // A detached program gets a pipe on its input only when it has something to read.
     const bool conEntrada = espera || !p.entrada.empty();
     if (!Tubo(avisoL, avisoE) || (espera && !Tubo(salL, salE)) || (conEntrada && !Tubo(entL, entE))) {
-        r.error = std::strerror(errno);
+        r.error = CategoriaSistema().message(errno);
         return r;
     }
 
     pid_t pid = ::fork();
     if (pid < 0) {
-        r.error = std::strerror(errno);
+        r.error = CategoriaSistema().message(errno);
         return r;
     }
     if (pid == 0) {
@@ -129,7 +131,7 @@ ResultadoPrograma EjecutaPrograma(const Programa& p, bool espera) {
         int st;
         while (::waitpid(pid, &st, 0) < 0 && errno == EINTR) {}
         if (fallo) {
-            r.error = std::strerror(e);
+            r.error = CategoriaSistema().message(e);
             return r;
         }
         // What fits in the pipe is given at once and the pipe closed, so that the
@@ -172,7 +174,7 @@ ResultadoPrograma EjecutaPrograma(const Programa& p, bool espera) {
     int st = 0;
     while (::waitpid(pid, &st, 0) < 0 && errno == EINTR) {}
     if (fallo) {
-        r.error = std::strerror(e);
+        r.error = CategoriaSistema().message(e);
         return r;
     }
     r.codigo = WIFEXITED(st) ? WEXITSTATUS(st) : -1;

@@ -162,39 +162,34 @@ std::string Cp1252AUtf8(std::string_view cp1252) {
 
 namespace {
 
+// The character at byte i: its length in bytes, or 0 for a byte that starts no
+// valid sequence (one character of one byte, the substitute).
+size_t CaracterUtf8(std::string_view utf8, size_t i, char32_t& cp) {
+    const size_t n = utf8.size();
+    unsigned char b = static_cast<unsigned char>(utf8[i]);
+    int largo = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
+    if (largo == 0 || i + static_cast<size_t>(largo) > n) return 0;
+    cp = largo == 1 ? b : largo == 2 ? (b & 0x1F) : largo == 3 ? (b & 0x0F) : (b & 0x07);
+    for (int k = 1; k < largo; ++k) {
+        unsigned char c = static_cast<unsigned char>(utf8[i + static_cast<size_t>(k)]);
+        if ((c & 0xC0) != 0x80) return 0;
+        cp = (cp << 6) | (c & 0x3F);
+    }
+    // Overlong forms and surrogates are not characters.
+    static constexpr char32_t kMinimo[5] = {0, 0, 0x80, 0x800, 0x10000};
+    if (cp < kMinimo[largo] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+    return static_cast<size_t>(largo);
+}
+
 // Decodes UTF-8, giving each code point to `pon`; an invalid sequence gives
 // the code point 0xFFFD.
 template <class F>
 void RecorreUtf8(std::string_view utf8, F pon) {
-    size_t i = 0;
-    const size_t n = utf8.size();
-    while (i < n) {
-        unsigned char b = static_cast<unsigned char>(utf8[i]);
-        int largo = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
-        if (largo == 0 || i + static_cast<size_t>(largo) > n) {
-            pon(char32_t{0xFFFD});
-            ++i;
-            continue;
-        }
-        char32_t cp = largo == 1 ? b : largo == 2 ? (b & 0x1F) : largo == 3 ? (b & 0x0F) : (b & 0x07);
-        bool valido = true;
-        for (int k = 1; k < largo; ++k) {
-            unsigned char c = static_cast<unsigned char>(utf8[i + static_cast<size_t>(k)]);
-            if ((c & 0xC0) != 0x80) {
-                valido = false;
-                break;
-            }
-            cp = (cp << 6) | (c & 0x3F);
-        }
-        // Overlong forms and surrogates are not characters.
-        static constexpr char32_t kMinimo[5] = {0, 0, 0x80, 0x800, 0x10000};
-        if (!valido || cp < kMinimo[largo] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-            pon(char32_t{0xFFFD});
-            ++i;
-            continue;
-        }
-        pon(cp);
-        i += static_cast<size_t>(largo);
+    for (size_t i = 0; i < utf8.size();) {
+        char32_t cp = 0;
+        const size_t largo = CaracterUtf8(utf8, i, cp);
+        pon(largo == 0 ? char32_t{0xFFFD} : cp);
+        i += largo == 0 ? 1 : largo;
     }
 }
 
@@ -244,6 +239,26 @@ std::string Utf8ACp1252Cercano(std::string_view utf8, std::vector<std::string>& 
         cambiados.push_back(cambio);
     });
     return r;
+}
+
+size_t BytesDeCaracteresUtf8(std::string_view utf8, size_t caracteres) {
+    size_t i = 0;
+    for (size_t k = 0; k < caracteres && i < utf8.size(); ++k) {
+        char32_t cp = 0;
+        const size_t largo = CaracterUtf8(utf8, i, cp);
+        i += largo == 0 ? 1 : largo;
+    }
+    return i;
+}
+
+size_t BytesDeCaracteresUtf8(std::string_view utf8, size_t caracteres) {
+    size_t i = 0;
+    for (size_t k = 0; k < caracteres && i < utf8.size(); ++k) {
+        char32_t cp = 0;
+        const size_t largo = CaracterUtf8(utf8, i, cp);
+        i += largo == 0 ? 1 : largo;
+    }
+    return i;
 }
 
 } // namespace orva

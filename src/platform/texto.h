@@ -48,5 +48,8 @@ char Cp1252DeCodigoUnicode(char32_t codigo, char sustituto = '?');
 // Windows-1252 lacks becomes `sustituto`.
 std::string Cp1252AUtf8(std::string_view cp1252);
 std::string Utf8ACp1252(std::string_view utf8, char sustituto = '?');
+// The bytes of the first `caracteres` characters of a UTF-8 text, counted as
+// Utf8ACp1252 counts them (an invalid byte is one character).
+size_t BytesDeCaracteresUtf8(std::string_view utf8, size_t caracteres);
 
 } // namespace orva

@@ -53,9 +53,14 @@ bool DeHexadecimal(const std::string& h, std::string& bytes) {
 
 std::string TextoDiario(const CambioProyecto& c) {
     std::string t = std::string(kPrimeraLinea) + "\n";
-    t += "descripcion\t" + c.Descripcion + "\n";
+    // A line of its own whatever the user named (a sheet, a file).
+    std::string descripcion = c.Descripcion;
+    for (char& ch : descripcion)
+        if (static_cast<unsigned char>(ch) < 32) ch = ' ';
+    t += "descripcion\t" + descripcion + "\n";
     for (const auto& [aparte, destino] : c.Renombres)
         t += "renombra\t" + aparte.filename().native() + "\t" + destino.filename().native() + "\n";
+    for (const fs::path& b : c.Borrados) t += "borra\t" + b.filename().native() + "\n";
     for (const auto& [posicion, bytes] : c.Cabecera)
         t += "cabecera\t" + std::to_string(posicion) + "\t" + Hexadecimal(bytes) + "\n";
     t += std::string(kUltimaLinea) + "\n";
@@ -75,6 +80,8 @@ bool LeeDiario(const std::string& texto, const fs::path& carpeta, CambioProyecto
         } else if (campos.size() == 3 && campos[0] == "renombra" && EsNombreArchivoValido(campos[1]) &&
                    EsNombreArchivoValido(campos[2])) {
             c.Renombres.emplace_back(carpeta / campos[1], carpeta / campos[2]);
+        } else if (campos.size() == 2 && campos[0] == "borra" && EsNombreArchivoValido(campos[1])) {
+            c.Borrados.push_back(carpeta / campos[1]);
         } else if (campos.size() == 3 && campos[0] == "cabecera") {
             std::string bytes;
             int posicion = 0;
@@ -91,9 +98,10 @@ bool LeeDiario(const std::string& texto, const fs::path& carpeta, CambioProyecto
     return true;
 }
 
-// Steps 3 to 5: the renames, the header fields, the journal's removal. `cabecera`
-// is the open header (written through it so that its read window stays true).
-void CompletaCambio(const CambioProyecto& c, ArchivoBinario& cabecera, const fs::path& diario) {
+// Steps 3 to 5: the renames and removals, the header fields, the journal's
+// removal. `cabecera` is the open header (written through it so that its read
+// window stays true); only a change with header fields needs it.
+void CompletaCambio(const CambioProyecto& c, ArchivoBinario* cabecera, const fs::path& diario) {
     const fs::path carpeta = Carpeta(diario);
     for (const auto& [aparte, destino] : c.Renombres) {
         std::error_code ec;
@@ -103,24 +111,51 @@ void CompletaCambio(const CambioProyecto& c, ArchivoBinario& cabecera, const fs:
         }
         PasoOperacion("renombrado " + destino.filename().native());
     }
-    for (const auto& [posicion, bytes] : c.Cabecera)
-        cabecera.Escribe(static_cast<uint64_t>(posicion - 1), bytes.data(), bytes.size());
-    cabecera.Sincroniza();
-    PasoOperacion("cabecera grabada");
+    for (const fs::path& b : c.Borrados) {
+        if (::unlink(b.c_str()) != 0 && errno != ENOENT)
+            throw std::system_error(errno, CategoriaSistema(), "No se pudo borrar " + TextoDeRuta(b));
+        PasoOperacion("borrado " + b.filename().native());
+    }
+    if (!c.Borrados.empty()) SincronizaCarpeta(carpeta);
+    if (!c.Cabecera.empty()) {
+        if (!cabecera) throw std::runtime_error("El cambio no tiene cabecera que grabar");
+        for (const auto& [posicion, bytes] : c.Cabecera)
+            cabecera->Escribe(static_cast<uint64_t>(posicion - 1), bytes.data(), bytes.size());
+        cabecera->Sincroniza();
+        PasoOperacion("cabecera grabada");
+    }
     if (::unlink(diario.c_str()) != 0 && errno != ENOENT)
         throw std::system_error(errno, CategoriaSistema(), "No se pudo borrar " + TextoDeRuta(diario));
     SincronizaCarpeta(carpeta);
     PasoOperacion("diario borrado");
 }
 
-void BorraApartes(const CambioProyecto& c) {
+// Steps 1 and 2: until the journal is on disk the old files stand.
+void GrabaDiario(const fs::path& diario, const CambioProyecto& cambio) {
+    if (std::string e = GrabaArchivoSeguro(diario, TextoDiario(cambio)); !e.empty()) {
+        DescartaApartes(cambio);
+        throw std::runtime_error(e);
+    }
+}
+
+} // namespace
+
+void DescartaApartes(const CambioProyecto& c) {
     for (const auto& r : c.Renombres) {
         std::error_code ec;
         fs::remove(r.first, ec);
     }
 }
 
-} // namespace
+void AgregaTextoAparte(CambioProyecto& cambio, const fs::path& destino, std::string_view texto) {
+    ArchivoAparte aparte;
+    std::string e = aparte.Abre(destino);
+    if (e.empty()) e = aparte.Escribe(texto);
+    if (e.empty()) e = aparte.Cierra();
+    if (!e.empty()) throw std::runtime_error(e);
+    cambio.Renombres.emplace_back(aparte.Entrega(), destino);
+    PasoOperacion("texto escrito aparte");
+}
 
 fs::path ArchivoDiario(const fs::path& prefijo) { return ArchivoDelProyecto(prefijo, "CAMBIO.QDX"); }
 
@@ -135,16 +170,12 @@ fs::path PrefijoProyectoAbierto(const Sesion& s) {
 void ConfirmaCambioProyecto(Sesion& s, const CambioProyecto& cambio) {
     EstadoProyecto& p = s.Proyecto;
     const fs::path diario = ArchivoDiario(PrefijoProyectoAbierto(s));
-    // Steps 1 and 2: until the journal is on disk the old files stand.
-    if (std::string e = GrabaArchivoSeguro(diario, TextoDiario(cambio)); !e.empty()) {
-        BorraApartes(cambio);
-        throw std::runtime_error(e);
-    }
-    PasoOperacion("diario grabado");
+    GrabaDiario(diario, cambio);
     const fs::path datos = p.Datos.Ruta();
     try {
+        PasoOperacion("diario grabado");
         p.Datos.Cierra();
-        CompletaCambio(cambio, p.Cabecera, diario);
+        CompletaCambio(cambio, &p.Cabecera, diario);
         if (std::string e = p.Datos.Abre(datos, true); !e.empty()) throw std::runtime_error(e);
     } catch (const std::exception& e) {
         // Decided but not finished: nothing may read the files until the open completes it.
@@ -153,6 +184,18 @@ void ConfirmaCambioProyecto(Sesion& s, const CambioProyecto& cambio) {
         p.NumCasos = 0;
         throw CambioPendiente(TextoExcepcion(e) + "\nEl cambio (" + cambio.Descripcion +
                               ") se completará al abrir el proyecto de nuevo");
+    }
+}
+
+void ConfirmaCambioArchivos(const fs::path& prefijo, const CambioProyecto& cambio) {
+    const fs::path diario = ArchivoDiario(prefijo);
+    GrabaDiario(diario, cambio);
+    try {
+        PasoOperacion("diario grabado");
+        CompletaCambio(cambio, nullptr, diario);
+    } catch (const std::exception& e) {
+        throw CambioPendiente(TextoExcepcion(e) + "\nEl cambio (" + cambio.Descripcion +
+                              ") se completará al abrir el proyecto " + TextoDeRuta(prefijo.filename()));
     }
 }
 
@@ -167,9 +210,11 @@ std::string CompletaCambioInterrumpido(const fs::path& prefijo, std::string& com
         return "El registro del cambio " + TextoDeRuta(diario) + " está dañado";
     try {
         ArchivoBinario cabecera;
-        if (std::string e = cabecera.Abre(ArchivoDelProyecto(prefijo, "T.QDX"), true); !e.empty())
-            throw std::runtime_error(e);
-        CompletaCambio(cambio, cabecera, diario);
+        if (!cambio.Cabecera.empty()) {
+            if (std::string e = cabecera.Abre(ArchivoDelProyecto(prefijo, "T.QDX"), true); !e.empty())
+                throw std::runtime_error(e);
+        }
+        CompletaCambio(cambio, &cabecera, diario);
     } catch (const std::exception& e) {
         return TextoExcepcion(e);
     }

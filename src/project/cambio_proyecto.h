@@ -32,8 +32,16 @@ struct Sesion;
 struct CambioProyecto {
     std::string Descripcion;                                // what the user did, for messages
     std::vector<std::pair<fs::path, fs::path>> Renombres;   // hidden file written aside → its target
+    std::vector<fs::path> Borrados;                         // files removed after the renames
     std::vector<std::pair<int32_t, std::string>> Cabecera;  // bytes for a 1-based header position
 };
+
+// Writes `texto` beside `destino` under a hidden name, flushed, and adds its
+// rename to the change. Throws with the text of the failure.
+void AgregaTextoAparte(CambioProyecto& cambio, const fs::path& destino, std::string_view texto);
+
+// Removes the hidden files of a change that is given up before its journal.
+void DescartaApartes(const CambioProyecto& cambio);
 
 // The journal of the project whose files start with `prefijo` (folder / code).
 fs::path ArchivoDiario(const fs::path& prefijo);
@@ -53,6 +61,12 @@ struct CambioPendiente : std::runtime_error {
 // it, CambioPendiente: the project's files are closed (NumCasos 0 in memory) and
 // its text says that the change completes when the project is opened again.
 void ConfirmaCambioProyecto(Sesion& s, const CambioProyecto& cambio);
+
+// The same for the files of a project that is not open here (`prefijo`: folder /
+// code, as its files are named), such as a copy replacing another project; no
+// header fields. Throws likewise; CambioPendiente's text says that the change
+// completes when that project is opened.
+void ConfirmaCambioArchivos(const fs::path& prefijo, const CambioProyecto& cambio);
 
 // At open, before the header is read: completes a change that an interruption
 // left decided but unfinished. Returns "" when there was none or it completed

@@ -108,24 +108,14 @@ void DesplazaProyecto(Sesion& s, int n, const std::string& prefijo, const std::v
         // The arrays are sized, and the canonical text written, for the new count.
         p.NumColumnas = static_cast<float>(columnas + n);
         DesplazaArreglos(s, n, prefijo, menciones);
-        const fs::path estructura = ArchivoEstructura(s, "R.QDX");
-        ArchivoAparte aparte;
-        std::string e = aparte.Abre(estructura);
-        if (e.empty()) e = aparte.Escribe(EstructuraCanonica(s));
-        if (e.empty()) e = aparte.Cierra();
-        if (!e.empty()) throw std::runtime_error(e);
-        cambio.Renombres.emplace_back(aparte.Entrega(), estructura);
-        PasoOperacion("estructura escrita aparte");
+        AgregaTextoAparte(cambio, ArchivoEstructura(s, "R.QDX"), EstructuraCanonica(s));
         cambio.Cabecera.emplace_back(PosNumColumnas, BytesRealCabecera(static_cast<float>(columnas + n)));
         cambio.Cabecera.emplace_back(PosColumnaIdentificador, BytesEnteroCabecera(p.ColumnaIdentificador + n));
         ConfirmaCambioProyecto(s, cambio);
     } catch (const CambioPendiente&) {
         throw;
     } catch (...) {
-        for (const auto& r : cambio.Renombres) {
-            std::error_code ec;
-            fs::remove(r.first, ec);
-        }
+        DescartaApartes(cambio);
         p.Estructura = vieja;
         p.TituloEstudio = titulo;
         p.NumColumnas = static_cast<float>(columnas);

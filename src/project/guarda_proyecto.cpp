@@ -1,10 +1,12 @@
 #include "project/guarda_proyecto.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "platform/fallas.h"
 #include "platform/rutas.h"
 #include "platform/texto.h"
+#include "project/cambio_proyecto.h"
 #include "project/parametros.h"
 #include "project/proyecto.h"
 #include "sesion/sesion.h"
@@ -49,9 +51,12 @@ fs::path CopiaAparte(const fs::path& origen, const fs::path& destino) {
     return salida.Entrega();
 }
 
-void Renombra(const fs::path& de, const fs::path& a) {
-    if (::rename(de.c_str(), a.c_str()) != 0)
-        throw std::system_error(errno, CategoriaSistema(), "No se pudo renombrar " + TextoDeRuta(de));
+// Header, data and structure go in first, so that an interrupted copy is
+// already a project that the next open finds and completes.
+bool EsArchivoPrincipal(const std::string& resto) {
+    for (const char* s : {"T.QDX", "D.QDX", "R.QDX"})
+        if (IgualesSinMayusculas(resto, s)) return true;
+    return false;
 }
 
 // The project code of a message, without control characters.
@@ -64,50 +69,42 @@ std::string CodigoVisible(std::string t) {
 } // namespace
 
 std::string CopiaArchivosProyecto(const std::vector<fs::path>& origenes, const fs::path& destino,
-                                  const std::vector<std::string>& nombres, const std::vector<fs::path>& viejos) {
-    std::vector<fs::path> copias;                         // hidden copies, by file
-    std::vector<std::pair<fs::path, fs::path>> apartados; // old file → its hidden name
-    std::vector<fs::path> puestos;                        // copies renamed into place
-    auto quita = [](const fs::path& p) {
-        std::error_code ec;
-        fs::remove(p, ec);
-    };
+                                  const std::vector<fs::path>& nombres, const std::vector<fs::path>& viejos,
+                                  const std::string& codigo) {
+    const fs::path prefijo = destino / RutaDeTexto(codigo);
+    CambioProyecto cambio;
+    cambio.Descripcion = "reemplazo del proyecto por una copia";
     try {
+        // The journal names every file it renames or removes.
+        for (const fs::path& n : nombres)
+            if (!EsNombreArchivoValido(n.native()))
+                throw std::runtime_error("El nombre " + TextoDeRuta(n) + " no es válido para un archivo del proyecto");
+        for (const fs::path& v : viejos)
+            if (!EsNombreArchivoValido(v.filename().native()))
+                throw std::runtime_error("El nombre " + TextoDeRuta(v.filename()) +
+                                         " no es válido para un archivo del proyecto");
         for (size_t i = 0; i < origenes.size(); ++i) {
             PasoOperacion("copia");
-            copias.push_back(CopiaAparte(origenes[i], destino / RutaDeTexto(nombres[i])));
+            cambio.Renombres.emplace_back(CopiaAparte(origenes[i], destino / nombres[i]), destino / nombres[i]);
         }
+        std::stable_partition(cambio.Renombres.begin(), cambio.Renombres.end(), [&](const auto& r) {
+            const std::string nombre = TextoDeRuta(r.second.filename());
+            return EsArchivoPrincipal(nombre.substr(std::min(nombre.size(), codigo.size())));
+        });
+        // An old file that a copy of the same name replaces goes with the rename;
+        // an old journal is overwritten by this change's own.
+        const fs::path diario = ArchivoDiario(prefijo);
         for (const fs::path& v : viejos) {
-            PasoOperacion("aparta");
-            const fs::path aparte = NombreAparte(v);
-            Renombra(v, aparte);
-            apartados.emplace_back(v, aparte);
+            bool reemplazado = v == diario;
+            for (const fs::path& n : nombres) reemplazado = reemplazado || n == v.filename();
+            if (!reemplazado) cambio.Borrados.push_back(v);
         }
-        for (size_t i = 0; i < copias.size(); ++i) {
-            PasoOperacion("reemplaza");
-            const fs::path final = destino / RutaDeTexto(nombres[i]);
-            Renombra(copias[i], final);
-            puestos.push_back(final);
-            copias[i].clear();
-        }
-        SincronizaCarpeta(destino);
+        ConfirmaCambioArchivos(prefijo, cambio);
+    } catch (const CambioPendiente& e) {
+        return e.what();
     } catch (const std::exception& e) {
-        // Back to the old files: the copies go, the old files return under their names.
-        for (const fs::path& p : puestos) quita(p);
-        for (const fs::path& c : copias)
-            if (!c.empty()) quita(c);
-        for (auto it = apartados.rbegin(); it != apartados.rend(); ++it) ::rename(it->second.c_str(), it->first.c_str());
-        try {
-            SincronizaCarpeta(destino);
-        } catch (const std::exception&) {
-        }
+        DescartaApartes(cambio);
         return TextoExcepcion(e);
-    }
-    for (const auto& [viejo, aparte] : apartados) quita(aparte);
-    try {
-        SincronizaCarpeta(destino);
-    } catch (const std::exception&) {
-        // The copy is in place; a hidden old file left behind is harmless.
     }
     return "";
 }
@@ -153,6 +150,9 @@ bool GuardaProyectoComo(Sesion& s, const fs::path& destino, const std::string& c
     }
 
     const std::vector<fs::path> viejos = ArchivosDeCodigo(destino, codigo);
+    // Held from the check until the copy is in place, so no other window opens
+    // the old project in between.
+    Candado candado;
     int conflicto = viejos.empty() ? 0 : 1;
     for (const fs::path& v : viejos)
         if (TerminaEnVar(TextoDeRuta(v.filename()))) conflicto = 2;
@@ -173,7 +173,6 @@ bool GuardaProyectoComo(Sesion& s, const fs::path& destino, const std::string& c
         if (s.UI->Mensaje(texto, Botones::AceptarCancelar, Icono::Exclamacion, 1) != Respuesta::Aceptar)
             return false;
         // A project that another window holds open is not replaced under it.
-        Candado candado;
         const fs::path cabecera = BuscaSinMayusculas(destino, codigo + "T.QDX");
         if (fs::exists(cabecera, ec) && !p.CandadoProyecto.Sobre(cabecera) &&
             candado.TomaExistente(cabecera) == Candado::Resultado::Ocupado) {
@@ -191,16 +190,32 @@ bool GuardaProyectoComo(Sesion& s, const fs::path& destino, const std::string& c
         s.UI->Mensaje("No se pudo guardar el proyecto\n" + TextoExcepcion(e), Botones::Aceptar, Icono::Critico);
         return false;
     }
-    std::vector<fs::path> origenes;
-    std::vector<std::string> nombres;
+    // The new names from the names as the file system holds them (bytes), so a
+    // name that Windows-1252 cannot write keeps its own characters; two files
+    // that would get one name are refused before anything is copied.
+    std::vector<fs::path> origenes, nombres;
+    const std::string codigoNativo = RutaDeTexto(codigo).native();
     for (const fs::path& a : ArchivosDeCodigo(p.CarpetaProyecto, p.CodigoProyecto)) {
+        const std::string nativo = a.filename().native();
+        const fs::path nombre =
+            codigoNativo + Recorta(std::string_view(nativo).substr(BytesDeCaracteresUtf8(nativo, p.CodigoProyecto.size())));
+        for (size_t i = 0; i < nombres.size(); ++i)
+            if (nombres[i] == nombre) {
+                s.UI->Mensaje("No se pudo guardar el proyecto\nLos archivos " + TextoDeRuta(origenes[i].filename()) +
+                                  " y " + TextoDeRuta(a.filename()) + " se copiarían con el mismo nombre " +
+                                  TextoDeRuta(nombre) + "\nNo se copió ningún archivo",
+                              Botones::Aceptar, Icono::Critico);
+                return false;
+            }
         origenes.push_back(a);
-        nombres.push_back(codigo + Recorta(TextoDeRuta(a.filename()).substr(p.CodigoProyecto.size())));
+        nombres.push_back(nombre);
     }
-    if (std::string falla = CopiaArchivosProyecto(origenes, destino, nombres, viejos); !falla.empty()) {
+    if (std::string falla = CopiaArchivosProyecto(origenes, destino, nombres, viejos, codigo);
+        !falla.empty()) {
         s.UI->Mensaje("No se pudo guardar el proyecto\n" + falla, Botones::Aceptar, Icono::Critico);
         return false;
     }
+    candado.Suelta();   // the open below takes the copy's own lock
 
     p.CarpetaProyecto = destino;
     p.CodigoProyecto = codigo;

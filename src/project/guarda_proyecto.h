@@ -12,14 +12,17 @@ namespace orva {
 
 struct Sesion;
 
-// Copies the files `origenes` into `destino` under the names `nombres`,
-// replacing every file of `destino` listed in `viejos`. Every copy is written
-// under a hidden name and flushed first; then the old files are moved aside,
-// the copies renamed into place and the old files removed. Any failure undoes
-// what was done (the old files come back, the copies go) and returns its text;
-// "" when the copy is in place.
+// Copies the files `origenes` into `destino` under the names `nombres` (as the
+// file system holds them), replacing the files `viejos` of `destino`, as one
+// change of the project `codigo` there: every copy is written under a hidden
+// name and flushed first; then a journal decides the change, the copies are
+// renamed into place (header, data and structure first) and the old files
+// that no copy replaces are removed. A failure before the journal leaves the
+// destination as it was; an interruption after it is completed by the next
+// open of the copy, as the text of the failure says. "" when the copy is in place.
 std::string CopiaArchivosProyecto(const std::vector<fs::path>& origenes, const fs::path& destino,
-                                  const std::vector<std::string>& nombres, const std::vector<fs::path>& viejos);
+                                  const std::vector<fs::path>& nombres, const std::vector<fs::path>& viejos,
+                                  const std::string& codigo);
 
 // GUARDAR: the open project saved in `destino` as `codigo` (as typed) and then
 // opened. True when the dialog is to hide (the save completed, whatever the

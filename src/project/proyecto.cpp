@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cerrno>
 #include <exception>
+#include <system_error>
 
 #include "platform/rutas.h"
 #include "platform/archivos.h"
@@ -145,7 +147,10 @@ void CargaCajasSintaxis(Sesion& s) {
 }
 
 // Version check and stamp; false when the header cannot be written.
-bool SellaVersion(Sesion& s) {
+// "" when the version was stamped, else why the open is refused: a header
+// that refuses writes is write-protected; any other failure (a full disk) says
+// what it was.
+std::string SellaVersion(Sesion& s) {
     EstadoProyecto& p = s.Proyecto;
     const std::string& programa = s.Ventana.VersionPrograma;
     std::string campo;
@@ -163,10 +168,15 @@ bool SellaVersion(Sesion& s) {
     try {
         GrabaTextoCabecera(s, PosVersion,
                            CampoVersion(VersionAnterior(version, programa) ? programa : version));
-    } catch (const std::exception&) {
-        return false;
+    } catch (const std::system_error& e) {
+        const int error = e.code().value();
+        if (error == EBADF || error == EROFS || error == EACCES || error == EPERM)
+            return "Este proyecto no se puede abrir porque está protegido contra escritura";
+        return "Este proyecto no se puede abrir porque no se pudo grabar su cabecera:\n" + TextoExcepcion(e);
+    } catch (const std::exception& e) {
+        return "Este proyecto no se puede abrir porque no se pudo grabar su cabecera:\n" + TextoExcepcion(e);
     }
-    return true;
+    return "";
 }
 
 // Header fields, the identifier column fix, the remote data-entry reset and the stamps.
@@ -262,6 +272,11 @@ void AbreProyecto(Sesion& s, int16_t modo, bool conservaCasos) {
         std::string rechazo = RechazoProyecto(s);
         if (rechazo.empty()) rechazo = TomaCandadoProyecto(s, candado);
         if (rechazo.empty()) rechazo = PreparaArchivosProyecto(s);
+        // A change completed there may have put a new header in place (a copy over
+        // this project): the lock goes onto the header that is now there.
+        if (rechazo.empty() && !candado.Sobre(ArchivoProyecto(s, "T.QDX")) &&
+            !p.CandadoProyecto.Sobre(ArchivoProyecto(s, "T.QDX")))
+            rechazo = TomaCandadoProyecto(s, candado);
         if (!rechazo.empty()) {
             s.MensajeError = rechazo;
             return;
@@ -273,8 +288,8 @@ void AbreProyecto(Sesion& s, int16_t modo, bool conservaCasos) {
     if (candado.Tomado()) p.CandadoProyecto = std::move(candado);
     AbreArchivoProyecto(p.Cabecera, ArchivoProyecto(s, "T.QDX"));
     AbreArchivoProyecto(p.Datos, ArchivoProyecto(s, "D.QDX"));
-    if (!SellaVersion(s)) {
-        s.MensajeError = "Este proyecto no se puede abrir porque está protegido contra escritura";
+    if (std::string e = SellaVersion(s); !e.empty()) {
+        s.MensajeError = e;
         return;
     }
     try {

@@ -166,7 +166,8 @@ fs::path EscribeRegistrosAparte(Sesion& s, int32_t casos,
     return temporal;
 }
 
-fs::path ReescribeRegistrosAparte(Sesion& s, int32_t columnas, int32_t desplazamiento) {
+fs::path ReescribeRegistrosAparte(Sesion& s, int32_t columnas, int32_t desplazamiento,
+                                  const std::function<void(int32_t caso, std::string& registro)>& ajusta) {
     auto& p = s.Proyecto;
     if (!p.Datos.Abierto() || !p.Cabecera.Abierto())
         throw std::runtime_error("Los archivos del proyecto no están abiertos");
@@ -183,6 +184,12 @@ fs::path ReescribeRegistrosAparte(Sesion& s, int32_t columnas, int32_t desplazam
         std::memcpy(registro.data(), viejo, 4);
         std::memcpy(registro.data() + 4 + desplazamiento, viejo + 4, static_cast<size_t>(movidas));
         std::memcpy(registro.data() + 4 + columnas, viejo + 4 + viejas, static_cast<size_t>(extra));
+        if (ajusta) {
+            std::string propio = registro;
+            ajusta(r, propio);
+            bloque += propio;
+            return;
+        }
         bloque += registro;
     });
 }

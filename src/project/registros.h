@@ -85,9 +85,11 @@ fs::path EscribeRegistrosAparte(Sesion& s, int32_t casos,
 // The data file rewritten beside itself under a hidden name, for `columnas`
 // columns per record, the old columns starting `desplazamiento` columns further
 // right (the columns before them blank, those past the new count cut), weight
-// and extra zone kept; flushed. Returns its path; throws on failure (then
-// nothing is left behind).
-fs::path ReescribeRegistrosAparte(Sesion& s, int32_t columnas, int32_t desplazamiento);
+// and extra zone kept; `ajusta`, when given, then changes the new record of
+// each case (its number, the whole record). Flushed. Returns its path; throws
+// on failure (then nothing is left behind).
+fs::path ReescribeRegistrosAparte(Sesion& s, int32_t columnas, int32_t desplazamiento,
+                                  const std::function<void(int32_t caso, std::string& registro)>& ajusta = {});
 
 // The most cases a project can have: the header counts them in a 4-byte real,
 // which holds every whole number only up to this one.

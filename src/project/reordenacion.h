@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,5 +26,12 @@ void ReordenaCasos(Sesion& s, const std::vector<int32_t>& orden, const std::stri
 // many as NumCasos), every other byte of the records as it was. Throws like
 // ReordenaCasos.
 void ReemplazaPesos(Sesion& s, const std::vector<float>& pesos, const std::string& descripcion);
+
+// The data file replaced by `casos` records that `registro` appends to the block
+// one by one (k from 1, each record whole), committed with NumCasos = `casos`
+// in the same way: the old cases and count or the new ones. Throws as
+// ReordenaCasos does.
+void ReemplazaCasos(Sesion& s, int32_t casos, const std::function<void(int32_t k, std::string& bloque)>& registro,
+                    const std::string& descripcion);
 
 } // namespace orva

@@ -2,6 +2,7 @@
 
 #include "project/carpetas.h"
 #include "project/proyecto.h"
+#include "platform/archivos.h"
 #include "platform/rutas.h"
 #include "platform/texto.h"
 #include "sesion/sesion.h"
@@ -30,7 +31,7 @@ bool ConfirmaSalidaProyecto(Sesion& s) {
         fs::remove_all(p.Carpetas.CarpetaIngreso, ec);
         if (ec) {
             s.UI->Mensaje("No se pudo borrar la carpeta " + TextoDeRuta(p.Carpetas.CarpetaIngreso) + "\n" +
-                          ec.message());
+                          CategoriaSistema().message(ec.value()));
             return false;
         }
     }

@@ -1,5 +1,7 @@
 #include "syntax/clausulas.h"
 
+#include <algorithm>
+
 #include "platform/texto.h"
 
 namespace orva {
@@ -23,6 +25,25 @@ void BuscaClausula(std::string_view texto, std::string_view clave, std::string& 
         valor = Recorta(std::string_view(t).substr(fin, coma == std::string::npos ? std::string::npos : coma - fin)) + " ";
         return;
     }
+}
+
+std::string OcultaClaves(std::string_view texto) {
+    std::string r(texto);
+    const std::string mayusculas = Mayusculas(r);
+    // From the end, so that the positions found stay valid while values are replaced.
+    for (size_t p = mayusculas.rfind(','); p != std::string::npos; p = p == 0 ? std::string::npos : mayusculas.rfind(',', p - 1)) {
+        size_t k = p + 1;
+        while (k < r.size() && r[k] == ' ') ++k;
+        if (mayusculas.compare(k, 4, "PASS") != 0 || k + 4 >= r.size() || r[k + 4] != ' ') continue;
+        const size_t desde = k + 5;
+        // The value runs to the next comma or line end, or to the " : " that
+        // puts the reason after a quoted statement.
+        size_t hasta = std::min(r.find_first_of(",\r\n", desde), r.find(" : ", desde));
+        if (hasta == std::string::npos) hasta = r.size();
+        if (Recorta(std::string_view(r).substr(desde, hasta - desde)).empty()) continue;
+        r.replace(desde, hasta - desde, "****");
+    }
+    return r;
 }
 
 } // namespace orva

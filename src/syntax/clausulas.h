@@ -17,4 +17,10 @@ inline std::string BuscaClausula(std::string_view texto, std::string_view clave)
     return valor;
 }
 
+// The text with the value of every "pass" clause (the password of a BASE
+// statement) written as "****", up to the next comma, line end or " : " (where
+// a message puts its reason after the statement): a message that quotes such
+// a statement never shows the password.
+std::string OcultaClaves(std::string_view texto);
+
 } // namespace orva

@@ -4,6 +4,7 @@
 
 #include "platform/numeros.h"
 #include "platform/texto.h"
+#include "syntax/clausulas.h"
 #include "syntax/preprocesador_pasos.h"
 
 namespace orva {
@@ -215,6 +216,8 @@ void GeneraComandos(Sesion& s, const std::string& texto, long inicio, long largo
     } catch (const std::exception&) {
         s.MensajeError = kProblemaGeneracionComandos;
     }
+    // Errors quote statements: a BASE statement's password is not shown.
+    if (!s.MensajeError.empty()) s.MensajeError = OcultaClaves(s.MensajeError);
 }
 
 std::string& CodificaEscapes(std::string& texto) {

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "../platform/openpyxl.h"
+#include "comun/fallas_prueba.h"
 #include "dataeditor/insercion_excel.h"
 #include "insercion_prueba.h"
 #include "platform/fallas.h"
 #include "platform/rutas.h"
 #include "platform/texto.h"
+#include "project/cambio_proyecto.h"
 #include "project/escape_estructura.h"
 #include "project/etiquetas.h"
 #include "project/registros.h"
@@ -290,6 +292,72 @@ TEST_F(Insercion, ColumnasNuevasRehusadasSinTocarNada) {
 
     EXPECT_EQ(Datos(), antes);
     EXPECT_EQ(LeeTodo(estructura), kEstructuraInsercion);
+    EXPECT_EQ(s.Proyecto.NumColumnas, 10.0f);
+}
+
+// Killed at every step and in the middle of every few bytes, the next open finds
+// the project without the sheet or with all of it (longer records, values,
+// structure block and column count together), never a part.
+TEST_F(Insercion, ColumnasNuevasMatadasEnCadaPasoOEnMedioDeUnaEscritura) {
+    const fs::path libro = Libro("ws.append(['ID', 'A', 'B'])\nws.append([13, 'xy', 'z'])\nws.append([12, 'q', 'rr'])\n");
+    auto inserta = [this, &libro] {
+        Elige(libro);
+        d.Texto_IDs = "ID";
+        Importar3(s, d, 1);
+    };
+    auto estado = [this] { return Datos() + "|" + LeeTodo(estructura) + "|" + LeeTodo(cabecera).substr(129, 16); };
+    const std::string viejo = estado();
+    PlanFallas medida;
+    {
+        InyeccionFallas inyeccion(medida);
+        inserta();
+    }
+    ASSERT_TRUE(ui.mensajes.empty()) << ui.UltimoMensaje();
+    const std::string nuevo = estado();
+    ASSERT_EQ(Datos().substr(4, 16), "  12 1    12 qrr");
+
+    auto reabre = [&](const std::string& donde) {
+        std::string completado;
+        s.Proyecto.Datos.Cierra();
+        EXPECT_EQ(CompletaCambioInterrumpido(carpeta.Ruta() / "PRUEB", completado), "") << donde;
+        const std::string e = estado();
+        EXPECT_TRUE(e == viejo || e == nuevo) << donde << ": neither the old project nor the new one";
+        // A completed change is the new project, and says what it was.
+        if (!completado.empty()) {
+            EXPECT_EQ(e, nuevo) << donde;
+            EXPECT_EQ(completado, "agregado de las columnas de la hoja Sheet") << donde;
+        }
+        return e == nuevo;
+    };
+    int pasos = 0, viejos = 0, nuevos = 0;
+    for (int paso = 1;; ++paso) {
+        SetUp();
+        const bool muerto = prueba::CorreEnHijo(prueba::MuereEnPaso(paso), inserta);
+        (reabre("step " + std::to_string(paso)) ? nuevos : viejos)++;
+        if (!muerto) break;
+        ++pasos;
+        ASSERT_LT(paso, 20);
+    }
+    // Records, structure aside, journal, two renames, header, journal's removal.
+    EXPECT_EQ(pasos, 7);
+    EXPECT_GT(viejos, 0);
+    EXPECT_GT(nuevos, 1);
+    for (int64_t b = 0; b < medida.bytesEscritos; b += 7) {
+        SetUp();
+        ASSERT_TRUE(prueba::CorreEnHijo(prueba::MuereEnByte(b), inserta)) << b;
+        reabre("byte " + std::to_string(b));
+    }
+    // A full disk before the change is decided leaves the project as it was and says so.
+    SetUp();
+    PlanFallas lleno;
+    lleno.bytesHastaFalla = 20;
+    {
+        InyeccionFallas inyeccion(lleno);
+        inserta();
+    }
+    EXPECT_NE(ui.UltimoMensaje().find("No queda espacio en el disco"), std::string::npos) << ui.UltimoMensaje();
+    EXPECT_TRUE(ui.UltimoMensaje().ends_with("La hoja no se insertó")) << ui.UltimoMensaje();
+    EXPECT_EQ(estado(), viejo);
     EXPECT_EQ(s.Proyecto.NumColumnas, 10.0f);
 }
 

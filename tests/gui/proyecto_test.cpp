@@ -134,6 +134,44 @@ private slots:
         QVERIFY(v.w.windowTitle().contains(u"abcde"_s));
     }
 
+    void guardarComoConservaLosNombresFueraDeWindows1252YRehusaLosQueChocan() {
+        prueba::VentanaConProyecto<> v;
+        QVERIFY(v.cargada);
+        const fs::path origen = v.s.Proyecto.CarpetaProyecto;
+        // Greek letters, which Windows-1252 lacks, as the file system writes them.
+        prueba::EscribeArchivo(origen / "ENCUE_\xCE\xB1\xCE\xB2.VAR", "alfa beta");
+        prueba::EscribeArchivo(origen / "ENCUE_\xCE\xB3\xCE\xB4.VAR", "gamma delta");
+        const fs::path destino = v.carpeta.Ruta() / "copias";
+        fs::create_directories(destino);
+        auto guarda = [&](const QString& codigo) {
+            return EnDialogo<frmGuardarProyecto>(v, "MnuProyectoGuardarComo", [&](frmGuardarProyecto* g) {
+                auto* modelo = qobject_cast<QFileSystemModel*>(g->Dir1->model());
+                QVERIFY(modelo);
+                g->Dir1->setCurrentIndex(modelo->index(QString::fromStdString(destino.string())));
+                g->Text1->clear();
+                QTest::keyClicks(g->Text1, codigo);
+                Dispara(g, "MnuGuardar");
+                if (g->isVisible()) QTest::keyClick(g, Qt::Key_Escape);
+            });
+        };
+        QVERIFY(guarda(u"ABCDE"_s));
+        QVERIFY2(v.ui.mensajes.empty(), v.ui.UltimoMensaje().c_str());
+        QCOMPARE(prueba::LeeTodo(destino / "ABCDE_\xCE\xB1\xCE\xB2.VAR"), std::string("alfa beta"));
+        QCOMPARE(prueba::LeeTodo(destino / "ABCDE_\xCE\xB3\xCE\xB4.VAR"), std::string("gamma delta"));
+        QCOMPARE(v.s.Proyecto.CodigoProyecto, std::string("ABCDE"));
+
+        // Two files that would get one name: refused, nothing copied, the project stays.
+        prueba::EscribeArchivo(destino / "ABCDE notas.txt", "una");
+        prueba::EscribeArchivo(destino / "ABCDEnotas.txt", "otra");
+        QVERIFY(guarda(u"FGHIJ"_s));
+        QCOMPARE(v.ui.UltimoMensaje(), std::string("No se pudo guardar el proyecto\nLos archivos ABCDE notas.txt y "
+                                                   "ABCDEnotas.txt se copiarían con el mismo nombre FGHIJnotas.txt\n"
+                                                   "No se copió ningún archivo"));
+        for (const auto& e : fs::directory_iterator(destino))
+            QVERIFY(!e.path().filename().string().starts_with("FGHIJ"));
+        QCOMPARE(v.s.Proyecto.CodigoProyecto, std::string("ABCDE"));
+    }
+
     void elMenuProyectoSigueAlBaseDeInicioYNuevoDejaElProyectoVacio() {
         prueba::VentanaConProyecto<> v;
         QVERIFY(v.cargada);
@@ -149,6 +187,13 @@ private slots:
         QCOMPARE(v.s.Ventana.MeSTGbase, std::string(",user ana,org ACME"));
         // The password-bearing parameters appear in no panel.
         for (int i = 1; i <= 4; ++i) QVERIFY(!v.w.Panel(i)->text().contains(u"ana"_s));
+        // A statement that the preprocessor refuses is shown with its password masked.
+        QTest::keyClicks(inicio, u",pass se'&creto"_s);
+        v.ui.mensajes.clear();
+        emit proyecto->aboutToShow();
+        QCOMPARE(v.ui.mensajes.size(), size_t(1));
+        QCOMPARE(v.ui.mensajes[0].texto,
+                 std::string("BASE STG,user ana,org ACME,pass **** : Lista generadora no cerrada"));
 
         v.ui.respuestas = {Respuesta::Si};   // lose the Inicio changes
         v.w.Accion("MnuProyectoNuevo")->trigger();

@@ -171,6 +171,18 @@ TEST_F(ComandosProyecto, RestaurarParametrosBorraLosAjustesSoloSiSeAcepta) {
     EXPECT_TRUE(ListaCarpeta(s.Proyecto.Carpetas.CarpetaParametros).empty());
 }
 
+TEST_F(ComandosProyecto, UnErrorEnLaSentenciaBaseNoMuestraLaClave) {
+    // A quote followed by "&" in the password opens a list constant that is never closed.
+    s.Ventana.Cajas[2].Text = "BASE STG,user juan,pass se'&creto,org ACME\r\nBASE STG, PASS  otra'&clave\r\n";
+    const EstadoMenuProyecto e = MnuProyecto_Click(s);
+    EXPECT_FALSE(e.STG);
+    ASSERT_EQ(ui.mensajes.size(), 1u);
+    const std::string& m = ui.mensajes[0].texto;
+    EXPECT_EQ(m.find("creto"), std::string::npos) << m;
+    EXPECT_EQ(m.find("clave"), std::string::npos) << m;
+    EXPECT_EQ(m, "BASE STG,user juan,pass ****,org ACME : Lista generadora no cerrada");
+}
+
 TEST_F(ComandosProyecto, ElProgramaExternoDebeExistirYSerEjecutable) {
     const fs::path texto = carpeta.Ruta() / "leame.txt";
     const fs::path programa = carpeta.Ruta() / "editor";

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <tuple>
 #include <unistd.h>
 
 #include "comun/prueba.h"
@@ -26,6 +27,21 @@ TEST(Texto, Utf8YCp1252IdaYVuelta) {
     EXPECT_EQ(Utf8ACp1252("\xC0\xAF"), "??");
     EXPECT_EQ(Utf8ACp1252("\xE4\xB8\xAD"), "?");
     EXPECT_EQ(Utf8ACp1252("\xF0\x9F\x98\x80x"), "?x");
+}
+
+TEST(Texto, BytesDeLosPrimerosCaracteres) {
+    // Counted as Utf8ACp1252 counts them: a sequence is one character, a bad byte too.
+    const std::tuple<std::string, size_t, size_t> casos[] = {
+        {"ENCUE_x", 5, 5},
+        {"\xCE\xB1\xCE\xB2" "CDE_x", 5, 7},
+        {"A\xC3x\xE2\x82\xACyz", 4, 6},
+        {"abc", 5, 3},
+        {"\xF0\x9F\x98\x80", 1, 4},
+    };
+    for (const auto& [texto, caracteres, bytes] : casos) {
+        EXPECT_EQ(BytesDeCaracteresUtf8(texto, caracteres), bytes) << texto;
+        EXPECT_EQ(Utf8ACp1252(texto.substr(0, bytes)).size(), std::min(caracteres, Utf8ACp1252(texto).size())) << texto;
+    }
 }
 
 TEST(Rutas, CarpetaConAcentosVaYVuelve) {
@@ -111,6 +127,23 @@ TEST(Programas, ArgumentosEnterosEntradaYSalida) {
     EXPECT_NE(EjecutaPrograma(p, true).error, "");
     EXPECT_NE(EjecutaPrograma(p, false).error, "");
     EXPECT_FALSE(EsEjecutable(c.Ruta() / "args.txt"));
+}
+
+TEST(Programas, UnProgramaQueNoArrancaLoDiceEnCastellano) {
+    CarpetaPrueba c;
+    const fs::path sinPermiso = c.Ruta() / "sin-permiso";
+    EscribeArchivo(sinPermiso, "#!/bin/sh\n");
+    ::chmod(sinPermiso.c_str(), 0644);
+    const std::pair<fs::path, std::string> casos[] = {
+        {c.Ruta() / "no-existe", "No existe el archivo o la carpeta"},
+        {sinPermiso, "Permiso denegado"},
+    };
+    for (const auto& [ruta, error] : casos)
+        for (bool espera : {true, false}) {
+            Programa p;
+            p.ejecutable = ruta.native();
+            EXPECT_EQ(EjecutaPrograma(p, espera).error, error) << ruta << " " << espera;
+        }
 }
 
 TEST(Programas, SeparadoRecibeSuEntradaYElFinDeElla) {

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "comun/fallas_prueba.h"
 #include "platform/fallas.h"
 #include "platform/rutas.h"
 #include "project/guarda_proyecto.h"
@@ -193,12 +194,12 @@ TEST_F(GuardaProyectoTest, UnaFallaAMitadDejaElDestinoViejoEnteroYElProyectoAbie
                  if (paso == "copia" && ++k == 3) throw std::system_error(EACCES, std::generic_category());
              };
          }},
-        // Once the old files are aside and two copies are in place.
-        {"al reemplazar",
-         [](PlanFallas& p) {
-             p.alPaso = [k = 0](std::string_view paso) mutable {
-                 if (paso == "reemplaza" && ++k == 3) throw std::system_error(EIO, std::generic_category());
-             };
+        // The journal cannot be written: the change is not decided.
+        {"sin diario",
+         [this](PlanFallas& p) {
+             // The disk fills a few bytes into the journal, after the copies.
+             p.bytesHastaFalla = 10;
+             for (const auto& e : fs::directory_iterator(origen)) p.bytesHastaFalla += static_cast<int64_t>(e.file_size());
          }},
     };
     for (const Caso& c : casos) {
@@ -222,8 +223,136 @@ TEST_F(GuardaProyectoTest, UnaFallaAMitadDejaElDestinoViejoEnteroYElProyectoAbie
 TEST_F(GuardaProyectoTest, LaCopiaLlevaLosCasosEscritos) {
     // A change written to the open data file, as saving a case does.
     s.Proyecto.Datos.Escribe(6, "XYZ", 3);
-    ASSERT_TRUE(GuardaProyectoComo(s, destino, "NUEVA"));
+    ASSERT_TRUE(GuardaProyectoComo(s, destino, "NUEVA")) << ui.UltimoMensaje();
     EXPECT_EQ(LeeTodo(destino / "NUEVAD.QDX").substr(6, 3), "XYZ");
+}
+
+TEST_F(GuardaProyectoTest, UnaFallaTrasDecidirLaCopiaSeCompletaAlAbrirElDestino) {
+    ProyectoViejo(true);
+    ui.respuestas = {Respuesta::Si, Respuesta::No, Respuesta::Aceptar};
+    PlanFallas plan;
+    plan.alPaso = [k = 0](std::string_view paso) mutable {
+        if (paso.starts_with("renombrado") && ++k == 2) throw std::system_error(EIO, std::generic_category());
+    };
+    {
+        InyeccionFallas falla(plan);
+        EXPECT_FALSE(GuardaProyectoComo(s, destino, "ABCDE"));
+    }
+    EXPECT_NE(ui.UltimoMensaje().find("se completará al abrir el proyecto ABCDE"), std::string::npos)
+        << ui.UltimoMensaje();
+    EXPECT_EQ(s.Proyecto.CodigoProyecto, "ENCUE");
+    EXPECT_TRUE(s.Proyecto.Datos.Abierto());
+    ui.mensajes.clear();
+    Abre(destino, "ABCDE");
+    EXPECT_EQ(s.MensajeError, "");
+    EXPECT_EQ(ui.UltimoMensaje(), "El proyecto ABCDE tenía sin terminar un reemplazo del proyecto por una copia, "
+                                  "que se completó al abrirlo");
+    EXPECT_EQ(Nombres(destino), (std::vector<std::string>{"ABCDED.QDX", "ABCDER.QDX", "ABCDET.QDX", "ABCDE_marcas.VAR",
+                                                          "ABCDEsps.exp"}));
+    EXPECT_EQ(LeeTodo(destino / "ABCDED.QDX"), LeeTodo(origen / "ENCUED.QDX"));
+}
+
+// Killed at every step of a copy over an older project: the next open of the
+// destination finds the old project or the copy whole, never a mix, and says
+// when it completed the copy.
+TEST_F(GuardaProyectoTest, MatadaEnCadaPasoElDestinoEsElViejoOLaCopia) {
+    auto nombresDe = [](const fs::path& c) {
+        std::vector<std::string> n;
+        for (const auto& e : fs::directory_iterator(c))
+            if (e.path().filename().string()[0] != '.') n.push_back(e.path().filename().string());
+        std::sort(n.begin(), n.end());
+        return n;
+    };
+    // Data and structure of each file of the project, and the header's counts.
+    auto estado = [&](const fs::path& c) {
+        std::string e;
+        for (const std::string& n : nombresDe(c))
+            e += n + "=" + (n == "DESTIT.QDX" ? LeeTodo(c / n).substr(129, 16) : LeeTodo(c / n)) + "\n";
+        return e;
+    };
+    const fs::path viejo = CopiaFixture("ENCUE", carpeta.Ruta() / "viejo");
+    for (const char* f : {"T.QDX", "D.QDX", "R.QDX"}) fs::rename(viejo / ("ENCUE" + std::string(f)), viejo / ("DESTI" + std::string(f)));
+    EscribeArchivo(viejo / "DESTID.QDX", std::string(34, '9'));
+    EscribeArchivo(viejo / "DESTInotas.txt", "notas viejas");
+    Parcha(viejo / "DESTIT.QDX", 130, std::string("\0\0\x80\x3f", 4));   // one case
+    const std::string estadoViejo = estado(viejo);
+    auto guarda = [this] {
+        ui.respuestas = {Respuesta::Si, Respuesta::Aceptar};
+        GuardaProyectoComo(s, destino, "DESTI");
+    };
+    fs::remove_all(destino);
+    fs::copy(viejo, destino);
+    guarda();
+    const std::string estadoNuevo = estado(destino);
+    ASSERT_NE(estadoNuevo, estadoViejo);
+    ASSERT_EQ(s.Proyecto.CodigoProyecto, "DESTI");
+
+    int pasos = 0, viejos = 0, nuevos = 0;
+    for (int n = 1; n < 50; ++n) {
+        const std::string donde = "killed at step " + std::to_string(n);
+        Abre(origen);
+        ASSERT_EQ(s.MensajeError, "");
+        fs::remove_all(destino);
+        fs::copy(viejo, destino);
+        const bool muerto = CorreEnHijo(MuereEnPaso(n), guarda);
+        ui.mensajes.clear();
+        Abre(destino, "DESTI");
+        EXPECT_EQ(s.MensajeError, "") << donde;
+        const std::string e = estado(destino);
+        EXPECT_TRUE(e == estadoViejo || e == estadoNuevo) << donde << ": neither the old project nor the copy";
+        EXPECT_FALSE(fs::exists(destino / "DESTICAMBIO.QDX")) << donde;
+        for (const MensajeMostrado& m : ui.mensajes)
+            EXPECT_EQ(m.texto, "El proyecto DESTI tenía sin terminar un reemplazo del proyecto por una copia, que se "
+                               "completó al abrirlo")
+                << donde;
+        if (!muerto) break;
+        ++pasos;
+        (e == estadoNuevo ? nuevos : viejos)++;
+    }
+    // Five copies, the journal, five renames, one removal, the journal's removal.
+    EXPECT_EQ(pasos, 13);
+    EXPECT_GT(viejos, 0);
+    EXPECT_GT(nuevos, 0);
+}
+
+TEST_F(GuardaProyectoTest, ElDestinoQuedaBloqueadoHastaElFinDeLaCopia) {
+    ProyectoViejo(false);
+    ui.respuestas = {Respuesta::Si, Respuesta::Aceptar};
+    std::vector<bool> bloqueado;
+    PlanFallas plan;
+    plan.alPaso = [&](std::string_view) { bloqueado.push_back(Candado::EstaTomado(destino / "ABCDET.QDX")); };
+    {
+        InyeccionFallas falla(plan);
+        ASSERT_TRUE(GuardaProyectoComo(s, destino, "ABCDE"));
+    }
+    // Until the header is replaced by the copy's, the old one is locked at every step.
+    ASSERT_GE(bloqueado.size(), 5u);
+    for (size_t i = 0; i < 5; ++i) EXPECT_TRUE(bloqueado[i]) << "copy " << i;
+}
+
+// Greek letters, which Windows-1252 lacks, as the file system writes them (UTF-8).
+#define kAlfaBeta "\xCE\xB1\xCE\xB2"
+#define kGammaDelta "\xCE\xB3\xCE\xB4"
+
+TEST_F(GuardaProyectoTest, NombresFueraDeWindows1252SeCopianConSusBytesYLosQueChocanSeRehusan) {
+    EscribeArchivo(origen / "ENCUE_" kAlfaBeta ".VAR", "alfa beta");
+    EscribeArchivo(origen / "ENCUE_" kGammaDelta ".VAR", "gamma delta");
+    ASSERT_TRUE(GuardaProyectoComo(s, destino, "ABCDE"));
+    EXPECT_EQ(LeeTodo(destino / "ABCDE_" kAlfaBeta ".VAR"), "alfa beta");
+    EXPECT_EQ(LeeTodo(destino / "ABCDE_" kGammaDelta ".VAR"), "gamma delta");
+
+    // Two names that would become one (the blank after the code is trimmed): refused, nothing copied.
+    Abre(origen);
+    EscribeArchivo(origen / "ENCUE notas.txt", "una");
+    EscribeArchivo(origen / "ENCUEnotas.txt", "otra");
+    const fs::path otro = carpeta.Ruta() / "otro";
+    fs::create_directories(otro);
+    ui.mensajes.clear();
+    EXPECT_FALSE(GuardaProyectoComo(s, otro, "ABCDE"));
+    EXPECT_EQ(ui.UltimoMensaje(), "No se pudo guardar el proyecto\nLos archivos ENCUE notas.txt y ENCUEnotas.txt se "
+                                  "copiarían con el mismo nombre ABCDEnotas.txt\nNo se copió ningún archivo");
+    EXPECT_TRUE(fs::is_empty(otro));
+    EXPECT_EQ(s.Proyecto.CodigoProyecto, "ENCUE");
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "comun/fallas_prueba.h"
+#include "imports/importar_sintaxis.h"
+#include "imports/importar_texto.h"
 #include "platform/rutas.h"
 #include "project/desplazamiento.h"
 #include "project/registros.h"
@@ -90,6 +92,59 @@ protected:
         EXPECT_GT(viejos, 0);
         EXPECT_GT(nuevos, 0);
     }
+
+    // The bytes that an uninterrupted run of the operation writes on a fresh copy.
+    int64_t BytesEscritos(const std::function<void()>& operacion) {
+        PlanFallas medida;
+        Nueva();
+        InyeccionFallas inyeccion(medida);
+        operacion();
+        return medida.bytesEscritos;
+    }
+
+    // The operation killed in the middle of a write, every `paso` bytes.
+    void MataEnCadaByte(const std::function<void()>& operacion, const std::pair<Estado, Estado>& ref,
+                        const std::string& completado, int64_t paso) {
+        const int64_t total = BytesEscritos(operacion);
+        for (int64_t b = 0; b < total; b += paso) {
+            fs::path q = Nueva();
+            ASSERT_TRUE(CorreEnHijo(MuereEnByte(b), operacion)) << b;
+            CompruebaReapertura(q, ref, completado, "killed at byte " + std::to_string(b));
+        }
+    }
+
+    // The disk full at several bytes: the message says so, and either the old
+    // project stands (the message ends with `nadaCambio`) or the change completes
+    // at the next open. Both outcomes must be met.
+    void DiscoLlenoEnVariosBytes(const std::function<void()>& operacion, const std::pair<Estado, Estado>& ref,
+                                 const std::string& completado, const std::string& nadaCambio) {
+        const int64_t total = BytesEscritos(operacion);
+        int viejos = 0, pendientes = 0;
+        for (int64_t b = 0; b < total; b += std::max<int64_t>(1, std::min<int64_t>(97, (total - b) / 4))) {
+            const std::string donde = "disk full at byte " + std::to_string(b);
+            fs::path q = Nueva();
+            {
+                PlanFallas plan;
+                plan.bytesHastaFalla = b;
+                InyeccionFallas inyeccion(plan);
+                operacion();
+            }
+            ASSERT_FALSE(ui.mensajes.empty()) << donde;
+            const std::string& m = ui.mensajes.back().texto;
+            EXPECT_NE(m.find("No queda espacio en el disco"), std::string::npos) << donde << ": " << m;
+            if (m.find("se completará al abrir el proyecto de nuevo") != std::string::npos) {
+                ++pendientes;
+                EXPECT_TRUE(CompruebaReapertura(q, ref, completado, donde)) << donde;
+            } else {
+                ++viejos;
+                EXPECT_TRUE(m.ends_with(nadaCambio)) << donde << ": " << m;
+                EXPECT_EQ(EstadoDe(q), ref.first) << donde;
+                EXPECT_TRUE(Ocultos(q).empty()) << donde;
+            }
+        }
+        EXPECT_GT(viejos, 0);
+        EXPECT_GT(pendientes, 0);
+    }
 };
 
 TEST_F(Interrupciones, DesplazamientoMuertoEnCadaPaso) {
@@ -113,13 +168,7 @@ TEST_F(Interrupciones, CambioDeLongitudMuertoEnCadaPasoYEnMedioDeUnaEscritura) {
     MataEnCadaPaso(cambia, ref, "cambio del número de columnas de 30 a 40", 5);
 
     // Killed in the middle of a write: the records aside, the journal, the header.
-    PlanFallas medida;
-    {
-        fs::path q = Nueva();
-        InyeccionFallas inyeccion(medida);
-        cambia();
-    }
-    for (int64_t b = 0; b < medida.bytesEscritos; b += 3) {
+    for (int64_t b = 0, total = BytesEscritos(cambia); b < total; b += 3) {
         fs::path q = Nueva();
         ASSERT_TRUE(CorreEnHijo(MuereEnByte(b), cambia)) << b;
         CompruebaReapertura(q, ref, "cambio del número de columnas de 30 a 40", "killed at byte " + std::to_string(b));
@@ -132,13 +181,7 @@ TEST_F(Interrupciones, DesplazamientoConElDiscoLlenoDejaElProyectoViejoOLoComple
         DesplazaColumnas(s);
     };
     const auto ref = Referencia(desplaza);
-    PlanFallas medida;
-    {
-        Nueva();
-        InyeccionFallas inyeccion(medida);
-        desplaza();
-    }
-    const int64_t total = medida.bytesEscritos;
+    const int64_t total = BytesEscritos(desplaza);
     int viejos = 0, pendientes = 0;
     for (int64_t b = 0; b < total; b += (b < total - 200 ? 29 : 5)) {
         const std::string donde = "disk full at byte " + std::to_string(b);
@@ -172,6 +215,42 @@ TEST_F(Interrupciones, DesplazamientoConElDiscoLlenoDejaElProyectoViejoOLoComple
     }
     EXPECT_GT(viejos, 0);
     EXPECT_GT(pendientes, 0);
+}
+
+TEST_F(Interrupciones, ImportacionQueReemplazaLosCasosEsEnteraONada) {
+    // More lines than the project has cases, and longer records than the old ones hold.
+    std::string lineas;
+    for (int i = 0; i < 40; ++i) lineas += std::string(1 + i % 30, static_cast<char>('A' + i % 26)) + "\r\n";
+    const fs::path texto = carpeta.Ruta() / "nuevos.txt";
+    EscribeArchivo(texto, lineas);
+    auto importa = [this, &texto] {
+        std::string arc = TextoDeRuta(texto);
+        ImportarTextoDirecto(s, arc, 0);
+    };
+    const auto ref = Referencia(importa);
+    ASSERT_EQ(s.Proyecto.NumCasos, 40);
+    const std::string completado = "reemplazo de los casos por una importación";
+    // One block of records, the journal, the rename, the header, the journal's removal.
+    MataEnCadaPaso(importa, ref, completado, 5);
+    MataEnCadaByte(importa, ref, completado, 37);
+    DiscoLlenoEnVariosBytes(importa, ref, completado, "Los casos del proyecto no cambiaron");
+}
+
+TEST_F(Interrupciones, ActualizacionPorClaveEsEnteraONada) {
+    const fs::path texto = carpeta.Ruta() / "claves.txt";
+    EscribeArchivo(texto, "  1AAA\r\n002BBB\r\n003CCC\r\n001DDD\r\n");
+    auto actualiza = [this, &texto] {
+        s.Ventana.Cajas[5] = {"ENTRADA texto\r\nARCHIVO " + TextoDeRuta(texto) + "\r\nINSERTAR 20/22=1/3\r\nY 23/25=4/6",
+                              0, 0};
+        Importar(s);
+    };
+    const auto ref = Referencia(actualiza);
+    ASSERT_NE(ref.first, ref.second);
+    ASSERT_EQ(ref.second.datos.substr(4 + 19, 6), "001DDD");   // the later line for a key wins
+    const std::string completado = "reemplazo de los casos actualizados por clave";
+    MataEnCadaPaso(actualiza, ref, completado, 5);
+    MataEnCadaByte(actualiza, ref, completado, 11);
+    DiscoLlenoEnVariosBytes(actualiza, ref, completado, "Los casos del proyecto no cambiaron");
 }
 
 TEST_F(Interrupciones, UnCambioConSuRegistroDanadoNoSeAbre) {

@@ -5,6 +5,8 @@
 #include <sys/fsuid.h>
 #include <unistd.h>
 
+#include "platform/fallas.h"
+#include "platform/rutas.h"
 #include "project/salida_proyecto.h"
 #include "syntax/archivo_sintaxis.h"
 #include "proyecto_comun.h"
@@ -252,6 +254,20 @@ TEST_F(AbreProyectoTest, UnaCabeceraDeSoloLecturaSeRechaza) {
         AbreProyecto(s, 1);
         EXPECT_EQ(s.MensajeError, "");
     }
+    EXPECT_EQ(LeeTodo(p / "ENCUET.QDX"), antes);
+}
+
+TEST_F(AbreProyectoTest, UnDiscoLlenoAlAbrirDiceQueElDiscoEstaLleno) {
+    fs::path p = CopiaFixture("ENCUE");
+    const std::string antes = LeeTodo(p / "ENCUET.QDX");
+    PlanFallas plan;
+    plan.bytesHastaFalla = 0;
+    {
+        InyeccionFallas inyeccion(plan);
+        Abre(p);
+    }
+    EXPECT_EQ(s.MensajeError, "Este proyecto no se puede abrir porque no se pudo grabar su cabecera:\n"
+                              "No se pudo escribir " + TextoDeRuta(p / "ENCUET.QDX") + ": No queda espacio en el disco");
     EXPECT_EQ(LeeTodo(p / "ENCUET.QDX"), antes);
 }
 

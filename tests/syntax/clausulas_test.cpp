@@ -38,3 +38,16 @@ TEST(Clausulas, BuscaClausula) {
     BuscaClausula(",X 1", "Y", valor);
     EXPECT_EQ(valor, "");
 }
+
+TEST(Clausulas, OcultaClaves) {
+    const std::pair<std::string, std::string> casos[] = {
+        {"BASE STG,user a,pass secreto,org b", "BASE STG,user a,pass ****,org b"},
+        {"BASE STG, PASS  dos palabras\r\nY SEXO", "BASE STG, PASS ****\r\nY SEXO"},
+        {"x,Pass s1 ,y,pass s2", "x,Pass ****,y,pass ****"},
+        {",pass ,user a", ",pass ,user a"},      // nothing to hide
+        {",password x,passe y", ",password x,passe y"},
+        {"pass x", "pass x"},                    // not a clause
+        {"BASE STG,pass a'&b : Lista generadora no cerrada", "BASE STG,pass **** : Lista generadora no cerrada"},
+    };
+    for (const auto& [texto, esperado] : casos) EXPECT_EQ(OcultaClaves(texto), esperado) << texto;
+}
