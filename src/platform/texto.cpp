@@ -251,14 +251,4 @@ size_t BytesDeCaracteresUtf8(std::string_view utf8, size_t caracteres) {
     return i;
 }
 
-size_t BytesDeCaracteresUtf8(std::string_view utf8, size_t caracteres) {
-    size_t i = 0;
-    for (size_t k = 0; k < caracteres && i < utf8.size(); ++k) {
-        char32_t cp = 0;
-        const size_t largo = CaracterUtf8(utf8, i, cp);
-        i += largo == 0 ? 1 : largo;
-    }
-    return i;
-}
-
 } // namespace orva
