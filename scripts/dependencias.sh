@@ -5,7 +5,7 @@ set -euo pipefail
 
 ORVA_PAQUETES=(
   cmake g++ make pkg-config
-  qt6-base-dev libgl-dev
+  qt6-base-dev libgl-dev qt6-translations-l10n
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
   libreadstat-dev pspp

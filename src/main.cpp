@@ -8,6 +8,7 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    orva::CargaTraduccionQt(app);
     orva::InteraccionQt ui;
     orva::Sesion sesion(ui);
     orva::form1 ventana(sesion);

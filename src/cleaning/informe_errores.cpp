@@ -33,7 +33,7 @@ std::string CampoTexto(std::string t) {
 
 // A new file in the work folder under a random numeric name, never one that exists.
 fs::path NombreLibroNuevo(Sesion& s) {
-    const fs::path carpeta = s.Proyecto.Carpetas.CarpetaTrabajo;
+    const fs::path carpeta = s.Proyecto.Carpetas.CarpetaSalidas;
     std::uniform_int_distribution<int> azar(0, 999999);
     for (int intento = 0; intento < 1000; ++intento) {
         const fs::path ruta = carpeta / (std::to_string(azar(s.Aleatorio)) + ".xlsx");
@@ -147,6 +147,7 @@ std::string InformeErrores::GrabaInforme() {
     }
     std::error_code ec;
     fs::remove(texto_, ec);
+    s_.UI->PanelEstado(3, "Informe grabado en " + TextoDeRuta(libro_));
     if (s_.Limpieza.MuestraInforme) return s_.Limpieza.MuestraInforme(libro_);
     return MuestraLibro(libro_);
 }

@@ -93,12 +93,22 @@ void ArmaResultado(Sesion& s, std::vector<HojaSalida>& hojas, int16_t Index, int
     }
     if (ModeloExcel == 2 && Index == 1) AgregaIndice(s, libro);
     libro.hojaActiva = 0;
-    const fs::path archivo = RutaSalida(s, 1);
+    // A workbook a spreadsheet program still holds is left alone: the result
+    // goes under the next name that none holds.
+    int n = 1;
+    while (LibroAbiertoEnOtroPrograma(RutaSalida(s, n))) ++n;
+    const fs::path archivo = RutaSalida(s, n);
     if (!Graba(s, libro, archivo)) return;
     resultado.archivo = archivo;
 
     if (Index == 10 && !s.Salida.HistorialExcel.empty()) {
         const fs::path historial = RutaDeTexto(s.Salida.HistorialExcel);
+        if (LibroAbiertoEnOtroPrograma(historial) &&
+            !s.UI->Pregunta("El historial " + s.Salida.HistorialExcel +
+                            " parece abierto en otro programa.\n¿ Desea agregarle la tabla de todos modos ?", false)) {
+            FallaSalida(s, "La tabla quedó grabada en " + TextoDeRuta(archivo));
+            return;
+        }
         Libro copia;
         copia.InsertaHoja(Hoja(libro.HojaN(0)));
         copia.CambiaNombre(0, NombreHojaHistorial(copia.HojaN(0)));
@@ -122,7 +132,9 @@ void ArmaResultado(Sesion& s, std::vector<HojaSalida>& hojas, int16_t Index, int
         FallaSalida(s, e);
         return;
     }
-    s.UI->PanelEstado(3, "Preparado");
+    // The workbook shown is named, so the user finds it even when no program opened it.
+    s.UI->PanelEstado(3, Index == 11 ? std::string("Preparado")
+                                     : "Preparado. Libro grabado en " + TextoDeRuta(resultado.archivo));
     s.UI->PanelEstado(4, "");
     resultado.completa = true;
 }

@@ -14,6 +14,7 @@
 #include "output/reglas_salida.h"
 #include "output/salida_interna.h"
 #include "platform/numeros.h"
+#include "platform/rutas.h"
 #include "platform/texto.h"
 #include "sesion/sesion.h"
 #include "tables/conteo.h"
@@ -24,9 +25,8 @@ namespace orva {
 namespace fs = std::filesystem;
 
 fs::path RutaSalida(const Sesion& s, int n) {
-    fs::path r = s.Proyecto.Carpetas.CarpetaTrabajo;
-    r /= s.Proyecto.CodigoProyecto + "_salida_temporaria" + std::to_string(n) + ".xlsx";
-    return r;
+    return s.Proyecto.Carpetas.CarpetaSalidas /
+           RutaDeTexto(s.Proyecto.CodigoProyecto + "_salida_temporaria" + std::to_string(n) + ".xlsx");
 }
 
 void Avance(Sesion& s, size_t k, size_t n, int& ultimo) {

@@ -22,6 +22,13 @@ std::string AbreLibro(const fs::path& ruta, Libro& libro) {
     return "El archivo " + TextoDeRuta(ruta) + " no es un libro de Excel (.xlsx o .xls)";
 }
 
+bool LibroAbiertoEnOtroPrograma(const fs::path& ruta) {
+    const fs::path carpeta = ruta.parent_path();
+    const std::string nombre = ruta.filename().native();
+    std::error_code ec;
+    return fs::exists(carpeta / (".~lock." + nombre + "#"), ec) || fs::exists(carpeta / ("~$" + nombre), ec);
+}
+
 std::string MuestraLibro(const fs::path& ruta) {
     const ResultadoPrograma r = EjecutaPrograma({"xdg-open", {fs::absolute(ruta).native()}, {}, {}}, false);
     if (!r.error.empty()) return "No se pudo mostrar el libro " + TextoDeRuta(ruta) + ": " + r.error;

@@ -54,6 +54,10 @@ std::string GrabaTextoValores(const Hoja& hoja, const fs::path& ruta, LecturaHoj
 std::string AnexaHojaALibro(const fs::path& ruta, const Hoja& hoja, std::string_view quitaPrimera = "",
                             std::string* nombreDado = nullptr);
 
+// True when a spreadsheet program's lock file stands beside the workbook
+// (".~lock.<name>#" or "~$<name>"): the program may still hold it open.
+bool LibroAbiertoEnOtroPrograma(const fs::path& ruta);
+
 // Shows a saved workbook to the user with the desktop's default program (xdg-open).
 std::string MuestraLibro(const fs::path& ruta);
 

@@ -8,6 +8,9 @@
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QPlainTextEdit>
@@ -78,10 +81,14 @@ Respuesta InteraccionQt::Mensaje(const std::string& texto, Botones botones, Icon
 
 bool InteraccionQt::PideTexto(const std::string& pregunta, const std::string& titulo,
                               const std::string& defecto, std::string& resultado) {
-    bool ok = false;
-    QString r = QInputDialog::getText(padre_, ACadenaQt(titulo), ACadenaQt(pregunta), QLineEdit::Normal,
-                                      ACadenaQt(defecto), &ok);
-    resultado = ok ? DeCadenaQt(r) : std::string();
+    QInputDialog caja(padre_);
+    caja.setWindowTitle(ACadenaQt(titulo));
+    caja.setLabelText(ACadenaQt(pregunta));
+    caja.setTextValue(ACadenaQt(defecto));
+    caja.setOkButtonText(u"Aceptar"_s);
+    caja.setCancelButtonText(u"Cancelar"_s);
+    const bool ok = caja.exec() == QDialog::Accepted;
+    resultado = ok ? DeCadenaQt(caja.textValue()) : std::string();
     return ok;
 }
 
@@ -133,6 +140,16 @@ bool CedeAVentanas() {
     QApplication::processEvents();
     QCoreApplication::instance()->removeEventFilter(&filtro);
     return filtro.esc;
+}
+
+bool CargaTraduccionQt(QCoreApplication& app) {
+    auto* t = new QTranslator(&app);
+    if (!t->load(QLocale(QLocale::Spanish), u"qtbase"_s, u"_"_s,
+                 QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete t;
+        return false;
+    }
+    return QCoreApplication::installTranslator(t);
 }
 
 bool InteraccionQt::Cede() { return CedeAVentanas(); }

@@ -8,6 +8,7 @@
 #include "platform/interaccion.h"
 
 class QLabel;
+class QCoreApplication;
 
 namespace orva {
 
@@ -15,6 +16,10 @@ namespace orva {
 // Only Esc gets through: every other key, mouse button and shortcut is dropped, so
 // that no command runs in the middle. True when Esc was pressed.
 bool CedeAVentanas();
+
+// Puts Qt's own texts (file chooser, standard buttons) in Spanish with the
+// translation the distribution ships. False when it is not installed.
+bool CargaTraduccionQt(QCoreApplication& app);
 
 class InteraccionQt : public Interaccion {
 public:

@@ -58,6 +58,7 @@ bool IniciaCarpetasSesion(Sesion& s) {
     c.CarpetaParametros = c.CarpetaTemporal / "Orvawin_BDGA";
     c.CarpetaTempo = c.CarpetaTemporal / "Orvawin_TEMPO";
     c.CarpetaIngreso = c.CarpetaTemporal / "Orvawin_INGRESO";
+    c.CarpetaSalidas = c.CarpetaTemporal / "Salidas";
 
     BloqueoVentanas bloqueo(c.CarpetaTemporal);
     BorraCarpetasAbandonadas(c.CarpetaTemporal);
@@ -65,6 +66,7 @@ bool IniciaCarpetasSesion(Sesion& s) {
     std::error_code ec;
     fs::create_directories(c.CarpetaParametros, ec);
     fs::create_directories(c.CarpetaTempo, ec);
+    fs::create_directories(c.CarpetaSalidas, ec);
 
     // A number already taken by a live window is drawn again, so that two
     // windows never share a folder.

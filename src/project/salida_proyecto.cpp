@@ -1,5 +1,6 @@
 #include "project/salida_proyecto.h"
 
+#include "mainwindow/procesos.h"
 #include "project/carpetas.h"
 #include "project/proyecto.h"
 #include "platform/archivos.h"
@@ -19,8 +20,10 @@ bool ConfirmaSalidaProyecto(Sesion& s) {
     }
     for (int i = 1; i <= 9; ++i) {
         if (!s.Ventana.SintaxisModificada[i]) continue;
-        std::string pregunta = std::to_string(i) + " ¿ Acepta perder los cambios de \r" +
-                               s.Ventana.ArchivoSintaxis[i] + " ?";
+        // The box by the name the user sees; a box never saved has no file to name.
+        std::string pregunta = std::string("¿ Acepta perder los cambios de ") + DefinicionDe(ModoDeCaja(i)).nombre;
+        if (!s.Ventana.ArchivoSintaxis[i].empty()) pregunta += "\r" + s.Ventana.ArchivoSintaxis[i];
+        pregunta += " ?";
         if (!s.UI->Pregunta(pregunta, false)) return false;
     }
     if (ingreso) {

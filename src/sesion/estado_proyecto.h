@@ -33,6 +33,7 @@ struct CarpetasSesion {
     fs::path CarpetaTemporal;      // <TEMP>
     fs::path CarpetaAuxiliar;      // this window's folder, also the folder of the project "NUEVO"
     fs::path CarpetaTrabajo;       // its work folder
+    fs::path CarpetaSalidas;       // workbooks shown to the user: the start-up clean-up leaves them
     fs::path CarpetaAbierta;       // its open-project markers (one empty file per code)
     fs::path CarpetaParametros;    // the settings folder
     fs::path CarpetaTempo;         // copies of network projects

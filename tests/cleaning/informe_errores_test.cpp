@@ -44,7 +44,9 @@ TEST_F(InformeLimpieza, ListaExactamenteLasFallasSembradas) {
     EXPECT_EQ(uiLimpieza.preguntasTexto.at(0), "Escriba las columnas que desea listar junto con los errores");
     EXPECT_EQ(uiLimpieza.defectosTexto.at(0), " ");
     EXPECT_TRUE(uiLimpieza.mensajes.empty()) << uiLimpieza.UltimoMensaje();
-    EXPECT_EQ(libro.parent_path(), s.Proyecto.Carpetas.CarpetaTrabajo);
+    // Kept where the start-up clean-up does not reach, and named in the status bar.
+    EXPECT_EQ(libro.parent_path(), s.Proyecto.Carpetas.CarpetaSalidas);
+    EXPECT_EQ(uiLimpieza.paneles[3], "Informe grabado en " + libro.native());
     EXPECT_FALSE(fs::exists(s.Proyecto.Carpetas.CarpetaTrabajo / "Observaciones.Txt"));
     EXPECT_EQ(s.Datos.CasoEditor, 2);
     EXPECT_EQ(s.Ventana.ProcesoActual, 11);

@@ -20,6 +20,7 @@
 #include "output/salida_excel.h"
 #include "platform/openpyxl.h"
 #include "platform/rutas.h"
+#include "project/carpetas.h"
 #include "project/parametros.h"
 #include "sesion/sesion.h"
 #include "ventana_prueba.h"
@@ -87,13 +88,47 @@ private slots:
         QCOMPARE(v.s.MensajeError, std::string());
         v.w.Accion("MnuTablaExcel")->trigger();
         QVERIFY2(v.ui.mensajes.empty(), v.ui.UltimoMensaje().c_str());
-        QCOMPARE(v.ui.paneles[3], std::string("Preparado"));
         const fs::path archivo = RutaSalida(v.s, 1);
+        QCOMPARE(v.ui.paneles[3], "Preparado. Libro grabado en " + archivo.native());
         QCOMPARE(v.Argumentos("xdg-open"), archivo.native() + "\n");
         const auto hojas = v.Libro(archivo);
         QCOMPARE(hojas.at("hojas"), std::string("1"));
         QCOMPARE(hojas.at("1!B4"), std::string("Recomendaria"));
         QCOMPARE(hojas.at("1!B5"), std::string("Si"));
+    }
+
+    // The status bar names the workbook; it outlives the clean-up of the next start,
+    // and without an opener a message names it.
+    void elLibroMostradoSobreviveAlArranqueSiguiente() {
+        Ventana v;
+        QVERIFY(v.cargada);
+        v.Ejecuta(u"T,XN 1,YN 10\n"_s, u"T,XN"_s);
+        fs::remove(v.bin / "xdg-open");
+        ::setenv("PATH", v.bin.c_str(), 1);
+        v.w.Accion("MnuTablaExcel")->trigger();
+        const fs::path archivo = RutaSalida(v.s, 1);
+        QVERIFY(fs::exists(archivo));
+        QCOMPARE(v.ui.mensajes.size(), size_t(1));
+        QVERIFY2(v.ui.UltimoMensaje().find(archivo.native()) != std::string::npos, v.ui.UltimoMensaje().c_str());
+        ::setenv("PATH", v.path.c_str(), 1);
+        v.Ejecuta(u"T,XN 1,YN 10\n"_s, u"T,XN"_s);
+        v.ui.mensajes.clear();
+        fs::create_directories(v.bin);
+        prueba::EscribeArchivo(v.bin / "xdg-open", "#!/bin/sh\n");
+        fs::permissions(v.bin / "xdg-open", fs::perms::owner_all);
+        ::setenv("PATH", (v.bin.native() + ":" + v.path).c_str(), 1);
+        v.w.Accion("MnuTablaExcel")->trigger();
+        QVERIFY2(v.ui.mensajes.empty(), v.ui.UltimoMensaje().c_str());
+        QCOMPARE(v.ui.paneles[3], "Preparado. Libro grabado en " + archivo.native());
+
+        // The window ends without closing (its folder is left behind) and the program starts again.
+        const fs::path auxiliar = v.s.Proyecto.Carpetas.CarpetaAuxiliar;
+        v.s.Proyecto.Carpetas.CandadoVentana.Suelta();
+        InteraccionGuion ui2;
+        Sesion otra{ui2};
+        QVERIFY(IniciaCarpetasSesion(otra));
+        QVERIFY(!fs::exists(auxiliar));
+        QVERIFY(fs::exists(archivo));
     }
 
     void linealHojaUnicaTomaLasFilasMarcadas() {
@@ -126,7 +161,7 @@ private slots:
         v.ui.mensajes.clear();
         v.w.Accion("MnuVariablesProcesoLinealHoja")->trigger();
         QVERIFY2(v.ui.mensajes.empty(), v.ui.UltimoMensaje().c_str());
-        QCOMPARE(v.ui.paneles[3], std::string("Preparado"));
+        QCOMPARE(v.ui.paneles[3], "Preparado. Libro grabado en " + RutaSalida(v.s, 1).native());
         const auto hojas = v.Libro(RutaSalida(v.s, 1));
         QCOMPARE(hojas.at("hojas"), std::string("1"));
         // Both tables, one below the other, each against the X axis the window holds.

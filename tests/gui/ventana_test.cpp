@@ -107,7 +107,7 @@ private slots:
         QVERIFY(!v.w.Terminado());
         QVERIFY(v.w.isVisible());
         QCOMPARE(v.ui.mensajes.size(), size_t(1));
-        QVERIFY(v.ui.UltimoMensaje().find("Acepta perder los cambios de") != std::string::npos);
+        QCOMPARE(v.ui.UltimoMensaje(), std::string("¿ Acepta perder los cambios de Edición ?"));
         QCOMPARE(v.ui.mensajes[0].defecto, 1);
         QCOMPARE(v.s.Ventana.Cajas[4].Text, std::string("x=1"));
         QSignalSpy termina(&v.w, &form1::terminar);

@@ -55,6 +55,28 @@ TEST_F(Historial, SeCreaSeAnexaConservandoLasHojasYSeCierra) {
     EXPECT_EQ(s.Salida.HistorialExcel, "");
 }
 
+TEST_F(Historial, AbiertoEnOtroProgramaPreguntaAntesDeAgregar) {
+    const fs::path ruta = carpeta.Ruta() / "historial.xlsx";
+    ui.archivosElegidos = {ruta};
+    ui.respuestas = {Respuesta::Si, Respuesta::Si};
+    MnuTablaHistorialExcelAbrir_Click(s);
+    EscribeArchivo(carpeta.Ruta() / ".~lock.historial.xlsx#", "x");
+    ui.mensajes.clear();
+    ui.respuestas = {Respuesta::No};
+    Tabla("T,XN 1,YN 2");
+    EXPECT_FALSE(MnuTablaExcel_Click(s).completa);
+    ASSERT_EQ(ui.mensajes.size(), 2u);
+    EXPECT_EQ(ui.mensajes[0].texto, "El historial " + TextoDeRuta(ruta) +
+                                        " parece abierto en otro programa.\n¿ Desea agregarle la tabla de todos modos ?");
+    EXPECT_EQ(ui.mensajes[0].defecto, 1);
+    EXPECT_EQ(ui.mensajes[1].texto, "La tabla quedó grabada en " + TextoDeRuta(RutaSalida(s, 1)));
+    EXPECT_EQ(VuelcaLibro(ruta).at("hojas"), "@@@@@");
+
+    ui.respuestas = {Respuesta::Si};
+    ASSERT_TRUE(MnuTablaExcel_Click(s).completa) << ui.UltimoMensaje();
+    EXPECT_EQ(VuelcaLibro(ruta).at("hojas"), "Edad");
+}
+
 TEST(NombreHistorial, PrimeraPalabraDelTitulo) {
     struct Caso {
         std::string titulo, nombre;

@@ -27,6 +27,31 @@ protected:
     bool Escrito() const { return fs::exists(RutaSalida(s, 1)); }
 };
 
+TEST_F(Excel, CodigoConLetraFueraDeAsciiNombraElLibroEnUtf8) {
+    s.Proyecto.CodigoProyecto = "A\xD1O24";
+    Tabla("T,XN 1,YN 2");
+    const ResultadoSalida r = MnuTablaExcel_Click(s);
+    ASSERT_TRUE(r.completa) << ui.UltimoMensaje();
+    EXPECT_EQ(r.archivo.filename(), fs::path(u8"A\u00d1O24_salida_temporaria1.xlsx"));
+    EXPECT_TRUE(fs::exists(r.archivo));
+}
+
+TEST_F(Excel, UnLibroRetenidoPorLaPlanillaNoSeReescribe) {
+    for (const std::string candado : {".~lock.TABLA_salida_temporaria1.xlsx#", "~$TABLA_salida_temporaria1.xlsx"}) {
+        const fs::path retenido = RutaSalida(s, 1);
+        EscribeArchivo(retenido, "abierto");
+        EscribeArchivo(retenido.parent_path() / candado, "x");
+        Tabla("T,XN 1,YN 2");
+        const ResultadoSalida r = MnuTablaExcel_Click(s);
+        ASSERT_TRUE(r.completa) << ui.UltimoMensaje();
+        EXPECT_EQ(r.archivo, RutaSalida(s, 2)) << candado;
+        EXPECT_EQ(LeeTodo(retenido), "abierto");
+        EXPECT_EQ(VuelcaLibro(r.archivo).at("hojas"), "1");
+        fs::remove(retenido.parent_path() / candado);
+        fs::remove(r.archivo);
+    }
+}
+
 TEST_F(Excel, TablaActualConFormatoImpresionYApertura) {
     s.Tablas.OpcionesGenerales += ",COLORF 65535(NOMY=Joven)255(NUM=0/45),COLORL 16711680(NOMX=Mujer)";
     s.Proyecto.TituloEstudio = "Marcas & Co";
@@ -34,9 +59,9 @@ TEST_F(Excel, TablaActualConFormatoImpresionYApertura) {
     const ResultadoSalida r = MnuTablaExcel_Click(s);
     ASSERT_TRUE(r.completa) << ui.UltimoMensaje();
     EXPECT_TRUE(ui.mensajes.empty());
-    EXPECT_EQ(ui.paneles[3], "Preparado");
+    EXPECT_EQ(r.archivo, s.Proyecto.Carpetas.CarpetaSalidas / "TABLA_salida_temporaria1.xlsx");
+    EXPECT_EQ(ui.paneles[3], "Preparado. Libro grabado en " + r.archivo.native());
     EXPECT_EQ(ui.paneles[4], "");
-    EXPECT_EQ(r.archivo, s.Proyecto.Carpetas.CarpetaTrabajo / "TABLA_salida_temporaria1.xlsx");
     EXPECT_EQ(Abiertos(), r.archivo.native() + "\n");
 
     const Volcado v = VuelcaLibro(r.archivo);
@@ -159,7 +184,7 @@ TEST_F(Excel, UnaReglaMalaSeRechazaAntesDeEscribirNada) {
         const ResultadoSalida r = MnuTablaExcel_Click(s);
         EXPECT_FALSE(r.completa);
         EXPECT_EQ(ui.UltimoMensaje().rfind(c.mensaje, 0), 0u) << ui.UltimoMensaje();
-        EXPECT_NE(ui.paneles[3], "Preparado");
+        EXPECT_EQ(ui.paneles[3].rfind("Preparado", 0), std::string::npos);
         EXPECT_FALSE(Escrito()) << c.opcion;
         EXPECT_EQ(Abiertos(false), "");
         s.MensajeError.clear();

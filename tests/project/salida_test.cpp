@@ -19,7 +19,7 @@ TEST_F(Salida, PreguntaPorCadaSintaxisSinGuardarEnOrden) {
     ui.respuestas = {Respuesta::No};
     EXPECT_FALSE(ConfirmaSalidaProyecto(s));
     ASSERT_EQ(ui.mensajes.size(), 1u);   // box 4 is not asked
-    EXPECT_EQ(ui.mensajes[0].texto, "2 ¿ Acepta perder los cambios de \r/p/ENCUE.uno ?");
+    EXPECT_EQ(ui.mensajes[0].texto, "¿ Acepta perder los cambios de Inicio\r/p/ENCUE.uno ?");
     EXPECT_EQ(ui.mensajes[0].botones, Botones::SiNo);
     EXPECT_EQ(ui.mensajes[0].defecto, 1);   // No is the default
     EXPECT_TRUE(s.Ventana.SintaxisModificada[2]);
@@ -28,7 +28,7 @@ TEST_F(Salida, PreguntaPorCadaSintaxisSinGuardarEnOrden) {
     ui.respuestas = {Respuesta::Si, Respuesta::Si};
     EXPECT_TRUE(ConfirmaSalidaProyecto(s));
     ASSERT_EQ(ui.mensajes.size(), 2u);
-    EXPECT_EQ(ui.mensajes[1].texto, "4 ¿ Acepta perder los cambios de \r ?");
+    EXPECT_EQ(ui.mensajes[1].texto, "¿ Acepta perder los cambios de Edición ?");
     EXPECT_TRUE(s.Proyecto.Cabecera.Abierto());   // an ordinary project is left as it is
 }
 
