@@ -31,7 +31,7 @@ std::string CampoTexto(std::string t) {
     return t;
 }
 
-// A new file in the work folder under a random numeric name, never one that exists.
+// A new file in the outputs folder under a random numeric name, never one that exists.
 fs::path NombreLibroNuevo(Sesion& s) {
     const fs::path carpeta = s.Proyecto.Carpetas.CarpetaSalidas;
     std::uniform_int_distribution<int> azar(0, 999999);

@@ -138,8 +138,8 @@ TEST_F(InformeLimpieza, UnLibroQueNoSeGrabaDiceDondeQuedanLasObservaciones) {
     InformeErrores informe(s, {0});
     ASSERT_EQ(informe.Abre(), "");
     const fs::path texto = s.Proyecto.Carpetas.CarpetaTrabajo / "Observaciones.Txt";
-    // The work folder of the workbook is gone by the end of the run.
-    s.Proyecto.Carpetas.CarpetaTrabajo = carpeta.Ruta() / "no-existe";
+    // The folder of the workbook is gone by the end of the run.
+    s.Proyecto.Carpetas.CarpetaSalidas = carpeta.Ruta() / "no-existe";
     const std::string e = informe.Termina();
     ASSERT_NE(e, "");
     EXPECT_NE(e.find("\nLas observaciones quedan en " + TextoDeRuta(texto)), std::string::npos) << e;
