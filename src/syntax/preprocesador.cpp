@@ -238,8 +238,8 @@ size_t Memoria(const std::vector<std::string>& comandos) {
     return n;
 }
 
-bool DentroDelLimite(Sesion& s, size_t bytes) {
-    if (bytes <= kLimiteExpansion) return true;
+bool DentroDelLimite(Sesion& s, size_t bytes, size_t limite) {
+    if (bytes <= limite) return true;
     s.MensajeError = "LAS LISTAS, BLOQUES Y VARIABLES DE LA SINTAXIS SE EXPANDEN A UN TEXTO DEMASIADO GRANDE";
     return false;
 }

@@ -107,7 +107,8 @@ bool CopiasConListas(Sesion& s, const std::string& texto, const std::string& mos
     for (size_t i = 0; i < piezas.size(); i += 2) fijo += piezas[i].size();
     for (const auto& l : listas)
         for (size_t k = 1; k < l.size(); ++k) variable += l[k].size();
-    if (!preproceso::DentroDelLimite(s, n * (fijo + sizeof(std::string)) + variable)) return false;
+    if (!preproceso::DentroDelLimite(s, n * (fijo + sizeof(std::string)) + variable, preproceso::kLimiteCopias))
+        return false;
     size_t total = 0;
     copias.clear();
     copias.reserve(n);

@@ -10,12 +10,15 @@
 namespace orva::preproceso {
 
 // Upper bound, in bytes of memory, of what lists, blocks and variables may expand
-// to: nested lists and doubling blocks grow exponentially from a few bytes. The
+// to: nested lists and doubling blocks grow exponentially, and past this the run
+// could only exhaust memory.
+inline constexpr size_t kLimiteExpansion = 64u << 20;
+// Upper bound of the copies that one brace block or one statement with lists
+// writes out: nested blocks multiply a few bytes into millions of copies, and the
 // passes after the expansion take a few tens of milliseconds per megabyte, so a
-// text at the limit is still prepared well within a second; real syntaxes and
-// structures stay far below it.
-inline constexpr size_t kLimiteExpansion = 8u << 20;
-bool DentroDelLimite(Sesion& s, size_t bytes);
+// block at this bound is still prepared well within a second.
+inline constexpr size_t kLimiteCopias = 8u << 20;
+bool DentroDelLimite(Sesion& s, size_t bytes, size_t limite = kLimiteExpansion);
 // Memory taken by a statement list.
 size_t Memoria(const std::vector<std::string>& comandos);
 
