@@ -17,6 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t largo) {
         InteraccionGuion ui;
         Sesion s(ui);
         s.Ventana.ProcesoActual = proceso;
+        // The bounds' paths are the same at 1 MiB, and each input stays cheap.
+        s.Sintaxis.LimiteExpansion = 1u << 20;
         std::vector<std::string> comandos;
         int16_t primera = 0, ultima = 0;
         const long inicio = proceso ? static_cast<long>(h % static_cast<size_t>(n + 1)) : 0;

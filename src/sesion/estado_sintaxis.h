@@ -81,6 +81,9 @@ struct EstadoSintaxis {
     ProgramaEdicion Edicion;
     std::string FiltroTexto;
     int16_t FiltroInvalido = 0;
+    // A lower bound than the preprocessor's own on what a syntax may expand to
+    // (bytes): the fuzzers keep the cost of each input small with it.
+    size_t LimiteExpansion = SIZE_MAX;
 };
 
 } // namespace orva

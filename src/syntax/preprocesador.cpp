@@ -1,5 +1,6 @@
 #include "syntax/preprocesador.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "platform/numeros.h"
@@ -239,7 +240,7 @@ size_t Memoria(const std::vector<std::string>& comandos) {
 }
 
 bool DentroDelLimite(Sesion& s, size_t bytes, size_t limite) {
-    if (bytes <= limite) return true;
+    if (bytes <= std::min(limite, s.Sintaxis.LimiteExpansion)) return true;
     s.MensajeError = "LAS LISTAS, BLOQUES Y VARIABLES DE LA SINTAXIS SE EXPANDEN A UN TEXTO DEMASIADO GRANDE";
     return false;
 }

@@ -165,6 +165,11 @@ TEST_F(BloquesYVariables, VariablesQueSeDuplicanSinFin) {
     std::string esperado = "x";
     for (int i = 1; i <= 16; ++i) esperado = esperado + "," + esperado;
     EXPECT_EQ(r[0], "T " + esperado + " ! &A1");
+    // A lower bound of the session's (the fuzzers') refuses the same text.
+    s.Sintaxis.LimiteExpansion = 64u << 10;
+    Comandos(lineas);
+    EXPECT_EQ(s.MensajeError,
+              "LAS LISTAS, BLOQUES Y VARIABLES DE LA SINTAXIS SE EXPANDEN A UN TEXTO DEMASIADO GRANDE");
 }
 
 TEST_F(BloquesYVariables, SeleccionDentroDeUnBloque) {
