@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <sys/statvfs.h>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -158,7 +159,11 @@ int main(int argc, char** argv) {
     // truncates, syncs and directory scans of each input dominate the run.
     std::error_code ecBase;
     fs::path base = fs::temp_directory_path(ecBase);
-    if (fs::is_directory("/dev/shm", ecBase) && ::access("/dev/shm", W_OK | X_OK) == 0) base = "/dev/shm";
+    // Only where it has room to spare: a container may give it a few megabytes.
+    struct statvfs memoria;
+    if (::access("/dev/shm", W_OK | X_OK) == 0 && ::statvfs("/dev/shm", &memoria) == 0 &&
+        static_cast<unsigned long long>(memoria.f_bavail) * memoria.f_frsize >= (512ull << 20))
+        base = "/dev/shm";
     std::string plantilla = (base / "orva-fuzz-XXXXXX").string();
     if (!::mkdtemp(plantilla.data())) {
         std::perror("mkdtemp");
