@@ -5,8 +5,10 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 namespace orva {
 
@@ -77,10 +79,16 @@ bool Paquete::LeePorPiezas(std::string_view parte, const std::function<bool(std:
     if (i < 0) return false;
     zip_file_t* f = zip_fopen_index(z_, static_cast<zip_uint64_t>(i), 0);
     if (!f) return false;
-    std::vector<char> buf(1 << 20);
+    // Pieces of up to 1 MiB, no larger than the part; the room is not zero-filled,
+    // the reads fill it.
+    size_t largo = size_t{1} << 20;
+    zip_stat_t st;
+    if (zip_stat_index(z_, static_cast<zip_uint64_t>(i), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE))
+        largo = static_cast<size_t>(std::clamp<zip_uint64_t>(st.size, 1, largo));
+    std::unique_ptr<char[]> buf(new char[largo]);
     zip_int64_t n;
     bool sigue = true;
-    while (sigue && (n = zip_fread(f, buf.data(), buf.size())) > 0) sigue = pieza(std::string_view(buf.data(), static_cast<size_t>(n)));
+    while (sigue && (n = zip_fread(f, buf.get(), largo)) > 0) sigue = pieza(std::string_view(buf.get(), static_cast<size_t>(n)));
     zip_fclose(f);
     return sigue ? n == 0 : true;
 }
