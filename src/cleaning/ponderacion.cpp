@@ -74,6 +74,8 @@ void Almacena(Sesion& s, const LecturaPonderacion& l, const std::vector<float>& 
     if (!GrabaPesos(s, pesos)) return;
     s.Tablas.ColumnaPonderacion = 0;
     if (s.Hooks.ReiniciaCasos) s.Hooks.ReiniciaCasos(s);
+    s.UI->PanelEstado(3, "Preparado");
+    s.UI->PanelEstado(4, " ");
 }
 
 void CorrePonderacion(Sesion& s) {
@@ -120,7 +122,8 @@ void CorrePonderacion(Sesion& s) {
 void Ponderar(Sesion& s) {
     MarcaProcesoEnCurso marca(s);
     s.MensajeError.clear();
-    PanelesDeCorrida fin(*s.UI, s.MensajeError);
+    // Stored weights end with the run's own texts; a refusal or a stop with its reason.
+    PanelesDeCorrida fin(*s.UI, s.MensajeError, "Preparado", true);
     try {
         CorrePonderacion(s);
     } catch (const std::exception& e) {

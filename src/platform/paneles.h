@@ -17,12 +17,15 @@ inline void PanelResultado(Interaccion& ui, const std::string& mensajeError, con
 
 // For a run that writes its steps in the panels and may leave at any of them:
 // however it leaves, the panels end with its outcome (PanelResultado), never with
-// the step it was on.
+// the step it was on. `soloFalla`: the run ends a success with texts of its own,
+// and only a refusal or failure is written.
 class PanelesDeCorrida {
 public:
-    PanelesDeCorrida(Interaccion& ui, const std::string& mensajeError, std::string exito = "Preparado")
-        : ui_(ui), error_(mensajeError), exito_(std::move(exito)) {}
+    PanelesDeCorrida(Interaccion& ui, const std::string& mensajeError, std::string exito = "Preparado",
+                     bool soloFalla = false)
+        : ui_(ui), error_(mensajeError), exito_(std::move(exito)), soloFalla_(soloFalla) {}
     ~PanelesDeCorrida() {
+        if (soloFalla_ && error_.empty()) return;
         try {
             PanelResultado(ui_, error_, exito_);
         } catch (...) {
@@ -36,6 +39,7 @@ private:
     Interaccion& ui_;
     const std::string& error_;
     std::string exito_;
+    bool soloFalla_;
 };
 
 } // namespace orva
