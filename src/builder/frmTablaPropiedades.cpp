@@ -4,6 +4,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include "platform/qt_controles.h"
 #include "platform/qt_texto.h"
 #include "sesion/sesion.h"
 
@@ -84,6 +85,7 @@ frmTablaPropiedades::frmTablaPropiedades(Sesion& s, QWidget* padre) : QDialog(pa
     BotAplicar = boton("BotAplicar", u"Aplicar"_s, 4800, 4800, 855, 375);
     BotSalir = boton("BotSalir", u"Salir"_s, 6000, 4800, 855, 375);
     setFixedSize(Px(7335), Px(5520));
+    AjustaAnchosATextos(this);
     move(Px(2000), Px(2000));
     for (QPushButton* b : {BotAbsolutos, BotVerticales, BotPredeterminadas, BotAceptar, BotAplicar, BotSalir})
         b->setAutoDefault(false);

@@ -2,6 +2,7 @@
 #include "builder/lineas_tabla.h"
 
 #include "builder/carga_eje.h"
+#include "platform/paneles.h"
 #include "platform/texto.h"
 #include "tables/conteo.h"
 #include "tables/muestra_tabla.h"
@@ -60,6 +61,8 @@ bool TieneTitulo(const DatosEje& eje) {
 }
 
 void Text1_DblClick(Sesion& s) {
+    // A table shown ends with its own panels; a refused line with its reason.
+    PanelesDeCorrida paneles(*s.UI, s.MensajeError, "Preparado", true);
     std::string comando;
     if (!EligeLinea(s, comando)) return;
     const std::string sinBlancos = RecortaIzquierda(comando);
@@ -83,6 +86,7 @@ void Text1_DblClick(Sesion& s) {
 }
 
 void MnuVariablesEje_Click(Sesion& s, const std::string& eje) {
+    PanelesDeCorrida paneles(*s.UI, s.MensajeError, "Preparado", true);
     std::string comando;
     if (!EligeLinea(s, comando)) return;
     PasadaConjunta pasada(s);

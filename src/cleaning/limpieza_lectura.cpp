@@ -9,6 +9,7 @@
 
 #include "cleaning/frente_proceso.h"
 #include "platform/numeros.h"
+#include "platform/paneles.h"
 #include "platform/texto.h"
 #include "project/registros.h"
 #include "sesion/sesion.h"
@@ -319,6 +320,7 @@ void LeeInstrucciones(Sesion& s, std::vector<std::string>& comandos, const std::
 
 void LeeCondicionesClean(Sesion& s) {
     s.MensajeError.clear();
+    PanelesDeCorrida paneles(*s.UI, s.MensajeError);
     EstadoLimpieza& l = s.Limpieza;
     LecturaLimpieza& leido = l.Lectura;
     const CajaSintaxis& caja = s.Ventana.Cajas[kCajaLimpieza];
@@ -378,8 +380,6 @@ void LeeCondicionesClean(Sesion& s) {
     } catch (const FinLectura&) {
         return;
     }
-    s.UI->PanelEstado(3, "Preparado");
-    s.UI->PanelEstado(4, "");
     if (s.MensajeError.empty()) leido.ComandosCompilados = unidos;
     s.Proyecto.LimpiezaDesactualizada = 0;
 }

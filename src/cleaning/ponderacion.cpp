@@ -12,6 +12,7 @@
 #include "cleaning/rastrillo.h"
 #include "platform/archivos.h"
 #include "platform/numeros.h"
+#include "platform/paneles.h"
 #include "project/cambio_proyecto.h"
 #include "project/reordenacion.h"
 #include "sesion/proceso_en_curso.h"
@@ -25,6 +26,12 @@ constexpr int kCajaPonderacion = 7;
 // What the journal calls the change, should an interruption leave it to the next open.
 constexpr const char* kCambioPesos = "cambio de pesos de la ponderación";
 
+// A refusal or failure of the run: shown, and kept as its outcome for the panels.
+void Rehusa(Sesion& s, const std::string& mensaje) {
+    s.MensajeError = mensaje;
+    s.UI->Mensaje(mensaje);
+}
+
 // The new weights replace the old ones all at once, so that an interruption
 // leaves every case with its old weight or every case with its new one.
 bool GrabaPesos(Sesion& s, const std::vector<float>& pesos) {
@@ -32,9 +39,9 @@ bool GrabaPesos(Sesion& s, const std::vector<float>& pesos) {
         ReemplazaPesos(s, pesos, kCambioPesos);
         return true;
     } catch (const CambioPendiente& e) {
-        s.UI->Mensaje("No se pudieron grabar los pesos (" + TextoExcepcion(e) + ")");
+        Rehusa(s, "No se pudieron grabar los pesos (" + TextoExcepcion(e) + ")");
     } catch (const std::exception& e) {
-        s.UI->Mensaje("No se pudieron grabar los pesos (" + TextoExcepcion(e) + ")\nLos pesos grabados quedaron como estaban.");
+        Rehusa(s, "No se pudieron grabar los pesos (" + TextoExcepcion(e) + ")\nLos pesos grabados quedaron como estaban.");
     }
     return false;
 }
@@ -47,12 +54,12 @@ void Almacena(Sesion& s, const LecturaPonderacion& l, const std::vector<float>& 
     double suma = 0;
     for (size_t c = 0; c < trabajo.size(); ++c) suma += static_cast<double>(trabajo[c]) * (factor.empty() ? 1.0 : factor[c]);
     if (!trabajo.empty() && suma == 0) {
-        s.UI->Mensaje("La suma de los factores de población es 0: no se graban pesos");
+        Rehusa(s, "La suma de los factores de población es 0: no se graban pesos");
         return;
     }
     // With a positive population a negative sum would make every weight negative.
     if (suma < 0) {
-        s.UI->Mensaje("La suma de los factores de población es negativa: no se graban pesos");
+        Rehusa(s, "La suma de los factores de población es negativa: no se graban pesos");
         return;
     }
     const double escala = static_cast<double>(l.Poblacion) / suma;
@@ -60,7 +67,7 @@ void Almacena(Sesion& s, const LecturaPonderacion& l, const std::vector<float>& 
     for (size_t c = 0; c < trabajo.size(); ++c) {
         pesos[c] = static_cast<float>(escala * trabajo[c]);
         if (!std::isfinite(pesos[c])) {
-            s.UI->Mensaje("Los pesos calculados no son números válidos: no se graban pesos");
+            Rehusa(s, "Los pesos calculados no son números válidos: no se graban pesos");
             return;
         }
     }
@@ -98,13 +105,13 @@ void CorrePonderacion(Sesion& s) {
             s.UI->PanelEstado(4, FormatoNumero(diferencia, "0.000"));
         });
     switch (r.Fin) {
-    case FinRastrillo::Detenido: s.UI->Mensaje(kProcesoDetenido); return;
+    case FinRastrillo::Detenido: Rehusa(s, kProcesoDetenido); return;
     case FinRastrillo::SinPeso:
-        s.UI->Mensaje(l.ComandoGrupo[static_cast<size_t>(r.Grupo)] + "\nPeso total 0 o negativo en el grupo " +
+        Rehusa(s, l.ComandoGrupo[static_cast<size_t>(r.Grupo)] + "\nPeso total 0 o negativo en el grupo " +
                       TextoEntero(r.Celda));
         return;
     // Weights that miss their targets would pass for good ones in every table.
-    case FinRastrillo::Limite: s.UI->Mensaje("Proceso detenido sin converger: no se graban pesos"); return;
+    case FinRastrillo::Limite: Rehusa(s, "Proceso detenido sin converger: no se graban pesos"); return;
     case FinRastrillo::Convergio: break;
     }
     Almacena(s, l, trabajo);
@@ -114,11 +121,14 @@ void CorrePonderacion(Sesion& s) {
 
 void Ponderar(Sesion& s) {
     MarcaProcesoEnCurso marca(s);
+    s.MensajeError.clear();
+    // Stored weights end with the run's own texts; a refusal or a stop with its reason.
+    PanelesDeCorrida fin(*s.UI, s.MensajeError, "Preparado", true);
     try {
         CorrePonderacion(s);
     } catch (const std::exception& e) {
         // A record that cannot be read, or memory for the working tables: nothing was stored.
-        s.UI->Mensaje("Error en la ponderación: " + TextoExcepcion(e) + "\n" + kProcesoDetenido);
+        Rehusa(s, "Error en la ponderación: " + TextoExcepcion(e) + "\n" + kProcesoDetenido);
     }
     s.Ventana.DetenerPonderacion = -1;
 }

@@ -20,7 +20,9 @@ namespace orva {
 
 namespace {
 
+// Shown, and kept as the run's outcome.
 bool Falla(Sesion& s, const std::string& mensaje) {
+    s.MensajeError = mensaje;
     s.UI->Mensaje(mensaje);
     return false;
 }

@@ -10,6 +10,7 @@
 #include "dataeditor/texto_casos.h"
 #include "mainwindow/geometria.h"
 #include "platform/numeros.h"
+#include "platform/qt_controles.h"
 #include "platform/qt_texto.h"
 #include "platform/rutas.h"
 #include "sesion/sesion.h"
@@ -54,6 +55,10 @@ frmExportarTexto::frmExportarTexto(Sesion& sesion, QWidget* editor)
     Aceptar_->setGeometry(Px(5500), Px(1700), Px(1000), Px(350));
     Cancelar_->setGeometry(Px(6600), Px(1700), Px(1000), Px(350));
     setFixedSize(Px(8000), Px(3000) - Px(400));
+    // Room for the longer of the two texts that Label1 and Parcial take.
+    Label1_->setText(u"Exportar cuestionarios en posiciones"_s);
+    Parcial_->setText(u"Total < PARCIAL"_s);
+    AjustaAnchosATextos(this);
     move(Px(2000), Px(2000));
     connect(Parcial_, &QPushButton::clicked, this, [this] { Parcial_Click(); });
     connect(Explorar_, &QPushButton::clicked, this, [this] { Explorar_Click(); });

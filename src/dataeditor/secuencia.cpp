@@ -5,6 +5,7 @@
 #include "dataeditor/pantalla.h"
 #include "dataeditor/secuencia_interna.h"
 #include "platform/numeros.h"
+#include "platform/paneles.h"
 #include "platform/texto.h"
 #include "project/estructura.h"
 #include "project/registros.h"
@@ -120,8 +121,7 @@ void GeneraSecuencia(Sesion& s, int16_t& tipo) {
     // The editor always stands on a column: a sequence of separators alone is refused too.
     if (s.MensajeError.empty() && PrimeraColumnaSecuencia(s) == 0) s.MensajeError = "No hay columnas en la secuencia";
     if (s.MensajeError.empty() && IndexaSecuencia(s)) d.TipoSecuenciaMarcado = tipo;
-    s.UI->PanelEstado(3, "Preparado...");
-    s.UI->PanelEstado(4, "");
+    PanelResultado(*s.UI, s.MensajeError, "Preparado...");
 }
 
 void EjecutaSecuenciador(Sesion& s) {

@@ -6,6 +6,7 @@
 #include "cleaning/frente_proceso.h"
 #include "platform/archivos.h"
 #include "platform/numeros.h"
+#include "platform/paneles.h"
 #include "platform/rutas.h"
 #include "platform/texto.h"
 #include "project/etiquetas.h"
@@ -64,6 +65,10 @@ bool RechazaExportacion(Sesion& s, const std::string& mensaje) {
 }
 
 void ProtegeExportacion(Sesion& s, const std::function<void()>& exporta) {
+    s.MensajeError.clear();
+    // A refused or failed export ends with its reason in the panels, not with the
+    // step it stopped at; a finished one keeps the text it ended with.
+    PanelesDeCorrida paneles(*s.UI, s.MensajeError, "Preparado", true);
     try {
         exporta();
     } catch (const std::exception& e) {

@@ -11,6 +11,7 @@
 #include "cleaning/frente_proceso.h"
 #include "imports/lineas.h"
 #include "platform/numeros.h"
+#include "platform/paneles.h"
 #include "platform/rutas.h"
 #include "platform/texto.h"
 #include "project/cambio_proyecto.h"
@@ -299,8 +300,7 @@ void ImportarTextoConSintaxis(Sesion& s) {
         s.MensajeError = "Error en la importación\r\n" + TextoExcepcion(e) + "\r\nLos casos del proyecto no cambiaron";
         s.UI->Mensaje(s.MensajeError);
     }
-    s.UI->PanelEstado(3, "Preparado");
-    s.UI->PanelEstado(4, "");
+    PanelResultado(*s.UI, s.MensajeError);
 }
 
 void Importar(Sesion& s) {

@@ -9,6 +9,7 @@
 
 #include "imports/lineas.h"
 #include "platform/numeros.h"
+#include "platform/paneles.h"
 #include "platform/rutas.h"
 #include "platform/texto.h"
 #include "platform/archivos.h"
@@ -211,6 +212,8 @@ void Carga(Sesion& s, const std::string& arc, int16_t modo, long lineas) {
 void ImportarTextoDirecto(Sesion& s, std::string& Arc, int16_t Modo, int16_t Cues1, int16_t Cues2, int16_t Tar1,
                           int16_t Tar2) {
     if (Arc.empty() && !EligeArchivo(s, Arc)) return;
+    s.MensajeError.clear();
+    PanelesDeCorrida paneles(*s.UI, s.MensajeError);
     s.UI->PanelEstado(3, "Importando datos...");
     s.UI->PanelEstado(4, "0");
     try {
@@ -234,8 +237,6 @@ void ImportarTextoDirecto(Sesion& s, std::string& Arc, int16_t Modo, int16_t Cue
     }
     MarcaDatosModificados(s);
     if (s.Hooks.ReiniciaCasos) s.Hooks.ReiniciaCasos(s);
-    s.UI->PanelEstado(3, "Preparado");
-    s.UI->PanelEstado(4, "");
 }
 
 } // namespace orva

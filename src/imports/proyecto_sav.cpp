@@ -12,6 +12,7 @@
 #include "imports/proyecto_sav.h"
 #include "platform/estadistica.h"
 #include "platform/numeros.h"
+#include "platform/paneles.h"
 #include "platform/rutas.h"
 #include "platform/texto.h"
 #include "project/registros.h"
@@ -54,6 +55,8 @@ void ImportaProyectoSav(Sesion& s, const fs::path& sav, bool multiples) {
     // The whole file is read, laid out and checked, and the records written
     // aside, before the open project is left: a damaged or refused file leaves
     // it as it was.
+    s.MensajeError.clear();
+    PanelesDeCorrida fin(*s.UI, s.MensajeError);
     s.UI->PanelEstado(3, "Lee información de SPSS...");
     DiccionarioSav dic;
     if (std::string r = LeeSav(sav, dic); !r.empty()) return Falla(s, r);

@@ -42,6 +42,42 @@ void AgrupaTitulos(Hoja& hoja, int ColumnasHoja) {
     }
 }
 
+// The lines a cell's text takes once wrapped in a column of the given width (in
+// characters of the sheet's font): each of its lines broken at spaces, a word
+// wider than the column broken where it reaches the edge. One character counts a
+// whole character unit, so the estimate errs towards more lines.
+int LineasAjustadas(const std::string& texto, double ancho) {
+    const size_t cabe = static_cast<size_t>(std::max(1.0, ancho - 1));
+    int lineas = 0;
+    for (const std::string& linea : Divide(texto, "\n")) {
+        ++lineas;
+        size_t largo = 0;   // of the line being filled
+        for (const std::string& palabra : Divide(linea, " ")) {
+            if (largo > 0 && largo + 1 + palabra.size() <= cabe) {
+                largo += 1 + palabra.size();
+                continue;
+            }
+            if (largo > 0) ++lineas;
+            // A word that starts a line: the lines it fills whole, and what is left of it.
+            const size_t llenas = palabra.empty() ? 0 : (palabra.size() - 1) / cabe;
+            lineas += static_cast<int>(llenas);
+            largo = palabra.size() - llenas * cabe;
+        }
+    }
+    return lineas;
+}
+
+// Whether every text of the row fits in the given number of lines of its column.
+bool CabeEnLineas(const Hoja& hoja, int f, int ColumnasHoja, int lineas) {
+    for (int c = 2; c <= ColumnasHoja; ++c) {
+        const std::string texto = hoja.Texto(f, c);
+        if (texto.empty()) continue;
+        const double ancho = hoja.AnchoColumna(c);
+        if (LineasAjustadas(texto, ancho >= 0 ? ancho : 8.43) > lineas) return false;
+    }
+    return true;
+}
+
 template <class F>
 void Recorre(Sesion& s, const std::vector<CeldaMarcada>& celdas, F f) {
     int ultimo = -1;
@@ -150,12 +186,15 @@ void FormateaHoja(Sesion& s, HojaSalida& h) {
     }
 
     // Finishing: wrapped text, and the height of every row not set above from
-    // its lines (the dots of column A give one, two or three), as the
-    // spreadsheet fits them; the dots are written white.
+    // its lines (the dots of column A give one, two or three); the dots are
+    // written white. A row whose texts wrap to more lines than that keeps no
+    // height, so the spreadsheet program fits it to them instead of cutting them.
     hoja.Formatea(Rango::Todo(), [](Estilo& e) { e.ajustaTexto = true; });
     for (int f = 1; f <= h.FilaHoja; ++f)
-        if (!altoFijo[static_cast<size_t>(f)] && static_cast<size_t>(f) < m.LineasFila.size())
-            hoja.AltoFila(f, f, m.LineasFila[static_cast<size_t>(f)] * kAltoLinea);
+        if (!altoFijo[static_cast<size_t>(f)] && static_cast<size_t>(f) < m.LineasFila.size()) {
+            const int lineas = m.LineasFila[static_cast<size_t>(f)];
+            if (CabeEnLineas(hoja, f, N, lineas)) hoja.AltoFila(f, f, lineas * kAltoLinea);
+        }
     if (hoja.AltoFila(1) < 55) hoja.AltoFila(1, 1, 55);
     hoja.Formatea({1, 1, h.FilaHoja, 1}, [](Estilo& e) { e.colorLetra = kBlanco; });
 }

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "platform/numeros.h"
+#include "platform/paneles.h"
 #include "platform/texto.h"
 #include "syntax/clausulas.h"
 #include "syntax/preprocesador_pasos.h"
@@ -199,7 +200,6 @@ bool Genera(Sesion& s, const std::string& texto, long inicio, long largo,
 
     comandos = FormaFinal(c);
     if (!UbicaMarcas(s, comandos, primeraMarca, ultimaMarca)) return false;
-    Estado(s, "Preparado", "");
     return true;
 }
 
@@ -209,6 +209,8 @@ void GeneraComandos(Sesion& s, const std::string& texto, long inicio, long largo
                     std::vector<std::string>& comandos, int16_t& primeraMarca, int16_t& ultimaMarca,
                     bool conservaParametrosP) {
     s.MensajeError.clear();
+    // Declared first, so it writes the outcome once the error has its keys hidden.
+    PanelesDeCorrida fin(*s.UI, s.MensajeError);
     comandos.assign(1, "");
     primeraMarca = 0;
     ultimaMarca = 0;

@@ -262,7 +262,11 @@ TEST_F(Ponderacion, EscDetieneSinGrabarAlLeerYAlIterar) {
     guion.escEnCesion = cesiones - 1;
     Corre(otra);
     EXPECT_EQ(guion.UltimoMensaje(), kProcesoDetenido);
-    EXPECT_EQ(guion.estados.end()[-2].rfind("3:Iteración", 0), 0u);
+    // The last iteration was shown; the panels then end with the stop.
+    ASSERT_GE(guion.estados.size(), 4u);
+    EXPECT_EQ(guion.estados.end()[-4].rfind("3:Iteración", 0), 0u);
+    EXPECT_EQ(guion.estados.end()[-2], std::string("3:") + kProcesoDetenido);
+    EXPECT_EQ(guion.estados.back(), "4:");
     EXPECT_EQ(Datos(), ponderados);
 }
 

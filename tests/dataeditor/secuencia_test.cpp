@@ -89,7 +89,8 @@ TEST_F(Secuencias, Rechazos) {
         EXPECT_EQ(s.MensajeError, c.mensaje);
         // A failed build leaves the check mark where it was.
         EXPECT_EQ(s.Datos.TipoSecuenciaMarcado, SecuenciaNatural);
-        EXPECT_EQ(ui.paneles[3], "Preparado...");
+        // The status bar tells the refusal, not "Preparado...".
+        EXPECT_EQ(ui.paneles[3], c.mensaje);
         EXPECT_EQ(ui.paneles[4], "");
     }
 }

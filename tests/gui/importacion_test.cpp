@@ -163,6 +163,9 @@ private slots:
         v.w.Accion("MnuProyectoSPSS")->trigger();
         QCOMPARE(v.ui.UltimoMensaje(),
                  "No se pudo leer el archivo SPSS " + TextoDeRuta(malo) + ": no es un archivo SPSS o está dañado");
+        // The status bar says so too, not the step the import had reached.
+        QCOMPARE(v.ui.paneles[3], v.ui.UltimoMensaje());
+        QCOMPARE(v.ui.paneles[4], std::string());
         QCOMPARE(v.s.Proyecto.CodigoProyecto, std::string("ENCUE"));
         QCOMPARE(v.s.Proyecto.NumCasos, 3.0f);
     }

@@ -87,6 +87,8 @@ private slots:
         v.w.Accion("MnuSintaxisEjecutar")->trigger();
         QVERIFY(marcado);
         QCOMPARE(v.ui.UltimoMensaje(), std::string(kProcesoDetenido));
+        QCOMPARE(v.ui.paneles[3], std::string(kProcesoDetenido));
+        QCOMPARE(v.ui.paneles[4], std::string());
         QCOMPARE(v.Datos(), antes);
         QCOMPARE(v.s.Ventana.ProcesoActual, int16_t(ProcesoPonderacion));
         QCOMPARE(caja->toPlainText(), u"Y (SEXO=1)(SEXO=2),E 1 3"_s);
@@ -114,6 +116,9 @@ private slots:
         QTest::keyClick(&v.w, Qt::Key_F1);
         QCOMPARE(v.ui.mensajes.size(), size_t(1));
         QCOMPARE(v.ui.UltimoMensaje(), std::string("Proceso detenido sin converger: no se graban pesos"));
+        // The panels end with the outcome, not with the last iteration.
+        QCOMPARE(v.ui.paneles[3], std::string("Proceso detenido sin converger: no se graban pesos"));
+        QCOMPARE(v.ui.paneles[4], std::string());
         QCOMPARE(v.Datos(), antes);
         QVERIFY(!v.s.Ventana.ProcesoEnCurso);
     }

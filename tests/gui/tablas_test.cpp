@@ -86,6 +86,20 @@ private slots:
         QCOMPARE(v.Fila(fg3, 2, 2).mid(0, 3), (QStringList{u"TOTAL"_s, u"Si"_s, u"No"_s}));
     }
 
+    // A line the axes refuse ends with the reason in the status bar, not with the
+    // step the count had reached.
+    void unaLineaRehusadaDejaSuMotivoEnLaBarra() {
+        Ventana v;
+        QVERIFY(v.cargada);
+        auto* texto = qobject_cast<QPlainTextEdit*>(v.w.TextBox(1));
+        texto->setFocus();
+        texto->setPlainText(u"T,XN 1,YN 999\n"_s);
+        v.w.Accion("MnuSintaxisEjecutar")->trigger();
+        QVERIFY(!v.s.MensajeError.empty());
+        QCOMPARE(v.ui.paneles[3], v.s.MensajeError);
+        QCOMPARE(v.ui.paneles[4], std::string());
+    }
+
     void ctrlXEnLaCajaCargaElEjeX() {
         Ventana v;
         QVERIFY(v.cargada);

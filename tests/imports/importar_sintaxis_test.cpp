@@ -155,7 +155,7 @@ TEST_F(ImportarSintaxis, MapasYClavesRehusados) {
         Corre(Archivo(f) + c.sentencia);
         ASSERT_EQ(ui.mensajes.size(), 1u) << c.sentencia;
         EXPECT_EQ(ui.UltimoMensaje(), c.mensaje);
-        EXPECT_EQ(ui.paneles[3], "Preparado");
+        EXPECT_EQ(ui.paneles[3], c.mensaje);
     }
     EXPECT_EQ(Datos(), antes);
     EXPECT_EQ(irADatos, 0);

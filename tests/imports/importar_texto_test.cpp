@@ -96,7 +96,8 @@ TEST_F(ImportarTexto, UnaLineaDeMasNoEscribeNada) {
     EXPECT_EQ(s.MensajeError, ui.UltimoMensaje());
     EXPECT_EQ(Datos(), antes);
     EXPECT_EQ(s.Proyecto.NumCasos, 3);
-    EXPECT_EQ(ui.paneles[3], "Importando datos...");
+    EXPECT_EQ(ui.paneles[3], s.MensajeError);
+    EXPECT_EQ(ui.paneles[4], "");
 }
 
 TEST_F(ImportarTexto, TarjetasArmadasPorCuestionario) {

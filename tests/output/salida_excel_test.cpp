@@ -122,6 +122,25 @@ TEST_F(Excel, UnaComillaDeUnaEtiquetaSeVeUnaVez) {
     EXPECT_EQ(En(v, "1!D2"), "str:\"\"Hombre");
 }
 
+TEST_F(Excel, UnaEtiquetaLargaNoSeCortaALasLineasDeLaFila) {
+    // The row of Joven has three lines (its dots); a label that wraps to more in
+    // column B keeps no height, so the spreadsheet program fits the row to it.
+    std::string& etiquetas = s.Proyecto.Estructura.EtiquetasCodigos[2];
+    ASSERT_NE(etiquetas.find("Joven"), std::string::npos) << etiquetas;
+    const std::string larga =
+        "Joven que vive en una ciudad de mas de cien mil habitantes y que trabaja fuera de su casa";
+    etiquetas = Reemplaza(etiquetas, "Joven", larga);
+    Tabla("T,XN 1,YN 2");
+    const ResultadoSalida r = MnuTablaExcel_Click(s);
+    ASSERT_TRUE(r.completa) << ui.UltimoMensaje();
+    const Volcado v = VuelcaLibro(r.archivo);
+    EXPECT_EQ(En(v, "1!B5"), "str:" + larga);
+    EXPECT_EQ(En(v, "1.alto5"), "<nada>");
+    // The rows that fit keep the height of their lines.
+    EXPECT_EQ(En(v, "1.alto6"), "38.25");
+    EXPECT_EQ(En(v, "1.alto1"), "55.0");
+}
+
 TEST_F(Excel, PapelYOrientacionDeLasOpcionesGenerales) {
     struct Caso {
         std::string opciones, papel, orientacion;

@@ -72,7 +72,9 @@ TEST_F(BloquesYVariables, VariablesQueFallan) {
     Comandos({"T, X &z"});
     ASSERT_EQ(ui.mensajes.size(), 1u);
     EXPECT_EQ(ui.UltimoMensaje(), "Variable &Z no resuelta");
-    EXPECT_EQ(ui.paneles[3], "Resuelve constantes...");
+    // The panels end with the refusal, not with the step it came at.
+    EXPECT_EQ(ui.paneles[3], "Variable &Z no resuelta");
+    EXPECT_EQ(ui.paneles[4], "");
 }
 
 TEST_F(BloquesYVariables, BloquesConNombre) {

@@ -6,6 +6,7 @@
 
 #include "platform/archivos.h"
 #include "platform/numeros.h"
+#include "platform/paneles.h"
 #include "project/marca_edicion.h"
 #include "project/registros.h"
 #include "sesion/sesion.h"
@@ -157,7 +158,10 @@ void EjecutaProgramaEdicion(Sesion& s) {
         s.Proyecto.EdicionDesactualizada = -1;
         completa = false;
     }
-    if (!completa) return;
+    if (!completa) {
+        PanelResultado(*s.UI, s.MensajeError);
+        return;
+    }
     s.UI->PanelEstado(3, "Preparado");
     s.UI->PanelEstado(4, "0");
 }

@@ -1,0 +1,45 @@
+// The status-bar panels at the end of a run.
+#pragma once
+
+#include <string>
+#include <utility>
+
+#include "platform/interaccion.h"
+
+namespace orva {
+
+// The activity and progress panels at the end of a run: its refusal or error
+// (`mensajeError`) or, when there is none, `exito`; the progress emptied.
+inline void PanelResultado(Interaccion& ui, const std::string& mensajeError, const std::string& exito = "Preparado") {
+    ui.PanelEstado(3, mensajeError.empty() ? exito : mensajeError);
+    ui.PanelEstado(4, "");
+}
+
+// For a run that writes its steps in the panels and may leave at any of them:
+// however it leaves, the panels end with its outcome (PanelResultado), never with
+// the step it was on. `soloFalla`: the run ends a success with texts of its own,
+// and only a refusal or failure is written.
+class PanelesDeCorrida {
+public:
+    PanelesDeCorrida(Interaccion& ui, const std::string& mensajeError, std::string exito = "Preparado",
+                     bool soloFalla = false)
+        : ui_(ui), error_(mensajeError), exito_(std::move(exito)), soloFalla_(soloFalla) {}
+    ~PanelesDeCorrida() {
+        if (soloFalla_ && error_.empty()) return;
+        try {
+            PanelResultado(ui_, error_, exito_);
+        } catch (...) {
+            // A panel that cannot be written is no reason to stop unwinding.
+        }
+    }
+    PanelesDeCorrida(const PanelesDeCorrida&) = delete;
+    PanelesDeCorrida& operator=(const PanelesDeCorrida&) = delete;
+
+private:
+    Interaccion& ui_;
+    const std::string& error_;
+    std::string exito_;
+    bool soloFalla_;
+};
+
+} // namespace orva
