@@ -153,7 +153,13 @@ int main(int argc, char** argv) {
 
     const fs::path inicio = fs::current_path();
     archivoFallo = (inicio / ("fallo-" + fs::path(argv[0]).filename().string())).string();
-    std::string plantilla = (fs::temp_directory_path() / "orva-fuzz-XXXXXX").string();
+    // Every input writes and opens a few small files: in memory (Linux's shared-memory
+    // file system) an input costs a fraction of what it costs on a disk, where the
+    // truncates, syncs and directory scans of each input dominate the run.
+    std::error_code ecBase;
+    fs::path base = fs::temp_directory_path(ecBase);
+    if (fs::is_directory("/dev/shm", ecBase) && ::access("/dev/shm", W_OK | X_OK) == 0) base = "/dev/shm";
+    std::string plantilla = (base / "orva-fuzz-XXXXXX").string();
     if (!::mkdtemp(plantilla.data())) {
         std::perror("mkdtemp");
         return 2;

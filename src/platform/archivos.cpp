@@ -309,6 +309,8 @@ ArchivoBinario& ArchivoBinario::operator=(ArchivoBinario&& o) noexcept {
         fd_ = o.fd_;
         ruta_ = std::move(o.ruta_);
         ventana_ = std::move(o.ventana_);
+        ventanaCapacidad_ = o.ventanaCapacidad_;
+        o.ventanaCapacidad_ = 0;
         ventanaInicio_ = o.ventanaInicio_;
         ventanaLargo_ = o.ventanaLargo_;
         acumula_ = o.acumula_;
@@ -356,7 +358,7 @@ void ArchivoBinario::Cierra() {
 size_t ArchivoBinario::Lee(uint64_t offset, char* destino, size_t largo) {
     if (fd_ < 0 || largo == 0) return 0;
     if (offset >= ventanaInicio_ && offset + largo <= ventanaInicio_ + ventanaLargo_) {
-        std::memcpy(destino, ventana_.data() + (offset - ventanaInicio_), largo);
+        std::memcpy(destino, ventana_.get() + (offset - ventanaInicio_), largo);
         return largo;
     }
     Vuelca();
@@ -376,7 +378,7 @@ size_t ArchivoBinario::Lee(uint64_t offset, char* destino, size_t largo) {
     }
     CargaVentana(offset);
     size_t disponible = ventanaLargo_ > 0 ? std::min(largo, ventanaLargo_) : 0;
-    std::memcpy(destino, ventana_.data(), disponible);
+    std::memcpy(destino, ventana_.get(), disponible);
     return disponible;
 }
 
@@ -389,15 +391,26 @@ const char* ArchivoBinario::Ventana(uint64_t offset, size_t largo) {
         CargaVentana(offset);
         if (largo > ventanaLargo_) return nullptr;
     }
-    return ventana_.data() + (offset - ventanaInicio_);
+    return ventana_.get() + (offset - ventanaInicio_);
 }
 
 void ArchivoBinario::CargaVentana(uint64_t offset) {
-    if (ventana_.size() < kVentana) ventana_.resize(kVentana);
+    // The window holds what the file has from `offset` on, up to its full size;
+    // a file that grows later loads a larger window when read there.
+    struct stat st;
+    uint64_t resto = kVentana;
+    if (::fstat(fd_, &st) == 0)
+        resto = static_cast<uint64_t>(st.st_size) > offset ? static_cast<uint64_t>(st.st_size) - offset : 0;
+    const size_t quiere = static_cast<size_t>(std::min<uint64_t>(kVentana, (std::max<uint64_t>(resto, 1) + 4095) / 4096 * 4096));
+    if (ventanaCapacidad_ < quiere) {
+        ventanaLargo_ = 0;
+        ventana_.reset(new char[quiere]);
+        ventanaCapacidad_ = quiere;
+    }
     ventanaInicio_ = offset;
     ventanaLargo_ = 0;
-    while (ventanaLargo_ < kVentana) {
-        ssize_t n = ::pread(fd_, ventana_.data() + ventanaLargo_, kVentana - ventanaLargo_,
+    while (ventanaLargo_ < ventanaCapacidad_) {
+        ssize_t n = ::pread(fd_, ventana_.get() + ventanaLargo_, ventanaCapacidad_ - ventanaLargo_,
                             static_cast<off_t>(offset + ventanaLargo_));
         if (n < 0) {
             if (errno == EINTR) continue;
@@ -429,7 +442,7 @@ void ArchivoBinario::Escribe(uint64_t offset, const char* datos, size_t largo) {
     // Keep the read window true to the file.
     uint64_t a = std::max<uint64_t>(offset, ventanaInicio_);
     uint64_t b = std::min<uint64_t>(offset + largo, ventanaInicio_ + ventanaLargo_);
-    if (a < b) std::memcpy(ventana_.data() + (a - ventanaInicio_), datos + (a - offset), b - a);
+    if (a < b) std::memcpy(ventana_.get() + (a - ventanaInicio_), datos + (a - offset), b - a);
     // A write that extends the file right after the window is not in it; the window
     // only ever holds bytes that were in the file, so a short window stays valid.
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <exception>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -145,7 +146,10 @@ private:
 
     int fd_ = -1;
     fs::path ruta_;
-    std::vector<char> ventana_;
+    // Not zero-filled, and no larger than the file asks for: a header of a few
+    // hundred bytes does not cost a whole window each time it is opened.
+    std::unique_ptr<char[]> ventana_;
+    size_t ventanaCapacidad_ = 0;
     uint64_t ventanaInicio_ = 0;
     size_t ventanaLargo_ = 0;
     bool acumula_ = false;

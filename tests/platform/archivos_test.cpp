@@ -57,6 +57,28 @@ TEST(Archivos, LecturaVeLaEscrituraAnterior) {
     EXPECT_EQ(std::string(b, 4), "aabb");
 }
 
+TEST(Archivos, VentanaDeUnArchivoPequenoCreceConElArchivo) {
+    CarpetaPrueba c;
+    ArchivoBinario f;
+    ASSERT_EQ(f.Abre(c.Ruta() / "d.bin"), "");
+    f.Escribe(0, "0123456789", 10);
+    const char* v = f.Ventana(2, 3);   // a window the size of a small file
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(std::string(v, 3), "234");
+    EXPECT_EQ(f.Ventana(8, 5), nullptr);  // past the end
+    std::string mucho(3 << 20, 'x');
+    for (size_t i = 0; i < mucho.size(); ++i) mucho[i] = static_cast<char>('a' + i % 26);
+    f.Escribe(10, mucho.data(), mucho.size());
+    // The whole window again once the file holds it.
+    const size_t todo = ArchivoBinario::CapacidadVentana();
+    v = f.Ventana(10 + 1000, todo);
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(std::string(v, todo), mucho.substr(1000, todo));
+    char b[6] = {};
+    EXPECT_EQ(f.Lee(10 + mucho.size() - 3, b, 6), 3u);
+    EXPECT_EQ(std::string(b, 3), mucho.substr(mucho.size() - 3));
+}
+
 TEST(Archivos, EscriturasAcumuladas) {
     CarpetaPrueba c;
     fs::path r = c.Ruta() / "d.bin";
