@@ -171,8 +171,10 @@ bool SinFilas(const Cruce& k) {
 
 // Whether every case weighs exactly 1.
 bool PesosUnitarios(const Cruce& k) {
-    for (size_t c = 1; c <= k.casos; ++c)
-        if ((c < k.pesos.size() ? k.pesos[c] : 1.0f) != 1.0f) return false;
+    // Cases past the end of the weights weigh 1 (no weights at all: every case).
+    const size_t hasta = std::min(k.casos + 1, k.pesos.size());
+    for (size_t c = 1; c < hasta; ++c)
+        if (k.pesos[c] != 1.0f) return false;
     return true;
 }
 

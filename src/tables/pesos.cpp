@@ -28,8 +28,9 @@ bool CargaPesos(Sesion& s) {
     std::vector<float>& pesos = s.Tablas.Universo.Pesos;
     s.Tablas.ColumnaPonderacion = -1;
     if (p.empty() || Recorta(p) == "0") {
+        // No weights kept: the count weighs a case past the end of Pesos as 1.
         s.Tablas.ColumnaPonderacion = 0;
-        pesos.assign(static_cast<size_t>(casos) + 1, 1.0f);
+        pesos.clear();
         return true;
     }
     std::vector<double> lista;
