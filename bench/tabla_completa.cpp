@@ -1,12 +1,13 @@
 // The whole table as the user gets it: the project opened, a 10 by 20 table
 // line run from the Tablas box (F1), counted, and its text built, unweighted and
-// weighted by a column. The project is generated once into a folder of its own
-// (bench/tabla_contra_pspp.sh reads the same data file with PSPP):
+// weighted by the record weight. The project is generated once into a folder of
+// its own (bench/tabla_contra_pspp.sh reads the same data file with PSPP):
 //   ORVA_BENCH_CASOS      cases (default 1,000,000)
 //   ORVA_BENCH_COLUMNAS   columns per record (default 300; at least 10)
 //   ORVA_BENCH_CARPETA    the project's folder (default under the temporary folder)
 // Record layout (columns): 1 a code 1..9 or 0 (10 categories), 2-3 a number
-// 01..20 (20 categories), 4-7 a weight 0.50..1.49 written "d.dd", then digits.
+// 01..20 (20 categories), 4-7 a weight 0.50..1.49 written "d.dd", then digits;
+// the record's own weight (its first four bytes) is that same weight.
 // BM_BucleSimple is the limit: a plain loop that reads the same file and
 // counts the same table. Each run reports its peak memory in bytes per case.
 #include <benchmark/benchmark.h>
@@ -106,6 +107,9 @@ struct Datos {
             r[8] = '.';
             r[9] = static_cast<char>('0' + w / 10 % 10);
             r[10] = static_cast<char>('0' + w % 10);
+            // The same weight as the record's own 4-byte weight.
+            const float peso = static_cast<float>(w) / 100.0f;
+            std::memcpy(r.data(), &peso, 4);
             bloque += r;
             if (static_cast<size_t>(c + 1) % porBloque == 0 || c + 1 == casos) {
                 f.Escribe(escritos, bloque.data(), bloque.size());
@@ -146,7 +150,7 @@ void BM_TablaCompleta(benchmark::State& estado) {
         }
         s.Ventana.ProcesoActual = 1;
         CajaSintaxis& caja = s.Ventana.Cajas[1];
-        caja.Text = ponderada ? "T,XN 1,YN 2,PONDERA 4\r\n" : "T,XN 1,YN 2\r\n";
+        caja.Text = ponderada ? "T,XN 1,YN 2,PONDERA @W\r\n" : "T,XN 1,YN 2\r\n";
         caja.SelStart = 0;
         caja.SelLength = 0;
         Text1_DblClick(s);
@@ -181,7 +185,8 @@ void BM_BucleSimple(benchmark::State& estado) {
             for (const char* r = buffer.data(); r + largo <= buffer.data() + n; r += largo) {
                 const int x = r[4] == '0' ? 10 : r[4] - '0';
                 const int y = (r[5] - '0') * 10 + (r[6] - '0');
-                const double w = ponderada ? (r[7] - '0') + (r[9] - '0') * 0.1 + (r[10] - '0') * 0.01 : 1.0;
+                float w = 1.0f;
+                if (ponderada) std::memcpy(&w, r, 4);
                 celdas[x][y] += w;
             }
         }

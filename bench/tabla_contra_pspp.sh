@@ -1,89 +1,129 @@
 #!/usr/bin/env bash
-# The whole 10 by 20 table against PSPP CROSSTABS on the same data file: for
-# each size it generates the project once (bench_tabla_completa does), runs
-# PSPP (DATA LIST FIXED over the project's data file) and our whole-table
-# benchmark (open the project, run the table line, build the table text),
-# unweighted and weighted, each several times, and prints the best and median
-# times, the ratio PSPP / ours, the plain loop over the same file (the limit)
-# and the peak memory per case of each program.
+# The whole 10 by 20 table against PSPP CROSSTABS on the same data file, whole
+# process against whole process: for each size it generates the project once
+# (bench_tabla_completa does), then runs pairs of PSPP (DATA LIST FIXED over the
+# project's data file, only the columns the table needs) and our program
+# (proceso_tabla_orva: open the project, run the table line, count, write the
+# table text with the counts, AVH 1), the order alternating from one pair to the next, and the plain
+# loop over the same file (proceso_bucle_plano, the limit), unweighted and
+# weighted by the record weight (PONDERA @W against PSPP's WEIGHT BY of the same
+# four bytes). It checks that the three programs count the same table and prints
+# the medians, PSPP / ours, ours / loop, the peak memory per case and the load.
 #
-#   bench/tabla_contra_pspp.sh [build folder] [runs]
+#   bench/tabla_contra_pspp.sh [build folder] [pairs]
 # Sizes: ORVA_TAMANOS="casos:columnas ..." (default "1000000:300 4000000:300 1000000:3000").
 # The data stay in ${ORVA_BENCH_DATOS:-$HOME/.cache/orva-bench} for the next run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD=${1:-build}
-VECES=${2:-3}
-BENCH="$BUILD/bench/bench_tabla_completa"
+VECES=${2:-5}
+GENERA="$BUILD/bench/bench_tabla_completa"
+ORVA="$BUILD/bench/proceso_tabla_orva"
+BUCLE="$BUILD/bench/proceso_bucle_plano"
 DATOS=${ORVA_BENCH_DATOS:-$HOME/.cache/orva-bench}
 TAMANOS=${ORVA_TAMANOS:-"1000000:300 4000000:300 1000000:3000"}
 PY=/usr/bin/python3
-[ -x "$BENCH" ] || { echo "Falta $BENCH: compile antes (cmake --build $BUILD)"; exit 1; }
+for p in "$GENERA" "$ORVA" "$BUCLE"; do
+  [ -x "$p" ] || { echo "Falta $p: compile antes con -DORVA_BUILD_BENCH=ON (cmake --build $BUILD)"; exit 1; }
+done
 command -v pspp >/dev/null || { echo "Falta pspp (scripts/dependencias.sh lo instala)"; exit 1; }
 TRABAJO=$(mktemp -d)
 trap 'rm -rf "$TRABAJO"' EXIT
 
-# Seconds and peak kilobytes of one command, appended to a file.
+# Seconds and peak kilobytes of one whole process, appended to a file.
 mide() {
   local salida=$1; shift
   /usr/bin/time -f "%e %M" -o "$TRABAJO/t" "$@" >"$TRABAJO/salida" 2>&1 || { cat "$TRABAJO/salida"; exit 1; }
   cat "$TRABAJO/t" >>"$salida"
 }
 
-# best, median of the first column; max of the second
+# The 10 by 20 counts of each program's output, to 2 decimals, must be the same.
+compara() {
+  "$PY" - "$TRABAJO/pspp.csv" "$TRABAJO/orva.txt" "$TRABAJO/bucle.txt" <<'EOF'
+import csv, sys
+def numero(t):
+    t = t.strip().replace(",", "")
+    return float(t) if t not in ("", "-") else 0.0
+# PSPP: the rows "y,<y>,Count,<x=0>,<x=1>..<x=9>,<total>" (the first column of a row may be blank).
+pspp = {}
+filas = list(csv.reader(open(sys.argv[1], encoding="utf-8")))
+i = next(k for k, f in enumerate(filas) if f and f[0].startswith("Table: y × x"))
+xs = [int(v) for v in filas[i + 2][3:-1]]
+for f in filas[i + 3:]:
+    if not f or f[0].startswith("Total") or f[0].startswith("Table"): break
+    y = int(f[1])
+    for x, v in zip(xs, f[3:-1]): pspp[(10 if x == 0 else x, y)] = round(numero(v), 2)
+bucle = {}
+for y, linea in enumerate(open(sys.argv[3]), 1):
+    for x, v in enumerate(linea.split("\t"), 1): bucle[(x, y)] = round(float(v), 2)
+# Ours (AVH 1: the counts, whole numbers): the rows of the 20 categories, after
+# the label the base column, then the 10 columns.
+orva = {}
+for linea in open(sys.argv[2], encoding="cp1252"):
+    c = linea.rstrip("\n").split("\t")
+    if len(c) > 12 and c[1].startswith("Grupo "):
+        y = int(c[1].split()[1])
+        for x, v in enumerate(c[3:13], 1): orva[(x, y)] = numero(v)
+# The loop and PSPP print two decimals; ours rounds to whole numbers.
+malos = [k for k in bucle if abs(bucle[k] - pspp.get(k, -1)) > 0.006 or abs(bucle[k] - orva.get(k, -1)) > 0.506]
+if malos or len(orva) != 200 or len(pspp) != 200:
+    k = malos[0] if malos else None
+    print(f"DISTINTOS: {len(malos)} celdas, {len(orva)} de ORVA, {len(pspp)} de PSPP; p.ej. {k}: "
+          f"bucle {bucle.get(k)} PSPP {pspp.get(k)} ORVA {orva.get(k)}")
+    sys.exit(1)
+EOF
+}
+
+# median of the first column; max of the second
 resume() {
   "$PY" - "$1" <<'EOF'
 import statistics, sys
 filas = [l.split() for l in open(sys.argv[1]) if l.strip()]
-t = sorted(float(f[0]) for f in filas)
-print(f"{t[0]:.3f} {statistics.median(t):.3f} {max(int(f[1]) for f in filas) if len(filas[0]) > 1 else 0}")
+print(f"{statistics.median(float(f[0]) for f in filas):.3f} {max(int(f[1]) for f in filas)}")
 EOF
 }
 
-# The time per table of the benchmark's CSV report, in seconds.
-segundos() {
-  "$PY" - "$1" <<'EOF'
-import csv, sys
-f = [r for r in csv.reader(open(sys.argv[1])) if r and r[0].startswith("BM_")][-1]
-print(float(f[2]) * {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}[f[4]])
-EOF
-}
-
-printf "%-16s %-10s %14s %14s %8s %14s %12s %12s\n" "casos x cols" "tabla" "ORVA mejor/med" "PSPP mejor/med" \
-  "PSPP/ORVA" "bucle mejor" "ORVA B/caso" "PSPP B/caso"
+echo "Carga antes: $(uptime)"
+printf "%-16s %-10s %10s %10s %10s %10s %10s %12s %12s\n" "casos x cols" "tabla" "ORVA med" "PSPP med" "bucle med" \
+  "PSPP/ORVA" "ORVA/bucle" "ORVA B/caso" "PSPP B/caso"
 for t in $TAMANOS; do
   casos=${t%%:*}; columnas=${t##*:}; largo=$((columnas + 4))
   export ORVA_BENCH_CASOS=$casos ORVA_BENCH_COLUMNAS=$columnas
-  export ORVA_BENCH_CARPETA="$DATOS/tabla-$casos-$columnas"
+  carpeta="$DATOS/tabla-$casos-$columnas"
+  export ORVA_BENCH_CARPETA="$carpeta"
   # Generates the data when missing (outside any timing).
-  "$BENCH" --benchmark_filter='BM_BucleSimple/0/' >/dev/null 2>&1
+  "$GENERA" --benchmark_filter='BM_BucleSimple/0/' >/dev/null 2>&1
   for ponderada in 0 1; do
-    peso=""; [ "$ponderada" = 1 ] && peso="WEIGHT BY w."
+    if [ "$ponderada" = 1 ]; then
+      # The record weight: its first four bytes, a little-endian 4-byte real.
+      campos="w 1-4 (RB) x 5-5 y 6-7"; peso="WEIGHT BY w."; linea="T,XN 1,YN 2,PONDERA @W,AVH 1"
+    else
+      campos="x 5-5 y 6-7"; peso=""; linea="T,XN 1,YN 2,AVH 1"
+    fi
     cat >"$TRABAJO/tabla.sps" <<EOF
-FILE HANDLE datos /NAME='$ORVA_BENCH_CARPETA/BENCHD.QDX' /MODE=IMAGE /LRECL=$largo.
-DATA LIST FILE=datos FIXED /x 5-5 y 6-7 w 8-11.
+SET RRB=ISL.
+FILE HANDLE datos /NAME='$carpeta/BENCHD.QDX' /MODE=IMAGE /LRECL=$largo.
+DATA LIST FILE=datos FIXED /$campos.
 $peso
 CROSSTABS /TABLES=y BY x.
 EOF
     : >"$TRABAJO/pspp"; : >"$TRABAJO/orva"; : >"$TRABAJO/bucle"
-    for _ in $(seq "$VECES"); do
-      mide "$TRABAJO/pspp" pspp -O format=csv -o "$TRABAJO/tabla.csv" "$TRABAJO/tabla.sps"
-      # One run of the benchmark: its own time per table (three tables) and the peak of the process.
-      /usr/bin/time -f "%M" -o "$TRABAJO/rss" "$BENCH" --benchmark_filter="BM_TablaCompleta/$ponderada/" \
-        --benchmark_format=csv >"$TRABAJO/csv" 2>/dev/null
-      echo "$(segundos "$TRABAJO/csv") $(cat "$TRABAJO/rss")" >>"$TRABAJO/orva"
-      "$BENCH" --benchmark_filter="BM_BucleSimple/$ponderada/" --benchmark_format=csv >"$TRABAJO/csv" 2>/dev/null
-      segundos "$TRABAJO/csv" >>"$TRABAJO/bucle"
+    for vez in $(seq "$VECES"); do
+      corre_pspp() { mide "$TRABAJO/pspp" pspp -O format=csv -o "$TRABAJO/pspp.csv" "$TRABAJO/tabla.sps"; }
+      corre_orva() { mide "$TRABAJO/orva" "$ORVA" "$carpeta" BENCH "$linea" "$TRABAJO/orva.txt"; }
+      if [ $((vez % 2)) = 1 ]; then corre_pspp; corre_orva; else corre_orva; corre_pspp; fi
+      mide "$TRABAJO/bucle" "$BUCLE" "$carpeta/BENCHD.QDX" "$largo" "$ponderada" "$TRABAJO/bucle.txt"
     done
-    read -r om omed orss < <(resume "$TRABAJO/orva")
-    read -r pm pmed prss < <(resume "$TRABAJO/pspp")
-    read -r bm _ _ < <(resume "$TRABAJO/bucle")
+    compara
+    read -r omed orss < <(resume "$TRABAJO/orva")
+    read -r pmed prss < <(resume "$TRABAJO/pspp")
+    read -r bmed _ < <(resume "$TRABAJO/bucle")
     "$PY" -c "
 import sys
-casos,om,omed,pm,pmed,bm,orss,prss=sys.argv[1:9]
-casos=int(casos)
-print(f\"{sys.argv[9]:<16} {sys.argv[10]:<10} {float(om):6.3f}/{float(omed):6.3f} {float(pm):6.3f}/{float(pmed):6.3f} {float(pmed)/float(omed):8.1f} {float(bm):14.3f} {int(orss)*1024/casos:12.1f} {int(prss)*1024/casos:12.1f}\")
-" "$casos" "$om" "$omed" "$pm" "$pmed" "$bm" "$orss" "$prss" "$casos x $columnas" \
+casos, omed, pmed, bmed, orss, prss = int(sys.argv[1]), *map(float, sys.argv[2:7])
+print(f'{sys.argv[7]:<16} {sys.argv[8]:<10} {omed:10.3f} {pmed:10.3f} {bmed:10.3f} {pmed/omed:10.1f} {omed/bmed:10.2f} {orss*1024/casos:12.1f} {prss*1024/casos:12.1f}')
+" "$casos" "$omed" "$pmed" "$bmed" "$orss" "$prss" "$casos x $columnas" \
       "$([ "$ponderada" = 1 ] && echo ponderada || echo simple)"
   done
 done
+echo "Carga después: $(uptime)"

@@ -51,6 +51,15 @@ void Bytes32(uint32_t v, char* b) {
     for (int i = 0; i < 4; ++i) b[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
 }
 
+// The little-endian word of four bytes: one load where the machine is little-endian.
+uint32_t Entero32(const char* b) {
+    uint32_t v;
+    std::memcpy(&v, b, 4);
+    if constexpr (std::endian::native == std::endian::big)
+        v = ((v & 0xFFu) << 24) | ((v & 0xFF00u) << 8) | ((v >> 8) & 0xFF00u) | (v >> 24);
+    return v;
+}
+
 
 } // namespace
 
@@ -122,9 +131,7 @@ float LeePeso(Sesion& s, int32_t n) {
     // A walk over the cases has the record in place already.
     if (s.Proyecto.RegistroEnVentana && n == s.Proyecto.CasoActual) std::memcpy(b, s.Proyecto.RegistroEnVentana, 4);
     else s.Proyecto.Datos.Lee(Inicio(n, LongitudRegistro(s)), b, 4);
-    uint32_t v = 0;
-    for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(static_cast<unsigned char>(b[i])) << (8 * i);
-    return std::bit_cast<float>(v);
+    return std::bit_cast<float>(Entero32(b));
 }
 
 void GrabaPeso(Sesion& s, int32_t n, float peso) {

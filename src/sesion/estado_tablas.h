@@ -125,7 +125,8 @@ struct CuadroCalculado {
 
 // The universe of the current table.
 struct UniversoTabla {
-    std::vector<float> Pesos;              // 1..NumCasos
+    // 1..NumCasos; empty when the table names no weight (every case weighs 1).
+    std::vector<float> Pesos;
     // Cases of the last count whose weight was not a finite number (counted as 0).
     int32_t PesosNoValidos = 0;
     ConjuntoCasos MascaraFiltro;           // positions 1..LargoUniverso every active filter lets through
@@ -136,7 +137,8 @@ struct UniversoTabla {
 
     // The axis filter: (case 0..NumCasos, rotation 0..R) 1 where the pair passes
     // every filter line of FiltroEjeCompilado; kept while that text and the
-    // rotation stay the same.
+    // rotation stay the same. Without a filter it holds no data at all (every
+    // pair passes): read it through CasoFiltrado.
     Matriz<int16_t> CasoEnTabla;
     std::string FiltroEjeCompilado;        // "PROBLEMA" after a failed computation
     std::string TituloFiltroEje;           // the filter labels, one line each

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <system_error>
+#include <thread>
 
 #include "sesion/sesion.h"
 
@@ -169,8 +171,10 @@ bool SinFilas(const Cruce& k) {
 
 // Whether every case weighs exactly 1.
 bool PesosUnitarios(const Cruce& k) {
-    for (size_t c = 1; c <= k.casos; ++c)
-        if ((c < k.pesos.size() ? k.pesos[c] : 1.0f) != 1.0f) return false;
+    // Cases past the end of the weights weigh 1 (no weights at all: every case).
+    const size_t hasta = std::min(k.casos + 1, k.pesos.size());
+    for (size_t c = 1; c < hasta; ++c)
+        if (k.pesos[c] != 1.0f) return false;
     return true;
 }
 
@@ -178,18 +182,24 @@ bool PesosUnitarios(const Cruce& k) {
 // past it, crossing only the elements a position holds does less work.
 constexpr size_t kCeldasPorPalabras = 4096;
 
-// The count on the bits, 64 cases at a time: the words of X element i, Y element j
-// and the filter, per rotation, are crossed; the number of positions is counted
-// from the bits and, when weighted, the weights of the positions are added in
-// the order of the cases and, within a case, of its rotations.
+// Cases counted as one range by the count on the bits: the ranges are fixed, so
+// the partial sums and the order they are added in do not depend on the number
+// of threads.
+constexpr size_t kCasosPorRango = size_t{1} << 16;
+
+// The count on the bits of cases desde..hasta into P (zeros on entry), 64 cases
+// at a time: the words of X element i, Y element j and the filter, per rotation,
+// are crossed; the number of positions is counted from the bits and, when
+// weighted, the weights of the positions are added in the order of the cases
+// and, within a case, of its rotations. wx and wy are room for the words.
 template <bool Ponderado>
-void CuentaPalabras(const Cruce& k, Acumuladores& C) {
+void CuentaRangoPalabras(const Cruce& k, Acumuladores& P, size_t desdeRango, size_t hasta, uint64_t* wx,
+                         uint64_t* wy) {
     const size_t R = k.rotaciones, nX = static_cast<size_t>(k.nX), nY = static_cast<size_t>(k.nY);
-    std::vector<uint64_t> wx(R * (nX + 1)), wy(R * (nY + 1));
     // The weights read without a bound test when every case has one.
     const float* pesos = k.pesos.size() > k.casos ? k.pesos.data() : nullptr;
-    for (size_t desde = 1; desde <= k.casos; desde += kTramo) {
-        const size_t cuantos = std::min(kTramo, k.casos - desde + 1);
+    for (size_t desde = desdeRango; desde <= hasta; desde += kTramo) {
+        const size_t cuantos = std::min(kTramo, hasta - desde + 1);
         for (size_t r = 0; r < R; ++r) {
             const size_t p0 = k.Posicion(desde, r + 1);
             const uint64_t f = p0 <= k.largo ? k.filtro.Bits(p0, cuantos) : 0;
@@ -198,11 +208,13 @@ void CuentaPalabras(const Cruce& k, Acumuladores& C) {
             for (size_t j = 1; j <= nY; ++j) wy[r * (nY + 1) + j] = f ? k.Y.Meje[j].Bits(py, cuantos) : 0;
         }
         for (size_t i = 1; i <= nX; ++i) {
-            for (size_t j = 1; j <= nY; ++j) {
-                if (R == 1) {
-                    const uint64_t w = wx[i] & wy[j];
+            if (R == 1) {
+                const uint64_t wi = wx[i];
+                if (!wi) continue;
+                for (size_t j = 1; j <= nY; ++j) {
+                    const uint64_t w = wi & wy[j];
                     if (!w) continue;
-                    double* celda = C.Celda(static_cast<int32_t>(i), static_cast<int32_t>(j));
+                    double* celda = P.Celda(static_cast<int32_t>(i), static_cast<int32_t>(j));
                     // Whole numbers: the count adds up the same in any order.
                     celda[1] += Unos(w);
                     if constexpr (Ponderado) {
@@ -217,12 +229,14 @@ void CuentaPalabras(const Cruce& k, Acumuladores& C) {
                         }
                         celda[2] = suma;
                     }
-                    continue;
                 }
+                continue;
+            }
+            for (size_t j = 1; j <= nY; ++j) {
                 uint64_t alguna = 0;
                 for (size_t r = 0; r < R; ++r) alguna |= wx[r * (nX + 1) + i] & wy[r * (nY + 1) + j];
                 if (!alguna) continue;
-                double* celda = C.Celda(static_cast<int32_t>(i), static_cast<int32_t>(j));
+                double* celda = P.Celda(static_cast<int32_t>(i), static_cast<int32_t>(j));
                 for (uint64_t b = alguna; b; b &= b - 1) {
                     const unsigned q = static_cast<unsigned>(std::countr_zero(b));
                     const size_t c = desde + q;
@@ -232,6 +246,51 @@ void CuentaPalabras(const Cruce& k, Acumuladores& C) {
                         celda[1] += 1;
                         if constexpr (Ponderado) celda[2] += peso;
                     }
+                }
+            }
+        }
+    }
+}
+
+// The count on the bits, range by range: up to `hilos` ranges at a time, each in
+// a thread of its own into a partial table, then the partial tables added to C
+// in the order of the ranges.
+template <bool Ponderado>
+void CuentaPalabras(const Cruce& k, Acumuladores& C, unsigned hilos) {
+    const size_t R = k.rotaciones, nX = static_cast<size_t>(k.nX), nY = static_cast<size_t>(k.nY);
+    const size_t rangos = (k.casos + kCasosPorRango - 1) / kCasosPorRango;
+    const size_t enParalelo = std::clamp<size_t>(hilos, 1, std::max<size_t>(rangos, 1));
+    // Everything a thread needs is made here: a thread never allocates, so it cannot throw.
+    std::vector<Acumuladores> parciales(enParalelo);
+    std::vector<std::vector<uint64_t>> wx(enParalelo, std::vector<uint64_t>(R * (nX + 1))),
+        wy(enParalelo, std::vector<uint64_t>(R * (nY + 1)));
+    for (Acumuladores& P : parciales) P.Redimensiona(k.nX, k.nY);
+    for (size_t primero = 0; primero < rangos; primero += enParalelo) {
+        const size_t n = std::min(enParalelo, rangos - primero);
+        const auto cuenta = [&](size_t t) {
+            Acumuladores& P = parciales[t];
+            std::fill(P.Valores.begin(), P.Valores.end(), 0.0);
+            const size_t desde = (primero + t) * kCasosPorRango + 1;
+            CuentaRangoPalabras<Ponderado>(k, P, desde, std::min(k.casos, desde + kCasosPorRango - 1), wx[t].data(),
+                                           wy[t].data());
+        };
+        std::vector<std::thread> trabajos;
+        size_t t = 1;
+        try {
+            for (; t < n; ++t) trabajos.emplace_back(cuenta, t);
+        } catch (const std::system_error&) {
+            // Without another thread the rest is counted here.
+        }
+        for (size_t u = t; u < n; ++u) cuenta(u);
+        cuenta(0);
+        for (std::thread& h : trabajos) h.join();
+        for (size_t u = 0; u < n; ++u) {
+            for (int32_t i = 1; i <= k.nX; ++i) {
+                for (int32_t j = 1; j <= k.nY; ++j) {
+                    const double* p = parciales[u].Celda(i, j);
+                    double* celda = C.Celda(i, j);
+                    celda[1] += p[1];
+                    if constexpr (Ponderado) celda[2] += p[2];
                 }
             }
         }
@@ -299,7 +358,7 @@ void CuentaPosiciones(const Cruce& k, Acumuladores& C) {
 
 } // namespace
 
-void CuentaTabla(Sesion& s) {
+void CuentaTabla(Sesion& s, unsigned hilos) {
     if (!s.MensajeError.empty()) return;
     DatosEje& X = s.Constructor.EjeX;
     DatosEje& Y = s.Constructor.EjeY;
@@ -324,14 +383,15 @@ void CuentaTabla(Sesion& s) {
     C.Redimensiona(nX, nY);
 
     const size_t rotaciones = casos ? static_cast<size_t>(std::nearbyint(static_cast<double>(largo) / casos)) : 0;
+    if (hilos == 0) hilos = std::max(1u, std::thread::hardware_concurrency());
     const Cruce k{X, Y, nX, nY, a, b, largo, casos, rotaciones, u.MascaraFiltro, u.Pesos,
                   FilasNumericas(X, nX), FilasNumericas(Y, nY), EsFilaDePeso(X), EsFilaDePeso(Y)};
     if (!SinFilas(k) || static_cast<size_t>(nX) * static_cast<size_t>(nY) > kCeldasPorPalabras) {
         CuentaPosiciones(k, C);
     } else if (PesosUnitarios(k)) {
-        CuentaPalabras<false>(k, C);
+        CuentaPalabras<false>(k, C, hilos);
     } else {
-        CuentaPalabras<true>(k, C);
+        CuentaPalabras<true>(k, C, hilos);
     }
 
     // The pass leaves the last case current, and the reading in rotation 1.

@@ -15,7 +15,10 @@ struct Sesion;
 void ProcesaTabla(Sesion& s);
 
 // The count itself, with the weights already in Pesos (steps after loading them).
-void CuentaTabla(Sesion& s);
+// A table of plain categories is counted over fixed ranges of cases on up to
+// `hilos` threads (0: as many as the machine has cores); the result is the same
+// whatever their number.
+void CuentaTabla(Sesion& s, unsigned hilos = 0);
 
 // The status text of the last count about its weights: how many cases weighed
 // nothing because their weight was not a number; "" when none.

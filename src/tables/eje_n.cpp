@@ -9,7 +9,9 @@
 #include "platform/numeros.h"
 #include "platform/texto.h"
 #include "project/codificacion.h"
+#include "project/estructura.h"
 #include "project/etiquetas.h"
+#include "project/registros.h"
 #include "syntax/clausulas.h"
 #include "syntax/condiciones.h"
 #include "syntax/listas.h"
@@ -129,9 +131,46 @@ void FilasNumericas(EjeCategorico& c) {
     }
 }
 
+// Whether the values of the axis need nothing but its one column's code: then
+// CodigoDeCampo is made ready for the walk.
+void PreparaCampoDirecto(EjeCategorico& c) {
+    const Sesion& s = c.s;
+    if (c.Columnas.size() != 2 || c.HayNiv || c.HayE || c.HayVol || c.ModoEt != 0 || c.Acumulador > 0 ||
+        c.Recodifica.size() > 1)
+        return;
+    const int16_t columna = c.Columnas[1];
+    const int32_t ancho = LongitudCampo(s, columna);
+    if (columna < 1 || columna > NumColumnasEntero(s) || ancho < 1 || ancho > 2) return;
+    // The whole field inside the record: never shortened at its end.
+    if (static_cast<int32_t>(columna) + 3 + ancho > LongitudRegistro(s)) return;
+    const auto& automaticas = s.Tablas.ColumnasAutomaticas;
+    if (s.Tablas.AnchoAutomatico > 0 && static_cast<size_t>(columna) < automaticas.size() &&
+        automaticas[static_cast<size_t>(columna)] == -1)
+        return;
+    c.InicioCampo = static_cast<size_t>(columna) + 3;
+    c.AnchoCampo = ancho;
+    c.CodigoDeCampo.assign(size_t{1} << (8 * ancho), -1);
+}
+
+// The code of Mapa a value enters, 0 for none.
+int32_t CodigoDeValor(const EjeCategorico& c, double v) {
+    const auto tope = static_cast<double>(c.Mapa.size()) - 1;
+    return v >= 1 && v <= tope ? static_cast<int32_t>(RedondeaPar(v)) : 0;
+}
+
 // One universe position that passed the base: every column's value into its block.
 void CuentaPosicion(EjeCategorico& c, int64_t p) {
     Sesion& s = c.s;
+    // Other rotations read other columns: those go the general way.
+    if (!c.CodigoDeCampo.empty() && s.Tablas.RotacionActual == 1) {
+        const std::string_view campo = RegistroEnCurso(s).substr(c.InicioCampo, static_cast<size_t>(c.AnchoCampo));
+        const auto* b = reinterpret_cast<const unsigned char*>(campo.data());
+        int32_t& codigo = c.CodigoDeCampo[c.AnchoCampo == 1 ? b[0] : size_t{b[0]} << 8 | b[1]];
+        if (codigo < 0) codigo = CodigoDeValor(c, DecodificaCampo(s, campo, c.AnchoCampo));
+        if (codigo > 0)
+            for (int32_t e : c.Mapa[static_cast<size_t>(codigo)]) Marca(c.eje, e, p);
+        return;
+    }
     if (c.HayNiv) std::fill(c.Ocurrencias.begin(), c.Ocurrencias.end(), 1.0);
     const auto tope = static_cast<double>(c.Mapa.size()) - 1;
     const auto topeRecodifica = static_cast<double>(c.Recodifica.size()) - 1;
@@ -211,6 +250,7 @@ bool Genera(EjeCategorico& c, std::string& xl) {
     s.UI->PanelEstado(3, "Calculando eje...");
     CompilaFiltros(s, eje.Feje[1]);
     if (!s.MensajeError.empty()) return false;
+    PreparaCampoDirecto(c);
     // The walk may wait for the table's pass: it keeps its own copy of the generation.
     RecorreUniverso(s, eje, [copia = std::make_shared<EjeCategorico>(c)](int64_t p) {
         CuentaPosicion(*copia, p);

@@ -44,6 +44,14 @@ struct EjeCategorico {
     std::vector<std::vector<int32_t>> Mapa;
     int32_t Bloque = 0;                    // elements per block
 
+    // A plain axis of one column one or two characters wide reads its field
+    // straight from the record and decodes each field text once: CodigoDeCampo
+    // by the field's bytes is the code of Mapa it enters (0 none, -1 not decoded
+    // yet). Empty when the axis reads its values the general way.
+    std::vector<int32_t> CodigoDeCampo;
+    size_t InicioCampo = 0;                // 0-based byte of the field in the record
+    int32_t AnchoCampo = 0;
+
     EjeCategorico(Sesion& sesion, DatosEje& e) : s(sesion), eje(e) {}
     int32_t Tope() const { return static_cast<int32_t>(Etiquetas.size()) - 1; }
     bool ConEtiqueta(double codigo) const;

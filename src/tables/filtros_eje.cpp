@@ -48,6 +48,9 @@ bool CalculaFiltroEje(Sesion& s, const std::string& peje, bool rotacionCambiada)
     const std::string f = Recorta(BuscaClausula(peje, "F"));
     const auto casos = static_cast<int32_t>(s.Proyecto.NumCasos);
     const int32_t rotaciones = NumRotaciones(s);
+    // No filter holds for every rotation and every number of cases.
+    const bool sinFiltro = u.CasoEnTabla.Datos.empty() && u.FiltroEjeCompilado.empty();
+    if (f.empty() && sinFiltro) return true;
     // A table made for another number of cases (a fresh session) is never reused.
     const bool ajusta = u.CasoEnTabla.Alto == casos && u.CasoEnTabla.Ancho == rotaciones;
     if (f == u.FiltroEjeCompilado && !rotacionCambiada && ajusta) return true;
@@ -57,6 +60,10 @@ bool CalculaFiltroEje(Sesion& s, const std::string& peje, bool rotacionCambiada)
     if (HayPasadaPendiente(s)) {
         EjecutaPasada(s);
         s.MensajeError.clear();
+    }
+    if (f.empty()) {
+        QuitaFiltroEje(u);
+        return true;
     }
     u.FiltroEjeCompilado = f;
     std::string condiciones;
@@ -85,6 +92,13 @@ bool CalculaFiltroEje(Sesion& s, const std::string& peje, bool rotacionCambiada)
     // The evaluation of the last case may have failed too: such a table must not be kept.
     if (!s.MensajeError.empty()) return FiltroFallido(s);
     return true;
+}
+
+void QuitaFiltroEje(UniversoTabla& u) {
+    u.FiltroEjeCompilado.clear();
+    u.TituloFiltroEje.clear();
+    u.CasoEnTabla = Matriz<int16_t>{};
+    u.CasoEnTabla.Datos.clear();
 }
 
 } // namespace orva

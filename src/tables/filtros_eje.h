@@ -16,9 +16,15 @@ namespace orva {
 // MensajeError and returns false.
 bool CalculaFiltroEje(Sesion& s, const std::string& peje, bool rotacionCambiada);
 
-// Whether the pair (case, rotation) passes the axis filter.
+// Whether the pair (case, rotation) passes the axis filter. An axis without a
+// filter keeps no table at all (every pair passes), so opening a project or
+// counting an unfiltered table costs nothing per case.
 inline bool CasoFiltrado(const Sesion& s, int32_t caso, int32_t rotacion) {
-    return s.Tablas.Universo.CasoEnTabla(caso, rotacion) == 1;
+    const Matriz<int16_t>& tabla = s.Tablas.Universo.CasoEnTabla;
+    return tabla.Datos.empty() || tabla(caso, rotacion) == 1;
 }
+
+// Leaves the axis without a filter: no table, no title, nothing compiled.
+void QuitaFiltroEje(UniversoTabla& u);
 
 } // namespace orva

@@ -28,8 +28,9 @@ bool CargaPesos(Sesion& s) {
     std::vector<float>& pesos = s.Tablas.Universo.Pesos;
     s.Tablas.ColumnaPonderacion = -1;
     if (p.empty() || Recorta(p) == "0") {
+        // No weights kept: the count weighs a case past the end of Pesos as 1.
         s.Tablas.ColumnaPonderacion = 0;
-        pesos.assign(static_cast<size_t>(casos) + 1, 1.0f);
+        pesos.clear();
         return true;
     }
     std::vector<double> lista;
@@ -45,7 +46,8 @@ bool CargaPesos(Sesion& s) {
     pesos.assign(static_cast<size_t>(casos) + 1, 1.0f);
     // Read in the same walk as the axes that wait for the table's pass.
     RecorreCasos(s, [&s, v](int32_t c) {
-        const double w = ValorColumna(s, v);
+        // The record weight is read straight from the record in place.
+        const double w = v == VariablePeso ? LeePeso(s, c) : ValorColumna(s, v);
         float& peso = s.Tablas.Universo.Pesos[static_cast<size_t>(c)];
         // A case without a weight weighs nothing; so does one whose weight is
         // not a number (a damaged weight would turn every total into NaN).

@@ -4,6 +4,7 @@
 
 #include "tables/conteo.h"
 #include "tables/eje.h"
+#include "tables/filtros_eje.h"
 #include "tables/muestra_tabla.h"
 #include "tables/navegacion.h"
 
@@ -28,19 +29,14 @@ void ReiniciaCasos(Sesion& s) {
     t.IndiceRotado.assign(static_cast<size_t>(std::max(0, variables)) + 1, 0);
     t.TablaRotaciones.assign(2, std::vector<int16_t>(2, 0));
     t.EtiquetasRotacion.assign(2, "");
-    t.Universo.FiltroEjeCompilado.clear();
-    t.Universo.TituloFiltroEje.clear();
-
-    // Every case is in the table in the one rotation there is.
+    // Every case is in the table in the one rotation there is: no axis filter,
+    // and (until a table names one) no weights, every case weighing 1.
+    QuitaFiltroEje(t.Universo);
     const auto rotaciones = static_cast<int32_t>(t.TablaRotaciones.size()) - 1;
-    t.Universo.CasoEnTabla.Redimensiona(casos, rotaciones);
-    for (int32_t c = 1; c <= casos; ++c)
-        for (int32_t r = 1; r <= rotaciones; ++r) t.Universo.CasoEnTabla(c, r) = 1;
     s.Proyecto.CasoActual = casos + 1;
     t.RotacionActual = static_cast<int16_t>(rotaciones + 1);
 
-    t.Universo.Pesos.assign(static_cast<size_t>(casos) + 1, 1.0f);
-    t.Universo.Pesos[0] = 0;
+    t.Universo.Pesos.clear();
     t.ColumnaPonderacion = 0;
     t.Filtros = PilaFiltros{};
     s.Sintaxis.FiltroTexto.clear();

@@ -193,3 +193,45 @@ TEST_F(Conteo, SinCasosYConError) {
     CuentaTabla(s);
     EXPECT_EQ(s.Tablas.Cuadro.Casilleros.nX, 2);
 }
+
+// A table of plain categories over several ranges of cases is counted in
+// parallel: every thread count gives the same cells, weighted sums included (the
+// float additions add up in one order whatever the threads), with one rotation
+// and with two, and the counts are those of a plain loop over the cases.
+TEST_F(Conteo, ElConteoEnParaleloNoDependeDeLosHilos) {
+    constexpr size_t casos = 3 * 65536 + 1000;
+    uint32_t azar = 7;
+    auto siguiente = [&azar] { return (azar = azar * 1664525u + 1013904223u) >> 8; };
+    for (size_t rotaciones : {1, 2}) {
+        const size_t largo = casos * rotaciones;
+        std::vector<std::string> x(4, std::string(largo, '0')), y(3, std::string(largo, '0'));
+        x[0].assign(largo, '1');
+        y[0].assign(largo, '1');
+        std::vector<float> pesos(casos + 1, 0.0f);
+        for (size_t c = 1; c <= casos; ++c) pesos[c] = static_cast<float>(siguiente() % 1000) / 7.0f;
+        // Each position in one X category (or none) and one Y category.
+        for (size_t p = 0; p < largo; ++p) {
+            if (const uint32_t k = siguiente() % 4; k < 3) x[1 + k][p] = '1';
+            y[1 + siguiente() % 2][p] = '1';
+        }
+        std::vector<Acumuladores> resultados;
+        for (unsigned hilos : {1u, 2u, 3u, 8u}) {
+            s.Proyecto.NumCasos = static_cast<float>(casos);
+            s.Tablas.Universo.Pesos = pesos;
+            Eje(s.Constructor.EjeX, x);
+            Eje(s.Constructor.EjeY, y);
+            CuentaTabla(s, hilos);
+            ASSERT_EQ(s.MensajeError, "");
+            resultados.push_back(s.Tablas.Cuadro.Casilleros);
+        }
+        for (size_t r = 1; r < resultados.size(); ++r)
+            EXPECT_EQ(resultados[r].Valores, resultados[0].Valores) << rotaciones << " rotaciones, prueba " << r;
+        for (int i = 1; i <= 4; ++i) {
+            for (int j = 1; j <= 3; ++j) {
+                double n = 0;
+                for (size_t p = 0; p < largo; ++p) n += x[i - 1][p] == '1' && y[j - 1][p] == '1';
+                EXPECT_EQ(resultados[0].Celda(i, j)[1], n) << i << "," << j;
+            }
+        }
+    }
+}

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "categorico_prueba.h"
 #include "project/codificacion.h"
 #include "project/registros.h"
@@ -125,6 +127,40 @@ TEST_F(EjeN, RotacionUnaPosicionPorCasoYRotacion) {
                                                    {"Caro", "", "0001010010000000"},
                                                    {"Barato", "", "0010100000001100"},
                                                    {"Justo", "", "1100000101000001"}}));
+}
+
+// An axis of one plain column one or two characters wide reads its field
+// straight from the record; the second rotation reads the same column the
+// general way, so both blocks of positions hold the same cases whatever the
+// field texts (letters, blanks, points, zeros).
+TEST_F(EjeN, CampoDirectoCuentaComoLaLecturaGeneral) {
+    std::string estructura = prueba::LeeTodo(carpeta.Ruta() / "PRUEBR.QDX");
+    const std::string edad = "-20 Edad\r\nLON 2\r\n";
+    ASSERT_NE(estructura.find(edad), std::string::npos);
+    estructura.replace(estructura.find(edad), edad.size(), edad + "1 Uno\r\n10 Diez\r\n11 Once\r\n99 Noventa\r\n");
+    prueba::EscribeArchivo(carpeta.Ruta() / "PRUEBR.QDX", estructura);
+    CargaEstructura(s);
+    ASSERT_EQ(s.MensajeError, "");
+    const std::pair<std::string, std::string> textos[] = {{"0", "01"}, {"A", " 1"}, {" ", "1 "}, {".", "10"},
+                                                          {"9", ".."}, {"1", "A1"}, {"-", "00"}, {"5", "99"}};
+    for (int32_t c = 1; c <= 8; ++c) {
+        LeeRegistro(s, c);
+        s.Proyecto.RegistroActual.replace(4 + 3, 1, textos[c - 1].first);
+        s.Proyecto.RegistroActual.replace(20 + 3, 2, textos[c - 1].second);
+        GrabaRegistro(s, c);
+    }
+    for (const char* comando : {"XN 4,ROTAR R1 (4) R2 (4)", "XN 20,ROTAR R1 (20) R2 (20)"}) {
+        const DatosEje& e = Eje(comando);
+        ASSERT_EQ(s.MensajeError, "") << comando;
+        size_t marcadas = 0;
+        for (int32_t k = 3; k <= e.Elementos(); ++k) {
+            const std::string m = e.Meje[static_cast<size_t>(k)];
+            ASSERT_EQ(m.size(), 16u) << comando;
+            EXPECT_EQ(m.substr(0, 8), m.substr(8)) << comando << ", elemento " << k;
+            if (k > 3) marcadas += static_cast<size_t>(std::count(m.begin(), m.begin() + 8, '1'));
+        }
+        EXPECT_GE(marcadas, 3u) << comando;
+    }
 }
 
 TEST_F(EjeN, CuentaUnaTablaDeEjesCategoricos) {

@@ -49,6 +49,12 @@ TEST_F(FiltrosEje, ElMismoFiltroNoSeCalculaDosVeces) {
     EXPECT_EQ(rotado.Meje[3], "0000101000");
     // The filter is read on the columns of each rotation: case 4 is aware of B only.
     EXPECT_EQ(Compila("XN 3,F Conocen (3=1),ROTAR (3)(5)").Meje[1], "1010101100");
+    // An axis without a filter walks no case for it and keeps no table, in any rotation.
+    ui.paneles[3].clear();
+    EXPECT_EQ(Compila("XN 3,ROTAR (3)(5)").Meje[1], "1111111111");
+    EXPECT_EQ(Compila("XN 3").Meje[1], "11111");
+    EXPECT_EQ(ui.paneles[3], "");
+    EXPECT_TRUE(s.Tablas.Universo.CasoEnTabla.Datos.empty());
 }
 
 TEST_F(FiltrosEje, UnFiltroQueNoCompilaNoQuedaGuardado) {

@@ -7,6 +7,7 @@
 #include "platform/texto.h"
 #include "proyecto_ejes.h"
 #include "tables/conteo.h"
+#include "tables/filtros_eje.h"
 #include "tables/muestra_tabla.h"
 #include "tables/reinicio.h"
 
@@ -248,6 +249,10 @@ TEST_F(Lineas, ReinicioDejaElEstadoDeLaTablaVacia) {
     s.Ventana.AnchosPredeterminados = 0;
     s.Proyecto.TablasDesactualizadas = 1;
     s.Sintaxis.FiltroTexto = "1=1";
+    // What a weighted, filtered table left behind.
+    s.Tablas.Universo.Pesos.assign(6, 2.0f);
+    s.Tablas.Universo.CasoEnTabla.Redimensiona(5, 1);
+    s.Tablas.Universo.FiltroEjeCompilado = "Mujeres (1=2)";
     CargaEje(s, "XN 1", "X");
     CargaEje(s, "YN 3", "F");
     ReiniciaCasos(s);
@@ -259,11 +264,11 @@ TEST_F(Lineas, ReinicioDejaElEstadoDeLaTablaVacia) {
     EXPECT_EQ(r.Ventana.AnchosPredeterminados, -1);
     EXPECT_EQ(r.Proyecto.TablasDesactualizadas, 0);
     EXPECT_EQ(r.Sintaxis.FiltroTexto, "");
-    ASSERT_EQ(r.Tablas.Universo.Pesos.size(), 6u);
-    EXPECT_EQ(r.Tablas.Universo.Pesos[5], 1.0f);
-    EXPECT_EQ(r.Tablas.Universo.CasoEnTabla.Alto, 5);
-    EXPECT_EQ(r.Tablas.Universo.CasoEnTabla(5, 1), 1);
-    EXPECT_EQ(r.Tablas.Universo.CasoEnTabla(0, 1), 0);
+    // Every case is in the table and weighs 1, with nothing kept per case for it.
+    EXPECT_TRUE(r.Tablas.Universo.Pesos.empty());
+    EXPECT_TRUE(r.Tablas.Universo.CasoEnTabla.Datos.empty());
+    for (int32_t c = 1; c <= 5; ++c) EXPECT_TRUE(CasoFiltrado(r, c, 1));
+    EXPECT_EQ(r.Tablas.Cuadro.Casilleros(1, 1, 1), 5.0f);
     for (const DatosEje* e : {&r.Constructor.EjeX, &r.Constructor.EjeY, &r.Constructor.EjeF, &r.Constructor.EjeE})
         EXPECT_EQ(e->Neje, (std::vector<std::string>{"", "TOTAL"}));
     EXPECT_GT(r.Tablas.Plan.Filas, 0);   // the empty table is shown
@@ -275,8 +280,8 @@ TEST_F(Lineas, ReinicioDejaElEstadoDeLaTablaVacia) {
     // With no cases every array holds element 0 alone.
     s.Proyecto.NumCasos = 0;
     ReiniciaCasos(s);
-    EXPECT_EQ(s.Tablas.Universo.Pesos.size(), 1u);
-    EXPECT_EQ(s.Tablas.Universo.CasoEnTabla.Alto, 0);
+    EXPECT_TRUE(s.Tablas.Universo.Pesos.empty());
+    EXPECT_TRUE(s.Tablas.Universo.CasoEnTabla.Datos.empty());
 }
 
 } // namespace
