@@ -10,23 +10,23 @@ namespace orva {
 bool EjecutaAGR(Sesion& s, int n) {
     ProgramaEdicion& p = s.Sintaxis.Edicion;
     const size_t i = static_cast<size_t>(n);
-    const auto& destino = p.DestinoInstruccion[i];
-    const auto& origen = p.OrigenInstruccion[i];
+    const auto& destino = p.DestinoResuelto[i];
+    const auto& origen = p.OrigenResuelto[i];
     const auto& v = p.ValoresV[i];
-    const size_t d = static_cast<size_t>(destino[0]);
-    const size_t fuentes = static_cast<size_t>(origen[0]);
+    const size_t d = static_cast<size_t>(p.DestinoInstruccion[i][0]);
+    const size_t fuentes = static_cast<size_t>(p.OrigenInstruccion[i][0]);
     const float vacio = static_cast<float>(ValorVacio);
 
     std::vector<float>& lista = p.ListaTrabajo;
     lista.clear();
     for (size_t j = 1; j <= d; ++j) {
-        float x = static_cast<float>(ValorColumna(s, static_cast<int16_t>(destino[j])));
+        float x = static_cast<float>(ValorCampo(s, destino[j]));
         if (x != vacio) lista.push_back(x);
     }
     if (fuentes > 0) {
         const bool conV = v[0] > 0;
         for (size_t k = 1; k <= fuentes; ++k) {
-            float x = static_cast<float>(ValorColumna(s, static_cast<int16_t>(origen[k])));
+            float x = static_cast<float>(ValorCampo(s, origen[k]));
             if (x != vacio && (!conV || EstaEnLista(v, x))) lista.push_back(x);
         }
     } else {
@@ -56,8 +56,8 @@ bool EjecutaAGR(Sesion& s, int n) {
     const int16_t decimales = p.DecimalesInstruccion[i];
     size_t j = 1;
     for (float x : lista)
-        if (x != vacio) GrabaValorColumna(s, destino[j++], x, decimales);
-    for (; j <= d; ++j) GrabaValorColumna(s, destino[j], vacio, decimales);
+        if (x != vacio) GrabaValorCampo(s, destino[j++], x, decimales);
+    for (; j <= d; ++j) GrabaValorCampo(s, destino[j], vacio, decimales);
     return true;
 }
 
