@@ -3,6 +3,7 @@
 // records, never the editor's buffer.
 #include "cleaning/limpieza.h"
 
+#include <charconv>
 #include <cmath>
 #include <exception>
 
@@ -161,7 +162,9 @@ void Corre(Sesion& s, int16_t modo, const std::vector<int32_t>& listar) {
         }
         d.MeProcesoEnCurso = 0;
         // Rebuilt in place: a new text for every case costs more than its rules.
-        d.Label2.assign(" Caso: ").append(TextoEntero(caso)).append(" / ").append(total);
+        char cifras[16];
+        const char* fin = std::to_chars(cifras, cifras + sizeof cifras, caso).ptr;
+        d.Label2.assign(" Caso: ").append(cifras, static_cast<size_t>(fin - cifras)).append(" / ").append(total);
         if ((caso & 255) == 0 || caso == inicio || caso == ultimo) Pinta(s);
         const auto& calculados = s.Sintaxis.Temp.CasoCalculado;
         if (!l.EdoLimpieza.empty() && (static_cast<size_t>(caso) >= calculados.size() || !calculados[static_cast<size_t>(caso)])) {

@@ -49,9 +49,7 @@ class Examen {
 public:
     explicit Examen(CorridaLimpieza& c)
         : c_(c), s_(c.s), r_(c.r), i_(c.regla), p_(c.preparadas[static_cast<size_t>(c.regla)]),
-          pool_(c.r.ListasLimpieza.data()), columnas_(p_.columnas), valores_(c.valores) {
-        valores_.clear();
-    }
+          pool_(c.r.ListasLimpieza.data()), columnas_(p_.columnas), valores_(c.valores) {}
 
     void Corre() {
         if (!LeeColumnas()) return;
@@ -114,7 +112,7 @@ public:
             }
         }
         if (!CodigosValidosMenciones(n)) return;
-        Subcomandos(n);
+        if (p_.subcomandos > 0) Subcomandos(n);
     }
 
 private:
@@ -124,10 +122,13 @@ private:
     bool Falla(const std::string& mensaje, int32_t columna, int32_t campo) { return c_.Reporta(mensaje, columna, campo); }
 
     bool LeeColumnas() {
-        for (const int16_t col : columnas_) {
-            valores_.push_back(static_cast<float>(ValorColumna(s_, col)));
-            if (c_.HayError()) return false;
+        // Reads that leave no message are the rule; the message is looked at once after them.
+        valores_.resize(columnas_.size());
+        for (size_t m = 0; m < columnas_.size(); ++m) {
+            valores_[m] = static_cast<float>(ValorColumna(s_, columnas_[m]));
+            if (!s_.MensajeError.empty()) break;
         }
+        if (c_.HayError()) return false;
         return !valores_.empty();
     }
 
@@ -262,7 +263,6 @@ private:
         if (desde != 0)
             for (int32_t j = desde; j <= hasta; ++j) agrupada = agrupada || pool_[j] == 0.0f;
         if (agrupada) return Agrupada(k, debe, n, destinos, valores);
-        const std::string nombre = NombreDestino(texto);
         for (int32_t m = 0; m < n; ++m) {
             if (!Respondida(m)) continue;
             const float codigo = valores_[m];
@@ -278,10 +278,10 @@ private:
             const int32_t muestra = hallado >= 0 ? hallado : vacio >= 0 ? vacio : static_cast<int32_t>(destinos.size()) - 1;
             const int32_t columna = muestra >= 0 ? destinos[static_cast<size_t>(muestra)] : columnas_[0];
             if (debe && hallado < 0 &&
-                Falla("El código " + NumeroMensaje(codigo) + Sufijo(codigo) + " debe pasar a " + nombre, columna, k))
+                Falla("El código " + NumeroMensaje(codigo) + Sufijo(codigo) + " debe pasar a " + NombreDestino(texto), columna, k))
                 return false;
             if (!debe && hallado >= 0 &&
-                Falla("El código " + NumeroMensaje(codigo) + " no debe pasar a " + nombre, columna, k))
+                Falla("El código " + NumeroMensaje(codigo) + " no debe pasar a " + NombreDestino(texto), columna, k))
                 return false;
         }
         return true;
