@@ -3,6 +3,7 @@
 // records, never the editor's buffer.
 #include "cleaning/limpieza.h"
 
+#include <charconv>
 #include <cmath>
 #include <exception>
 
@@ -47,6 +48,7 @@ std::vector<ReglaPreparada> Prepara(const ReglasLimpieza& r) {
             p.subcomandos = k;
             if (t.size() == 1 && t[0] >= 'A' && t[0] <= 'Z') p.letra[t[0] - 'A'] = k;
         }
+        if (p.clase == 'Y') PreparaReglaColumnas(r, i, p);
     }
     return v;
 }
@@ -76,6 +78,7 @@ void ExaminaCaso(CorridaLimpieza& c, int32_t desde) {
     const ReglasLimpieza& r = c.r;
     const CondicionesCompiladas& cc = s.Limpieza.CondicionesLimpieza;
     c.pila.assign(1, '1');
+    c.ceros = 0;
     c.etiquetas.clear();
     for (int32_t i = 1; i <= r.C; ++i) {
         if (c.HayError()) return;
@@ -84,10 +87,13 @@ void ExaminaCaso(CorridaLimpieza& c, int32_t desde) {
         if (p.clase == 'F') {
             const int16_t cond = r.CondicionRegla[r.I(0, i)];
             if (cond >= 1) {
-                c.pila += EvaluaCondicion(s, cond, cc) ? '1' : '0';
+                const bool cumple = EvaluaCondicion(s, cond, cc);
+                c.pila += cumple ? '1' : '0';
+                c.ceros += !cumple;
                 c.etiquetas.push_back(i);
             } else if (c.pila.size() > 1) {
                 // The whole file's level is never closed.
+                c.ceros -= c.pila.back() == '0';
                 c.pila.pop_back();
                 c.etiquetas.pop_back();
             }
@@ -155,7 +161,10 @@ void Corre(Sesion& s, int16_t modo, const std::vector<int32_t>& listar) {
             break;
         }
         d.MeProcesoEnCurso = 0;
-        d.Label2 = " Caso: " + TextoEntero(caso) + " / " + total;
+        // Rebuilt in place: a new text for every case costs more than its rules.
+        char cifras[16];
+        const char* fin = std::to_chars(cifras, cifras + sizeof cifras, caso).ptr;
+        d.Label2.assign(" Caso: ").append(cifras, static_cast<size_t>(fin - cifras)).append(" / ").append(total);
         if ((caso & 255) == 0 || caso == inicio || caso == ultimo) Pinta(s);
         const auto& calculados = s.Sintaxis.Temp.CasoCalculado;
         if (!l.EdoLimpieza.empty() && (static_cast<size_t>(caso) >= calculados.size() || !calculados[static_cast<size_t>(caso)])) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "cleaning/listas_codigos.h"
 #include "sesion/sesion.h"
 
 namespace orva {
@@ -22,6 +23,12 @@ struct ReglaPreparada {
     std::vector<std::string> tipos;  // their kinds, trimmed (index k)
     int32_t letra[26] = {};          // the last field of each letter subcommand (0 absent)
     int32_t Letra(char l) const { return letra[l - 'A']; }
+    // What a column rule looks at in every case, worked out once: its columns, the
+    // check each subcommand makes (index k) and each field's code list (index k).
+    enum class Control : char { Otro, Unicos, Prohibidos, Suma, Debe, NoDebe };
+    std::vector<int16_t> columnas;
+    std::vector<Control> controles;
+    std::vector<ListaConTabla> listas;
 };
 
 // How the run ended (Sigue: it goes on).
@@ -39,15 +46,19 @@ struct CorridaLimpieza {
     FinCorrida fin = FinCorrida::Sigue;
     InformeErrores* informe = nullptr; // mode 3
     std::vector<ReglaPreparada> preparadas;   // index: rule
-    // The columns of the rule examined and their values (kept to spare allocations).
-    std::vector<int16_t> columnas;
+    // The values of the columns of the rule examined (kept to spare allocations).
     std::vector<float> valores;
     std::vector<int16_t> destinos;        // the targets of a transfer and their values
     std::vector<float> valoresDestino;
     // The valid codes of each mother column, built the first time a rule needs them.
-    std::vector<std::unique_ptr<std::vector<float>>> validos;
+    struct Validos {
+        std::vector<float> codigos;
+        ListaConTabla lista;
+    };
+    std::vector<std::unique_ptr<Validos>> validos;
+    int32_t ceros = 0;                 // the levels of `pila` that are off
 
-    bool HayCero() const { return pila.find('0') != std::string::npos; }
+    bool HayCero() const { return ceros > 0; }
     // The syntax line of the rule examined.
     std::string LineaSintaxis() const;
     // A failed check: message, column shown and the field whose prefix and own
@@ -63,6 +74,9 @@ struct CorridaLimpieza {
 
 // Examines column rule `regla` for the current case (filters already applied).
 void ExaminaReglaColumnas(CorridaLimpieza& c);
+// Works out what column rule i looks at in every case (ReglaPreparada's columns,
+// checks and lists); its kinds must be read already.
+void PreparaReglaColumnas(const ReglasLimpieza& r, int32_t i, ReglaPreparada& p);
 
 // A number of a message: the shortest text of its single-precision value.
 std::string NumeroMensaje(double valor);

@@ -49,10 +49,7 @@ class Examen {
 public:
     explicit Examen(CorridaLimpieza& c)
         : c_(c), s_(c.s), r_(c.r), i_(c.regla), p_(c.preparadas[static_cast<size_t>(c.regla)]),
-          pool_(c.r.ListasLimpieza.data()), columnas_(c.columnas), valores_(c.valores) {
-        columnas_.clear();
-        valores_.clear();
-    }
+          pool_(c.r.ListasLimpieza.data()), columnas_(p_.columnas), valores_(c.valores) {}
 
     void Corre() {
         if (!LeeColumnas()) return;
@@ -115,27 +112,23 @@ public:
             }
         }
         if (!CodigosValidosMenciones(n)) return;
-        Subcomandos(n);
+        if (p_.subcomandos > 0) Subcomandos(n);
     }
 
 private:
     bool Respondida(int32_t m) const { return valores_[static_cast<size_t>(m)] != kVacio; }
     int16_t Cond(int32_t k) const { return r_.CondicionRegla[r_.I(k, i_)]; }
-    bool EnLista(int32_t k, float v) const {
-        const size_t x = r_.I(k, i_);
-        return EstaEnLista(v, pool_, r_.InicioCodigosRegla[x], r_.FinCodigosRegla[x]);
-    }
+    bool EnLista(int32_t k, float v) const { return p_.listas[static_cast<size_t>(k)].Contiene(v); }
     bool Falla(const std::string& mensaje, int32_t columna, int32_t campo) { return c_.Reporta(mensaje, columna, campo); }
 
     bool LeeColumnas() {
-        const size_t x = r_.I(0, i_);
-        const int32_t desde = r_.InicioColumnasRegla[x], hasta = r_.FinColumnasRegla[x];
-        for (int32_t j = desde; j <= hasta; ++j) {
-            const auto col = ColumnaDe(pool_[j]);
-            columnas_.push_back(col);
-            valores_.push_back(static_cast<float>(ValorColumna(s_, col)));
-            if (c_.HayError()) return false;
+        // Reads that leave no message are the rule; the message is looked at once after them.
+        valores_.resize(columnas_.size());
+        for (size_t m = 0; m < columnas_.size(); ++m) {
+            valores_[m] = static_cast<float>(ValorColumna(s_, columnas_[m]));
+            if (!s_.MensajeError.empty()) break;
         }
+        if (c_.HayError()) return false;
         return !valores_.empty();
     }
 
@@ -147,13 +140,18 @@ private:
         auto& cache = c_.validos;
         if (static_cast<size_t>(madre) >= cache.size()) cache.resize(static_cast<size_t>(madre) + 1);
         auto& validos = cache[static_cast<size_t>(madre)];
-        if (!validos) validos = std::make_unique<std::vector<float>>(madre >= 1 ? CodigosValidos(s, madre) : std::vector<float>{0.0f});
-        const std::vector<float>& v = *validos;
+        if (!validos) {
+            validos = std::make_unique<CorridaLimpieza::Validos>();
+            std::vector<float>& v = validos->codigos;
+            v = madre >= 1 ? CodigosValidos(s, madre) : std::vector<float>{0.0f};
+            validos->lista = ListaConTabla(v.data(), v.size() > 1 ? 1 : 0, static_cast<int32_t>(v.size()) - 1);
+        }
+        const ListaConTabla& lista = validos->lista;
         const int32_t kv = p_.Letra('V');
         for (int32_t m = 0; m < n; ++m) {
             if (!Respondida(m)) continue;
             const float x = valores_[static_cast<size_t>(m)];
-            if (EstaEnLista(x, v.data(), v.size() > 1 ? 1 : 0, static_cast<int32_t>(v.size()) - 1)) continue;
+            if (lista.Contiene(x)) continue;
             if (kv && EnLista(kv, x)) continue;
             if (s.Datos.ComodinActivo == 1 && x == static_cast<float>(ValorPuntos)) continue;
             std::string mensaje;
@@ -167,23 +165,26 @@ private:
     }
 
     void Subcomandos(int32_t n) {
+        using Control = ReglaPreparada::Control;
         for (int32_t k = 1; k <= p_.subcomandos; ++k) {
-            const std::string& tipo = p_.tipos[static_cast<size_t>(k)];
             const int16_t cond = Cond(k);
             if (cond != 0 && !EvaluaCondicion(s_, cond, s_.Limpieza.CondicionesLimpieza)) continue;
+            const Control control = p_.controles[static_cast<size_t>(k)];
+            if (control == Control::Otro) continue;
+            const std::string& tipo = p_.tipos[static_cast<size_t>(k)];
             const std::string& texto = r_.TextoRegla[r_.I(k, i_)];
-            if (tipo == "VU" || tipo == "VN") {
-                const bool unicos = tipo == "VU";
+            if (control == Control::Unicos || control == Control::Prohibidos) {
+                const bool unicos = control == Control::Unicos;
                 for (int32_t m = 0; m < n; ++m) {
                     if (!Respondida(m) || EnLista(k, valores_[m]) == unicos) continue;
                     const std::string mensaje = unicos ? NumeroMensaje(valores_[m]) + " : Código no permido\n" + texto
                                                        : NumeroMensaje(valores_[m]) + " : Código no permitido";
                     if (Falla(mensaje, columnas_[m], k)) return;
                 }
-            } else if (tipo == "S" || EsComparacionLimpieza(tipo)) {
+            } else if (control == Control::Suma) {
                 if (!Sumas(k, tipo, texto)) return;
-            } else if (tipo == "T" || tipo == "TN") {
-                if (!Transfiere(k, tipo == "T", texto, n)) return;
+            } else {
+                if (!Transfiere(k, control == Control::Debe, texto, n)) return;
             }
             if (c_.fin != FinCorrida::Sigue) return;
         }
@@ -262,7 +263,6 @@ private:
         if (desde != 0)
             for (int32_t j = desde; j <= hasta; ++j) agrupada = agrupada || pool_[j] == 0.0f;
         if (agrupada) return Agrupada(k, debe, n, destinos, valores);
-        const std::string nombre = NombreDestino(texto);
         for (int32_t m = 0; m < n; ++m) {
             if (!Respondida(m)) continue;
             const float codigo = valores_[m];
@@ -278,10 +278,10 @@ private:
             const int32_t muestra = hallado >= 0 ? hallado : vacio >= 0 ? vacio : static_cast<int32_t>(destinos.size()) - 1;
             const int32_t columna = muestra >= 0 ? destinos[static_cast<size_t>(muestra)] : columnas_[0];
             if (debe && hallado < 0 &&
-                Falla("El código " + NumeroMensaje(codigo) + Sufijo(codigo) + " debe pasar a " + nombre, columna, k))
+                Falla("El código " + NumeroMensaje(codigo) + Sufijo(codigo) + " debe pasar a " + NombreDestino(texto), columna, k))
                 return false;
             if (!debe && hallado >= 0 &&
-                Falla("El código " + NumeroMensaje(codigo) + " no debe pasar a " + nombre, columna, k))
+                Falla("El código " + NumeroMensaje(codigo) + " no debe pasar a " + NombreDestino(texto), columna, k))
                 return false;
         }
         return true;
@@ -356,7 +356,7 @@ private:
     const int32_t i_;
     const ReglaPreparada& p_;
     const float* pool_;
-    std::vector<int16_t>& columnas_;
+    const std::vector<int16_t>& columnas_;
     std::vector<float>& valores_;
 };
 
@@ -365,5 +365,27 @@ private:
 std::string NumeroMensaje(double valor) { return TextoReal(static_cast<float>(valor)); }
 
 void ExaminaReglaColumnas(CorridaLimpieza& c) { Examen(c).Corre(); }
+
+void PreparaReglaColumnas(const ReglasLimpieza& r, int32_t i, ReglaPreparada& p) {
+    using Control = ReglaPreparada::Control;
+    const float* pool = r.ListasLimpieza.data();
+    const size_t x = r.I(0, i);
+    p.columnas.clear();
+    for (int32_t j = r.InicioColumnasRegla[x]; j <= r.FinColumnasRegla[x]; ++j) p.columnas.push_back(ColumnaDe(pool[j]));
+    p.controles.assign(static_cast<size_t>(p.subcomandos) + 1, Control::Otro);
+    p.listas.clear();
+    for (int32_t k = 0; k <= p.subcomandos; ++k) {
+        const size_t xk = r.I(k, i);
+        p.listas.emplace_back(pool, r.InicioCodigosRegla[xk], r.FinCodigosRegla[xk]);
+        if (k == 0) continue;
+        const std::string& tipo = p.tipos[static_cast<size_t>(k)];
+        Control& control = p.controles[static_cast<size_t>(k)];
+        if (tipo == "VU") control = Control::Unicos;
+        else if (tipo == "VN") control = Control::Prohibidos;
+        else if (tipo == "S" || EsComparacionLimpieza(tipo)) control = Control::Suma;
+        else if (tipo == "T") control = Control::Debe;
+        else if (tipo == "TN") control = Control::NoDebe;
+    }
+}
 
 } // namespace orva

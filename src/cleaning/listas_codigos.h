@@ -4,6 +4,7 @@
 // (from, to) pairs where a from of ValorCualquiera stands for any other value.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "project/valores.h"
@@ -26,6 +27,31 @@ inline bool EstaEnLista(float valor, const float* lista, int32_t primero, int32_
     }
     return false;
 }
+
+// A code list asked about every case: the answers for the whole values 0..255
+// are worked out once from the list itself, any other value is looked up in it.
+// The array it reads must outlive it unchanged.
+class ListaConTabla {
+public:
+    ListaConTabla() = default;
+    ListaConTabla(const float* lista, int32_t primero, int32_t ultimo)
+        : lista_(lista), primero_(primero), ultimo_(ultimo) {
+        for (int v = 0; v < kTabla; ++v) tabla_[static_cast<size_t>(v)] = EstaEnLista(static_cast<float>(v), lista, primero, ultimo);
+    }
+    bool Contiene(float valor) const {
+        if (valor >= 0 && valor < static_cast<float>(kTabla)) {
+            const int i = static_cast<int>(valor);
+            if (static_cast<float>(i) == valor) return tabla_[static_cast<size_t>(i)];
+        }
+        return EstaEnLista(valor, lista_, primero_, ultimo_);
+    }
+
+private:
+    static constexpr int kTabla = 256;
+    const float* lista_ = nullptr;
+    int32_t primero_ = 0, ultimo_ = 0;
+    std::array<bool, kTabla> tabla_{};
+};
 
 // The value recoded by the first pair whose from equals it, else by the last
 // "any other" pair, else unchanged.

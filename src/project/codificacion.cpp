@@ -175,7 +175,7 @@ std::string TextoEnteroReal(double valor) {
 
 } // namespace
 
-double ValorColumna(Sesion& s, int16_t columna) {
+double ValorColumnaGeneral(Sesion& s, int16_t columna) {
     switch (columna) {
         case VariableRotacion: return s.Tablas.RotacionActual;
         case VariableCaso: return s.Proyecto.CasoActual;
@@ -209,7 +209,7 @@ double ValorColumna(Sesion& s, int16_t columna) {
     return DecodificaCampo(s, Campo(registro, c, w), w);
 }
 
-void GrabaValorColumna(Sesion& s, float columna, float valor, int16_t decimales) {
+void GrabaValorColumnaGeneral(Sesion& s, float columna, float valor, int16_t decimales) {
     const int columnas = NumColumnasEntero(s);
     auto& temp = s.Sintaxis.Temp;
     const double c = RedondeaPar(columna);
@@ -282,6 +282,34 @@ void GrabaValorColumna(Sesion& s, float columna, float valor, int16_t decimales)
     const size_t inicio = static_cast<size_t>(col) + 3;
     if (inicio < registro.size()) registro.replace(inicio, std::min(ancho, registro.size() - inicio), texto, 0,
                                                    std::min(ancho, registro.size() - inicio));
+}
+
+void GrabaValorColumna(Sesion& s, float columna, float valor, int16_t decimales) {
+    GrabaValorCampo(s, ResuelveCampo(s, columna), valor, decimales);
+}
+
+CampoEdicion ResuelveCampo(const Sesion& s, float columna) {
+    CampoEdicion r;
+    r.columna = columna;
+    // Only a whole column number, read as it stands, has a place of its own.
+    if (!(columna >= 1 && columna <= 32767)) return r;
+    const int c = static_cast<int>(columna);
+    if (static_cast<float>(c) != columna || s.Tablas.RotacionActual != 1 || s.Proyecto.RegistroEnVentana) return r;
+    const int columnas = NumColumnasEntero(s);
+    const auto& temp = s.Sintaxis.Temp;
+    if (c <= columnas) {
+        const size_t inicio = static_cast<size_t>(c) + 3;
+        if (s.Tablas.AnchoAutomatico > 0 || LongitudCampo(s, c) != 1 ||
+            inicio >= static_cast<size_t>(LongitudRegistro(s)))
+            return r;
+        r.lugar = static_cast<uint32_t>(inicio);
+        r.lectura = CampoEdicion::Caracter;
+        if (s.Ventana.ProcesoActual == 4 || s.Ventana.ProcesoActual == 6) r.escritura = CampoEdicion::Caracter;
+    } else if (c <= columnas + temp.NumTemporarias && static_cast<size_t>(c - columnas) < temp.ValoresTemporarias.size()) {
+        r.lugar = static_cast<uint32_t>(c - columnas);
+        r.lectura = r.escritura = CampoEdicion::Temporaria;
+    }
+    return r;
 }
 
 std::string FormateaCodigo(const Sesion& s, float valor, std::string_view formato) {

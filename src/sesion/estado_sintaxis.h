@@ -39,6 +39,17 @@ struct CondicionesCompiladas {
     }
 };
 
+// A column of an edition instruction as one run reaches it, worked out before the
+// cases: a one-character field of the record (its byte), a temporary (its number),
+// or anything else, which the general value routines read and write.
+struct CampoEdicion {
+    enum Clase : uint8_t { General, Caracter, Temporaria };
+    Clase lectura = General;      // how it is read
+    Clase escritura = General;    // how it is written (a field only in the modes that write)
+    uint32_t lugar = 0;           // the byte in the record, or the temporary's number
+    float columna = 0;            // the column as the instruction holds it
+};
+
 // The prepared edition program, kept between runs (cache key TextoPreparado).
 // Instructions are numbered 1..NumInstrucciones; every table has element 0 unused.
 // Each list holds its count at [0] and its elements from [1].
@@ -69,10 +80,13 @@ struct ProgramaEdicion {
     std::vector<int16_t> RepInstruccion;
 
     // Kept by the execution, overwritten by every run.
-    std::vector<bool> PilaFiltroEdicion;   // 0..NumCondicionesContadas
+    std::vector<char> PilaFiltroEdicion;   // 0..NumCondicionesContadas (bytes: read at every instruction)
     int16_t NivelFiltro = 0;
     std::string RegistroLeido;
     std::vector<float> ListaTrabajo;       // AGR's working list, reused from case to case
+    // DestinoInstruccion and OrigenInstruccion resolved for the run (element 0 unused).
+    std::vector<std::vector<CampoEdicion>> DestinoResuelto;
+    std::vector<std::vector<CampoEdicion>> OrigenResuelto;
 };
 
 struct EstadoSintaxis {

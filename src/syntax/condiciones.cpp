@@ -24,6 +24,11 @@ struct Termino {
 // as a 16-bit column number reads it.
 // A value that no 16-bit column can be (not a number, out of range) gives 0, no column.
 int16_t Columna16(float c) {
+    // A whole number, the usual column, is its own nearest (read at every check of every case).
+    if (c >= -32768 && c <= 32767) {
+        const auto n = static_cast<int16_t>(c);
+        if (static_cast<float>(n) == c) return n;
+    }
     const float r = std::nearbyint(c);
     return r >= -32768 && r <= 32767 ? static_cast<int16_t>(r) : int16_t{0};
 }

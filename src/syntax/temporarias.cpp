@@ -46,8 +46,12 @@ void VaciaTemporarias(Sesion& s) {
 
 void DeclaraTemporarias(Sesion& s, const std::vector<std::string>& comandos) {
     s.MensajeError.clear();
-    VaciaTemporarias(s);
     auto& t = s.Sintaxis.Temp;
+    // The value arrays of the last declaration are filled again rather than made
+    // anew: each run of the edition declares its temporaries, and fresh arrays of
+    // a value per case cost the run more than its instructions on a large file.
+    std::vector<std::vector<float>> anteriores = std::move(t.ValoresTemporarias);
+    VaciaTemporarias(s);
     const size_t casos = static_cast<size_t>(std::max(0L, std::lround(s.Proyecto.NumCasos))) + 1;
     // Temporaries are addressed as columns, which are 16-bit numbers.
     const long maximo = std::numeric_limits<int16_t>::max() - NumColumnasEntero(s);
@@ -77,7 +81,13 @@ void DeclaraTemporarias(Sesion& s, const std::vector<std::string>& comandos) {
         for (long k = 0; k < static_cast<long>(cuantas); ++k) {
             ++t.NumTemporarias;
             t.TitulosTemporarias.push_back(k == 0 ? declaracion : "titulo (0)");
-            t.ValoresTemporarias.emplace_back(casos, static_cast<float>(ValorVacio));
+            std::vector<float> valores;
+            if (anteriores.size() > 1) {
+                valores = std::move(anteriores.back());
+                anteriores.pop_back();
+            }
+            valores.assign(casos, static_cast<float>(ValorVacio));
+            t.ValoresTemporarias.push_back(std::move(valores));
         }
     }
     t.NombresTemporarias.push_back("");

@@ -28,6 +28,26 @@ TEST(ListasCodigos, CodigosYRangos) {
     EXPECT_FALSE(EstaEnLista(3, l.data(), 2, 3));
 }
 
+// The list with its table of whole codes answers as the list itself: codes and
+// ranges (whole, with decimals, reaching past the table), blanks and the other
+// special values, decimals, negatives, values past the table, lists cut short.
+TEST(ListasCodigos, LaTablaDeCodigosResponde) {
+    const std::vector<float> l{0, 1, R, 3, 5, 0, R, 2.5f, 250.5f, 300, R, -4, -2, 0.25f,
+                               static_cast<float>(ValorVacio), R, 7, 6};
+    std::vector<float> valores{static_cast<float>(ValorVacio), static_cast<float>(ValorNoNumerico),
+                               static_cast<float>(ValorPuntos), X, R, -0.0f, 0.25f, 0.5f, 2.5f, 250.5f,
+                               255.5f, 256, 299, 300, 1e9f, -1e9f};
+    for (int v = -10; v <= 320; ++v) valores.push_back(static_cast<float>(v));
+    for (int32_t primero : {0, 1, 2, 6, 11}) {
+        for (int32_t ultimo : {0, 1, 5, 7, 9, 13, 15, 16, 17}) {
+            const ListaConTabla lista(l.data(), primero, ultimo);
+            for (float v : valores)
+                EXPECT_EQ(lista.Contiene(v), EstaEnLista(v, l.data(), primero, ultimo)) << primero << " " << ultimo << " " << v;
+        }
+    }
+    EXPECT_FALSE(ListaConTabla().Contiene(1));   // no list
+}
+
 TEST(ListasCodigos, Recodificacion) {
     const std::vector<float> l{0, 1, 10, X, 0, 2, 20, X, 99, 5};
     EXPECT_EQ(Recodifica(1, l.data(), 1, 8), 10);

@@ -195,3 +195,76 @@ TEST_F(Codificacion, EstructuraVacia) {
     EXPECT_EQ(e.TituloColumna.size(), 5u);
     EXPECT_EQ(s.Proyecto.TituloEstudio, "");
 }
+
+// The shortcuts of every case (the inline read, a column resolved once for a run)
+// give what the full routines give: every byte of a one-character column, fields
+// of other widths, temporaries inside and past their cases, a rotation, automatic
+// coding, and writes of codes, decimals, blanks and refused values in each mode.
+TEST_F(Codificacion, LosAtajosDanLoMismoQueLasRutinasCompletas) {
+    auto& t = s.Sintaxis.Temp;
+    t.NumTemporarias = 2;
+    t.ValoresTemporarias = {{}, {0, 4.5f}, {0, static_cast<float>(ValorVacio), 7}};
+    s.Proyecto.Estructura.LongitudColumna[5] = 2;
+    auto lee = [this](const char* situacion) {
+        for (int c = 0; c <= 13; ++c) {
+            const double general = ValorColumnaGeneral(s, static_cast<int16_t>(c));
+            EXPECT_EQ(BytesReal(static_cast<float>(ValorColumna(s, static_cast<int16_t>(c)))),
+                      BytesReal(static_cast<float>(general))) << situacion << " " << c;
+            EXPECT_EQ(BytesReal(static_cast<float>(ValorCampo(s, ResuelveCampo(s, static_cast<float>(c))))),
+                      BytesReal(static_cast<float>(general))) << situacion << " " << c;
+        }
+    };
+    for (int byte = 0; byte < 256; ++byte) {
+        s.Proyecto.RegistroActual = std::string(14, static_cast<char>(byte));
+        s.Proyecto.RegistroActual.replace(8, 2, byte % 2 ? "Y3" : " .");
+        for (int32_t caso : {1, 2, 5}) {
+            s.Proyecto.CasoActual = caso;
+            lee("byte");
+        }
+    }
+    ui.mensajes.clear();
+    s.Proyecto.RegistroActual = "    1 3@5 Y3a\xEA";
+    s.Tablas.IndiceRotado.assign(11, 0);
+    s.Tablas.IndiceRotado[1] = 1;
+    s.Tablas.TablaRotaciones = {{}, {0, 1}, {0, 3}};
+    s.Tablas.RotacionActual = 2;
+    lee("rotación");
+    s.Tablas.RotacionActual = 1;
+    s.Tablas.AnchoAutomatico = 1;
+    s.Tablas.ColumnasAutomaticas.assign(11, 0);
+    s.Tablas.ColumnasAutomaticas[3] = -1;
+    s.Tablas.TextosAutomaticos = "\x01" "3\x01" "1";
+    lee("automática");
+    s.Tablas.AnchoAutomatico = 0;
+
+    // Writes: the record, the temporaries and the message after each.
+    struct Escritura { float columna, valor; int16_t decimales; } escrituras[] = {
+        {1, 7, 0}, {1, 10, 0}, {1, 134, 0}, {1, 2.5f, 0}, {1, 3.5f, 0}, {1, 0, 0}, {1, 135, 0}, {1, -1, 0},
+        {1, 0.5f, 0}, {1, 5, 1}, {1, 5, -1}, {1, static_cast<float>(ValorVacio), 2}, {1, static_cast<float>(ValorPuntos), 0},
+        {1, static_cast<float>(ValorVacio), 0}, {5, 123, 0}, {5, 7, 0}, {10, 3, 0}, {11, 3, 0}, {11, 2.5f, 1},
+        {12, static_cast<float>(ValorVacio), 0}, {2.5f, 3, 0}, {0, 3, 0}, {13, 3, 0}, {-2, 3, 0}};
+    for (int16_t modo : {int16_t{4}, int16_t{6}, int16_t{1}}) {
+        s.Ventana.ProcesoActual = modo;
+        for (int32_t caso : {1, 2, 3}) {
+            s.Proyecto.CasoActual = caso;
+            for (const auto& e : escrituras) {
+                auto estado = [this] {
+                    return s.Proyecto.RegistroActual + "|" + s.MensajeError + "|" +
+                           BytesReal(ValorColumnaGeneral(s, 11)) + BytesReal(ValorColumnaGeneral(s, 12));
+                };
+                auto graba = [&](int via) {
+                    s.Proyecto.RegistroActual = "    1 3@5 Y3a\xEA";
+                    t.ValoresTemporarias = {{}, {0, 4.5f}, {0, static_cast<float>(ValorVacio), 7}};
+                    s.MensajeError.clear();
+                    if (via == 0) GrabaValorColumnaGeneral(s, e.columna, e.valor, e.decimales);
+                    else if (via == 1) GrabaValorColumna(s, e.columna, e.valor, e.decimales);
+                    else GrabaValorCampo(s, ResuelveCampo(s, e.columna), e.valor, e.decimales);
+                    return estado();
+                };
+                const std::string general = graba(0);
+                EXPECT_EQ(graba(1), general) << modo << " " << caso << " " << e.columna << " " << e.valor;
+                EXPECT_EQ(graba(2), general) << modo << " " << caso << " " << e.columna << " " << e.valor;
+            }
+        }
+    }
+}

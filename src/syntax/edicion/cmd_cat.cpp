@@ -10,21 +10,22 @@ namespace orva {
 bool EjecutaCAT(Sesion& s, int n) {
     const ProgramaEdicion& p = s.Sintaxis.Edicion;
     const size_t i = static_cast<size_t>(n);
-    const auto& destino = p.DestinoInstruccion[i];
-    const auto& origen = p.OrigenInstruccion[i];
-    const size_t d = static_cast<size_t>(destino[0]);
+    const auto& destino = p.DestinoResuelto[i];
+    const auto& origen = p.OrigenResuelto[i];
+    const size_t d = static_cast<size_t>(p.DestinoInstruccion[i][0]);
+    const size_t fuentes = static_cast<size_t>(p.OrigenInstruccion[i][0]);
 
-    for (size_t j = 1; j <= d; ++j) GrabaValorColumna(s, destino[j], static_cast<float>(ValorVacio), 0);
+    for (size_t j = 1; j <= d; ++j) GrabaValorCampo(s, destino[j], static_cast<float>(ValorVacio), 0);
 
     size_t c = 0;
-    for (size_t k = 1; k <= static_cast<size_t>(origen[0]); ++k) {
-        float x = static_cast<float>(ValorColumna(s, static_cast<int16_t>(origen[k])));
+    for (size_t k = 1; k <= fuentes; ++k) {
+        float x = static_cast<float>(ValorCampo(s, origen[k]));
         if (!EstaEnLista(p.ValoresV[i], x)) continue;
         if (++c > d) {
             s.MensajeError = "NO ALCANZAN LAS VARIABLES EN\n" + p.TextoInstruccion[i];
             return false;
         }
-        GrabaValorColumna(s, destino[c], static_cast<float>(k), 0);
+        GrabaValorCampo(s, destino[c], static_cast<float>(k), 0);
     }
     return true;
 }

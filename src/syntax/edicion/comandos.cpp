@@ -47,28 +47,6 @@ ComandoEdicion BuscaComandoEdicion(std::string_view palabra) {
     return nullptr;
 }
 
-float RecodificaValor(const ProgramaEdicion& p, int n, float valor) {
-    const auto& e = p.ValoresE[static_cast<size_t>(n)];
-    const size_t cuenta = static_cast<size_t>(e[0]);
-    for (size_t k = 1; k + 1 <= cuenta; k += 2)
-        if (e[k] == valor) return e[k + 1];
-    if (p.HayOtrosE[static_cast<size_t>(n)] == 1) return p.ValorOtrosE[static_cast<size_t>(n)];
-    return valor;
-}
-
-float EscalaValor(const ProgramaEdicion& p, int n, float valor) {
-    if (valor == static_cast<float>(ValorVacio)) return valor;
-    return p.FactorInstruccion[static_cast<size_t>(n)] * valor +
-           p.SumandoInstruccion[static_cast<size_t>(n)];
-}
-
-bool EstaEnLista(const std::vector<float>& lista, float valor) {
-    const size_t cuenta = static_cast<size_t>(lista[0]);
-    for (size_t k = 1; k <= cuenta; ++k)
-        if (lista[k] == valor) return true;
-    return false;
-}
-
 bool AceptaVersionRestringida(Sesion& s, const std::string& enunciado,
                               const std::string& restriccion, const std::string& aceptacion) {
     const int16_t modo = s.Ventana.ProcesoActual;

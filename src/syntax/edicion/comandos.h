@@ -6,10 +6,12 @@
 #include <string_view>
 #include <vector>
 
+#include "project/valores.h"
+#include "sesion/estado_sintaxis.h"
+
 namespace orva {
 
 struct Sesion;
-struct ProgramaEdicion;
 
 // A command runs instruction n on the current case. It returns false when the run
 // must stop at once (MensajeError holds why, or is empty after a cancelled prompt);
@@ -20,12 +22,28 @@ using ComandoEdicion = bool (*)(Sesion& s, int n);
 ComandoEdicion BuscaComandoEdicion(std::string_view palabra);
 
 // Recoding of a value by the E pairs and the value after "*" of instruction n.
-float RecodificaValor(const ProgramaEdicion& p, int n, float valor);
+// (These three run for every value of every case: inline.)
+inline float RecodificaValor(const ProgramaEdicion& p, int n, float valor) {
+    const auto& e = p.ValoresE[static_cast<size_t>(n)];
+    const size_t cuenta = static_cast<size_t>(e[0]);
+    for (size_t k = 1; k + 1 <= cuenta; k += 2)
+        if (e[k] == valor) return e[k + 1];
+    if (p.HayOtrosE[static_cast<size_t>(n)] == 1) return p.ValorOtrosE[static_cast<size_t>(n)];
+    return valor;
+}
 // Scaling: factor times value plus addend; the empty value stays empty.
-float EscalaValor(const ProgramaEdicion& p, int n, float valor);
+inline float EscalaValor(const ProgramaEdicion& p, int n, float valor) {
+    if (valor == static_cast<float>(ValorVacio)) return valor;
+    return p.FactorInstruccion[static_cast<size_t>(n)] * valor + p.SumandoInstruccion[static_cast<size_t>(n)];
+}
 
 // True when one of the values of a list (count at [0]) equals `valor`.
-bool EstaEnLista(const std::vector<float>& lista, float valor);
+inline bool EstaEnLista(const std::vector<float>& lista, float valor) {
+    const size_t cuenta = static_cast<size_t>(lista[0]);
+    for (size_t k = 1; k <= cuenta; ++k)
+        if (lista[k] == valor) return true;
+    return false;
+}
 
 // The prompt for a feature restricted to projects of version 6.12.27 or later, asked
 // in the table modes while the project's version is older. `enunciado` is the

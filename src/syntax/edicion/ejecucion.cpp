@@ -7,6 +7,7 @@
 #include "platform/archivos.h"
 #include "platform/numeros.h"
 #include "platform/paneles.h"
+#include "project/codificacion.h"
 #include "project/marca_edicion.h"
 #include "project/registros.h"
 #include "sesion/sesion.h"
@@ -27,7 +28,7 @@ void CitaInstruccion(Sesion& s, const ProgramaEdicion& p, int n) {
 bool EjecutaInstrucciones(Sesion& s, ProgramaEdicion& p, const std::vector<ComandoEdicion>& comandos,
                           const std::vector<char>& filtro) {
     p.NivelFiltro = 0;
-    p.PilaFiltroEdicion[0] = true;
+    p.PilaFiltroEdicion[0] = 1;
     for (int n = 1; n <= p.NumInstrucciones; ++n) {
         const size_t i = static_cast<size_t>(n);
         p.InstruccionActual = static_cast<int16_t>(n);
@@ -40,7 +41,7 @@ bool EjecutaInstrucciones(Sesion& s, ProgramaEdicion& p, const std::vector<Coman
             if (condicion != 0) {
                 ++p.NivelFiltro;
                 const size_t nivel = static_cast<size_t>(p.NivelFiltro);
-                if (nivel >= p.PilaFiltroEdicion.size()) p.PilaFiltroEdicion.resize(nivel + 1);
+                if (nivel >= p.PilaFiltroEdicion.size()) p.PilaFiltroEdicion.resize(nivel + 1, 0);
                 p.PilaFiltroEdicion[nivel] =
                     p.PilaFiltroEdicion[nivel - 1] &&
                     EvaluaCondicion(s, condicion, p.CondicionesEdicion);
@@ -71,10 +72,24 @@ bool EjecutaInstrucciones(Sesion& s, ProgramaEdicion& p, const std::vector<Coman
 bool RecorreCasos(Sesion& s, MarcaEdicion& marca, std::vector<int32_t>& escritos) {
     ProgramaEdicion& p = s.Sintaxis.Edicion;
     std::vector<bool>& calculado = s.Sintaxis.Temp.CasoCalculado;
-    p.PilaFiltroEdicion.assign(static_cast<size_t>(p.NumCondicionesContadas) + 1, false);
+    p.PilaFiltroEdicion.assign(static_cast<size_t>(p.NumCondicionesContadas) + 1, 0);
+
+    // The columns of the instructions are resolved once, not at every read and write.
+    const size_t instrucciones = static_cast<size_t>(p.NumInstrucciones) + 1;
+    auto resuelve = [&s](const std::vector<std::vector<float>>& columnas, std::vector<std::vector<CampoEdicion>>& campos) {
+        campos.assign(columnas.size(), {});
+        for (size_t i = 1; i < columnas.size(); ++i) {
+            const std::vector<float>& lista = columnas[i];
+            std::vector<CampoEdicion>& resueltos = campos[i];
+            resueltos.resize(lista.size());
+            for (size_t j = 1; j < lista.size(); ++j) resueltos[j] = ResuelveCampo(s, lista[j]);
+        }
+    };
+    resuelve(p.DestinoInstruccion, p.DestinoResuelto);
+    resuelve(p.OrigenInstruccion, p.OrigenResuelto);
 
     // The commands are looked up once, not once per case.
-    std::vector<ComandoEdicion> comandos(static_cast<size_t>(p.NumInstrucciones) + 1, nullptr);
+    std::vector<ComandoEdicion> comandos(instrucciones, nullptr);
     std::vector<char> filtro(comandos.size(), 0);
     for (size_t i = 1; i < comandos.size(); ++i) {
         filtro[i] = p.ComandoInstruccion[i] == "FIL";
