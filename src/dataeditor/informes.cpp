@@ -7,7 +7,7 @@
 #include "dataeditor/pantalla.h"
 #include "dataeditor/secuencia.h"
 #include "dataeditor/teclas.h"
-#include "mainwindow/editor_externo.h"
+#include "project/editor_externo.h"
 #include "network/descarga_archivo.h"
 #include "platform/archivos.h"
 #include "platform/numeros.h"

@@ -3,7 +3,7 @@
 #include <system_error>
 #include <vector>
 
-#include "cleaning/frente_proceso.h"
+#include "syntax/frente_proceso.h"
 #include "exports/excel.h"
 #include "exports/spss.h"
 #include "exports/texto_caracteres.h"

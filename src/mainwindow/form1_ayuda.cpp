@@ -6,7 +6,7 @@
 
 #include "mainwindow/ayuda_menu.h"
 #include "mainwindow/form1.h"
-#include "mainwindow/frmEditor.h"
+#include "platform/qt_editor.h"
 #include "mainwindow/frmSplash.h"
 #include "platform/interaccion.h"
 #include "sesion/sesion.h"

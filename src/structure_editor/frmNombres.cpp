@@ -12,9 +12,9 @@
 #include <QTextEdit>
 #include <system_error>
 
-#include "mainwindow/cajas.h"
-#include "mainwindow/frmEditor.h"
-#include "mainwindow/geometria.h"
+#include "platform/finales_linea.h"
+#include "platform/qt_editor.h"
+#include "platform/twips.h"
 #include "network/ayuda.h"
 #include "platform/archivos.h"
 #include "platform/qt_texto.h"
