@@ -240,7 +240,7 @@ void frmNombres::MnuBuscarSiguiente_Click() {
 void frmNombres::MnuAyuda_Click() {
     Sesion& s = sesion_;
     fs::path ruta;
-    if (!ObtieneAyuda(s, ArchivoAyuda(s), ruta)) return;
+    if (!TraeArchivoAyuda(s, ArchivoAyuda(s), ruta)) return;
     frmEditor* e = frmEditor::Abre(s, this);
     e->PonTitulo("ORVAwin - Ayuda");
     e->PonMargenDerecho(0);

@@ -129,7 +129,7 @@ private slots:
         v.s.Ventana.ProcesoActual = ProcesoNavegacion;
         v.ui.mensajes.clear();
         v.w.Accion("MnuAyudaAyuda")->trigger();
-        QCOMPARE(v.ui.UltimoMensaje(), std::string("Ayuda no disponible"));
+        QCOMPARE(v.ui.UltimoMensaje(), std::string("Archivo no encontrado"));
     }
 
     void versionSeCierraConUnaTecla() {
