@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 
 #include "builder/visor_etiquetas.h"
-#include "mainwindow/frmEditor.h"
+#include "platform/qt_editor.h"
 #include "platform/qt_teclas.h"
 #include "platform/qt_texto.h"
 #include "platform/texto.h"

@@ -10,8 +10,6 @@
 #include "cleaning/informe_errores.h"
 #include "cleaning/limpieza_corrida.h"
 #include "cleaning/limpieza_lectura.h"
-#include "dataeditor/pantalla.h"
-#include "dataeditor/teclas.h"
 #include "platform/archivos.h"
 #include "platform/numeros.h"
 #include "platform/texto.h"
@@ -65,7 +63,7 @@ std::string UnBlanco(const std::string& t) {
 void Redibuja(Sesion& s) {
     if (s.Hooks.FormResizeDatos) s.Hooks.FormResizeDatos(s);
     s.Datos.BufferEdicion.clear();
-    MuestraDatos(s);
+    if (s.Hooks.MuestraDatos) s.Hooks.MuestraDatos(s);
 }
 
 void Pinta(Sesion& s) {
@@ -293,7 +291,7 @@ void MnuInformeErrores(Sesion& s) {
         s.UI->Pita();
         return;
     }
-    if (CambiosNoGrabados(s)) return;
+    if (s.Hooks.CambiosNoGrabados && s.Hooks.CambiosNoGrabados(s)) return;
     std::string respuesta;
     s.UI->PideTexto("Escriba las columnas que desea listar junto con los errores", "Listar columnas", " ", respuesta);
     std::vector<double> lista;
@@ -321,18 +319,6 @@ void MnuInformeErrores(Sesion& s) {
     s.Ventana.ProcesoActual = kModoLimpieza;
     EjecutaClean(s, LimpiezaInforme, columnas);
     s.Ventana.ProcesoActual = proceso;
-}
-
-void InstalaLimpieza(Sesion& s) {
-    s.Hooks.EjecutaClean = [](Sesion& ses, int16_t modo, const std::vector<int32_t>& columnas) {
-        EjecutaClean(ses, modo, columnas);
-    };
-    s.Hooks.LimpiezaAutomatica = [](Sesion& ses) {
-        MnuLimpiezaAutomatica(ses);
-        // Then a Comenzar, as the "+" key gives it.
-        int16_t tecla = TeclaMas, shift = SinModificador;
-        Form_KeyDown(ses, tecla, shift);
-    };
 }
 
 } // namespace orva

@@ -25,7 +25,4 @@ void MnuLimpiezaAutomatica(Sesion& s);
 // Informes > Errores: asks for the columns to list and runs the report.
 void MnuInformeErrores(Sesion& s);
 
-// Sets the session's cleaning hooks that the data editor's keys call.
-void InstalaLimpieza(Sesion& s);
-
 } // namespace orva

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "cleaning/frente_proceso.h"
+#include "syntax/frente_proceso.h"
 #include "platform/numeros.h"
 #include "platform/paneles.h"
 #include "platform/texto.h"

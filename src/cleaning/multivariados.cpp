@@ -1,6 +1,6 @@
 #include "cleaning/multivariados.h"
 
-#include "cleaning/frente_proceso.h"
+#include "syntax/frente_proceso.h"
 #include "platform/texto.h"
 #include "sesion/sesion.h"
 #include "syntax/referencias.h"

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <exception>
 
-#include "cleaning/frente_proceso.h"
+#include "syntax/frente_proceso.h"
 #include "cleaning/ponderacion_lectura.h"
 #include "cleaning/rastrillo.h"
 #include "platform/archivos.h"

@@ -17,7 +17,7 @@
 #include "dataeditor/frmDatos_teclas.h"
 #include "dataeditor/pantalla.h"
 #include "dataeditor/teclas.h"
-#include "mainwindow/geometria.h"
+#include "platform/twips.h"
 #include "platform/colores.h"
 #include "platform/qt_texto.h"
 #include "sesion/sesion.h"

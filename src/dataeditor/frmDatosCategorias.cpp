@@ -8,7 +8,7 @@
 #include "dataeditor/frmDatos.h"
 #include "dataeditor/frmDatos_teclas.h"
 #include "dataeditor/teclas.h"
-#include "mainwindow/geometria.h"
+#include "platform/twips.h"
 
 using namespace Qt::StringLiterals;
 

@@ -8,7 +8,7 @@
 #include <exception>
 
 #include "dataeditor/texto_casos.h"
-#include "mainwindow/geometria.h"
+#include "platform/twips.h"
 #include "platform/numeros.h"
 #include "platform/qt_controles.h"
 #include "platform/qt_texto.h"

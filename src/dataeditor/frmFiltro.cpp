@@ -9,7 +9,7 @@
 #include "dataeditor/busqueda_casos.h"
 #include "dataeditor/frmDatos.h"
 #include "dataeditor/teclas.h"
-#include "mainwindow/geometria.h"
+#include "platform/twips.h"
 #include "platform/qt_texto.h"
 #include "sesion/sesion.h"
 

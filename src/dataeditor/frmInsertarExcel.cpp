@@ -10,7 +10,7 @@
 #include <exception>
 
 #include "dataeditor/pantalla.h"
-#include "mainwindow/geometria.h"
+#include "platform/twips.h"
 #include "platform/libro_archivos.h"
 #include "platform/qt_texto.h"
 #include "platform/rutas.h"

@@ -7,7 +7,8 @@
 #include "dataeditor/pantalla.h"
 #include "dataeditor/secuencia.h"
 #include "dataeditor/teclas.h"
-#include "mainwindow/editor_externo.h"
+#include "project/editor_externo.h"
+#include "network/ayuda.h"
 #include "network/descarga_archivo.h"
 #include "platform/archivos.h"
 #include "platform/numeros.h"
@@ -255,23 +256,8 @@ void MnuInformeComandos(Sesion& s) {
 
 fs::path DescargaAyudaDatos(Sesion& s) {
     const std::string nombre = "orvawin_ayuda_datos.rtf";
-    s.Red.UrlDescarga = ArmaUrlDescarga(s, nombre);
-    s.Red.ArchivoDescarga = s.Proyecto.Carpetas.CarpetaTrabajo / nombre;
-    const fs::path ruta = s.Red.ArchivoDescarga;
-    std::error_code ec;
-    fs::remove(ruta, ec);
-    DescargaArchivo(s);
-    std::string texto;
-    if (!LeeArchivo(ruta, texto)) texto.clear();
-    if (texto.find("No se encuentra la página") != std::string::npos || Recorta(texto).empty()) {
-        fs::remove(ruta, ec);
-        s.UI->Mensaje("Archivo no encontrado");
-        return {};
-    }
-    if (!fs::exists(ruta, ec)) {
-        s.UI->Mensaje("Ayuda no disponible");
-        return {};
-    }
+    fs::path ruta;
+    if (!TraeArchivoAyuda(s, nombre, ruta, ArmaUrlDescarga(s, nombre), true)) return {};
     return ruta;
 }
 

@@ -38,9 +38,9 @@ void MnuColumnaListar(Sesion& s);
 // replacing the last one, and opens it in the external editor.
 void GrabaYAbreInforme(Sesion& s, const std::string& nombre, const std::string& texto);
 
-// Ayuda: fetches "orvawin_ayuda_datos.rtf" into the work folder (always anew).
-// Returns its path when there is help to show; a not-found page or an empty
-// download is deleted and told ("Archivo no encontrado"); "" then.
+// Ayuda: fetches "orvawin_ayuda_datos.rtf" into the work folder (always anew)
+// from the download folder of the service. Returns its path when there is help
+// to show; "" when there is none (told as every help file tells it).
 std::filesystem::path DescargaAyudaDatos(Sesion& s);
 
 } // namespace orva

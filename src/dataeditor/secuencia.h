@@ -49,4 +49,9 @@ void MnuSecuencia(Sesion& s, int16_t tipo);
 // Sets the session hook through which opening a project builds the sequence.
 void InstalaGanchosDatos(Sesion& s);
 
+// Sets the session's cleaning hooks that the data editor's keys call, and the
+// hooks through which the cleaning shows the case it stops at and asks the
+// editor's unsaved-changes guard.
+void InstalaLimpieza(Sesion& s);
+
 } // namespace orva

@@ -3,7 +3,7 @@
 #include <system_error>
 #include <vector>
 
-#include "cleaning/frente_proceso.h"
+#include "syntax/frente_proceso.h"
 #include "exports/excel.h"
 #include "exports/spss.h"
 #include "exports/texto_caracteres.h"
@@ -63,12 +63,7 @@ void Despacha(Sesion& s, const std::string& salida) {
     const std::string valor = salida.empty() ? "EXCEL" : salida;
     for (const Exportador& e : kExportadores) {
         if (Mayusculas(valor) != e.salida) continue;
-        if (e.exporta) {
-            e.exporta(s);
-        } else {
-            s.UI->Mensaje("La exportación " + valor + " aún no está disponible en esta versión de ORVAwin.",
-                          Botones::Aceptar, Icono::Informacion);
-        }
+        e.exporta(s);
         return;
     }
     s.MensajeError = "El parámetro del comando SALIDA (" + salida +

@@ -3,7 +3,7 @@
 #include <exception>
 #include <random>
 
-#include "cleaning/frente_proceso.h"
+#include "syntax/frente_proceso.h"
 #include "platform/archivos.h"
 #include "platform/numeros.h"
 #include "platform/paneles.h"

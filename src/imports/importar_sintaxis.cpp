@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "cleaning/frente_proceso.h"
+#include "syntax/frente_proceso.h"
 #include "imports/lineas.h"
 #include "platform/numeros.h"
 #include "platform/paneles.h"

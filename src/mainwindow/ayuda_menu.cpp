@@ -15,8 +15,6 @@ namespace orva {
 
 namespace {
 
-constexpr const char* kAyudaNoDisponible = "Ayuda no disponible";
-
 void Borra(const fs::path& ruta) {
     std::error_code ec;
     fs::remove(ruta, ec);
@@ -39,43 +37,6 @@ std::string SeccionAyuda(int16_t proceso) {
     case ProcesoPonderacion: return "* Ponderación";
     case ProcesoSecuenciador: return "* Secuenciador";
     default: return "* Novedades";
-    }
-}
-
-bool EsAyudaInvalida(const std::string& contenido) {
-    // The server's page may come in either encoding.
-    return contenido.find("No se encuentra la página") != std::string::npos ||
-           contenido.find("No se encuentra la p\xC3\xA1gina") != std::string::npos ||
-           Recorta(Reemplaza(Reemplaza(Reemplaza(contenido, "\r", " "), "\n", " "), "\t", " ")).empty();
-}
-
-// The one place that fetches a help file; the button help and the AYUDA menu share it.
-bool TraeArchivoAyuda(Sesion& s, const std::string& nombre, const std::string& noEncontrado, fs::path& ruta) {
-    try {
-        ruta = s.Proyecto.Carpetas.CarpetaTrabajo / nombre;
-        std::error_code ec;
-        if (!fs::exists(ruta, ec)) {
-            s.Red.UrlDescarga = ServidorPrincipal(s) + "/download/" + nombre;
-            s.Red.ArchivoDescarga = ruta;
-            DescargaArchivo(s);
-            std::string contenido;
-            if (fs::exists(ruta, ec) &&
-                (s.Red.EstadoDescarga != TransferenciaCompleta || !LeeArchivo(ruta, contenido) ||
-                 EsAyudaInvalida(contenido))) {
-                // A cut or refused body is never kept as the help.
-                Borra(ruta);
-                s.UI->Mensaje(noEncontrado);
-                return false;
-            }
-        }
-        if (!fs::exists(ruta, ec)) {
-            s.UI->Mensaje(kAyudaNoDisponible);
-            return false;
-        }
-        return true;
-    } catch (const std::exception&) {
-        s.UI->Mensaje(kAyudaNoDisponible);
-        return false;
     }
 }
 

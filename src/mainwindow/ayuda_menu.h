@@ -1,6 +1,6 @@
 // The AYUDA menu's engine: which help file and section each command and mode
-// shows, fetching a help file once into the work folder, and the remote
-// assistance program, fetched and verified before it runs.
+// shows, and the remote assistance program, fetched and verified before it runs.
+// The help files are fetched by network/ayuda.h.
 #pragma once
 
 #include <cstdint>
@@ -21,16 +21,6 @@ inline constexpr const char* kAyudaBotonesArchivo = "orvawin_ayuda_tablas_botone
 std::string ArchivoAyudaMenu(const Sesion& s, bool novedades);
 // The section title Ayuda looks for in a mode ("* Novedades" for the others).
 std::string SeccionAyuda(int16_t proceso);
-
-// The help file `nombre` in the work folder, downloaded from
-// <primary host>/download/<nombre> when it is not there yet. A download that
-// did not complete, is blank, or is the server's not-found page is deleted and
-// `noEncontrado` shown; no file at all shows "Ayuda no disponible". True with
-// `ruta` set when the file is ready.
-bool TraeArchivoAyuda(Sesion& s, const std::string& nombre, const std::string& noEncontrado, fs::path& ruta);
-
-// True when the text is the server's page for a missing file, or blank.
-bool EsAyudaInvalida(const std::string& contenido);
 
 // AYUDA > Asistencia Remota: after the warning, fetches the program named by
 // the setting Orvawin_AsistenciaRemota (an https address) into the work folder,

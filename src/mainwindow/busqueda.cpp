@@ -13,12 +13,6 @@ void NoSeEncuentra(Sesion& s) { s.UI->Mensaje("NO SE ENCUENTRA \"" + s.Ventana.P
 
 } // namespace
 
-long BuscaSinMayusculasDesde(std::string_view texto, std::string_view buscado, long desde) {
-    if (desde < 0) desde = 0;
-    const size_t q = EnTexto(Mayusculas(texto), Mayusculas(buscado), static_cast<size_t>(desde) + 1);
-    return q == 0 ? -1 : static_cast<long>(q) - 1;
-}
-
 void PidePalabraBuscada(Sesion& s) {
     std::string palabra;
     s.UI->PideTexto("Buscar", "", s.Ventana.PalabraBuscada, palabra);

@@ -9,14 +9,11 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/texto.h"
+
 namespace orva {
 
 struct Sesion;
-
-// Position (0-based) of the first occurrence of `buscado` in `texto` at or after
-// `desde`, ignoring case (Windows-1252); -1 when none. An empty `buscado` is found
-// at `desde` itself while that lies within the text or at its end.
-long BuscaSinMayusculasDesde(std::string_view texto, std::string_view buscado, long desde);
 
 // Palabra (Ctrl+B): asks the word, whose default is the current PalabraBuscada;
 // the answer replaces it (Cancel empties it).

@@ -7,7 +7,7 @@
 #include <QStatusBar>
 
 #include "mainwindow/arranque.h"
-#include "mainwindow/editor_externo.h"
+#include "project/editor_externo.h"
 #include "mainwindow/geometria.h"
 #include "mainwindow/salida.h"
 #include "platform/libro_archivos.h"

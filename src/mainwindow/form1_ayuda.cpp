@@ -6,8 +6,9 @@
 
 #include "mainwindow/ayuda_menu.h"
 #include "mainwindow/form1.h"
-#include "mainwindow/frmEditor.h"
+#include "platform/qt_editor.h"
 #include "mainwindow/frmSplash.h"
+#include "network/ayuda.h"
 #include "platform/interaccion.h"
 #include "sesion/sesion.h"
 
@@ -24,7 +25,7 @@ frmEditor* MuestraAyudaEnVisor(Sesion& s, QWidget* dueno, const fs::path& ruta, 
     v->PonMargenDerecho(0);
     v->PonTitulo(titulo);
     if (!v->CargaArchivo(ruta)) {
-        s.UI->Mensaje("Ayuda no disponible");
+        s.UI->Mensaje(kAyudaNoDisponible);
         return nullptr;
     }
     v->Muestra(false);
@@ -61,7 +62,7 @@ void form1::BotonBarra_Click(const std::string& fila, int16_t Index, const std::
 
 void form1::VerAyudaBotones(const std::string& Tipo, int16_t /*Index*/) {
     fs::path ruta;
-    if (!TraeArchivoAyuda(sesion_, kAyudaBotonesArchivo, "Archivo no encontrado", ruta)) return;
+    if (!TraeArchivoAyuda(sesion_, kAyudaBotonesArchivo, ruta)) return;
     frmEditor* v = MuestraAyudaEnVisor(sesion_, this, ruta, "ORVAwin - Ayuda Botones", [](frmEditor* e) {
         // A viewer already open keeps the place the user gave it.
         if (!e->isVisible()) e->PonGeometria(1500, 2000, 5000, 9000);
@@ -73,7 +74,7 @@ void form1::VerAyudaBotones(const std::string& Tipo, int16_t /*Index*/) {
 
 void form1::MuestraAyuda(bool novedades) {
     fs::path ruta;
-    if (!TraeArchivoAyuda(sesion_, ArchivoAyudaMenu(sesion_, novedades), "Ayuda no disponible", ruta)) return;
+    if (!TraeArchivoAyuda(sesion_, ArchivoAyudaMenu(sesion_, novedades), ruta)) return;
     frmEditor* v = MuestraAyudaEnVisor(sesion_, this, ruta, "ORVAwin - Ayuda", [novedades](frmEditor* e) {
         if (novedades) e->PonGeometria(1600, 500, 5800, 10600);
         else e->PonGeometria(2000, 10000, 7000, 9000);

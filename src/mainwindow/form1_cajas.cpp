@@ -11,7 +11,7 @@
 #include <QTextBlock>
 #include <QTextEdit>
 
-#include "mainwindow/cajas.h"
+#include "platform/finales_linea.h"
 #include "mainwindow/form1.h"
 #include "mainwindow/geometria.h"
 #include "platform/qt_texto.h"

@@ -3,7 +3,6 @@
 #include <QAction>
 
 #include "builder/frmMostrarEtiquetas.h"
-#include "cleaning/limpieza.h"
 #include "dataeditor/editor.h"
 #include "dataeditor/frmDatos.h"
 #include "dataeditor/secuencia.h"

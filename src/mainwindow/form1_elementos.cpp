@@ -22,7 +22,7 @@
 #include "mainwindow/form1.h"
 #include "mainwindow/geometria.h"
 #include "platform/qt_texto.h"
-#include "project/frmMostrarVariables.h"
+#include "builder/frmMostrarVariables.h"
 #include "sesion/sesion.h"
 
 using namespace Qt::StringLiterals;

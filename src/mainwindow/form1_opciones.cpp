@@ -12,12 +12,12 @@
 #include <functional>
 
 #include "builder/frmMostrarEtiquetas.h"
-#include "mainwindow/apariencia.h"
+#include "project/apariencia.h"
 #include "mainwindow/diccionario.h"
-#include "mainwindow/form1_apariencia.h"
+#include "platform/qt_apariencia.h"
 #include "mainwindow/divisores.h"
 #include "mainwindow/form1.h"
-#include "mainwindow/frmEditor.h"
+#include "platform/qt_editor.h"
 #include "mainwindow/geometria.h"
 #include "platform/qt_colores.h"
 #include "platform/qt_texto.h"
@@ -65,25 +65,6 @@ void ColoreaTexto(QTextEdit* r, const AparienciaTexto& a) {
 }
 
 } // namespace
-
-void PonColores(QWidget* w, const AparienciaTexto& a) {
-    QPalette p = w->palette();
-    if (a.hayColorFondo) p.setColor(QPalette::Base, QColorDeWindows(a.colorFondo));
-    if (a.hayColorFuente) p.setColor(QPalette::Text, QColorDeWindows(a.colorFuente));
-    w->setPalette(p);
-}
-
-// Font name, size and bold of the settings over a widget's own font.
-void PonFuente(QWidget* w, const AparienciaTexto& a) {
-    QFont f = w->font();
-    if (!a.nombre.empty()) {
-        f.setFamily(ACadenaQt(a.nombre));
-        f.setStyleHint(QFont::TypeWriter);
-    }
-    if (a.hayTamano && a.tamano > 0) f.setPointSize(a.tamano);
-    if (a.hayNegrita) f.setBold(a.negrita);
-    w->setFont(f);
-}
 
 void form1::ConectaOpciones() {
     auto conecta = [this](const std::string& nombre, std::function<void()> funcion) {

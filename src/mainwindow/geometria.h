@@ -6,15 +6,9 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/twips.h"
+
 namespace orva {
-
-// Twips per pixel at 96 dots per inch.
-constexpr double TwipsPorPixel = 15;
-
-// The layout counts from the window's outer size; the window measures its client
-// area (without menu bar and status bar) and adds the frame that the outer size has.
-constexpr double MarcoHorizontal = 120;
-constexpr double MarcoVertical = 600;
 
 struct Rectangulo {
     double Left = 0, Top = 0, Width = 0, Height = 0;

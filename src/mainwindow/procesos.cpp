@@ -1,7 +1,5 @@
 #include "mainwindow/procesos.h"
 
-#include <array>
-
 #include "builder/lineas_tabla.h"
 #include "cleaning/limpieza_lectura.h"
 #include "cleaning/multivariados.h"
@@ -18,42 +16,11 @@ namespace orva {
 
 namespace {
 
-constexpr std::array<DefinicionProceso, 11> kProcesos{{
-    {ProcesoNinguno, "", 0, ""},
-    {ProcesoTablas, "Tablas", 1, "tab"},
-    {ProcesoInicio, "Inicio", 2, "uno"},
-    {ProcesoExportacion, "Exportación", 3, "exp"},
-    {ProcesoEdicion, "Edición", 4, "edo"},
-    {ProcesoNavegacion, "Navegación", 0, ""},
-    {ProcesoLimpieza, "Limpieza", 6, "lim"},
-    {ProcesoImportacion, "Importación", 5, "imp"},
-    {ProcesoPonderacion, "Ponderación", 7, "pnd"},
-    {ProcesoSecuenciador, "Secuenciador", 8, "scd"},
-    {ProcesoMultivariados, "Multivariados", 9, "mul"},
-}};
-
 void Redibuja(Sesion& s) {
     if (s.Hooks.FormResize) s.Hooks.FormResize(s);
 }
 
 } // namespace
-
-const DefinicionProceso& DefinicionDe(int16_t modo) {
-    for (const DefinicionProceso& p : kProcesos)
-        if (p.modo == modo) return p;
-    return kProcesos[0];
-}
-
-std::string ProcesoNombre(const Sesion& s) { return DefinicionDe(s.Ventana.ProcesoActual).nombre; }
-int16_t ProcesoTexto(const Sesion& s) { return DefinicionDe(s.Ventana.ProcesoActual).caja; }
-std::string ProcesoExtension(const Sesion& s) { return DefinicionDe(s.Ventana.ProcesoActual).extension; }
-
-int16_t ModoDeCaja(int16_t caja) {
-    if (caja < 1) return ProcesoNinguno;
-    for (const DefinicionProceso& p : kProcesos)
-        if (p.caja == caja) return p.modo;
-    return ProcesoNinguno;
-}
 
 void SeleccionaProceso(Sesion& s, int16_t modo) {
     s.Ventana.ProcesoActual = modo;

@@ -1,47 +1,14 @@
-// The process modes of the main window: which syntax box each shows, the
-// extension of its syntax file, its name in the status bar, and the commands
-// that switch modes (PROCESO, MÓDULO > Navegar) and run the mode (F1).
+// The commands of the main window that switch process modes (PROCESO,
+// MÓDULO > Navegar) and run the mode (F1).
 #pragma once
 
 #include <cstdint>
-#include <string>
+
+#include "sesion/procesos.h"
 
 namespace orva {
 
 struct Sesion;
-
-// Values of ProcesoActual.
-enum : int16_t {
-    ProcesoNinguno = 0,
-    ProcesoTablas = 1,
-    ProcesoInicio = 2,
-    ProcesoExportacion = 3,
-    ProcesoEdicion = 4,
-    ProcesoNavegacion = 5,
-    ProcesoLimpieza = 6,
-    ProcesoImportacion = 7,
-    ProcesoPonderacion = 10,
-    ProcesoSecuenciador = 11,
-    ProcesoMultivariados = 14,
-};
-
-struct DefinicionProceso {
-    int16_t modo;
-    const char* nombre;      // ProcesoNombre
-    int16_t caja;            // ProcesoTexto: the syntax box 1..9, 0 none
-    const char* extension;   // ProcesoExtension, without the point
-};
-
-// The row of the process table for a mode; a value outside the table reads as mode 0.
-const DefinicionProceso& DefinicionDe(int16_t modo);
-
-// The process table read through ProcesoActual.
-std::string ProcesoNombre(const Sesion& s);
-int16_t ProcesoTexto(const Sesion& s);
-std::string ProcesoExtension(const Sesion& s);
-
-// The mode whose syntax lives in box `caja` (1..9); 0 when none.
-int16_t ModoDeCaja(int16_t caja);
 
 // PROCESO > Inicio ... Multivariados: the mode changes, nothing is saved or run.
 void SeleccionaProceso(Sesion& s, int16_t modo);

@@ -7,9 +7,9 @@
 #include <QResizeEvent>
 #include <QScreen>
 
-#include "mainwindow/apariencia.h"
-#include "mainwindow/form1_apariencia.h"
-#include "mainwindow/geometria.h"
+#include "project/apariencia.h"
+#include "platform/qt_apariencia.h"
+#include "platform/twips.h"
 #include "platform/qt_texto.h"
 #include "sesion/sesion.h"
 

@@ -71,6 +71,12 @@ size_t EnTexto(std::string_view texto, std::string_view buscado, size_t desde) {
     return p == std::string_view::npos ? 0 : p + 1;
 }
 
+long BuscaSinMayusculasDesde(std::string_view texto, std::string_view buscado, long desde) {
+    if (desde < 0) desde = 0;
+    const size_t q = EnTexto(Mayusculas(texto), Mayusculas(buscado), static_cast<size_t>(desde) + 1);
+    return q == 0 ? -1 : static_cast<long>(q) - 1;
+}
+
 std::vector<std::string> Divide(std::string_view texto, std::string_view separador) {
     std::vector<std::string> partes;
     if (separador.empty()) {

@@ -23,6 +23,11 @@ bool IgualesSinMayusculas(std::string_view a, std::string_view b);
 // Position (1-based) of `buscado` in `texto` from 1-based `desde`; 0 when absent, like InStr.
 size_t EnTexto(std::string_view texto, std::string_view buscado, size_t desde = 1);
 
+// Position (0-based) of the first occurrence of `buscado` in `texto` at or after
+// `desde`, ignoring case (Windows-1252); -1 when none. An empty `buscado` is found
+// at `desde` itself while that lies within the text or at its end.
+long BuscaSinMayusculasDesde(std::string_view texto, std::string_view buscado, long desde);
+
 // Splits at every occurrence of the separator (an empty text gives one empty part), like Split.
 std::vector<std::string> Divide(std::string_view texto, std::string_view separador);
 

@@ -1,6 +1,6 @@
 #include "project/salida_proyecto.h"
 
-#include "mainwindow/procesos.h"
+#include "sesion/procesos.h"
 #include "project/carpetas.h"
 #include "project/proyecto.h"
 #include "platform/archivos.h"

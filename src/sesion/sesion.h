@@ -46,6 +46,8 @@ struct Ganchos {
     // The data editor.
     std::function<void(Sesion&)> IrADatos;                     // the editor opens (main window)
     std::function<void(Sesion&)> PintaDatos;                   // the editor paints Datos.Pantalla
+    std::function<void(Sesion&)> MuestraDatos;                 // Datos.Pantalla takes the current case
+    std::function<bool(Sesion&)> CambiosNoGrabados;            // the editor's unsaved-changes guard (told)
     // The cleaning run from the current case (mode 0..3; the columns to list in a report).
     std::function<void(Sesion&, int16_t modo, const std::vector<int32_t>& columnas)> EjecutaClean;
     std::function<void(Sesion&)> LimpiezaAutomatica;           // Limpieza > Automática

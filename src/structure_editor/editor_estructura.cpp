@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "mainwindow/busqueda.h"
 #include "platform/archivos.h"
 #include "platform/rutas.h"
 #include "platform/texto.h"

@@ -12,9 +12,9 @@
 #include <QTextEdit>
 #include <system_error>
 
-#include "mainwindow/cajas.h"
-#include "mainwindow/frmEditor.h"
-#include "mainwindow/geometria.h"
+#include "platform/finales_linea.h"
+#include "platform/qt_editor.h"
+#include "platform/twips.h"
 #include "network/ayuda.h"
 #include "platform/archivos.h"
 #include "platform/qt_texto.h"
@@ -240,7 +240,7 @@ void frmNombres::MnuBuscarSiguiente_Click() {
 void frmNombres::MnuAyuda_Click() {
     Sesion& s = sesion_;
     fs::path ruta;
-    if (!ObtieneAyuda(s, ArchivoAyuda(s), ruta)) return;
+    if (!TraeArchivoAyuda(s, ArchivoAyuda(s), ruta)) return;
     frmEditor* e = frmEditor::Abre(s, this);
     e->PonTitulo("ORVAwin - Ayuda");
     e->PonMargenDerecho(0);

@@ -18,7 +18,7 @@
 #include "comun/prueba.h"
 #include "comun/servidor_prueba.h"
 #include "mainwindow/form1.h"
-#include "mainwindow/frmEditor.h"
+#include "platform/qt_editor.h"
 #include "mainwindow/frmSplash.h"
 #include "mainwindow/procesos.h"
 #include "platform/interaccion_guion.h"
@@ -129,7 +129,7 @@ private slots:
         v.s.Ventana.ProcesoActual = ProcesoNavegacion;
         v.ui.mensajes.clear();
         v.w.Accion("MnuAyudaAyuda")->trigger();
-        QCOMPARE(v.ui.UltimoMensaje(), std::string("Ayuda no disponible"));
+        QCOMPARE(v.ui.UltimoMensaje(), std::string("Archivo no encontrado"));
     }
 
     void versionSeCierraConUnaTecla() {

@@ -19,7 +19,7 @@
 #include "comun/prueba.h"
 #include "mainwindow/form1.h"
 #include "platform/rutas.h"
-#include "project/frmMostrarVariables.h"
+#include "builder/frmMostrarVariables.h"
 #include "sesion/sesion.h"
 #include "dialogos_prueba.h"
 #include "ventana_prueba.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "comun/prueba.h"
-#include "mainwindow/apariencia.h"
+#include "project/apariencia.h"
 #include "mainwindow/divisores.h"
 #include "mainwindow/procesos.h"
 #include "project/parametros.h"

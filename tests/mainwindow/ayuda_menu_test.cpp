@@ -1,6 +1,5 @@
-// Help files fetched once from a loopback server (a 200, a 404, a cut body, a
-// blank file and the server's not-found page), the help file and section per
-// mode, and the remote assistance with a good and a bad digest.
+// The help file and section per mode, and the remote assistance with a good and
+// a bad digest.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -51,67 +50,6 @@ TEST_F(AyudaMenu, ArchivoYSeccionPorModo) {
     s.Ventana.ProcesoActual = ProcesoNavegacion;
     EXPECT_EQ(ArchivoAyudaMenu(s, false), "orvawin_ayuda_tablas.rtf");
     EXPECT_EQ(ArchivoAyudaMenu(s, true), "orvawin_ayuda_tablas_v6_10_16.rtf");
-}
-
-TEST_F(AyudaMenu, LaAyudaSeTraeUnaVezYNuncaSeGuardaUnaRespuestaMala) {
-    ServidorPrueba sv;
-    PonRutas(sv);
-    std::atomic<int> pedidos{0};
-    auto& r = sv.Rutas();
-    r.Get("/download/buena.rtf", [&](const httplib::Request&, httplib::Response& res) {
-        ++pedidos;
-        res.set_content("{\\rtf1 * Tablas\\par}", "application/rtf");
-    });
-    r.Get("/download/blanca.rtf", [](const httplib::Request&, httplib::Response& res) {
-        res.set_content("  \r\n\t ", "application/rtf");
-    });
-    r.Get("/download/pagina.rtf", [](const httplib::Request&, httplib::Response& res) {
-        res.set_content("<html><body>No se encuentra la p\xC3\xA1gina</body></html>", "text/html; charset=utf-8");
-    });
-    r.Get("/download/cortada.rtf", [](const httplib::Request&, httplib::Response& res) {
-        res.set_content_provider(2048, "application/rtf", [](size_t, size_t, httplib::DataSink& sink) {
-            sink.write(Cuerpo(1024).data(), 1024);
-            return false;
-        });
-    });
-    Fija("Orvawin_ServidorPrincipal", sv.Anfitrion());
-    const fs::path trabajo = s.Proyecto.Carpetas.CarpetaTrabajo;
-
-    fs::path ruta;
-    ASSERT_TRUE(TraeArchivoAyuda(s, "buena.rtf", "Ayuda no disponible", ruta));
-    EXPECT_EQ(ruta, trabajo / "buena.rtf");
-    EXPECT_EQ(s.Red.UrlDescarga, sv.Anfitrion() + "/download/buena.rtf");
-    EXPECT_EQ(LeeTodo(ruta), "{\\rtf1 * Tablas\\par}");
-    // The second request uses the copy in the work folder.
-    ASSERT_TRUE(TraeArchivoAyuda(s, "buena.rtf", "Ayuda no disponible", ruta));
-    EXPECT_EQ(pedidos.load(), 1);
-    EXPECT_TRUE(ui.mensajes.empty());
-
-    struct {
-        const char* nombre;
-        const char* noEncontrado;
-        const char* mensaje;
-    } malas[] = {
-        {"no_hay.rtf", "Ayuda no disponible", "Ayuda no disponible"},          // 404
-        {"cortada.rtf", "Ayuda no disponible", "Ayuda no disponible"},         // the body stops half-way
-        {"blanca.rtf", "Ayuda no disponible", "Ayuda no disponible"},          // blanks only
-        {"pagina.rtf", "Ayuda no disponible", "Ayuda no disponible"},          // the not-found page
-        {"blanca.rtf", "Archivo no encontrado", "Archivo no encontrado"},      // the button help's message
-    };
-    for (const auto& c : malas) {
-        ui.mensajes.clear();
-        EXPECT_FALSE(TraeArchivoAyuda(s, c.nombre, c.noEncontrado, ruta)) << c.nombre;
-        EXPECT_EQ(Mensajes(), std::vector<std::string>{c.mensaje}) << c.nombre;
-        EXPECT_FALSE(fs::exists(trabajo / c.nombre)) << c.nombre;
-    }
-    // A file already in the work folder is shown without the network.
-    EscribeArchivo(trabajo / "local.rtf", "* Novedades");
-    Fija("Orvawin_ServidorPrincipal", "127.0.0.1:" + std::to_string(PuertoCerrado()));
-    ui.mensajes.clear();
-    EXPECT_TRUE(TraeArchivoAyuda(s, "local.rtf", "Ayuda no disponible", ruta));
-    EXPECT_TRUE(ui.mensajes.empty());
-    EXPECT_FALSE(TraeArchivoAyuda(s, "otra.rtf", "Ayuda no disponible", ruta));
-    EXPECT_EQ(Mensajes(), std::vector<std::string>{"Ayuda no disponible"});
 }
 
 class AsistenciaRemota : public AyudaMenu {

@@ -6,7 +6,7 @@
 
 #include "comun/prueba.h"
 #include "exports/apostrofes.h"
-#include "mainwindow/editor_externo.h"
+#include "project/editor_externo.h"
 #include "platform/colores.h"
 #include "platform/programas.h"
 #include "platform/rutas.h"

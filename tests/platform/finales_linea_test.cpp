@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "mainwindow/cajas.h"
+#include "platform/finales_linea.h"
 
 using namespace orva;
 

@@ -1,4 +1,4 @@
-#include "mainwindow/apariencia.h"
+#include "project/apariencia.h"
 
 #include "platform/interaccion.h"
 #include "platform/numeros.h"

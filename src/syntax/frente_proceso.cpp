@@ -1,4 +1,4 @@
-#include "cleaning/frente_proceso.h"
+#include "syntax/frente_proceso.h"
 
 #include "platform/texto.h"
 #include "sesion/sesion.h"

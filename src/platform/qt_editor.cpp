@@ -1,4 +1,4 @@
-#include "mainwindow/frmEditor.h"
+#include "platform/qt_editor.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -11,10 +11,9 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
-#include "mainwindow/busqueda.h"
-#include "mainwindow/cajas.h"
-#include "mainwindow/geometria.h"
-#include "mainwindow/visor.h"
+#include "platform/finales_linea.h"
+#include "platform/twips.h"
+#include "project/visor.h"
 #include "platform/qt_colores.h"
 #include "platform/qt_teclas.h"
 #include "platform/qt_texto.h"

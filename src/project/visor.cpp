@@ -1,4 +1,4 @@
-#include "mainwindow/visor.h"
+#include "project/visor.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "mainwindow/cajas.h"
+#include "platform/finales_linea.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "comun/prueba.h"
-#include "mainwindow/visor.h"
+#include "project/visor.h"
 
 namespace orva::prueba {
 namespace {

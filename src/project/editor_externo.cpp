@@ -1,4 +1,4 @@
-#include "mainwindow/editor_externo.h"
+#include "project/editor_externo.h"
 
 #include <system_error>
 

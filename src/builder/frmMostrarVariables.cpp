@@ -1,4 +1,4 @@
-#include "project/frmMostrarVariables.h"
+#include "builder/frmMostrarVariables.h"
 
 #include <QAction>
 #include <QLabel>

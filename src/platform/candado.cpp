@@ -1,0 +1,71 @@
+// Advisory locks (flock) held for the life of an object.
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/archivos.h"
+
+namespace orva {
+
+Candado::~Candado() { Suelta(); }
+
+bool Candado::Toma(const fs::path& ruta) {
+    Suelta();
+    int fd = ::open(ruta.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return false;
+    }
+    fd_ = fd;
+    return true;
+}
+
+Candado& Candado::operator=(Candado&& o) noexcept {
+    if (this != &o) {
+        Suelta();
+        fd_ = o.fd_;
+        o.fd_ = -1;
+    }
+    return *this;
+}
+
+Candado::Resultado Candado::TomaExistente(const fs::path& ruta) {
+    Suelta();
+    int fd = ::open(ruta.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return Resultado::SinCandado;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const bool ocupado = errno == EWOULDBLOCK;
+        ::close(fd);
+        return ocupado ? Resultado::Ocupado : Resultado::SinCandado;
+    }
+    fd_ = fd;
+    return Resultado::Tomado;
+}
+
+bool Candado::Sobre(const fs::path& ruta) const {
+    struct stat a, b;
+    return fd_ >= 0 && ::fstat(fd_, &a) == 0 && ::stat(ruta.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
+           a.st_ino == b.st_ino;
+}
+
+void Candado::Suelta() {
+    if (fd_ >= 0) {
+        ::flock(fd_, LOCK_UN);
+        ::close(fd_);
+    }
+    fd_ = -1;
+}
+
+bool Candado::EstaTomado(const fs::path& ruta) {
+    int fd = ::open(ruta.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool tomado = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+    if (!tomado) ::flock(fd, LOCK_UN);
+    ::close(fd);
+    return tomado;
+}
+
+} // namespace orva
