@@ -13,21 +13,21 @@
 #include <memory>
 
 #include "builder/frmMostrarEtiquetas.h"
+#include "builder/frmMostrarVariables.h"
 #include "builder/frmTablaPropiedades.h"
 #include "dataeditor/frmDatos.h"
 #include "dataeditor/frmDatosColumna.h"
 #include "dataeditor/frmExportarTexto.h"
 #include "dataeditor/frmFiltro.h"
 #include "dataeditor/frmInsertarExcel.h"
-#include "mainwindow/frmEditor.h"
 #include "mainwindow/frmSplash.h"
 #include "network/frmFTPinternet.h"
 #include "network/frmHTTPDownload.h"
 #include "network/frmORVAred.h"
 #include "output/frmPPT.h"
+#include "platform/qt_editor.h"
 #include "project/frmGuardarProyecto.h"
 #include "project/frmMostrarListas.h"
-#include "project/frmMostrarVariables.h"
 #include "structure_editor/frmNombres.h"
 #include "ventana_prueba.h"
 
