@@ -31,10 +31,15 @@ TRABAJO=$(mktemp -d)
 trap 'rm -rf "$TRABAJO"' EXIT
 
 # Seconds and peak kilobytes of one whole process, appended to a file.
+# time(1) gives hundredths of a second; the clock around it gives the
+# milliseconds that the smaller sizes need.
 mide() {
   local salida=$1; shift
-  /usr/bin/time -f "%e %M" -o "$TRABAJO/t" "$@" >"$TRABAJO/salida" 2>&1 || { cat "$TRABAJO/salida"; exit 1; }
-  cat "$TRABAJO/t" >>"$salida"
+  local antes despues
+  antes=$(date +%s%N)
+  /usr/bin/time -f "%M" -o "$TRABAJO/t" "$@" >"$TRABAJO/salida" 2>&1 || { cat "$TRABAJO/salida"; exit 1; }
+  despues=$(date +%s%N)
+  echo "$(awk -v n=$((despues - antes)) 'BEGIN { printf "%.4f", n / 1e9 }') $(cat "$TRABAJO/t")" >>"$salida"
 }
 
 # The 10 by 20 counts of each program's output, to 2 decimals, must be the same.

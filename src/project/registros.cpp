@@ -125,6 +125,8 @@ std::string TextoColumna(Sesion& s, int16_t columna) {
     return Medio(RegistroEnCurso(s), static_cast<size_t>(c) + 4, static_cast<size_t>(ancho));
 }
 
+float PesoDeRegistro(const char* registro) { return std::bit_cast<float>(Entero32(registro)); }
+
 float LeePeso(Sesion& s, int32_t n) {
     if (n < 1) RegistroInvalido(n);
     char b[4] = {0, 0, 0, 0};

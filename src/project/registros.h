@@ -64,6 +64,8 @@ std::string LeeCampo(Sesion& s, int16_t columna, int16_t largo);
 std::string TextoColumna(Sesion& s, int16_t columna);
 // The four weight bytes of record n, read from the data file, as a 4-byte real.
 float LeePeso(Sesion& s, int32_t n);
+// The weight of a record held in memory (its first four bytes).
+float PesoDeRegistro(const char* registro);
 // Writes a 4-byte real as the weight bytes of record n, and nothing else of the record.
 void GrabaPeso(Sesion& s, int32_t n, float peso);
 

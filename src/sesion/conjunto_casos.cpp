@@ -25,6 +25,13 @@ void ConjuntoCasos::LimpiaCola() {
     if (const size_t resto = largo_ & 63; resto != 0) palabras_.back() &= (uint64_t{1} << resto) - 1;
 }
 
+void ConjuntoCasos::AgregaTramo(size_t desde, size_t hasta) {
+    size_t p = desde;
+    for (; p <= hasta && ((p - 1) & 63) != 0; ++p) Agrega(p);
+    for (; p + 63 <= hasta; p += 64) palabras_[(p - 1) >> 6] = ~uint64_t{0};
+    for (; p <= hasta; ++p) Agrega(p);
+}
+
 size_t ConjuntoCasos::Cuenta() const {
     size_t n = 0;
     for (uint64_t w : palabras_) n += Unos(w);
@@ -75,12 +82,7 @@ void ConjuntoCasos::CambiaLargo(size_t largo, bool lleno) {
     const size_t antes = largo_;
     largo_ = largo;
     palabras_.resize(NumPalabras(largo), 0);
-    if (largo > antes && lleno) {
-        size_t p = antes + 1;
-        for (; p <= largo && ((p - 1) & 63) != 0; ++p) Agrega(p);
-        for (; p + 63 <= largo; p += 64) palabras_[(p - 1) >> 6] = ~uint64_t{0};
-        for (; p <= largo; ++p) Agrega(p);
-    }
+    if (largo > antes && lleno) AgregaTramo(antes + 1, largo);
     LimpiaCola();
 }
 

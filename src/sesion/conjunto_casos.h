@@ -17,6 +17,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/memoria_grande.h"
+
 namespace orva {
 
 // The number of bits set in a word, computed in place (without a processor
@@ -50,6 +52,8 @@ public:
     void Agrega(size_t p) { palabras_[(p - 1) >> 6] |= uint64_t{1} << ((p - 1) & 63); }
     void Quita(size_t p) { palabras_[(p - 1) >> 6] &= ~(uint64_t{1} << ((p - 1) & 63)); }
     void Pon(size_t p, bool dentro) { dentro ? Agrega(p) : Quita(p); }
+    // Puts positions desde..hasta (within 1..Largo()) in.
+    void AgregaTramo(size_t desde, size_t hasta);
 
     // How many positions belong.
     size_t Cuenta() const;
@@ -91,7 +95,8 @@ public:
         return n >= 64 ? v : v & ((uint64_t{1} << n) - 1);
     }
     // The words themselves: bit k of word w is position 64 w + k + 1.
-    const std::vector<uint64_t>& Palabras() const { return palabras_; }
+    using Palabras_t = std::vector<uint64_t, AsignadorGrande<uint64_t>>;
+    const Palabras_t& Palabras() const { return palabras_; }
 
     // The mask text.
     std::string Texto() const;
@@ -123,7 +128,7 @@ public:
 private:
     void LimpiaCola();   // bits past largo_ stay 0, so words compare and count as they are
 
-    std::vector<uint64_t> palabras_;
+    Palabras_t palabras_;
     size_t largo_ = 0;
 };
 

@@ -6,13 +6,18 @@
 #include <string>
 #include <vector>
 
+#include "platform/memoria_grande.h"
+
 namespace orva {
+
+// One value per case (0..NumCasos), in the memory of large per-case arrays.
+using ValoresPorCaso = std::vector<float, AsignadorGrande<float>>;
 
 struct Temporarias {
     int16_t NumTemporarias = 0;
     std::vector<std::string> TitulosTemporarias{""};      // 0..NumTemporarias
     // ValoresTemporarias[t][case], t 0..NumTemporarias, case 0..NumCasos.
-    std::vector<std::vector<float>> ValoresTemporarias{std::vector<float>{}};
+    std::vector<ValoresPorCaso> ValoresTemporarias{ValoresPorCaso{}};
     std::vector<std::string> NombresTemporarias{""};      // 0..k+1, k+1 the empty sentinel
     std::vector<int16_t> InicioTemporaria{0};             // 0..k+1
     std::vector<bool> CasoCalculado;                      // 0..NumCasos

@@ -123,10 +123,13 @@ struct CuadroCalculado {
     int16_t LimiteCabeceraActivo = 0;
 };
 
+// The weights of the cases, 1..NumCasos.
+using PesosCasos = std::vector<float, AsignadorGrande<float>>;
+
 // The universe of the current table.
 struct UniversoTabla {
     // 1..NumCasos; empty when the table names no weight (every case weighs 1).
-    std::vector<float> Pesos;
+    PesosCasos Pesos;
     // Cases of the last count whose weight was not a finite number (counted as 0).
     int32_t PesosNoValidos = 0;
     ConjuntoCasos MascaraFiltro;           // positions 1..LargoUniverso every active filter lets through
@@ -171,9 +174,19 @@ struct EstadoPaso {
     std::string MensajeError;
 };
 
-// One walk: its work for one case (false stops it) and the state it reads.
+// What a walk's work for a run of cases says: go on, stop, or that this run
+// must go case by case.
+enum class ResultadoBloque { Sigue, Para, PorCasos };
+
+// A walk's work for the consecutive cases desde..hasta whose records lie in
+// place one after another from `registros`, each `largo` bytes long.
+using PasoBloque = std::function<ResultadoBloque(int32_t desde, int32_t hasta, const char* registros, size_t largo)>;
+
+// One walk: its work for one case (false stops it), optionally for a run of
+// cases at once (doing for each what Caso would), and the state it reads.
 struct PasoPasada {
     std::function<bool(int32_t caso)> Caso;
+    PasoBloque Bloque;
     EstadoPaso Estado;
     bool ParaConError = true;   // stops at a case that finds its error text set
     bool Detenido = false;

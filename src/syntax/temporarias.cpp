@@ -50,7 +50,7 @@ void DeclaraTemporarias(Sesion& s, const std::vector<std::string>& comandos) {
     // The value arrays of the last declaration are filled again rather than made
     // anew: each run of the edition declares its temporaries, and fresh arrays of
     // a value per case cost the run more than its instructions on a large file.
-    std::vector<std::vector<float>> anteriores = std::move(t.ValoresTemporarias);
+    std::vector<ValoresPorCaso> anteriores = std::move(t.ValoresTemporarias);
     VaciaTemporarias(s);
     const size_t casos = static_cast<size_t>(std::max(0L, std::lround(s.Proyecto.NumCasos))) + 1;
     // Temporaries are addressed as columns, which are 16-bit numbers.
@@ -81,7 +81,7 @@ void DeclaraTemporarias(Sesion& s, const std::vector<std::string>& comandos) {
         for (long k = 0; k < static_cast<long>(cuantas); ++k) {
             ++t.NumTemporarias;
             t.TitulosTemporarias.push_back(k == 0 ? declaracion : "titulo (0)");
-            std::vector<float> valores;
+            ValoresPorCaso valores;
             if (anteriores.size() > 1) {
                 valores = std::move(anteriores.back());
                 anteriores.pop_back();

@@ -113,7 +113,7 @@ struct Cruce {
     int32_t nX, nY;
     size_t a, b, largo, casos, rotaciones;
     const ConjuntoCasos& filtro;
-    const std::vector<float>& pesos;
+    const PesosCasos& pesos;
     std::vector<int32_t> gX, gY;
     bool pesoX, pesoY;
 

@@ -54,12 +54,24 @@ std::string CondicionesElementos(const DatosEje& eje) {
     return r;
 }
 
-void RecorreUniverso(Sesion& s, DatosEje& eje, std::function<bool(int64_t)> posicion) {
+void RecorreUniverso(Sesion& s, DatosEje& eje, std::function<bool(int64_t)> posicion, PosicionesEnBloque enBloque) {
     const int32_t rotaciones = NumRotaciones(s);
     DatosEje* e = &eje;
     // A base of every case ("+") needs no evaluation.
     const bool todos = CondicionSiempreCierta(s.Sintaxis.FiltroCompilado, 1);
-    RecorreCasos(s, [&s, e, rotaciones, todos, posicion = std::move(posicion)](int32_t c) {
+    PasoBloque bloque;
+    if (enBloque && todos && rotaciones == 1) {
+        bloque = [&s, e, enBloque = std::move(enBloque)](int32_t desde, int32_t hasta, const char* registros,
+                                                          size_t largo) {
+            // An axis filter is read as the pass runs; with one, each case is asked.
+            if (!s.Tablas.Universo.CasoEnTabla.Datos.empty() || !s.MensajeError.empty())
+                return ResultadoBloque::PorCasos;
+            e->Meje[1].AgregaTramo(static_cast<size_t>(desde), static_cast<size_t>(hasta));
+            enBloque(desde, hasta, registros, largo);
+            return ResultadoBloque::Sigue;
+        };
+    }
+    RecorreCasosEnBloques(s, [&s, e, rotaciones, todos, posicion = std::move(posicion)](int32_t c) {
         ConjuntoCasos& base = e->Meje[1];
         for (int32_t r = 1; r <= rotaciones; ++r) {
             if (!s.MensajeError.empty()) return false;
@@ -70,7 +82,7 @@ void RecorreUniverso(Sesion& s, DatosEje& eje, std::function<bool(int64_t)> posi
             if (posicion && !posicion(p)) return false;
         }
         return true;
-    });
+    }, std::move(bloque));
 }
 
 } // namespace orva

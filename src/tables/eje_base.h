@@ -41,6 +41,12 @@ std::string CondicionesElementos(const DatosEje& eje);
 // `posicion` returns false. Shows the percentage of cases in panel 4.
 // While a pass is held open (tables/pasada.h) the walk waits for it, so
 // `posicion` must own what it reads (capture by value) and `eje` must stay where it is.
-void RecorreUniverso(Sesion& s, DatosEje& eje, std::function<bool(int64_t)> posicion);
+// `enBloque`, when given, does at once what `posicion` does for the cases
+// desde..hasta of a run whose records lie in place (the position of each is its
+// case number): the pass gives it the runs where every case is in the base in
+// one rotation, and takes the rest case by case.
+using PosicionesEnBloque = std::function<void(int32_t desde, int32_t hasta, const char* registros, size_t largo)>;
+void RecorreUniverso(Sesion& s, DatosEje& eje, std::function<bool(int64_t)> posicion,
+                     PosicionesEnBloque enBloque = nullptr);
 
 } // namespace orva

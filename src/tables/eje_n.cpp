@@ -158,18 +158,26 @@ int32_t CodigoDeValor(const EjeCategorico& c, double v) {
     return v >= 1 && v <= tope ? static_cast<int32_t>(RedondeaPar(v)) : 0;
 }
 
+// The field of a record (from its first byte) into its elements at position p,
+// for an axis whose values need nothing but that field.
+void CuentaCampo(EjeCategorico& c, const char* registro, int64_t p) {
+    const std::string_view campo(registro + c.InicioCampo, static_cast<size_t>(c.AnchoCampo));
+    const auto* b = reinterpret_cast<const unsigned char*>(campo.data());
+    int32_t& codigo = c.CodigoDeCampo[c.AnchoCampo == 1 ? b[0] : size_t{b[0]} << 8 | b[1]];
+    if (codigo < 0) codigo = CodigoDeValor(c, DecodificaCampo(c.s, campo, c.AnchoCampo));
+    if (codigo > 0)
+        for (int32_t e : c.Mapa[static_cast<size_t>(codigo)]) Marca(c.eje, e, p);
+}
+
 // One universe position that passed the base: every column's value into its block.
 void CuentaPosicion(EjeCategorico& c, int64_t p) {
     Sesion& s = c.s;
     // Other rotations read other columns: those go the general way.
     if (!c.CodigoDeCampo.empty() && s.Tablas.RotacionActual == 1) {
-        const std::string_view campo = RegistroEnCurso(s).substr(c.InicioCampo, static_cast<size_t>(c.AnchoCampo));
-        const auto* b = reinterpret_cast<const unsigned char*>(campo.data());
-        int32_t& codigo = c.CodigoDeCampo[c.AnchoCampo == 1 ? b[0] : size_t{b[0]} << 8 | b[1]];
-        if (codigo < 0) codigo = CodigoDeValor(c, DecodificaCampo(s, campo, c.AnchoCampo));
-        if (codigo > 0)
-            for (int32_t e : c.Mapa[static_cast<size_t>(codigo)]) Marca(c.eje, e, p);
-        return;
+        if (const std::string_view r = RegistroEnCurso(s); r.size() >= c.InicioCampo + static_cast<size_t>(c.AnchoCampo)) {
+            CuentaCampo(c, r.data(), p);
+            return;
+        }
     }
     if (c.HayNiv) std::fill(c.Ocurrencias.begin(), c.Ocurrencias.end(), 1.0);
     const auto tope = static_cast<double>(c.Mapa.size()) - 1;
@@ -252,10 +260,17 @@ bool Genera(EjeCategorico& c, std::string& xl) {
     if (!s.MensajeError.empty()) return false;
     PreparaCampoDirecto(c);
     // The walk may wait for the table's pass: it keeps its own copy of the generation.
-    RecorreUniverso(s, eje, [copia = std::make_shared<EjeCategorico>(c)](int64_t p) {
+    const auto copia = std::make_shared<EjeCategorico>(c);
+    PosicionesEnBloque enBloque;
+    if (!c.CodigoDeCampo.empty()) {
+        enBloque = [copia](int32_t desde, int32_t hasta, const char* registro, size_t largo) {
+            for (int32_t k = desde; k <= hasta; ++k, registro += largo) CuentaCampo(*copia, registro, k);
+        };
+    }
+    RecorreUniverso(s, eje, [copia](int64_t p) {
         CuentaPosicion(*copia, p);
         return true;
-    });
+    }, std::move(enBloque));
     if (!s.MensajeError.empty()) return false;
     s.UI->PanelEstado(3, "Preparado");
     s.UI->PanelEstado(4, "");

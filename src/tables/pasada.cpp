@@ -75,6 +75,14 @@ void RecorreBloque(Sesion& s, std::vector<PasoPasada>& pasos, int32_t desde, int
                 Intercambia(s, e);
             }
         } devuelve{s, paso.Estado};
+        if (paso.Bloque && bloque && !(paso.ParaConError && !s.MensajeError.empty())) {
+            p.CasoActual = hasta;
+            p.RegistroEnVentana = nullptr;
+            s.Tablas.RotacionActual = 1;
+            const ResultadoBloque r = paso.Bloque(desde, hasta, bloque, static_cast<size_t>(largo));
+            if (r == ResultadoBloque::Para) paso.Detenido = true;
+            if (r != ResultadoBloque::PorCasos) continue;
+        }
         for (int32_t c = desde; c <= hasta; ++c) {
             // A loop that tests the error before every case stops at the first one set.
             if (paso.ParaConError && !s.MensajeError.empty()) {
@@ -100,6 +108,10 @@ void RecorreBloque(Sesion& s, std::vector<PasoPasada>& pasos, int32_t desde, int
 } // namespace
 
 void RecorreCasos(Sesion& s, std::function<bool(int32_t caso)> caso, bool paraConError) {
+    RecorreCasosEnBloques(s, std::move(caso), nullptr, paraConError);
+}
+
+void RecorreCasosEnBloques(Sesion& s, std::function<bool(int32_t caso)> caso, PasoBloque bloque, bool paraConError) {
     const int32_t casos = Casos(s);
     if (paraConError && !s.MensajeError.empty()) {
         // Stopped before its first case, which it had made current.
@@ -111,7 +123,7 @@ void RecorreCasos(Sesion& s, std::function<bool(int32_t caso)> caso, bool paraCo
         return;
     }
     PasadaCasos& pasada = s.Tablas.Pasada;
-    pasada.Pasos.push_back(PasoPasada{std::move(caso), EstadoActual(s), paraConError, false});
+    pasada.Pasos.push_back(PasoPasada{std::move(caso), std::move(bloque), EstadoActual(s), paraConError, false});
     if (pasada.Abierta > 0) {
         // What the walk leaves, as far as the walks asked for later may look.
         if (casos >= 1) s.Proyecto.CasoActual = casos;

@@ -25,6 +25,14 @@ namespace orva {
 // starts with an error text of its own, empty.
 void RecorreCasos(Sesion& s, std::function<bool(int32_t caso)> caso, bool paraConError = true);
 
+// The same walk, with its work for a run of cases whose records lie in place:
+// `bloque` is given every such run (with the state of the walk in force and no
+// case current) and must do for each case what `caso` would, without setting
+// the error text; it may hand a run back (PorCasos), which then goes case by
+// case. Records the file lacks always go case by case.
+void RecorreCasosEnBloques(Sesion& s, std::function<bool(int32_t caso)> caso, PasoBloque bloque,
+                           bool paraConError = true);
+
 // Runs the walks that wait, together. The first error text a walk leaves
 // becomes MensajeError (when that is empty).
 void EjecutaPasada(Sesion& s);

@@ -18,6 +18,21 @@ namespace orva {
 
 namespace {
 
+// The weight of case c, as read from its record or its weight column.
+void AnotaPeso(Sesion& s, int32_t c, double w) {
+    float& peso = s.Tablas.Universo.Pesos[static_cast<size_t>(c)];
+    // A case without a weight weighs nothing; so does one whose weight is
+    // not a number (a damaged weight would turn every total into NaN).
+    if (w == ValorVacio) {
+        peso = 0.0f;
+    } else if (const auto f = static_cast<float>(w); !std::isfinite(f)) {
+        peso = 0.0f;
+        ++s.Tablas.Universo.PesosNoValidos;
+    } else {
+        peso = f;
+    }
+}
+
 // Loads Pesos from the variable that the PONDERA option names (1 for every
 // case when it names none). False, with MensajeError set, when the variable is refused.
 bool CargaPesos(Sesion& s) {
@@ -25,7 +40,7 @@ bool CargaPesos(Sesion& s) {
     const std::string p = ValorOpcion(s, "Pondera", EnTodos);
     s.Tablas.Universo.PesosNoValidos = 0;
     int32_t casos = static_cast<int32_t>(s.Proyecto.NumCasos);
-    std::vector<float>& pesos = s.Tablas.Universo.Pesos;
+    PesosCasos& pesos = s.Tablas.Universo.Pesos;
     s.Tablas.ColumnaPonderacion = -1;
     if (p.empty() || Recorta(p) == "0") {
         // No weights kept: the count weighs a case past the end of Pesos as 1.
@@ -45,22 +60,19 @@ bool CargaPesos(Sesion& s) {
     s.Tablas.ColumnaPonderacion = v;
     pesos.assign(static_cast<size_t>(casos) + 1, 1.0f);
     // Read in the same walk as the axes that wait for the table's pass.
-    RecorreCasos(s, [&s, v](int32_t c) {
+    PasoBloque enBloque;
+    if (v == VariablePeso) {
+        // The record weights of a run of records in place, one after another.
+        enBloque = [&s](int32_t desde, int32_t hasta, const char* registro, size_t largo) {
+            for (int32_t c = desde; c <= hasta; ++c, registro += largo) AnotaPeso(s, c, PesoDeRegistro(registro));
+            return ResultadoBloque::Sigue;
+        };
+    }
+    RecorreCasosEnBloques(s, [&s, v](int32_t c) {
         // The record weight is read straight from the record in place.
-        const double w = v == VariablePeso ? LeePeso(s, c) : ValorColumna(s, v);
-        float& peso = s.Tablas.Universo.Pesos[static_cast<size_t>(c)];
-        // A case without a weight weighs nothing; so does one whose weight is
-        // not a number (a damaged weight would turn every total into NaN).
-        if (w == ValorVacio) {
-            peso = 0.0f;
-        } else if (const auto f = static_cast<float>(w); !std::isfinite(f)) {
-            peso = 0.0f;
-            ++s.Tablas.Universo.PesosNoValidos;
-        } else {
-            peso = f;
-        }
+        AnotaPeso(s, c, v == VariablePeso ? LeePeso(s, c) : ValorColumna(s, v));
         return true;
-    }, false);
+    }, std::move(enBloque), false);
     return true;
 }
 

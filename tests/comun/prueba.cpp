@@ -84,8 +84,12 @@ bool AbreCopiaFixture(Sesion& s, const fs::path& temporal, const std::string& fi
     const fs::path p = temporal / "proyectos" / codigo;
     fs::create_directories(p);
     fs::copy(Fixtures() / fixture, p, fs::copy_options::recursive);
+    return AbreProyectoDe(s, p, codigo);
+}
+
+bool AbreProyectoDe(Sesion& s, const fs::path& carpeta, const std::string& codigo) {
     s.Hooks.ReiniciaCasos = ReiniciaCasos;
-    s.Proyecto.CarpetaProyecto = p;
+    s.Proyecto.CarpetaProyecto = carpeta;
     s.Proyecto.CodigoProyecto = codigo;
     AbreProyecto(s, 0);
     return s.MensajeError.empty();

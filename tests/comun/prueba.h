@@ -65,5 +65,9 @@ void FijaUltimoProyecto(const fs::path& temporal, const std::string& carpeta = "
 // as the project `codigo` and opens it as the user does, with the table reset hooked
 // in. False when something failed (MensajeError says what, when the open failed).
 bool AbreCopiaFixture(Sesion& s, const fs::path& temporal, const std::string& fixture, const std::string& codigo);
+// Opens the project `codigo` in `carpeta` as the user does, with the table reset
+// hooked in (the session's folders prepared before); false with MensajeError set
+// when the open failed.
+bool AbreProyectoDe(Sesion& s, const fs::path& carpeta, const std::string& codigo);
 
 } // namespace orva::prueba

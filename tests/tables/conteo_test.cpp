@@ -217,7 +217,7 @@ TEST_F(Conteo, ElConteoEnParaleloNoDependeDeLosHilos) {
         std::vector<Acumuladores> resultados;
         for (unsigned hilos : {1u, 2u, 3u, 8u}) {
             s.Proyecto.NumCasos = static_cast<float>(casos);
-            s.Tablas.Universo.Pesos = pesos;
+            s.Tablas.Universo.Pesos.assign(pesos.begin(), pesos.end());
             Eje(s.Constructor.EjeX, x);
             Eje(s.Constructor.EjeY, y);
             CuentaTabla(s, hilos);

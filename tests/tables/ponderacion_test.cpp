@@ -34,7 +34,7 @@ TEST_F(Ponderacion, LaVariableDePONDERADaElPesoDeCadaCaso) {
     ASSERT_EQ(s.MensajeError, "");
     EXPECT_EQ(s.Tablas.ColumnaPonderacion, 1);
     // A blank weight field weighs nothing (not -10000001).
-    EXPECT_EQ(s.Tablas.Universo.Pesos, (std::vector<float>{1, 2, 1, 3, 0, 1, 2}));
+    EXPECT_EQ(s.Tablas.Universo.Pesos, (PesosCasos{1, 2, 1, 3, 0, 1, 2}));
     EXPECT_EQ(C(1, 1, 1), 6);
     EXPECT_EQ(C(2, 1, 1), 9);
     EXPECT_EQ(C(2, 3, 2), 3 + 1);   // cases 3 and 5

@@ -239,11 +239,7 @@ protected:
         const fs::path p = carpeta.Ruta() / "proyectos" / "GENER";
         fs::create_directories(p);
         hombres = GeneraProyecto(p);
-        s.Hooks.ReiniciaCasos = ReiniciaCasos;
-        s.Proyecto.CarpetaProyecto = p;
-        s.Proyecto.CodigoProyecto = "GENER";
-        AbreProyecto(s, 0);
-        ASSERT_EQ(s.MensajeError, "");
+        ASSERT_TRUE(AbreProyectoDe(s, p, "GENER")) << s.MensajeError;
         ASSERT_EQ(s.Proyecto.NumCasos, kCasos);
     }
 

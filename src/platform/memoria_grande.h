@@ -1,0 +1,34 @@
+// Memory for the large per-case arrays (case masks, weights): a table over
+// millions of cases touches tens of megabytes of fresh memory, and faulting it
+// in one 4 KiB page at a time costs more than the count itself. Blocks from
+// 256 KiB up are cut one after another from stretches on 2 MiB boundaries with
+// transparent huge pages asked for (the largest get a stretch of their own) and
+// are unmapped when given back; smaller blocks come from the usual heap. Every
+// block comes zeroed.
+#pragma once
+
+#include <cstddef>
+
+namespace orva {
+
+// A zeroed block of `bytes` (throws std::bad_alloc when there is none).
+void* TomaMemoriaGrande(std::size_t bytes);
+// Gives back a block from TomaMemoriaGrande with the same size.
+void DevuelveMemoriaGrande(void* p, std::size_t bytes) noexcept;
+
+// The allocator of containers that hold per-case arrays.
+template <class T>
+struct AsignadorGrande {
+    using value_type = T;
+    AsignadorGrande() = default;
+    template <class U>
+    AsignadorGrande(const AsignadorGrande<U>&) noexcept {}
+    T* allocate(std::size_t n) { return static_cast<T*>(TomaMemoriaGrande(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) noexcept { DevuelveMemoriaGrande(p, n * sizeof(T)); }
+    template <class U>
+    bool operator==(const AsignadorGrande<U>&) const noexcept {
+        return true;
+    }
+};
+
+} // namespace orva
