@@ -82,24 +82,27 @@ size_t ArchivoBinario::Lee(uint64_t offset, char* destino, size_t largo) {
         return largo;
     }
     Vuelca();
-    if (largo > kVentana / 2) {
-        // A large read goes straight to the file.
-        size_t total = 0;
-        while (total < largo) {
-            ssize_t n = ::pread(fd_, destino + total, largo - total, static_cast<off_t>(offset + total));
-            if (n < 0) {
-                if (errno == EINTR) continue;
-                LanzaErrno("No se pudo leer " + TextoDeRuta(ruta_));
-            }
-            if (n == 0) break;
-            total += static_cast<size_t>(n);
-        }
-        return total;
-    }
+    // A large read goes straight to the file.
+    if (largo > kVentana / 2) return LeeDirecto(offset, destino, largo);
     CargaVentana(offset);
     size_t disponible = ventanaLargo_ > 0 ? std::min(largo, ventanaLargo_) : 0;
     std::memcpy(destino, ventana_.get(), disponible);
     return disponible;
+}
+
+size_t ArchivoBinario::LeeDirecto(uint64_t offset, char* destino, size_t largo) const {
+    if (fd_ < 0) return 0;
+    size_t total = 0;
+    while (total < largo) {
+        ssize_t n = ::pread(fd_, destino + total, largo - total, static_cast<off_t>(offset + total));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            LanzaErrno("No se pudo leer " + TextoDeRuta(ruta_));
+        }
+        if (n == 0) break;
+        total += static_cast<size_t>(n);
+    }
+    return total;
 }
 
 size_t ArchivoBinario::CapacidadVentana() { return kVentana; }

@@ -125,6 +125,13 @@ public:
     const char* Ventana(uint64_t offset, size_t largo);
     // How many bytes the read window holds at most.
     static size_t CapacidadVentana();
+    // Reads straight from the file, neither through the window nor past writes
+    // still gathered (call Vuelca first): safe from other threads while this
+    // one uses the file for anything but writing or closing. Returns the bytes
+    // read (fewer at the end of the file); throws std::system_error on failure.
+    size_t LeeDirecto(uint64_t offset, char* destino, size_t largo) const;
+    // Writes what is gathered (see AcumulaEscrituras); throws on failure.
+    void Vuelca();
     // Writes at 0-based `offset`; throws std::system_error on failure (its text in Spanish).
     void Escribe(uint64_t offset, const char* datos, size_t largo);
     uint64_t Tamano();
@@ -140,7 +147,6 @@ public:
     void AcumulaEscrituras(bool acumula);
 
 private:
-    void Vuelca();
     // Fills the read window from `offset` on (less at the end of the file).
     void CargaVentana(uint64_t offset);
 

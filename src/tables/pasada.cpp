@@ -1,11 +1,18 @@
 #include "tables/pasada.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstring>
 #include <exception>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
 #include <utility>
+#include <vector>
 
 #include "platform/archivos.h"
+#include "platform/memoria_grande.h"
 #include "project/registros.h"
 
 namespace orva {
@@ -105,6 +112,117 @@ void RecorreBloque(Sesion& s, std::vector<PasoPasada>& pasos, int32_t desde, int
     }
 }
 
+// Reads the blocks of a pass ahead of the walks: a few threads of their own read
+// the next blocks, each into a buffer of a ring, while the walks go over the
+// block before them in order; reading from several places of the file at once
+// goes faster than reading in turn. A pass of one block, or one that gets no
+// thread, reads each block when it comes. The walks only read the data file.
+class LecturaAdelantada {
+public:
+    LecturaAdelantada(ArchivoBinario& datos, int32_t casos, int32_t largo, int32_t porBloque)
+        : datos_(datos), casos_(casos), largo_(static_cast<size_t>(largo)), porBloque_(porBloque),
+          bloques_((casos + porBloque - 1) / porBloque) {
+        datos_.Vuelca();
+        // Half the processors, up to four, read.
+        const unsigned lectores = bloques_ < 2 ? 0 : std::clamp(std::thread::hardware_concurrency() / 2, 1u, 4u);
+        ranuras_.resize(lectores + 1);
+        for (Ranura& r : ranuras_) r.Datos.resize(static_cast<size_t>(porBloque) * largo_);
+        try {
+            for (unsigned i = 0; i < lectores; ++i) lectores_.emplace_back([this, i, lectores] { Lector(i, lectores); });
+        } catch (const std::system_error&) {
+            // With fewer threads (or none) the rest is read as it comes.
+            Para();
+        }
+    }
+    ~LecturaAdelantada() { Para(); }
+    LecturaAdelantada(const LecturaAdelantada&) = delete;
+    LecturaAdelantada& operator=(const LecturaAdelantada&) = delete;
+
+    // The records of the next block in place; null when the file ends before them.
+    const char* Siguiente() {
+        const int32_t k = siguiente_++;
+        Ranura& r = ranuras_[static_cast<size_t>(k) % ranuras_.size()];
+        if (lectores_.empty()) {
+            Lee(k, r);
+        } else {
+            std::unique_lock<std::mutex> l(cerrojo_);
+            // The block before this one is done with: its buffer takes a later one.
+            if (k >= 1) ranuras_[static_cast<size_t>(k - 1) % ranuras_.size()].Bloque = -1;
+            aviso_.notify_all();
+            aviso_.wait(l, [&r, k] { return r.Bloque == k && r.Llena; });
+        }
+        if (r.Error) std::rethrow_exception(std::exchange(r.Error, nullptr));
+        return r.Leidos == Bytes(k) ? r.Datos.data() : nullptr;
+    }
+
+private:
+    struct Ranura {
+        std::vector<char, AsignadorGrande<char>> Datos;
+        size_t Leidos = 0;
+        std::exception_ptr Error;
+        int32_t Bloque = -1;   // the block it holds or is being read into; -1 free
+        bool Llena = false;
+    };
+
+    size_t Bytes(int32_t k) const {
+        const int32_t desde = k * porBloque_ + 1;
+        return static_cast<size_t>(std::min(casos_, desde + porBloque_ - 1) - desde + 1) * largo_;
+    }
+
+    void Lee(int32_t k, Ranura& r) {
+        try {
+            r.Leidos = datos_.LeeDirecto(static_cast<uint64_t>(k) * static_cast<uint64_t>(porBloque_) * largo_,
+                                         r.Datos.data(), Bytes(k));
+        } catch (...) {
+            r.Leidos = 0;
+            r.Error = std::current_exception();
+        }
+    }
+
+    // Reader i of n reads blocks i, i + n, i + 2n... each once its buffer is free.
+    void Lector(unsigned i, unsigned n) {
+        for (int32_t k = static_cast<int32_t>(i); k < bloques_; k += static_cast<int32_t>(n)) {
+            Ranura& r = ranuras_[static_cast<size_t>(k) % ranuras_.size()];
+            {
+                std::unique_lock<std::mutex> l(cerrojo_);
+                // Free, and no block before k still to be walked over in it.
+                aviso_.wait(l, [&] { return parar_ || (r.Bloque == -1 && k - siguiente_ < static_cast<int32_t>(ranuras_.size()) - 1); });
+                if (parar_) return;
+                r.Bloque = k;
+                r.Llena = false;
+            }
+            Lee(k, r);
+            {
+                std::lock_guard<std::mutex> l(cerrojo_);
+                r.Llena = true;
+            }
+            aviso_.notify_all();
+        }
+    }
+
+    void Para() {
+        {
+            std::lock_guard<std::mutex> l(cerrojo_);
+            parar_ = true;
+        }
+        aviso_.notify_all();
+        for (std::thread& t : lectores_) t.join();
+        lectores_.clear();
+    }
+
+    ArchivoBinario& datos_;
+    const int32_t casos_;
+    const size_t largo_;
+    const int32_t porBloque_;
+    const int32_t bloques_;
+    int32_t siguiente_ = 0;   // the next block the walks ask for
+    std::vector<Ranura> ranuras_;
+    std::mutex cerrojo_;
+    std::condition_variable aviso_;
+    bool parar_ = false;
+    std::vector<std::thread> lectores_;
+};
+
 } // namespace
 
 void RecorreCasos(Sesion& s, std::function<bool(int32_t caso)> caso, bool paraConError) {
@@ -142,11 +260,11 @@ void EjecutaPasada(Sesion& s) {
     ArchivoBinario& datos = s.Proyecto.Datos;
     const int32_t porBloque =
         std::max<int32_t>(1, static_cast<int32_t>(ArchivoBinario::CapacidadVentana() / static_cast<size_t>(std::max(largo, 1))));
+    std::unique_ptr<LecturaAdelantada> lectura;
+    if (largo > 0 && casos > 0 && datos.Abierto()) lectura = std::make_unique<LecturaAdelantada>(datos, casos, largo, porBloque);
     for (int32_t desde = 1; desde <= casos; desde += porBloque) {
         const int32_t hasta = std::min<int32_t>(casos, desde + porBloque - 1);
-        const size_t bytes = static_cast<size_t>(hasta - desde + 1) * static_cast<size_t>(largo);
-        const char* bloque =
-            largo > 0 ? datos.Ventana(static_cast<uint64_t>(desde - 1) * static_cast<uint64_t>(largo), bytes) : nullptr;
+        const char* bloque = lectura ? lectura->Siguiente() : nullptr;
         RecorreBloque(s, pasos, desde, hasta, bloque, largo);
         if (hasta / 100 > (desde - 1) / 100)
             s.UI->PanelEstado(4, std::to_string(static_cast<int64_t>(hasta / 100 * 100) * 100 / casos));

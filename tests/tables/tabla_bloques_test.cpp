@@ -5,12 +5,14 @@
 // stray field, and record weights that are zero, negative and not a number.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "builder/lineas_tabla.h"
 #include "comun/prueba.h"
@@ -27,11 +29,14 @@ constexpr int kColumnas = 300;
 
 class TablaEnBloques : public ConSesion {
 protected:
-    // Expected counts and weighted sums by (column 1 code, columns 2-3 group).
-    std::map<std::pair<int, int>, std::pair<double, double>> esperado;
-    // The same for the cases of group 1 only.
-    std::map<std::pair<int, int>, std::pair<double, double>> esperadoUno;
-    int invalidos = 0;
+    // What each case holds: column 1's category (0 none), the group (0 none),
+    // its weight as counted and whether that weight was not a number.
+    struct Caso {
+        int codigo = 0, grupo = 0;
+        double peso = 0;
+        bool invalido = false;
+    };
+    std::vector<Caso> casos;
 
     void SetUp() override {
         ASSERT_TRUE(IniciaCarpetasSesion(s));
@@ -68,32 +73,33 @@ protected:
             if (c % 1000 == 8) peso = -1.5f;
             std::memcpy(r.data(), &peso, 4);
             datos += r;
-            if (std::isnan(peso)) {
-                ++invalidos;
-                peso = 0;
-            }
-            // The case is in the base of each axis and in its category, if any.
-            const int codigo = r[4] == '0' ? 10 : r[4] >= '1' && r[4] <= '9' ? r[4] - '0' : 0;
-            const int grupo = g <= 20 ? static_cast<int>(g) : 0;
-            for (int cx : {0, codigo}) {
-                for (int gy : {0, grupo}) {
-                    auto& e = esperado[{cx, gy}];
-                    e.first += 1;
-                    e.second += peso;
-                    if (grupo == 1) {
-                        auto& u = esperadoUno[{cx, gy}];
-                        u.first += 1;
-                        u.second += peso;
-                    }
-                    if (gy == grupo) break;
-                }
-                if (cx == codigo) break;
-            }
+            casos.push_back({r[4] == '0' ? 10 : r[4] >= '1' && r[4] <= '9' ? r[4] - '0' : 0,
+                             g <= 20 ? static_cast<int>(g) : 0, std::isnan(peso) ? 0.0 : peso, std::isnan(peso)});
         }
         EscribeArchivo(p / "BLOQD.QDX", datos);
         ASSERT_GT(datos.size(), 3 * ArchivoBinario::CapacidadVentana());
         ASSERT_TRUE(AbreProyectoDe(s, p, "BLOQ")) << s.MensajeError;
         ASSERT_EQ(s.Proyecto.NumCasos, kCasos);
+    }
+
+    // Expected counts and weighted sums by (column 1 category, group), 0 for an
+    // axis base: each case is in the base of each axis and in its category, if
+    // any. With `soloUno`, only the cases of group 1.
+    std::map<std::pair<int, int>, std::pair<double, double>> Esperado(bool soloUno) const {
+        std::map<std::pair<int, int>, std::pair<double, double>> r;
+        for (const Caso& k : casos) {
+            if (soloUno && k.grupo != 1) continue;
+            for (int cx : {0, k.codigo}) {
+                for (int gy : {0, k.grupo}) {
+                    auto& e = r[{cx, gy}];
+                    e.first += 1;
+                    e.second += k.peso;
+                    if (gy == k.grupo) break;
+                }
+                if (cx == k.codigo) break;
+            }
+        }
+        return r;
     }
 
     void Ejecuta(const std::string& linea) {
@@ -117,7 +123,7 @@ protected:
 
     void Compara(bool ponderada, bool soloUno = false) {
         const Acumuladores& C = s.Tablas.Cuadro.Casilleros;
-        auto& esperado = soloUno ? esperadoUno : this->esperado;
+        auto esperado = Esperado(soloUno);
         for (int cx = 0; cx <= 10; ++cx) {
             for (int gy = 0; gy <= 20; ++gy) {
                 const int32_t i = Elemento(s.Constructor.EjeX, cx ? "Cat " + std::to_string(cx) : "");
@@ -134,7 +140,7 @@ TEST_F(TablaEnBloques, CadaCeldaComoCasoPorCaso) {
     Ejecuta("T,XN 1,YN 2");
     Compara(false);
     Ejecuta("T,XN 1,YN 2,PONDERA @W");
-    EXPECT_EQ(s.Tablas.Universo.PesosNoValidos, invalidos);
+    EXPECT_EQ(s.Tablas.Universo.PesosNoValidos, std::count_if(casos.begin(), casos.end(), [](const Caso& k) { return k.invalido; }));
     Compara(true);
     // An axis filter is asked case by case.
     Ejecuta("T,XN 1,F Uno (2=1),YN 2,F Uno (2=1),PONDERA @W");
