@@ -2,10 +2,10 @@
 // and the weights each ask for one, with their work for a case. A walk runs at
 // once, unless a pass is held open (the load and count of a table): then it
 // waits, and every walk asked for runs together when the pass runs, so that
-// the records are read once per table. The records are read in place from the
-// data file's window, a block of cases at a time; each walk sees the rotations,
-// conditions, scaling and automatic coding that were in force when it was asked
-// for, and its own error text.
+// the records are read once per table. The records are read in place, a block
+// of cases at a time, the next blocks read ahead by threads of their own; each
+// walk sees the rotations, conditions, scaling and automatic coding that were
+// in force when it was asked for, and its own error text.
 #pragma once
 
 #include <cstdint>
@@ -26,10 +26,11 @@ namespace orva {
 void RecorreCasos(Sesion& s, std::function<bool(int32_t caso)> caso, bool paraConError = true);
 
 // The same walk, with its work for a run of cases whose records lie in place:
-// `bloque` is given every such run (with the state of the walk in force and no
-// case current) and must do for each case what `caso` would, without setting
-// the error text; it may hand a run back (PorCasos), which then goes case by
-// case. Records the file lacks always go case by case.
+// `bloque` is given every such run (with the state of the walk in force, the
+// run's last case current and no record in place) and must do for each case
+// what `caso` would, without setting the error text; it may hand a run back
+// (PorCasos), which then goes case by case. Records the file lacks always go
+// case by case.
 void RecorreCasosEnBloques(Sesion& s, std::function<bool(int32_t caso)> caso, PasoBloque bloque,
                            bool paraConError = true);
 
