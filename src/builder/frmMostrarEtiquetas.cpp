@@ -14,6 +14,7 @@
 #include "platform/qt_teclas.h"
 #include "platform/qt_texto.h"
 #include "platform/texto.h"
+#include "platform/twips.h"
 #include "sesion/sesion.h"
 #include "structure_editor/editor_estructura.h"
 
@@ -22,9 +23,6 @@ using namespace Qt::StringLiterals;
 namespace orva {
 
 namespace {
-
-// Twips to pixels (15 twips a pixel at the usual 96 dots an inch).
-int Px(int twips) { return twips / 15; }
 
 // The text of the description for the pane: Qt's editors hold LF line ends.
 QString ParaPanel(const std::string& texto) { return ACadenaQt(Reemplaza(texto, "\r\n", "\n")); }

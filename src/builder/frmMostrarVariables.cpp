@@ -9,18 +9,12 @@
 #include "builder/variable_adicional.h"
 #include "platform/qt_texto.h"
 #include "platform/rutas.h"
+#include "platform/twips.h"
 #include "sesion/sesion.h"
 
 using namespace Qt::StringLiterals;
 
 namespace orva {
-
-namespace {
-
-// Twips to pixels (15 twips a pixel at the usual 96 dots an inch).
-int Px(int twips) { return twips / 15; }
-
-} // namespace
 
 frmMostrarVariables::frmMostrarVariables(Sesion& s, QWidget* padre) : frmCarpetaBase(s, padre, 200) {
     setObjectName(u"frmMostrarVariables"_s);

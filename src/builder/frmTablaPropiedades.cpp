@@ -6,6 +6,7 @@
 
 #include "platform/qt_controles.h"
 #include "platform/qt_texto.h"
+#include "platform/twips.h"
 #include "sesion/sesion.h"
 
 using namespace Qt::StringLiterals;
@@ -13,9 +14,6 @@ using namespace Qt::StringLiterals;
 namespace orva {
 
 namespace {
-
-// Twips to pixels (15 twips a pixel at the usual 96 dots an inch).
-int Px(int twips) { return twips / 15; }
 
 template <typename T>
 T* Control(QWidget* padre, const QString& nombre, int x, int y, int ancho, int alto, T* c) {

@@ -14,12 +14,6 @@ using namespace Qt::StringLiterals;
 
 namespace orva {
 
-namespace {
-
-int Px(double twips) { return static_cast<int>(twips / TwipsPorPixel + 0.5); }
-
-} // namespace
-
 FrmDatosCategorias::FrmDatosCategorias(frmDatos* editor)
     : QWidget(editor, Qt::Tool | Qt::FramelessWindowHint), editor_(editor) {
     setObjectName(u"FrmDatosCategorias"_s);

@@ -19,12 +19,6 @@ using namespace Qt::StringLiterals;
 
 namespace orva {
 
-namespace {
-
-int Px(double twips) { return static_cast<int>(twips / TwipsPorPixel + 0.5); }
-
-} // namespace
-
 frmExportarTexto::frmExportarTexto(Sesion& sesion, QWidget* editor)
     : QDialog(editor, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint), sesion_(sesion) {
     setObjectName(u"frmExportarTexto"_s);

@@ -17,12 +17,6 @@ using namespace Qt::StringLiterals;
 
 namespace orva {
 
-namespace {
-
-int Px(double twips) { return static_cast<int>(twips / TwipsPorPixel + 0.5); }
-
-} // namespace
-
 frmFiltro::frmFiltro(Sesion& sesion, frmDatos* editor)
     : QDialog(editor, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint), sesion_(sesion),
       editor_(editor) {

@@ -23,8 +23,6 @@ namespace orva {
 
 namespace {
 
-int Px(double twips) { return static_cast<int>(twips / TwipsPorPixel + 0.5); }
-
 void Coloca(QWidget* w, double left, double top, double width, double height) {
     w->setGeometry(Px(left), Px(top), Px(width), Px(height));
 }

@@ -22,6 +22,7 @@
 #include "mainwindow/form1.h"
 #include "mainwindow/geometria.h"
 #include "platform/qt_texto.h"
+#include "platform/twips.h"
 #include "builder/frmMostrarVariables.h"
 #include "sesion/sesion.h"
 
@@ -30,8 +31,6 @@ using namespace Qt::StringLiterals;
 namespace orva {
 
 namespace {
-
-int Px(double twips) { return static_cast<int>(twips / TwipsPorPixel + 0.5); }
 
 QColor ColorWindows(int32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 

@@ -21,6 +21,7 @@
 #include "mainwindow/geometria.h"
 #include "platform/qt_colores.h"
 #include "platform/qt_texto.h"
+#include "platform/twips.h"
 #include "sesion/sesion.h"
 
 using namespace Qt::StringLiterals;
@@ -28,8 +29,6 @@ using namespace Qt::StringLiterals;
 namespace orva {
 
 namespace {
-
-int Px(double twips) { return static_cast<int>(twips / TwipsPorPixel + 0.5); }
 
 // A splitter's handle: it follows the mouse while a button is held (any button).
 class Asa : public QWidget {

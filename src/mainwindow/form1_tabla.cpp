@@ -17,6 +17,7 @@
 #include "platform/qt_colores.h"
 #include "platform/qt_texto.h"
 #include "platform/texto.h"
+#include "platform/twips.h"
 #include "sesion/sesion.h"
 #include "tables/navegacion.h"
 #include "tables/reinicio.h"
@@ -26,8 +27,6 @@ using namespace Qt::StringLiterals;
 namespace orva {
 
 namespace {
-
-int Px(double twips) { return static_cast<int>(twips / TwipsPorPixel + 0.5); }
 
 // Passes the events of one widget to a function; true from it eats the event.
 class Filtro : public QObject {

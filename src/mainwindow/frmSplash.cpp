@@ -9,14 +9,13 @@
 
 #include "mainwindow/geometria.h"
 #include "platform/qt_texto.h"
+#include "platform/twips.h"
 
 using namespace Qt::StringLiterals;
 
 namespace orva {
 
 namespace {
-
-int Px(double twips) { return static_cast<int>(twips / TwipsPorPixel + 0.5); }
 
 QLabel* Etiqueta(QWidget* padre, const QString& nombre, const QString& texto, double puntos, bool negrita) {
     auto* l = new QLabel(texto, padre);

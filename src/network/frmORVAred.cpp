@@ -17,12 +17,6 @@ using namespace Qt::StringLiterals;
 
 namespace orva {
 
-namespace {
-
-int Px(double twips) { return static_cast<int>(twips / TwipsPorPixel + 0.5); }
-
-} // namespace
-
 frmORVAred::frmORVAred(Sesion& s, QWidget* padre)
     : QDialog(padre, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), s_(s) {
     setObjectName(u"frmORVAred"_s);

@@ -26,8 +26,6 @@ namespace orva {
 
 namespace {
 
-int Px(double twips) { return static_cast<int>(twips / TwipsPorPixel + 0.5); }
-
 void PonFondo(QTextEdit* t, const QColor& color) {
     QPalette p = t->palette();
     p.setColor(QPalette::Base, color);

@@ -7,6 +7,9 @@ namespace orva {
 // Twips per pixel at 96 dots per inch.
 constexpr double TwipsPorPixel = 15;
 
+// A length in twips as whole pixels, rounded.
+inline int Px(double twips) { return static_cast<int>(twips / TwipsPorPixel + 0.5); }
+
 // The layout counts from the window's outer size; the window measures its client
 // area (without menu bar and status bar) and adds the frame that the outer size has.
 constexpr double MarcoHorizontal = 120;

@@ -5,6 +5,7 @@
 #include <QListWidget>
 
 #include "platform/qt_texto.h"
+#include "platform/twips.h"
 #include "project/carpetas.h"
 #include "project/lista_proyectos.h"
 #include "sesion/sesion.h"
@@ -12,13 +13,6 @@
 using namespace Qt::StringLiterals;
 
 namespace orva {
-
-namespace {
-
-// Twips to pixels (15 twips a pixel at the usual 96 dots an inch).
-int Px(int twips) { return twips / 15; }
-
-} // namespace
 
 frmMostrarListas::frmMostrarListas(Sesion& s, QWidget* padre) : frmCarpetaBase(s, padre, 150) {
     setObjectName(u"frmMostrarListas"_s);

@@ -32,7 +32,6 @@ namespace orva {
 
 namespace {
 
-int Px(double twips) { return static_cast<int>(twips / TwipsPorPixel + 0.5); }
 double Twips(int px) { return px * TwipsPorPixel; }
 
 } // namespace
