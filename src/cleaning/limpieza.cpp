@@ -85,7 +85,7 @@ void ExaminaCaso(CorridaLimpieza& c, int32_t desde) {
         if (p.clase == 'F') {
             const int16_t cond = r.CondicionRegla[r.I(0, i)];
             if (cond >= 1) {
-                const bool cumple = EvaluaCondicion(s, cond, cc);
+                const bool cumple = c.Condicion(cond);
                 c.pila += cumple ? '1' : '0';
                 c.ceros += !cumple;
                 c.etiquetas.push_back(i);
@@ -101,8 +101,8 @@ void ExaminaCaso(CorridaLimpieza& c, int32_t desde) {
             ExaminaReglaColumnas(c);
         } else if (p.clase == 'C' && !c.HayCero()) {
             const int16_t c1 = r.CondicionRegla[r.I(0, i)], c2 = r.CondicionRegla[r.I(1, i)];
-            const bool primera = c1 == 0 || EvaluaCondicion(s, c1, cc);
-            const bool segunda = EvaluaCondicion(s, c2, cc);
+            const bool primera = c1 == 0 || c.Condicion(c1);
+            const bool segunda = c.Condicion(c2);
             const bool falla = p.implicacion ? primera && !segunda : primera != segunda;
             if (falla) {
                 int32_t columna = 0;
@@ -148,6 +148,7 @@ void Corre(Sesion& s, int16_t modo, const std::vector<int32_t>& listar) {
     const auto ultimo = static_cast<int32_t>(std::lround(s.Proyecto.NumCasos));
     const std::string total = TextoReal(s.Proyecto.NumCasos);
     s.Tablas.RotacionActual = 1;
+    c.ResuelveCampos();
 
     for (int32_t caso = inicio; caso <= ultimo; ++caso) {
         d.CasoEditor = caso;
@@ -168,6 +169,7 @@ void Corre(Sesion& s, int16_t modo, const std::vector<int32_t>& listar) {
         if (!l.EdoLimpieza.empty() && (static_cast<size_t>(caso) >= calculados.size() || !calculados[static_cast<size_t>(caso)])) {
             EjecutaEdicion(s, l.EdoLimpieza);
             if (c.HayError()) break;
+            c.ResuelveCampos();
         }
         LeeRegistro(s, caso);
         ExaminaCaso(c, caso == inicio && (modo == LimpiezaAutomatica || modo == LimpiezaContinuar) ? reglaInicial : 1);

@@ -2,6 +2,7 @@
 // column rules and with the report.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "cleaning/listas_codigos.h"
 #include "sesion/sesion.h"
+#include "syntax/condiciones.h"
 
 namespace orva {
 
@@ -29,6 +31,18 @@ struct ReglaPreparada {
     std::vector<int16_t> columnas;
     std::vector<Control> controles;
     std::vector<ListaConTabla> listas;
+    // The same, resolved for reading (CorridaLimpieza::ResuelveCampos): the
+    // columns, the valid codes of the first column's mother column, and for each
+    // subcommand (index k) the other columns it names (a sum's, a transfer's targets).
+    std::vector<CampoEdicion> campos;
+    const ListaConTabla* validos = nullptr;
+    std::vector<std::vector<CampoEdicion>> otras;
+    // A rule of one-character columns whose checks depend on each column's byte
+    // alone (no repeated codes, no sums, no transfers): what each byte is to it,
+    // blank, a code it takes, or anything else (which the full examination reads).
+    enum Byte : uint8_t { Valido = 1, Blanco = 2, Otro = 4 };
+    bool directa = false;
+    std::array<uint8_t, 256> bytes{};
 };
 
 // How the run ended (Sigue: it goes on).
@@ -57,6 +71,15 @@ struct CorridaLimpieza {
     };
     std::vector<std::unique_ptr<Validos>> validos;
     int32_t ceros = 0;                 // the levels of `pila` that are off
+    // The columns of the rules and of the conditions, resolved once for the cases
+    // read while what resolved them (the record's shape, the temporaries, the
+    // rotation) stays as it was; an edition run for a case may change that.
+    CamposCondiciones camposCondiciones;
+    std::array<int64_t, 7> clave{-1};
+
+    // Resolves the columns anew when what they were resolved for has changed.
+    void ResuelveCampos();
+    bool Condicion(int16_t k) { return EvaluaCondicion(s, k, s.Limpieza.CondicionesLimpieza, camposCondiciones); }
 
     bool HayCero() const { return ceros > 0; }
     // The syntax line of the rule examined.

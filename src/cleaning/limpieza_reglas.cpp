@@ -66,7 +66,7 @@ public:
         bool aplica = !c_.HayCero();
         if (aplica && p_.Letra('R')) {
             const int16_t cond = Cond(p_.Letra('R'));
-            if (cond > 0) aplica = EvaluaCondicion(s_, cond, s_.Limpieza.CondicionesLimpieza);
+            if (cond > 0) aplica = c_.Condicion(cond);
         }
         if (!aplica && respondida && Falla("No corresponde código", columnas_[primeraRespondida], 0)) return;
         if (aplica && !respondida && !p_.Letra('B') && Falla("Falta respuesta", columnas_[0], 0)) return;
@@ -123,9 +123,10 @@ private:
 
     bool LeeColumnas() {
         // Reads that leave no message are the rule; the message is looked at once after them.
-        valores_.resize(columnas_.size());
-        for (size_t m = 0; m < columnas_.size(); ++m) {
-            valores_[m] = static_cast<float>(ValorColumna(s_, columnas_[m]));
+        const std::vector<CampoEdicion>& campos = p_.campos;
+        valores_.resize(campos.size());
+        for (size_t m = 0; m < campos.size(); ++m) {
+            valores_[m] = static_cast<float>(ValorCampo(s_, campos[m]));
             if (!s_.MensajeError.empty()) break;
         }
         if (c_.HayError()) return false;
@@ -134,19 +135,7 @@ private:
 
     bool CodigosValidosMenciones(int32_t n) {
         const Sesion& s = s_;
-        const auto& madres = s.Proyecto.Estructura.ColumnaMadre;
-        const auto primera = static_cast<size_t>(columnas_[0]);
-        const int32_t madre = columnas_[0] >= 1 && primera < madres.size() ? madres[primera] : 0;
-        auto& cache = c_.validos;
-        if (static_cast<size_t>(madre) >= cache.size()) cache.resize(static_cast<size_t>(madre) + 1);
-        auto& validos = cache[static_cast<size_t>(madre)];
-        if (!validos) {
-            validos = std::make_unique<CorridaLimpieza::Validos>();
-            std::vector<float>& v = validos->codigos;
-            v = madre >= 1 ? CodigosValidos(s, madre) : std::vector<float>{0.0f};
-            validos->lista = ListaConTabla(v.data(), v.size() > 1 ? 1 : 0, static_cast<int32_t>(v.size()) - 1);
-        }
-        const ListaConTabla& lista = validos->lista;
+        const ListaConTabla& lista = *p_.validos;
         const int32_t kv = p_.Letra('V');
         for (int32_t m = 0; m < n; ++m) {
             if (!Respondida(m)) continue;
@@ -167,10 +156,11 @@ private:
     void Subcomandos(int32_t n) {
         using Control = ReglaPreparada::Control;
         for (int32_t k = 1; k <= p_.subcomandos; ++k) {
-            const int16_t cond = Cond(k);
-            if (cond != 0 && !EvaluaCondicion(s_, cond, s_.Limpieza.CondicionesLimpieza)) continue;
+            // A letter acts where the rule reads it, whatever its condition.
             const Control control = p_.controles[static_cast<size_t>(k)];
             if (control == Control::Otro) continue;
+            const int16_t cond = Cond(k);
+            if (cond != 0 && !c_.Condicion(cond)) continue;
             const std::string& tipo = p_.tipos[static_cast<size_t>(k)];
             const std::string& texto = r_.TextoRegla[r_.I(k, i_)];
             if (control == Control::Unicos || control == Control::Prohibidos) {
@@ -213,11 +203,10 @@ private:
         const size_t x = r_.I(k, i_);
         const int32_t recodifica = r_.InicioCodigosRegla[x] != 0 ? k : ke;
         float otra = 0;
-        for (int32_t j = r_.InicioColumnasRegla[x]; j <= r_.FinColumnasRegla[x]; ++j) {
-            const auto col = ColumnaDe(pool_[j]);
-            const auto v = static_cast<float>(ValorColumna(s_, col));
+        for (const CampoEdicion& campo : p_.otras[static_cast<size_t>(k)]) {
+            const auto v = static_cast<float>(ValorCampo(s_, campo));
             if (c_.HayError()) return false;
-            if (!Sumando(v, recodifica, col, k, texto, otra)) return false;
+            if (!Sumando(v, recodifica, static_cast<int32_t>(campo.columna), k, texto, otra)) return false;
         }
         bool bien = true;
         if (tipo == "=") bien = suma == otra;
@@ -253,9 +242,9 @@ private:
         std::vector<float>& valores = c_.valoresDestino;
         destinos.clear();
         valores.clear();
-        for (int32_t j = r_.InicioColumnasRegla[x]; j <= r_.FinColumnasRegla[x]; ++j) {
-            destinos.push_back(ColumnaDe(pool_[j]));
-            valores.push_back(static_cast<float>(ValorColumna(s_, destinos.back())));
+        for (const CampoEdicion& campo : p_.otras[static_cast<size_t>(k)]) {
+            destinos.push_back(static_cast<int16_t>(campo.columna));
+            valores.push_back(static_cast<float>(ValorCampo(s_, campo)));
             if (c_.HayError()) return false;
         }
         const int32_t desde = r_.InicioCodigosRegla[x], hasta = r_.FinCodigosRegla[x];
@@ -364,7 +353,113 @@ private:
 
 std::string NumeroMensaje(double valor) { return TextoReal(static_cast<float>(valor)); }
 
-void ExaminaReglaColumnas(CorridaLimpieza& c) { Examen(c).Corre(); }
+namespace {
+
+// Whether the case passes a direct rule without a failure, read from the bytes of
+// its columns; false when it may fail, and the full examination decides.
+bool PasaDirecta(CorridaLimpieza& c, const ReglaPreparada& p) {
+    const std::string& registro = c.s.Proyecto.RegistroActual;
+    unsigned clases = 0;
+    for (const CampoEdicion& campo : p.campos) {
+        if (campo.lugar >= registro.size()) return false;
+        clases |= p.bytes[static_cast<unsigned char>(registro[campo.lugar])];
+    }
+    if (clases & ReglaPreparada::Otro) return false;
+    bool aplica = !c.HayCero();
+    if (aplica && p.Letra('R')) {
+        const int16_t cond = c.r.CondicionRegla[c.r.I(p.Letra('R'), c.regla)];
+        if (cond > 0) aplica = c.Condicion(cond);
+    }
+    // Not applying, only blanks pass; applying, every column answered with a code
+    // it takes, or all blank where the rule allows it.
+    if (!aplica) return clases == ReglaPreparada::Blanco;
+    return clases == ReglaPreparada::Valido || (clases == ReglaPreparada::Blanco && p.Letra('B'));
+}
+
+// Whether rule p can be a direct one, its columns resolved, and if so its bytes.
+void PreparaDirecta(const Sesion& s, const ReglasLimpieza& r, int32_t i, ReglaPreparada& p) {
+    using Control = ReglaPreparada::Control;
+    p.directa = false;
+    if (p.campos.empty()) return;
+    for (const CampoEdicion& campo : p.campos)
+        if (campo.lectura != CampoEdicion::Caracter) return;
+    // Several columns: only the plain kind, where every one must be answered.
+    if (p.campos.size() > 1 && !p.y) return;
+    std::vector<int32_t> unicos, prohibidos;
+    for (int32_t k = 1; k <= p.subcomandos; ++k) {
+        const std::string& tipo = p.tipos[static_cast<size_t>(k)];
+        const Control control = p.controles[static_cast<size_t>(k)];
+        if (control == Control::Unicos || control == Control::Prohibidos) {
+            if (r.CondicionRegla[r.I(k, i)] != 0) return;
+            (control == Control::Unicos ? unicos : prohibidos).push_back(k);
+        } else if (tipo != "B" && tipo != "V" && tipo != "R") {
+            return;
+        }
+    }
+    const int32_t kv = p.Letra('V');
+    for (int b = 0; b < 256; ++b) {
+        uint8_t& clase = p.bytes[static_cast<size_t>(b)];
+        const int16_t posicion = s.PosicionAlfabeto[static_cast<size_t>(b)];
+        if (posicion == 0) {
+            clase = b == ' ' ? ReglaPreparada::Blanco : ReglaPreparada::Otro;
+            continue;
+        }
+        const auto v = static_cast<float>(posicion);
+        bool bien = p.validos->Contiene(v) || (kv && p.listas[static_cast<size_t>(kv)].Contiene(v));
+        for (int32_t k : unicos) bien = bien && p.listas[static_cast<size_t>(k)].Contiene(v);
+        for (int32_t k : prohibidos) bien = bien && !p.listas[static_cast<size_t>(k)].Contiene(v);
+        clase = bien ? ReglaPreparada::Valido : ReglaPreparada::Otro;
+    }
+    p.directa = true;
+}
+
+} // namespace
+
+void ExaminaReglaColumnas(CorridaLimpieza& c) {
+    const ReglaPreparada& p = c.preparadas[static_cast<size_t>(c.regla)];
+    if (p.directa && PasaDirecta(c, p)) return;
+    Examen(c).Corre();
+}
+
+void CorridaLimpieza::ResuelveCampos() {
+    const auto& temp = s.Sintaxis.Temp;
+    const std::array<int64_t, 7> ahora{NumColumnasEntero(s),         LongitudRegistro(s),
+                                       temp.NumTemporarias,          static_cast<int64_t>(temp.ValoresTemporarias.size()),
+                                       s.Tablas.AnchoAutomatico,     s.Tablas.RotacionActual,
+                                       s.Proyecto.RegistroEnVentana != nullptr};
+    if (ahora == clave) return;
+    clave = ahora;
+    // A column of a rule reads as its number cut to 16 bits (ColumnaDe).
+    auto resuelve = [this](float columna) { return ResuelveCampo(s, static_cast<float>(ColumnaDe(columna))); };
+    const float* pool = r.ListasLimpieza.data();
+    const auto& madres = s.Proyecto.Estructura.ColumnaMadre;
+    for (int32_t i = 1; i < static_cast<int32_t>(preparadas.size()); ++i) {
+        ReglaPreparada& p = preparadas[static_cast<size_t>(i)];
+        if (p.clase != 'Y') continue;
+        p.campos.clear();
+        for (int16_t columna : p.columnas) p.campos.push_back(resuelve(columna));
+        p.otras.assign(static_cast<size_t>(p.subcomandos) + 1, {});
+        for (int32_t k = 1; k <= p.subcomandos; ++k) {
+            const size_t x = r.I(k, i);
+            for (int32_t j = r.InicioColumnasRegla[x]; j <= r.FinColumnasRegla[x]; ++j)
+                p.otras[static_cast<size_t>(k)].push_back(resuelve(pool[j]));
+        }
+        // The valid codes of the mother column, built once for every rule on it.
+        const int16_t primera = p.columnas.empty() ? int16_t{0} : p.columnas[0];
+        int32_t madre = primera >= 1 && static_cast<size_t>(primera) < madres.size() ? madres[static_cast<size_t>(primera)] : 0;
+        if (madre < 1) madre = 0;
+        if (static_cast<size_t>(madre) >= validos.size()) validos.resize(static_cast<size_t>(madre) + 1);
+        auto& v = validos[static_cast<size_t>(madre)];
+        if (!v) {
+            v = std::make_unique<Validos>();
+            v->codigos = madre >= 1 ? CodigosValidos(s, madre) : std::vector<float>{0.0f};
+            v->lista = ListaConTabla(v->codigos.data(), v->codigos.size() > 1 ? 1 : 0, static_cast<int32_t>(v->codigos.size()) - 1);
+        }
+        p.validos = &v->lista;
+        PreparaDirecta(s, r, i, p);
+    }
+    ResuelveCondiciones(s, s.Limpieza.CondicionesLimpieza, camposCondiciones);
+}
 
 void PreparaReglaColumnas(const ReglasLimpieza& r, int32_t i, ReglaPreparada& p) {
     using Control = ReglaPreparada::Control;

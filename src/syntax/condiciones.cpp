@@ -146,7 +146,11 @@ void CompilaFiltros(Sesion& s, const std::string& texto) {
     e.FiltroInvalido = 0;
 }
 
-bool EvaluaCondicion(Sesion& s, int k, const CondicionesCompiladas& cc) {
+namespace {
+
+// Condition k, the value of column i of term j given by lee(j, i, column).
+template <class Lee>
+bool Evalua(int k, const CondicionesCompiladas& cc, Lee&& lee) {
     if (k < 1 || k > cc.L) return false;
     const float* tipos = &cc.TerminosCondicion[cc.Termino(k, 0)];
     const int n = static_cast<int>(tipos[0]);
@@ -166,7 +170,7 @@ bool EvaluaCondicion(Sesion& s, int k, const CondicionesCompiladas& cc) {
         const int nc = static_cast<int>(columnas[0]), nv = static_cast<int>(valores[0]);
         for (int i = 1; i <= nc; ++i) {
             // Compared as stored, as 4-byte reals, so that a code such as 0.1 matches itself.
-            const float v = static_cast<float>(ValorColumna(s, Columna16(columnas[i])));
+            const float v = static_cast<float>(lee(j, i, columnas[i]));
             bool coincide = false;
             if (nv == 0) {
                 coincide = v != vacio;
@@ -186,6 +190,37 @@ bool EvaluaCondicion(Sesion& s, int k, const CondicionesCompiladas& cc) {
         if (tipos[j] < 0) resultado = !resultado;
     }
     return resultado;
+}
+
+} // namespace
+
+bool EvaluaCondicion(Sesion& s, int k, const CondicionesCompiladas& cc) {
+    return Evalua(k, cc, [&s](int, int, float columna) { return ValorColumna(s, Columna16(columna)); });
+}
+
+void ResuelveCondiciones(const Sesion& s, const CondicionesCompiladas& cc, CamposCondiciones& r) {
+    r.primero.assign(static_cast<size_t>(std::max(cc.L, 0)) + 1, 0);
+    r.campos.clear();
+    for (int k = 1; k <= cc.L; ++k) {
+        r.primero[static_cast<size_t>(k)] = static_cast<uint32_t>(r.campos.size());
+        const int n = static_cast<int>(cc.TerminosCondicion[cc.Termino(k, 0)]);
+        for (int j = 1; j <= n; ++j) {
+            const float* columnas = &cc.ColumnasCondicion[cc.Columna(k, j, 0)];
+            // One field for every place (j, i) a column can stand, read or not.
+            for (int i = 1; i <= cc.C; ++i)
+                r.campos.push_back(i <= static_cast<int>(columnas[0]) ? ResuelveCampo(s, static_cast<float>(Columna16(columnas[i])))
+                                                                      : CampoEdicion{});
+        }
+    }
+}
+
+bool EvaluaCondicion(Sesion& s, int k, const CondicionesCompiladas& cc, const CamposCondiciones& campos) {
+    if (k < 1 || static_cast<size_t>(k) >= campos.primero.size()) return EvaluaCondicion(s, k, cc);
+    const CampoEdicion* propios = campos.campos.data() + campos.primero[static_cast<size_t>(k)];
+    const size_t porTermino = static_cast<size_t>(cc.C);
+    return Evalua(k, cc, [&s, propios, porTermino](int j, int i, float) {
+        return ValorCampo(s, propios[static_cast<size_t>(j - 1) * porTermino + static_cast<size_t>(i - 1)]);
+    });
 }
 
 bool EvaluaFiltro(Sesion& s, int k) { return EvaluaCondicion(s, k, s.Sintaxis.FiltroCompilado); }

@@ -1,5 +1,7 @@
 // The checks of the column rules and the condition rules: one rule and one
 // record per row, the first failure's message and the column the editor shows.
+#include <random>
+
 #include "limpieza_prueba.h"
 
 namespace orva::prueba {
@@ -63,6 +65,17 @@ TEST_F(ReglasLimpieza, UnMensajePorCadaComprobacion) {
         {"Y 4@mRevise P1@m@c10@c", "001", "Revise P1. Falta respuesta", 10},
         // An empty subcommand ends the rule's subcommands.
         {"Y 4,,VN 1", "0011", "", 0},
+        // Rules decided from the bytes of their columns.
+        {"Y 4", "001*", "Código no numérico no válido", 4},
+        {"Y 4,R 10=1", "001      2", "", 0},
+        {"Y 4,R 10=1", "0011     2", "No corresponde código", 4},
+        {"Y 4,R 10=1", "001      1", "Falta respuesta", 4},
+        {"Y 4,R 10=1,B", "001      1", "", 0},
+        {"Y 4,VN 2", "0011", "", 0},
+        {"Y 11/12,VU 1/3", "001       13", "", 0},
+        {"Y 11/12,VU 1/3", "001       14", "4 : Código no permido", 12},
+        {"Y 11/12", "001        3", "Vacío no permitido", 11},
+        {"F 10=1\r\nY 11/12\r\nF", "001      2 3", "No corresponde código", 12},
     };
     for (const Caso& c : casos) {
         Sintaxis(c.sintaxis);
@@ -80,6 +93,43 @@ TEST_F(ReglasLimpieza, UnMensajePorCadaComprobacion) {
         EXPECT_EQ(Mensaje(), c.mensaje) << c.sintaxis;
         EXPECT_EQ(s.Datos.ColumnaActual, c.columna) << c.sintaxis;
         EXPECT_TRUE(uiLimpieza.mensajes.empty()) << c.sintaxis << " | " << uiLimpieza.UltimoMensaje();
+    }
+}
+
+// A letter that acts only on sums ("E") makes every rule go through the full
+// examination: with it and without it, every record gives the same answer.
+TEST_F(ReglasLimpieza, LaMismaRespuestaPorLosBytesQueExaminandoLaRegla) {
+    const std::vector<std::string> reglas = {
+        "Y 4", "Y 4,B", "Y 4,V 3", "Y 4,R 10=1", "Y 4,R 10=1,B", "Y 7", "Y 7/9", "Y 7/9,B", "YS 9",
+        "Y 11/12,VU 1/3", "Y 11,VN 2/4", "Y 12,VU 1/5,VN 3", "F 10=1\r\nY 4\r\nY 11/12,B\r\nF",
+    };
+    const std::string bytes = "  123456789X*.";
+    std::mt19937 azar(7);
+    for (int vuelta = 0; vuelta < 60; ++vuelta) {
+        std::string registro = "001         ";
+        for (size_t c : {3u, 6u, 7u, 8u, 9u, 10u, 11u}) registro[c] = bytes[azar() % bytes.size()];
+        Graba(1, registro);
+        for (const std::string& regla : reglas) {
+            std::string mensajes[2];
+            int32_t columnas[2] = {};
+            for (int con = 0; con < 2; ++con) {
+                std::string texto = regla + "\r\n";
+                if (con)
+                    for (size_t y = texto.find('Y'); y != std::string::npos; y = texto.find('Y', y + 1))
+                        texto.insert(texto.find('\r', y), ",E 1 1");
+                Sintaxis(texto);
+                s.Datos.CasoEditor = 1;
+                s.Datos.ColumnaActual = 1;
+                s.Datos.MensajesEditor.clear();
+                s.Datos.BufferEdicion.clear();
+                uiLimpieza.mensajes.clear();
+                EjecutaClean(s, LimpiezaComenzar, {0});
+                mensajes[con] = s.Datos.MensajesEditor.substr(0, s.Datos.MensajesEditor.find('\n')) + "|" + uiLimpieza.UltimoMensaje();
+                columnas[con] = s.Datos.ColumnaActual;
+            }
+            EXPECT_EQ(mensajes[0], mensajes[1]) << regla << " [" << registro << "]";
+            EXPECT_EQ(columnas[0], columnas[1]) << regla << " [" << registro << "]";
+        }
     }
 }
 

@@ -21,7 +21,9 @@ TEST(MemoriaGrande, BloquesCerosYSinSolaparse) {
             auto* p = static_cast<char*>(TomaMemoriaGrande(tamanos[i]));
             ASSERT_NE(p, nullptr);
             for (size_t k = 0; k < tamanos[i]; k += 997) ASSERT_EQ(p[k], 0) << tamanos[i];
-            if (tamanos[i]) ASSERT_EQ(p[tamanos[i] - 1], 0) << tamanos[i];
+            if (tamanos[i]) {
+                ASSERT_EQ(p[tamanos[i] - 1], 0) << tamanos[i];
+            }
             std::memset(p, static_cast<int>(i + 1), tamanos[i]);
             bloques.push_back(p);
         }
