@@ -413,12 +413,15 @@ void PreparaDirecta(const Sesion& s, const ReglasLimpieza& r, int32_t i, ReglaPr
     p.directa = true;
 }
 
+// Out of line, so that the rules decided from their bytes do not pay for its frame.
+[[gnu::noinline]] void Examina(CorridaLimpieza& c) { Examen(c).Corre(); }
+
 } // namespace
 
 void ExaminaReglaColumnas(CorridaLimpieza& c) {
     const ReglaPreparada& p = c.preparadas[static_cast<size_t>(c.regla)];
     if (p.directa && PasaDirecta(c, p)) return;
-    Examen(c).Corre();
+    Examina(c);
 }
 
 void CorridaLimpieza::ResuelveCampos() {

@@ -148,14 +148,28 @@ void CompilaFiltros(Sesion& s, const std::string& texto) {
 
 namespace {
 
+// Whether a column's value meets a term's values (count nv, from [1]): none means
+// any answer; a range mark with two values after it is a range.
+bool Coincide(float v, const float* valores, int nv) {
+    if (nv == 0) return v != static_cast<float>(ValorVacio);
+    const float rango = static_cast<float>(MarcaRango);
+    for (int x = 1; x <= nv; ++x) {
+        if (valores[x] == rango && x + 2 <= nv) {
+            if (valores[x + 1] <= v && v <= valores[x + 2]) return true;
+            x += 2;
+        } else if (valores[x] == v) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Condition k, the value of column i of term j given by lee(j, i, column).
 template <class Lee>
 bool Evalua(int k, const CondicionesCompiladas& cc, Lee&& lee) {
     if (k < 1 || k > cc.L) return false;
     const float* tipos = &cc.TerminosCondicion[cc.Termino(k, 0)];
     const int n = static_cast<int>(tipos[0]);
-    const float vacio = static_cast<float>(ValorVacio);
-    const float rango = static_cast<float>(MarcaRango);
     bool resultado = true;
     for (int j = 1; j <= n; ++j) {
         if (resultado) {
@@ -170,22 +184,8 @@ bool Evalua(int k, const CondicionesCompiladas& cc, Lee&& lee) {
         const int nc = static_cast<int>(columnas[0]), nv = static_cast<int>(valores[0]);
         for (int i = 1; i <= nc; ++i) {
             // Compared as stored, as 4-byte reals, so that a code such as 0.1 matches itself.
-            const float v = static_cast<float>(lee(j, i, columnas[i]));
-            bool coincide = false;
-            if (nv == 0) {
-                coincide = v != vacio;
-            } else {
-                for (int x = 1; x <= nv && !coincide; ++x) {
-                    if (valores[x] == rango && x + 2 <= nv) {
-                        coincide = valores[x + 1] <= v && v <= valores[x + 2];
-                        x += 2;
-                    } else {
-                        coincide = valores[x] == v;
-                    }
-                }
-            }
-            resultado = coincide;
-            if (coincide) break;
+            resultado = Coincide(static_cast<float>(lee(j, i, columnas[i])), valores, nv);
+            if (resultado) break;
         }
         if (tipos[j] < 0) resultado = !resultado;
     }
@@ -200,10 +200,12 @@ bool EvaluaCondicion(Sesion& s, int k, const CondicionesCompiladas& cc) {
 
 void ResuelveCondiciones(const Sesion& s, const CondicionesCompiladas& cc, CamposCondiciones& r) {
     r.primero.assign(static_cast<size_t>(std::max(cc.L, 0)) + 1, 0);
+    r.simple.assign(r.primero.size(), 0);
     r.campos.clear();
     for (int k = 1; k <= cc.L; ++k) {
         r.primero[static_cast<size_t>(k)] = static_cast<uint32_t>(r.campos.size());
-        const int n = static_cast<int>(cc.TerminosCondicion[cc.Termino(k, 0)]);
+        const float* tipos = &cc.TerminosCondicion[cc.Termino(k, 0)];
+        const int n = static_cast<int>(tipos[0]);
         for (int j = 1; j <= n; ++j) {
             const float* columnas = &cc.ColumnasCondicion[cc.Columna(k, j, 0)];
             // One field for every place (j, i) a column can stand, read or not.
@@ -211,12 +213,20 @@ void ResuelveCondiciones(const Sesion& s, const CondicionesCompiladas& cc, Campo
                 r.campos.push_back(i <= static_cast<int>(columnas[0]) ? ResuelveCampo(s, static_cast<float>(Columna16(columnas[i])))
                                                                       : CampoEdicion{});
         }
+        // One term of one column, the most usual condition, is read straight.
+        r.simple[static_cast<size_t>(k)] =
+            n == 1 && !AbreAlternativa(tipos[1]) && static_cast<int>(cc.ColumnasCondicion[cc.Columna(k, 1, 0)]) == 1;
     }
 }
 
 bool EvaluaCondicion(Sesion& s, int k, const CondicionesCompiladas& cc, const CamposCondiciones& campos) {
     if (k < 1 || static_cast<size_t>(k) >= campos.primero.size()) return EvaluaCondicion(s, k, cc);
     const CampoEdicion* propios = campos.campos.data() + campos.primero[static_cast<size_t>(k)];
+    if (campos.simple[static_cast<size_t>(k)]) {
+        const float* valores = &cc.ValoresCondicion[cc.Valor(k, 1, 0)];
+        const bool cumple = Coincide(static_cast<float>(ValorCampo(s, propios[0])), valores, static_cast<int>(valores[0]));
+        return cc.TerminosCondicion[cc.Termino(k, 1)] < 0 ? !cumple : cumple;
+    }
     const size_t porTermino = static_cast<size_t>(cc.C);
     return Evalua(k, cc, [&s, propios, porTermino](int j, int i, float) {
         return ValorCampo(s, propios[static_cast<size_t>(j - 1) * porTermino + static_cast<size_t>(i - 1)]);

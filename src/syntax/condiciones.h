@@ -35,6 +35,7 @@ bool EvaluaFiltro(Sesion& s, int k);
 struct CamposCondiciones {
     std::vector<uint32_t> primero;      // index: condition; its first field in `campos`
     std::vector<CampoEdicion> campos;
+    std::vector<char> simple;           // index: condition; one term of one column
 };
 void ResuelveCondiciones(const Sesion& s, const CondicionesCompiladas& condiciones, CamposCondiciones& campos);
 // EvaluaCondicion reading the columns as resolved.

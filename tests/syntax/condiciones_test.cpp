@@ -31,12 +31,17 @@ protected:
                            prueba::Registro(s, {{10, "1"}, {11, "Y3"}, {21, "X"}, {25, " 12"}})});
     }
 
-    // The truth of condition k over the four cases, as a text of "1" and "0".
+    // The truth of condition k over the four cases, as a text of "1" and "0";
+    // with its columns resolved once, as a run over the cases reads them, the same.
     std::string Verdad(const CondicionesCompiladas& c, int k = 1) {
+        CamposCondiciones campos;
+        ResuelveCondiciones(s, c, campos);
         std::string r;
         for (int32_t n = 1; n <= 4; ++n) {
             LeeRegistro(s, n);
-            r += EvaluaCondicion(s, k, c) ? '1' : '0';
+            const bool cumple = EvaluaCondicion(s, k, c);
+            EXPECT_EQ(EvaluaCondicion(s, k, c, campos), cumple) << "condición " << k << ", caso " << n;
+            r += cumple ? '1' : '0';
         }
         return r;
     }
