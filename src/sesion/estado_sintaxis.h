@@ -55,6 +55,15 @@ struct CampoEdicion {
     float columna = 0;            // the column as the instruction holds it
 };
 
+// The columns of every condition worked out once for a run that evaluates them
+// case after case (ResuelveCampo), in the order the evaluation reads them. They
+// hold while what ResuelveCampo looks at stays as it was.
+struct CamposCondiciones {
+    std::vector<uint32_t> primero;      // index: condition; its first field in `campos`
+    std::vector<CampoEdicion> campos;
+    std::vector<char> simple;           // index: condition; one term of one column
+};
+
 // The prepared edition program, kept between runs (cache key TextoPreparado).
 // Instructions are numbered 1..NumInstrucciones; every table has element 0 unused.
 // Each list holds its count at [0] and its elements from [1].
@@ -92,6 +101,7 @@ struct ProgramaEdicion {
     // DestinoInstruccion and OrigenInstruccion resolved for the run (element 0 unused).
     std::vector<std::vector<CampoEdicion>> DestinoResuelto;
     std::vector<std::vector<CampoEdicion>> OrigenResuelto;
+    CamposCondiciones CondicionesResueltas;   // of CondicionesEdicion
 };
 
 struct EstadoSintaxis {

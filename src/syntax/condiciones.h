@@ -29,14 +29,7 @@ void CompilaFiltros(Sesion& s, const std::string& texto);
 bool EvaluaCondicion(Sesion& s, int k, const CondicionesCompiladas& condiciones);
 bool EvaluaFiltro(Sesion& s, int k);
 
-// The columns of every condition worked out once for a run that evaluates them
-// case after case (ResuelveCampo), in the order the evaluation reads them. They
-// hold while what ResuelveCampo looks at stays as it was.
-struct CamposCondiciones {
-    std::vector<uint32_t> primero;      // index: condition; its first field in `campos`
-    std::vector<CampoEdicion> campos;
-    std::vector<char> simple;           // index: condition; one term of one column
-};
+// The columns of the conditions worked out once for a run (CamposCondiciones).
 void ResuelveCondiciones(const Sesion& s, const CondicionesCompiladas& condiciones, CamposCondiciones& campos);
 // EvaluaCondicion reading the columns as resolved.
 bool EvaluaCondicion(Sesion& s, int k, const CondicionesCompiladas& condiciones, const CamposCondiciones& campos);

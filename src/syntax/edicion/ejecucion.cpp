@@ -44,7 +44,7 @@ bool EjecutaInstrucciones(Sesion& s, ProgramaEdicion& p, const std::vector<Coman
                 if (nivel >= p.PilaFiltroEdicion.size()) p.PilaFiltroEdicion.resize(nivel + 1, 0);
                 p.PilaFiltroEdicion[nivel] =
                     p.PilaFiltroEdicion[nivel - 1] &&
-                    EvaluaCondicion(s, condicion, p.CondicionesEdicion);
+                    EvaluaCondicion(s, condicion, p.CondicionesEdicion, p.CondicionesResueltas);
             } else if (--p.NivelFiltro < 0) {
                 s.MensajeError = "FILTROS MAL ANIDADOS";
                 return false;
@@ -52,7 +52,7 @@ bool EjecutaInstrucciones(Sesion& s, ProgramaEdicion& p, const std::vector<Coman
             continue;
         }
         if (!p.PilaFiltroEdicion[static_cast<size_t>(p.NivelFiltro)]) continue;
-        if (condicion > 0 && !EvaluaCondicion(s, condicion, p.CondicionesEdicion)) continue;
+        if (condicion > 0 && !EvaluaCondicion(s, condicion, p.CondicionesEdicion, p.CondicionesResueltas)) continue;
         if (!comandos[i]) {
             s.MensajeError = "El comando " + p.ComandoInstruccion[i] + " no está disponible\n" +
                              p.TextoInstruccion[i];
@@ -87,6 +87,7 @@ bool RecorreCasos(Sesion& s, MarcaEdicion& marca, std::vector<int32_t>& escritos
     };
     resuelve(p.DestinoInstruccion, p.DestinoResuelto);
     resuelve(p.OrigenInstruccion, p.OrigenResuelto);
+    ResuelveCondiciones(s, p.CondicionesEdicion, p.CondicionesResueltas);
 
     // The commands are looked up once, not once per case.
     std::vector<ComandoEdicion> comandos(instrucciones, nullptr);
