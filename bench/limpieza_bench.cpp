@@ -94,6 +94,7 @@ void BM_InformeDeErrores(benchmark::State& state) {
     s.Proyecto.NumCasos = Casos;
     s.Proyecto.ColumnaIdentificador = 1;
     s.Proyecto.Carpetas.CarpetaTrabajo = carpeta;
+    s.Proyecto.Carpetas.CarpetaSalidas = carpeta;   // the workbook goes with the rest
     s.Proyecto.LimpiezaDesactualizada = -1;
     s.Sintaxis.Temp.CasoCalculado.assign(static_cast<size_t>(Casos) + 1, true);
     s.Ventana.Cajas[6].Text = kReglas;
