@@ -37,11 +37,13 @@ struct ReglaPreparada {
     std::vector<CampoEdicion> campos;
     const ListaConTabla* validos = nullptr;
     std::vector<std::vector<CampoEdicion>> otras;
-    // A rule of one-character columns whose checks depend on each column's byte
-    // alone (no repeated codes, no sums, no transfers): what each byte is to it,
-    // blank, a code it takes, or anything else (which the full examination reads).
-    enum Byte : uint8_t { Valido = 1, Blanco = 2, Otro = 4 };
+    // A rule of one-character columns that a case passes or not by their bytes
+    // (no sums, no transfers, no exclusive codes): what each byte is to it, blank,
+    // a code it takes (one that may repeat, in its M list), or anything else,
+    // which the full examination reads; and what it asks of several columns.
+    enum Byte : uint8_t { Valido = 1, Blanco = 2, Otro = 4, Repetible = 8 };
     bool directa = false;
+    bool sinVacios = false, sinHuecos = false, sinRepetidos = false;
     std::array<uint8_t, 256> bytes{};
 };
 

@@ -360,9 +360,30 @@ namespace {
 bool PasaDirecta(CorridaLimpieza& c, const ReglaPreparada& p) {
     const std::string& registro = c.s.Proyecto.RegistroActual;
     unsigned clases = 0;
-    for (const CampoEdicion& campo : p.campos) {
-        if (campo.lugar >= registro.size()) return false;
-        clases |= p.bytes[static_cast<unsigned char>(registro[campo.lugar])];
+    if (!p.sinHuecos && !p.sinRepetidos) {
+        // Each column on its own: the classes of its bytes are enough.
+        for (const CampoEdicion& campo : p.campos) {
+            if (campo.lugar >= registro.size()) return false;
+            clases |= p.bytes[static_cast<unsigned char>(registro[campo.lugar])];
+        }
+    } else {
+        const auto& posiciones = c.s.PosicionAlfabeto;
+        uint64_t vistos[4] = {};   // the codes answered so far, for repeated ones
+        for (const CampoEdicion& campo : p.campos) {
+            if (campo.lugar >= registro.size()) return false;
+            const auto b = static_cast<unsigned char>(registro[campo.lugar]);
+            const uint8_t clase = p.bytes[b];
+            // An answer after a blank where gaps are refused, or a code given
+            // twice that may not be: the full examination reports it.
+            if ((clases & ReglaPreparada::Blanco) && !(clase & ReglaPreparada::Blanco) && p.sinHuecos) return false;
+            clases |= clase;
+            if (clase != ReglaPreparada::Valido || !p.sinRepetidos) continue;
+            const auto codigo = static_cast<unsigned>(posiciones[b]) & 255u;
+            uint64_t& palabra = vistos[codigo >> 6];
+            const uint64_t bit = uint64_t{1} << (codigo & 63u);
+            if (palabra & bit) return false;
+            palabra |= bit;
+        }
     }
     if (clases & ReglaPreparada::Otro) return false;
     bool aplica = !c.HayCero();
@@ -370,10 +391,12 @@ bool PasaDirecta(CorridaLimpieza& c, const ReglaPreparada& p) {
         const int16_t cond = c.r.CondicionRegla[c.r.I(p.Letra('R'), c.regla)];
         if (cond > 0) aplica = c.Condicion(cond);
     }
-    // Not applying, only blanks pass; applying, every column answered with a code
-    // it takes, or all blank where the rule allows it.
-    if (!aplica) return clases == ReglaPreparada::Blanco;
-    return clases == ReglaPreparada::Valido || (clases == ReglaPreparada::Blanco && p.Letra('B'));
+    // Not applying, only blanks pass; applying, all blank passes where the rule
+    // allows it, and answers with blanks where the rule takes blanks among them.
+    const bool respondida = clases & ReglaPreparada::Valido;
+    if (!aplica) return !respondida;
+    if (!respondida) return p.Letra('B') != 0;
+    return !((clases & ReglaPreparada::Blanco) && p.sinVacios);
 }
 
 // Whether rule p can be a direct one, its columns resolved, and if so its bytes.
@@ -383,8 +406,6 @@ void PreparaDirecta(const Sesion& s, const ReglasLimpieza& r, int32_t i, ReglaPr
     if (p.campos.empty()) return;
     for (const CampoEdicion& campo : p.campos)
         if (campo.lectura != CampoEdicion::Caracter) return;
-    // Several columns: only the plain kind, where every one must be answered.
-    if (p.campos.size() > 1 && !p.y) return;
     std::vector<int32_t> unicos, prohibidos;
     for (int32_t k = 1; k <= p.subcomandos; ++k) {
         const std::string& tipo = p.tipos[static_cast<size_t>(k)];
@@ -392,11 +413,16 @@ void PreparaDirecta(const Sesion& s, const ReglasLimpieza& r, int32_t i, ReglaPr
         if (control == Control::Unicos || control == Control::Prohibidos) {
             if (r.CondicionRegla[r.I(k, i)] != 0) return;
             (control == Control::Unicos ? unicos : prohibidos).push_back(k);
-        } else if (tipo != "B" && tipo != "V" && tipo != "R") {
+        } else if (tipo != "B" && tipo != "V" && tipo != "R" && tipo != "M") {
             return;
         }
     }
-    const int32_t kv = p.Letra('V');
+    // What the examination asks of several columns: the plain kind every one
+    // answered, the multiple kind no gaps and no code twice (but those of M).
+    p.sinVacios = p.y;
+    p.sinHuecos = p.ys;
+    p.sinRepetidos = p.ys || p.Letra('M');
+    const int32_t kv = p.Letra('V'), km = p.Letra('M');
     for (int b = 0; b < 256; ++b) {
         uint8_t& clase = p.bytes[static_cast<size_t>(b)];
         const int16_t posicion = s.PosicionAlfabeto[static_cast<size_t>(b)];
@@ -405,10 +431,12 @@ void PreparaDirecta(const Sesion& s, const ReglasLimpieza& r, int32_t i, ReglaPr
             continue;
         }
         const auto v = static_cast<float>(posicion);
-        bool bien = p.validos->Contiene(v) || (kv && p.listas[static_cast<size_t>(kv)].Contiene(v));
+        bool bien = posicion > 0 && posicion < 256;
+        bien = bien && (p.validos->Contiene(v) || (kv && p.listas[static_cast<size_t>(kv)].Contiene(v)));
         for (int32_t k : unicos) bien = bien && p.listas[static_cast<size_t>(k)].Contiene(v);
         for (int32_t k : prohibidos) bien = bien && !p.listas[static_cast<size_t>(k)].Contiene(v);
         clase = bien ? ReglaPreparada::Valido : ReglaPreparada::Otro;
+        if (bien && km && p.listas[static_cast<size_t>(km)].Contiene(v)) clase |= ReglaPreparada::Repetible;
     }
     p.directa = true;
 }

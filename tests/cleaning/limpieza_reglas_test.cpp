@@ -102,10 +102,12 @@ TEST_F(ReglasLimpieza, LaMismaRespuestaPorLosBytesQueExaminandoLaRegla) {
     const std::vector<std::string> reglas = {
         "Y 4", "Y 4,B", "Y 4,V 3", "Y 4,R 10=1", "Y 4,R 10=1,B", "Y 7", "Y 7/9", "Y 7/9,B", "YS 9",
         "Y 11/12,VU 1/3", "Y 11,VN 2/4", "Y 12,VU 1/5,VN 3", "F 10=1\r\nY 4\r\nY 11/12,B\r\nF",
+        "YS 7/9", "YS 7/9,B", "YS 7/9,M 1/2", "Y 7/9,M", "Y 7/9,M 3", "YS 7/9,R 10=1", "YS 7/9,VN 4", "YS 11/12,M 1",
+        "F 4=1\r\nYS 7/9,B\r\nF",
     };
-    const std::string bytes = "  123456789X*.";
+    const std::string bytes = "   1122345679X*.";
     std::mt19937 azar(7);
-    for (int vuelta = 0; vuelta < 60; ++vuelta) {
+    for (int vuelta = 0; vuelta < 120; ++vuelta) {
         std::string registro = "001         ";
         for (size_t c : {3u, 6u, 7u, 8u, 9u, 10u, 11u}) registro[c] = bytes[azar() % bytes.size()];
         Graba(1, registro);
