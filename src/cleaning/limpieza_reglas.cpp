@@ -425,13 +425,18 @@ void PreparaDirecta(const Sesion& s, const ReglasLimpieza& r, int32_t i, ReglaPr
     const int32_t kv = p.Letra('V'), km = p.Letra('M');
     for (int b = 0; b < 256; ++b) {
         uint8_t& clase = p.bytes[static_cast<size_t>(b)];
-        const int16_t posicion = s.PosicionAlfabeto[static_cast<size_t>(b)];
-        if (posicion == 0) {
-            clase = b == ' ' ? ReglaPreparada::Blanco : ReglaPreparada::Otro;
+        // The byte read as the full examination reads a one-character field.
+        double valor;
+        if (!ValorCaracterSimple(s, static_cast<char>(b), valor)) {
+            clase = ReglaPreparada::Otro;
             continue;
         }
-        const auto v = static_cast<float>(posicion);
-        bool bien = posicion > 0 && posicion < 256;
+        if (valor == ValorVacio) {
+            clase = ReglaPreparada::Blanco;
+            continue;
+        }
+        const auto v = static_cast<float>(valor);
+        bool bien = v > 0 && v < 256;
         bien = bien && (p.validos->Contiene(v) || (kv && p.listas[static_cast<size_t>(kv)].Contiene(v)));
         for (int32_t k : unicos) bien = bien && p.listas[static_cast<size_t>(k)].Contiene(v);
         for (int32_t k : prohibidos) bien = bien && !p.listas[static_cast<size_t>(k)].Contiene(v);
