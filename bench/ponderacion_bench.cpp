@@ -4,18 +4,26 @@
 // Then the whole weighting run (F1) over a project of the same cases: reading
 // the group statements, raking, and committing every weight (the data file
 // written aside and renamed in); the goal is one second.
+// Last, the whole run over 1,000,000 cases with one grouping whose cells read
+// ID (4 bytes), GASTO (3) and SEXO (1), where nearly every case has its own
+// combination of those bytes, and the same cells reading ZONA too (9 bytes);
+// the counter pico_mb is the peak memory of the process (run each alone).
 #include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <vector>
 
 #include "cleaning/ponderacion.h"
 #include "cleaning/rastrillo.h"
+#include "comun/proyecto_memoria.h"
 #include "platform/archivos.h"
 #include "platform/interaccion_guion.h"
 #include "project/estructura.h"
@@ -71,43 +79,70 @@ void BM_RastrillaCuatroVariables(benchmark::State& state) {
 }
 BENCHMARK(BM_RastrillaCuatroVariables)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// A project of `Casos` records of `columnas` columns in a folder of its own,
+// open in mode Ponderación; `columnasCaso` writes the columns of case c (from 0)
+// over a blank record (weight bytes first). The folder goes with it.
+class ProyectoBench {
+public:
+    ProyectoBench(int32_t columnas, const std::function<void(int32_t c, std::string& r)>& columnasCaso)
+        : carpeta_(ArchivoTemporalUnico(CarpetaTemporal(), "orva-bench-")), s(ui) {
+        fs::remove(carpeta_);
+        fs::create_directories(carpeta_);
+        {
+            std::ofstream f(Datos(), std::ios::binary | std::ios::trunc);
+            std::string r;
+            for (int32_t c = 0; c < Casos; ++c) {
+                r.assign(static_cast<size_t>(columnas) + 4, ' ');
+                columnasCaso(c, r);
+                f.write(r.data(), static_cast<std::streamsize>(r.size()));
+            }
+        }
+        // The header with the counts: the weights are committed with it.
+        std::string h(188, '\0');
+        const float casos = Casos, ancho = static_cast<float>(columnas);
+        std::memcpy(h.data() + 129, &casos, 4);
+        std::memcpy(h.data() + 133, &ancho, 4);
+        std::ofstream(carpeta_ / "BENCHT.QDX", std::ios::binary | std::ios::trunc)
+            .write(h.data(), static_cast<std::streamsize>(h.size()));
+        prueba::Estructura(s, columnas);
+        abierto_ = s.Proyecto.Cabecera.Abre(carpeta_ / "BENCHT.QDX", true).empty() && s.Proyecto.Datos.Abre(Datos(), true).empty();
+        s.Proyecto.NumCasos = Casos;
+        s.Ventana.ProcesoActual = 10;
+    }
+    ~ProyectoBench() {
+        s.Proyecto.Datos.Cierra();
+        s.Proyecto.Cabecera.Cierra();
+        std::error_code ec;
+        fs::remove_all(carpeta_, ec);
+    }
+    bool Abierto() const { return abierto_; }
+    fs::path Datos() const { return carpeta_ / "BENCHD.QDX"; }
+
+private:
+    fs::path carpeta_;
+    bool abierto_ = false;
+
+public:
+    InteraccionGuion ui;
+    Sesion s;
+};
+
 // The same cases as a data file of 40 columns: the four groupings at columns 1 to 4 (code 10 as "0").
 void BM_PonderarCompleto(benchmark::State& state) {
     const GruposPonderacion g = Genera();
-    fs::path carpeta = ArchivoTemporalUnico(CarpetaTemporal(), "orva-bench-");
-    fs::remove(carpeta);
-    fs::create_directories(carpeta);
-    const fs::path ruta = carpeta / "BENCHD.QDX";
-    {
-        std::ofstream f(ruta, std::ios::binary | std::ios::trunc);
-        std::string r(44, ' ');
-        for (int32_t c = 0; c < Casos; ++c) {
-            for (int32_t k = 0; k < 4; ++k) {
-                const uint16_t j = g.CeldaDeCaso[static_cast<size_t>(c) * 4 + static_cast<size_t>(k)];
-                r[static_cast<size_t>(4 + k)] = j == 0 ? ' ' : static_cast<char>('0' + j % 10);
-            }
-            f.write(r.data(), static_cast<std::streamsize>(r.size()));
+    ProyectoBench p(40, [&g](int32_t c, std::string& r) {
+        for (int32_t k = 0; k < 4; ++k) {
+            const uint16_t j = g.CeldaDeCaso[static_cast<size_t>(c) * 4 + static_cast<size_t>(k)];
+            r[static_cast<size_t>(4 + k)] = j == 0 ? ' ' : static_cast<char>('0' + j % 10);
         }
-    }
-    // The header with the counts: the weights are committed with it.
-    {
-        std::string h(188, '\0');
-        const float casos = Casos, columnas = 40;
-        std::memcpy(h.data() + 129, &casos, 4);
-        std::memcpy(h.data() + 133, &columnas, 4);
-        std::ofstream f(carpeta / "BENCHT.QDX", std::ios::binary | std::ios::trunc);
-        f.write(h.data(), static_cast<std::streamsize>(h.size()));
-    }
-    InteraccionGuion ui;
-    Sesion s(ui);
-    s.Proyecto.NumColumnas = 40;
-    EstructuraVacia(s);
-    if (!s.Proyecto.Cabecera.Abre(carpeta / "BENCHT.QDX", true).empty() || !s.Proyecto.Datos.Abre(ruta, true).empty()) {
+    });
+    if (!p.Abierto()) {
         state.SkipWithError("no se pudo abrir el archivo de datos");
         return;
     }
-    s.Proyecto.NumCasos = Casos;
-    s.Ventana.ProcesoActual = 10;
+    Sesion& s = p.s;
+    InteraccionGuion& ui = p.ui;
+    const fs::path ruta = p.Datos();
     std::string sintaxis;
     for (int32_t k = 0; k < 4; ++k) {
         std::string celdas, metas;
@@ -150,10 +185,49 @@ void BM_PonderarCompleto(benchmark::State& state) {
         state.counters["peor_margen"] = peor;
         if (std::fabs(suma - Casos) > 0.5 || peor >= 0.001) state.SkipWithError("los pesos no llegan a las metas");
     }
-    s.Proyecto.Cabecera.Cierra();
-    std::error_code ec;
-    fs::remove_all(carpeta, ec);
 }
 BENCHMARK(BM_PonderarCompleto)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// One grouping of four cells over ID (columns 1-4, 0001 to 9999), GASTO (5-7,
+// 000 to 999) and SEXO (8): nearly every case has a combination of its own. With
+// `zona`, each cell also reads ZONA (9, always 1 to 9): 9 bytes.
+void PonderaPorCampos(benchmark::State& state, bool zona) {
+    std::mt19937 azar(2024);
+    ProyectoBench p(12, [&azar](int32_t, std::string& r) {
+        const std::string id = std::to_string(10000 + 1 + azar() % 9999).substr(1);
+        const std::string gasto = std::to_string(1000 + azar() % 1000).substr(1);
+        r.replace(4, 4, id);
+        r.replace(8, 3, gasto);
+        r[11] = static_cast<char>('1' + azar() % 2);
+        r[12] = static_cast<char>('1' + azar() % 9);
+    });
+    if (!p.Abierto()) {
+        state.SkipWithError("no se pudo abrir el archivo de datos");
+        return;
+    }
+    for (const auto& [nombre, columna, ancho] :
+         {std::tuple{"ID", 1, 4}, std::tuple{"GASTO", 5, 3}, std::tuple{"SEXO", 8, 1}, std::tuple{"ZONA", 9, 1}})
+        prueba::DefineVariable(p.s, columna, nombre, ancho);
+    const std::string z = zona ? "*ZONA=1/9" : "";
+    std::string celdas;
+    for (const char* sexo : {"1", "2"})
+        for (const char* gasto : {"0/499", "500/999"})
+            celdas += std::string("(SEXO=") + sexo + "*GASTO=" + gasto + "*ID=1/9999" + z + ")";
+    p.s.Ventana.Cajas[7].Text = "Y " + celdas + ",E 1 2 3 4";
+    for (auto _ : state) {
+        p.ui.mensajes.clear();
+        Ponderar(p.s);
+    }
+    if (!p.ui.mensajes.empty()) state.SkipWithError(p.ui.UltimoMensaje().c_str());
+    rusage uso{};
+    getrusage(RUSAGE_SELF, &uso);
+    state.counters["pico_mb"] = static_cast<double>(uso.ru_maxrss) / 1024.0;
+}
+
+void BM_PonderarIdGastoSexo8Bytes(benchmark::State& state) { PonderaPorCampos(state, false); }
+BENCHMARK(BM_PonderarIdGastoSexo8Bytes)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_PonderarIdGastoSexoZona9Bytes(benchmark::State& state) { PonderaPorCampos(state, true); }
+BENCHMARK(BM_PonderarIdGastoSexoZona9Bytes)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

@@ -53,21 +53,22 @@ void Almacena(Sesion& s, const LecturaPonderacion& l, const std::vector<float>& 
     // In double: a 4-byte sum over many cases drifts from the population.
     double suma = 0;
     for (size_t c = 0; c < trabajo.size(); ++c) suma += static_cast<double>(trabajo[c]) * (factor.empty() ? 1.0 : factor[c]);
+    // The factors are never negative (refused as they are read): their sum is 0 only when all are.
     if (!trabajo.empty() && suma == 0) {
         Rehusa(s, "La suma de los factores de población es 0: no se graban pesos");
-        return;
-    }
-    // With a positive population a negative sum would make every weight negative.
-    if (suma < 0) {
-        Rehusa(s, "La suma de los factores de población es negativa: no se graban pesos");
         return;
     }
     const double escala = static_cast<double>(l.Poblacion) / suma;
     std::vector<float> pesos(trabajo.size());
     for (size_t c = 0; c < trabajo.size(); ++c) {
         pesos[c] = static_cast<float>(escala * trabajo[c]);
-        if (!std::isfinite(pesos[c])) {
-            Rehusa(s, "Los pesos calculados no son números válidos: no se graban pesos");
+        // A weight of 0 (or too small for a 4-byte real to hold it whole) drops its
+        // case from every table; one that is no number spoils them all.
+        if (!std::isnormal(pesos[c])) {
+            Rehusa(s, l.ComandoPoblacion.empty()
+                          ? std::string("Los pesos calculados no son números válidos: no se graban pesos")
+                          : l.ComandoPoblacion + "\nCon esta población los pesos serían 0 o no serían números válidos: "
+                                                 "no se graban pesos");
             return;
         }
     }

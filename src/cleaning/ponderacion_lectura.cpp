@@ -45,12 +45,14 @@ bool EsGrupo(const std::string& comando) {
 }
 
 // The value of a W factor for a case; false, with the message shown, for a field
-// without a number: a special value would be taken as a huge negative factor.
+// without a number (a special value would be taken as a huge negative factor) and
+// for a negative factor, which would weigh its case against the others.
 bool FactorValido(Sesion& s, const std::string& comando, double valor, int32_t caso) {
     if (valor == ValorVacio)
         return Falla(s, comando + "\nEl factor W está vacío en el caso " + TextoEntero(caso));
     if (valor == ValorNoNumerico || valor == ValorPuntos || valor == ValorGuiones || valor == ValorComas)
         return Falla(s, comando + "\nEl factor W no es un número en el caso " + TextoEntero(caso));
+    if (valor < 0) return Falla(s, comando + "\nEl factor W es negativo en el caso " + TextoEntero(caso));
     return true;
 }
 
@@ -79,6 +81,7 @@ bool LeeFactorW(Sesion& s, const std::string& comando, const std::string& clausu
 // POBLACION statements from the first statement to the end of the selection.
 bool PasadaPoblacion(Sesion& s, LecturaPonderacion& l) {
     l.Poblacion = static_cast<float>(NumeroCasos(s));
+    l.ComandoPoblacion.clear();
     l.FactorPoblacion.clear();
     for (size_t i = 1; i <= UltimoComando(l); ++i) {
         const std::string t = Reemplaza(Mayusculas(Recorta(l.Comandos[i])), "Ó", "O");
@@ -88,6 +91,7 @@ bool PasadaPoblacion(Sesion& s, LecturaPonderacion& l) {
         const std::optional<double> valor = LeeNumero(numero);
         if (!valor) return Falla(s, "Error en comando población");
         l.Poblacion = static_cast<float>(*valor);
+        l.ComandoPoblacion = l.Comandos[i];
         // Weights add up to the population: one of 0 or below would make them 0 or negative.
         if (!(l.Poblacion > 0)) return Falla(s, l.Comandos[i] + "\nLa población debe ser mayor que 0");
         const std::string w = BuscaClausula(t, "W");
@@ -125,6 +129,13 @@ std::string MensajeNoExcluyentes(const std::string& comando) {
 }
 
 constexpr int32_t kFueraDeAlcance = -1, kDosCeldas = -2;
+
+// The cells of the field combinations met so far pay only while few combinations
+// repeat over many cases: the table holds at most one combination per this many
+// cases, and never more than kMaximoCombinaciones; past that bound every case is
+// evaluated (the cells are the same either way).
+constexpr size_t kCasosPorCombinacion = 8;
+constexpr size_t kMaximoCombinaciones = size_t{1} << 16;
 
 // The cell of the current case among conditions 1..n of the compiled filter, 0
 // for none; kFueraDeAlcance when conditions n + 1 to n + filtros + 2 (the scope:
@@ -183,16 +194,22 @@ bool Pertenencia(Sesion& s, LecturaPonderacion& l, int32_t k, const std::string&
     // The cells are read from the cases as stored, whatever rotation a table left current.
     s.Tablas.RotacionActual = 1;
     std::vector<std::pair<size_t, size_t>> campos;
-    const bool recuerda = CamposDeLasCeldas(s, n + filtros + 2, campos);
+    const size_t limite = std::min(kMaximoCombinaciones, static_cast<size_t>(casos) / kCasosPorCombinacion);
+    bool recuerda = limite > 0 && CamposDeLasCeldas(s, n + filtros + 2, campos);
     std::unordered_map<uint64_t, int32_t> vistas;
     for (int32_t c = 1; c <= casos; ++c) {
         if (!s.MensajeError.empty()) return Falla(s, std::string(kProcesoDetenido) + "\n\n" + s.MensajeError);
         LeeRegistro(s, c);
         int32_t celda;
         if (recuerda) {
-            const uint64_t clave = ClaveCampos(s.Proyecto.RegistroActual, campos);
-            const auto vista = vistas.find(clave);
-            celda = vista != vistas.end() ? vista->second : vistas.emplace(clave, CeldaDelCaso(s, n, filtros)).first->second;
+            const auto [vista, nueva] = vistas.try_emplace(ClaveCampos(s.Proyecto.RegistroActual, campos), 0);
+            if (nueva) vista->second = CeldaDelCaso(s, n, filtros);
+            celda = vista->second;
+            if (vistas.size() > limite) {
+                // Most combinations differ: the table would cost more than it saves.
+                recuerda = false;
+                vistas = {};
+            }
         } else {
             celda = CeldaDelCaso(s, n, filtros);
         }

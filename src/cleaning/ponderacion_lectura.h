@@ -21,6 +21,7 @@ struct LecturaPonderacion {
 
     // What the syntax sets.
     float Poblacion = 0;
+    std::string ComandoPoblacion;           // the POBLACION statement that set it ("" for none)
     std::vector<float> FactorPoblacion;     // per case from 0; empty when every factor is 1
     GruposPonderacion Grupos;
     std::vector<std::string> ComandoGrupo;  // the statement of each grouping, for the messages

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "platform/numeros.h"
 #include "platform/texto.h"
@@ -37,9 +40,7 @@ bool Reservada(const std::string& mayusculas) {
     return std::find(kReservadas.begin(), kReservadas.end(), mayusculas) != kReservadas.end();
 }
 
-} // namespace
-
-std::string NombresSpss::Da(const std::string& deseado) {
+std::string Repara(const std::string& deseado) {
     std::string nombre;
     for (char c : deseado) {
         if (nombre.empty() && !EsLetra(c)) continue;   // nothing before the first letter
@@ -48,13 +49,46 @@ std::string NombresSpss::Da(const std::string& deseado) {
     while (!nombre.empty() && nombre.back() == '.') nombre.pop_back();
     if (nombre.empty() || Reservada(Mayusculas(nombre))) nombre = "v" + nombre;
     if (nombre.size() > kLargoNombre) nombre.resize(kLargoNombre);
-    std::string unico = nombre;
-    for (long n = 2; std::find(dados_.begin(), dados_.end(), Mayusculas(unico)) != dados_.end(); ++n) {
-        const std::string sufijo = "_" + TextoEntero(n);
-        unico = nombre.substr(0, kLargoNombre - sufijo.size()) + sufijo;
-    }
-    dados_.push_back(Mayusculas(unico));
-    return unico;
+    return nombre;
+}
+
+} // namespace
+
+void NombresSpss::Pide(const std::string& deseado, bool especial) {
+    Pedido p;
+    p.nombre = Repara(deseado);
+    p.orden = especial ? 2 : p.nombre == deseado ? 0 : 1;
+    pedidos_.push_back(std::move(p));
+}
+
+std::vector<std::string> NombresSpss::Da() const {
+    std::vector<std::optional<std::string>> dados(pedidos_.size());
+    std::unordered_set<std::string> tomados;   // upper case
+    // First every name that is free as asked, by kind; then the suffixes, by kind.
+    for (int orden = 0; orden <= 2; ++orden)
+        for (size_t i = 0; i < pedidos_.size(); ++i)
+            if (pedidos_[i].orden == orden && tomados.insert(Mayusculas(pedidos_[i].nombre)).second)
+                dados[i] = pedidos_[i].nombre;
+    // The next suffix to try for each name, so that many repeats of one name are no square of work.
+    std::unordered_map<std::string, long> siguiente;
+    for (int orden = 0; orden <= 2; ++orden)
+        for (size_t i = 0; i < pedidos_.size(); ++i) {
+            if (pedidos_[i].orden != orden || dados[i]) continue;
+            const std::string& nombre = pedidos_[i].nombre;
+            long& n = siguiente.try_emplace(Mayusculas(nombre), 2).first->second;
+            for (;; ++n) {
+                const std::string sufijo = "_" + TextoEntero(n);
+                std::string unico = nombre.substr(0, kLargoNombre - sufijo.size()) + sufijo;
+                if (tomados.insert(Mayusculas(unico)).second) {
+                    dados[i] = std::move(unico);
+                    break;
+                }
+            }
+        }
+    std::vector<std::string> r;
+    r.reserve(dados.size());
+    for (auto& d : dados) r.push_back(std::move(*d));
+    return r;
 }
 
 } // namespace orva

@@ -8,20 +8,31 @@
 
 namespace orva {
 
-// The names given in one syntax.
+// The names of one syntax: every name is asked for first, then all are given at
+// once, so that a later name can keep what it asked for ahead of an earlier one.
 class NombresSpss {
 public:
-    // `deseado` as a name the package takes: letters (Windows-1252's accented ones
-    // too), digits and _ . @ # $, beginning with a letter, at most 64 bytes, no
-    // reserved word, and unlike every name given before (case aside). Any other
-    // character becomes "_" and what stands before the first letter is dropped
-    // ("¿Le" gives Le, a-b gives a_b, c-9998 gives c_9998); a final point is
-    // dropped; a reserved word, or a name left without letters, takes "v" in
-    // front; a name given before takes "_2", "_3" ... A valid name stays as it is.
-    std::string Da(const std::string& deseado);
+    // Asks for `deseado` as a name the package takes: letters (Windows-1252's
+    // accented ones too), digits and _ . @ # $, beginning with a letter, at most 64
+    // bytes, no reserved word. Any other character becomes "_" and what stands
+    // before the first letter is dropped ("¿Le" gives Le, a-b gives a_b, c-9998
+    // gives c_9998); a final point is dropped; a reserved word, or a name left
+    // without letters, takes "v" in front. `especial`: the own name of a special
+    // variable (Caso, Peso ...), which yields to every name the user gave.
+    void Pide(const std::string& deseado, bool especial = false);
+
+    // The names in the order asked, unlike each other (case aside). A name keeps
+    // what it asked for (repaired) unless another name holds it first: the valid
+    // names as written, then the repaired ones, then the special variables' own
+    // names, each kind in the order asked. A name that lost takes "_2", "_3" ...
+    std::vector<std::string> Da() const;
 
 private:
-    std::vector<std::string> dados_;   // upper case
+    struct Pedido {
+        std::string nombre;   // repaired
+        int orden = 0;        // 0 valid as written, 1 repaired, 2 a special variable's own name
+    };
+    std::vector<Pedido> pedidos_;
 };
 
 } // namespace orva

@@ -205,27 +205,40 @@ std::string Subcomando(const EnunciadoLocal& local, std::string_view clave) {
 }
 
 bool NombraVariable(Sesion& s, const ReglaNombres& regla, const EnunciadoLocal& local, int16_t columna,
-                    std::string& nombre) {
+                    std::string& nombre, bool* nombreEspecial) {
     nombre = "c" + TextoEntero(columna);
+    bool especial = false;
     if (columna >= 1 && columna <= NumColumnasEntero(s)) {
         const std::string& propio = s.Proyecto.Estructura.NombreColumna[static_cast<size_t>(columna)];
         if (!propio.empty() && !(regla.OmiteAlmohadilla && propio[0] == '#')) nombre = propio;
     } else if (regla.NombresPropios || (regla.EspecialesPropios && columna < 0)) {
         nombre = columna > 0 ? local.Lista : NombrePropio(columna);
+        especial = columna < 0 && !nombre.empty();
         if (nombre.empty()) nombre = "c" + TextoEntero(columna);
     }
     const std::string patron = Mayusculas(regla.Patron);
     const std::string raiz = regla.Patron.substr(0, regla.Patron.size() >= 3 ? regla.Patron.size() - 3 : 0);
-    if (TerminaEn(patron, "COL")) nombre = raiz + TextoEntero(columna);
-    if (TerminaEn(patron, "ORD")) nombre = raiz + TextoEntero(local.Ordinal);
+    if (TerminaEn(patron, "COL")) {
+        nombre = raiz + TextoEntero(columna);
+        especial = false;
+    }
+    if (TerminaEn(patron, "ORD")) {
+        nombre = raiz + TextoEntero(local.Ordinal);
+        especial = false;
+    }
     if (regla.ReglaTitulo && patron.find("TITULO") != std::string::npos) {
         std::vector<std::string> titulo;
         EtiquetasColumna(s, 0, columna, titulo);
         if (!s.MensajeError.empty()) return false;
         nombre = PrimeraPalabra(titulo[0]);
+        especial = false;
     }
     const std::string nom = Recorta(Subcomando(local, "NOM"));
-    if (!nom.empty()) nombre = nom;
+    if (!nom.empty()) {
+        nombre = nom;
+        especial = false;
+    }
+    if (nombreEspecial) *nombreEspecial = especial;
     s.MensajeError.clear();
     ResuelveReferencias(s, nombre);
     if (!s.MensajeError.empty()) return false;

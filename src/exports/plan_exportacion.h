@@ -123,8 +123,10 @@ struct ReglaNombres {
 // The name of a local statement's variable whose first column is `columna`: "c"
 // and the column, its structure name, the NOMBRE rule, a NOM subcommand, then its
 // macros resolved. False when a title or macro lookup failed (already shown).
+// `nombreEspecial`, when given, tells whether the name is a special variable's own name
+// that no rule and no NOM replaced.
 bool NombraVariable(Sesion& s, const ReglaNombres& regla, const EnunciadoLocal& local, int16_t columna,
-                    std::string& nombre);
+                    std::string& nombre, bool* nombreEspecial = nullptr);
 
 // The checks of the names given so far in one run.
 struct ControlNombres {

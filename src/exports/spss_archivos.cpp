@@ -134,9 +134,21 @@ std::string EtiquetasValor(Sesion& s, const VariableExportada& v, const std::vec
     return "value labels  " + nombres + kFin + lineas;
 }
 
+// The name of every field, in the order of the fields: each variable's base name,
+// or the base name and the field's number when the variable has several fields.
+std::vector<std::string> NombresDeCampos(const PlanSpss& plan) {
+    NombresSpss nombres;
+    for (const VariableExportada& v : plan.Variables)
+        for (size_t k = 0; k < v.Anchos.size(); ++k)
+            nombres.Pide(v.Anchos.size() == 1 ? v.Nombre : v.Nombre + "_" + TextoEntero(static_cast<long long>(k + 1)),
+                         v.NombreEspecial);
+    return nombres.Da();
+}
+
 bool ArmaDiccionario(Sesion& s, PlanSpss& plan, bool progreso, std::string& campos, std::string& diccionario) {
     int32_t posicion = 1;
-    NombresSpss nombresValidos;
+    const std::vector<std::string> nombresCampos = NombresDeCampos(plan);
+    size_t campo = 0;
     const size_t n = plan.Variables.size();
     for (size_t j = 0; j < n; ++j) {
         VariableExportada& v = plan.Variables[j];
@@ -153,8 +165,7 @@ bool ArmaDiccionario(Sesion& s, PlanSpss& plan, bool progreso, std::string& camp
             if (fin > kPosicionMaxima)
                 return RechazaExportacion(s, v.Enunciado + "\nLa línea de datos pasaría de " + TextoEntero(kPosicionMaxima) +
                                       " posiciones");
-            const std::string nombre = nombresValidos.Da(
-                v.Anchos.size() == 1 ? v.Nombre : v.Nombre + "_" + TextoEntero(static_cast<long long>(k + 1)));
+            const std::string& nombre = nombresCampos[campo++];
             nombres += " " + nombre;
             campos += nombre + " " + TextoEntero(posicion) + "-" + TextoEntero(fin) + (v.Clase == ClaseYA ? " (a)" : " (f)") + kFin;
             posicion = fin + 1;

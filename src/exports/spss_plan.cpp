@@ -147,8 +147,10 @@ bool LeePlanSpss(Sesion& s, const FormaExportacion& forma, PlanSpss& plan) {
     ControlNombres control;
     for (size_t i = 0; i < locales.size(); ++i) {
         VariableExportada& v = plan.Variables[i];
-        if (!NombraVariable(s, regla, locales[i], v.Columnas[0], v.Nombre)) return false;
-        if (!CompruebaNombre(s, control, v.Nombre, v.Enunciado)) return false;
+        if (!NombraVariable(s, regla, locales[i], v.Columnas[0], v.Nombre, &v.NombreEspecial)) return false;
+        // A special variable's own name is no name of the user's: it takes a free one
+        // when the fields are named, so a user's Peso or Caso stays as written.
+        if (!v.NombreEspecial && !CompruebaNombre(s, control, v.Nombre, v.Enunciado)) return false;
     }
     for (size_t i = 0; i < locales.size(); ++i)
         if (!LeeTitulo(s, plan, locales[i], plan.Variables[i])) return false;

@@ -24,6 +24,7 @@ struct VariableExportada {
     std::vector<int16_t> Columnas;            // columns, temporaries or special variables, in list order
     std::vector<int16_t> CodigosEtiquetados;  // YB: the labelled codes of the first column, ascending
     std::string Nombre;                       // base name of its fields
+    bool NombreEspecial = false;              // a special variable's own name (Caso, Peso ...), which yields to the user's
     std::string Titulo;                       // variable label of its fields
     std::string ValoresPerdidos;              // as written into the syntax ("" none)
     std::vector<float> Recodificacion;        // from, to, from, to ...

@@ -44,8 +44,9 @@ std::string Direccion(const std::string& url) {
 }
 
 struct Transferencia {
-    explicit Transferencia(const AvisosDescarga& a) : avisos(a) {}
+    Transferencia(const AvisosDescarga& a, bool sigue) : avisos(a), sigueRedirecciones(sigue) {}
     const AvisosDescarga& avisos;
+    const bool sigueRedirecciones;
     CURL* curl = nullptr;
     ArchivoAparte archivo;
     std::string errorArchivo;
@@ -79,6 +80,9 @@ struct Transferencia {
     size_t Recibe(const char* datos, size_t largo) {
         long codigo = 0;
         curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &codigo);
+        // A redirect to follow is read to its end, its body (a page that points to
+        // the new address) thrown away: libcurl gives the address once the response is whole.
+        if (codigo / 100 == 3 && sigueRedirecciones) return largo;
         if (codigo != 200) {
             // An error page is not the file: stop here.
             codigoRechazado = codigo;
@@ -238,7 +242,7 @@ ResultadoDescarga Descarga(Interaccion& ui, const PeticionDescarga& p, const Avi
     IniciaCurl();
     ResultadoDescarga r;
     const std::string titulo = "No se pudo descargar " + Recorta(p.url) + ": ";
-    Transferencia t{avisos};
+    Transferencia t{avisos, p.sigueRedirecciones};
     if (std::string e = t.archivo.Abre(p.archivo); !e.empty()) {
         r.error = e;
         return r;

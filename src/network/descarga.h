@@ -47,8 +47,9 @@ struct PeticionDescarga {
     // A file of the certificates to trust in place of the system's ("" = the
     // system's). Certificates are always checked.
     fs::path certificados;
-    // Redirects are followed (never from HTTPS to HTTP, and the extra headers
-    // only to the host that was asked); false makes a redirect a failure with its status.
+    // Redirects are followed, five at most, the page a redirect carries thrown
+    // away (never from HTTPS to HTTP, and the extra headers only to the host
+    // that was asked); false makes a redirect a failure with its status.
     bool sigueRedirecciones = true;
 };
 

@@ -39,6 +39,11 @@ void ReescribeCasos(Sesion& s, const std::vector<int32_t>& orden, const std::vec
         if (hay) bloque.append(viejo.Datos() + inicio, hay);
         if (hay < largo) bloque.append(largo - hay, ' ');
         if (pesos) bloque.replace(bloque.size() - largo, 4, BytesRealCabecera((*pesos)[static_cast<size_t>(k - 1)]));
+        // New weights leave every record where it was: records past the header's
+        // count (a file that holds more than it counts) stay too, byte for byte.
+        const size_t cuenta = static_cast<size_t>(casos) * largo;
+        if (pesos && k == static_cast<int32_t>(orden.size()) && viejo.Tamano() > cuenta)
+            bloque.append(viejo.Datos() + cuenta, viejo.Tamano() - cuenta);
     }, descripcion);
     // New weights leave every case where it was.
     if (pesos) p.CasoActual = actual;
@@ -55,6 +60,8 @@ void ReemplazaPesos(Sesion& s, const std::vector<float>& pesos, const std::strin
     if (pesos.size() != static_cast<size_t>(std::max(casos, 0)))
         throw std::invalid_argument("Se calcularon " + TextoEntero(static_cast<long long>(pesos.size())) +
                                     " pesos para " + TextoEntero(casos) + " casos");
+    // No case, no weight to change (and a rewrite would lose what the file holds past the count).
+    if (pesos.empty()) return;
     std::vector<int32_t> orden(pesos.size());
     for (size_t k = 0; k < orden.size(); ++k) orden[k] = static_cast<int32_t>(k + 1);
     ReescribeCasos(s, orden, &pesos, descripcion);

@@ -2,8 +2,8 @@
 // replaced: the data file is rewritten beside itself with whole records
 // (weight, columns and extra zone) and committed together with the header's
 // case count, so that an interruption leaves the old data and count or the new
-// ones, never a case lost or doubled, never a record past the count and never
-// some weights old and some new.
+// ones, never a case lost or doubled, never a record put past the count and
+// never some weights old and some new.
 #pragma once
 
 #include <cstdint>
@@ -23,8 +23,8 @@ namespace orva {
 void ReordenaCasos(Sesion& s, const std::vector<int32_t>& orden, const std::string& descripcion);
 
 // The weight bytes of every case become `pesos` (one per case, from case 1, as
-// many as NumCasos), every other byte of the records as it was. Throws like
-// ReordenaCasos.
+// many as NumCasos), every other byte of the data file as it was, records past
+// the header's count included. Throws like ReordenaCasos.
 void ReemplazaPesos(Sesion& s, const std::vector<float>& pesos, const std::string& descripcion);
 
 // The data file replaced by `casos` records that `registro` appends to the block

@@ -46,4 +46,16 @@ std::string OcultaClaves(std::string_view texto) {
     return r;
 }
 
+bool EnValorDeClave(std::string_view texto, size_t posicion) {
+    if (posicion >= texto.size()) return false;
+    // The clause that holds the position begins at the last comma before it, in its statement.
+    const size_t inicio = texto.find_last_of(";\r\n", posicion);
+    const size_t coma = texto.rfind(',', posicion);
+    if (coma == std::string_view::npos || (inicio != std::string_view::npos && inicio > coma)) return false;
+    size_t k = coma + 1;
+    while (k < texto.size() && texto[k] == ' ') ++k;
+    return k + 4 < texto.size() && IgualesSinMayusculas(texto.substr(k, 4), "PASS") && texto[k + 4] == ' ' &&
+           posicion > k + 4;
+}
+
 } // namespace orva

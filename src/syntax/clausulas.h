@@ -23,4 +23,9 @@ inline std::string BuscaClausula(std::string_view texto, std::string_view clave)
 // a statement never shows the password.
 std::string OcultaClaves(std::string_view texto);
 
+// Whether the character at `posicion` lies in the value of a "pass" clause of its
+// statement (statements end at ";" or a line end): a message about that part of
+// the text must not quote it.
+bool EnValorDeClave(std::string_view texto, size_t posicion);
+
 } // namespace orva

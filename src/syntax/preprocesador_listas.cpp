@@ -4,6 +4,7 @@
 
 #include "platform/numeros.h"
 #include "platform/texto.h"
+#include "syntax/clausulas.h"
 #include "syntax/preprocesador.h"
 #include "syntax/preprocesador_pasos.h"
 
@@ -13,6 +14,14 @@ namespace {
 
 // A series longer than this is surely a typing mistake (a step of 0, a missing digit).
 constexpr size_t kMaximoSerie = 100000;
+
+// What a message shows of a part of the text that lies in a password ("pass" clause).
+constexpr const char* kOculto = "****";
+
+const std::string& Muestra(const std::string& texto, bool oculto) {
+    static const std::string oculta = kOculto;
+    return oculto ? oculta : texto;
+}
 
 // A value of a series: decimal, never an exponent, at most 15 significant digits
 // (so 0.1 + 0.2 reads 0.3), no trailing zeros.
@@ -49,20 +58,23 @@ bool TerminaEnPuntoYComa(std::string_view t) {
     return b != std::string_view::npos && t[b] == ';';
 }
 
+// `lista` and `item` as the message shows them.
 bool FallaSerie(Sesion& s, const std::string& lista, const std::string& item, const char* razon) {
     s.MensajeError = "Error en lista generadora " + lista + "\nLa serie " + item + razon;
     return false;
 }
 
-// "a/b" or "a/b/s": from a towards b in steps of s.
-bool ExpandeSerie(Sesion& s, const std::string& lista, const std::string& item, std::vector<std::string>& elementos) {
+// "a/b" or "a/b/s": from a towards b in steps of s. `mostrada`: the list as messages show it.
+bool ExpandeSerie(Sesion& s, const std::string& mostrada, const std::string& item, bool oculta,
+                  std::vector<std::string>& elementos) {
+    const std::string& i = Muestra(item, oculta);
     std::vector<std::string> partes = Divide(item, "/");
-    if (partes.size() > 3) return FallaSerie(s, lista, item, " tiene demasiadas barras");
+    if (partes.size() > 3) return FallaSerie(s, mostrada, i, " tiene demasiadas barras");
     std::vector<double> n;
     for (const auto& p : partes) {
-        if (Recorta(p).empty()) return FallaSerie(s, lista, item, " tiene elementos en blanco");
+        if (Recorta(p).empty()) return FallaSerie(s, mostrada, i, " tiene elementos en blanco");
         auto v = LeeNumero(p);
-        if (!v) return FallaSerie(s, lista, item, " tiene elementos no numéricos");
+        if (!v) return FallaSerie(s, mostrada, i, " tiene elementos no numéricos");
         n.push_back(*v);
     }
     const double a = n[0], b = n[1];
@@ -71,16 +83,19 @@ bool ExpandeSerie(Sesion& s, const std::string& lista, const std::string& item, 
     for (size_t j = 1;; ++j) {
         const double v = a + static_cast<double>(j) * paso;
         if ((paso >= 0 && v > b) || (paso < 0 && v < b)) break;
-        if (j >= kMaximoSerie) return FallaSerie(s, lista, item, " tiene más de 100000 elementos");
+        if (j >= kMaximoSerie) return FallaSerie(s, mostrada, i, " tiene más de 100000 elementos");
         elementos.push_back(TextoSerie(v));
     }
     return true;
 }
 
+void ExpandeLista(Sesion& s, const std::string& lista, bool oculta, std::vector<std::string>& elementos);
+
 // Splits a text at its apostrophes and writes out one copy per element of the
 // generator lists it holds; the k-th copy takes the k-th element of every list.
-// Messages show the text as `mostrado`.
-bool CopiasConListas(Sesion& s, const std::string& texto, const std::string& mostrado,
+// Messages show the text as `mostrado`, and no list that lies in a password
+// (all of them when `ocultas`).
+bool CopiasConListas(Sesion& s, const std::string& texto, const std::string& mostrado, bool ocultas,
                      std::vector<std::string>& copias) {
     std::vector<std::string> piezas = Divide(texto, "'");
     if (piezas.size() % 2 == 0) {
@@ -88,16 +103,20 @@ bool CopiasConListas(Sesion& s, const std::string& texto, const std::string& mos
         return false;
     }
     std::vector<std::vector<std::string>> listas;
+    std::vector<bool> oculta;
+    size_t apostrofe = piezas[0].size();   // where list i opens in the text
     for (size_t i = 1; i < piezas.size(); i += 2) {
+        oculta.push_back(ocultas || EnValorDeClave(texto, apostrofe));
         listas.emplace_back();
-        ExpandeListaGeneradora(s, piezas[i], listas.back());
+        ExpandeLista(s, piezas[i], oculta.back(), listas.back());
         if (!s.MensajeError.empty()) return false;
+        apostrofe += piezas[i].size() + piezas[i + 1].size() + 2;
     }
     const size_t n = listas[0].size() - 1;
     for (size_t l = 1; l < listas.size(); ++l) {
         if (listas[l].size() - 1 != n) {
-            s.MensajeError = mostrado + "\n" + TextoEntero(static_cast<long long>(n)) + "\n" + piezas[2 * l + 1] +
-                             "\nListas generadoras de distinta dimensión";
+            s.MensajeError = mostrado + "\n" + TextoEntero(static_cast<long long>(n)) + "\n" +
+                             Muestra(piezas[2 * l + 1], oculta[l]) + "\nListas generadoras de distinta dimensión";
             return false;
         }
     }
@@ -122,13 +141,13 @@ bool CopiasConListas(Sesion& s, const std::string& texto, const std::string& mos
     return true;
 }
 
-} // namespace
-
-void ExpandeListaGeneradora(Sesion& s, const std::string& lista, std::vector<std::string>& elementos) {
+// The elements of a generator list; with `oculta`, its messages do not quote it.
+void ExpandeLista(Sesion& s, const std::string& lista, bool oculta, std::vector<std::string>& elementos) {
     s.MensajeError.clear();
     elementos.assign(1, "");
+    const std::string& mostrada = Muestra(lista, oculta);
     if (Recorta(lista).empty()) {
-        s.MensajeError = "Error en lista generadora: " + lista + "\nLista vacía";
+        s.MensajeError = "Error en lista generadora: " + mostrada + "\nLista vacía";
         return;
     }
     // Blanks and parentheses inside a group are protected: they belong to its element.
@@ -141,7 +160,7 @@ void ExpandeListaGeneradora(Sesion& s, const std::string& lista, std::vector<std
             if (c == '(') ++profundidad;
         } else if (c == ')') {
             if (profundidad == 0) {
-                s.MensajeError = "Error en lista generadora: \n" + lista + "\nParéntesis cerrados y no abiertos";
+                s.MensajeError = "Error en lista generadora: \n" + mostrada + "\nParéntesis cerrados y no abiertos";
                 return;
             }
             protegido[i] = profundidad > 1;
@@ -149,7 +168,7 @@ void ExpandeListaGeneradora(Sesion& s, const std::string& lista, std::vector<std
         }
     }
     if (profundidad > 0) {
-        s.MensajeError = "Error en lista generadora: \n" + lista + "\nParéntesis abiertos y no cerrados";
+        s.MensajeError = "Error en lista generadora: \n" + mostrada + "\nParéntesis abiertos y no cerrados";
         return;
     }
     // Items end at unprotected blanks and after the parenthesis that closes a group.
@@ -174,11 +193,17 @@ void ExpandeListaGeneradora(Sesion& s, const std::string& lista, std::vector<std
         if (item[0] == '(') {
             elementos.push_back(item.substr(1, item.size() - 2));
         } else if (item.find('/') != std::string::npos) {
-            if (!ExpandeSerie(s, lista, item, elementos)) return;
+            if (!ExpandeSerie(s, mostrada, item, oculta, elementos)) return;
         } else {
             elementos.push_back(item);
         }
     }
+}
+
+} // namespace
+
+void ExpandeListaGeneradora(Sesion& s, const std::string& lista, std::vector<std::string>& elementos) {
+    ExpandeLista(s, lista, false, elementos);
 }
 
 namespace preproceso {
@@ -197,11 +222,12 @@ bool ResuelveConstantesLista(Sesion& s, std::string& texto) {
                 return false;
             }
             const std::string nombre = c[i].substr(p + 1, cierre - p - 1);
+            const std::string& mostrado = Muestra(nombre, EnValorDeClave(c[i], p));
             if (p != lugar) cadena.clear();
             lugar = p;
             for (const auto& n : cadena) {
                 if (IgualesSinMayusculas(n, nombre)) {
-                    s.MensajeError = nombre + " Constante de lista definida a través de sí misma";
+                    s.MensajeError = mostrado + " Constante de lista definida a través de sí misma";
                     return false;
                 }
             }
@@ -219,7 +245,7 @@ bool ResuelveConstantesLista(Sesion& s, std::string& texto) {
                 }
             }
             if (valor.empty()) {
-                s.MensajeError = nombre + " Constante de lista no definida";
+                s.MensajeError = mostrado + " Constante de lista no definida";
                 return false;
             }
             if (valor.find('\'') != std::string::npos) {
@@ -250,6 +276,7 @@ bool ExpandeBloquesLlaves(Sesion& s, std::string& texto) {
         // the next "{" that holds a "}".
         std::string contenido;
         bool cerrado = false;
+        size_t abre = primera;
         for (size_t p = primera; p != std::string::npos;) {
             const size_t siguiente = texto.find('{', p + 1);
             const size_t fin = siguiente == std::string::npos ? texto.size() : siguiente;
@@ -257,21 +284,27 @@ bool ExpandeBloquesLlaves(Sesion& s, std::string& texto) {
             if (llave < fin) {
                 contenido = texto.substr(p + 1, llave - p - 1);
                 cerrado = true;
+                abre = p;
                 break;
             }
             p = siguiente;
         }
-        if (!cerrado) contenido = texto.substr(texto.rfind('{') + 1);
+        if (!cerrado) {
+            abre = texto.rfind('{');
+            contenido = texto.substr(abre + 1);
+        }
+        // A block in a password is not quoted.
+        const bool oculto = EnValorDeClave(texto, abre);
         if (contenido.find('\'') == std::string::npos) {
-            s.MensajeError = "Bloque de llaves sin listas generadoras:\n{" + contenido + "}";
+            s.MensajeError = "Bloque de llaves sin listas generadoras:\n{" + Muestra(contenido, oculto) + "}";
             return false;
         }
         if (!cerrado) {
-            s.MensajeError = "Bloque llave no cerrado:\n{" + Recorta(contenido.substr(0, contenido.find(';')));
+            s.MensajeError = "Bloque llave no cerrado:\n{" + Muestra(Recorta(contenido.substr(0, contenido.find(';'))), oculto);
             return false;
         }
         std::vector<std::string> copias;
-        if (!CopiasConListas(s, contenido, contenido, copias)) return false;
+        if (!CopiasConListas(s, contenido, Muestra(contenido, oculto), oculto, copias)) return false;
         // The text will hold at least this block's copies, each after a blank: an
         // expansion past the limit is refused before it is put together.
         size_t largo = texto.size() - contenido.size() - 2;
@@ -307,7 +340,7 @@ bool ExpandeListasEnComandos(Sesion& s, const std::string& texto, std::vector<st
             continue;
         }
         std::vector<std::string> copias;
-        if (!CopiasConListas(s, c, Recorta(c), copias)) return false;
+        if (!CopiasConListas(s, c, Recorta(c), false, copias)) return false;
         total += Memoria(copias);
         if (!DentroDelLimite(s, total)) return false;
         for (auto& copia : copias) comandos.push_back(std::move(copia));

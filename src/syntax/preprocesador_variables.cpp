@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/texto.h"
+#include "syntax/clausulas.h"
 #include "syntax/preprocesador.h"
 #include "syntax/preprocesador_pasos.h"
 
@@ -174,8 +175,12 @@ bool Sustitucion::Expande(const std::string& texto, bool enSentencia, std::strin
             if (pendiente[k] == '=') break;  // the statement defines this name
         }
         const uint32_t id = Id(nombre);
+        // A name written in a password ("pass" clause) is not quoted.
+        auto mostrado = [&]() -> std::string {
+            return enSentencia && EnValorDeClave(hecho + '&', hecho.size()) ? "****" : claves_[id];
+        };
         if (valores_[id].empty()) {
-            s_.MensajeError = "Variable " + claves_[id] + " no resuelta";
+            s_.MensajeError = "Variable " + mostrado() + " no resuelta";
             s_.UI->Mensaje(s_.MensajeError, Botones::Aceptar);
             bien = false;
             break;
@@ -183,7 +188,7 @@ bool Sustitucion::Expande(const std::string& texto, bool enSentencia, std::strin
         const size_t lugar = hecho.size();
         cierra(lugar);
         if (abiertos_[id] > 0) {
-            s_.MensajeError = "Variable " + claves_[id] + " definida a través de sí misma";
+            s_.MensajeError = "Variable " + mostrado() + " definida a través de sí misma";
             bien = false;
             break;
         }

@@ -229,6 +229,11 @@ TEST_F(Ponderacion, UnErrorDeSintaxisNoCambiaNingunPeso) {
         {"{\r\nY (1=1)(1=2),E 1 1", "~Bloque de llaves sin listas generadoras"},
         {"EDO\r\n1,AGR 3\r\nFINEDO\r\nY (1=1)(1=2),E 1 1", "~Problema en EDO: \r"},
         {"POBLACION 10,W C", "La suma de los factores de población es 0: no se graban pesos"},
+        // A population whose weights a 4-byte real cannot hold: 0 (or nearly) and infinite.
+        {"POBLACION 1e-44\r\nY (1=1)(1=2),E 1 1",
+         "POBLACION 1e-44\nCon esta población los pesos serían 0 o no serían números válidos: no se graban pesos"},
+        {"POBLACION 1e39\r\nY (1=1)(1=2),E 1 1",
+         "POBLACION 1e39\nCon esta población los pesos serían 0 o no serían números válidos: no se graban pesos"},
     };
     for (const Caso& c : casos) {
         Corre(c.sintaxis);
@@ -291,15 +296,69 @@ TEST_F(Ponderacion, UnaFallaAlGrabarDejaLosPesosComoEstaban) {
     EXPECT_EQ(Datos(), once);
 }
 
-// Population factors that add up below 0 would turn every weight negative.
+// A data file that holds more records than its header counts: the counted cases
+// get their weights, and every other byte stays, the records past the count too.
+TEST_F(Ponderacion, LosRegistrosMasAllaDeLaCuentaQuedanComoEstaban) {
+    const std::string cola = antes_.substr(0, 2 * 12) + "1234567";   // two whole records and part of one
+    s.Proyecto.Datos.Cierra();
+    EscribeArchivo(ruta_, antes_ + cola);
+    ASSERT_EQ(s.Proyecto.Datos.Abre(ruta_, true), "");
+    Corre("Y (1=1)(1=2),E 1 1");
+    ASSERT_TRUE(guion.mensajes.empty()) << guion.UltimoMensaje();
+    const std::string d = Datos();
+    ASSERT_EQ(d.size(), antes_.size() + cola.size());
+    EXPECT_EQ(d.substr(antes_.size()), cola);
+    for (size_t c = 0; c < kColumnas.size(); ++c) EXPECT_EQ(d.substr(c * 12 + 4, 8), antes_.substr(c * 12 + 4, 8));
+    EXPECT_NEAR(Porcentaje(1, '1'), 50, 0.001);
+    EXPECT_NEAR(Suma(), 12, 0.001);
+}
+
+// The cells of a grouping read from few field bytes are remembered per combination
+// of those bytes, while few combinations repeat over the cases; the weights are
+// the same when the table is dropped midway (most combinations differ) or never
+// kept (more than 8 bytes read).
+class CeldasRecordadas : public ConProyectoPonderacion {};
+
+TEST_F(CeldasRecordadas, LosPesosNoDependenDeLaTablaDeCombinaciones) {
+    // A: 1 or 2; B: 800 different numbers from 000 to 999; K: 1111111 everywhere.
+    std::vector<std::pair<std::string, std::string>> casos;
+    for (int c = 1; c <= 800; ++c) {
+        const std::string b = std::to_string(1000 + c * 37 % 1000).substr(1);
+        casos.emplace_back(BytesPeso(1), std::to_string(c % 3 == 0 ? 1 : 2) + b + "1111111");
+    }
+    Crea(11, casos, {{"A", 1, 1}, {"B", 2, 3}, {"K", 5, 7}});
+    Corre("Y (A=1)(A=2),E 1 1\r\nY (B=0/499)(B=500/999),E 3 7");
+    ASSERT_TRUE(guion.mensajes.empty()) << guion.UltimoMensaje();
+    const std::string recordadas = Datos();
+    Corre("Y (A=1)(A=2),E 1 1\r\nY (B=0/499*K=1111111)(B=500/999*K=1111111),E 3 7");
+    ASSERT_TRUE(guion.mensajes.empty()) << guion.UltimoMensaje();
+    EXPECT_EQ(Datos(), recordadas);
+    EXPECT_NE(Peso(1), Peso(3));   // the raking did move the weights
+}
+
+// Factors of a W clause, for a POBLACION or a group statement.
 class FactoresPoblacion : public ConProyectoPonderacion {};
 
-TEST_F(FactoresPoblacion, UnaSumaNegativaNoGrabaPesos) {
-    Crea(3, {{BytesPeso(1), "1-5"}, {BytesPeso(2), "2 1"}}, {{"S", 1, 1}, {"FW", 2, 2}});
+TEST_F(FactoresPoblacion, UnFactorNegativoNoSeAcepta) {
+    // The factors add up to 4: a negative one would still give a positive sum.
+    Crea(3, {{BytesPeso(1), "1-5"}, {BytesPeso(2), "2 9"}}, {{"S", 1, 1}, {"FW", 2, 2}});
     const std::string antes = Datos();
-    Corre("POBLACION 100,W FW");
-    EXPECT_EQ(guion.UltimoMensaje(), "La suma de los factores de población es negativa: no se graban pesos");
-    EXPECT_EQ(Datos(), antes);
+    for (const char* sintaxis : {"POBLACION 100,W FW", "Y (S=1)(S=2),E 1 1,W FW"}) {
+        Corre(sintaxis);
+        EXPECT_EQ(guion.UltimoMensaje(), std::string(sintaxis) + "\nEl factor W es negativo en el caso 1");
+        EXPECT_EQ(Datos(), antes);
+    }
+}
+
+TEST_F(FactoresPoblacion, SinCasosNadaCambiaEnElArchivo) {
+    // The header counts no case; the file holds a record all the same.
+    Crea(3, {}, {{"S", 1, 1}});
+    const std::string registro = BytesPeso(2) + "1  ";
+    s.Proyecto.Datos.Cierra();
+    EscribeArchivo(ruta_, registro);
+    ASSERT_EQ(s.Proyecto.Datos.Abre(ruta_, true), "");
+    Corre("");
+    EXPECT_EQ(Datos(), registro);
 }
 
 } // namespace

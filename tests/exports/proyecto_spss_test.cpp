@@ -81,6 +81,23 @@ TEST_F(ExportacionProyecto, EscribeElParQuePsppLeeDesdeSuCarpeta) {
     EXPECT_EQ(std::count(etiquetas.begin(), etiquetas.end(), "Sexo d'él |1|Hombre"), 1) << csv;
 }
 
+TEST_F(ExportacionProyecto, LosNombresDelUsuarioAntesQueLosDeLasVariablesEspeciales) {
+    // The names of NOM clauses keep theirs; @W and @N take free names.
+    Especificacion("Y @W\nY SEXO,NOM Peso\nY @N\nY EDAD,NOM caso");
+    fs::create_directories(salida());
+    ui.archivosElegidos = {salida() / "estudio.sps"};
+    MnuProyectoExportar(s);
+    ASSERT_EQ(ui.mensajes.size(), 1u);
+    ASSERT_EQ(ui.UltimoMensaje().rfind("Se generaron dos archivos", 0), 0u) << ui.UltimoMensaje();
+    EscribeArchivo(salida() / "lista.sps", LeeTodo(salida() / "estudio.sps") + "LIST.\r\n");
+    const ResultadoPspp r = EjecutaSintaxisPspp(salida() / "lista.sps", salida() / "lista.csv");
+    ASSERT_EQ(r.error, "") << r.salida;
+    const auto filas = Unidas(TablaCsv(LeeTodo(salida() / "lista.csv"), "Data List"));
+    ASSERT_EQ(filas.size(), 5u);
+    EXPECT_EQ(filas[0], "Peso_2|Peso|Caso_2|caso");
+    EXPECT_EQ(filas[2], "2|2|2|40");
+}
+
 TEST_F(ExportacionProyecto, LaPreguntaAntesDeSobreescribir) {
     Especificacion("Y 1");
     fs::create_directories(salida());

@@ -297,6 +297,14 @@ TEST_F(ExportacionSpss, PsppDefineCadaVariableConElNombreQueRecibe) {
         {"NOMBRE TITULO\nY SEXO\nY ENVASE\nY 2,NOM a-b\nY 16,NOM se+xo\nY 17,NOM TO\nY 18,NOM ¿?",
          "Sexo|vLe|a_b|se_xo|vTO|v"},
         {"YS \"USA,NOM usa\nY SEXO,NOM USA_1\nNOMBRE PCOL\nY @N", "usa_1|usa_2|usa_3|USA_1_2|P_9998"},
+        // The user's names come first: a special variable takes a free name, in either order.
+        {"Y @W\nY SEXO,NOM Peso", "Peso_2|Peso"},
+        {"Y SEXO,NOM Caso\nY @N", "Caso|Caso_2"},
+        {"Y @N\nY SEXO,NOM Caso", "Caso_2|Caso"},
+        {"Y @W\nY SEXO,NOM peso\nY EDAD,NOM Peso_2", "Peso_3|peso|Peso_2"},
+        // A name that needs no repair keeps it; only repaired names take a suffix.
+        {"Y 2,NOM a-b\nY 16,NOM a_b", "a_b_2|a_b"},
+        {"Y 2,NOM _x\nY 16,NOM #x\nY 17,NOM x", "x_2|x_3|x"},
     };
     for (const Caso& c : casos) {
         ExportaSps(c.sintaxis);

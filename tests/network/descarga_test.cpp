@@ -176,14 +176,22 @@ struct Registro {
     }
 };
 
+// A 302 to `a` with an HTML body, as web servers answer.
+void Redirige(httplib::Response& res, const std::string& a) {
+    res.set_redirect(a);
+    res.set_content("<html><head><title>302 Found</title></head><body><h1>Found</h1><p>The document has moved "
+                    "<a href=\"" + a + "\">here</a>.</p>" + std::string(3000, ' ') + "</body></html>",
+                    "text/html; charset=iso-8859-1");
+}
+
 void Registra(ServidorPrueba& sv, Registro& r) {
     sv.Rutas().set_pre_routing_handler([&r](const httplib::Request& q, httplib::Response&) {
         std::lock_guard<std::mutex> l(r.m);
         r.pedidos.push_back(q.path + " AGENT=" + q.get_header_value("KT-AGENT") + " TRAXX=" + q.get_header_value("KT-TRAXX"));
         return httplib::Server::HandlerResponse::Unhandled;
     });
-    // /va?d=<address>: a redirection there.
-    sv.Rutas().Get("/va", [](const httplib::Request& q, httplib::Response& res) { res.set_redirect(q.get_param_value("d")); });
+    // /va?d=<address>: a redirection there, with the page that common servers send along.
+    sv.Rutas().Get("/va", [](const httplib::Request& q, httplib::Response& res) { Redirige(res, q.get_param_value("d")); });
 }
 
 TEST_F(DescargaSinServidor, LasRedireccionesNoBajanLaSeguridadNiLlevanLosEncabezadosAOtroServidor) {
@@ -231,6 +239,33 @@ TEST_F(DescargaSinServidor, LasRedireccionesNoBajanLaSeguridadNiLlevanLosEncabez
         EXPECT_EQ(LeeTodo(destino), kViejo);
         EXPECT_EQ(r.error.find("CLAVE"), std::string::npos) << r.error;
         EXPECT_NE(r.error.find(c.sigue ? "sin cifrar" : "302"), std::string::npos) << r.error;
+    }
+}
+
+// Each redirect carries a page; five are followed, the sixth is refused.
+TEST_F(DescargaSinServidor, CincoRedireccionesConCuerpoSeSiguenYLaSextaNo) {
+    ServidorPrueba sv;
+    PonRutas(sv);
+    // /salta/<n>: a redirection to /salta/<n - 1>, and /salta/0 to /b10.
+    sv.Rutas().Get(R"(/salta/(\d+))", [](const httplib::Request& q, httplib::Response& res) {
+        const int n = std::stoi(q.matches[1]);
+        Redirige(res, n == 0 ? "/b10" : "/salta/" + std::to_string(n - 1));
+    });
+    for (const int saltos : {1, 5, 6}) {
+        SCOPED_TRACE(saltos);
+        EscribeArchivo(destino, kViejo);
+        // /salta/<n> makes n + 1 redirects.
+        const ResultadoDescarga r = Baja(PeticionDescarga{sv.Base() + "/salta/" + std::to_string(saltos - 1), {}, {}, "", {}});
+        if (saltos <= 5) {
+            ASSERT_TRUE(r.Completa()) << r.error;
+            EXPECT_EQ(r.codigoHttp, 200);
+            EXPECT_EQ(r.bytes, 10u);
+            EXPECT_EQ(LeeTodo(destino), Cuerpo(10));
+        } else {
+            EXPECT_EQ(r.fin, FinDescarga::Fallida);
+            EXPECT_NE(r.error.find("demasiadas veces"), std::string::npos) << r.error;
+            EXPECT_EQ(LeeTodo(destino), kViejo);
+        }
     }
 }
 

@@ -178,6 +178,36 @@ TEST_F(ListasGeneradoras, BloquesDeLlaves) {
     }
 }
 
+// A list, a list constant or a brace block written in the password of a BASE
+// statement fails with its reason, and the message never quotes the password.
+TEST_F(ListasGeneradoras, UnaListaEnUnaClaveNoSeMuestra) {
+    struct Caso {
+        const char* clave;
+        std::string mensaje;
+    } casos[] = {
+        {"{'SECRETO/x' y}", "Error en lista generadora ****\nLa serie **** tiene elementos no numéricos"},
+        {"'SECRETO/x'", "Error en lista generadora ****\nLa serie **** tiene elementos no numéricos"},
+        {"{'SECRETO(a' y}", "Error en lista generadora: \n****\nParéntesis abiertos y no cerrados"},
+        {"{'a b' y 'SECRETO'}", "****\n2\n****\nListas generadoras de distinta dimensión"},
+        {"'a b' y 'SECRETO'", "BASE STG,user juan,pass ****,org ACME\n2\n****\nListas generadoras de distinta dimensión"},
+        {"{SECRETO}", "Bloque de llaves sin listas generadoras:\n{****}"},
+        {"{'SECRETO'", "Bloque llave no cerrado:\n{****"},
+        {"'&SECRETO'", "**** Constante de lista no definida"},
+        // A "&" in a password reads as a variable (its box is shown at once).
+        {"Ab&SECRETO", "Variable **** no resuelta"},
+    };
+    for (const Caso& c : casos) {
+        const std::string base = std::string("BASE STG,user juan,pass ") + c.clave + ",org ACME";
+        ui.mensajes.clear();
+        Comandos(Texto({base, "T 1"}));
+        EXPECT_EQ(s.MensajeError, c.mensaje) << base;
+        for (const auto& m : ui.mensajes) EXPECT_EQ(m.texto.find("SECRETO"), std::string::npos) << m.texto;
+    }
+    // Outside a password the same faults are quoted as ever.
+    Comandos("BASE STG,user {'juan/x' y},pass s");
+    EXPECT_EQ(s.MensajeError, "Error en lista generadora juan/x\nLa serie juan/x tiene elementos no numéricos");
+}
+
 TEST_F(ListasGeneradoras, SeleccionDentroDeUnBloqueDeLlaves) {
     std::vector<std::string> c;
     int16_t m1, m2;
