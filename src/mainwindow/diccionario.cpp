@@ -41,8 +41,8 @@ std::string LeeHojaDiccionario(const Hoja& hoja, DiccionarioLeido& d) {
         // Cells come as the sheet holds them: no quoting of a text export to undo.
         const std::string frase = Recorta(hoja.Texto(f, 1));
         const std::string traduccion = Recorta(hoja.Texto(f, 2));
-        // Only the cells the row holds: a value far to the right must not cost every cell before it.
-        for (int c = 3; c <= hoja.ColumnasEnFila(f); ++c) {
+        // Only the cells the row keeps: a value far to the right must not cost every cell before it.
+        for (int c = hoja.SiguienteColumna(f, 2); c > 0; c = hoja.SiguienteColumna(f, c)) {
             const std::string otra = Recorta(hoja.Texto(f, c));
             if (!otra.empty())
                 return frase + "\n" + traduccion + "\n" + otra + "\n" +
@@ -67,7 +67,8 @@ std::string LeeHojaDiccionario(const Hoja& hoja, DiccionarioLeido& d) {
 
 bool CargaDiccionario(Sesion& s, const fs::path& ruta) {
     Libro libro;
-    if (std::string e = AbreLibro(ruta, libro); !e.empty()) {
+    // The cells of the first sheet alone: any other makes the workbook no dictionary.
+    if (std::string e = AbreLibro(ruta, libro, {0}); !e.empty()) {
         s.UI->Mensaje(e);
         return false;
     }

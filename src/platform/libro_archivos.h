@@ -18,9 +18,25 @@ namespace fs = std::filesystem;
 // Writes the workbook as .xlsx (written aside and renamed into place).
 std::string GrabaLibro(const Libro& libro, const fs::path& ruta);
 
+// The most XML a reader of .xlsx holds at once (a part read whole, the part of a
+// sheet outside its rows, one row): a part that inflates past it is refused
+// before it takes more memory than the cells the program can hold.
+inline constexpr size_t kXmlRetenido = size_t{128} << 20;
+
+// What a reader keeps of a workbook: every sheet is named; the cells are read of
+// every sheet, of none (a list of the sheets), of one by position, or of the one
+// active when the workbook opens. A sheet whose values reach past kCeldasHoja
+// cells from A1 is refused at the first row that reaches past it, before its
+// cells are kept; the message names the sheet, the workbook and the cell.
+struct LecturaLibro {
+    static constexpr size_t kTodas = SIZE_MAX, kNinguna = SIZE_MAX - 1, kActiva = SIZE_MAX - 2;
+    size_t hoja = kTodas;
+    size_t xmlRetenido = kXmlRetenido;
+};
+
 // Opens an .xlsx or .xls workbook (told apart by their contents): values,
 // number formats, merges, widths, heights and the active sheet.
-std::string AbreLibro(const fs::path& ruta, Libro& libro);
+std::string AbreLibro(const fs::path& ruta, Libro& libro, const LecturaLibro& lectura = {});
 
 // The spreadsheet's "open text": one sheet named after the file. Lines end at
 // CR LF, CR or LF; with a text qualifier, a field in quotes may hold separators

@@ -63,12 +63,25 @@ bool Paquete::Lee(std::string_view parte, std::string& contenido) const {
     if (i < 0) return false;
     zip_stat_t st;
     if (zip_stat_index(z_, static_cast<zip_uint64_t>(i), 0, &st) != 0) return false;
+    auto excede = [&] {
+        excedida_ = parte;
+        contenido = std::string();
+        return false;
+    };
+    if ((st.valid & ZIP_STAT_SIZE) && st.size > maximo_) return excede();
     zip_file_t* f = zip_fopen_index(z_, static_cast<zip_uint64_t>(i), 0);
     if (!f) return false;
     if (st.valid & ZIP_STAT_SIZE) contenido.reserve(st.size);
     char buf[65536];
     zip_int64_t n;
-    while ((n = zip_fread(f, buf, sizeof buf)) > 0) contenido.append(buf, static_cast<size_t>(n));
+    while ((n = zip_fread(f, buf, sizeof buf)) > 0) {
+        // The size the package gives may be false: the bytes that come count.
+        if (static_cast<size_t>(n) > maximo_ - contenido.size()) {
+            zip_fclose(f);
+            return excede();
+        }
+        contenido.append(buf, static_cast<size_t>(n));
+    }
     zip_fclose(f);
     return n == 0;
 }
