@@ -152,7 +152,7 @@ std::string LeeHojasExportadas(const fs::path& carpeta, std::vector<HojaExportad
         // The first sheet is the export: the cells of no other are read. A
         // sheet too large for the program is said so; a file that does not
         // open was not made by the exporter.
-        const std::string e = AbreLibro(archivos[i], libro, {0});
+        const std::string e = AbreLibro(archivos[i], libro, LecturaLibro(0));
         if (HojaRehusada(e)) return e;
         if (!e.empty() || libro.NumHojas() == 0) {
             fallo = true;

@@ -9,6 +9,7 @@
 #include "platform/libro.h"
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace orva {
@@ -30,8 +31,14 @@ inline constexpr size_t kXmlRetenido = size_t{128} << 20;
 // cells are kept; the message names the sheet, the workbook and the cell.
 struct LecturaLibro {
     static constexpr size_t kTodas = SIZE_MAX, kNinguna = SIZE_MAX - 1, kActiva = SIZE_MAX - 2;
+    LecturaLibro() = default;
+    explicit LecturaLibro(size_t leida) : hoja(leida) {}
     size_t hoja = kTodas;
     size_t xmlRetenido = kXmlRetenido;
+    // A reader's own rule for each row, checked once the row is read (its cells
+    // are in `hoja`) and before the bound of cells: a message stops the reading
+    // with it, before the rows after it are kept.
+    std::function<std::string(const Hoja& hoja, int fila)> fila;
 };
 
 // Opens an .xlsx or .xls workbook (told apart by their contents): values,

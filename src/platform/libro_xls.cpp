@@ -248,7 +248,7 @@ std::string LeeXls(const fs::path& ruta, Libro& libro, const LecturaLibro& lectu
         unsigned int filas = 0;
         unsigned short columnas = 0;
         freexl_worksheet_dimensions(x, &filas, &columnas);
-        for (unsigned int f = 0; f < filas && f < static_cast<unsigned>(kFilasHoja); ++f)
+        for (unsigned int f = 0; f < filas && f < static_cast<unsigned>(kFilasHoja); ++f) {
             for (unsigned short c = 0; c < columnas; ++c) {
                 FreeXL_CellValue v;
                 if (freexl_get_cell_value(x, f, c, &v) != FREEXL_OK) continue;
@@ -268,6 +268,12 @@ std::string LeeXls(const fs::path& ruta, Libro& libro, const LecturaLibro& lectu
                 default: break;
                 }
             }
+            if (lectura.fila)
+                if (std::string e = lectura.fila(h, static_cast<int>(f) + 1); !e.empty()) {
+                    freexl_close(x);
+                    return e;
+                }
+        }
     }
     freexl_close(x);
     if (leido.NumHojas() == 0) return error + ": no tiene hojas de cálculo";

@@ -244,6 +244,7 @@ struct HojaLeida {
     const std::string& libro;    // the workbook, as the messages name it
     const std::string& prefijo;  // "No se pudo leer el libro ...: "
     size_t xmlRetenido;
+    const std::function<std::string(const Hoja&, int)>& regla;  // the reader's own, for each row
 };
 
 std::string LeeHoja(const Paquete& p, const HojaLeida& leida, const std::vector<std::string>& cadenas,
@@ -321,6 +322,8 @@ std::string LeeHoja(const Paquete& p, const HojaLeida& leida, const std::vector<
             }
         }
         // Refused at the first row whose values reach past the bound, before the rows after it are read.
+        if (leida.regla)
+            if (std::string e = leida.regla(h, fila); !e.empty()) return e;
         return VerificaRango(h.Nombre(), leida.libro, valores);
     };
     std::string error;
@@ -343,8 +346,8 @@ std::string LeeHoja(const Paquete& p, const HojaLeida& leida, const std::vector<
                                   : fila == 0        ? "antes de su primera fila"
                                                      : "después de la celda " + NombreCelda(fila, std::max(columna, 1));
         return RehusaHoja(h.Nombre(), leida.libro,
-                          "tiene " + donde + " más de " + TextoEntero(static_cast<long long>(leida.xmlRetenido >> 20)) +
-                              " MB de XML sin cerrar: es más de lo que el programa puede leer (" + parte + ").");
+                          "tiene más de " + TextoEntero(static_cast<long long>(leida.xmlRetenido >> 20)) +
+                              " MB de XML sin cerrar " + donde + ": es más de lo que el programa puede leer (" + parte + ").");
     }
     if (!corta.Completa()) return danada;
     pugi::xml_document doc;
@@ -422,7 +425,7 @@ std::string LeeXlsx(const fs::path& ruta, Libro& libro, const LecturaLibro& lect
     for (size_t i = 0; i < hojas.size(); ++i) {
         Hoja& h = nuevo.AgregaHoja(hojas[i].nombre);
         if (leida != LecturaLibro::kTodas && leida != i) continue;
-        const HojaLeida hl{hojas[i].parte, nombreLibro, error, lectura.xmlRetenido};
+        const HojaLeida hl{hojas[i].parte, nombreLibro, error, lectura.xmlRetenido, lectura.fila};
         if (std::string e = LeeHoja(p, hl, cadenas, formatos, h, nuevo.cambiados); !e.empty()) return e;
     }
     nuevo.hojaActiva = activa;
