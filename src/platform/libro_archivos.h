@@ -23,6 +23,11 @@ std::string GrabaLibro(const Libro& libro, const fs::path& ruta);
 // sheet outside its rows, one row): a part that inflates past it is refused
 // before it takes more memory than the cells the program can hold.
 inline constexpr size_t kXmlRetenido = size_t{128} << 20;
+// The most a sheet's part may inflate to: 64 bytes of XML for each of the
+// kCeldasHoja cells the program reads of a sheet (a cell of the largest sheet
+// takes about 40). A part past it is refused, before it is inflated when the
+// package gives its size.
+inline constexpr size_t kXmlHoja = size_t{kCeldasHoja} * 64;
 
 // What a reader keeps of a workbook: every sheet is named; the cells are read of
 // every sheet, of none (a list of the sheets), of one by position, or of the one
@@ -35,6 +40,7 @@ struct LecturaLibro {
     explicit LecturaLibro(size_t leida) : hoja(leida) {}
     size_t hoja = kTodas;
     size_t xmlRetenido = kXmlRetenido;
+    size_t xmlHoja = kXmlHoja;
     // A reader's own rule for each row, checked once the row is read (its cells
     // are in `hoja`) and before the bound of cells: a message stops the reading
     // with it, before the rows after it are kept.

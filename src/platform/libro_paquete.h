@@ -32,8 +32,10 @@ public:
     bool Lee(std::string_view parte, std::string& contenido) const;
     bool LeeXml(std::string_view parte, pugi::xml_document& doc) const;
     // Reads a part a piece at a time (a large part is never held whole); `pieza`
-    // returns false to stop. False when the part is missing or damaged.
-    bool LeePorPiezas(std::string_view parte, const std::function<bool(std::string_view)>& pieza) const;
+    // returns false to stop. False when the part is missing or damaged, or
+    // inflates past `maximo` bytes (then ParteExcedida names it).
+    bool LeePorPiezas(std::string_view parte, const std::function<bool(std::string_view)>& pieza,
+                      size_t maximo = SIZE_MAX) const;
     std::vector<std::string> Partes() const;
     // The most bytes a part read whole (Lee, LeeXml) may inflate to: a larger
     // one is refused before it is inflated, by the size the package gives it

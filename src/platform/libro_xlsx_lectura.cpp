@@ -243,7 +243,7 @@ struct HojaLeida {
     const std::string& parte;
     const std::string& libro;    // the workbook, as the messages name it
     const std::string& prefijo;  // "No se pudo leer el libro ...: "
-    size_t xmlRetenido;
+    size_t xmlRetenido, xmlHoja;
     const std::function<std::string(const Hoja&, int)>& regla;  // the reader's own, for each row
 };
 
@@ -339,7 +339,12 @@ std::string LeeHoja(const Paquete& p, const HojaLeida& leida, const std::vector<
         }
         return true;
     });
-    if (!p.LeePorPiezas(parte, [&](std::string_view t) { return corta.Pieza(t); })) return danada;
+    if (!p.LeePorPiezas(parte, [&](std::string_view t) { return corta.Pieza(t); }, leida.xmlHoja))
+        return p.ParteExcedida() != parte
+                   ? danada
+                   : RehusaHoja(h.Nombre(), leida.libro,
+                                "ocupa al descomprimirla más de " + TextoEntero(static_cast<long long>(leida.xmlHoja >> 20)) +
+                                    " MB: es más de lo que el programa puede leer (" + parte + ").");
     if (!error.empty()) return error;
     if (corta.excedido) {
         const std::string donde = corta.fueraDeFilas ? "fuera de sus filas"
@@ -425,7 +430,7 @@ std::string LeeXlsx(const fs::path& ruta, Libro& libro, const LecturaLibro& lect
     for (size_t i = 0; i < hojas.size(); ++i) {
         Hoja& h = nuevo.AgregaHoja(hojas[i].nombre);
         if (leida != LecturaLibro::kTodas && leida != i) continue;
-        const HojaLeida hl{hojas[i].parte, nombreLibro, error, lectura.xmlRetenido, lectura.fila};
+        const HojaLeida hl{hojas[i].parte, nombreLibro, error, lectura.xmlRetenido, lectura.xmlHoja, lectura.fila};
         if (std::string e = LeeHoja(p, hl, cadenas, formatos, h, nuevo.cambiados); !e.empty()) return e;
     }
     nuevo.hojaActiva = activa;

@@ -172,6 +172,14 @@ with zipfile.ZipFile(ruta, 'w', zipfile.ZIP_DEFLATED) as z:
             EXPECT_EQ(e, k.error + TextoDeRuta(libro) + k.fin) << k.donde;
         }
     }
+    // A sheet's part is bounded as a whole too, by what the cells the program
+    // reads can take: past it, refused by the size the package gives.
+    lectura.xmlHoja = size_t{8} << 20;
+    Libro l;
+    const fs::path entre = c.Ruta() / "entre.xlsx";
+    EXPECT_EQ(AbreLibro(entre, l, lectura), "La hoja \"Datos\" del libro " + TextoDeRuta(entre) +
+                                               " ocupa al descomprimirla más de 8 MB: es más de lo que el programa "
+                                               "puede leer (xl/worksheets/sheet1.xml).");
 }
 
 // .xls: freexl holds the whole declared block of every sheet, so a block past
