@@ -157,6 +157,7 @@ std::vector<std::vector<std::string>> FilasHojaProyecto(const std::string& conte
             while (variables < filas[0].size() && !EnBlanco(filas[0][variables])) ++variables;
         } else {
             std::vector<std::string> fila;
+            fila.reserve(variables + 1);
             size_t p = 0;  // where the next cell starts; npos past the last one
             while (p != npos && fila.size() < variables) {
                 const size_t tab = linea.find('\t', p);

@@ -214,10 +214,16 @@ private:
             pendiente_ = std::string();
             return ok;
         }
-        for (size_t p = pendiente_.find("row>", buscado_); p != std::string::npos; p = pendiente_.find("row>", p + 1)) {
+        // The last row end among what came (searched from the end: "r" begins
+        // every cell reference, a search from the front would stop at each one).
+        const std::string_view nuevo = std::string_view(pendiente_).substr(buscado_);
+        for (size_t p = nuevo.rfind("row>"); p != std::string_view::npos; p = p > 0 ? nuevo.rfind("row>", p - 1) : std::string_view::npos) {
             size_t q;
-            if (NombreAntes(pendiente_, p + 3, q) == "row" && q >= 2 && pendiente_[q - 1] == '/' && pendiente_[q - 2] == '<')
-                finFila_ = p + 4;
+            const size_t en = buscado_ + p;
+            if (NombreAntes(pendiente_, en + 3, q) == "row" && q >= 2 && pendiente_[q - 1] == '/' && pendiente_[q - 2] == '<') {
+                finFila_ = en + 4;
+                break;
+            }
         }
         buscado_ = pendiente_.size() > 3 ? pendiente_.size() - 3 : 0;
         if (finFila_ == 0 || pendiente_.size() < kTrozo) return true;
@@ -280,9 +286,9 @@ std::string LeeHoja(const Paquete& p, const HojaLeida& leida, const std::vector<
         if (fila < 1 || fila > kFilasHoja) return leida.prefijo + "fila fuera de la hoja en " + parte;
         if (row.attribute("customHeight").as_bool() && row.attribute("ht"))
             h.AltoFila(fila, fila, row.attribute("ht").as_double());
-        // The last cell of the row says how wide it is; their count, how full.
+        // The last cell of the row says how wide it is; the row's nodes, about how full.
         int celdas = 0;
-        for (auto c : row.children()) celdas += NombreLocal(c) == "c";
+        for (auto c = row.first_child(); c; c = c.next_sibling()) ++celdas;
         for (auto c = row.last_child(); c; c = c.previous_sibling()) {
             int f, k;
             if (NombreLocal(c) != "c") continue;
