@@ -117,11 +117,20 @@ public:
     }
 
 private:
+    // The last sector read is kept: the records of a sheet follow one another in it.
     bool LeeSector(uint32_t s, std::string& b) {
-        b.resize(sector_);
-        f_.clear();
-        f_.seekg(static_cast<std::streamoff>((uint64_t{s} + 1) * sector_));
-        return static_cast<bool>(f_.read(b.data(), sector_));
+        if (s != ultimo_ || ultimoBytes_.size() != sector_) {
+            ultimoBytes_.resize(sector_);
+            f_.clear();
+            f_.seekg(static_cast<std::streamoff>((uint64_t{s} + 1) * sector_));
+            ultimo_ = s;
+            if (!f_.read(ultimoBytes_.data(), sector_)) {
+                ultimoBytes_.clear();
+                return false;
+            }
+        }
+        b = ultimoBytes_;
+        return true;
     }
     // A chain through `tabla` from `inicio` to its end mark; false when it loops or leaves the table.
     static bool Cadena(uint32_t inicio, const std::vector<uint32_t>& tabla, std::vector<uint32_t>& r) {
@@ -138,6 +147,8 @@ private:
     std::vector<uint32_t> fat_, sectores_;
     std::string pequeno_;
     uint64_t largo_ = 0;
+    uint32_t ultimo_ = UINT32_MAX;
+    std::string ultimoBytes_;
 };
 
 // A worksheet's name (Windows-1252) and its declared block, as freexl will hold it.
