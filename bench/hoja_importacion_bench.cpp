@@ -5,6 +5,8 @@
 // the peak is reset before the timed runs).
 #include <benchmark/benchmark.h>
 
+#include "pico_memoria.h"
+
 #include <fstream>
 #include <random>
 #include <string>
@@ -55,17 +57,6 @@ fs::path LibroGrande() {
     GrabaLibro(l, ruta);
     return ruta;
 }
-
-// The peak resident memory since the last reset, in MB.
-double PicoMB() {
-    std::ifstream f("/proc/self/status");
-    std::string linea;
-    while (std::getline(f, linea))
-        if (linea.rfind("VmHWM:", 0) == 0) return std::stod(linea.substr(6)) / 1024.0;
-    return 0;
-}
-
-void ReiniciaPico() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 void BM_ProyectoDeHoja200000(benchmark::State& state) {
     const fs::path libro = LibroGrande();

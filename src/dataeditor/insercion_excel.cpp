@@ -37,7 +37,8 @@ const std::string& MatrizHoja::Celda(int32_t k, int32_t r) const {
 std::string LeeHojasLibro(const std::string& archivo, std::vector<std::string>& hojas) {
     hojas.clear();
     Libro libro;
-    std::string error = AbreLibro(RutaDeTexto(archivo), libro);
+    // The names alone: no sheet's cells are read to list them.
+    std::string error = AbreLibro(RutaDeTexto(archivo), libro, LecturaLibro(LecturaLibro::kNinguna));
     if (!error.empty()) return error;
     hojas = libro.NombresHojas();
     return "";
@@ -47,7 +48,7 @@ std::string ConvierteHoja(const DialogoInsercion& d, size_t k, bool titulos, Mat
                           const std::function<void(int32_t fila)>& progreso) {
     matriz = MatrizHoja{};
     Libro libro;
-    std::string error = AbreLibro(RutaDeTexto(d.Texto_archivo), libro);
+    std::string error = AbreLibro(RutaDeTexto(d.Texto_archivo), libro, LecturaLibro(k));
     if (!error.empty()) return error;
     if (k >= libro.NumHojas()) return "El libro ya no tiene la hoja " + std::to_string(k + 1);
     const Hoja& hoja = libro.HojaN(k);

@@ -36,22 +36,32 @@ const std::string& Celda(const HojaExportada& h, size_t fila, size_t columna) {
     return h.celdas[fila][columna];
 }
 
-// The sheet's cells as shown, each row up to its last value (the cells after
-// it read as empty); trailing rows without any value are not interviews. A line
-// break inside a cell becomes a blank so that it stays one record.
+// The sheet's cells as shown: the identifier column and the columns named in
+// row 1, in their order (no other column is ever used, so none is kept: a value
+// far to the right costs that value, not the block in front of it). Trailing
+// rows without any value are not interviews; a row whose values all stand in
+// columns without a name still counts. A line break inside a cell becomes a
+// blank so that it stays one record.
 void LeeHoja(const Hoja& hoja, HojaExportada& h) {
+    std::map<int, size_t> lugar{{1, 0}};  // sheet column -> its place in the rows kept
+    bool hayValores = false;
+    size_t ultima = 1;  // the last row holding a value that is not blank
     RecorreHoja(hoja, [&](int f, int c, const std::string& texto) {
-        if (h.celdas.size() < static_cast<size_t>(f)) h.celdas.resize(static_cast<size_t>(f));
-        auto& fila = h.celdas[static_cast<size_t>(f - 1)];
-        fila.resize(static_cast<size_t>(c));
-        std::string& t = fila.back() = texto;
+        std::string t = texto;
         std::replace(t.begin(), t.end(), '\r', ' ');
         std::replace(t.begin(), t.end(), '\n', ' ');
+        const bool blanco = Recorta(t).empty();
+        hayValores = true;
+        if (!blanco) ultima = std::max(ultima, static_cast<size_t>(f));
+        if (f == 1 && c > 1 && !blanco) lugar.emplace(c, lugar.size());
+        const auto it = lugar.find(c);
+        if (it == lugar.end()) return;
+        if (h.celdas.size() < static_cast<size_t>(f)) h.celdas.resize(static_cast<size_t>(f));
+        auto& fila = h.celdas[static_cast<size_t>(f - 1)];
+        if (fila.size() <= it->second) fila.resize(it->second + 1);
+        fila[it->second] = std::move(t);
     });
-    auto vacia = [](const std::vector<std::string>& fila) {
-        return std::all_of(fila.begin(), fila.end(), [](const std::string& t) { return Recorta(t).empty(); });
-    };
-    while (h.celdas.size() > 1 && vacia(h.celdas.back())) h.celdas.pop_back();
+    h.celdas.resize(hayValores ? ultima : 0);
 }
 
 // The mention that a column name addresses: NAME_Ok is mention k of NAME.
@@ -139,7 +149,12 @@ std::string LeeHojasExportadas(const fs::path& carpeta, std::vector<HojaExportad
     const std::vector<fs::path> archivos = ListaCarpeta(carpeta);
     for (size_t i = 0; i < archivos.size(); ++i) {
         Libro libro;
-        if (!AbreLibro(archivos[i], libro).empty() || libro.NumHojas() == 0) {
+        // The first sheet is the export: the cells of no other are read. A
+        // sheet too large for the program is said so; a file that does not
+        // open was not made by the exporter.
+        const std::string e = AbreLibro(archivos[i], libro, LecturaLibro(0));
+        if (HojaRehusada(e)) return e;
+        if (!e.empty() || libro.NumHojas() == 0) {
             fallo = true;
             continue;
         }

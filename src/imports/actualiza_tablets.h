@@ -30,7 +30,9 @@ LlamadaExportador ArgumentosExportador(const std::string& clausulas, const fs::p
 // row; column 1 holds the interview's identifier.
 struct HojaExportada {
     std::string archivo;                     // its file name, for the messages
-    std::vector<std::vector<std::string>> celdas;   // by row (0 = names) and column (0 = identifier)
+    // By row (0 = names) and column: the identifier first, then the columns
+    // named in row 1 in their order (the unnamed ones are not kept).
+    std::vector<std::vector<std::string>> celdas;
 };
 
 // Opens every file of the output folder as a workbook: "" or the message that

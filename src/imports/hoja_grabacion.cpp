@@ -150,7 +150,7 @@ void MnuProyectoExcel(Sesion& s) {
     s.UI->PanelEstado(3, "Abriendo Excel...");
     Libro l;
     const fs::path texto = s.Proyecto.Carpetas.CarpetaTrabajo / RutaDeTexto(TextoEntero(NumeroAleatorio(s)) + ".txt");
-    std::string r = AbreLibro(libro, l);
+    std::string r = AbreLibro(libro, l, LecturaLibro(LecturaLibro::kActiva));
     const Hoja* activa = r.empty() ? &l.HojaN(std::min(l.hojaActiva, l.NumHojas() - 1)) : nullptr;
     if (r.empty()) r = VerificaRangoHoja(*activa, TextoDeRuta(libro));
     LecturaHoja lectura;

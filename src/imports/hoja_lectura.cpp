@@ -30,20 +30,6 @@ std::string Columna(size_t i) { return "Columna " + std::to_string(i + 1); }
 
 bool EnBlanco(const std::string& t) { return Recorta(t).empty(); }
 
-// Rows end at a CR (a LF right after it belongs to the end); cells at TAB.
-std::vector<std::vector<std::string>> Filas(const std::string& contenido) {
-    std::vector<std::vector<std::string>> filas;
-    size_t i = 0;
-    while (i < contenido.size()) {
-        size_t fin = contenido.find('\r', i);
-        if (fin == std::string::npos) fin = contenido.size();
-        filas.push_back(Divide(std::string_view(contenido).substr(i, fin - i), "\t"));
-        i = fin + 1;
-        if (i < contenido.size() && contenido[i] == '\n') ++i;
-    }
-    return filas;
-}
-
 std::string Celda(const std::vector<std::string>& fila, size_t j) { return j < fila.size() ? fila[j] : ""; }
 
 // Double quotes and line feeds become blanks (line feeds `salto` in categories).
@@ -155,6 +141,42 @@ void NormalizaCategorias(Sesion& s, HojaProyecto& h) {
 
 } // namespace
 
+// Rows end at a CR (a LF right after it belongs to the end); cells at TAB. A
+// value far to the right costs that value, not a cell for every column in front of it.
+std::vector<std::vector<std::string>> FilasHojaProyecto(const std::string& contenido) {
+    constexpr auto npos = std::string_view::npos;
+    std::vector<std::vector<std::string>> filas;
+    size_t variables = 0;
+    size_t i = 0;
+    while (i < contenido.size()) {
+        size_t fin = contenido.find('\r', i);
+        if (fin == std::string::npos) fin = contenido.size();
+        const std::string_view linea = std::string_view(contenido).substr(i, fin - i);
+        if (filas.empty()) {
+            filas.push_back(Divide(linea, "\t"));
+            while (variables < filas[0].size() && !EnBlanco(filas[0][variables])) ++variables;
+        } else {
+            std::vector<std::string> fila;
+            fila.reserve(variables + 1);
+            size_t p = 0;  // where the next cell starts; npos past the last one
+            while (p != npos && fila.size() < variables) {
+                const size_t tab = linea.find('\t', p);
+                fila.emplace_back(linea.substr(p, tab == npos ? npos : tab - p));
+                p = tab == npos ? npos : tab + 1;
+            }
+            if (const size_t otra = p == npos ? npos : linea.find_first_not_of(" \t", p); otra != npos) {
+                const size_t desde = linea.rfind('\t', otra), hasta = linea.find('\t', otra);
+                const size_t a = desde == npos || desde < p ? p : desde + 1;
+                fila.emplace_back(linea.substr(a, hasta == npos ? npos : hasta - a));
+            }
+            filas.push_back(std::move(fila));
+        }
+        i = fin + 1;
+        if (i < contenido.size() && contenido[i] == '\n') ++i;
+    }
+    return filas;
+}
+
 // The values of a cleaned cell: what stands between blanks (only blanks: the
 // writer splits the cell the same way).
 std::vector<std::string> Valores(const std::string& celda) {
@@ -196,7 +218,7 @@ std::string LeeHojaProyecto(Sesion& s, const fs::path& texto, HojaProyecto& h) {
     {
         std::string contenido;
         if (!LeeArchivo(texto, contenido)) return "No se puede leer el archivo " + TextoDeRuta(texto);
-        filas = Filas(contenido);
+        filas = FilasHojaProyecto(contenido);
     }
     size_t nv = 0;
     if (!filas.empty())

@@ -48,6 +48,12 @@ std::vector<std::string> Valores(const std::string& celda);
 // names, titles, categories and references stop at the first failure.
 std::string LeeHojaProyecto(Sesion& s, const fs::path& texto, HojaProyecto& hoja);
 
+// The rows of the sheet's text (rows end at a CR, cells at a TAB) as the reading
+// keeps them: row 1 whole; a later row up to the variables (the cells before the
+// first blank name of row 1) and, when a cell after them is not blank, that one
+// cell more, which is all the reading asks of them (whether the row is blank).
+std::vector<std::vector<std::string>> FilasHojaProyecto(const std::string& contenido);
+
 // Lays the variables out in the record and builds the structure text: "" or
 // the refusal (too many columns, a structure that would not load). Run before
 // the open project is left.

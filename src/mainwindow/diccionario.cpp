@@ -34,22 +34,34 @@ void RehaceNavegacion(Sesion& s) {
 
 } // namespace
 
+namespace {
+
+// The refusal of one row ("" when it reads): a third non-empty column, or a
+// translation without a phrase; its cells and the message.
+std::string VerificaFilaDiccionario(const Hoja& hoja, int f) {
+    // Cells come as the sheet holds them: no quoting of a text export to undo.
+    const std::string frase = Recorta(hoja.Texto(f, 1));
+    const std::string traduccion = Recorta(hoja.Texto(f, 2));
+    // Only the cells the row keeps: a value far to the right must not cost every cell before it.
+    for (int c = hoja.SiguienteColumna(f, 2); c > 0; c = hoja.SiguienteColumna(f, c)) {
+        const std::string otra = Recorta(hoja.Texto(f, c));
+        if (!otra.empty())
+            return frase + "\n" + traduccion + "\n" + otra + "\n" + "El diccionario tiene que tener a lo sumo dos columnas";
+    }
+    if (frase.empty() && !traduccion.empty())
+        return frase + "\n" + traduccion + "\n" + "No puede haber una frase nula con traducción";
+    return "";
+}
+
+} // namespace
+
 std::string LeeHojaDiccionario(const Hoja& hoja, DiccionarioLeido& d) {
     d = DiccionarioLeido{};
     const int filas = hoja.UltimaFila();
     for (int f = 1; f <= filas; ++f) {
-        // Cells come as the sheet holds them: no quoting of a text export to undo.
+        if (std::string e = VerificaFilaDiccionario(hoja, f); !e.empty()) return e;
         const std::string frase = Recorta(hoja.Texto(f, 1));
         const std::string traduccion = Recorta(hoja.Texto(f, 2));
-        // Only the cells the row holds: a value far to the right must not cost every cell before it.
-        for (int c = 3; c <= hoja.ColumnasEnFila(f); ++c) {
-            const std::string otra = Recorta(hoja.Texto(f, c));
-            if (!otra.empty())
-                return frase + "\n" + traduccion + "\n" + otra + "\n" +
-                       "El diccionario tiene que tener a lo sumo dos columnas";
-        }
-        if (frase.empty() && !traduccion.empty())
-            return frase + "\n" + traduccion + "\n" + "No puede haber una frase nula con traducción";
         if (frase.empty()) continue;
         if (traduccion.empty()) {
             d.sinTraduccion.push_back(frase);
@@ -67,7 +79,12 @@ std::string LeeHojaDiccionario(const Hoja& hoja, DiccionarioLeido& d) {
 
 bool CargaDiccionario(Sesion& s, const fs::path& ruta) {
     Libro libro;
-    if (std::string e = AbreLibro(ruta, libro); !e.empty()) {
+    // The cells of the first sheet alone (any other makes the workbook no
+    // dictionary), each row checked as it is read: a bad row stops the reading
+    // before the rows after it are kept.
+    LecturaLibro lectura(0);
+    lectura.fila = VerificaFilaDiccionario;
+    if (std::string e = AbreLibro(ruta, libro, lectura); !e.empty()) {
         s.UI->Mensaje(e);
         return false;
     }

@@ -2,6 +2,8 @@
 
 #include "platform/numeros.h"
 
+#include <algorithm>
+
 namespace orva {
 
 namespace {
@@ -15,38 +17,38 @@ RangoHoja RangoValores(const Hoja& hoja) {
     RangoHoja r;
     const int filas = hoja.UltimaFila();
     for (int f = 1; f <= filas; ++f)
-        for (int c = hoja.ColumnasEnFila(f); c > r.columnas; --c)
+        for (int c = hoja.SiguienteColumna(f, 0); c > 0; c = hoja.SiguienteColumna(f, c))
             if (ConValor(hoja.TipoCelda(f, c))) {
                 r.filas = f;
-                r.columnas = c;
-                break;
-            }
-    // The last row may hold values short of the widest row.
-    for (int f = filas; f > r.filas; --f)
-        for (int c = hoja.ColumnasEnFila(f); c > 0; --c)
-            if (ConValor(hoja.TipoCelda(f, c))) {
-                r.filas = f;
-                break;
+                r.columnas = std::max(r.columnas, c);
             }
     return r;
 }
 
 std::string VerificaRangoHoja(const Hoja& hoja, const std::string& libro) {
-    const RangoHoja r = RangoValores(hoja);
-    if (static_cast<long long>(r.filas) * r.columnas <= kCeldasHoja) return "";
-    return "La hoja \"" + hoja.Nombre() + "\" del libro " + libro + " tiene valores hasta la celda " +
-           NombreCelda(r.filas, r.columnas) + " (" + TextoEntero(r.filas) + " filas por " + TextoEntero(r.columnas) +
-           " columnas): es más de lo que el programa puede leer (" + TextoEntero(kCeldasHoja) +
-           " celdas). Borre en la planilla las celdas que sobran y vuelva a intentarlo.";
+    return VerificaRango(hoja.Nombre(), libro, RangoValores(hoja));
 }
+
+std::string VerificaRango(const std::string& hoja, const std::string& libro, RangoHoja r, long long limite) {
+    if (static_cast<long long>(r.filas) * r.columnas <= limite) return "";
+    return RehusaHoja(hoja, libro,
+                      "tiene valores hasta la celda " + NombreCelda(r.filas, r.columnas) + " (" + TextoEntero(r.filas) +
+                          " filas por " + TextoEntero(r.columnas) + " columnas): es más de lo que el programa puede leer (" +
+                          TextoEntero(limite) + " celdas). Borre en la planilla las celdas que sobran y vuelva a intentarlo.");
+}
+
+std::string RehusaHoja(const std::string& hoja, const std::string& libro, const std::string& motivo) {
+    return "La hoja \"" + hoja + "\" del libro " + libro + " " + motivo;
+}
+
+bool HojaRehusada(const std::string& mensaje) { return mensaje.starts_with("La hoja \""); }
 
 LecturaHoja RecorreHoja(const Hoja& hoja,
                         const std::function<void(int fila, int columna, const std::string& texto)>& celda) {
     LecturaHoja l;
     const int filas = hoja.UltimaFila();
     for (int f = 1; f <= filas; ++f) {
-        const int columnas = hoja.ColumnasEnFila(f);
-        for (int c = 1; c <= columnas; ++c) {
+        for (int c = hoja.SiguienteColumna(f, 0); c > 0; c = hoja.SiguienteColumna(f, c)) {
             const TipoValor t = hoja.TipoCelda(f, c);
             if (t == TipoValor::Formula) {
                 if (l.formulasSinValor++ == 0) l.primeraFormula = NombreCelda(f, c);

@@ -23,6 +23,15 @@ RangoHoja RangoValores(const Hoja& hoja);
 // "" when the sheet's values fit in kCeldasHoja cells from A1; else the
 // refusal, naming the sheet, the workbook `libro` and the last cell.
 std::string VerificaRangoHoja(const Hoja& hoja, const std::string& libro);
+// A sheet refused for what it holds: "La hoja "<hoja>" del libro <libro> " and `motivo`.
+std::string RehusaHoja(const std::string& hoja, const std::string& libro, const std::string& motivo);
+// Whether a reader's message is such a refusal (the sheet was too large for the
+// program), rather than a file that could not be read.
+bool HojaRehusada(const std::string& mensaje);
+// The same for values known to reach `rango` (the readers check it row by row,
+// before they keep the cells of a row past the bound), against `limite` cells.
+std::string VerificaRango(const std::string& hoja, const std::string& libro, RangoHoja rango,
+                          long long limite = kCeldasHoja);
 
 // What a walk met besides the values: formula cells with no stored value (some
 // writers save formulas that way), which are read as empty.
@@ -32,7 +41,8 @@ struct LecturaHoja {
 };
 
 // Calls `celda(fila, columna, texto)` for each cell holding a value, row by row
-// and left to right, with the text the sheet shows.
+// and left to right, with the text the sheet shows. Only the cells the sheet
+// keeps are visited.
 LecturaHoja RecorreHoja(const Hoja& hoja,
                         const std::function<void(int fila, int columna, const std::string& texto)>& celda);
 

@@ -70,21 +70,62 @@ uint32_t Hoja::EstiloNuevo(int fila, int columna) const {
     return estiloHoja_;
 }
 
+namespace {
+
+// A cell past a row's close cells joins them when the block it adds is no
+// larger than the cells the row holds (and a few more); else it is kept apart.
+bool Cercana(size_t columna, size_t cercanas, size_t lejanas) { return columna <= 2 * (cercanas + lejanas) + 32; }
+
+template <class V>
+auto BuscaColumna(V& v, int columna) {
+    return std::lower_bound(v.begin(), v.end(), columna, [](const auto& x, int c) { return x.first < c; });
+}
+
+bool Presente(TipoValor tipo, uint32_t estilo) { return tipo != TipoValor::Vacio || estilo != Hoja::kSinEstilo; }
+
+} // namespace
+
 const Hoja::Celda* Hoja::CeldaEn(int fila, int columna) const {
-    if (fila < 1 || static_cast<size_t>(fila) > filas_.size()) return nullptr;
+    if (fila < 1 || static_cast<size_t>(fila) > filas_.size() || columna < 1) return nullptr;
     const auto& f = filas_[fila - 1];
-    if (columna < 1 || static_cast<size_t>(columna) > f.size()) return nullptr;
-    return &f[columna - 1];
+    if (static_cast<size_t>(columna) <= f.size()) return &f[columna - 1];
+    if (lejanas_.empty()) return nullptr;
+    const auto it = lejanas_.find(fila);
+    if (it == lejanas_.end()) return nullptr;
+    const auto p = BuscaColumna(it->second, columna);
+    return p != it->second.end() && p->first == columna ? &p->second : nullptr;
 }
 
 Hoja::Celda* Hoja::CeldaPara(int fila, int columna) {
     if (!Valida(fila, columna)) throw std::out_of_range("celda fuera de la hoja");
     if (static_cast<size_t>(fila) > filas_.size()) filas_.resize(fila);
     auto& f = filas_[fila - 1];
-    if (static_cast<size_t>(columna) > f.size()) f.resize(columna);
-    Celda& c = f[columna - 1];
+    Celda& c = static_cast<size_t>(columna) <= f.size() ? f[columna - 1] : *CeldaLejana(fila, columna);
     if (c.estilo == kSinEstilo && c.tipo == TipoValor::Vacio) c.estilo = EstiloNuevo(fila, columna);
     return &c;
+}
+
+// A cell past the row's close cells: they grow up to it (taking in the cells
+// kept apart that they reach), or it is kept apart.
+Hoja::Celda* Hoja::CeldaLejana(int fila, int columna) {
+    auto& f = filas_[fila - 1];
+    auto it = lejanas_.find(fila);
+    const size_t apartadas = it == lejanas_.end() ? 0 : it->second.size();
+    if (Cercana(static_cast<size_t>(columna), f.size(), apartadas)) {
+        f.resize(static_cast<size_t>(columna));
+        if (apartadas > 0) {
+            auto& v = it->second;
+            const auto hasta = BuscaColumna(v, columna + 1);
+            for (auto p = v.begin(); p != hasta; ++p) f[static_cast<size_t>(p->first) - 1] = p->second;
+            v.erase(v.begin(), hasta);
+            if (v.empty()) lejanas_.erase(it);
+        }
+        return &f[columna - 1];
+    }
+    auto& v = it == lejanas_.end() ? lejanas_[fila] : it->second;
+    auto p = BuscaColumna(v, columna);
+    if (p == v.end() || p->first != columna) p = v.insert(p, {columna, Celda{}});
+    return &p->second;
 }
 
 bool Hoja::CeldaPresente(int fila, int columna) const {
@@ -97,11 +138,33 @@ void Hoja::AsignaEstilo(int fila, int columna, uint32_t indice) {
 }
 
 int Hoja::ColumnasEnFila(int fila) const {
-    return fila >= 1 && static_cast<size_t>(fila) <= filas_.size() ? static_cast<int>(filas_[fila - 1].size()) : 0;
+    if (fila < 1 || static_cast<size_t>(fila) > filas_.size()) return 0;
+    int n = static_cast<int>(filas_[fila - 1].size());
+    if (const auto it = lejanas_.find(fila); it != lejanas_.end() && !it->second.empty())
+        n = std::max(n, it->second.back().first);
+    return n;
 }
 
-void Hoja::ReservaFila(int fila, int columnas) {
-    if (!Valida(fila, columnas)) return;
+int Hoja::SiguienteColumna(int fila, int columna) const {
+    if (fila < 1 || static_cast<size_t>(fila) > filas_.size()) return 0;
+    columna = std::max(columna, 0);
+    if (static_cast<size_t>(columna) < filas_[fila - 1].size()) return columna + 1;
+    const auto it = lejanas_.find(fila);
+    if (it == lejanas_.end()) return 0;
+    const auto p = BuscaColumna(it->second, columna + 1);
+    return p == it->second.end() ? 0 : p->first;
+}
+
+size_t Hoja::CeldasGuardadas() const {
+    size_t n = 0;
+    for (const auto& f : filas_) n += f.size();
+    for (const auto& [fila, v] : lejanas_) n += v.size();
+    return n;
+}
+
+void Hoja::ReservaFila(int fila, int columnas, int celdas) {
+    if (!Valida(fila, columnas) || !Cercana(static_cast<size_t>(columnas), static_cast<size_t>(std::max(celdas, 0)), 0))
+        return;
     if (static_cast<size_t>(fila) > filas_.size()) filas_.resize(fila);
     filas_[fila - 1].reserve(static_cast<size_t>(columnas));
 }
@@ -180,22 +243,29 @@ std::string Hoja::Texto(int fila, int columna) const {
     }
 }
 
+// The last column of the row whose cell holds a value or a style, looking only
+// past `desde` (0 when none there).
+int Hoja::UltimaPresente(int fila, int desde) const {
+    if (const auto it = lejanas_.find(fila); it != lejanas_.end())
+        for (auto p = it->second.rbegin(); p != it->second.rend() && p->first > desde; ++p)
+            if (Presente(p->second.tipo, p->second.estilo)) return p->first;
+    const auto& f = filas_[fila - 1];
+    for (size_t c = f.size(); c > static_cast<size_t>(desde); --c)
+        if (Presente(f[c - 1].tipo, f[c - 1].estilo)) return static_cast<int>(c);
+    return 0;
+}
+
 int Hoja::UltimaFila() const {
     for (size_t f = filas_.size(); f > 0; --f)
-        for (const auto& c : filas_[f - 1])
-            if (c.tipo != TipoValor::Vacio || c.estilo != kSinEstilo) return static_cast<int>(f);
+        if (UltimaPresente(static_cast<int>(f), 0) > 0) return static_cast<int>(f);
     return 0;
 }
 
 int Hoja::UltimaColumna() const {
-    size_t ultima = 0;
-    for (const auto& f : filas_)
-        for (size_t c = f.size(); c > ultima; --c)
-            if (f[c - 1].tipo != TipoValor::Vacio || f[c - 1].estilo != kSinEstilo) {
-                ultima = c;
-                break;
-            }
-    return static_cast<int>(ultima);
+    int ultima = 0;
+    for (size_t f = 1; f <= filas_.size(); ++f)
+        ultima = std::max(ultima, UltimaPresente(static_cast<int>(f), ultima));
+    return ultima;
 }
 
 uint32_t Hoja::IndiceEstilo(int fila, int columna) const {
@@ -254,6 +324,9 @@ void Hoja::Formatea(const Rango& r, const std::function<void(Estilo&)>& cambio) 
                 if (celda.estilo != kSinEstilo) celda.estilo = nuevo(celda.estilo);
             }
         }
+        for (auto& [f, v] : lejanas_)
+            for (auto& [c, celda] : v)
+                if (r.Contiene(f, c) && celda.estilo != kSinEstilo) celda.estilo = nuevo(celda.estilo);
         return;
     }
     for (int f = r.fila1; f <= r.fila2; ++f)
@@ -279,9 +352,10 @@ double Hoja::AnchoColumna(int columna) const { return LeeMedida(anchos_, columna
 void Hoja::AltoFila(int f1, int f2, double alto) { FijaMedida(altos_, f1, f2, kFilasHoja, alto); }
 double Hoja::AltoFila(int fila) const { return LeeMedida(altos_, fila); }
 
+// Only the cells kept are visited: a merge of whole rows costs their cells, not every column.
 void Hoja::QuitaValoresCombinados(const Rango& r) {
     for (int f = r.fila1; f <= std::min<int>(r.fila2, static_cast<int>(filas_.size())); ++f)
-        for (int c = r.columna1; c <= r.columna2; ++c)
+        for (int c = SiguienteColumna(f, r.columna1 - 1); c > 0 && c <= r.columna2; c = SiguienteColumna(f, c))
             if (f != r.fila1 || c != r.columna1) Vacia(f, c);
 }
 

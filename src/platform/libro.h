@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -193,9 +194,15 @@ public:
     // For the readers: a style registered once and given to many cells.
     uint32_t RegistraEstilo(const Estilo& e) { return Interna(e); }
     void AsignaEstilo(int fila, int columna, uint32_t indice);
-    // Room for a row's cells up to `columnas`, so that a reader filling it grows it once.
-    void ReservaFila(int fila, int columnas);
-    int ColumnasEnFila(int fila) const;  // cells kept in the row (some may be empty)
+    // Room for a row whose `celdas` cells reach column `columnas`, so that a
+    // reader filling it grows it once (nothing when they are far apart).
+    void ReservaFila(int fila, int columnas, int celdas);
+    int ColumnasEnFila(int fila) const;  // last column kept in the row (cells before it may be absent)
+    // The next column after `columna` whose cell the row keeps (0 when none):
+    // walks a row's cells without the empty block between far-apart ones.
+    int SiguienteColumna(int fila, int columna) const;
+    // Cells the sheet keeps (some may be empty): what its contents cost.
+    size_t CeldasGuardadas() const;
     TipoValor TipoCelda(int fila, int columna) const;  // without copying the value
     int UltimaFilaDefinida() const;      // last row with a height or a style of its own
     int UltimaColumnaDefinida() const;   // last column with a width or a style of its own
@@ -209,14 +216,21 @@ private:
         TipoValor tipo = TipoValor::Vacio;
     };
     Celda* CeldaPara(int fila, int columna);
+    Celda* CeldaLejana(int fila, int columna);
     const Celda* CeldaEn(int fila, int columna) const;
+    int UltimaPresente(int fila, int desde) const;
     uint32_t EstiloNuevo(int fila, int columna) const;
     uint32_t Interna(const Estilo& e);
     uint32_t GuardaTexto(std::string_view texto);
     void QuitaValoresCombinados(const Rango& r);
 
     std::string nombre_;
+    // A row keeps its cells from column 1 on as long as they are close together;
+    // cells far to the right of them (a value in column XFD after two in A and B)
+    // are kept apart, by row and then column, so that a row costs the cells it
+    // holds and not the empty block in front of its last one.
     std::vector<std::vector<Celda>> filas_;
+    std::map<int, std::vector<std::pair<int, Celda>>> lejanas_;
     std::vector<std::string> textos_;
     std::vector<Estilo> estilos_;
     std::unordered_map<Estilo, uint32_t, HashEstilo> indiceEstilos_;

@@ -9,16 +9,16 @@
 
 namespace orva {
 
-std::string AbreLibro(const fs::path& ruta, Libro& libro) {
+std::string AbreLibro(const fs::path& ruta, Libro& libro, const LecturaLibro& lectura) {
     std::ifstream f(ruta, std::ios::binary);
     if (!f) return "No existe " + TextoDeRuta(ruta);
     char firma[4] = {};
     f.read(firma, sizeof firma);
     // A zip package (.xlsx) starts with "PK", a compound document (.xls) with D0 CF 11 E0.
-    if (f.gcount() == 4 && firma[0] == 'P' && firma[1] == 'K') return LeeXlsx(ruta, libro);
+    if (f.gcount() == 4 && firma[0] == 'P' && firma[1] == 'K') return LeeXlsx(ruta, libro, lectura);
     if (f.gcount() == 4 && static_cast<unsigned char>(firma[0]) == 0xD0 && static_cast<unsigned char>(firma[1]) == 0xCF &&
         static_cast<unsigned char>(firma[2]) == 0x11 && static_cast<unsigned char>(firma[3]) == 0xE0)
-        return LeeXls(ruta, libro);
+        return LeeXls(ruta, libro, lectura);
     return "El archivo " + TextoDeRuta(ruta) + " no es un libro de Excel (.xlsx o .xls)";
 }
 

@@ -9,6 +9,7 @@
 #include "platform/libro.h"
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace orva {
@@ -18,9 +19,37 @@ namespace fs = std::filesystem;
 // Writes the workbook as .xlsx (written aside and renamed into place).
 std::string GrabaLibro(const Libro& libro, const fs::path& ruta);
 
+// The most XML a reader of .xlsx holds at once (a part read whole, the part of a
+// sheet outside its rows, one row): a part that inflates past it is refused
+// before it takes more memory than the cells the program can hold.
+inline constexpr size_t kXmlRetenido = size_t{128} << 20;
+// The most a sheet's part may inflate to: 64 bytes of XML for each of the
+// kCeldasHoja cells the program reads of a sheet (a cell of the largest sheet
+// takes about 40). A part past it is refused, before it is inflated when the
+// package gives its size.
+inline constexpr size_t kXmlHoja = size_t{kCeldasHoja} * 64;
+
+// What a reader keeps of a workbook: every sheet is named; the cells are read of
+// every sheet, of none (a list of the sheets), of one by position, or of the one
+// active when the workbook opens. A sheet whose values reach past kCeldasHoja
+// cells from A1 is refused at the first row that reaches past it, before its
+// cells are kept; the message names the sheet, the workbook and the cell.
+struct LecturaLibro {
+    static constexpr size_t kTodas = SIZE_MAX, kNinguna = SIZE_MAX - 1, kActiva = SIZE_MAX - 2;
+    LecturaLibro() = default;
+    explicit LecturaLibro(size_t leida) : hoja(leida) {}
+    size_t hoja = kTodas;
+    size_t xmlRetenido = kXmlRetenido;
+    size_t xmlHoja = kXmlHoja;
+    // A reader's own rule for each row, checked once the row is read (its cells
+    // are in `hoja`) and before the bound of cells: a message stops the reading
+    // with it, before the rows after it are kept.
+    std::function<std::string(const Hoja& hoja, int fila)> fila;
+};
+
 // Opens an .xlsx or .xls workbook (told apart by their contents): values,
 // number formats, merges, widths, heights and the active sheet.
-std::string AbreLibro(const fs::path& ruta, Libro& libro);
+std::string AbreLibro(const fs::path& ruta, Libro& libro, const LecturaLibro& lectura = {});
 
 // The spreadsheet's "open text": one sheet named after the file. Lines end at
 // CR LF, CR or LF; with a text qualifier, a field in quotes may hold separators

@@ -2,13 +2,14 @@
 #pragma once
 
 #include "platform/libro.h"
+#include "platform/libro_archivos.h"
 
 #include <filesystem>
 #include <string>
 
 namespace orva {
 
-std::string LeeXlsx(const std::filesystem::path& ruta, Libro& libro);
-std::string LeeXls(const std::filesystem::path& ruta, Libro& libro);
+std::string LeeXlsx(const std::filesystem::path& ruta, Libro& libro, const LecturaLibro& lectura);
+std::string LeeXls(const std::filesystem::path& ruta, Libro& libro, const LecturaLibro& lectura);
 
 } // namespace orva

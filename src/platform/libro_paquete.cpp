@@ -63,17 +63,31 @@ bool Paquete::Lee(std::string_view parte, std::string& contenido) const {
     if (i < 0) return false;
     zip_stat_t st;
     if (zip_stat_index(z_, static_cast<zip_uint64_t>(i), 0, &st) != 0) return false;
+    auto excede = [&] {
+        excedida_ = parte;
+        contenido = std::string();
+        return false;
+    };
+    if ((st.valid & ZIP_STAT_SIZE) && st.size > maximo_) return excede();
     zip_file_t* f = zip_fopen_index(z_, static_cast<zip_uint64_t>(i), 0);
     if (!f) return false;
     if (st.valid & ZIP_STAT_SIZE) contenido.reserve(st.size);
     char buf[65536];
     zip_int64_t n;
-    while ((n = zip_fread(f, buf, sizeof buf)) > 0) contenido.append(buf, static_cast<size_t>(n));
+    while ((n = zip_fread(f, buf, sizeof buf)) > 0) {
+        // The size the package gives may be false: the bytes that come count.
+        if (static_cast<size_t>(n) > maximo_ - contenido.size()) {
+            zip_fclose(f);
+            return excede();
+        }
+        contenido.append(buf, static_cast<size_t>(n));
+    }
     zip_fclose(f);
     return n == 0;
 }
 
-bool Paquete::LeePorPiezas(std::string_view parte, const std::function<bool(std::string_view)>& pieza) const {
+bool Paquete::LeePorPiezas(std::string_view parte, const std::function<bool(std::string_view)>& pieza,
+                           size_t maximo) const {
     if (!z_) return false;
     const zip_int64_t i = zip_name_locate(z_, std::string(parte).c_str(), ZIP_FL_NOCASE);
     if (i < 0) return false;
@@ -83,12 +97,27 @@ bool Paquete::LeePorPiezas(std::string_view parte, const std::function<bool(std:
     // the reads fill it.
     size_t largo = size_t{1} << 20;
     zip_stat_t st;
-    if (zip_stat_index(z_, static_cast<zip_uint64_t>(i), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE))
+    if (zip_stat_index(z_, static_cast<zip_uint64_t>(i), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE)) {
+        if (st.size > maximo) {
+            zip_fclose(f);
+            excedida_ = parte;
+            return false;
+        }
         largo = static_cast<size_t>(std::clamp<zip_uint64_t>(st.size, 1, largo));
+    }
     std::unique_ptr<char[]> buf(new char[largo]);
     zip_int64_t n;
     bool sigue = true;
-    while (sigue && (n = zip_fread(f, buf.get(), largo)) > 0) sigue = pieza(std::string_view(buf.get(), static_cast<size_t>(n)));
+    // The size the package gives may be false: the bytes that come count.
+    for (size_t leidos = 0; sigue && (n = zip_fread(f, buf.get(), largo)) > 0;) {
+        if (static_cast<size_t>(n) > maximo - leidos) {
+            zip_fclose(f);
+            excedida_ = parte;
+            return false;
+        }
+        leidos += static_cast<size_t>(n);
+        sigue = pieza(std::string_view(buf.get(), static_cast<size_t>(n)));
+    }
     zip_fclose(f);
     return sigue ? n == 0 : true;
 }

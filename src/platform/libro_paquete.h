@@ -4,6 +4,7 @@
 
 #include <pugixml.hpp>
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -31,9 +32,17 @@ public:
     bool Lee(std::string_view parte, std::string& contenido) const;
     bool LeeXml(std::string_view parte, pugi::xml_document& doc) const;
     // Reads a part a piece at a time (a large part is never held whole); `pieza`
-    // returns false to stop. False when the part is missing or damaged.
-    bool LeePorPiezas(std::string_view parte, const std::function<bool(std::string_view)>& pieza) const;
+    // returns false to stop. False when the part is missing or damaged, or
+    // inflates past `maximo` bytes (then ParteExcedida names it).
+    bool LeePorPiezas(std::string_view parte, const std::function<bool(std::string_view)>& pieza,
+                      size_t maximo = SIZE_MAX) const;
     std::vector<std::string> Partes() const;
+    // The most bytes a part read whole (Lee, LeeXml) may inflate to: a larger
+    // one is refused before it is inflated, by the size the package gives it
+    // and by the bytes that come, and ParteExcedida names it. No bound until set.
+    void LimitaPartes(size_t maximo) { maximo_ = maximo; }
+    size_t LimiteDePartes() const { return maximo_; }
+    const std::string& ParteExcedida() const { return excedida_; }
     // Adds or replaces a part (only when opened for changing).
     bool Pon(std::string_view parte, std::string contenido);
     bool Borra(std::string_view parte);
@@ -43,6 +52,8 @@ public:
 
 private:
     zip* z_ = nullptr;
+    size_t maximo_ = SIZE_MAX;
+    mutable std::string excedida_;
 };
 
 // Relationships of a part: Id -> (type, target resolved to a part name).

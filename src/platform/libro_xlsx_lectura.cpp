@@ -3,8 +3,10 @@
 // widths, heights, the view and the active sheet.
 #include "platform/libro_lectura.h"
 
+#include "platform/hoja_celdas.h"
 #include "platform/libro_formato.h"
 #include "platform/libro_paquete.h"
+#include "platform/numeros.h"
 #include "platform/rutas.h"
 
 #include <algorithm>
@@ -12,6 +14,7 @@
 #include <charconv>
 #include <functional>
 #include <cstdlib>
+#include <cstring>
 
 namespace orva {
 
@@ -106,16 +109,21 @@ std::string_view NombreAntes(std::string_view x, size_t fin, size_t& inicio) {
 }
 
 // Just past the start tag of sheetData (npos while it is not all there);
-// `vacia` when the tag closes itself.
-size_t FinInicioFilas(std::string_view x, bool& vacia) {
-    for (size_t p = x.find("sheetData"); p != std::string_view::npos; p = x.find("sheetData", p + 1)) {
+// `vacia` when the tag closes itself. The search starts at `desde`, which is
+// left where the next search must start once more has come.
+size_t FinInicioFilas(std::string_view x, bool& vacia, size_t& desde) {
+    for (size_t p = x.find("sheetData", desde); p != std::string_view::npos; p = x.find("sheetData", p + 1)) {
         size_t q;
         if (NombreAntes(x, p + 9, q) != "sheetData" || q == 0 || x[q - 1] != '<') continue;
         const size_t cierre = x.find('>', p);
-        if (cierre == std::string_view::npos) return std::string_view::npos;
+        if (cierre == std::string_view::npos) {
+            desde = p;
+            return std::string_view::npos;
+        }
         vacia = x[cierre - 1] == '/';
         return cierre + 1;
     }
+    desde = x.size() > 8 ? x.size() - 8 : 0;
     return std::string_view::npos;
 }
 
@@ -129,63 +137,130 @@ size_t InicioCierre(std::string_view x, std::string_view nombre, size_t desde) {
     return std::string_view::npos;
 }
 
-// Just past the last end tag of a row in `x`; 0 when there is none.
-size_t FinUltimaFila(std::string_view x) {
-    for (size_t p = x.rfind("row>"); p != std::string_view::npos && p > 0; p = x.rfind("row>", p - 1)) {
-        size_t q;
-        if (NombreAntes(x, p + 3, q) == "row" && q >= 2 && x[q - 1] == '/' && x[q - 2] == '<') return p + 4;
-    }
-    return 0;
+// Where the first character that is not an XML blank stands (npos when none):
+// a run of blanks 64 at a time, as a part of gigabytes of them is made of.
+size_t FinBlancos(std::string_view t, size_t desde = 0) {
+    static const std::string kEspacios(64, ' ');
+    size_t i = desde;
+    while (i + 64 <= t.size() && std::memcmp(t.data() + i, kEspacios.data(), 64) == 0) i += 64;
+    for (; i < t.size(); ++i)
+        if (t[i] != ' ' && t[i] != '\n' && t[i] != '\r' && t[i] != '\t') return i;
+    return std::string_view::npos;
 }
 
-std::string LeeHoja(const Paquete& p, const std::string& parte, const std::vector<std::string>& cadenas,
-                    const std::vector<std::string>& formatos, Hoja& h, std::vector<std::string>& cambiados) {
-    // The part is read a piece at a time: the rows are parsed a slice at a time
-    // as they come and the rest of the part as one tree, so that a large sheet
-    // is never held whole nor becomes one tree of every cell.
-    constexpr auto kOpciones = pugi::parse_default | pugi::parse_ws_pcdata | pugi::parse_declaration;
-    std::string resto, filas;
-    enum { Antes, Filas, Despues } lugar = Antes;
-    std::function<std::string(std::string_view)> leeFilas;  // set below, once the row reader exists
-    std::string error;
-    auto pieza = [&](std::string_view t) {
-        if (lugar == Despues) {
-            resto += t;
+// A sheet part as it comes, a piece at a time: its rows go to `leeFilas` a
+// slice of whole rows at a time and the rest of the part is kept for one tree.
+// The blanks between rows are never kept and each search looks only at what
+// came since the last one, so that a part that inflates to gigabytes of blanks
+// costs the time to inflate it; no more than `maximo` bytes are held at once.
+class CortaFilas {
+public:
+    CortaFilas(size_t maximo, std::function<bool(std::string_view)> leeFilas)
+        : maximo_(maximo), leeFilas_(std::move(leeFilas)) {}
+
+    // False stops the reading: the rows refused, or more to hold than `maximo`.
+    bool Pieza(std::string_view t) {
+        if (lugar_ == EnFilas) return Filas(t);
+        if (!Cabe(resto, t.size())) return false;
+        resto += t;
+        if (lugar_ == Despues) return true;
+        bool vacia = false;
+        const size_t fin = FinInicioFilas(resto, vacia, buscado_);
+        if (fin == std::string::npos) return true;
+        if (vacia) {
+            lugar_ = Despues;
             return true;
         }
-        (lugar == Antes ? resto : filas) += t;
-        if (lugar == Antes) {
-            bool vacia = false;
-            const size_t fin = FinInicioFilas(resto, vacia);
-            if (fin == std::string::npos) return true;
-            filas = resto.substr(fin);
-            resto.resize(fin);
-            if (vacia) {
-                resto += filas;
-                filas.clear();
-                lugar = Despues;
-                return true;
-            }
-            lugar = Filas;
+        std::string filas = resto.substr(fin);
+        resto.resize(fin);
+        lugar_ = EnFilas;
+        buscado_ = 0;
+        return Filas(filas);
+    }
+    // False when the rows never closed.
+    bool Completa() const { return lugar_ != EnFilas; }
+
+    std::string resto;           // the part without its rows
+    bool excedido = false;       // a row, or the rest, past `maximo`
+    bool fueraDeFilas = false;   // ... and it was the rest
+
+private:
+    static constexpr size_t kTrozo = size_t{1} << 20;
+
+    bool Cabe(const std::string& en, size_t mas) {
+        if (mas <= maximo_ && en.size() <= maximo_ - mas) return true;
+        excedido = true;
+        fueraDeFilas = &en == &resto;
+        return false;
+    }
+
+    bool Filas(std::string_view t) {
+        if (pendiente_.empty()) {
+            const size_t a = FinBlancos(t);
+            if (a == std::string_view::npos) return true;
+            t.remove_prefix(a);
         }
-        if (const size_t cierre = InicioCierre(filas, "sheetData", 0);
+        if (!Cabe(pendiente_, t.size())) return false;
+        const size_t antes = pendiente_.size();
+        pendiente_ += t;
+        // The end of the rows: what follows goes to the tree.
+        if (const size_t cierre = InicioCierre(pendiente_, "sheetData", antes > 9 ? antes - 9 : 0);
             cierre != std::string::npos) {
-            resto += filas.substr(cierre);
-            filas.resize(cierre);
-            error = leeFilas(filas);
-            filas = std::string();
-            lugar = Despues;
-            return error.empty();
+            if (!Cabe(resto, pendiente_.size() - cierre)) return false;
+            resto += std::string_view(pendiente_).substr(cierre);
+            pendiente_.resize(cierre);
+            lugar_ = Despues;
+            const bool ok = leeFilas_(pendiente_);
+            pendiente_ = std::string();
+            return ok;
         }
-        if (filas.size() >= (1u << 20)) {
-            const size_t corte = FinUltimaFila(filas);
-            if (corte > 0) {
-                error = leeFilas(std::string_view(filas).substr(0, corte));
-                filas.erase(0, corte);
+        // The last row end among what came (searched from the end: "r" begins
+        // every cell reference, a search from the front would stop at each one).
+        const std::string_view nuevo = std::string_view(pendiente_).substr(buscado_);
+        for (size_t p = nuevo.rfind("row>"); p != std::string_view::npos; p = p > 0 ? nuevo.rfind("row>", p - 1) : std::string_view::npos) {
+            size_t q;
+            const size_t en = buscado_ + p;
+            if (NombreAntes(pendiente_, en + 3, q) == "row" && q >= 2 && pendiente_[q - 1] == '/' && pendiente_[q - 2] == '<') {
+                finFila_ = en + 4;
+                break;
             }
         }
-        return error.empty();
-    };
+        buscado_ = pendiente_.size() > 3 ? pendiente_.size() - 3 : 0;
+        if (finFila_ == 0 || pendiente_.size() < kTrozo) return true;
+        if (!leeFilas_(std::string_view(pendiente_).substr(0, finFila_))) return false;
+        // What follows the last whole row, without the blanks in front of it.
+        const size_t sigue = std::min(FinBlancos(pendiente_, finFila_), pendiente_.size());
+        pendiente_.erase(0, sigue);
+        buscado_ = pendiente_.size() > 3 ? pendiente_.size() - 3 : 0;
+        finFila_ = 0;
+        return true;
+    }
+
+    enum { Antes, EnFilas, Despues } lugar_ = Antes;
+    size_t maximo_;
+    std::function<bool(std::string_view)> leeFilas_;
+    std::string pendiente_;  // rows not handed over yet
+    size_t buscado_ = 0;     // searched up to here (in resto before the rows, then in pendiente_)
+    size_t finFila_ = 0;     // just past the last whole row of pendiente_
+};
+
+// A sheet being read, for its messages.
+struct HojaLeida {
+    const std::string& parte;
+    const std::string& libro;    // the workbook, as the messages name it
+    const std::string& prefijo;  // "No se pudo leer el libro ...: "
+    size_t xmlRetenido, xmlHoja;
+    const std::function<std::string(const Hoja&, int)>& regla;  // the reader's own, for each row
+};
+
+std::string LeeHoja(const Paquete& p, const HojaLeida& leida, const std::vector<std::string>& cadenas,
+                    const std::vector<std::string>& formatos, Hoja& h, std::vector<std::string>& cambiados) {
+    const std::string& parte = leida.parte;
+    const std::string danada = leida.prefijo + "falta o está dañada la hoja " + parte;
+    // The rows are parsed a slice at a time as they come and the rest of the
+    // part as one tree, so that a large sheet is never held whole nor becomes
+    // one tree of every cell.
+    constexpr auto kOpciones = pugi::parse_default | pugi::parse_ws_pcdata | pugi::parse_declaration;
     std::vector<uint32_t> estilos(formatos.size(), Hoja::kSinEstilo);
     auto estilo = [&](unsigned s) {
         if (s >= formatos.size() || formatos[s].empty()) return Hoja::kSinEstilo;
@@ -196,26 +271,37 @@ std::string LeeHoja(const Paquete& p, const std::string& parte, const std::vecto
         }
         return estilos[s];
     };
-    int fila = 0;
+    int fila = 0, columna = 0;
+    RangoHoja valores;  // how far the values of the rows read reach
+    auto valor = [&](int f, int k) {
+        valores.filas = std::max(valores.filas, f);
+        valores.columnas = std::max(valores.columnas, k);
+    };
+    auto texto = [&](int f, int k, std::string_view t) {
+        if (!t.empty()) valor(f, k);
+        h.PonTexto(f, k, t);
+    };
     auto leeFila = [&](const pugi::xml_node& row) -> std::string {
         fila = row.attribute("r").as_int(fila + 1);
-        if (fila < 1 || fila > kFilasHoja) return "fila fuera de la hoja en " + parte;
+        if (fila < 1 || fila > kFilasHoja) return leida.prefijo + "fila fuera de la hoja en " + parte;
         if (row.attribute("customHeight").as_bool() && row.attribute("ht"))
             h.AltoFila(fila, fila, row.attribute("ht").as_double());
-        // The last cell of the row says how wide it is.
+        // The last cell of the row says how wide it is; the row's nodes, about how full.
+        int celdas = 0;
+        for (auto c = row.first_child(); c; c = c.next_sibling()) ++celdas;
         for (auto c = row.last_child(); c; c = c.previous_sibling()) {
             int f, k;
             if (NombreLocal(c) != "c") continue;
-            if (LeeReferencia(c.attribute("r").value(), f, k) && f == fila) h.ReservaFila(fila, k);
+            if (LeeReferencia(c.attribute("r").value(), f, k) && f == fila) h.ReservaFila(fila, k, celdas);
             break;
         }
-        int columna = 0;
+        columna = 0;
         for (auto c : row.children()) {
             if (NombreLocal(c) != "c") continue;
             int f = fila, k = columna + 1;
             if (auto r = c.attribute("r"); r && !LeeReferencia(r.value(), f, k))
-                return "referencia de celda no válida en " + parte;
-            if (k > kColumnasHoja) return "columna fuera de la hoja en " + parte;
+                return leida.prefijo + "referencia de celda no válida en " + parte;
+            if (k > kColumnasHoja) return leida.prefijo + "columna fuera de la hoja en " + parte;
             columna = k;
             const std::string_view tipo = c.attribute("t").value();
             auto v = Hijo(c, "v");
@@ -225,38 +311,59 @@ std::string LeeHoja(const Paquete& p, const std::string& parte, const std::vecto
                 h.PonFormula(f, k, "=" + TextoXml(formula.text().get()));
             if (tipo == "s") {
                 const auto i = static_cast<size_t>(v.text().as_ullong(SIZE_MAX));
-                if (v && i < cadenas.size()) h.PonTexto(f, k, cadenas[i]);
+                if (v && i < cadenas.size()) texto(f, k, cadenas[i]);
             } else if (tipo == "inlineStr") {
-                h.PonTexto(f, k, TextoCadena(Hijo(c, "is"), cambiados));
+                texto(f, k, TextoCadena(Hijo(c, "is"), cambiados));
             } else if (tipo == "b") {
-                if (v) h.PonTexto(f, k, v.text().as_int() ? "VERDADERO" : "FALSO");
+                if (v) texto(f, k, v.text().as_int() ? "VERDADERO" : "FALSO");
             } else if (tipo == "str" || tipo == "e" || tipo == "d") {
-                if (v) h.PonTexto(f, k, TextoXml(v.text().get(), cambiados));
+                if (v) texto(f, k, TextoXml(v.text().get(), cambiados));
             } else if (v) {
                 h.PonNumero(f, k, Numero(v.text().get()));
+                valor(f, k);
             }
             if (auto s = c.attribute("s")) {
                 const uint32_t e = estilo(s.as_uint());
                 if (e != Hoja::kSinEstilo) h.AsignaEstilo(f, k, e);
             }
         }
-        return "";
+        // Refused at the first row whose values reach past the bound, before the rows after it are read.
+        if (leida.regla)
+            if (std::string e = leida.regla(h, fila); !e.empty()) return e;
+        return VerificaRango(h.Nombre(), leida.libro, valores);
     };
-    leeFilas = [&](std::string_view trozo) -> std::string {
+    std::string error;
+    CortaFilas corta(leida.xmlRetenido, [&](std::string_view trozo) {
         pugi::xml_document d;
-        if (!d.load_buffer(trozo.data(), trozo.size(), kOpciones | pugi::parse_fragment))
-            return "falta o está dañada la hoja " + parte;
+        if (!d.load_buffer(trozo.data(), trozo.size(), kOpciones | pugi::parse_fragment)) {
+            error = danada;
+            return false;
+        }
         for (auto row : d.children()) {
             if (NombreLocal(row) != "row") continue;
-            if (std::string e = leeFila(row); !e.empty()) return e;
+            if (error = leeFila(row); !error.empty()) return false;
         }
-        return "";
-    };
-    if (!p.LeePorPiezas(parte, pieza)) return "falta o está dañada la hoja " + parte;
+        return true;
+    });
+    if (!p.LeePorPiezas(parte, [&](std::string_view t) { return corta.Pieza(t); }, leida.xmlHoja))
+        return p.ParteExcedida() != parte
+                   ? danada
+                   : RehusaHoja(h.Nombre(), leida.libro,
+                                "ocupa al descomprimirla más de " + TextoEntero(static_cast<long long>(leida.xmlHoja >> 20)) +
+                                    " MB: es más de lo que el programa puede leer (" + parte + ").");
     if (!error.empty()) return error;
-    if (lugar == Filas) return "falta o está dañada la hoja " + parte;
+    if (corta.excedido) {
+        const std::string donde = corta.fueraDeFilas ? "fuera de sus filas"
+                                  : fila == 0        ? "antes de su primera fila"
+                                                     : "después de la celda " + NombreCelda(fila, std::max(columna, 1));
+        return RehusaHoja(h.Nombre(), leida.libro,
+                          "tiene más de " + TextoEntero(static_cast<long long>(leida.xmlRetenido >> 20)) +
+                              " MB de XML sin cerrar " + donde + ": es más de lo que el programa puede leer (" + parte + ").");
+    }
+    if (!corta.Completa()) return danada;
     pugi::xml_document doc;
-    if (!doc.load_buffer(resto.data(), resto.size(), kOpciones)) return "falta o está dañada la hoja " + parte;
+    if (!doc.load_buffer(corta.resto.data(), corta.resto.size(), kOpciones)) return danada;
+    corta.resto = std::string();
     const auto raiz = doc.document_element();
     for (auto col : Hijo(raiz, "cols").children()) {
         const int a = col.attribute("min").as_int(), b = col.attribute("max").as_int();
@@ -274,15 +381,25 @@ std::string LeeHoja(const Paquete& p, const std::string& parte, const std::vecto
     return "";
 }
 
+// A part read whole that was larger than the reader holds.
+std::string ParteExcedida(const Paquete& p) {
+    return "la parte " + p.ParteExcedida() + " ocupa al descomprimirla más de " +
+           TextoEntero(static_cast<long long>(p.LimiteDePartes() >> 20)) +
+           " MB: es más de lo que el programa puede leer";
+}
+
 } // namespace
 
-std::string LeeXlsx(const fs::path& ruta, Libro& libro) {
-    const std::string error = "No se pudo leer el libro " + TextoDeRuta(ruta) + ": ";
+std::string LeeXlsx(const fs::path& ruta, Libro& libro, const LecturaLibro& lectura) {
+    const std::string nombreLibro = TextoDeRuta(ruta);
+    const std::string error = "No se pudo leer el libro " + nombreLibro + ": ";
     Paquete p;
     if (std::string e = p.Abre(ruta); !e.empty()) return error + e;
+    p.LimitaPartes(lectura.xmlRetenido);
     const std::string parteLibro = ParteLibro(p);
     pugi::xml_document doc;
-    if (!p.LeeXml(parteLibro, doc)) return error + "no es un libro .xlsx";
+    if (!p.LeeXml(parteLibro, doc))
+        return error + (p.ParteExcedida().empty() ? "no es un libro .xlsx" : ParteExcedida(p));
     const auto raiz = doc.document_element();
     if (std::string_view(raiz.attribute("xmlns").value()).find("purl.oclc.org") != std::string_view::npos)
         return error + "el formato estricto de Open XML no se puede leer";
@@ -292,26 +409,38 @@ std::string LeeXlsx(const fs::path& ruta, Libro& libro) {
         if (r.tipo.ends_with("/sharedStrings")) parteCadenas = r.destino;
         if (r.tipo.ends_with("/styles")) parteEstilos = r.destino;
     }
-    Libro leido;
-    const auto cadenas = LeeCadenas(p, parteCadenas, leido.cambiados);
-    const auto formatos = LeeFormatos(p, parteEstilos);
-    const size_t activa = Hijo(Hijo(raiz, "bookViews"), "workbookView").attribute("activeTab").as_uint(0);
+    // The worksheets, and which of them is active (chart sheets and dialog
+    // sheets hold no cells: they are not read).
+    struct HojaDelLibro {
+        std::string nombre, parte;
+    };
+    std::vector<HojaDelLibro> hojas;
+    size_t activa = 0;
+    const size_t pestana = Hijo(Hijo(raiz, "bookViews"), "workbookView").attribute("activeTab").as_uint(0);
     size_t posicion = 0;
     for (auto s : Hijo(raiz, "sheets").children()) {
         if (NombreLocal(s) != "sheet") continue;
         auto it = relaciones.find(Atributo(s, "id").value());
-        // Chart sheets and dialog sheets hold no cells: they are not read.
-        if (it == relaciones.end() || it->second.tipo != kTipoHoja) {
-            ++posicion;
-            continue;
-        }
-        if (posicion++ == activa) leido.hojaActiva = leido.NumHojas();
-        Hoja& h = leido.AgregaHoja(TextoXml(s.attribute("name").value()));
-        if (std::string e = LeeHoja(p, it->second.destino, cadenas, formatos, h, leido.cambiados); !e.empty()) return error + e;
+        const bool esHoja = it != relaciones.end() && it->second.tipo == kTipoHoja;
+        if (posicion++ == pestana && esHoja) activa = hojas.size();
+        if (esHoja) hojas.push_back({TextoXml(s.attribute("name").value()), it->second.destino});
     }
-    if (leido.NumHojas() == 0) return error + "no tiene hojas de cálculo";
-    leido.hojaActiva = std::min(leido.hojaActiva, leido.NumHojas() - 1);
-    libro = std::move(leido);
+    if (hojas.empty()) return error + (p.ParteExcedida().empty() ? "no tiene hojas de cálculo" : ParteExcedida(p));
+    const size_t leida = lectura.hoja == LecturaLibro::kActiva ? activa : lectura.hoja;
+    const bool conCeldas = leida == LecturaLibro::kTodas || leida < hojas.size();
+    Libro nuevo;
+    const auto cadenas = conCeldas ? LeeCadenas(p, parteCadenas, nuevo.cambiados) : std::vector<std::string>();
+    const auto formatos = conCeldas ? LeeFormatos(p, parteEstilos) : std::vector<std::string>();
+    // A part too large to hold is refused: read as missing, its cells would be empty.
+    if (!p.ParteExcedida().empty()) return error + ParteExcedida(p);
+    for (size_t i = 0; i < hojas.size(); ++i) {
+        Hoja& h = nuevo.AgregaHoja(hojas[i].nombre);
+        if (leida != LecturaLibro::kTodas && leida != i) continue;
+        const HojaLeida hl{hojas[i].parte, nombreLibro, error, lectura.xmlRetenido, lectura.xmlHoja, lectura.fila};
+        if (std::string e = LeeHoja(p, hl, cadenas, formatos, h, nuevo.cambiados); !e.empty()) return e;
+    }
+    nuevo.hojaActiva = activa;
+    libro = std::move(nuevo);
     return "";
 }
 

@@ -1,0 +1,66 @@
+// The readers that take data from a workbook keep the columns they use: the
+// new project from a sheet keeps a row up to its variables, the tablet update
+// the identifier and the named columns; a value far to the right costs that
+// value, not a cell for every column in front of it.
+#include <gtest/gtest.h>
+
+#include "comun/prueba.h"
+#include "imports/actualiza_tablets.h"
+#include "imports/proyecto_excel.h"
+#include "platform/interaccion_guion.h"
+#include "platform/openpyxl.h"
+#include "sesion/sesion.h"
+
+namespace orva {
+namespace {
+
+using Filas = std::vector<std::vector<std::string>>;
+
+// Row 1 whole; later rows up to the variables and, when a cell after them is
+// not blank (only blanks are blank: a line feed is not), that cell.
+TEST(FilasHojaProyecto, FilaGuardadaHastaLasVariablesYSiHayAlgoDespues) {
+    const std::string lejos = std::string(16381, '\t');
+    struct Caso {
+        std::string texto;
+        Filas filas;
+    } casos[] = {
+        {"a\tb\t\tz\r1\t2\t\t\t9\r", {{"a", "b", "", "z"}, {"1", "2", "9"}}},
+        {"a\tb\r1\t2\t   \t\t \r1\r\r", {{"a", "b"}, {"1", "2"}, {"1"}, {""}}},
+        {"a\tb\r\t\t\n\t\r\n3\t4" + lejos + "1\r", {{"a", "b"}, {"", "", "\n"}, {"3", "4", "1"}}},
+        {"\tb\r x\t\ty\r", {{"", "b"}, {" x"}}},
+    };
+    for (const Caso& c : casos) EXPECT_EQ(FilasHojaProyecto(c.texto), c.filas) << c.texto;
+}
+
+// 1,000 rows of an id, a value and one cell in column XFD: three cells a row.
+// A row whose only value stands in a column without a name still counts.
+TEST(LecturaTablets, SeGuardanElIdentificadorYLasColumnasConNombre) {
+    prueba::CarpetaPrueba carpeta;
+    const fs::path salida = carpeta.Ruta() / "salida";
+    fs::create_directories(salida);
+    prueba::CorrePython("import sys, openpyxl\nwb = openpyxl.Workbook()\nws = wb.active\n"
+                        "ws['A1'] = 'ID'\nws['B1'] = 'SEXO'\nws['XFD1'] = 'EDAD'\n"
+                        "for f in range(2, 1001):\n"
+                        "    ws.cell(row=f, column=1, value=f)\n    ws.cell(row=f, column=2, value=f % 2 + 1)\n"
+                        "    ws.cell(row=f, column=16384, value=30)\n"
+                        "ws['C5'] = 'sin nombre'\nws['C1002'] = 'solo'\nwb.save(sys.argv[1])\n",
+                        {(salida / "a.xlsx").native()});
+    InteraccionGuion ui;
+    Sesion s(ui);
+    std::vector<HojaExportada> hojas;
+    ASSERT_EQ(LeeHojasExportadas(salida, hojas, s), "");
+    ASSERT_EQ(hojas.size(), 1u);
+    const auto& celdas = hojas[0].celdas;
+    ASSERT_EQ(celdas.size(), 1002u);
+    EXPECT_EQ(celdas[0], (std::vector<std::string>{"ID", "SEXO", "EDAD"}));
+    EXPECT_EQ(celdas[4], (std::vector<std::string>{"5", "2", "30"}));
+    EXPECT_EQ(celdas[999], (std::vector<std::string>{"1000", "1", "30"}));
+    EXPECT_TRUE(celdas[1000].empty());
+    EXPECT_TRUE(celdas[1001].empty());
+    size_t guardadas = 0;
+    for (const auto& f : celdas) guardadas += f.size();
+    EXPECT_EQ(guardadas, 3000u);
+}
+
+} // namespace
+} // namespace orva
