@@ -24,6 +24,22 @@ std::string TextoNumeroImportado(double valor) {
     return r.ec == std::errc() ? std::string(b, r.ptr) : TextoDoble(valor);
 }
 
+std::string NumeroHoja(std::string_view texto, double valor) {
+    size_t i = !texto.empty() && texto[0] == '-' ? 1 : 0;
+    const size_t digitos = i;
+    while (i < texto.size() && texto[i] >= '0' && texto[i] <= '9') ++i;
+    bool llano = valor != 0 && i > digitos;
+    if (llano && i < texto.size()) {
+        llano = texto[i] == '.' && i + 1 < texto.size() &&
+                texto.find_first_not_of("0123456789", i + 1) == std::string_view::npos;
+    }
+    return llano ? std::string(texto) : TextoNumeroImportado(valor);
+}
+
+int AnchoValorHoja(std::string_view valor) {
+    return valor == "0" ? 2 : static_cast<int>(valor.size());
+}
+
 void ValoresVariable::Agrega(double valor) {
     if (!std::isfinite(valor) || valor == std::floor(valor)) return;
     decimales = true;

@@ -28,6 +28,16 @@ struct Sesion;
 // 0.1 + 0.2 "0.3"); "" for a value that is no number.
 std::string TextoNumeroImportado(double valor);
 
+// The text of a number read from a sheet (`texto`, which reads as `valor`) for
+// a field: as written when a field reads it back as that number (an optional
+// "-", digits, an optional point and digits), else its shortest decimal form
+// (an exponent form, a leading "+" or a point, any way of writing zero).
+std::string NumeroHoja(std::string_view texto, double valor);
+
+// The columns a value of a sheet needs: its length, and two for the number 0
+// (" 0": a "0" alone is code 10).
+int AnchoValorHoja(std::string_view valor);
+
 // What the values of a numeric variable say about the codes its labels may take.
 struct ValoresVariable {
     bool decimales = false;        // some value is not a whole number

@@ -54,8 +54,14 @@ std::string Limpia(std::string t, const std::string& salto) {
 
 // A case cell cleaned in one pass: double quotes and line feeds are blanks;
 // outside a text variable so are the separators, and a run of blanks is one.
-// Trimmed.
+// Trimmed. A cell of a variable that is not a text variable that reads whole
+// as a number is that one number ("-1", "1e-05"), not values split at its
+// sign; every number is written so that its field reads it back (NumeroHoja).
 std::string LimpiaCaso(const std::string& t, bool texto) {
+    if (!texto) {
+        const std::string entera = Recorta(t);
+        if (auto n = LeeNumero(entera)) return NumeroHoja(entera, *n);
+    }
     std::string r;
     r.reserve(t.size());
     for (char x : t) {
@@ -63,7 +69,15 @@ std::string LimpiaCaso(const std::string& t, bool texto) {
         if (!texto && x == ' ' && !r.empty() && r.back() == ' ') continue;
         r += x;
     }
-    return Recorta(r);
+    r = Recorta(r);
+    if (texto) return r;
+    std::string valores;
+    for (const std::string& x : Valores(r)) {
+        if (!valores.empty()) valores += ' ';
+        auto n = LeeNumero(x);
+        valores += n ? NumeroHoja(x, *n) : x;
+    }
+    return valores;
 }
 
 void VerificaNombres(const HojaProyecto& h) {
@@ -126,6 +140,11 @@ void NormalizaCategorias(Sesion& s, HojaProyecto& h) {
             if (k < v.categorias.size() && (v.categorias[k] != ';' || (k > 0 && v.categorias[k - 1] == '\\'))) continue;
             items.push_back(v.categorias.substr(desde, k - desde));
             desde = k + 1;
+        }
+        // A labelled zero needs two columns, as a zero among the values does.
+        for (const std::string& item : items) {
+            const std::string t = RecortaIzquierda(item);
+            if (EsCero(t.substr(0, t.find(' ')))) v.ancho = std::max(v.ancho, 2);
         }
         std::string unidas;
         for (std::string& item : items) {
@@ -240,7 +259,7 @@ std::string LeeHojaProyecto(Sesion& s, const fs::path& texto, HojaProyecto& h) {
             } else {
                 const std::vector<std::string> valores = Valores(celda);
                 v.menciones = std::max(v.menciones, static_cast<int>(valores.size()));
-                for (const std::string& x : valores) v.ancho = std::max(v.ancho, static_cast<int>(x.size()));
+                for (const std::string& x : valores) v.ancho = std::max(v.ancho, AnchoValorHoja(x));
             }
             celdas[j] = std::move(celda);
         }

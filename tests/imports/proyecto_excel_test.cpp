@@ -365,6 +365,54 @@ wb.save(sys.argv[1])
               "libro en la planilla y grábelo para que guarde los valores.");
 }
 
+// Every number of a sheet reads back as itself, in .xlsx (openpyxl) and .xls
+// (xlwt) alike: a zero in a one-column field is 0, not code 10; a negative
+// number stays negative instead of being split at its sign; exponent forms are
+// numbers. Only the labels that no code can hold are left out, and told.
+TEST_F(ProyectoExcel, CadaNumeroDeLaHojaSeLeeComoEseNumero) {
+    const std::string filas = R"([["cuenta", "resp", "tasa", "dummy"],
+         [None, None, None, None],
+         [None, "1 S\u00ed;-1 No sabe", None, "0 No;1 S\u00ed"],
+         [None, None, None, None],
+         [0, 1, 1e-05, 0], [1, -1, "1E-005", 1], [2, 1, -2.5, 1], [0, None, 3, 0]])";
+    struct Libro {
+        std::string nombre, programa;
+    };
+    const std::vector<Libro> libros = {
+        {"numeros.xlsx", "import sys, openpyxl\nwb = openpyxl.Workbook()\nws = wb.active\nfor f in " + filas +
+                             ":\n    ws.append(f)\nwb.save(sys.argv[1])\n"},
+        {"numeros.xls", "import sys, xlwt\nwb = xlwt.Workbook()\nws = wb.add_sheet('Hoja')\nfor i, f in enumerate(" +
+                            filas + "):\n    for j, x in enumerate(f):\n        if x is not None: ws.write(i, j, x)\n"
+                                    "wb.save(sys.argv[1])\n"}};
+    for (const Libro& l : libros) {
+        SCOPED_TRACE(l.nombre);
+        const fs::path libro = carpeta.Ruta() / l.nombre;
+        prueba::CorrePython(l.programa, {libro.native()});
+        ui.mensajes.clear();
+        ui.archivosElegidos = {libro};
+        s.Datos.DatosSinExportar = 0;   // the previous import's project goes without a question
+        MnuProyectoExcel(s);
+        ASSERT_EQ(s.Proyecto.NumCasos, 4) << s.MensajeError;
+        ASSERT_EQ(ui.mensajes.size(), 1u);
+        EXPECT_EQ(ui.UltimoMensaje(), "La importación terminó con estos cambios:\nVariable resp: se omitió la etiqueta "
+                                      "del valor -1 (No sabe): los códigos van de 1 a 9999");
+        const std::vector<std::vector<double>> valores = {
+            {0, 1, 0.00001, 100}, {1, -1, 0.00001, 1}, {2, 1, -2.5, 1}, {0, ValorVacio, 3, 100}};
+        for (int32_t c = 1; c <= 4; ++c) {
+            LeeRegistro(s, c);
+            const auto& v = valores[static_cast<size_t>(c - 1)];
+            const int16_t columnas[] = {1, 3, 5, 12};
+            for (size_t k = 0; k < 4; ++k) EXPECT_EQ(ValorColumna(s, columnas[k]), v[k]) << c << " " << k;
+        }
+        std::vector<std::string> e;
+        EtiquetasColumna(s, 1, 12, e);
+        ASSERT_EQ(e.size(), 101u);
+        EXPECT_EQ(e[1], "Sí");
+        EXPECT_EQ(e[100], "No");
+        EXPECT_EQ(CuentasTabla(" y   3,"), (std::map<std::string, std::string>{{"Sí", "2"}}));
+    }
+}
+
 // One value in the sheet's last cell: the sheet is refused at once, before the
 // open project is left, instead of walking the empty block up to it.
 TEST_F(ProyectoExcel, HojaConValorEnLaUltimaCeldaSeRehusa) {
