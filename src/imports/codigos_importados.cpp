@@ -1,10 +1,12 @@
 #include "imports/codigos_importados.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
 #include "platform/numeros.h"
 #include "platform/texto.h"
+#include "platform/texto_cercano.h"
 #include "project/codificacion.h"
 #include "project/compilador_estructura.h"
 #include "sesion/sesion.h"
@@ -109,6 +111,16 @@ std::string AvisoEtiqueta(const std::string& variable, const std::string& valor,
 
 std::string AvisoLetraCercana(const std::string& cambio) {
     return "Carácter que Windows-1252 no tiene, leído como su letra más cercana: " + cambio;
+}
+
+std::string TextoRutaCercano(const fs::path& ruta, std::vector<std::string>& avisos) {
+    std::vector<std::string> cambiados;
+    const std::u8string utf8 = ruta.u8string();
+    std::string t = Utf8ACp1252Cercano(std::string_view(reinterpret_cast<const char*>(utf8.data()), utf8.size()), cambiados);
+    for (const std::string& c : cambiados)
+        if (std::find(avisos.begin(), avisos.end(), AvisoLetraCercana(c)) == avisos.end())
+            avisos.push_back(AvisoLetraCercana(c));
+    return t;
 }
 
 void MuestraAvisosImportacion(Sesion& s, const std::vector<std::string>& avisos) {

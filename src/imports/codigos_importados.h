@@ -19,6 +19,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/archivos.h"
+
 namespace orva {
 
 struct Sesion;
@@ -74,5 +76,9 @@ std::string AvisoEtiqueta(const std::string& variable, const std::string& valor,
 void MuestraAvisosImportacion(Sesion& s, const std::vector<std::string>& avisos);
 // The notice of a character of the source that Windows-1252 lacks ("U+0141 por L").
 std::string AvisoLetraCercana(const std::string& cambio);
+
+// A path as Windows-1252 text for a title, a character Windows-1252 lacks as
+// its closest letter; `avisos` gets the notice of each such character.
+std::string TextoRutaCercano(const fs::path& ruta, std::vector<std::string>& avisos);
 
 } // namespace orva

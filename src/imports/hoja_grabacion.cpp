@@ -46,8 +46,8 @@ std::string LineaDatos(const HojaProyecto& h, size_t caso) {
     return SinControles(std::move(linea));
 }
 
-std::string TextoEstructura(const HojaProyecto& h) {
-    std::string titulo = TextoDeRuta(h.libro.filename());
+std::string TextoEstructura(HojaProyecto& h) {
+    std::string titulo = TextoRutaCercano(h.libro.filename(), h.avisos);
     if (size_t punto = titulo.rfind('.'); punto != std::string::npos) titulo.resize(punto);
     std::string t = "-0 " + EscapaTextoEstructura(titulo) + "\r\n\r\n";
     for (const VariableHoja& v : h.variables) {

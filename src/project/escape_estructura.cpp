@@ -15,7 +15,7 @@ std::string EscapaTextoEstructura(std::string_view texto, bool titulo) {
                                c != ' ';
         const bool especial = c == ';' || c == '&' || c == '\'' || c == '{' || c == '}' || c == '\\' ||
                               c == 0xA1 || (titulo && c == '@') || (c == '_' && i + 1 == texto.size()) || trasMacro;
-        if (c < 32) r += ' ';
+        if (c < 32 || c == 127) r += ' ';
         else if (especial) r += "@a" + std::to_string(c) + " ";
         else r += static_cast<char>(c);
     }

@@ -14,7 +14,7 @@ namespace orva {
 // of the label macros goes in the escape code that the preprocessor itself
 // makes ("@a", the character code, a blank), which titles and labels turn back
 // on loading (and so does the character after an "@A", which the macros would
-// otherwise read as a code). A control character becomes a blank: a line break
+// otherwise read as a code). A control character (and DEL) becomes a blank: a line break
 // would end the statement. A name (`titulo` false) keeps its "@": names are
 // not expanded.
 std::string EscapaTextoEstructura(std::string_view texto, bool titulo = true);

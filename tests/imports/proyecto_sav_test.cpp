@@ -224,11 +224,14 @@ TEST_F(ProyectoSav, CerosYDecimalesConservanSuValor) {
 
 TEST_F(ProyectoSav, CaracteresEspecialesYLetrasAjenasAWindows1252) {
     // A variable label and a value label that the structure text would read as
-    // syntax; letters that Windows-1252 lacks (written by PSPP as UTF-8).
+    // syntax; letters that Windows-1252 lacks (written by PSPP as UTF-8), also
+    // in the file's name, which makes the study title; a DEL in a label.
     Escribe("DATA LIST LIST /a (F1.0) b (F1.0) c (F1.0).\nBEGIN DATA\n1 1 1\nEND DATA.\n"
             "VARIABLE LABELS a '¡Compra ya!' /b 'Llaves {x} & @Todo; fin_' /c X'C581C3B364C5BA'.\n"
-            "VALUE LABELS a 1 '¡Sí, claro!' /b 1 'Uno \\ dos' /c 1 X'C5BB79776965632053C588'.\n");
-    ImportaProyectoSav(s, sav, false);
+            "VALUE LABELS a 1 '¡Sí, claro!' 2 X'417F42' /b 1 'Uno \\ dos' /c 1 X'C5BB79776965632053C588'.\n");
+    const fs::path polaco = carpeta.Ruta() / fs::path(u8"\u0141\u00f3d\u017a.sav");
+    fs::copy_file(sav, polaco);
+    ImportaProyectoSav(s, polaco, false);
     ASSERT_EQ(ui.mensajes.size(), 1u);
     EXPECT_EQ(ui.UltimoMensaje(), "La importación terminó con estos cambios:\n"
               "Carácter que Windows-1252 no tiene, leído como su letra más cercana: U+017B por Z\n"
@@ -243,6 +246,8 @@ TEST_F(ProyectoSav, CaracteresEspecialesYLetrasAjenasAWindows1252) {
     EXPECT_EQ(RecortaDerecha(Etiqueta(3, 1)), "Uno \\ dos");
     EXPECT_EQ(Etiqueta(5, 0), "Lódz");
     EXPECT_EQ(Etiqueta(5, 1), "Zywiec Sn");
+    EXPECT_EQ(Etiqueta(1, 2), "A B");
+    EXPECT_EQ(s.Proyecto.TituloEstudio, TextoDeRuta(carpeta.Ruta()) + "/Lódz.sav");
 }
 
 TEST_F(ProyectoSav, UnArchivoDanadoSeRehusaSinDejarElProyecto) {
