@@ -250,6 +250,31 @@ TEST_F(ProyectoSav, CaracteresEspecialesYLetrasAjenasAWindows1252) {
     EXPECT_EQ(s.Proyecto.TituloEstudio, TextoDeRuta(carpeta.Ruta()) + "/Lódz.sav");
 }
 
+TEST_F(ProyectoSav, JuegosDeCaracteresDeUnByte) {
+    // PSPP names Latin-1 by its IBM code page (819): read in the set the file declares.
+    Escribe("SET LOCALE='ISO-8859-1'.\nDATA LIST LIST /a (F2.0) b (A5).\nBEGIN DATA\n1 año\n2 y\nEND DATA.\n"
+            "VARIABLE LABELS a 'Año'.\nVALUE LABELS a 1 'Sí'.\n");
+    ImportaProyectoSav(s, sav, false);
+    ASSERT_TRUE(ui.mensajes.empty()) << ui.UltimoMensaje();
+    ASSERT_EQ(s.Proyecto.NumCasos, 2);
+    EXPECT_EQ(s.Proyecto.Estructura.TituloColumna[1], "Año");
+    EXPECT_EQ(Etiqueta(1, 1), "Sí");
+    LeeRegistro(s, 1);
+    EXPECT_EQ(s.Proyecto.RegistroActual.substr(4), " 1año");
+
+    // A set that cannot be converted is named as the cause, not taken for damage.
+    std::string bytes = LeeTodo(sav);
+    const size_t nombre = bytes.find("ISO-8859-1");
+    ASSERT_NE(nombre, std::string::npos);
+    bytes.replace(nombre, 10, "XYZ-8859-1");
+    const fs::path raro = carpeta.Ruta() / "raro.sav";
+    EscribeArchivo(raro, bytes);
+    ImportaProyectoSav(s, raro, false);
+    ASSERT_EQ(ui.mensajes.size(), 1u);
+    EXPECT_EQ(ui.UltimoMensaje(),
+              "No se pudo leer el archivo SPSS " + TextoDeRuta(raro) + ": juego de caracteres 819 no soportado");
+}
+
 TEST_F(ProyectoSav, UnArchivoDanadoSeRehusaSinDejarElProyecto) {
     Escribe("DATA LIST LIST /a (F2.0) b (A3).\nBEGIN DATA\n1 x\n2 y\n3 z\n4 w\nEND DATA.\n");
     ASSERT_TRUE(prueba::AbreCopiaFixture(s, carpeta.Ruta(), "proyectos/ENCUE", "ENCUE")) << s.MensajeError;
