@@ -113,6 +113,42 @@ std::string AvisoLetraCercana(const std::string& cambio) {
     return "Carácter que Windows-1252 no tiene, leído como su letra más cercana: " + cambio;
 }
 
+namespace {
+
+bool CaracterDeNombre(unsigned char c) {
+    if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) return true;
+    if (c == '_' || c == '.' || c == '#' || c == '$' || c == '-') return true;
+    // Letters of Windows-1252 (Š Œ Ž š œ ž Ÿ and À to ÿ but × and ÷).
+    if (c == 0x8A || c == 0x8C || c == 0x8E || c == 0x9A || c == 0x9C || c == 0x9E || c == 0x9F) return true;
+    return c >= 0xC0 && c != 0xD7 && c != 0xF7;
+}
+
+std::string NombreLeible(const std::string& nombre) {
+    std::string r = nombre;
+    for (char& c : r)
+        if (!CaracterDeNombre(static_cast<unsigned char>(c))) c = '_';
+    while (!r.empty() && r.back() == '_') r.pop_back();
+    return r.empty() ? "v" : r;
+}
+
+} // namespace
+
+void NombresPropios(std::vector<std::string>& nombres, std::vector<std::string>& avisos) {
+    std::set<std::string> usados;
+    std::vector<bool> propio(nombres.size(), false);
+    for (size_t i = 0; i < nombres.size(); ++i)
+        propio[i] = NombreLeible(nombres[i]) == nombres[i] && usados.insert(Mayusculas(nombres[i])).second;
+    for (size_t i = 0; i < nombres.size(); ++i) {
+        if (propio[i]) continue;
+        const std::string base = NombreLeible(nombres[i]);
+        std::string libre = base;
+        for (int k = 2; !usados.insert(Mayusculas(libre)).second; ++k) libre = base + "_" + TextoEntero(k);
+        avisos.push_back("Variable " + nombres[i] + ": se llama " + libre +
+                         " en el proyecto, porque la estructura leería su nombre como otro");
+        nombres[i] = libre;
+    }
+}
+
 std::string TextoRutaCercano(const fs::path& ruta, std::vector<std::string>& avisos) {
     std::vector<std::string> cambiados;
     const std::u8string utf8 = ruta.u8string();

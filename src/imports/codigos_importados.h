@@ -71,6 +71,14 @@ std::string SinControles(std::string texto);
 std::string AvisoEtiqueta(const std::string& variable, const std::string& valor, const std::string& etiqueta,
                           const std::string& motivo);
 
+// The names of an import's variables, in order, made so that the structure
+// reads each back as itself and as no other: a character that the structure
+// or the label macros would read (a blank, ";", "'", "@" ...) becomes "_", a
+// final "_" goes (it would join the next line), and a name equal to an earlier
+// one, whatever the case, gets the first free "_2", "_3" ... The names that
+// need no change keep theirs first; each change is told in `avisos`.
+void NombresPropios(std::vector<std::string>& nombres, std::vector<std::string>& avisos);
+
 // Shows the labels left out and the other changes of an import, one message
 // with at most 40 of their lines; nothing when there are none.
 void MuestraAvisosImportacion(Sesion& s, const std::vector<std::string>& avisos);

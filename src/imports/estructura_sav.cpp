@@ -129,12 +129,20 @@ void FijaCodigosImportados(Sesion& s, std::vector<VariableImportada>& v, std::ve
         if (x.cabeza >= 0) x.ceros = v[static_cast<size_t>(x.cabeza)].ceros;
 }
 
-std::string EstructuraImportada(std::vector<VariableImportada>& v, const std::string& archivo) {
+std::string EstructuraImportada(std::vector<VariableImportada>& v, const std::string& archivo,
+                                std::vector<std::string>& avisos) {
     for (VariableImportada& x : v) {
         if (x.cabeza >= 0 || x.menciones.empty()) continue;
         if (!x.nombre.empty() && MayusculaCp1252(x.nombre.back()) == 'A') x.nombre.pop_back();
         else if (TerminaEn(x.nombre, "_1") || TerminaEn(x.nombre, ".1")) x.nombre.resize(x.nombre.size() - 2);
     }
+    // The names the structure gets (a group's members get none): each its own.
+    std::vector<std::string> nombres;
+    for (const VariableImportada& x : v)
+        if (x.cabeza < 0) nombres.push_back(Recorta(x.nombre));
+    NombresPropios(nombres, avisos);
+    for (size_t i = 0, k = 0; i < v.size(); ++i)
+        if (v[i].cabeza < 0) v[i].nombre = nombres[k++];
     std::string t = "-0 " + EscapaTextoEstructura(archivo) + "\r\n\r\n";
     for (size_t i = 0; i < v.size(); ++i) {
         const VariableImportada& x = v[i];

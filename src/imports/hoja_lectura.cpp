@@ -272,6 +272,10 @@ std::string LeeHojaProyecto(Sesion& s, const fs::path& texto, HojaProyecto& h) {
     }
     try {
         VerificaNombres(h);
+        std::vector<std::string> nombres;
+        for (const VariableHoja& v : h.variables) nombres.push_back(v.nombre);
+        NombresPropios(nombres, h.avisos);
+        for (size_t j = 0; j < nv; ++j) h.variables[j].nombre = nombres[j];
         for (size_t j = 0; j < nv; ++j) {
             VariableHoja& v = h.variables[j];
             v.titulo = Recorta(Limpia(Recorta(Celda(filas[1], j)), " "));

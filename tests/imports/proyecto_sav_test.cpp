@@ -18,6 +18,7 @@
 #include "project/codificacion.h"
 #include "project/etiquetas.h"
 #include "project/registros.h"
+#include "syntax/listas.h"
 #include "tables/conteo.h"
 #include "tables/reinicio.h"
 #include "tables/tabla_texto.h"
@@ -275,6 +276,31 @@ TEST_F(ProyectoSav, JuegosDeCaracteresDeUnByte) {
               "No se pudo leer el archivo SPSS " + TextoDeRuta(raro) + ": juego de caracteres 819 no soportado");
 }
 
+TEST_F(ProyectoSav, CadaVariableConUnNombrePropio) {
+    // "v_" would be read as "v" (a final "_" joins the next line), and the
+    // group q7a/q7b is named q7, the name of another variable: each gets a free name.
+    Escribe("DATA LIST LIST /v (F1.0) v_ (F1.0) w (F1.0) q7 (F1.0) q7a (F1.0) q7b (F1.0).\nBEGIN DATA\n"
+            "1 2 3 4 5 6\nEND DATA.\nVARIABLE LABELS q7a 'Marcas' /q7b 'Marcas'.\n");
+    ImportaProyectoSav(s, sav, true);
+    ASSERT_EQ(ui.mensajes.size(), 1u);
+    EXPECT_EQ(ui.UltimoMensaje(), "La importación terminó con estos cambios:\n"
+                                  "Variable v_: se llama v_2 en el proyecto, porque la estructura leería su nombre como otro\n"
+                                  "Variable q7: se llama q7_2 en el proyecto, porque la estructura leería su nombre como otro");
+    const auto& e = s.Proyecto.Estructura;
+    std::vector<std::string> nombres;
+    for (size_t i = 1; i < e.ColumnasConNombre.size(); ++i)
+        nombres.push_back(e.NombreColumna[static_cast<size_t>(e.ColumnasConNombre[i])]);
+    EXPECT_EQ(nombres, (std::vector<std::string>{"v", "v_2", "w", "q7", "q7_2"}));
+    // Each name reaches its own variable.
+    LeeRegistro(s, 1);
+    for (const auto& [nombre, valor] : {std::pair<std::string, double>{"v", 1}, {"v_2", 2}, {"w", 3}, {"q7", 4}}) {
+        std::vector<double> columnas;
+        LeeLista(s, 1, nombre, columnas);
+        ASSERT_EQ(columnas.size(), 2u) << nombre;
+        EXPECT_EQ(ValorColumna(s, static_cast<int16_t>(columnas[1])), valor) << nombre;
+    }
+}
+
 TEST_F(ProyectoSav, UnArchivoDanadoSeRehusaSinDejarElProyecto) {
     Escribe("DATA LIST LIST /a (F2.0) b (A3).\nBEGIN DATA\n1 x\n2 y\n3 z\n4 w\nEND DATA.\n");
     ASSERT_TRUE(prueba::AbreCopiaFixture(s, carpeta.Ruta(), "proyectos/ENCUE", "ENCUE")) << s.MensajeError;
@@ -364,7 +390,9 @@ TEST_F(ProyectoSav, GruposYEtiquetasCompartidas) {
     EXPECT_EQ(v[0].menciones, "1/7");
     EXPECT_EQ(v[4].cabeza, -1);   // a different label closes the group
     EXPECT_EQ(v[6].cabeza, 5);
-    const std::string t = EstructuraImportada(v, "f.sav");
+    std::vector<std::string> avisos;
+    const std::string t = EstructuraImportada(v, "f.sav", avisos);
+    EXPECT_TRUE(avisos.empty());
     EXPECT_EQ(t, "-0 f.sav\r\n\r\n"
                  "-1 Marcas; nom P1\r\n\r\n lis 1/7\r\n\r\n lon 3\r\n 1 Sí\r\n 2 No\r\n\r\n\r\n"
                  "-10 Otra; nom Q5_1\r\n=1\r\n\r\n"
