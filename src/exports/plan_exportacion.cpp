@@ -9,6 +9,7 @@
 #include "platform/paneles.h"
 #include "platform/rutas.h"
 #include "platform/texto.h"
+#include "project/escape_estructura.h"
 #include "project/etiquetas.h"
 #include "project/registros.h"
 #include "project/valores.h"
@@ -222,7 +223,7 @@ bool NombraVariable(Sesion& s, const ReglaNombres& regla, const EnunciadoLocal& 
         std::vector<std::string> titulo;
         EtiquetasColumna(s, 0, columna, titulo);
         if (!s.MensajeError.empty()) return false;
-        nombre = PrimeraPalabra(titulo[0]);
+        nombre = ProtegeReferencias(PrimeraPalabra(titulo[0]));   // shown text: the macros below give it back
     }
     const std::string nom = Recorta(Subcomando(local, "NOM"));
     if (!nom.empty()) nombre = nom;

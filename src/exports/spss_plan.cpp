@@ -4,6 +4,7 @@
 
 #include "platform/numeros.h"
 #include "platform/texto.h"
+#include "project/escape_estructura.h"
 #include "project/etiquetas.h"
 #include "project/registros.h"
 #include "project/valores.h"
@@ -74,8 +75,10 @@ bool LeeTitulo(Sesion& s, const PlanSpss& plan, const EnunciadoLocal& l, Variabl
         const size_t blanco = v.Titulo.find(' ');
         if (blanco != std::string::npos) v.Titulo = Recorta(v.Titulo.substr(blanco));
     }
-    ResuelveReferencias(s, v.Titulo);
-    return s.MensajeError.empty();
+    // The title is shown text already: the one pass of the macros when the
+    // labels are written gives it back as it is.
+    v.Titulo = ProtegeReferencias(v.Titulo);
+    return true;
 }
 
 bool LeePerdidos(Sesion& s, const EnunciadoLocal& l, VariableExportada& v) {

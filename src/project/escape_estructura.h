@@ -19,6 +19,12 @@ namespace orva {
 // not expanded.
 std::string EscapaTextoEstructura(std::string_view texto, bool titulo = true);
 
+// A text already shown (a label as EtiquetasColumna gives it, text read from
+// outside) written so that one more pass of the label macros gives it back as
+// it is: each "@" in its escape code, and the character after an "@A" too.
+// For the places that hand such a text to ResuelveReferencias again.
+std::string ProtegeReferencias(std::string_view texto);
+
 // The text of a sheet cell in which the user wrote "\&", "\'" and "\;" for
 // those characters, as plain text (to be escaped again with EscapaTextoEstructura).
 std::string SinEscapesHoja(std::string_view texto);

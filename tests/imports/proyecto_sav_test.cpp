@@ -6,6 +6,7 @@
 #include <map>
 
 #include "builder/lineas_tabla.h"
+#include "exports/spss.h"
 #include "comun/prueba.h"
 #include "imports/codigos_importados.h"
 #include "imports/proyecto_sav.h"
@@ -299,6 +300,61 @@ TEST_F(ProyectoSav, CadaVariableConUnNombrePropio) {
         ASSERT_EQ(columnas.size(), 2u) << nombre;
         EXPECT_EQ(ValorColumna(s, static_cast<int16_t>(columnas[1])), valor) << nombre;
     }
+}
+
+TEST_F(ProyectoSav, TextoDeFueraConArrobaSeMuestraComoSeEscribio) {
+    // A value label for "@" followed by every letter and digit, each with more
+    // text after it; titles that read like label macros.
+    std::vector<std::string> etiquetas;
+    const std::string letras = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    for (char c : letras) etiquetas.push_back(std::string("v@") + c + "12-1 fin");
+    std::string datos, rotulos;
+    for (size_t k = 0; k < etiquetas.size(); ++k) {
+        datos += TextoEntero(static_cast<long long>(k + 1)) + " 1 1 1\n";
+        rotulos += " " + TextoEntero(static_cast<long long>(k + 1)) + " '" + etiquetas[k] + "'";
+    }
+    const std::vector<std::string> titulos = {"Precio @T3 en USD", "info@A1.cl", "@Twitter", "Ver @T99"};
+    Escribe("DATA LIST LIST /precio (F2.0) correo (F1.0) red (F1.0) vista (F1.0).\nBEGIN DATA\n" + datos +
+            "END DATA.\nVARIABLE LABELS precio '" + titulos[0] + "' /correo '" + titulos[1] + "' /red '" + titulos[2] +
+            "' /vista '" + titulos[3] + "'.\nVALUE LABELS precio" + rotulos + ".\n");
+    ImportaProyectoSav(s, sav, false);
+    ASSERT_TRUE(ui.mensajes.empty()) << ui.UltimoMensaje();
+    ASSERT_EQ(s.Proyecto.NumCasos, static_cast<int32_t>(etiquetas.size()));
+
+    // The labels as the project gives them.
+    for (size_t k = 0; k < etiquetas.size(); ++k) EXPECT_EQ(RecortaDerecha(Etiqueta(1, k + 1)), etiquetas[k]);
+    for (size_t i = 0; i < titulos.size(); ++i)
+        EXPECT_EQ(RecortaDerecha(Etiqueta(static_cast<int16_t>(1 + 2 * i), 0)), titulos[i]);
+
+    // In the tables: every row under its own label; every title as written.
+    std::map<std::string, std::string> esperadas, cuentas;
+    for (const std::string& e : etiquetas) esperadas[e] = "1";
+    for (const auto& [etiqueta, cuenta] : CuentasTabla(1)) cuentas[RecortaDerecha(etiqueta)] = cuenta;
+    EXPECT_EQ(cuentas, esperadas);
+    for (size_t i = 0; i < titulos.size(); ++i) {
+        ui.mensajes.clear();
+        CuentasTabla(static_cast<int>(1 + 2 * i));
+        for (const auto& m : ui.mensajes) EXPECT_EQ(m.texto.find("fuera de rango"), std::string::npos) << m.texto;
+        const std::vector<std::string>& y = s.Constructor.EjeY.Neje;
+        ASSERT_GT(y.size(), 2u);
+        EXPECT_EQ(RecortaDerecha(y[2]), titulos[i]);
+    }
+
+    // Exported through PSPP: variable and value labels as the source has them.
+    s.Ventana.Cajas[2].Text.clear();
+    s.Ventana.Cajas[3].Text = "SALIDA SPSS\r\nARCHIVO eco.sav\r\nY precio\r\nY correo\r\nY red\r\nY vista";
+    s.Ventana.Cajas[3].SelStart = s.Ventana.Cajas[3].SelLength = 0;
+    ui.mensajes.clear();
+    ExportarSPSS(s);
+    ASSERT_EQ(ui.mensajes.size(), 1u);
+    ASSERT_EQ(ui.UltimoMensaje(), "PSPP guardó los datos en " + TextoDeRuta(s.Proyecto.CarpetaProyecto / "eco.sav"));
+    DiccionarioSav d;
+    ASSERT_EQ(LeeSav(s.Proyecto.CarpetaProyecto / "eco.sav", d), "");
+    ASSERT_EQ(d.variables.size(), 4u);
+    for (size_t i = 0; i < titulos.size(); ++i) EXPECT_EQ(d.variables[i].etiqueta, titulos[i]);
+    std::vector<std::string> exportadas;
+    for (const EtiquetaValorSav& e : d.variables[0].etiquetasValor) exportadas.push_back(e.etiqueta);
+    EXPECT_EQ(exportadas, etiquetas);
 }
 
 TEST_F(ProyectoSav, UnArchivoDanadoSeRehusaSinDejarElProyecto) {
