@@ -5,6 +5,7 @@
 #include "platform/numeros.h"
 #include "platform/texto.h"
 #include "project/escape_estructura.h"
+#include "project/estructura.h"
 #include "project/etiquetas.h"
 #include "project/registros.h"
 #include "project/valores.h"
@@ -157,8 +158,17 @@ bool LeePlanSpss(Sesion& s, const FormaExportacion& forma, PlanSpss& plan) {
         if (!LeeTitulo(s, plan, locales[i], plan.Variables[i])) return false;
     for (size_t i = 0; i < locales.size(); ++i)
         if (!LeePerdidos(s, locales[i], plan.Variables[i])) return false;
-    for (size_t i = 0; i < locales.size(); ++i)
-        if (!LeeRecodificacion(s, locales[i], plan.Variables[i])) return false;
+    for (size_t i = 0; i < locales.size(); ++i) {
+        VariableExportada& v = plan.Variables[i];
+        if (!LeeRecodificacion(s, locales[i], v)) return false;
+        // A labelled zero kept apart from 10 goes back as the value the structure gives it.
+        const auto cero = v.Clase == ClaseY || v.Clase == ClaseYS ? ValorCampoCeros(s, v.Columnas[0]) : std::nullopt;
+        const float codigo = LongitudCampo(s, v.Columnas[0]) == 2 ? 100.0f : 1000.0f;
+        if (cero && Recodifica(v, codigo) == codigo) {
+            v.Recodificacion.push_back(codigo);
+            v.Recodificacion.push_back(static_cast<float>(*cero));
+        }
+    }
     return true;
 }
 

@@ -97,6 +97,33 @@ std::string TextoCampo(std::string_view valor, int ancho, bool ceros) {
     return t;
 }
 
+namespace {
+
+std::string CodigoCeros(int ancho) { return "1" + std::string(static_cast<size_t>(ancho), '0'); }
+
+} // namespace
+
+std::string PpdCeros(int ancho, bool multiple) {
+    return multiple ? "oe" : "oe,e " + CodigoCeros(ancho) + " 0";
+}
+
+bool PpdConValores(const std::string& ppd) {
+    for (const std::string& clausula : Divide(Mayusculas(ppd), ",")) {
+        const std::string c = Recorta(clausula);
+        const std::string clave = c.substr(0, c.find(' '));
+        if (clave == "E" || clave == "N" || clave == "W" || clave == "NIV" || clave == "VOL" || clave == "ET") return true;
+    }
+    return false;
+}
+
+std::string AvisoCeros(const std::string& variable, int ancho, bool conValor) {
+    const std::string codigo = CodigoCeros(ancho);
+    return "Variable " + variable + ": el 0 con etiqueta se guarda como el código " + codigo + " (campo " +
+           std::string(static_cast<size_t>(ancho), '0') + "), aparte del 10; " +
+           (conValor ? "las tablas y SALIDA SPS, SPSS y EXCEL lo usan como 0"
+                     : "las tablas lo listan en su lugar; para exportarlo como 0 use REC " + codigo + "=0");
+}
+
 std::string SinControles(std::string texto) {
     for (char& c : texto)
         if (static_cast<unsigned char>(c) < 32 || c == 127) c = ' ';

@@ -63,6 +63,18 @@ bool EsCero(std::string_view valor);
 // or more columns; anything else as it is.
 std::string TextoCampo(std::string_view valor, int ancho, bool ceros);
 
+// A variable whose labelled zero is the field of zeros (the code 10 to the
+// power of its width, apart from 10): the default clauses that give the tables
+// the source's zero, its categories listed in the source's order (OE) and, for
+// a single variable, that code counted as 0 in the statistics (E; a multiple
+// variable cannot take E). The exports read that E and write the zero back as 0.
+std::string PpdCeros(int ancho, bool multiple);
+// Whether a PPD text already holds a clause that decides the numbers of the
+// axis (E, N, W, NIV, VOL, ET): PpdCeros adds no E to it.
+bool PpdConValores(const std::string& ppd);
+// The notice line that names such a variable.
+std::string AvisoCeros(const std::string& variable, int ancho, bool conValor);
+
 // The text with every control character (below 32, and 127) as a blank: a
 // record may not hold one, and a line break would split it.
 std::string SinControles(std::string texto);

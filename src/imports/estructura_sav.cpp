@@ -64,10 +64,12 @@ std::string LineasCodigos(const VariableImportada& x) {
 
 // A variable writes its own codes unless its twin's are the same at the same
 // width: zero is written as a field of zeros, which reads differently at
-// another width, and the labels each variable keeps depend on its values.
+// another width, and the labels each variable keeps depend on its values. A
+// zero field also brings default clauses, which differ for a multiple variable.
 bool CodigosPropios(const std::vector<VariableImportada>& v, size_t i) {
     const VariableImportada& g = v[v[i].gemela];
-    return v[i].gemela == i || g.ancho != v[i].ancho || g.etiquetas != v[i].etiquetas;
+    return v[i].gemela == i || g.ancho != v[i].ancho || g.etiquetas != v[i].etiquetas ||
+           (v[i].ceros && g.menciones.empty() != v[i].menciones.empty());
 }
 
 } // namespace
@@ -152,6 +154,10 @@ std::string EstructuraImportada(std::vector<VariableImportada>& v, const std::st
         t += "-" + TextoEntero(x.inicio) + " " + etiqueta + "; nom " + Recorta(x.nombre) + "\r\n";
         const bool propios = CodigosPropios(v, i);
         if (!propios) t += "=" + TextoEntero(v[x.gemela].inicio) + "\r\n";
+        if (x.ceros) {
+            if (propios) t += " ppd " + PpdCeros(x.ancho, !x.menciones.empty()) + "\r\n";
+            avisos.push_back(AvisoCeros(x.nombre, x.ancho, x.menciones.empty()));
+        }
         t += "\r\n";
         if (!x.menciones.empty()) t += " lis " + x.menciones + "\r\n\r\n";
         if (!propios) continue;

@@ -169,6 +169,12 @@ void NormalizaCategorias(Sesion& s, HojaProyecto& h) {
             unidas += (unidas.empty() ? "" : ";") + item;
         }
         v.categorias = unidas;
+        if (v.ceros) {
+            const std::string ppd = Recorta(v.ppd);
+            const bool conValor = v.menciones == 1 && !PpdConValores(ppd);
+            v.ppd = (ppd.empty() ? "" : ppd + ",") + PpdCeros(v.ancho, !conValor);
+            h.avisos.push_back(AvisoCeros(v.nombre, v.ancho, conValor));
+        }
     }
 }
 

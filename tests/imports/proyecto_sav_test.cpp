@@ -6,6 +6,7 @@
 #include <map>
 
 #include "builder/lineas_tabla.h"
+#include "exports/excel.h"
 #include "exports/spss.h"
 #include "comun/prueba.h"
 #include "imports/codigos_importados.h"
@@ -97,9 +98,14 @@ protected:
         const CuadroCalculado& q = s.Tablas.Cuadro;
         for (int32_t f = 1; f < q.FilasCuadro; ++f) {
             const std::string& marca = q.CeldasCuadro(1, f, 0);
-            if (marca.empty() && !q.CeldasCuadro(1, f, 1).empty()) m[q.CeldasCuadro(1, f, 1)] = q.CeldasCuadro(1, f, 2);
+            if (marca.empty() && !q.CeldasCuadro(1, f, 1).empty()) m[SinValor(q.CeldasCuadro(1, f, 1))] = q.CeldasCuadro(1, f, 2);
         }
         return m;
+    }
+    // A row label without the value in front that a statistics clause (E) shows.
+    static std::string SinValor(const std::string& etiqueta) {
+        const size_t cierre = etiqueta.find(" ] ");
+        return etiqueta.rfind("[ ", 0) == 0 && cierre != std::string::npos ? etiqueta.substr(cierre + 3) : etiqueta;
     }
     double Valor(int32_t caso, int16_t columna) {
         LeeRegistro(s, caso);
@@ -117,15 +123,17 @@ TEST_F(ProyectoSav, EstructuraEtiquetasValoresYTablas) {
     ImportaProyectoSav(s, sav, false);
     // The label on 2.5 cannot sit on a code (a row of code 2 would count 1.5 and 2 as well): left out, and told.
     ASSERT_EQ(ui.mensajes.size(), 1u);
+    const std::string ceros = "Variable escala: el 0 con etiqueta se guarda como el código 100 (campo 00), aparte "
+                              "del 10; las tablas y SALIDA SPS, SPSS y EXCEL lo usan como 0";
     EXPECT_EQ(ui.UltimoMensaje(), "La importación terminó con estos cambios:\n"
                                   "Variable nota: se omitió la etiqueta del valor 2.5 (Dos y medio): "
-                                  "un valor con decimales no es un código");
+                                  "un valor con decimales no es un código\n" + ceros);
     EXPECT_EQ(s.Proyecto.CodigoProyecto, "NUEVO");
     ASSERT_EQ(s.Proyecto.NumCasos, 5);
     ASSERT_EQ(s.Proyecto.NumColumnas, 15);
     const std::string esperado = "-0 " + TextoDeRuta(sav) + "\r\n\r\n"
         "-1 Sexo del entrevistado; nom sexo\r\n\r\n lon 2\r\n 1 Hombre\r\n 2 Mujer\r\n\r\n\r\n"
-        "-3 Satisfacción 0-10; nom escala\r\n\r\n lon 2\r\n 00 Nada\r\n 5 Medio\r\n 10 Mucho\r\n\r\n\r\n"
+        "-3 Satisfacción 0-10; nom escala\r\n ppd oe,e 100 0\r\n\r\n lon 2\r\n 00 Nada\r\n 5 Medio\r\n 10 Mucho\r\n\r\n\r\n"
         "-5 nota (sin título); nom nota\r\n\r\n lon 3\r\n 1 Uno\r\n 3 No sé@a59  @a39 quizá@a39 \r\n\r\n\r\n"
         "-8 neg (sin título); nom neg\r\n\r\n lon 2\r\n\r\n"
         "-10 ciudad (sin título); nom ciudad\r\n\r\n lon 6\r\n\r\n";
@@ -201,7 +209,9 @@ TEST_F(ProyectoSav, CerosYDecimalesConservanSuValor) {
                                   "Variable nota: se omitió la etiqueta del valor 0 (Cero): "
                                   "en una variable con decimales el cero es un número, no un código\n"
                                   "Variable nota: se omitió la etiqueta del valor 2.5 (Dos y medio): "
-                                  "un valor con decimales no es un código");
+                                  "un valor con decimales no es un código\n"
+                                  "Variable escala: el 0 con etiqueta se guarda como el código 100 (campo 00), "
+                                  "aparte del 10; las tablas y SALIDA SPS, SPSS y EXCEL lo usan como 0");
     ASSERT_EQ(s.Proyecto.NumCasos, 4);
     LeeRegistro(s, 1);
     EXPECT_EQ(s.Proyecto.RegistroActual.substr(4), " 0   01.500");
@@ -355,6 +365,64 @@ TEST_F(ProyectoSav, TextoDeFueraConArrobaSeMuestraComoSeEscribio) {
     std::vector<std::string> exportadas;
     for (const EtiquetaValorSav& e : d.variables[0].etiquetasValor) exportadas.push_back(e.etiqueta);
     EXPECT_EQ(exportadas, etiquetas);
+}
+
+TEST_F(ProyectoSav, CeroConEtiquetaEnSuLugarConSuValorYDeVueltaAlSav) {
+    // A 0-10 scale labelled on its ends and its middle, as satisfaction and
+    // recommendation questions are.
+    Escribe("DATA LIST LIST /escala (F2.0).\nBEGIN DATA\n0\n10\n5\n0\n3\n10\n7\n0\nEND DATA.\n"
+            "VALUE LABELS escala 0 'Nada' 5 'Medio' 10 'Mucho'.\nDESCRIPTIVES VARIABLES=escala.\n",
+            "escala");
+    ImportaProyectoSav(s, sav, false);
+    ASSERT_EQ(s.Proyecto.NumCasos, 8);
+    // Listed where the source lists it, with the value the statistics take.
+    s.Tablas.OpcionesGenerales = ",AVH 1,DECP 0,BMD 2,DECM 3";
+    CargaTabla(s, "T,YN 1");
+    ProcesaTabla(s);
+    ConstruyeTabla(s);
+    const CuadroCalculado& q = s.Tablas.Cuadro;
+    std::vector<std::string> filas;
+    std::string media;
+    for (int32_t f = 1; f < q.FilasCuadro; ++f) {
+        const std::string etiqueta = q.CeldasCuadro(1, f, 1);
+        if (etiqueta.rfind("[ ", 0) == 0) filas.push_back(etiqueta + "=" + q.CeldasCuadro(1, f, 2));
+        if (Recorta(etiqueta) == "Media") media = Recorta(q.CeldasCuadro(1, f, 2));
+    }
+    EXPECT_EQ(filas, (std::vector<std::string>{"[ 0 ] Nada=3", "[ 5 ] Medio=1", "[ 10 ] Mucho=2"}));
+    ASSERT_TRUE(LeeNumero(media)) << media;
+    EXPECT_NEAR(*LeeNumero(media), MediaPspp("escala"), 0.005);   // PSPP's table shows two decimals
+
+    // SALIDA SPSS writes the source back: the same values and labels as the file read.
+    s.Ventana.Cajas[2].Text.clear();
+    s.Ventana.Cajas[3].Text = "SALIDA SPSS\r\nARCHIVO vuelta.sav\r\nY escala";
+    s.Ventana.Cajas[3].SelStart = s.Ventana.Cajas[3].SelLength = 0;
+    ui.mensajes.clear();
+    ExportarSPSS(s);
+    ASSERT_EQ(ui.mensajes.size(), 1u);
+    ASSERT_EQ(ui.UltimoMensaje(), "PSPP guardó los datos en " + TextoDeRuta(s.Proyecto.CarpetaProyecto / "vuelta.sav"));
+    auto lee = [](const fs::path& ruta, DiccionarioSav& d) {
+        std::vector<double> valores;
+        EXPECT_EQ(LeeSav(ruta, d, [&](const std::vector<ValorSav>& v) {
+                      valores.push_back(v[0].numero);
+                      return true;
+                  }),
+                  "");
+        return valores;
+    };
+    DiccionarioSav fuente, vuelta;
+    EXPECT_EQ(lee(s.Proyecto.CarpetaProyecto / "vuelta.sav", vuelta), lee(sav, fuente));
+    ASSERT_EQ(vuelta.variables.size(), 1u);
+    EXPECT_EQ(vuelta.variables[0].etiquetasValor, fuente.variables[0].etiquetasValor);
+
+    // SALIDA EXCEL too, without asking for a recode of the field of zeros.
+    s.Ventana.Cajas[3].Text = "Y escala";
+    PlanExcel plan;
+    std::vector<ColumnaSalida> columnas;
+    MatrizDatos m;
+    ASSERT_TRUE(LeePlanExcel(s, plan) && ConstruyeMatrizExcel(s, plan, columnas, m)) << ui.UltimoMensaje();
+    std::vector<std::string> celdas;
+    for (size_t r = 0; r < m.Filas; ++r) celdas.push_back(m.Celda(r, 0));
+    EXPECT_EQ(celdas, (std::vector<std::string>{"0", "10", "5", "0", "3", "10", "7", "0"}));
 }
 
 TEST_F(ProyectoSav, UnArchivoDanadoSeRehusaSinDejarElProyecto) {
