@@ -339,7 +339,8 @@ TEST_F(ProyectoExcel, UnLibroDanadoSeRehusaSinDejarElProyecto) {
 
 // What a sheet leaves behind is said: a merged name cell ends the variables, a
 // blank row the cases, and a formula saved without its value (as openpyxl saves
-// formulas) is read as empty instead of as its text.
+// formulas) is read as empty instead of as its text; the formulas of the cells
+// not read are none of the import's business.
 TEST_F(ProyectoExcel, LoQueLaHojaDejaSinLeerSeDice) {
     const fs::path libro = carpeta.Ruta() / "perdidas.xlsx";
     prueba::CorrePython(R"(
@@ -347,8 +348,8 @@ import sys, openpyxl
 wb = openpyxl.Workbook()
 ws = wb.active
 for f in [["id", "p1", "p2", "p3", "p4", "p5"], [], [], [],
-          [1, "=1+1", 3, 4, 5, 6], [2, 2, 3, 4, 5, 6], [],
-          [3, 2, 3, 4, 5, 6], [4, 2, 3, 4, 5, 6]]:
+          [1, "=1+1", 3, "=2*2", 5, "=3*3"], [2, 2, 3, 4, 5, 6], [],
+          [3, "=1+1", 3, 4, 5, 6], [4, 2, 3, 4, 5, 6]]:
     ws.append(f)
 ws.merge_cells("B1:C1")
 wb.save(sys.argv[1])
