@@ -8,6 +8,8 @@
 #include "builder/lineas_tabla.h"
 #include "exports/excel.h"
 #include "exports/spss.h"
+#include "exports/texto_mapa.h"
+#include "platform/openpyxl.h"
 #include "comun/prueba.h"
 #include "imports/codigos_importados.h"
 #include "imports/proyecto_sav.h"
@@ -365,6 +367,22 @@ TEST_F(ProyectoSav, TextoDeFueraConArrobaSeMuestraComoSeEscribio) {
     std::vector<std::string> exportadas;
     for (const EtiquetaValorSav& e : d.variables[0].etiquetasValor) exportadas.push_back(e.etiqueta);
     EXPECT_EQ(exportadas, etiquetas);
+
+    // And in the workbook of the variable map, read by openpyxl.
+    std::vector<fs::path> libros;
+    s.Hooks.MuestraLibro = [&](Sesion&, const fs::path& ruta) { libros.push_back(ruta); };
+    s.Hooks.AbreEnEditorExterno = [](Sesion&, const std::string&) {};
+    s.Ventana.Cajas[3].Text = "SALIDA DATOS\r\nY precio\r\nY correo";
+    ui.mensajes.clear();
+    ExportarTextoMapa(s);
+    ASSERT_EQ(libros.size(), 1u) << ui.UltimoMensaje();
+    auto m = prueba::CorrePython("import sys, openpyxl\nwb = openpyxl.load_workbook(sys.argv[1])\n"
+                                 "for ws in wb.worksheets:\n    for row in ws.iter_rows():\n        for c in row:\n"
+                                 "            if c.value is not None: print('%s!%s=%s' % (ws.title, c.coordinate, c.value))\n",
+                                 {libros[0].native()});
+    EXPECT_EQ(m["MAPA!B2"], titulos[0]);
+    EXPECT_EQ(m["MAPA!B3"], titulos[1]);
+    for (size_t k = 0; k < etiquetas.size(); ++k) EXPECT_EQ(m["precio!B" + std::to_string(k + 3)], etiquetas[k]);
 }
 
 TEST_F(ProyectoSav, CeroConEtiquetaEnSuLugarConSuValorYDeVueltaAlSav) {
