@@ -9,6 +9,7 @@
 #include "exports/excel.h"
 #include "exports/spss.h"
 #include "exports/texto_mapa.h"
+#include "syntax/edicion/edicion.h"
 #include "platform/openpyxl.h"
 #include "comun/prueba.h"
 #include "imports/codigos_importados.h"
@@ -351,6 +352,17 @@ TEST_F(ProyectoSav, TextoDeFueraConArrobaSeMuestraComoSeEscribio) {
         ASSERT_GT(y.size(), 2u);
         EXPECT_EQ(RecortaDerecha(y[2]), titulos[i]);
     }
+
+    // A temporary that CAT titles with the titles of its sources.
+    s.Ventana.Cajas[4].Text = "DEC CATS(3) Marcas\r\nCATS,CAT 3 5 7,V 1";
+    s.Ventana.Cajas[4].SelStart = s.Ventana.Cajas[4].SelLength = 0;
+    ui.mensajes.clear();
+    EjecutaEdicion(s, "");
+    ASSERT_EQ(s.MensajeError, "");
+    std::vector<std::string> cat;
+    EtiquetasColumna(s, 1, static_cast<long>(s.Proyecto.NumColumnas) + 1, cat);
+    for (std::string& x : cat) x = RecortaDerecha(x);
+    EXPECT_EQ(cat, (std::vector<std::string>{"CATS", "Marcas" + titulos[1], titulos[2], titulos[3]}));
 
     // Exported through PSPP: variable and value labels as the source has them.
     s.Ventana.Cajas[2].Text.clear();
