@@ -105,6 +105,18 @@ protected:
         }
         return m;
     }
+    // SALIDA SPSS of the Y statements `variables` (lines) into `archivo` of the
+    // project's folder, through PSPP; returns the file saved ("" after a failure).
+    fs::path ExportaSpss(const std::string& variables, const std::string& archivo) {
+        s.Ventana.Cajas[2].Text.clear();
+        s.Ventana.Cajas[3].Text = "SALIDA SPSS\r\nARCHIVO " + archivo + "\r\n" + variables;
+        s.Ventana.Cajas[3].SelStart = s.Ventana.Cajas[3].SelLength = 0;
+        ui.mensajes.clear();
+        ExportarSPSS(s);
+        const fs::path ruta = s.Proyecto.CarpetaProyecto / archivo;
+        EXPECT_EQ(ui.UltimoMensaje(), "PSPP guardó los datos en " + TextoDeRuta(ruta));
+        return ui.mensajes.size() == 1 ? ruta : fs::path();
+    }
     // A row label without the value in front that a statistics clause (E) shows.
     static std::string SinValor(const std::string& etiqueta) {
         const size_t cierre = etiqueta.find(" ] ");
@@ -365,15 +377,10 @@ TEST_F(ProyectoSav, TextoDeFueraConArrobaSeMuestraComoSeEscribio) {
     EXPECT_EQ(cat, (std::vector<std::string>{"CATS", "Marcas" + titulos[1], titulos[2], titulos[3]}));
 
     // Exported through PSPP: variable and value labels as the source has them.
-    s.Ventana.Cajas[2].Text.clear();
-    s.Ventana.Cajas[3].Text = "SALIDA SPSS\r\nARCHIVO eco.sav\r\nY precio\r\nY correo\r\nY red\r\nY vista";
-    s.Ventana.Cajas[3].SelStart = s.Ventana.Cajas[3].SelLength = 0;
-    ui.mensajes.clear();
-    ExportarSPSS(s);
-    ASSERT_EQ(ui.mensajes.size(), 1u);
-    ASSERT_EQ(ui.UltimoMensaje(), "PSPP guardó los datos en " + TextoDeRuta(s.Proyecto.CarpetaProyecto / "eco.sav"));
+    const fs::path eco = ExportaSpss("Y precio\r\nY correo\r\nY red\r\nY vista", "eco.sav");
+    ASSERT_FALSE(eco.empty());
     DiccionarioSav d;
-    ASSERT_EQ(LeeSav(s.Proyecto.CarpetaProyecto / "eco.sav", d), "");
+    ASSERT_EQ(LeeSav(eco, d), "");
     ASSERT_EQ(d.variables.size(), 4u);
     for (size_t i = 0; i < titulos.size(); ++i) EXPECT_EQ(d.variables[i].etiqueta, titulos[i]);
     std::vector<std::string> exportadas;
@@ -423,13 +430,8 @@ TEST_F(ProyectoSav, CeroConEtiquetaEnSuLugarConSuValorYDeVueltaAlSav) {
     EXPECT_NEAR(*LeeNumero(media), MediaPspp("escala"), 0.005);   // PSPP's table shows two decimals
 
     // SALIDA SPSS writes the source back: the same values and labels as the file read.
-    s.Ventana.Cajas[2].Text.clear();
-    s.Ventana.Cajas[3].Text = "SALIDA SPSS\r\nARCHIVO vuelta.sav\r\nY escala";
-    s.Ventana.Cajas[3].SelStart = s.Ventana.Cajas[3].SelLength = 0;
-    ui.mensajes.clear();
-    ExportarSPSS(s);
-    ASSERT_EQ(ui.mensajes.size(), 1u);
-    ASSERT_EQ(ui.UltimoMensaje(), "PSPP guardó los datos en " + TextoDeRuta(s.Proyecto.CarpetaProyecto / "vuelta.sav"));
+    const fs::path vuelta = ExportaSpss("Y escala", "vuelta.sav");
+    ASSERT_FALSE(vuelta.empty());
     auto lee = [](const fs::path& ruta, DiccionarioSav& d) {
         std::vector<double> valores;
         EXPECT_EQ(LeeSav(ruta, d, [&](const std::vector<ValorSav>& v) {
@@ -439,10 +441,10 @@ TEST_F(ProyectoSav, CeroConEtiquetaEnSuLugarConSuValorYDeVueltaAlSav) {
                   "");
         return valores;
     };
-    DiccionarioSav fuente, vuelta;
-    EXPECT_EQ(lee(s.Proyecto.CarpetaProyecto / "vuelta.sav", vuelta), lee(sav, fuente));
-    ASSERT_EQ(vuelta.variables.size(), 1u);
-    EXPECT_EQ(vuelta.variables[0].etiquetasValor, fuente.variables[0].etiquetasValor);
+    DiccionarioSav fuente, leido;
+    EXPECT_EQ(lee(vuelta, leido), lee(sav, fuente));
+    ASSERT_EQ(leido.variables.size(), 1u);
+    EXPECT_EQ(leido.variables[0].etiquetasValor, fuente.variables[0].etiquetasValor);
 
     // SALIDA EXCEL too, without asking for a recode of the field of zeros.
     s.Ventana.Cajas[3].Text = "Y escala";
