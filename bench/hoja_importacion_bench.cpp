@@ -7,7 +7,6 @@
 // Goal: that first import in 2 s or less and 150 MB or less.
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -109,28 +108,36 @@ BENCHMARK(BM_LeeLibro200000)->Unit(benchmark::kMillisecond)->Iterations(3);
 // The first import of a process, as the user meets it: each run is a fresh
 // process (forked before anything of the import is touched) that opens the
 // workbook and builds the project; the time is the whole child, and "pico_MB"
-// its peak resident memory.
+// the peak resident memory the child itself reports before it ends.
 void BM_PrimeraImportacionEnProcesoNuevo(benchmark::State& state) {
     const fs::path libro = LibroGrande();
     double pico = 0;
     for (auto _ : state) {
+        int tubo[2];
+        if (pipe(tubo) != 0) return state.SkipWithError("sin tubo");
         const auto inicio = std::chrono::steady_clock::now();
         const pid_t hijo = fork();
         if (hijo == 0) {
+            close(tubo[0]);
             InteraccionGuion ui;
             Sesion s(ui);
             if (!IniciaCarpetasSesion(s)) _exit(2);
             s.Hooks.ReiniciaCasos = ReiniciaCasos;
             ui.archivosElegidos = {libro};
             MnuProyectoExcel(s);
+            const double mb = PicoMB();
+            if (write(tubo[1], &mb, sizeof mb) != static_cast<ssize_t>(sizeof mb)) _exit(3);
             _exit(s.Proyecto.NumCasos == kCasos ? 0 : 1);
         }
+        close(tubo[1]);
+        double mb = 0;
+        const bool leido = hijo > 0 && read(tubo[0], &mb, sizeof mb) == static_cast<ssize_t>(sizeof mb);
+        close(tubo[0]);
         int estado = 0;
-        rusage uso{};
-        if (hijo < 0 || wait4(hijo, &estado, 0, &uso) != hijo || !WIFEXITED(estado) || WEXITSTATUS(estado) != 0)
+        if (hijo < 0 || waitpid(hijo, &estado, 0) != hijo || !WIFEXITED(estado) || WEXITSTATUS(estado) != 0 || !leido)
             return state.SkipWithError("la importación no terminó bien");
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count());
-        pico = std::max(pico, static_cast<double>(uso.ru_maxrss) / 1024.0);
+        pico = std::max(pico, mb);
     }
     state.counters["pico_MB"] = pico;
 }
