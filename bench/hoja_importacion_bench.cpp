@@ -2,14 +2,21 @@
 // a multiple variable, a number with decimals, a text): the workbook read, the
 // sheet converted and checked, the project written. The counter "pico_MB" is
 // the peak resident memory of the import alone (the workbook is made first and
-// the peak is reset before the timed runs).
+// the peak is reset before the timed runs). Repeats in one process find its
+// memory warm: the first import in a fresh process is timed on its own.
+// Goal: that first import in 2 s or less and 150 MB or less.
 #include <benchmark/benchmark.h>
 
-#include "pico_memoria.h"
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <random>
 #include <string>
+
+#include "pico_memoria.h"
 
 #include "imports/proyecto_excel.h"
 #include "platform/archivos.h"
@@ -88,5 +95,43 @@ void BM_LeeLibro200000(benchmark::State& state) {
     state.counters["pico_MB"] = PicoMB();
 }
 BENCHMARK(BM_LeeLibro200000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The first import of a process, as the user meets it: each run is a fresh
+// process (forked before anything of the import is touched) that opens the
+// workbook and builds the project; the time is the whole child, and "pico_MB"
+// the peak resident memory the child itself reports before it ends.
+void BM_PrimeraImportacionEnProcesoNuevo(benchmark::State& state) {
+    const fs::path libro = LibroGrande();
+    double pico = 0;
+    for (auto _ : state) {
+        int tubo[2];
+        if (pipe(tubo) != 0) return state.SkipWithError("sin tubo");
+        const auto inicio = std::chrono::steady_clock::now();
+        const pid_t hijo = fork();
+        if (hijo == 0) {
+            close(tubo[0]);
+            InteraccionGuion ui;
+            Sesion s(ui);
+            if (!IniciaCarpetasSesion(s)) _exit(2);
+            s.Hooks.ReiniciaCasos = ReiniciaCasos;
+            ui.archivosElegidos = {libro};
+            MnuProyectoExcel(s);
+            const double mb = PicoMB();
+            if (write(tubo[1], &mb, sizeof mb) != static_cast<ssize_t>(sizeof mb)) _exit(3);
+            _exit(s.Proyecto.NumCasos == kCasos ? 0 : 1);
+        }
+        close(tubo[1]);
+        double mb = 0;
+        const bool leido = hijo > 0 && read(tubo[0], &mb, sizeof mb) == static_cast<ssize_t>(sizeof mb);
+        close(tubo[0]);
+        int estado = 0;
+        if (hijo < 0 || waitpid(hijo, &estado, 0) != hijo || !WIFEXITED(estado) || WEXITSTATUS(estado) != 0 || !leido)
+            return state.SkipWithError("la importación no terminó bien");
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count());
+        pico = std::max(pico, mb);
+    }
+    state.counters["pico_MB"] = pico;
+}
+BENCHMARK(BM_PrimeraImportacionEnProcesoNuevo)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 } // namespace

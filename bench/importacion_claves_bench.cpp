@@ -5,14 +5,16 @@
 
 #include <cstdio>
 #include <fstream>
-#include <random>
 
 #include "imports/importar_sintaxis.h"
+#include "imports/importar_texto.h"
 #include "platform/archivos.h"
 #include "platform/interaccion_guion.h"
 #include "platform/rutas.h"
-#include "project/estructura.h"
+#include "project/carpetas.h"
 #include "project/registros.h"
+#include "project/salida_proyecto.h"
+#include "sesion/sesion.h"
 
 using namespace orva;
 
@@ -27,50 +29,46 @@ std::string Clave(int n) {
     return b;
 }
 
-// The project and the text file, written once in the temporary folder and removed at exit.
+// A new project of 200,000 cases (each with its key) and the text file, made
+// once the way the program makes them: the new empty project, its record
+// length, the cases through the direct text import.
 struct Proyecto {
     InteraccionGuion ui;
     Sesion s{ui};
-    fs::path carpeta, texto;
+    std::string error;
 
     Proyecto() {
-        carpeta = CarpetaTemporal() / ("orva-bench-" + std::to_string(std::random_device{}()));
-        fs::create_directories(carpeta);
-        const fs::path datos = carpeta / "BENCHD.QDX";
+        if (!IniciaCarpetasSesion(s) || !CreaProyectoNuevoVacio(s)) {
+            error = "sin proyecto nuevo: " + s.MensajeError;
+            return;
+        }
+        CambiaLongitudRegistro(s, kColumnas);
+        const fs::path trabajo = s.Proyecto.Carpetas.CarpetaTrabajo;
+        const fs::path casos = trabajo / "casos.txt", texto = trabajo / "claves.txt";
         {
-            std::ofstream f(datos, std::ios::binary);
-            std::string registro(kColumnas + 4, ' ');
-            for (int n = 1; n <= kCasos; ++n) {
-                registro.replace(4, 6, Clave(n));
-                f << registro;
-            }
+            std::ofstream f(casos, std::ios::binary);
+            for (int n = 1; n <= kCasos; ++n) f << Clave(n) << "\r\n";
         }
         // The lines come in another order than the cases: the last case first.
-        texto = carpeta / "claves.txt";
         {
             std::ofstream f(texto, std::ios::binary);
             for (int n = kCasos; n >= 1; --n) f << Clave(n) << "ABC" << (n % 10) << "\r\n";
         }
-        s.Proyecto.NumColumnas = kColumnas;
-        s.Proyecto.NumCasos = kCasos;
-        EstructuraVacia(s);
-        s.Proyecto.Datos.Abre(datos, true);
+        std::string arc = TextoDeRuta(casos);
+        ImportarTextoDirecto(s, arc, 1);
+        if (s.Proyecto.NumCasos != kCasos) error = "los casos no se cargaron: " + s.MensajeError;
         s.Ventana.Cajas[5].Text = "ENTRADA texto\r\nARCHIVO " + TextoDeRuta(texto) +
                                   "\r\nINSERTAR 1/6=1/6\r\nY 10/12=7/9\r\nY 20=10";
-    }
-    ~Proyecto() {
-        s.Proyecto.Datos.Cierra();
-        std::error_code ec;
-        fs::remove_all(carpeta, ec);
     }
 };
 
 void BM_ActualizaPorClaves(benchmark::State& state) {
     static Proyecto p;
+    if (!p.error.empty()) return state.SkipWithError(p.error.c_str());
     for (auto _ : state) {
         p.ui.mensajes.clear();
         Importar(p.s);
-        if (!p.ui.mensajes.empty()) state.SkipWithError("la importación mostró un mensaje");
+        if (!p.ui.mensajes.empty()) return state.SkipWithError(("la importación mostró: " + p.ui.mensajes.back().texto).c_str());
     }
     state.SetItemsProcessed(state.iterations() * kCasos);
 }

@@ -3,11 +3,13 @@
 // variable's columns, labels flag, recodes, multiple mode, title and name.
 #include "exports/excel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
 #include "platform/numeros.h"
 #include "platform/texto.h"
+#include "project/estructura.h"
 #include "project/etiquetas.h"
 #include "project/registros.h"
 #include "sesion/sesion.h"
@@ -152,8 +154,15 @@ bool LeePlanExcel(Sesion& s, PlanExcel& plan) {
     const std::string ext = ValorGlobal(plan.Sentencias, "EXT ", &hayExt);
     if (hayExt) o.Separador = ext;
     for (size_t i = 0; i < locales.size(); ++i) {
-        plan.Variables[i].Etiquetas = !Subcomando(locales[i], "ETI").empty();
-        if (!LeeRecodificacion(s, locales[i], plan.Variables[i])) return false;
+        VariableExcel& v = plan.Variables[i];
+        v.Etiquetas = !Subcomando(locales[i], "ETI").empty();
+        if (!LeeRecodificacion(s, locales[i], v)) return false;
+        // A labelled zero kept apart from 10 goes back as the value the structure gives it.
+        const auto cero = v.Etiquetas || v.Textual ? std::nullopt : ValorCampoCeros(s, v.Columnas[0]);
+        const double codigo = LongitudCampo(s, v.Columnas[0]) == 2 ? 100 : 1000;
+        const bool recodificado = std::any_of(v.Recodificacion.begin(), v.Recodificacion.end(),
+                                              [&](const auto& p) { return p.first == codigo; });
+        if (cero && !recodificado) v.Recodificacion.emplace_back(codigo, TextoDoble(*cero));
     }
     if (!LeeEnteroGlobal(s, plan, "MUL ", o.Multiple)) return false;
     for (size_t i = 0; i < locales.size(); ++i) {

@@ -9,6 +9,8 @@
 #include "platform/paneles.h"
 #include "platform/rutas.h"
 #include "platform/texto.h"
+#include "project/escape_estructura.h"
+#include "project/estructura.h"
 #include "project/etiquetas.h"
 #include "project/registros.h"
 #include "project/valores.h"
@@ -16,6 +18,7 @@
 #include "syntax/archivo_sintaxis.h"
 #include "syntax/clausulas.h"
 #include "syntax/condiciones.h"
+#include "syntax/listas.h"
 #include "syntax/referencias.h"
 
 namespace orva {
@@ -57,6 +60,24 @@ bool TerminaEn(const std::string& mayusculas, std::string_view fin) {
 }
 
 } // namespace
+
+std::optional<double> ValorCampoCeros(const Sesion& s, int16_t columna) {
+    const EstructuraColumnas& e = s.Proyecto.Estructura;
+    if (columna < 1 || columna > NumColumnasEntero(s) || static_cast<size_t>(columna) >= e.ColumnaMadre.size())
+        return std::nullopt;
+    const auto madre = static_cast<size_t>(e.ColumnaMadre[static_cast<size_t>(columna)]);
+    if (madre < 1 || madre >= e.PpdColumna.size()) return std::nullopt;
+    const int ancho = LongitudCampo(s, static_cast<int>(madre));
+    if (ancho < 2 || ancho > 3) return std::nullopt;   // codes stop at 9999
+    const double codigo = ancho == 2 ? 100 : 1000;
+    const std::vector<std::string> pares = Fichas(BuscaClausula("," + e.PpdColumna[madre], "E"));
+    for (size_t k = 0; k + 1 < pares.size(); k += 2) {
+        const auto desde = LeeNumero(pares[k]), hacia = LeeNumero(pares[k + 1]);
+        if (!desde || !hacia) return std::nullopt;
+        if (*desde == codigo) return *hacia;
+    }
+    return std::nullopt;
+}
 
 bool RechazaExportacion(Sesion& s, const std::string& mensaje) {
     s.MensajeError = mensaje;
@@ -230,7 +251,7 @@ bool NombraVariable(Sesion& s, const ReglaNombres& regla, const EnunciadoLocal& 
         std::vector<std::string> titulo;
         EtiquetasColumna(s, 0, columna, titulo);
         if (!s.MensajeError.empty()) return false;
-        nombre = PrimeraPalabra(titulo[0]);
+        nombre = ProtegeReferencias(PrimeraPalabra(titulo[0]));   // shown text: the macros below give it back
         especial = false;
     }
     const std::string nom = Recorta(Subcomando(local, "NOM"));

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -44,6 +45,13 @@ struct FormaExportacion {
     bool CorreEdo = true;
     std::string PrefijoEdo = "Problema en EDO: ";
 };
+
+// The value that the structure gives the field of zeros of a data column (the
+// code 10 to the power of its width, which the new-project imports give a
+// labelled zero, apart from 10) in the E clause of its mother's default
+// clauses (PPD): the exports write that value for it, as the tables count it.
+// None when the structure gives none.
+std::optional<double> ValorCampoCeros(const Sesion& s, int16_t columna);
 
 // Shows a refusal in a message box and leaves it in MensajeError; returns false.
 bool RechazaExportacion(Sesion& s, const std::string& mensaje);

@@ -169,8 +169,12 @@ bool ArmaDiccionario(Sesion& s, PlanSpss& plan, bool progreso, std::string& camp
             nombres += " " + nombre;
             campos += nombre + " " + TextoEntero(posicion) + "-" + TextoEntero(fin) + (v.Clase == ClaseYA ? " (a)" : " (f)") + kFin;
             posicion = fin + 1;
-            ResuelveReferencias(s, v.Titulo);
-            if (!s.MensajeError.empty()) return false;
+            // The macros once per statement: what they give is shown text.
+            if (k == 0) {
+                ResuelveReferencias(s, v.Titulo);
+                if (!s.MensajeError.empty()) return false;
+                v.Titulo = RecortaDerecha(v.Titulo);   // the blanks the macros leave are no part of it
+            }
             v.Titulo = TraducePorFrases(s, v.Titulo);
             diccionario += "variable labels  " + nombre + " " + Entre(v.Titulo) + "." + kFin;
             if (!v.ValoresPerdidos.empty()) diccionario += "missing value " + nombre + "(" + v.ValoresPerdidos + ")." + kFin;

@@ -4,6 +4,8 @@
 
 #include "platform/numeros.h"
 #include "platform/texto.h"
+#include "project/escape_estructura.h"
+#include "project/estructura.h"
 #include "project/etiquetas.h"
 #include "project/registros.h"
 #include "project/valores.h"
@@ -74,8 +76,10 @@ bool LeeTitulo(Sesion& s, const PlanSpss& plan, const EnunciadoLocal& l, Variabl
         const size_t blanco = v.Titulo.find(' ');
         if (blanco != std::string::npos) v.Titulo = Recorta(v.Titulo.substr(blanco));
     }
-    ResuelveReferencias(s, v.Titulo);
-    return s.MensajeError.empty();
+    // The title is shown text already: the one pass of the macros when the
+    // labels are written gives it back as it is.
+    v.Titulo = ProtegeReferencias(v.Titulo);
+    return true;
 }
 
 bool LeePerdidos(Sesion& s, const EnunciadoLocal& l, VariableExportada& v) {
@@ -156,8 +160,17 @@ bool LeePlanSpss(Sesion& s, const FormaExportacion& forma, PlanSpss& plan) {
         if (!LeeTitulo(s, plan, locales[i], plan.Variables[i])) return false;
     for (size_t i = 0; i < locales.size(); ++i)
         if (!LeePerdidos(s, locales[i], plan.Variables[i])) return false;
-    for (size_t i = 0; i < locales.size(); ++i)
-        if (!LeeRecodificacion(s, locales[i], plan.Variables[i])) return false;
+    for (size_t i = 0; i < locales.size(); ++i) {
+        VariableExportada& v = plan.Variables[i];
+        if (!LeeRecodificacion(s, locales[i], v)) return false;
+        // A labelled zero kept apart from 10 goes back as the value the structure gives it.
+        const auto cero = v.Clase == ClaseY || v.Clase == ClaseYS ? ValorCampoCeros(s, v.Columnas[0]) : std::nullopt;
+        const float codigo = LongitudCampo(s, v.Columnas[0]) == 2 ? 100.0f : 1000.0f;
+        if (cero && Recodifica(v, codigo) == codigo) {
+            v.Recodificacion.push_back(codigo);
+            v.Recodificacion.push_back(static_cast<float>(*cero));
+        }
+    }
     return true;
 }
 

@@ -114,9 +114,7 @@ bool AgregaHojaCodigos(Sesion& s, Libro& libro, int16_t c, int16_t ancho, const 
     int fila = 3;
     for (size_t k = 1; k < etiquetas.size(); ++k) {
         std::string etiqueta = etiquetas[k];
-        if (Recorta(etiqueta).empty()) continue;
-        ResuelveReferencias(s, etiqueta);
-        if (!s.MensajeError.empty()) return false;
+        if (Recorta(etiqueta).empty()) continue;   // (its macros are resolved already)
         h.PonTexto(fila, 1, FormateaCodigo(s, static_cast<float>(k), std::string(static_cast<size_t>(ancho), '0')));
         h.PonTexto(fila, 2, etiqueta);
         ++fila;
@@ -150,9 +148,7 @@ bool ConstruyeMapa(Sesion& s, const std::vector<VariableMapa>& variables, Libro&
                 std::vector<std::string> textos;
                 EtiquetasColumna(s, 0, c, textos);
                 if (!s.MensajeError.empty()) return false;
-                std::string titulo = textos[0];
-                ResuelveReferencias(s, titulo);
-                if (!s.MensajeError.empty()) return false;
+                const std::string titulo = textos[0];   // (its macros are resolved already)
                 if (!titulo.empty()) mapa.PonTexto(fila, 2, titulo);
             }
             mapa.PonNumero(fila, 3, c);

@@ -1,10 +1,12 @@
 #include "imports/codigos_importados.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
 #include "platform/numeros.h"
 #include "platform/texto.h"
+#include "platform/texto_cercano.h"
 #include "project/codificacion.h"
 #include "project/compilador_estructura.h"
 #include "sesion/sesion.h"
@@ -22,6 +24,22 @@ std::string TextoNumeroImportado(double valor) {
     if (r.ec == std::errc()) std::from_chars(b, r.ptr, redondo);
     r = std::to_chars(b, b + sizeof b, redondo, std::chars_format::fixed);
     return r.ec == std::errc() ? std::string(b, r.ptr) : TextoDoble(valor);
+}
+
+std::string NumeroHoja(std::string_view texto, double valor) {
+    size_t i = !texto.empty() && texto[0] == '-' ? 1 : 0;
+    const size_t digitos = i;
+    while (i < texto.size() && texto[i] >= '0' && texto[i] <= '9') ++i;
+    bool llano = valor != 0 && i > digitos;
+    if (llano && i < texto.size()) {
+        llano = texto[i] == '.' && i + 1 < texto.size() &&
+                texto.find_first_not_of("0123456789", i + 1) == std::string_view::npos;
+    }
+    return llano ? std::string(texto) : TextoNumeroImportado(valor);
+}
+
+int AnchoValorHoja(std::string_view valor) {
+    return valor == "0" ? 2 : static_cast<int>(valor.size());
 }
 
 void ValoresVariable::Agrega(double valor) {
@@ -79,6 +97,33 @@ std::string TextoCampo(std::string_view valor, int ancho, bool ceros) {
     return t;
 }
 
+namespace {
+
+std::string CodigoCeros(int ancho) { return "1" + std::string(static_cast<size_t>(ancho), '0'); }
+
+} // namespace
+
+std::string PpdCeros(int ancho, bool multiple) {
+    return multiple ? "oe" : "oe,e " + CodigoCeros(ancho) + " 0";
+}
+
+bool PpdConValores(const std::string& ppd) {
+    for (const std::string& clausula : Divide(Mayusculas(ppd), ",")) {
+        const std::string c = Recorta(clausula);
+        const std::string clave = c.substr(0, c.find(' '));
+        if (clave == "E" || clave == "N" || clave == "W" || clave == "NIV" || clave == "VOL" || clave == "ET") return true;
+    }
+    return false;
+}
+
+std::string AvisoCeros(const std::string& variable, int ancho, bool conValor) {
+    const std::string codigo = CodigoCeros(ancho);
+    return "Variable " + variable + ": el 0 con etiqueta se guarda como el código " + codigo + " (campo " +
+           std::string(static_cast<size_t>(ancho), '0') + "), aparte del 10; " +
+           (conValor ? "las tablas y SALIDA SPS, SPSS y EXCEL lo usan como 0"
+                     : "las tablas lo listan en su lugar; para exportarlo como 0 use REC " + codigo + "=0");
+}
+
 std::string SinControles(std::string texto) {
     for (char& c : texto)
         if (static_cast<unsigned char>(c) < 32 || c == 127) c = ' ';
@@ -93,6 +138,52 @@ std::string AvisoEtiqueta(const std::string& variable, const std::string& valor,
 
 std::string AvisoLetraCercana(const std::string& cambio) {
     return "Carácter que Windows-1252 no tiene, leído como su letra más cercana: " + cambio;
+}
+
+namespace {
+
+bool CaracterDeNombre(unsigned char c) {
+    if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) return true;
+    if (c == '_' || c == '.' || c == '#' || c == '$' || c == '-') return true;
+    // Letters of Windows-1252 (Š Œ Ž š œ ž Ÿ and À to ÿ but × and ÷).
+    if (c == 0x8A || c == 0x8C || c == 0x8E || c == 0x9A || c == 0x9C || c == 0x9E || c == 0x9F) return true;
+    return c >= 0xC0 && c != 0xD7 && c != 0xF7;
+}
+
+std::string NombreLeible(const std::string& nombre) {
+    std::string r = nombre;
+    for (char& c : r)
+        if (!CaracterDeNombre(static_cast<unsigned char>(c))) c = '_';
+    while (!r.empty() && r.back() == '_') r.pop_back();
+    return r.empty() ? "v" : r;
+}
+
+} // namespace
+
+void NombresPropios(std::vector<std::string>& nombres, std::vector<std::string>& avisos) {
+    std::set<std::string> usados;
+    std::vector<bool> propio(nombres.size(), false);
+    for (size_t i = 0; i < nombres.size(); ++i)
+        propio[i] = NombreLeible(nombres[i]) == nombres[i] && usados.insert(Mayusculas(nombres[i])).second;
+    for (size_t i = 0; i < nombres.size(); ++i) {
+        if (propio[i]) continue;
+        const std::string base = NombreLeible(nombres[i]);
+        std::string libre = base;
+        for (int k = 2; !usados.insert(Mayusculas(libre)).second; ++k) libre = base + "_" + TextoEntero(k);
+        avisos.push_back("Variable " + nombres[i] + ": se llama " + libre +
+                         " en el proyecto, porque la estructura leería su nombre como otro");
+        nombres[i] = libre;
+    }
+}
+
+std::string TextoRutaCercano(const fs::path& ruta, std::vector<std::string>& avisos) {
+    std::vector<std::string> cambiados;
+    const std::u8string utf8 = ruta.u8string();
+    std::string t = Utf8ACp1252Cercano(std::string_view(reinterpret_cast<const char*>(utf8.data()), utf8.size()), cambiados);
+    for (const std::string& c : cambiados)
+        if (std::find(avisos.begin(), avisos.end(), AvisoLetraCercana(c)) == avisos.end())
+            avisos.push_back(AvisoLetraCercana(c));
+    return t;
 }
 
 void MuestraAvisosImportacion(Sesion& s, const std::vector<std::string>& avisos) {

@@ -19,6 +19,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/archivos.h"
+
 namespace orva {
 
 struct Sesion;
@@ -27,6 +29,16 @@ struct Sesion;
 // exponent, to fifteen significant digits (3 gives "3", 2.5 "2.5", -1 "-1",
 // 0.1 + 0.2 "0.3"); "" for a value that is no number.
 std::string TextoNumeroImportado(double valor);
+
+// The text of a number read from a sheet (`texto`, which reads as `valor`) for
+// a field: as written when a field reads it back as that number (an optional
+// "-", digits, an optional point and digits), else its shortest decimal form
+// (an exponent form, a leading "+" or a point, any way of writing zero).
+std::string NumeroHoja(std::string_view texto, double valor);
+
+// The columns a value of a sheet needs: its length, and two for the number 0
+// (" 0": a "0" alone is code 10).
+int AnchoValorHoja(std::string_view valor);
 
 // What the values of a numeric variable say about the codes its labels may take.
 struct ValoresVariable {
@@ -51,6 +63,18 @@ bool EsCero(std::string_view valor);
 // or more columns; anything else as it is.
 std::string TextoCampo(std::string_view valor, int ancho, bool ceros);
 
+// A variable whose labelled zero is the field of zeros (the code 10 to the
+// power of its width, apart from 10): the default clauses that give the tables
+// the source's zero, its categories listed in the source's order (OE) and, for
+// a single variable, that code counted as 0 in the statistics (E; a multiple
+// variable cannot take E). The exports read that E and write the zero back as 0.
+std::string PpdCeros(int ancho, bool multiple);
+// Whether a PPD text already holds a clause that decides the numbers of the
+// axis (E, N, W, NIV, VOL, ET): PpdCeros adds no E to it.
+bool PpdConValores(const std::string& ppd);
+// The notice line that names such a variable.
+std::string AvisoCeros(const std::string& variable, int ancho, bool conValor);
+
 // The text with every control character (below 32, and 127) as a blank: a
 // record may not hold one, and a line break would split it.
 std::string SinControles(std::string texto);
@@ -59,10 +83,22 @@ std::string SinControles(std::string texto);
 std::string AvisoEtiqueta(const std::string& variable, const std::string& valor, const std::string& etiqueta,
                           const std::string& motivo);
 
+// The names of an import's variables, in order, made so that the structure
+// reads each back as itself and as no other: a character that the structure
+// or the label macros would read (a blank, ";", "'", "@" ...) becomes "_", a
+// final "_" goes (it would join the next line), and a name equal to an earlier
+// one, whatever the case, gets the first free "_2", "_3" ... The names that
+// need no change keep theirs first; each change is told in `avisos`.
+void NombresPropios(std::vector<std::string>& nombres, std::vector<std::string>& avisos);
+
 // Shows the labels left out and the other changes of an import, one message
 // with at most 40 of their lines; nothing when there are none.
 void MuestraAvisosImportacion(Sesion& s, const std::vector<std::string>& avisos);
 // The notice of a character of the source that Windows-1252 lacks ("U+0141 por L").
 std::string AvisoLetraCercana(const std::string& cambio);
+
+// A path as Windows-1252 text for a title, a character Windows-1252 lacks as
+// its closest letter; `avisos` gets the notice of each such character.
+std::string TextoRutaCercano(const fs::path& ruta, std::vector<std::string>& avisos);
 
 } // namespace orva

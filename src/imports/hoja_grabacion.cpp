@@ -46,8 +46,8 @@ std::string LineaDatos(const HojaProyecto& h, size_t caso) {
     return SinControles(std::move(linea));
 }
 
-std::string TextoEstructura(const HojaProyecto& h) {
-    std::string titulo = TextoDeRuta(h.libro.filename());
+std::string TextoEstructura(HojaProyecto& h) {
+    std::string titulo = TextoRutaCercano(h.libro.filename(), h.avisos);
     if (size_t punto = titulo.rfind('.'); punto != std::string::npos) titulo.resize(punto);
     std::string t = "-0 " + EscapaTextoEstructura(titulo) + "\r\n\r\n";
     for (const VariableHoja& v : h.variables) {
@@ -74,6 +74,19 @@ std::string SintaxisTablas(const Sesion& s) {
         t += (multiple ? " ys \"" : " y   ") + TextoEntero(static_cast<long long>(c)) + "," + ppd + "\r\n";
     }
     return t;
+}
+
+// The formula cells saved without their value in the columns that may be
+// variables (up to the first blank name in row 1), row by row: only those
+// concern the import.
+std::vector<std::pair<int, int>> FormulasDeVariables(const Hoja& h) {
+    int variables = 0;
+    while (variables < h.ColumnasEnFila(1) && !Recorta(h.Texto(1, variables + 1)).empty()) ++variables;
+    std::vector<std::pair<int, int>> formulas;
+    for (int f = 1, filas = h.UltimaFila(); f <= filas; ++f)
+        for (int c = 1, n = std::min(variables, h.ColumnasEnFila(f)); c <= n; ++c)
+            if (h.TipoCelda(f, c) == TipoValor::Formula) formulas.emplace_back(f, c);
+    return formulas;
 }
 
 } // namespace
@@ -157,7 +170,11 @@ void MnuProyectoExcel(Sesion& s) {
     if (r.empty()) r = GrabaTextoValores(*activa, texto, lectura);
     // Only the merges are needed from here on: the workbook is let go.
     std::vector<Rango> merges;
-    if (r.empty()) merges = activa->Combinadas();
+    std::vector<std::pair<int, int>> formulas;
+    if (r.empty()) {
+        merges = activa->Combinadas();
+        formulas = FormulasDeVariables(*activa);
+    }
     HojaProyecto hoja;
     hoja.libro = libro;
     for (const std::string& c : l.cambiados) hoja.avisos.push_back(AvisoLetraCercana(c));
@@ -177,7 +194,14 @@ void MnuProyectoExcel(Sesion& s) {
     for (const Rango& c : merges)
         if (hoja.columnaEnBlanco > 0 && c.Contiene(1, static_cast<int>(hoja.columnaEnBlanco)))
             combinadas = NombreCelda(c.fila1, c.columna1) + ":" + NombreCelda(c.fila2, c.columna2);
-    const std::string aviso = AvisoLecturaHoja(hoja, combinadas, AvisoFormulas(lectura));
+    // Of the formulas read empty, those in the cells that were read.
+    LecturaHoja leidas;
+    for (const auto& [fila, columna] : formulas) {
+        const bool leida = static_cast<size_t>(columna) <= hoja.variables.size() &&
+                           (hoja.filaEnBlanco == 0 || static_cast<size_t>(fila) < hoja.filaEnBlanco);
+        if (leida && leidas.formulasSinValor++ == 0) leidas.primeraFormula = NombreCelda(fila, columna);
+    }
+    const std::string aviso = AvisoLecturaHoja(hoja, combinadas, AvisoFormulas(leidas));
     if (!CreaProyectoNuevoVacio(s)) return;
     s.MensajeError.clear();
     GrabaProyectoHoja(s, hoja);

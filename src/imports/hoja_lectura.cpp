@@ -40,8 +40,14 @@ std::string Limpia(std::string t, const std::string& salto) {
 
 // A case cell cleaned in one pass: double quotes and line feeds are blanks;
 // outside a text variable so are the separators, and a run of blanks is one.
-// Trimmed.
+// Trimmed. A cell of a variable that is not a text variable that reads whole
+// as a number is that one number ("-1", "1e-05"), not values split at its
+// sign; every number is written so that its field reads it back (NumeroHoja).
 std::string LimpiaCaso(const std::string& t, bool texto) {
+    if (!texto) {
+        const std::string entera = Recorta(t);
+        if (auto n = LeeNumero(entera)) return NumeroHoja(entera, *n);
+    }
     std::string r;
     r.reserve(t.size());
     for (char x : t) {
@@ -49,7 +55,15 @@ std::string LimpiaCaso(const std::string& t, bool texto) {
         if (!texto && x == ' ' && !r.empty() && r.back() == ' ') continue;
         r += x;
     }
-    return Recorta(r);
+    r = Recorta(r);
+    if (texto) return r;
+    std::string valores;
+    for (const std::string& x : Valores(r)) {
+        if (!valores.empty()) valores += ' ';
+        auto n = LeeNumero(x);
+        valores += n ? NumeroHoja(x, *n) : x;
+    }
+    return valores;
 }
 
 void VerificaNombres(const HojaProyecto& h) {
@@ -113,6 +127,11 @@ void NormalizaCategorias(Sesion& s, HojaProyecto& h) {
             items.push_back(v.categorias.substr(desde, k - desde));
             desde = k + 1;
         }
+        // A labelled zero needs two columns, as a zero among the values does.
+        for (const std::string& item : items) {
+            const std::string t = RecortaIzquierda(item);
+            if (EsCero(t.substr(0, t.find(' ')))) v.ancho = std::max(v.ancho, 2);
+        }
         std::string unidas;
         for (std::string& item : items) {
             const std::string t = RecortaIzquierda(item);
@@ -136,6 +155,12 @@ void NormalizaCategorias(Sesion& s, HojaProyecto& h) {
             unidas += (unidas.empty() ? "" : ";") + item;
         }
         v.categorias = unidas;
+        if (v.ceros) {
+            const std::string ppd = Recorta(v.ppd);
+            const bool conValor = v.menciones == 1 && !PpdConValores(ppd);
+            v.ppd = (ppd.empty() ? "" : ppd + ",") + PpdCeros(v.ancho, !conValor);
+            h.avisos.push_back(AvisoCeros(v.nombre, v.ancho, conValor));
+        }
     }
 }
 
@@ -262,7 +287,7 @@ std::string LeeHojaProyecto(Sesion& s, const fs::path& texto, HojaProyecto& h) {
             } else {
                 const std::vector<std::string> valores = Valores(celda);
                 v.menciones = std::max(v.menciones, static_cast<int>(valores.size()));
-                for (const std::string& x : valores) v.ancho = std::max(v.ancho, static_cast<int>(x.size()));
+                for (const std::string& x : valores) v.ancho = std::max(v.ancho, AnchoValorHoja(x));
             }
             celdas[j] = std::move(celda);
         }
@@ -275,6 +300,10 @@ std::string LeeHojaProyecto(Sesion& s, const fs::path& texto, HojaProyecto& h) {
     }
     try {
         VerificaNombres(h);
+        std::vector<std::string> nombres;
+        for (const VariableHoja& v : h.variables) nombres.push_back(v.nombre);
+        NombresPropios(nombres, h.avisos);
+        for (size_t j = 0; j < nv; ++j) h.variables[j].nombre = nombres[j];
         for (size_t j = 0; j < nv; ++j) {
             VariableHoja& v = h.variables[j];
             v.titulo = Recorta(Limpia(Recorta(Celda(filas[1], j)), " "));

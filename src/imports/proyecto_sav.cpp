@@ -98,7 +98,8 @@ void ImportaProyectoSav(Sesion& s, const fs::path& sav, bool multiples) {
     s.UI->PanelEstado(3, "Extrae etiquetas corregidas...");
     FijaCodigosImportados(s, v, avisos);
     s.UI->PanelEstado(3, "Arma estructura...");
-    const std::string estructura = EstructuraImportada(v, TextoDeRuta(sav));
+    const std::string titulo = TextoRutaCercano(sav, avisos);
+    const std::string estructura = EstructuraImportada(v, titulo, avisos);
     if (std::string rechazo = VerificaEstructuraNueva(s, estructura, columnas); !rechazo.empty()) return Falla(s, rechazo);
 
     const fs::path registros = s.Proyecto.Carpetas.CarpetaTrabajo / "orva2.tmp";

@@ -40,7 +40,9 @@ long DisponeVariables(std::vector<VariableImportada>& v, bool multiples);
 void FijaCodigosImportados(Sesion& s, std::vector<VariableImportada>& v, std::vector<std::string>& avisos);
 
 // The structure text: general title, then one block per variable that is not a group member.
-std::string EstructuraImportada(std::vector<VariableImportada>& v, const std::string& archivo);
+// A name that the structure would read as another gets a free one, told in `avisos`.
+std::string EstructuraImportada(std::vector<VariableImportada>& v, const std::string& archivo,
+                                std::vector<std::string>& avisos);
 
 // The text of a value of the file as the program writes it into a field: a
 // number in its shortest form, a text without outer blanks (control characters

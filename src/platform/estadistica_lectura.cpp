@@ -1,9 +1,12 @@
 // Reading .sav files with ReadStat: the dictionary, then the cases one by one.
+#include <cstdint>
+#include <fstream>
 #include <map>
 
 #include <readstat.h>
 
 #include "platform/estadistica.h"
+#include "platform/numeros.h"
 #include "platform/rutas.h"
 #include "platform/texto.h"
 #include "platform/texto_cercano.h"
@@ -91,6 +94,60 @@ std::string Causa(readstat_error_t e) {
     }
 }
 
+// The character set a file declares: the code of its machine record and the
+// name of its encoding record ("" when it has none). The dictionary is read as
+// bytes: an extension record is its type 7, its subtype, the size and count of
+// its items, then the items; no text of a dictionary holds those zero bytes.
+struct JuegoCaracteres {
+    int32_t codigo = 0;
+    std::string nombre;
+};
+
+JuegoCaracteres JuegoDeclarado(const fs::path& ruta) {
+    JuegoCaracteres j;
+    std::ifstream f(ruta, std::ios::binary);
+    std::string b(size_t{1} << 20, '\0');
+    f.read(b.data(), static_cast<std::streamsize>(b.size()));
+    b.resize(static_cast<size_t>(f.gcount()));
+    // The layout code (2) of the header says the byte order.
+    const bool directo = b.size() >= 68 && b[64] == 2;
+    auto entero = [&](size_t i) {
+        uint32_t v = 0;
+        for (size_t k = 0; k < 4; ++k) v = v << 8 | static_cast<unsigned char>(b[i + (directo ? 3 - k : k)]);
+        return static_cast<int32_t>(v);
+    };
+    for (size_t i = 176; i + 16 <= b.size(); ++i) {   // records of text are not padded
+        if (entero(i) != 7) continue;
+        const int32_t subtipo = entero(i + 4), tamano = entero(i + 8), cuenta = entero(i + 12);
+        if (subtipo == 3 && tamano == 4 && cuenta == 8 && i + 48 <= b.size()) j.codigo = entero(i + 44);
+        if (subtipo == 20 && tamano == 1 && cuenta > 0 && cuenta < 64 && i + 16 + static_cast<size_t>(cuenta) <= b.size())
+            j.nombre = b.substr(i + 16, static_cast<size_t>(cuenta));
+    }
+    // IBM code pages, which some writers put where the Windows numbers go.
+    static const std::pair<int32_t, const char*> kIbm[] = {
+        {819, "ISO-8859-1"}, {912, "ISO-8859-2"},   {913, "ISO-8859-3"},  {914, "ISO-8859-4"},
+        {915, "ISO-8859-5"}, {1089, "ISO-8859-6"},  {813, "ISO-8859-7"},  {916, "ISO-8859-8"},
+        {920, "ISO-8859-9"}, {921, "ISO-8859-13"},  {923, "ISO-8859-15"}};
+    if (j.nombre.empty())
+        for (const auto& [codigo, nombre] : kIbm)
+            if (codigo == j.codigo) j.nombre = nombre;
+    return j;
+}
+
+readstat_error_t Analiza(const fs::path& ruta, Lectura& l, const std::string& juego) {
+    readstat_parser_t* parser = readstat_parser_init();
+    readstat_set_metadata_handler(parser, Metadatos);
+    readstat_set_variable_handler(parser, Variable);
+    readstat_set_value_label_handler(parser, EtiquetaValor);
+    readstat_set_error_handler(parser, Error);
+    if (*l.porCaso) readstat_set_value_handler(parser, ValorCaso);
+    readstat_error_t e = READSTAT_OK;
+    if (!juego.empty()) e = readstat_set_file_character_encoding(parser, juego.c_str());
+    if (e == READSTAT_OK) e = readstat_parse_sav(parser, ruta.c_str(), &l);
+    readstat_parser_free(parser);
+    return e;
+}
+
 } // namespace
 
 std::string LeeSav(const fs::path& ruta, DiccionarioSav& diccionario, const RecibeCasoSav& porCaso) {
@@ -98,14 +155,22 @@ std::string LeeSav(const fs::path& ruta, DiccionarioSav& diccionario, const Reci
     Lectura l;
     l.dic = &diccionario;
     l.porCaso = &porCaso;
-    readstat_parser_t* parser = readstat_parser_init();
-    readstat_set_metadata_handler(parser, Metadatos);
-    readstat_set_variable_handler(parser, Variable);
-    readstat_set_value_label_handler(parser, EtiquetaValor);
-    readstat_set_error_handler(parser, Error);
-    if (porCaso) readstat_set_value_handler(parser, ValorCaso);
-    const readstat_error_t e = readstat_parse_sav(parser, ruta.c_str(), &l);
-    readstat_parser_free(parser);
+    readstat_error_t e = Analiza(ruta, l, "");
+    if (e == READSTAT_ERROR_UNSUPPORTED_CHARSET) {
+        // A character set that the file names in a way the library does not
+        // look up: read again in the set it names, when the library converts it.
+        const JuegoCaracteres j = JuegoDeclarado(ruta);
+        if (!j.nombre.empty()) {
+            diccionario = DiccionarioSav{};
+            l = Lectura{};
+            l.dic = &diccionario;
+            l.porCaso = &porCaso;
+            e = Analiza(ruta, l, j.nombre);
+        }
+        if (e == READSTAT_ERROR_UNSUPPORTED_CHARSET)
+            return "No se pudo leer el archivo SPSS " + TextoDeRuta(ruta) + ": juego de caracteres " +
+                   (j.codigo != 0 ? TextoEntero(j.codigo) : j.nombre) + " no soportado";
+    }
     if (e != READSTAT_OK && e != READSTAT_ERROR_USER_ABORT) {
         return "No se pudo leer el archivo SPSS " + TextoDeRuta(ruta) + ": " + Causa(e);
     }

@@ -14,10 +14,16 @@ namespace orva {
 // of the label macros goes in the escape code that the preprocessor itself
 // makes ("@a", the character code, a blank), which titles and labels turn back
 // on loading (and so does the character after an "@A", which the macros would
-// otherwise read as a code). A control character becomes a blank: a line break
+// otherwise read as a code). A control character (and DEL) becomes a blank: a line break
 // would end the statement. A name (`titulo` false) keeps its "@": names are
 // not expanded.
 std::string EscapaTextoEstructura(std::string_view texto, bool titulo = true);
+
+// A text already shown (a label as EtiquetasColumna gives it, text read from
+// outside) written so that one more pass of the label macros gives it back as
+// it is: each "@" in its escape code, and the character after an "@A" too.
+// For the places that hand such a text to ResuelveReferencias again.
+std::string ProtegeReferencias(std::string_view texto);
 
 // The text of a sheet cell in which the user wrote "\&", "\'" and "\;" for
 // those characters, as plain text (to be escaped again with EscapaTextoEstructura).

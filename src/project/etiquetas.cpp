@@ -6,6 +6,7 @@
 
 #include "platform/numeros.h"
 #include "platform/texto.h"
+#include "project/escape_estructura.h"
 #include "project/valores.h"
 #include "syntax/listas.h"
 
@@ -92,6 +93,9 @@ bool Columna(Sesion& s, int marca, long v, std::vector<std::string>& r, Cadena& 
         if (texto.empty()) continue;
         Resuelve(s, texto, cadena);
         if (!s.MensajeError.empty()) return false;
+        // A structure statement ends in no blank: those at the end are what
+        // each expanded macro leaves, which would reach the exports' labels.
+        texto = RecortaDerecha(texto);
     }
     r = std::move(nuevo);
     return true;
@@ -211,7 +215,8 @@ void Resuelve(Sesion& s, std::string& texto, Cadena& cadena) {
         if (codigo >= 0 && static_cast<size_t>(codigo) < etiquetas.size())
             etiqueta = Recorta(etiquetas[static_cast<size_t>(codigo)]);
         if (etiqueta.empty()) etiqueta = "?????";
-        texto.replace(p, fin - p, Recorta(Trozo(etiqueta, cola, f, l)));
+        // The piece is shown text: its own "@" is no macro of this text.
+        texto.replace(p, fin - p, ProtegeReferencias(Recorta(Trozo(etiqueta, cola, f, l))));
     }
     size_t desde = 0;
     for (;;) {

@@ -4,6 +4,7 @@
 
 #include "platform/texto.h"
 #include "project/codificacion.h"
+#include "project/escape_estructura.h"
 #include "project/valores.h"
 #include "syntax/clausulas.h"
 #include "syntax/condiciones.h"
@@ -30,7 +31,7 @@ void GeneraEjeD(Sesion& s, std::string& xl, DatosEje& eje) {
     for (double c : columnas) {
         const std::string titulo = TituloColumna(s, c);
         if (!s.MensajeError.empty()) return;
-        AgregaElemento(s, eje, titulo, "");
+        AgregaElemento(s, eje, ProtegeReferencias(titulo), "");
     }
     if (general) AgregaElemento(s, eje, Recorta(pg).empty() ? "Promedio General" : Recorta(pg), "");
 

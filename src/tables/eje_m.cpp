@@ -6,6 +6,7 @@
 #include "platform/numeros.h"
 #include "platform/texto.h"
 #include "project/codificacion.h"
+#include "project/escape_estructura.h"
 #include "project/valores.h"
 #include "syntax/clausulas.h"
 #include "syntax/condiciones.h"
@@ -73,7 +74,7 @@ bool LeeNiveles(Sesion& s, DatosEje& eje, const std::string& niveles, const std:
             for (double c : columnas) {
                 std::string etiqueta;
                 if (!EtiquetaItem(s, c, cortes, etiqueta)) return false;
-                AgregaElemento(s, eje, etiqueta, "");
+                AgregaElemento(s, eje, ProtegeReferencias(etiqueta), "");
                 arbol.Profundidad.push_back(profundidad);
                 arbol.Columna.push_back(c);
             }

@@ -10,6 +10,7 @@
 #include "platform/texto.h"
 #include "project/codificacion.h"
 #include "project/estructura.h"
+#include "project/escape_estructura.h"
 #include "project/etiquetas.h"
 #include "project/registros.h"
 #include "syntax/clausulas.h"
@@ -86,7 +87,7 @@ bool BaseYTitulo(EjeCategorico& c, const std::string& lista) {
     std::vector<std::string> t;
     EtiquetasColumna(s, 0, c.Columnas[1], t);
     if (!s.MensajeError.empty()) return false;
-    std::string titulo = t[0];
+    std::string titulo = ProtegeReferencias(t[0]);
     const std::string nuevo = BuscaClausula(eje.Peje, "T");
     if (!nuevo.empty()) {
         if (c.Columnas.size() > 2 && !c.Multiple)
@@ -107,7 +108,7 @@ bool Bloques(EjeCategorico& c) {
         std::vector<std::string> t;
         EtiquetasColumna(s, 0, c.Columnas[i], t);
         if (!s.MensajeError.empty()) return false;
-        AgregaElemento(s, eje, t[0], "T");
+        AgregaElemento(s, eje, ProtegeReferencias(t[0]), "T");
         for (int32_t k = 3; k <= c.Bloque + 1; ++k) {
             const auto j = static_cast<size_t>(k);
             eje.Neje.push_back(eje.Neje[j]);
@@ -235,6 +236,8 @@ bool Genera(EjeCategorico& c, std::string& xl) {
     if (!MismasCategorias(c)) return false;
 
     MarcaBlancos(c);
+    // The labels are shown text already: the label pass of the axis gives them back as they are.
+    for (size_t k = 1; k < c.Etiquetas.size(); ++k) c.Etiquetas[k] = ProtegeReferencias(c.Etiquetas[k]);
     if (!AcumuladorBlancos(c)) return false;
     PrefijosCodigo(c);
     OrdenDeEstructura(c);

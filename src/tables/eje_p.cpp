@@ -5,6 +5,7 @@
 
 #include "platform/numeros.h"
 #include "platform/texto.h"
+#include "project/escape_estructura.h"
 #include "syntax/condiciones.h"
 #include "tables/eje_base.h"
 #include "tables/eje_tipos.h"
@@ -51,7 +52,7 @@ void GeneraEjeP(Sesion& s, std::string& xl, DatosEje& eje) {
         if (!s.MensajeError.empty()) return;
         const std::string etiqueta =
             Medio(titulo, static_cast<size_t>(primero), static_cast<size_t>(ultimo - primero + 1));
-        AgregaElemento(s, eje, etiqueta, (c < 0 ? "" : " ") + TextoDoble(c) + "=" + piezas[1]);
+        AgregaElemento(s, eje, ProtegeReferencias(etiqueta), (c < 0 ? "" : " ") + TextoDoble(c) + "=" + piezas[1]);
     }
     UnNivelBajoLaBase(eje);
     CompilaFiltros(s, CondicionesContables(eje));

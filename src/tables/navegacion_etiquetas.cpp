@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/texto.h"
+#include "project/escape_estructura.h"
 #include "project/etiquetas.h"
 #include "syntax/clausulas.h"
 #include "syntax/listas.h"
@@ -42,7 +43,7 @@ bool TituloVariable(Sesion& s, const std::string& St, const std::string& lista, 
     std::vector<std::string> titulo;
     EtiquetasColumna(s, 0, static_cast<long>(v), titulo);
     if (!s.MensajeError.empty() || titulo.empty()) return false;
-    StL = RecortaIzquierda(titulo[0]) + " ";
+    StL = ProtegeReferencias(RecortaIzquierda(titulo[0])) + " ";
     const std::string niv = BuscaClausula(St, "NIV");
     if (!niv.empty()) StL += " Escenario: " + niv;
     return true;

@@ -1,6 +1,7 @@
 // The Excel insert: workbooks written by openpyxl in the test and an .xls
 // fixture inserted by identifier and as new columns; the data bytes, the
 // structure text as it reloads, the reports and the refusals.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "../platform/openpyxl.h"
@@ -246,7 +247,9 @@ TEST_F(Insercion, ColumnasNuevasConTitulosDeTodosLosCaracteres) {
     Importar3(s, d, 1);
     EXPECT_TRUE(ui.mensajes.empty()) << ui.UltimoMensaje();
     ASSERT_EQ(s.Proyecto.NumColumnas, 17.0f);
-    EXPECT_EQ(Titulo(13), todos);
+    std::string visto = todos;   // DEL, a control character, becomes a blank
+    std::replace(visto.begin(), visto.end(), '\x7F', ' ');
+    EXPECT_EQ(Titulo(13), visto);
     EXPECT_EQ(Titulo(14), "\xA1Sí!");
     EXPECT_EQ(Titulo(15), "{a} b");
     EXPECT_EQ(Titulo(16), "Hola_");

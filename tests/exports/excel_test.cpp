@@ -84,7 +84,7 @@ TEST_F(ExportacionExcel, ValoresDeLaMatriz) {
     // Multiples joined and split, labels, recodes, a text with accents, the case number.
     EXPECT_EQ(Matriz("Y \"USA\nY \"USA,MUL 1,NOM U\nEXT .\nY ENVASE,ETI\nY CONA,REC 1=Sí 2=No\nYA CIUDAD\nY @N",
                      &cols),
-              (std::vector<std::string>{"1 ; 2|1|2||Sí, mucho|Sí|Córdoba|1", "2 ; 9|2|9||No l'aprecia |No |Ñuñoa|2",
+              (std::vector<std::string>{"1 ; 2|1|2||Sí, mucho|Sí|Córdoba|1", "2 ; 9|2|9||No l'aprecia|No |Ñuñoa|2",
                                         "||||Ns/Nc|Sí|Lima|3", "1|1|||Sí, mucho|No |San José|4"}));
     ASSERT_EQ(cols.size(), 8u);
     EXPECT_EQ(cols[0].Nombre, "USA");
@@ -150,7 +150,7 @@ TEST_F(ExportacionExcel, LibroLeidoConOpenpyxl) {
     EXPECT_EQ(m["Matriz!C2"], "str:Marcas que usa");
     EXPECT_EQ(m["Matriz!C3"], "str:1 = Coca/2 = Pepsi/9 = Ns/Nc/");
     EXPECT_EQ(m["Matriz!D1"], "str:USA_2");
-    EXPECT_EQ(m["Matriz!F5"], "str:No l'aprecia ");
+    EXPECT_EQ(m["Matriz!F5"], "str:No l'aprecia");
     EXPECT_EQ(m["Matriz!G4"], "str:.5");
     EXPECT_EQ(m["Matriz!G5"], "str:-12");
     EXPECT_EQ(m["Matriz!G7"], "str:100");

@@ -126,7 +126,7 @@ TEST_F(PlanExportacion, ReglasDeNombres) {
         std::vector<std::string> nombres;
         std::vector<std::string> titulos;
     } casos[] = {
-        {"Y 1\nY 7\nY 20", {"SEXO", "ENVASE", "PUNTOS"}, {"Sexo del entrevistado", "¿Le gustó l'envase? ", "Puntaje"}},
+        {"Y 1\nY 7\nY 20", {"SEXO", "ENVASE", "PUNTOS"}, {"Sexo del entrevistado", "¿Le gustó l'envase?", "Puntaje"}},
         {"NOMBRE VCOL\nY 1\nY 20,NOM pts", {"V1", "pts"}, {"Sexo del entrevistado", "Puntaje"}},
         {"NOMBRE TITULO\nY 1\nY 2/3", {"Sexo", "Edad"}, {"Sexo del entrevistado", "Edad"}},
         {"NOMBRE TITULO-\nY 1\nY 2", {"Sexo", "Edad"}, {"del entrevistado", "Edad"}},

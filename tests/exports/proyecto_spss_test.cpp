@@ -78,7 +78,7 @@ TEST_F(ExportacionProyecto, EscribeElParQuePsppLeeDesdeSuCarpeta) {
                                         "1|.|.|.|Lima", "2|1|.|.|San José"}))
         << csv;
     const auto etiquetas = Unidas(TablaCsv(csv, "Value Labels"));
-    EXPECT_EQ(std::count(etiquetas.begin(), etiquetas.end(), "Sexo d'él |1|Hombre"), 1) << csv;
+    EXPECT_EQ(std::count(etiquetas.begin(), etiquetas.end(), "Sexo d'él|1|Hombre"), 1) << csv;
 }
 
 TEST_F(ExportacionProyecto, LosNombresDelUsuarioAntesQueLosDeLasVariablesEspeciales) {

@@ -90,11 +90,11 @@ TEST_F(ExportacionSpss, SintaxisYDatosComoSeEscriben) {
                                  "   1  'Coca'\r\n"
                                  "   2  'Pepsi'\r\n"
                                  "   9  'Ns/Nc'.\r\n"
-                                 "variable labels  ENVASE '¿Le gustó l''envase? '.\r\n"
+                                 "variable labels  ENVASE '¿Le gustó l''envase?'.\r\n"
                                  "variable width ENVASE(6).\r\n"
                                  "value labels   ENVASE\r\n"
                                  "   1  'Sí, mucho'\r\n"
-                                 "   2  'No l''aprecia '\r\n"
+                                 "   2  'No l''aprecia'\r\n"
                                  "   0  'Ns/Nc'.\r\n"
                                  "variable labels  CIUDAD 'Ciudad'.\r\n"
                                  "variable width CIUDAD(6).\r\n"
@@ -148,9 +148,9 @@ TEST_F(ExportacionSpss, PsppLeeLosArchivosComoLosTieneElProyecto) {
                             filas[i][columna("Missing Values")]);
     EXPECT_EQ(variables, (std::vector<std::string>{
                              "SEXO|Sexo del entrevistado|", "EDAD|Edad|99", "usa_1|Marcas que usa|9",
-                             "usa_2|Marcas que usa|9", "usa_3|Marcas que usa|9", "ENVASE|¿Le gustó l'envase? |",
+                             "usa_2|Marcas que usa|9", "usa_3|Marcas que usa|9", "ENVASE|¿Le gustó l'envase?|",
                              "CIUDAD|Ciudad|", "marca_1|Marcas que usa|", "marca_2|Marcas que usa|",
-                             "marca_3|Marcas que usa|", "PUNTOS|Puntaje d'él |"}));
+                             "marca_3|Marcas que usa|", "PUNTOS|Puntaje d'él|"}));
 
     // The value labels, each variable's rows under its label (user-missing values marked [a]).
     EXPECT_EQ(Unidas(TablaCsv(csv, "Value Labels")),
@@ -166,9 +166,9 @@ TEST_F(ExportacionSpss, PsppLeeLosArchivosComoLosTieneElProyecto) {
                                         "Marcas que usa|1|Coca",
                                         "|2|Pepsi",
                                         "|9[a]|Ns/Nc",
-                                        "¿Le gustó l'envase? |0|Ns/Nc",
+                                        "¿Le gustó l'envase?|0|Ns/Nc",
                                         "|1|Sí, mucho",
-                                        "|2|No l'aprecia ",
+                                        "|2|No l'aprecia",
                                         "Marcas que usa|1|Coca",
                                         "Marcas que usa|1|Pepsi",
                                         "Marcas que usa|1|Ns/Nc",

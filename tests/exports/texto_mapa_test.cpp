@@ -69,7 +69,7 @@ TEST_F(ExportacionMapa, DatosYMapa) {
     EXPECT_EQ(m["MAPA!A1"], "Variable");
     EXPECT_EQ(m["MAPA!I1"], "Registro directo");
     EXPECT_EQ(m["MAPA!A2"], "ENVASE");
-    EXPECT_EQ(m["MAPA!B2"], "¿Le gustó l'envase? ");
+    EXPECT_EQ(m["MAPA!B2"], "¿Le gustó l'envase?");
     EXPECT_EQ(m["MAPA!C2"], "7");
     EXPECT_EQ(m["MAPA!D2"], "7");
     EXPECT_EQ(m["MAPA!F2"], "1");

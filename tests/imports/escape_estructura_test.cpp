@@ -1,7 +1,9 @@
-// Any Windows-1252 title and label reloads as it was written, through every
+// Any Windows-1252 title and label reloads as it was written (DEL as a blank), through every
 // writer of structure text (the project from an SPSS dictionary, the project
 // from a sheet, the insert of new columns, the canonical structure file) and
 // then the structure compiler.
+#include <algorithm>
+
 #include "../project/estructura_prueba.h"
 #include "dataeditor/insercion_excel.h"
 #include "imports/proyecto_excel.h"
@@ -26,6 +28,11 @@ protected:
         for (int c = 32; c <= 255; ++c) t += static_cast<char>(c);
         // A label macro written out, which must stay as text.
         return t + "@A65 @a66@T1-1 z";
+    }
+    // How such a text reloads: DEL, a control character, as a blank.
+    static std::string Visto(std::string t) {
+        std::replace(t.begin(), t.end(), '\x7F', ' ');
+        return t;
     }
     // The title and the label of code 1 of column 1, as the user sees them (the
     // macros leave blanks at the end, which every display trims).
@@ -53,10 +60,10 @@ TEST_F(EscapeEstructura, DiccionarioSpss) {
     std::vector<std::string> avisos;
     FijaCodigosImportados(s, v, avisos);
     EXPECT_TRUE(avisos.empty());
-    Carga(EstructuraImportada(v, t), static_cast<int>(columnas));
+    Carga(EstructuraImportada(v, t, avisos), static_cast<int>(columnas));
     ASSERT_EQ(s.MensajeError, "");
-    EXPECT_EQ(TituloYEtiqueta(), std::make_pair(t, t));
-    EXPECT_EQ(s.Proyecto.TituloEstudio, t);
+    EXPECT_EQ(TituloYEtiqueta(), std::make_pair(Visto(t), Visto(t)));
+    EXPECT_EQ(s.Proyecto.TituloEstudio, Visto(t));
 }
 
 TEST_F(EscapeEstructura, HojaDeProyecto) {
@@ -81,7 +88,7 @@ TEST_F(EscapeEstructura, HojaDeProyecto) {
     ASSERT_EQ(DisponeHoja(s, h), "");
     Carga(h.estructura, static_cast<int>(h.columnas));
     ASSERT_EQ(s.MensajeError, "");
-    EXPECT_EQ(TituloYEtiqueta(), std::make_pair(t, t));
+    EXPECT_EQ(TituloYEtiqueta(), std::make_pair(Visto(t), Visto(t)));
 }
 
 TEST_F(EscapeEstructura, InsercionDeColumnasYArchivoCanonico) {
@@ -92,7 +99,7 @@ TEST_F(EscapeEstructura, InsercionDeColumnasYArchivoCanonico) {
     m.Titulos = {t};
     Carga(BloqueEstructura(m, 0, 1, 2, 2), 2);
     ASSERT_EQ(s.MensajeError, "");
-    EXPECT_EQ(TituloYEtiqueta().first, t);
+    EXPECT_EQ(TituloYEtiqueta().first, Visto(t));
 
     // The canonical file written from what a structure with both loaded.
     std::vector<VariableImportada> v(1);
@@ -103,14 +110,14 @@ TEST_F(EscapeEstructura, InsercionDeColumnasYArchivoCanonico) {
     DisponeVariables(v, false);
     std::vector<std::string> avisos;
     FijaCodigosImportados(s, v, avisos);
-    Carga(EstructuraImportada(v, t), 2);
+    Carga(EstructuraImportada(v, t, avisos), 2);
     ASSERT_EQ(s.MensajeError, "");
     GrabaEstructuraS(s, TextoDeRuta(carpeta.Ruta() / "CANON"));
     ASSERT_EQ(s.MensajeError, "");
     Carga(LeeTodo(carpeta.Ruta() / "CANONS.QDX"), 2);
     ASSERT_EQ(s.MensajeError, "");
-    EXPECT_EQ(TituloYEtiqueta(), std::make_pair(t, t));
-    EXPECT_EQ(s.Proyecto.TituloEstudio, t);
+    EXPECT_EQ(TituloYEtiqueta(), std::make_pair(Visto(t), Visto(t)));
+    EXPECT_EQ(s.Proyecto.TituloEstudio, Visto(t));
 }
 
 } // namespace

@@ -104,7 +104,9 @@ TEST_F(ProyectoExcel, ComprobacionesDeLaHoja) {
     EXPECT_TRUE(h.variables[0].ceros);
     EXPECT_EQ(h.avisos, (std::vector<std::string>{
                             "Variable a: se omitió la etiqueta del valor -1 (No sabe): los códigos van de 1 a 9999",
-                            "Variable a: se omitió la etiqueta del valor 1.5 (Uno y medio): un valor con decimales no es un código"}));
+                            "Variable a: se omitió la etiqueta del valor 1.5 (Uno y medio): un valor con decimales no es un código",
+                            "Variable a: el 0 con etiqueta se guarda como el código 100 (campo 00), aparte del 10; las "
+                            "tablas y SALIDA SPS, SPSS y EXCEL lo usan como 0"}));
 
     // Only blanks (and the separators made blanks) part values: a form feed stays in its value.
     ASSERT_EQ(Lee({"a", "", "", "", "1\f2 3"}, h), "");
@@ -141,7 +143,9 @@ print("ok=1")
     MnuProyectoExcel(s);
     // 2.5 holds no label: a row of code 2 would count 2.5 as well.
     ASSERT_EQ(ui.mensajes.size(), 1u);
-    EXPECT_EQ(ui.UltimoMensaje(), "La importación terminó con estos cambios:\nVariable nota: se omitió la etiqueta del "
+    EXPECT_EQ(ui.UltimoMensaje(), "La importación terminó con estos cambios:\nVariable escala: el 0 con etiqueta se "
+                                  "guarda como el código 100 (campo 00), aparte del 10; las tablas y SALIDA SPS, SPSS y "
+                                  "EXCEL lo usan como 0\nVariable nota: se omitió la etiqueta del "
                                   "valor 2.5 (Dos y medio): un valor con decimales no es un código");
     EXPECT_EQ(s.Proyecto.CodigoProyecto, "NUEVO");
     ASSERT_EQ(s.Proyecto.NumCasos, 4);
@@ -150,14 +154,14 @@ print("ok=1")
     EXPECT_EQ(LeeTodo(carpetaNueva / "NUEVOR.QDX"),
               "-0 proyecto\r\n\r\n"
               "\r\n-1 Sexo; nom sexo\r\n\r\n ppd \r\n lon 1\r\n\r\n1 Hombre;2 Mujer\r\n"
-              "\r\n-2 Satisfacción 0-10; nom escala\r\n\r\n ppd \r\n lon 2\r\n\r\n00 Nada;5 Medio;10 Mucho\r\n"
+              "\r\n-2 Satisfacción 0-10; nom escala\r\n\r\n ppd oe,e 100 0\r\n lon 2\r\n\r\n00 Nada;5 Medio;10 Mucho\r\n"
               "\r\n-4 Marcas conocidas; nom marcas\r\n\r\n ppd \r\n lon 1\r\n lis 4/6\r\n\r\n1 Coca;2 Pepsi;3 Fanta\r\n"
               "\r\n-7 Nombre; nom nombre\r\n\r\n ppd A\r\n lon 10\r\n\r\n"
               "\r\n-17 Nota; nom nota\r\n\r\n ppd \r\n lon 3\r\n\r\n1 Uno;3 No sé@a59  @a39 quizá@a39 \r\n"
               "\r\n-20 Sexo otra vez; nom ref\r\n\r\n ppd \r\n lon 1\r\n\r\n1 Hombre;2 Mujer\r\n");
     std::string tablas;
     LeeArchivoSintaxis(s, TextoDeRuta(carpetaNueva / "NUEVO.tab"), tablas, false);
-    EXPECT_EQ(tablas, "test 0; avh 1; bmd 2\r\n\r\n y   1,\r\n y   2,\r\n ys \"4,\r\n y   7,A\r\n y   17,\r\n y   20,\r\n");
+    EXPECT_EQ(tablas, "test 0; avh 1; bmd 2\r\n\r\n y   1,\r\n y   2,oe,e 100 0\r\n ys \"4,\r\n y   7,A\r\n y   17,\r\n y   20,\r\n");
     EXPECT_EQ(s.Ventana.Cajas[1].Text, tablas);
 
     // Values cell by cell; zero is the field of two zeros.
@@ -184,7 +188,7 @@ print("ok=1")
 
     EXPECT_EQ(CuentasTabla(" y   1,"), (std::map<std::string, std::string>{{"Hombre", "2"}, {"Mujer", "2"}}));
     EXPECT_EQ(CuentasTabla(" y   2,"),
-              (std::map<std::string, std::string>{{"Nada", "2"}, {"Medio", "1"}, {"Mucho", "1"}}));
+              (std::map<std::string, std::string>{{"[ 0 ] Nada", "2"}, {"[ 5 ] Medio", "1"}, {"[ 10 ] Mucho", "1"}}));
     EXPECT_EQ(CuentasTabla(" ys \"4,"),
               (std::map<std::string, std::string>{{"Coca", "2"}, {"Pepsi", "2"}, {"Fanta", "2"}}));
     EXPECT_EQ(CuentasTabla(" y   17,"), (std::map<std::string, std::string>{{"Uno", "1"}, {"No sé; 'quizá'", "1"}}));
@@ -335,7 +339,8 @@ TEST_F(ProyectoExcel, UnLibroDanadoSeRehusaSinDejarElProyecto) {
 
 // What a sheet leaves behind is said: a merged name cell ends the variables, a
 // blank row the cases, and a formula saved without its value (as openpyxl saves
-// formulas) is read as empty instead of as its text.
+// formulas) is read as empty instead of as its text; the formulas of the cells
+// not read are none of the import's business.
 TEST_F(ProyectoExcel, LoQueLaHojaDejaSinLeerSeDice) {
     const fs::path libro = carpeta.Ruta() / "perdidas.xlsx";
     prueba::CorrePython(R"(
@@ -343,8 +348,8 @@ import sys, openpyxl
 wb = openpyxl.Workbook()
 ws = wb.active
 for f in [["id", "p1", "p2", "p3", "p4", "p5"], [], [], [],
-          [1, "=1+1", 3, 4, 5, 6], [2, 2, 3, 4, 5, 6], [],
-          [3, 2, 3, 4, 5, 6], [4, 2, 3, 4, 5, 6]]:
+          [1, "=1+1", 3, "=2*2", 5, "=3*3"], [2, 2, 3, 4, 5, 6], [],
+          [3, "=1+1", 3, 4, 5, 6], [4, 2, 3, 4, 5, 6]]:
     ws.append(f)
 ws.merge_cells("B1:C1")
 wb.save(sys.argv[1])
@@ -363,6 +368,56 @@ wb.save(sys.argv[1])
               "que siguen.\n"
               "La celda B5 tiene una fórmula sin el valor calculado guardado en el libro: se leyó como vacía. Abra el "
               "libro en la planilla y grábelo para que guarde los valores.");
+}
+
+// Every number of a sheet reads back as itself, in .xlsx (openpyxl) and .xls
+// (xlwt) alike: a zero in a one-column field is 0, not code 10; a negative
+// number stays negative instead of being split at its sign; exponent forms are
+// numbers. Only the labels that no code can hold are left out, and told.
+TEST_F(ProyectoExcel, CadaNumeroDeLaHojaSeLeeComoEseNumero) {
+    const std::string filas = R"([["cuenta", "resp", "tasa", "dummy"],
+         [None, None, None, None],
+         [None, "1 S\u00ed;-1 No sabe", None, "0 No;1 S\u00ed"],
+         [None, None, None, None],
+         [0, 1, 1e-05, 0], [1, -1, "1E-005", 1], [2, 1, -2.5, 1], [0, None, 3, 0]])";
+    struct Libro {
+        std::string nombre, programa;
+    };
+    const std::vector<Libro> libros = {
+        {"numeros.xlsx", "import sys, openpyxl\nwb = openpyxl.Workbook()\nws = wb.active\nfor f in " + filas +
+                             ":\n    ws.append(f)\nwb.save(sys.argv[1])\n"},
+        {"numeros.xls", "import sys, xlwt\nwb = xlwt.Workbook()\nws = wb.add_sheet('Hoja')\nfor i, f in enumerate(" +
+                            filas + "):\n    for j, x in enumerate(f):\n        if x is not None: ws.write(i, j, x)\n"
+                                    "wb.save(sys.argv[1])\n"}};
+    for (const Libro& l : libros) {
+        SCOPED_TRACE(l.nombre);
+        const fs::path libro = carpeta.Ruta() / l.nombre;
+        prueba::CorrePython(l.programa, {libro.native()});
+        ui.mensajes.clear();
+        ui.archivosElegidos = {libro};
+        s.Datos.DatosSinExportar = 0;   // the previous import's project goes without a question
+        MnuProyectoExcel(s);
+        ASSERT_EQ(s.Proyecto.NumCasos, 4) << s.MensajeError;
+        ASSERT_EQ(ui.mensajes.size(), 1u);
+        EXPECT_EQ(ui.UltimoMensaje(), "La importación terminó con estos cambios:\nVariable resp: se omitió la etiqueta "
+                                      "del valor -1 (No sabe): los códigos van de 1 a 9999\nVariable dummy: el 0 con "
+                                      "etiqueta se guarda como el código 100 (campo 00), aparte del 10; las tablas y "
+                                      "SALIDA SPS, SPSS y EXCEL lo usan como 0");
+        const std::vector<std::vector<double>> valores = {
+            {0, 1, 0.00001, 100}, {1, -1, 0.00001, 1}, {2, 1, -2.5, 1}, {0, ValorVacio, 3, 100}};
+        for (int32_t c = 1; c <= 4; ++c) {
+            LeeRegistro(s, c);
+            const auto& v = valores[static_cast<size_t>(c - 1)];
+            const int16_t columnas[] = {1, 3, 5, 12};
+            for (size_t k = 0; k < 4; ++k) EXPECT_EQ(ValorColumna(s, columnas[k]), v[k]) << c << " " << k;
+        }
+        std::vector<std::string> e;
+        EtiquetasColumna(s, 1, 12, e);
+        ASSERT_EQ(e.size(), 101u);
+        EXPECT_EQ(e[1], "Sí");
+        EXPECT_EQ(e[100], "No");
+        EXPECT_EQ(CuentasTabla(" y   3,"), (std::map<std::string, std::string>{{"Sí", "2"}}));
+    }
 }
 
 // One value in the sheet's last cell: the sheet is refused at once, before the

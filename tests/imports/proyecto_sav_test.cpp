@@ -6,6 +6,11 @@
 #include <map>
 
 #include "builder/lineas_tabla.h"
+#include "exports/excel.h"
+#include "exports/spss.h"
+#include "exports/texto_mapa.h"
+#include "syntax/edicion/edicion.h"
+#include "platform/openpyxl.h"
 #include "comun/prueba.h"
 #include "imports/codigos_importados.h"
 #include "imports/proyecto_sav.h"
@@ -18,6 +23,7 @@
 #include "project/codificacion.h"
 #include "project/etiquetas.h"
 #include "project/registros.h"
+#include "syntax/listas.h"
 #include "tables/conteo.h"
 #include "tables/reinicio.h"
 #include "tables/tabla_texto.h"
@@ -95,9 +101,26 @@ protected:
         const CuadroCalculado& q = s.Tablas.Cuadro;
         for (int32_t f = 1; f < q.FilasCuadro; ++f) {
             const std::string& marca = q.CeldasCuadro(1, f, 0);
-            if (marca.empty() && !q.CeldasCuadro(1, f, 1).empty()) m[q.CeldasCuadro(1, f, 1)] = q.CeldasCuadro(1, f, 2);
+            if (marca.empty() && !q.CeldasCuadro(1, f, 1).empty()) m[SinValor(q.CeldasCuadro(1, f, 1))] = q.CeldasCuadro(1, f, 2);
         }
         return m;
+    }
+    // SALIDA SPSS of the Y statements `variables` (lines) into `archivo` of the
+    // project's folder, through PSPP; returns the file saved ("" after a failure).
+    fs::path ExportaSpss(const std::string& variables, const std::string& archivo) {
+        s.Ventana.Cajas[2].Text.clear();
+        s.Ventana.Cajas[3].Text = "SALIDA SPSS\r\nARCHIVO " + archivo + "\r\n" + variables;
+        s.Ventana.Cajas[3].SelStart = s.Ventana.Cajas[3].SelLength = 0;
+        ui.mensajes.clear();
+        ExportarSPSS(s);
+        const fs::path ruta = s.Proyecto.CarpetaProyecto / archivo;
+        EXPECT_EQ(ui.UltimoMensaje(), "PSPP guardó los datos en " + TextoDeRuta(ruta));
+        return ui.mensajes.size() == 1 ? ruta : fs::path();
+    }
+    // A row label without the value in front that a statistics clause (E) shows.
+    static std::string SinValor(const std::string& etiqueta) {
+        const size_t cierre = etiqueta.find(" ] ");
+        return etiqueta.rfind("[ ", 0) == 0 && cierre != std::string::npos ? etiqueta.substr(cierre + 3) : etiqueta;
     }
     double Valor(int32_t caso, int16_t columna) {
         LeeRegistro(s, caso);
@@ -115,15 +138,17 @@ TEST_F(ProyectoSav, EstructuraEtiquetasValoresYTablas) {
     ImportaProyectoSav(s, sav, false);
     // The label on 2.5 cannot sit on a code (a row of code 2 would count 1.5 and 2 as well): left out, and told.
     ASSERT_EQ(ui.mensajes.size(), 1u);
+    const std::string ceros = "Variable escala: el 0 con etiqueta se guarda como el código 100 (campo 00), aparte "
+                              "del 10; las tablas y SALIDA SPS, SPSS y EXCEL lo usan como 0";
     EXPECT_EQ(ui.UltimoMensaje(), "La importación terminó con estos cambios:\n"
                                   "Variable nota: se omitió la etiqueta del valor 2.5 (Dos y medio): "
-                                  "un valor con decimales no es un código");
+                                  "un valor con decimales no es un código\n" + ceros);
     EXPECT_EQ(s.Proyecto.CodigoProyecto, "NUEVO");
     ASSERT_EQ(s.Proyecto.NumCasos, 5);
     ASSERT_EQ(s.Proyecto.NumColumnas, 15);
     const std::string esperado = "-0 " + TextoDeRuta(sav) + "\r\n\r\n"
         "-1 Sexo del entrevistado; nom sexo\r\n\r\n lon 2\r\n 1 Hombre\r\n 2 Mujer\r\n\r\n\r\n"
-        "-3 Satisfacción 0-10; nom escala\r\n\r\n lon 2\r\n 00 Nada\r\n 5 Medio\r\n 10 Mucho\r\n\r\n\r\n"
+        "-3 Satisfacción 0-10; nom escala\r\n ppd oe,e 100 0\r\n\r\n lon 2\r\n 00 Nada\r\n 5 Medio\r\n 10 Mucho\r\n\r\n\r\n"
         "-5 nota (sin título); nom nota\r\n\r\n lon 3\r\n 1 Uno\r\n 3 No sé@a59  @a39 quizá@a39 \r\n\r\n\r\n"
         "-8 neg (sin título); nom neg\r\n\r\n lon 2\r\n\r\n"
         "-10 ciudad (sin título); nom ciudad\r\n\r\n lon 6\r\n\r\n";
@@ -199,7 +224,9 @@ TEST_F(ProyectoSav, CerosYDecimalesConservanSuValor) {
                                   "Variable nota: se omitió la etiqueta del valor 0 (Cero): "
                                   "en una variable con decimales el cero es un número, no un código\n"
                                   "Variable nota: se omitió la etiqueta del valor 2.5 (Dos y medio): "
-                                  "un valor con decimales no es un código");
+                                  "un valor con decimales no es un código\n"
+                                  "Variable escala: el 0 con etiqueta se guarda como el código 100 (campo 00), "
+                                  "aparte del 10; las tablas y SALIDA SPS, SPSS y EXCEL lo usan como 0");
     ASSERT_EQ(s.Proyecto.NumCasos, 4);
     LeeRegistro(s, 1);
     EXPECT_EQ(s.Proyecto.RegistroActual.substr(4), " 0   01.500");
@@ -224,11 +251,14 @@ TEST_F(ProyectoSav, CerosYDecimalesConservanSuValor) {
 
 TEST_F(ProyectoSav, CaracteresEspecialesYLetrasAjenasAWindows1252) {
     // A variable label and a value label that the structure text would read as
-    // syntax; letters that Windows-1252 lacks (written by PSPP as UTF-8).
+    // syntax; letters that Windows-1252 lacks (written by PSPP as UTF-8), also
+    // in the file's name, which makes the study title; a DEL in a label.
     Escribe("DATA LIST LIST /a (F1.0) b (F1.0) c (F1.0).\nBEGIN DATA\n1 1 1\nEND DATA.\n"
             "VARIABLE LABELS a '¡Compra ya!' /b 'Llaves {x} & @Todo; fin_' /c X'C581C3B364C5BA'.\n"
-            "VALUE LABELS a 1 '¡Sí, claro!' /b 1 'Uno \\ dos' /c 1 X'C5BB79776965632053C588'.\n");
-    ImportaProyectoSav(s, sav, false);
+            "VALUE LABELS a 1 '¡Sí, claro!' 2 X'417F42' /b 1 'Uno \\ dos' /c 1 X'C5BB79776965632053C588'.\n");
+    const fs::path polaco = carpeta.Ruta() / fs::path(u8"\u0141\u00f3d\u017a.sav");
+    fs::copy_file(sav, polaco);
+    ImportaProyectoSav(s, polaco, false);
     ASSERT_EQ(ui.mensajes.size(), 1u);
     EXPECT_EQ(ui.UltimoMensaje(), "La importación terminó con estos cambios:\n"
               "Carácter que Windows-1252 no tiene, leído como su letra más cercana: U+017B por Z\n"
@@ -243,6 +273,188 @@ TEST_F(ProyectoSav, CaracteresEspecialesYLetrasAjenasAWindows1252) {
     EXPECT_EQ(RecortaDerecha(Etiqueta(3, 1)), "Uno \\ dos");
     EXPECT_EQ(Etiqueta(5, 0), "Lódz");
     EXPECT_EQ(Etiqueta(5, 1), "Zywiec Sn");
+    EXPECT_EQ(Etiqueta(1, 2), "A B");
+    EXPECT_EQ(s.Proyecto.TituloEstudio, TextoDeRuta(carpeta.Ruta()) + "/Lódz.sav");
+}
+
+TEST_F(ProyectoSav, JuegosDeCaracteresDeUnByte) {
+    // PSPP names Latin-1 by its IBM code page (819): read in the set the file declares.
+    Escribe("SET LOCALE='ISO-8859-1'.\nDATA LIST LIST /a (F2.0) b (A5).\nBEGIN DATA\n1 año\n2 y\nEND DATA.\n"
+            "VARIABLE LABELS a 'Año'.\nVALUE LABELS a 1 'Sí'.\n");
+    ImportaProyectoSav(s, sav, false);
+    ASSERT_TRUE(ui.mensajes.empty()) << ui.UltimoMensaje();
+    ASSERT_EQ(s.Proyecto.NumCasos, 2);
+    EXPECT_EQ(s.Proyecto.Estructura.TituloColumna[1], "Año");
+    EXPECT_EQ(Etiqueta(1, 1), "Sí");
+    LeeRegistro(s, 1);
+    EXPECT_EQ(s.Proyecto.RegistroActual.substr(4), " 1año");
+
+    // A set that cannot be converted is named as the cause, not taken for damage.
+    std::string bytes = LeeTodo(sav);
+    const size_t nombre = bytes.find("ISO-8859-1");
+    ASSERT_NE(nombre, std::string::npos);
+    bytes.replace(nombre, 10, "XYZ-8859-1");
+    const fs::path raro = carpeta.Ruta() / "raro.sav";
+    EscribeArchivo(raro, bytes);
+    ImportaProyectoSav(s, raro, false);
+    ASSERT_EQ(ui.mensajes.size(), 1u);
+    EXPECT_EQ(ui.UltimoMensaje(),
+              "No se pudo leer el archivo SPSS " + TextoDeRuta(raro) + ": juego de caracteres 819 no soportado");
+}
+
+TEST_F(ProyectoSav, CadaVariableConUnNombrePropio) {
+    // "v_" would be read as "v" (a final "_" joins the next line), and the
+    // group q7a/q7b is named q7, the name of another variable: each gets a free name.
+    Escribe("DATA LIST LIST /v (F1.0) v_ (F1.0) w (F1.0) q7 (F1.0) q7a (F1.0) q7b (F1.0).\nBEGIN DATA\n"
+            "1 2 3 4 5 6\nEND DATA.\nVARIABLE LABELS q7a 'Marcas' /q7b 'Marcas'.\n");
+    ImportaProyectoSav(s, sav, true);
+    ASSERT_EQ(ui.mensajes.size(), 1u);
+    EXPECT_EQ(ui.UltimoMensaje(), "La importación terminó con estos cambios:\n"
+                                  "Variable v_: se llama v_2 en el proyecto, porque la estructura leería su nombre como otro\n"
+                                  "Variable q7: se llama q7_2 en el proyecto, porque la estructura leería su nombre como otro");
+    const auto& e = s.Proyecto.Estructura;
+    std::vector<std::string> nombres;
+    for (size_t i = 1; i < e.ColumnasConNombre.size(); ++i)
+        nombres.push_back(e.NombreColumna[static_cast<size_t>(e.ColumnasConNombre[i])]);
+    EXPECT_EQ(nombres, (std::vector<std::string>{"v", "v_2", "w", "q7", "q7_2"}));
+    // Each name reaches its own variable.
+    LeeRegistro(s, 1);
+    for (const auto& [nombre, valor] : {std::pair<std::string, double>{"v", 1}, {"v_2", 2}, {"w", 3}, {"q7", 4}}) {
+        std::vector<double> columnas;
+        LeeLista(s, 1, nombre, columnas);
+        ASSERT_EQ(columnas.size(), 2u) << nombre;
+        EXPECT_EQ(ValorColumna(s, static_cast<int16_t>(columnas[1])), valor) << nombre;
+    }
+}
+
+TEST_F(ProyectoSav, TextoDeFueraConArrobaSeMuestraComoSeEscribio) {
+    // A value label for "@" followed by every letter and digit, each with more
+    // text after it; titles that read like label macros.
+    std::vector<std::string> etiquetas;
+    const std::string letras = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    for (char c : letras) etiquetas.push_back(std::string("v@") + c + "12-1 fin");
+    std::string datos, rotulos;
+    for (size_t k = 0; k < etiquetas.size(); ++k) {
+        datos += TextoEntero(static_cast<long long>(k + 1)) + " 1 1 1\n";
+        rotulos += " " + TextoEntero(static_cast<long long>(k + 1)) + " '" + etiquetas[k] + "'";
+    }
+    const std::vector<std::string> titulos = {"Precio @T3 en USD", "info@A1.cl", "@Twitter", "Ver @T99"};
+    Escribe("DATA LIST LIST /precio (F2.0) correo (F1.0) red (F1.0) vista (F1.0).\nBEGIN DATA\n" + datos +
+            "END DATA.\nVARIABLE LABELS precio '" + titulos[0] + "' /correo '" + titulos[1] + "' /red '" + titulos[2] +
+            "' /vista '" + titulos[3] + "'.\nVALUE LABELS precio" + rotulos + ".\n");
+    ImportaProyectoSav(s, sav, false);
+    ASSERT_TRUE(ui.mensajes.empty()) << ui.UltimoMensaje();
+    ASSERT_EQ(s.Proyecto.NumCasos, static_cast<int32_t>(etiquetas.size()));
+
+    // The labels as the project gives them.
+    for (size_t k = 0; k < etiquetas.size(); ++k) EXPECT_EQ(RecortaDerecha(Etiqueta(1, k + 1)), etiquetas[k]);
+    for (size_t i = 0; i < titulos.size(); ++i)
+        EXPECT_EQ(RecortaDerecha(Etiqueta(static_cast<int16_t>(1 + 2 * i), 0)), titulos[i]);
+
+    // In the tables: every row under its own label; every title as written.
+    std::map<std::string, std::string> esperadas, cuentas;
+    for (const std::string& e : etiquetas) esperadas[e] = "1";
+    for (const auto& [etiqueta, cuenta] : CuentasTabla(1)) cuentas[RecortaDerecha(etiqueta)] = cuenta;
+    EXPECT_EQ(cuentas, esperadas);
+    for (size_t i = 0; i < titulos.size(); ++i) {
+        ui.mensajes.clear();
+        CuentasTabla(static_cast<int>(1 + 2 * i));
+        for (const auto& m : ui.mensajes) EXPECT_EQ(m.texto.find("fuera de rango"), std::string::npos) << m.texto;
+        const std::vector<std::string>& y = s.Constructor.EjeY.Neje;
+        ASSERT_GT(y.size(), 2u);
+        EXPECT_EQ(RecortaDerecha(y[2]), titulos[i]);
+    }
+
+    // A temporary that CAT titles with the titles of its sources.
+    s.Ventana.Cajas[4].Text = "DEC CATS(3) Marcas\r\nCATS,CAT 3 5 7,V 1";
+    s.Ventana.Cajas[4].SelStart = s.Ventana.Cajas[4].SelLength = 0;
+    ui.mensajes.clear();
+    EjecutaEdicion(s, "");
+    ASSERT_EQ(s.MensajeError, "");
+    std::vector<std::string> cat;
+    EtiquetasColumna(s, 1, static_cast<long>(s.Proyecto.NumColumnas) + 1, cat);
+    for (std::string& x : cat) x = RecortaDerecha(x);
+    EXPECT_EQ(cat, (std::vector<std::string>{"CATS", "Marcas" + titulos[1], titulos[2], titulos[3]}));
+
+    // Exported through PSPP: variable and value labels as the source has them.
+    const fs::path eco = ExportaSpss("Y precio\r\nY correo\r\nY red\r\nY vista", "eco.sav");
+    ASSERT_FALSE(eco.empty());
+    DiccionarioSav d;
+    ASSERT_EQ(LeeSav(eco, d), "");
+    ASSERT_EQ(d.variables.size(), 4u);
+    for (size_t i = 0; i < titulos.size(); ++i) EXPECT_EQ(d.variables[i].etiqueta, titulos[i]);
+    std::vector<std::string> exportadas;
+    for (const EtiquetaValorSav& e : d.variables[0].etiquetasValor) exportadas.push_back(e.etiqueta);
+    EXPECT_EQ(exportadas, etiquetas);
+
+    // And in the workbook of the variable map, read by openpyxl.
+    std::vector<fs::path> libros;
+    s.Hooks.MuestraLibro = [&](Sesion&, const fs::path& ruta) { libros.push_back(ruta); };
+    s.Hooks.AbreEnEditorExterno = [](Sesion&, const std::string&) {};
+    s.Ventana.Cajas[3].Text = "SALIDA DATOS\r\nY precio\r\nY correo";
+    ui.mensajes.clear();
+    ExportarTextoMapa(s);
+    ASSERT_EQ(libros.size(), 1u) << ui.UltimoMensaje();
+    auto m = prueba::CorrePython("import sys, openpyxl\nwb = openpyxl.load_workbook(sys.argv[1])\n"
+                                 "for ws in wb.worksheets:\n    for row in ws.iter_rows():\n        for c in row:\n"
+                                 "            if c.value is not None: print('%s!%s=%s' % (ws.title, c.coordinate, c.value))\n",
+                                 {libros[0].native()});
+    EXPECT_EQ(m["MAPA!B2"], titulos[0]);
+    EXPECT_EQ(m["MAPA!B3"], titulos[1]);
+    for (size_t k = 0; k < etiquetas.size(); ++k) EXPECT_EQ(m["precio!B" + std::to_string(k + 3)], etiquetas[k]);
+}
+
+TEST_F(ProyectoSav, CeroConEtiquetaEnSuLugarConSuValorYDeVueltaAlSav) {
+    // A 0-10 scale labelled on its ends and its middle, as satisfaction and
+    // recommendation questions are.
+    Escribe("DATA LIST LIST /escala (F2.0).\nBEGIN DATA\n0\n10\n5\n0\n3\n10\n7\n0\nEND DATA.\n"
+            "VALUE LABELS escala 0 'Nada' 5 'Medio' 10 'Mucho'.\nDESCRIPTIVES VARIABLES=escala.\n",
+            "escala");
+    ImportaProyectoSav(s, sav, false);
+    ASSERT_EQ(s.Proyecto.NumCasos, 8);
+    // Listed where the source lists it, with the value the statistics take.
+    s.Tablas.OpcionesGenerales = ",AVH 1,DECP 0,BMD 2,DECM 3";
+    CargaTabla(s, "T,YN 1");
+    ProcesaTabla(s);
+    ConstruyeTabla(s);
+    const CuadroCalculado& q = s.Tablas.Cuadro;
+    std::vector<std::string> filas;
+    std::string media;
+    for (int32_t f = 1; f < q.FilasCuadro; ++f) {
+        const std::string etiqueta = q.CeldasCuadro(1, f, 1);
+        if (etiqueta.rfind("[ ", 0) == 0) filas.push_back(etiqueta + "=" + q.CeldasCuadro(1, f, 2));
+        if (Recorta(etiqueta) == "Media") media = Recorta(q.CeldasCuadro(1, f, 2));
+    }
+    EXPECT_EQ(filas, (std::vector<std::string>{"[ 0 ] Nada=3", "[ 5 ] Medio=1", "[ 10 ] Mucho=2"}));
+    ASSERT_TRUE(LeeNumero(media)) << media;
+    EXPECT_NEAR(*LeeNumero(media), MediaPspp("escala"), 0.005);   // PSPP's table shows two decimals
+
+    // SALIDA SPSS writes the source back: the same values and labels as the file read.
+    const fs::path vuelta = ExportaSpss("Y escala", "vuelta.sav");
+    ASSERT_FALSE(vuelta.empty());
+    auto lee = [](const fs::path& ruta, DiccionarioSav& d) {
+        std::vector<double> valores;
+        EXPECT_EQ(LeeSav(ruta, d, [&](const std::vector<ValorSav>& v) {
+                      valores.push_back(v[0].numero);
+                      return true;
+                  }),
+                  "");
+        return valores;
+    };
+    DiccionarioSav fuente, leido;
+    EXPECT_EQ(lee(vuelta, leido), lee(sav, fuente));
+    ASSERT_EQ(leido.variables.size(), 1u);
+    EXPECT_EQ(leido.variables[0].etiquetasValor, fuente.variables[0].etiquetasValor);
+
+    // SALIDA EXCEL too, without asking for a recode of the field of zeros.
+    s.Ventana.Cajas[3].Text = "Y escala";
+    PlanExcel plan;
+    std::vector<ColumnaSalida> columnas;
+    MatrizDatos m;
+    ASSERT_TRUE(LeePlanExcel(s, plan) && ConstruyeMatrizExcel(s, plan, columnas, m)) << ui.UltimoMensaje();
+    std::vector<std::string> celdas;
+    for (size_t r = 0; r < m.Filas; ++r) celdas.push_back(m.Celda(r, 0));
+    EXPECT_EQ(celdas, (std::vector<std::string>{"0", "10", "5", "0", "3", "10", "7", "0"}));
 }
 
 TEST_F(ProyectoSav, UnArchivoDanadoSeRehusaSinDejarElProyecto) {
@@ -334,7 +546,9 @@ TEST_F(ProyectoSav, GruposYEtiquetasCompartidas) {
     EXPECT_EQ(v[0].menciones, "1/7");
     EXPECT_EQ(v[4].cabeza, -1);   // a different label closes the group
     EXPECT_EQ(v[6].cabeza, 5);
-    const std::string t = EstructuraImportada(v, "f.sav");
+    std::vector<std::string> avisos;
+    const std::string t = EstructuraImportada(v, "f.sav", avisos);
+    EXPECT_TRUE(avisos.empty());
     EXPECT_EQ(t, "-0 f.sav\r\n\r\n"
                  "-1 Marcas; nom P1\r\n\r\n lis 1/7\r\n\r\n lon 3\r\n 1 Sí\r\n 2 No\r\n\r\n\r\n"
                  "-10 Otra; nom Q5_1\r\n=1\r\n\r\n"

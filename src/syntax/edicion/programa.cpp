@@ -6,6 +6,7 @@
 
 #include "platform/numeros.h"
 #include "platform/texto.h"
+#include "project/escape_estructura.h"
 #include "project/etiquetas.h"
 #include "project/valores.h"
 #include "sesion/sesion.h"
@@ -176,7 +177,8 @@ bool TitulaCAT(Sesion& s, int n) {
         std::vector<std::string> titulo;
         EtiquetasColumna(s, 0, static_cast<int16_t>(origen[k]), titulo);
         if (!s.MensajeError.empty()) return false;
-        etiquetas += (titulo.empty() ? std::string() : titulo[0]) + " (" +
+        // The title is shown text: the labels of the temporary go through the macros again.
+        etiquetas += (titulo.empty() ? std::string() : ProtegeReferencias(titulo[0])) + " (" +
                      TextoEntero(static_cast<long long>(k)) + ") ";
     }
     for (size_t j = 1; j <= Cuenta(destino); ++j) {
