@@ -36,8 +36,19 @@ bool EsDeNombre(char c) {
     return EsLetra(c) || (c >= '0' && c <= '9') || c == '_' || c == '.' || c == '@' || c == '#' || c == '$';
 }
 
+// A field line of DATA LIST begins with its variable's name: a name that the
+// package reads at the start of a line as COMMENT or DOCUMENT (from "COMM" and
+// "DOC" on) would turn the rest of the field list into a comment.
+bool AbreComentario(const std::string& mayusculas) {
+    const auto prefijo = [&](std::string_view orden, size_t minimo) {
+        return mayusculas.size() >= minimo && orden.starts_with(mayusculas);
+    };
+    return prefijo("COMMENT", 4) || prefijo("DOCUMENT", 3);
+}
+
 bool Reservada(const std::string& mayusculas) {
-    return std::find(kReservadas.begin(), kReservadas.end(), mayusculas) != kReservadas.end();
+    return std::find(kReservadas.begin(), kReservadas.end(), mayusculas) != kReservadas.end() ||
+           AbreComentario(mayusculas);
 }
 
 std::string Repara(const std::string& deseado) {

@@ -14,7 +14,8 @@ class NombresSpss {
 public:
     // Asks for `deseado` as a name the package takes: letters (Windows-1252's
     // accented ones too), digits and _ . @ # $, beginning with a letter, at most 64
-    // bytes, no reserved word. Any other character becomes "_" and what stands
+    // bytes, no reserved word (nor one the package reads at the start of a
+    // line as a comment: COMM..., DOC...). Any other character becomes "_" and what stands
     // before the first letter is dropped ("¿Le" gives Le, a-b gives a_b, c-9998
     // gives c_9998); a final point is dropped; a reserved word, or a name left
     // without letters, takes "v" in front. `especial`: the own name of a special

@@ -76,6 +76,12 @@ void CorreSPSS(Sesion& s) {
         return void(RechazaExportacion(s, r.error));
     }
     if (!aparte.empty()) {
+        // A run that ended well but never reached its SAVE leaves the file empty:
+        // the old data file stays, and the user is told.
+        std::error_code ec;
+        if (fs::file_size(aparte, ec) == 0 || ec)
+            return void(RechazaExportacion(s, "PSPP terminó sin guardar los datos en " + TextoDeRuta(destino) +
+                                                  "; el archivo anterior quedó como estaba"));
         const std::string e = ReemplazaArchivo(aparte, destino);
         if (!e.empty()) return void(RechazaExportacion(s, e));
     }

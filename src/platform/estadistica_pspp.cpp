@@ -28,7 +28,10 @@ ResultadoPspp EjecutaSintaxisPspp(const fs::path& sintaxis, const fs::path& sali
                                   const std::string& programa) {
     Programa p;
     p.ejecutable = programa;
-    p.argumentos = {"-o", salida.native(), "--syntax-encoding=windows-1252", sintaxis.native()};
+    // Interactive syntax: a command ends only at its period or an empty line, so a
+    // DATA LIST field line whose variable is named like a command (q, title, n,
+    // weight ...) stays a field instead of starting that command.
+    p.argumentos = {"-i", "-o", salida.native(), "--syntax-encoding=windows-1252", sintaxis.native()};
     p.carpeta = carpeta.empty() ? sintaxis.parent_path() : carpeta;
     const ResultadoPrograma r = EjecutaPrograma(p, true);
 

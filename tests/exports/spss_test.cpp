@@ -273,6 +273,40 @@ TEST_F(ExportacionSpss, UnFalloDePsppSeInformaConSuTextoYNoReemplazaNada) {
     EXPECT_EQ(ui.UltimoMensaje(), "No existe la carpeta del archivo " + TextoDeRuta(Proyecto() / "no/hay/tal/datos.sav"));
 }
 
+TEST_F(ExportacionSpss, NombresQueSonOrdenesDelPaqueteQuedanComoVariables) {
+    // A field line begins with its name: q (QUIT), title, n, weight, comm
+    // (COMMENT) and doc (DOCUMENT) read at the start of a line are commands.
+    Cajas("ARCHIVO datos.sav\nY SEXO,NOM q\nY EDAD,NOM title\nY ENVASE,NOM n\nY PUNTOS,NOM weight\nY 16,NOM comm\n"
+          "Y 17,NOM doc");
+    ExportarSPSS(s);
+    ASSERT_EQ(ui.UltimoMensaje(), "PSPP guardó los datos en " + TextoDeRuta(Proyecto() / "datos.sav"));
+    DiccionarioSav d;
+    long casos = 0;
+    ASSERT_EQ(LeeSav(Proyecto() / "datos.sav", d, [&](const std::vector<ValorSav>&) { return ++casos > 0; }), "");
+    std::string nombres;
+    for (const VariableSav& v : d.variables) nombres += v.nombre + "|";
+    EXPECT_EQ(nombres, "q|title|n|weight|vcomm|vdoc|");
+    EXPECT_EQ(casos, 4);
+}
+
+TEST_F(ExportacionSpss, PsppQueTerminaSinGuardarNoReemplazaElArchivo) {
+    EscribeArchivo(Proyecto() / "datos.sav", "anterior");
+    // A PSPP that ends well without reaching the SAVE of the syntax.
+    const fs::path bin = carpeta.Ruta() / "bin";
+    fs::create_directories(bin);
+    EscribeArchivo(bin / "pspp", "#!/bin/sh\nexit 0\n");
+    fs::permissions(bin / "pspp", fs::perms::owner_all);
+    const std::string path = std::getenv("PATH");
+    ::setenv("PATH", (bin.native() + ":" + path).c_str(), 1);
+    Cajas("ARCHIVO datos.sav\nY SEXO");
+    ExportarSPSS(s);
+    ::setenv("PATH", path.c_str(), 1);
+    EXPECT_EQ(ui.UltimoMensaje(), "PSPP terminó sin guardar los datos en " + TextoDeRuta(Proyecto() / "datos.sav") +
+                                      "; el archivo anterior quedó como estaba");
+    EXPECT_NE(ui.paneles[3], "Preparado");
+    EXPECT_EQ(LeeTodo(Proyecto() / "datos.sav"), "anterior");
+}
+
 TEST_F(ExportacionSpss, SinArchivoPsppCorreYNadaSeGuarda) {
     // The paths inside the syntax are quoted with their apostrophes doubled.
     s.Proyecto.Carpetas.CarpetaTrabajo = carpeta.Ruta() / "tra'bajo";
