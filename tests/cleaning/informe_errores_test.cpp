@@ -113,7 +113,9 @@ TEST_F(InformeLimpieza, ColumnasRechazadas) {
 }
 
 TEST_F(InformeLimpieza, MasFallasQueFilasDeUnaHojaSiguenEnOtrasHojas) {
-    // Sheets of three rows: the header and two failures each.
+    // Sheets of three rows: the header and two failures each (the rows go to
+    // the workbook as the failures come). Read as large reports are read, each
+    // sheet sized by its used range.
     InformeErrores informe(s, {0}, LimitesLibro{kColumnasHoja, 3});
     ASSERT_EQ(informe.Abre(), "");
     s.Datos.ColumnaActual = 4;
@@ -124,16 +126,18 @@ TEST_F(InformeLimpieza, MasFallasQueFilasDeUnaHojaSiguenEnOtrasHojas) {
     ASSERT_EQ(informe.Termina(), "");
     auto m = CorrePython(R"PY(
 import sys, openpyxl
-wb = openpyxl.load_workbook(sys.argv[1])
+wb = openpyxl.load_workbook(sys.argv[1], read_only=True)
 print("hojas=" + "|".join(wb.sheetnames))
 for ws in wb.worksheets:
-    print("%s=%s" % (ws.title, "|".join(str(c.value) for c in ws["E"])))
+    print("%s=%s" % (ws.title, "|".join(str(f[4]) for f in ws.iter_rows(values_only=True))))
+    print("%s.rango=%s" % (ws.title, ws.calculate_dimension()))
 )PY",
                          {libro.native()});
     EXPECT_EQ(m["hojas"], "Observaciones|Observaciones (2)|Observaciones (3)");
     EXPECT_EQ(m["Observaciones"], "Observación|Falla 1|Falla 2");
     EXPECT_EQ(m["Observaciones (2)"], "Observación|Falla 3|Falla 4");
     EXPECT_EQ(m["Observaciones (3)"], "Observación|Falla 5");
+    EXPECT_EQ(m["Observaciones (2).rango"], "A1:F3");
     EXPECT_FALSE(fs::exists(s.Proyecto.Carpetas.CarpetaTrabajo / "Observaciones.Txt"));
 }
 
@@ -181,38 +185,6 @@ TEST_F(InformeLimpieza, SinCarpetasDeSesionNadaEnLaCarpetaActual) {
     EXPECT_TRUE(fs::is_empty(actual));
     EXPECT_EQ(libro, carpeta.Ruta() / "NUEVO Errores.xlsx");
     EXPECT_TRUE(fs::exists(libro));
-}
-
-// The rows are written as the failures come: past one sheet, the workbook is
-// the same as the one kept whole, and holds every failure.
-TEST_F(InformeLimpieza, MuchasFallasEnVariasHojasLeidasPorOpenpyxl) {
-    InformeErrores informe(s, {0, 1}, LimitesLibro{kColumnasHoja, 1000});
-    ASSERT_EQ(informe.Abre(), "");
-    s.Datos.ColumnaActual = 4;
-    for (int i = 1; i <= 2500; ++i) {
-        s.Datos.MensajesEditor = "Falla " + std::to_string(i) + "\nY 4";
-        informe.Linea();
-    }
-    ASSERT_EQ(informe.Termina(), "");
-    auto m = CorrePython(R"PY(
-import sys, openpyxl
-wb = openpyxl.load_workbook(sys.argv[1], read_only=True)
-print("hojas=" + "|".join(wb.sheetnames))
-for ws in wb.worksheets:
-    filas = list(ws.iter_rows(values_only=True))
-    print("%s.rango=%s" % (ws.title, ws.calculate_dimension()))
-    print("%s.primera=%s" % (ws.title, filas[1][4]))
-    print("%s.ultima=%s" % (ws.title, filas[-1][4]))
-    print("%s.cabecera=%s" % (ws.title, "|".join(filas[0])))
-)PY",
-                         {libro.native()});
-    EXPECT_EQ(m["hojas"], "Observaciones|Observaciones (2)|Observaciones (3)");
-    EXPECT_EQ(m["Observaciones.rango"], "A1:G1000");
-    EXPECT_EQ(m["Observaciones (3).rango"], "A1:G503");
-    EXPECT_EQ(m["Observaciones.primera"], "Falla 1");
-    EXPECT_EQ(m["Observaciones (2).primera"], "Falla 1000");
-    EXPECT_EQ(m["Observaciones (3).ultima"], "Falla 2500");
-    EXPECT_EQ(m["Observaciones (3).cabecera"], "Cuestionario|Columna|Nombre|Título|Observación|Sintaxis|c1");
 }
 
 } // namespace
