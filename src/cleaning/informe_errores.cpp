@@ -6,13 +6,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <random>
 
 #include "platform/libro.h"
 #include "platform/libro_archivos.h"
 #include "platform/numeros.h"
 #include "platform/rutas.h"
 #include "platform/texto.h"
+#include "project/carpetas.h"
 #include "project/codificacion.h"
 #include "project/registros.h"
 #include "sesion/sesion.h"
@@ -31,37 +31,48 @@ std::string CampoTexto(std::string t) {
     return t;
 }
 
-// A new file in the outputs folder under a random numeric name, never one that exists.
+// A new file in the outputs folder named after the project, never one that
+// exists: "<code> Errores.xlsx", then "<code> Errores (2).xlsx" and so on. It is
+// made empty with the mode of a plain create, which the workbook then keeps.
 fs::path NombreLibroNuevo(Sesion& s) {
-    const fs::path carpeta = s.Proyecto.Carpetas.CarpetaSalidas;
-    std::uniform_int_distribution<int> azar(0, 999999);
-    for (int intento = 0; intento < 1000; ++intento) {
-        const fs::path ruta = carpeta / (std::to_string(azar(s.Aleatorio)) + ".xlsx");
-        const int fd = ::open(ruta.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    const fs::path carpeta = CarpetaDeSalidas(s);
+    const std::string base = s.Proyecto.CodigoProyecto + " Errores";
+    for (int n = 1; n <= 1000; ++n) {
+        const fs::path ruta =
+            carpeta / RutaDeTexto(base + (n == 1 ? std::string() : " (" + std::to_string(n) + ")") + ".xlsx");
+        const int fd = ::open(ruta.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) {
             ::close(fd);
             return ruta;
         }
         if (errno != EEXIST) break;
     }
-    return ArchivoTemporalUnico(carpeta, "errores ", ".xlsx");
+    return ArchivoTemporalUnico(carpeta, RutaDeTexto(base + " ").native(), ".xlsx");
 }
 
 } // namespace
 
-InformeErrores::InformeErrores(Sesion& s, const std::vector<int32_t>& columnas, int filasHoja)
-    : s_(s), columnas_(columnas), filasHoja_(std::max(filasHoja, 2)) {
+InformeErrores::InformeErrores(Sesion& s, const std::vector<int32_t>& columnas, const LimitesLibro& limites)
+    : s_(s), columnas_(columnas), limites_(limites) {
     if (columnas_.empty()) columnas_.push_back(0);
+    limites_.Filas = std::max(limites_.Filas, 2);
 }
 
+InformeErrores::~InformeErrores() = default;
+
 std::string InformeErrores::Abre() {
-    texto_ = s_.Proyecto.Carpetas.CarpetaTrabajo / "Observaciones.Txt";
+    texto_ = CarpetaDeTrabajo(s_) / "Observaciones.Txt";
     archivo_.open(texto_, std::ios::binary | std::ios::trunc);
     if (!archivo_) return "No se pudo crear " + TextoDeRuta(texto_);
-    std::vector<std::string> cabecera(std::begin(kCabecera), std::end(kCabecera));
-    for (size_t j = 1; j < columnas_.size(); ++j) cabecera.push_back("c" + TextoEntero(columnas_[j]));
-    Escribe(cabecera);
-    return "";
+    cabecera_.assign(std::begin(kCabecera), std::end(kCabecera));
+    for (size_t j = 1; j < columnas_.size(); ++j) cabecera_.push_back("c" + TextoEntero(columnas_[j]));
+    flujo_ = std::make_unique<LibroEnFlujo>(limites_);
+    modelo_.clear();
+    modelo_.emplace_back("Observaciones");
+    hoja_ = nullptr;
+    falla_.clear();
+    Escribe(cabecera_);
+    return falla_;
 }
 
 void InformeErrores::Escribe(const std::vector<std::string>& campos) {
@@ -72,7 +83,36 @@ void InformeErrores::Escribe(const std::vector<std::string>& campos) {
     }
     linea += "\r\n";
     archivo_ << linea;
-    filas_.push_back(campos);
+    if (!flujo_) return;
+    try {
+        FilaLibro(campos);
+    } catch (const std::exception& e) {
+        // The run goes on; the text file keeps the failures, and Termina says so.
+        falla_ = "No se pudo crear el libro del informe: " + TextoExcepcion(e);
+        flujo_.reset();
+    }
+}
+
+// The row of the workbook; a sheet that is full goes on in a new one, headed like the first.
+void InformeErrores::FilaLibro(const std::vector<std::string>& campos) {
+    if (hoja_ == nullptr || fila_ == limites_.Filas) {
+        hoja_ = &flujo_->AgregaHoja(modelo_.front());
+        hoja_->Fila(1);
+        for (size_t j = 0; j < cabecera_.size(); ++j) hoja_->PonTexto(static_cast<int>(j + 1), cabecera_[j]);
+        fila_ = 1;
+        if (&campos == &cabecera_) return;
+    }
+    hoja_->Fila(++fila_);
+    for (size_t j = 0; j < campos.size(); ++j) {
+        const auto col = static_cast<int>(j + 1);
+        const std::string& v = campos[j];
+        if (v.empty()) continue;
+        // The questionnaire and the column are numbers; every other field is
+        // text as written ("0012" keeps its zeros, "1-2" is no date).
+        const std::optional<double> numero = j < 2 ? LeeNumero(v) : std::nullopt;
+        if (numero) hoja_->PonNumero(col, *numero);
+        else hoja_->PonTexto(col, v);
+    }
 }
 
 void InformeErrores::Linea() {
@@ -116,31 +156,11 @@ std::string InformeErrores::Termina() {
 }
 
 std::string InformeErrores::GrabaInforme() {
-    Libro libro;
-    Hoja* hoja = nullptr;
-    int fila = 0;
-    for (size_t f = 1; f < filas_.size() || hoja == nullptr; ++f) {
-        // A sheet that is full goes on in a new one, headed like the first.
-        if (hoja == nullptr || fila == filasHoja_) {
-            hoja = &libro.AgregaHoja("Observaciones");
-            fila = 1;
-            for (size_t j = 0; j < filas_[0].size(); ++j) hoja->PonTexto(1, static_cast<int>(j + 1), filas_[0][j]);
-        }
-        if (f >= filas_.size()) break;
-        ++fila;
-        for (size_t j = 0; j < filas_[f].size(); ++j) {
-            const auto col = static_cast<int>(j + 1);
-            const std::string& v = filas_[f][j];
-            if (v.empty()) continue;
-            // The questionnaire and the column are numbers; every other field is
-            // text as written ("0012" keeps its zeros, "1-2" is no date).
-            const std::optional<double> numero = j < 2 ? LeeNumero(v) : std::nullopt;
-            if (numero) hoja->PonNumero(fila, col, *numero);
-            else hoja->PonTexto(fila, col, v);
-        }
-    }
+    if (!flujo_) return falla_.empty() ? "No se pudo crear el libro del informe" : falla_;
     libro_ = NombreLibroNuevo(s_);
-    if (std::string e = GrabaLibro(libro, libro_); !e.empty()) {
+    const std::string e = flujo_->Cierra(libro_);
+    flujo_.reset();
+    if (!e.empty()) {
         std::error_code ec;
         fs::remove(libro_, ec);
         return e;

@@ -7,6 +7,7 @@
 #include "dataeditor/pantalla.h"
 #include "dataeditor/secuencia.h"
 #include "dataeditor/teclas.h"
+#include "project/carpetas.h"
 #include "project/editor_externo.h"
 #include "network/ayuda.h"
 #include "network/descarga_archivo.h"
@@ -68,7 +69,7 @@ void ComandoEstructura(Sesion& s, const std::function<void(Sesion&)>& paso) {
 } // namespace
 
 void GrabaYAbreInforme(Sesion& s, const std::string& nombre, const std::string& texto) {
-    const fs::path ruta = s.Proyecto.Carpetas.CarpetaTrabajo / RutaDeTexto(nombre);
+    const fs::path ruta = CarpetaDeTrabajo(s) / RutaDeTexto(nombre);
     const std::string error = GrabaArchivoSeguro(ruta, texto);
     if (!error.empty()) {
         s.UI->Mensaje("No se pudo grabar " + TextoDeRuta(ruta) + ": " + error, Botones::Aceptar, Icono::Critico);

@@ -14,6 +14,7 @@
 
 #include "exports/plan_exportacion.h"
 #include "platform/libro.h"
+#include "platform/libro_flujo.h"
 
 namespace orva {
 
@@ -62,11 +63,6 @@ struct MatrizDatos {
     const std::string& Celda(size_t fila, size_t columna) const { return Celdas[fila * Columnas + columna]; }
 };
 
-// The largest sheets of the workbook format; a test may make them smaller.
-struct LimitesLibro {
-    int Columnas = kColumnasHoja;
-    int Filas = kFilasHoja;
-};
 
 // The plan: the statement check, the local statements and their subcommands, the
 // rotation, the filter and the global options. False after the refusal was shown
@@ -96,7 +92,9 @@ bool ConstruyeMatrizExcel(Sesion& s, const PlanExcel& plan, std::vector<ColumnaS
 
 // The workbook, written as the rows come so that no sheet is held in memory:
 // the headings of the "Matriz" sheets and the label sheets first, then each row
-// into "Matriz" and its lines into "Lista", new sheets begun at the limits.
+// into "Matriz" and its lines into "Lista", new sheets begun at the limits (the
+// rows of "Matriz" go on in further "Matriz" sheets, each with the three
+// heading rows, placed before the label sheets).
 class EscritorLibroExcel {
 public:
     EscritorLibroExcel(const Sesion& s, const std::vector<ColumnaSalida>& columnas, size_t filas,

@@ -122,14 +122,39 @@ struct EscritorLibroExcel::Hojas {
     LimitesLibro limites;
     LibroEnFlujo libro;
     std::deque<Hoja> modelos;
-    std::vector<std::pair<size_t, HojaEnFlujo*>> matriz;   // first column of each part, its sheet
-    std::vector<std::optional<double>> numeros;            // the row's cells read as numbers
+    std::vector<size_t> partes;                  // first column of each part of "Matriz"
+    std::vector<const Hoja*> modelosMatriz;      // the model of each part
+    std::vector<HojaEnFlujo*> matriz;            // the sheet each part is being written into
+    std::vector<std::optional<double>> numeros;  // the row's cells read as numbers
     HojaEnFlujo* lista = nullptr;
     size_t claves = 0;
     int filaMatriz = 3, filaLista = 0;
 
     Hojas(const std::vector<ColumnaSalida>& c, const OpcionesExportacionExcel& op, const LimitesLibro& l)
-        : cols(c), o(op), limites(l) {}
+        : cols(c), o(op), limites(l), libro(l) {}
+
+    size_t FinParte(size_t p) const { return p + 1 < partes.size() ? partes[p + 1] : cols.size(); }
+
+    // A "Matriz" sheet for each part of the columns, with the three heading rows,
+    // after the "Matriz" sheets begun before.
+    void NuevasMatrices() {
+        const HojaEnFlujo* anterior = matriz.empty() ? nullptr : matriz.back();
+        matriz.resize(partes.size());
+        for (size_t p = 0; p < partes.size(); ++p) {
+            HojaEnFlujo& hoja = libro.AgregaHoja(*modelosMatriz[p], 14, anterior);
+            anterior = matriz[p] = &hoja;
+            for (int fila = 1; fila <= 3; ++fila) {
+                hoja.Fila(fila);
+                for (size_t j = partes[p]; j < FinParte(p); ++j) {
+                    const int c = static_cast<int>(j - partes[p]) + 1;
+                    const std::string texto =
+                        fila == 1 ? cols[j].Nombre : fila == 2 ? cols[j].Titulo : Lineas(cols[j].Categorias);
+                    if (!texto.empty()) hoja.PonTexto(c, texto);
+                }
+            }
+        }
+        filaMatriz = 3;
+    }
 
     void NuevaLista() {
         if (modelos.back().Nombre() != "Lista") {
@@ -161,18 +186,11 @@ EscritorLibroExcel::EscritorLibroExcel(const Sesion& s, const std::vector<Column
         FormatoTitulos(m, 3);
         m.seleccionFila = 4;
         m.seleccionColumna = 2;
-        HojaEnFlujo& hoja = h.libro.AgregaHoja(m, 14);
-        h.matriz.emplace_back(a, &hoja);
-        for (int fila = 1; fila <= 3; ++fila) {
-            hoja.Fila(fila);
-            for (size_t j = a; j < b; ++j) {
-                const int c = static_cast<int>(j - a) + 1;
-                const std::string& texto = fila == 1 ? cols[j].Nombre : fila == 2 ? cols[j].Titulo : Lineas(cols[j].Categorias);
-                if (!texto.empty()) hoja.PonTexto(c, texto);
-            }
-        }
+        h.partes.push_back(a);
+        h.modelosMatriz.push_back(&m);
         if (b == cols.size()) break;
     }
+    h.NuevasMatrices();
     if (o.Formato < 0) return;
     Libro etiquetas;
     HojasEtiquetas(s, etiquetas, cols, o);
@@ -185,15 +203,16 @@ EscritorLibroExcel::~EscritorLibroExcel() = default;
 
 void EscritorLibroExcel::Fila(const std::vector<std::string>& celdas) {
     Hojas& h = *h_;
+    // A full "Matriz" goes on in new sheets.
+    if (h.filaMatriz >= h.limites.Filas) h.NuevasMatrices();
     const int fila = ++h.filaMatriz;
     h.numeros.resize(celdas.size());
     for (size_t j = 0; j < celdas.size(); ++j) h.numeros[j] = NumeroDeCelda(celdas[j], h.cols[j].Numerica);
-    for (size_t p = 0; p < h.matriz.size(); ++p) {
-        const size_t a = h.matriz[p].first;
-        const size_t b = p + 1 < h.matriz.size() ? h.matriz[p + 1].first : h.cols.size();
-        HojaEnFlujo& hoja = *h.matriz[p].second;
+    for (size_t p = 0; p < h.partes.size(); ++p) {
+        const size_t a = h.partes[p];
+        HojaEnFlujo& hoja = *h.matriz[p];
         hoja.Fila(fila);
-        for (size_t j = a; j < b; ++j) PonCelda(hoja, static_cast<int>(j - a) + 1, celdas[j], h.numeros[j]);
+        for (size_t j = a; j < h.FinParte(p); ++j) PonCelda(hoja, static_cast<int>(j - a) + 1, celdas[j], h.numeros[j]);
     }
     if (!h.lista) return;
     const size_t claves = h.claves;

@@ -3,6 +3,7 @@
 #include <exception>
 #include <random>
 
+#include "project/carpetas.h"
 #include "syntax/frente_proceso.h"
 #include "platform/archivos.h"
 #include "platform/numeros.h"
@@ -162,7 +163,7 @@ bool PreparaFiltro(Sesion& s, const std::string& texto) {
 
 fs::path BaseArchivoTrabajo(Sesion& s) {
     const int n = std::uniform_int_distribution<int>(0, 999999)(s.Aleatorio);
-    return s.Proyecto.Carpetas.CarpetaTrabajo / RutaDeTexto(s.Proyecto.CodigoProyecto + " " + TextoEntero(n));
+    return CarpetaDeTrabajo(s) / RutaDeTexto(s.Proyecto.CodigoProyecto + " " + TextoEntero(n));
 }
 
 fs::path RutaArchivoExportacion(const Sesion& s, const std::string& archivo) {

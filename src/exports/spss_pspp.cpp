@@ -12,6 +12,7 @@
 #include "platform/archivos.h"
 #include "platform/estadistica_pspp.h"
 #include "platform/rutas.h"
+#include "project/carpetas.h"
 #include "sesion/sesion.h"
 
 namespace orva {
@@ -34,11 +35,6 @@ public:
 private:
     std::vector<fs::path> rutas_;
 };
-
-fs::path CarpetaDeTrabajo(const Sesion& s) {
-    const fs::path& trabajo = s.Proyecto.Carpetas.CarpetaTrabajo;
-    return trabajo.empty() ? CarpetaTemporal() : trabajo;
-}
 
 void CorreSPSS(Sesion& s) {
     PlanSpss plan;

@@ -7,6 +7,7 @@
 #include "platform/numeros.h"
 #include "platform/rutas.h"
 #include "platform/texto.h"
+#include "project/carpetas.h"
 #include "project/estructura.h"
 #include "project/registros.h"
 #include "sesion/sesion.h"
@@ -225,8 +226,8 @@ void ExportarTexto(Sesion& s) {
         }
         if (!plan.HayArchivo) {
             std::error_code ec;
-            fs::create_directories(s.Proyecto.Carpetas.CarpetaTrabajo, ec);
-            destino = ArchivoTemporalUnico(s.Proyecto.Carpetas.CarpetaTrabajo, "temporario");
+            fs::create_directories(CarpetaDeTrabajo(s), ec);
+            destino = ArchivoTemporalUnico(CarpetaDeTrabajo(s), "temporario");
         }
         if (const std::string error = GrabaArchivoSeguro(destino, salida); !error.empty())
             return void(RechazaExportacion(s, error + "\n" + TextoDeRuta(destino)));

@@ -12,6 +12,7 @@
 #include "platform/programas.h"
 #include "platform/rutas.h"
 #include "platform/texto.h"
+#include "project/carpetas.h"
 #include "project/parametros.h"
 #include "project/registros.h"
 #include "sesion/sesion.h"
@@ -102,7 +103,7 @@ std::string ValorRegistro(const std::string& variable, const std::string& celda)
 bool CreaCarpetaSalida(Sesion& s, fs::path& carpeta) {
     std::error_code ec;
     for (int intento = 0; intento < 100; ++intento) {
-        carpeta = s.Proyecto.Carpetas.CarpetaTrabajo / RutaDeTexto(TextoEntero(NumeroAleatorio(s)));
+        carpeta = CarpetaDeTrabajo(s) / RutaDeTexto(TextoEntero(NumeroAleatorio(s)));
         if (fs::create_directory(carpeta, ec)) return true;
         if (ec) break;
     }
@@ -284,7 +285,7 @@ void MnuProyectoActualizarDatosSTG(Sesion& s) {
     fs::path salida;
     if (!CreaCarpetaSalida(s, salida)) {
         s.UI->Mensaje("No se pudo crear la carpeta de salida del exportador de STG en " +
-                      TextoDeRuta(s.Proyecto.Carpetas.CarpetaTrabajo));
+                      TextoDeRuta(CarpetaDeTrabajo(s)));
         return;
     }
     const LlamadaExportador llamada = ArgumentosExportador(s.Ventana.MeSTGbase, salida);
@@ -322,7 +323,7 @@ void MnuProyectoActualizarDatosSTG(Sesion& s) {
     std::string datos;
     for (const std::string& registro : registros) datos += registro + "\r\n";
     const fs::path archivo =
-        s.Proyecto.Carpetas.CarpetaTrabajo / RutaDeTexto("datos_" + TextoEntero(NumeroAleatorio(s)) + ".txt");
+        CarpetaDeTrabajo(s) / RutaDeTexto("datos_" + TextoEntero(NumeroAleatorio(s)) + ".txt");
     if (std::string e = GrabaArchivoSeguro(archivo, datos); !e.empty()) {
         s.UI->Mensaje(e);
         return;

@@ -13,6 +13,7 @@
 #include "platform/numeros.h"
 #include "platform/rutas.h"
 #include "platform/texto.h"
+#include "project/carpetas.h"
 #include "project/compilador_estructura.h"
 #include "project/escape_estructura.h"
 #include "project/registros.h"
@@ -122,7 +123,7 @@ void GrabaProyectoHoja(Sesion& s, HojaProyecto& h) {
         s.UI->Mensaje(s.MensajeError);
         return;
     }
-    std::string datos = TextoDeRuta(s.Proyecto.Carpetas.CarpetaTrabajo / RutaDeTexto(TextoEntero(NumeroAleatorio(s)) + ".txt"));
+    std::string datos = TextoDeRuta(CarpetaDeTrabajo(s) / RutaDeTexto(TextoEntero(NumeroAleatorio(s)) + ".txt"));
     {
         std::ofstream f(RutaDeTexto(datos), std::ios::binary | std::ios::trunc);
         for (size_t c = 0; c < h.celdas.size(); ++c) f << LineaDatos(h, c) << "\r\n";
@@ -162,7 +163,7 @@ void MnuProyectoExcel(Sesion& s) {
     // damaged or refused sheet leaves it as it was.
     s.UI->PanelEstado(3, "Abriendo Excel...");
     Libro l;
-    const fs::path texto = s.Proyecto.Carpetas.CarpetaTrabajo / RutaDeTexto(TextoEntero(NumeroAleatorio(s)) + ".txt");
+    const fs::path texto = CarpetaDeTrabajo(s) / RutaDeTexto(TextoEntero(NumeroAleatorio(s)) + ".txt");
     std::string r = AbreLibro(libro, l, LecturaLibro(LecturaLibro::kActiva));
     const Hoja* activa = r.empty() ? &l.HojaN(std::min(l.hojaActiva, l.NumHojas() - 1)) : nullptr;
     if (r.empty()) r = VerificaRangoHoja(*activa, TextoDeRuta(libro));

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "project/carpetas.h"
 #include "syntax/frente_proceso.h"
 #include "imports/lineas.h"
 #include "platform/numeros.h"
@@ -268,7 +269,7 @@ void Importa(Sesion& s) {
         }, "reemplazo de los casos actualizados por clave");
     }
     if (!informe.empty()) {
-        const fs::path ruta = p.Carpetas.CarpetaTrabajo / "Registros no ubicados";
+        const fs::path ruta = CarpetaDeTrabajo(s) / "Registros no ubicados";
         std::ofstream f(ruta, std::ios::binary | std::ios::trunc);
         f << informe;
         f.close();

@@ -14,6 +14,7 @@
 #include "platform/texto.h"
 #include "platform/archivos.h"
 #include "project/cambio_proyecto.h"
+#include "project/carpetas.h"
 #include "project/datos_modificados.h"
 #include "project/reordenacion.h"
 #include "project/registros.h"
@@ -119,7 +120,7 @@ void ArmaTarjetas(Sesion& s, std::string& arc, int cues1, int cues2, int tar1, i
         throw Rechazo{"Expanda la longitud del cuestionario a " + TextoEntero(largo) + " posiciones"};
 
     const fs::path intermedio =
-        s.Proyecto.Carpetas.CarpetaTrabajo / RutaDeTexto(" " + TextoEntero(NumeroAleatorio(s)) + ".txt");
+        CarpetaDeTrabajo(s) / RutaDeTexto(" " + TextoEntero(NumeroAleatorio(s)) + ".txt");
     std::ofstream salida(intermedio, std::ios::binary | std::ios::trunc);
     LectorLineas otra;
     otra.Abre(RutaDeTexto(arc));

@@ -15,6 +15,7 @@
 #include "platform/paneles.h"
 #include "platform/rutas.h"
 #include "platform/texto.h"
+#include "project/carpetas.h"
 #include "project/registros.h"
 #include "project/salida_proyecto.h"
 #include "sesion/sesion.h"
@@ -102,7 +103,7 @@ void ImportaProyectoSav(Sesion& s, const fs::path& sav, bool multiples) {
     const std::string estructura = EstructuraImportada(v, titulo, avisos);
     if (std::string rechazo = VerificaEstructuraNueva(s, estructura, columnas); !rechazo.empty()) return Falla(s, rechazo);
 
-    const fs::path registros = s.Proyecto.Carpetas.CarpetaTrabajo / "orva2.tmp";
+    const fs::path registros = CarpetaDeTrabajo(s) / "orva2.tmp";
     {
         std::ofstream f(registros, std::ios::binary | std::ios::trunc);
         std::string linea(static_cast<size_t>(columnas), ' ');
@@ -154,7 +155,7 @@ fs::path ListaVariablesSav(Sesion& s, const fs::path& sav) {
         return {};
     }
     s.UI->PanelEstado(3, "Extrae etiquetas...");
-    const fs::path listado = s.Proyecto.Carpetas.CarpetaTrabajo /
+    const fs::path listado = CarpetaDeTrabajo(s) /
                              RutaDeTexto(TextoDeRuta(sav.stem()) + "  " + TextoEntero(NumeroAleatorio(s)) + ".txt");
     std::string t;
     const size_t n = dic.variables.size();

@@ -8,6 +8,7 @@
 #include "platform/programas.h"
 #include "platform/resumen.h"
 #include "platform/texto.h"
+#include "project/carpetas.h"
 #include "project/parametros.h"
 #include "sesion/sesion.h"
 
@@ -55,7 +56,7 @@ void MnuAyudaAsistencia(Sesion& s) {
         return;
     }
     try {
-        const fs::path programa = s.Proyecto.Carpetas.CarpetaTrabajo / "tw.exe";
+        const fs::path programa = CarpetaDeTrabajo(s) / "tw.exe";
         Borra(programa);
         s.Red.UrlDescarga = url;
         s.Red.ArchivoDescarga = programa;

@@ -16,6 +16,7 @@
 #include "platform/numeros.h"
 #include "platform/rutas.h"
 #include "platform/texto.h"
+#include "project/carpetas.h"
 #include "project/parametros.h"
 #include "sesion/sesion.h"
 #include "tables/conteo.h"
@@ -286,7 +287,7 @@ void ActualizaDatosWeb(Sesion& s, const std::function<void(Sesion&)>& descarga) 
     EstadoRed& red = s.Red;
     red.ResultadoDatosWeb = kDatosWebPendiente;
     red.ArchivoDatosWeb =
-        s.Proyecto.Carpetas.CarpetaTrabajo / RutaDeTexto(" " + std::to_string(NumeroAleatorio(s)) + ".txt");
+        CarpetaDeTrabajo(s) / RutaDeTexto(" " + std::to_string(NumeroAleatorio(s)) + ".txt");
     if (descarga) descarga(s);
     else BajaDatosWeb(s, *s.UI);
     if (red.ResultadoDatosWeb != VerificacionCorrecta) return;

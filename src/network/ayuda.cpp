@@ -5,6 +5,7 @@
 #include "network/descarga_archivo.h"
 #include "platform/archivos.h"
 #include "platform/texto.h"
+#include "project/carpetas.h"
 #include "sesion/sesion.h"
 
 namespace orva {
@@ -27,7 +28,7 @@ bool EsAyudaInvalida(const std::string& contenido) {
 bool TraeArchivoAyuda(Sesion& s, const std::string& nombre, fs::path& ruta, const std::string& direccion,
                       bool deNuevo) {
     try {
-        ruta = s.Proyecto.Carpetas.CarpetaTrabajo / nombre;
+        ruta = CarpetaDeTrabajo(s) / nombre;
         std::error_code ec;
         if (deNuevo) fs::remove(ruta, ec);
         if (!fs::exists(ruta, ec)) {

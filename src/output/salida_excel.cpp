@@ -16,6 +16,7 @@
 #include "platform/numeros.h"
 #include "platform/rutas.h"
 #include "platform/texto.h"
+#include "project/carpetas.h"
 #include "sesion/sesion.h"
 #include "tables/conteo.h"
 #include "tables/tabla_texto.h"
@@ -25,7 +26,7 @@ namespace orva {
 namespace fs = std::filesystem;
 
 fs::path RutaSalida(const Sesion& s, int n) {
-    return s.Proyecto.Carpetas.CarpetaSalidas /
+    return CarpetaDeSalidas(s) /
            RutaDeTexto(s.Proyecto.CodigoProyecto + "_salida_temporaria" + std::to_string(n) + ".xlsx");
 }
 

@@ -50,8 +50,9 @@ public:
 
     std::string Abre(const fs::path& ruta);
     std::string Escribe(std::string_view datos);
-    // Flushes and closes the temporary file (keeping the permissions of the file
-    // it is to replace), without renaming it.
+    // Flushes and closes the temporary file (with the mode a plain create of the
+    // file gives: that of the file it replaces, else 0666 less the umask),
+    // without renaming it.
     std::string Cierra();
     // Cierra, then renames over the file and flushes the folder.
     std::string Confirma();
@@ -69,12 +70,17 @@ private:
 };
 
 // Moves a file written beside `destino` over it (same folder), flushing it
-// first and the folder after. Returns "" or the text of the failure.
+// first and the folder after; it takes the mode a plain create of `destino`
+// gives. Returns "" or the text of the failure (the file written beside stays).
 std::string ReemplazaArchivo(const fs::path& origen, const fs::path& destino);
+// ReemplazaArchivo for a file that only this save made: when it cannot take the
+// place, it is removed, so that no hidden file stays beside `destino`.
+std::string ColocaArchivo(const fs::path& origen, const fs::path& destino);
 
 // Moves a file to `destino`, replacing it, also into another file system
-// (there it is written aside and renamed, then the original goes). Returns ""
-// or the text of the failure; on failure `destino` is as it was.
+// (there it is written aside and renamed, then the original goes), with the
+// mode a plain create of `destino` gives. Returns "" or the text of the
+// failure; on failure `destino` is as it was.
 std::string MueveArchivo(const fs::path& origen, const fs::path& destino);
 
 // Flushes a folder, so that the renames and removals made in it reach the disk.

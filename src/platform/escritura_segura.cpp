@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <fstream>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -13,9 +14,35 @@
 
 namespace orva {
 
+namespace {
+
+// The process's umask, read without changing it (umask() would change it for
+// every thread while it is read).
+mode_t Umask() {
+    std::ifstream estado("/proc/self/status");
+    std::string linea;
+    while (std::getline(estado, linea))
+        if (linea.rfind("Umask:", 0) == 0) return static_cast<mode_t>(std::stoul(linea.substr(6), nullptr, 8));
+    const mode_t m = ::umask(022);
+    ::umask(m);
+    return m;
+}
+
+// The mode a plain create gives the file at `destino`: the one it has, when it
+// exists (a create over it keeps it), else 0666 less the umask. A file written
+// aside is made 0600 by mkstemp; it takes this mode before it takes the place.
+mode_t ModoCreacion(const fs::path& destino) {
+    struct stat st;
+    if (::stat(destino.c_str(), &st) == 0) return st.st_mode & 07777;
+    return 0666 & ~Umask();
+}
+
+} // namespace
+
 std::string ReemplazaArchivo(const fs::path& origen, const fs::path& destino) {
     int fd = ::open(origen.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd >= 0) {
+        ::fchmod(fd, ModoCreacion(destino));
         const bool bien = ::fsync(fd) == 0;
         const int error = errno;
         ::close(fd);
@@ -34,7 +61,14 @@ std::string ReemplazaArchivo(const fs::path& origen, const fs::path& destino) {
     return "";
 }
 
+std::string ColocaArchivo(const fs::path& origen, const fs::path& destino) {
+    std::string e = ReemplazaArchivo(origen, destino);
+    if (!e.empty()) ::unlink(origen.c_str());
+    return e;
+}
+
 std::string MueveArchivo(const fs::path& origen, const fs::path& destino) {
+    ::chmod(origen.c_str(), ModoCreacion(destino));
     if (::rename(origen.c_str(), destino.c_str()) == 0) return "";
     // Another file system: copied beside the destination, then renamed over it.
     std::error_code ec;
@@ -93,10 +127,7 @@ std::string ArchivoAparte::Escribe(std::string_view datos) {
 
 std::string ArchivoAparte::Cierra() {
     if (fd_ < 0) return "No se pudo grabar " + TextoDeRuta(ruta_);
-    // Keep the permissions of the file being replaced (mkstemp makes 0600).
-    struct stat st;
-    if (::stat(ruta_.c_str(), &st) == 0) ::fchmod(fd_, st.st_mode & 07777);
-    else ::fchmod(fd_, 0644);
+    ::fchmod(fd_, ModoCreacion(ruta_));
     int fd = fd_;
     fd_ = -1;
     const bool bien = ::fsync(fd) == 0;

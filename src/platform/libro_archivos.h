@@ -47,6 +47,11 @@ struct LecturaLibro {
     std::function<std::string(const Hoja& hoja, int fila)> fila;
 };
 
+// True when `texto` holds at `i` the form "_xHHHH_" that .xlsx files give a
+// character: a writer escapes the "_" of a literal one ("_x005F_"), so that
+// readers keep the text as it is.
+bool EscapeXlsxEn(std::string_view texto, size_t i);
+
 // Opens an .xlsx or .xls workbook (told apart by their contents): values,
 // number formats, merges, widths, heights and the active sheet.
 std::string AbreLibro(const fs::path& ruta, Libro& libro, const LecturaLibro& lectura = {});

@@ -1,7 +1,5 @@
 #include "platform/libro_flujo.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -12,8 +10,11 @@
 
 #include "platform/archivos.h"
 #include "platform/colores.h"
+#include "platform/libro_archivos.h"
+#include "platform/numeros.h"
 #include "platform/rutas.h"
 #include "platform/texto.h"
+#include "platform/zip_flujo.h"
 
 namespace orva {
 
@@ -32,9 +33,13 @@ double AnchoEnArchivo(double ancho) {
     return std::floor(pixeles / 7 * 256) / 256;
 }
 
+// A whole number is written as one ("100000", not "1e+05", which readers take
+// for a fraction), up to where the spreadsheet itself goes over to the exponent.
 void Numero(std::string& r, double v) {
     char b[32];
-    const auto fin = std::to_chars(b, b + sizeof b, v).ptr;
+    const auto fin = std::abs(v) < 1e16 && v == std::trunc(v)
+                         ? std::to_chars(b, b + sizeof b, static_cast<long long>(v)).ptr
+                         : std::to_chars(b, b + sizeof b, v).ptr;
     r.append(b, fin);
 }
 
@@ -46,9 +51,13 @@ void Entero(std::string& r, long long v) {
 
 // Windows-1252 text as the content of an XML element or attribute: UTF-8, the
 // markup characters as entities, and the control characters that XML cannot hold
-// in the spreadsheet's "_xHHHH_" form.
-void Xml(std::string& r, std::string_view texto) {
-    for (char c : texto) {
+// in the spreadsheet's "_xHHHH_" form. In a cell's text (`celda`) a literal
+// "_xHHHH_" has its "_" so written too ("_x005F_"), or readers would take it
+// for a character, and a CR is a character reference, which XML keeps (a
+// literal one reads as a LF).
+void Xml(std::string& r, std::string_view texto, bool celda = false) {
+    for (size_t i = 0; i < texto.size(); ++i) {
+        const char c = texto[i];
         const auto u = static_cast<unsigned char>(c);
         switch (c) {
         case '&': r += "&amp;"; continue;
@@ -57,7 +66,11 @@ void Xml(std::string& r, std::string_view texto) {
         case '"': r += "&quot;"; continue;
         default: break;
         }
-        if (u < 0x20 && c != '\t' && c != '\n' && c != '\r') {
+        if (celda && c == '\r') {
+            r += "&#13;";
+        } else if (celda && c == '_' && EscapeXlsxEn(texto, i)) {
+            r += "_x005F_";
+        } else if (u < 0x20 && c != '\t' && c != '\n' && c != '\r') {
             static const char hex[] = "0123456789ABCDEF";
             r += "_x00";
             r += hex[u >> 4];
@@ -98,84 +111,15 @@ const char* kRelaciones = "http://schemas.openxmlformats.org/officeDocument/2006
 
 } // namespace
 
-// One file of the package, deflated as it is written into a file of its own
-// that is gone from the folder as soon as it is made.
-class EntradaComprimida {
-public:
-    EntradaComprimida(std::string nombre, const fs::path& carpeta) : nombre_(std::move(nombre)) {
-        const fs::path ruta = ArchivoTemporalUnico(carpeta, ".orva-xlsx", ".tmp");
-        archivo_ = std::fopen(ruta.c_str(), "w+b");
-        std::error_code ec;
-        fs::remove(ruta, ec);
-        if (!archivo_) throw std::system_error(errno, std::generic_category(), "No se pudo crear un archivo temporal");
-        if (deflateInit2(&z_, 1, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
-            std::fclose(archivo_);
-            throw std::runtime_error("No se pudo comprimir el libro");
-        }
-    }
-    ~EntradaComprimida() {
-        deflateEnd(&z_);
-        if (archivo_) std::fclose(archivo_);
-    }
-    void Escribe(std::string_view datos) { Comprime(datos, Z_NO_FLUSH); }
-    void Termina() { Comprime({}, Z_FINISH); }
-
-    const std::string& Nombre() const { return nombre_; }
-    uint32_t Crc() const { return static_cast<uint32_t>(crc_); }
-    uint64_t Largo() const { return largo_; }
-    uint64_t Comprimido() const { return comprimido_; }
-    bool Fallo() const { return fallo_; }
-    // Copies the deflated bytes to `destino`.
-    bool CopiaA(std::FILE* destino) {
-        if (std::fflush(archivo_) != 0 || std::fseek(archivo_, 0, SEEK_SET) != 0) return false;
-        std::vector<char> b(kBloque);
-        size_t n;
-        while ((n = std::fread(b.data(), 1, b.size(), archivo_)) > 0)
-            if (std::fwrite(b.data(), 1, n, destino) != n) return false;
-        return !std::ferror(archivo_);
-    }
-
-private:
-    void Comprime(std::string_view datos, int modo) {
-        // (A null buffer would restart the sum.)
-        if (!datos.empty())
-            crc_ = crc32(crc_, reinterpret_cast<const Bytef*>(datos.data()), static_cast<uInt>(datos.size()));
-        largo_ += datos.size();
-        z_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(datos.data()));
-        z_.avail_in = static_cast<uInt>(datos.size());
-        unsigned char salida[1 << 16];
-        int r;
-        do {
-            z_.next_out = salida;
-            z_.avail_out = sizeof salida;
-            r = deflate(&z_, modo);
-            const size_t n = sizeof salida - z_.avail_out;
-            if (n && std::fwrite(salida, 1, n, archivo_) != n) fallo_ = true;
-            comprimido_ += n;
-        } while (z_.avail_out == 0 || (modo == Z_FINISH && r != Z_STREAM_END && r != Z_STREAM_ERROR));
-    }
-
-    std::string nombre_;
-    std::FILE* archivo_ = nullptr;
-    z_stream z_{};
-    uLong crc_ = crc32(0, nullptr, 0);
-    uint64_t largo_ = 0, comprimido_ = 0;
-    bool fallo_ = false;
-};
-
 // ---- Sheets ----------------------------------------------------------------
 
 HojaEnFlujo::HojaEnFlujo(LibroEnFlujo& libro, const Hoja& modelo, std::string nombre, double altoFilas, bool activa)
     : libro_(libro), modelo_(modelo), nombre_(std::move(nombre)) {
     xml_ = libro.NuevaEntrada("xl/worksheets/sheet" + std::to_string(libro.hojas_.size() + 1) + ".xml");
     estilos_.assign(modelo.Estilos().size(), UINT32_MAX);
-    std::string& b = buffer_;
-    b = kCabeceraXml;
-    b += "<worksheet xmlns=\"";
-    b += kEspacio;
-    b += "\" xmlns:r=\"";
-    b += kRelaciones;
-    b += "\"><sheetViews><sheetView workbookViewId=\"0\"";
+    // The head waits for the end, when the used range is known; the rows go on now.
+    std::string& b = cabeza_;
+    b = "<sheetViews><sheetView workbookViewId=\"0\"";
     if (activa) b += " tabSelected=\"1\"";
     b += ">";
     if (modelo.seleccionFila != 1 || modelo.seleccionColumna != 1) {
@@ -223,16 +167,27 @@ bool HojaEnFlujo::FilaDefinida(int fila) const {
     return modelo_.AltoFila(fila) >= 0 || modelo_.EstiloFila(fila) != Hoja::kSinEstilo;
 }
 
+void HojaEnFlujo::Vuelca() {
+    if (buffer_.size() < kBloque) return;
+    xml_->Escribe(buffer_);
+    buffer_.clear();
+}
+
 void HojaEnFlujo::CierraFila() {
     if (filaAbierta_) buffer_ += "</row>";
     filaAbierta_ = false;
-    if (buffer_.size() >= kBloque) {
-        xml_->Escribe(buffer_);
-        buffer_.clear();
-    }
+    Vuelca();
 }
 
 void HojaEnFlujo::Fila(int fila) {
+    if (!libro_.error_.empty()) return;
+    const int limite = libro_.limites_.Filas;
+    if (fila > limite || fila < 1)
+        return libro_.Rechaza("la fila " + TextoEntero(fila) + " de la hoja \"" + nombre_ + "\" pasa de las " +
+                              TextoEntero(limite) + " filas de una hoja");
+    if (fila <= fila_)
+        return libro_.Rechaza("la fila " + TextoEntero(fila) + " de la hoja \"" + nombre_ +
+                              "\" llega después de la fila " + TextoEntero(fila_));
     CierraFila();
     const int ultima = std::min(fila - 1, modelo_.UltimaFilaDefinida());
     for (int f = fila_ + 1; f <= ultima; ++f)
@@ -265,8 +220,29 @@ void HojaEnFlujo::AbreFila(int fila) {
     b += ">";
 }
 
-// The start of a cell: its place when it does not follow the last one, and its format.
-void HojaEnFlujo::Celda(int columna, const char* tipo) {
+// The start of a cell: its place when it does not follow the last one, and its
+// format. False when the cell is refused (or the workbook already was).
+bool HojaEnFlujo::Celda(int columna, const char* tipo) {
+    if (!libro_.error_.empty()) return false;
+    const int limite = libro_.limites_.Columnas;
+    if (!filaAbierta_) {
+        libro_.Rechaza("una celda de la hoja \"" + nombre_ + "\" no tiene fila");
+        return false;
+    }
+    if (columna > limite || columna < 1) {
+        libro_.Rechaza("la columna " + TextoEntero(columna) + " de la hoja \"" + nombre_ + "\" pasa de las " +
+                       TextoEntero(limite) + " columnas de una hoja");
+        return false;
+    }
+    if (columna <= columna_) {
+        libro_.Rechaza("la celda " + NombreCelda(fila_, columna) + " de la hoja \"" + nombre_ +
+                       "\" llega después de la celda " + NombreCelda(fila_, columna_));
+        return false;
+    }
+    if (filaMin_ == 0) filaMin_ = fila_;
+    filaMax_ = fila_;
+    if (columnaMin_ == 0 || columna < columnaMin_) columnaMin_ = columna;
+    columnaMax_ = std::max(columnaMax_, columna);
     std::string& b = buffer_;
     b += "<c";
     if (columna != columna_ + 1) b += " r=\"" + NombreCelda(fila_, columna) + "\"";
@@ -282,31 +258,31 @@ void HojaEnFlujo::Celda(int columna, const char* tipo) {
         }
     }
     b += tipo;
+    return true;
 }
 
 void HojaEnFlujo::PonTexto(int columna, std::string_view texto) {
     texto = texto.substr(0, kLargoCelda);
-    Celda(columna, " t=\"inlineStr\"><is><t");
+    if (!Celda(columna, " t=\"inlineStr\"><is><t")) return;
     // Blanks at either end are kept only when the text says so.
     if (!texto.empty() && (texto.front() == ' ' || texto.back() == ' ' || texto.front() == '\n' || texto.back() == '\n'))
         buffer_ += " xml:space=\"preserve\"";
     buffer_ += ">";
-    Xml(buffer_, texto);
+    Xml(buffer_, texto, true);
     buffer_ += "</t></is></c>";
-    if (buffer_.size() >= kBloque) {
-        xml_->Escribe(buffer_);
-        buffer_.clear();
-    }
+    Vuelca();
 }
 
 void HojaEnFlujo::PonNumero(int columna, double numero) {
-    Celda(columna, "><v>");
+    // The format has no infinity and no NaN (a reader stops at them).
+    if (!std::isfinite(numero)) {
+        if (Celda(columna, " t=\"e\"><v>#NUM!</v></c>")) Vuelca();
+        return;
+    }
+    if (!Celda(columna, "><v>")) return;
     Numero(buffer_, numero);
     buffer_ += "</v></c>";
-    if (buffer_.size() >= kBloque) {
-        xml_->Escribe(buffer_);
-        buffer_.clear();
-    }
+    Vuelca();
 }
 
 void HojaEnFlujo::Termina() {
@@ -321,23 +297,46 @@ void HojaEnFlujo::Termina() {
     xml_->Escribe(buffer_);
     buffer_.clear();
     xml_->Termina();
+    // The used range, which readers of large sheets size them by.
+    std::string cabeza = kCabeceraXml;
+    cabeza += "<worksheet xmlns=\"";
+    cabeza += kEspacio;
+    cabeza += "\" xmlns:r=\"";
+    cabeza += kRelaciones;
+    cabeza += "\"><dimension ref=\"";
+    if (filaMin_ == 0) {
+        cabeza += "A1";
+    } else {
+        cabeza += NombreCelda(filaMin_, columnaMin_);
+        if (filaMax_ != filaMin_ || columnaMax_ != columnaMin_) cabeza += ":" + NombreCelda(filaMax_, columnaMax_);
+    }
+    cabeza += "\"/>";
+    xml_->Antepone(cabeza + cabeza_);
 }
 
 // ---- The workbook ------------------------------------------------------------
 
-LibroEnFlujo::LibroEnFlujo() : formatos_(1) {}
+LibroEnFlujo::LibroEnFlujo(const LimitesLibro& limites) : limites_(limites), formatos_(1) {}
 LibroEnFlujo::~LibroEnFlujo() = default;
+
+void LibroEnFlujo::Rechaza(std::string motivo) {
+    if (error_.empty()) error_ = std::move(motivo);
+}
 
 std::unique_ptr<EntradaComprimida> LibroEnFlujo::NuevaEntrada(std::string nombre) {
     if (carpetaTemporal_.empty()) carpetaTemporal_ = CarpetaTemporal();
     return std::make_unique<EntradaComprimida>(std::move(nombre), carpetaTemporal_);
 }
 
-HojaEnFlujo& LibroEnFlujo::AgregaHoja(const Hoja& modelo, double altoFilas) {
+HojaEnFlujo& LibroEnFlujo::AgregaHoja(const Hoja& modelo, double altoFilas, const HojaEnFlujo* despuesDe) {
     const std::string nombre = NombreHojaValido(modelo.Nombre(), nombres_);
     nombres_.push_back(nombre);
-    hojas_.push_back(std::make_unique<HojaEnFlujo>(*this, modelo, nombre, altoFilas, hojas_.empty()));
-    return *hojas_.back();
+    auto hoja = std::make_unique<HojaEnFlujo>(*this, modelo, nombre, altoFilas, hojas_.empty());
+    auto lugar = hojas_.end();
+    if (despuesDe)
+        for (auto it = hojas_.begin(); it != hojas_.end(); ++it)
+            if (it->get() == despuesDe) lugar = it + 1;
+    return **hojas_.insert(lugar, std::move(hoja));
 }
 
 void LibroEnFlujo::CopiaHoja(const Hoja& modelo) {
@@ -450,21 +449,12 @@ std::string LibroEnFlujo::Estilos() const {
     return r;
 }
 
-namespace {
-
-void Pon16(std::string& r, uint32_t v) {
-    r += static_cast<char>(v & 0xFF);
-    r += static_cast<char>((v >> 8) & 0xFF);
-}
-void Pon32(std::string& r, uint32_t v) {
-    Pon16(r, v & 0xFFFF);
-    Pon16(r, v >> 16);
-}
-
-} // namespace
-
 std::string LibroEnFlujo::Cierra(const fs::path& ruta) {
     const std::string error = "No se pudo grabar el libro " + TextoDeRuta(ruta);
+    if (!error_.empty()) {
+        hojas_.clear();
+        return error + ": " + error_;
+    }
     if (hojas_.empty()) return error + ": no tiene hojas";
     fs::path temporal;
     std::FILE* zip = nullptr;
@@ -486,14 +476,16 @@ std::string LibroEnFlujo::Cierra(const fs::path& ruta) {
         std::string hojas, relaciones;
         for (size_t i = 0; i < hojas_.size(); ++i) {
             const std::string n = std::to_string(i + 1);
-            tipos += "<Override PartName=\"/xl/worksheets/sheet" + n +
-                     ".xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>";
+            // Sheets stand in the workbook's order; their parts are named in the order they were begun.
+            const std::string& parteHoja = hojas_[i]->xml_->Nombre();
+            tipos += "<Override PartName=\"/" + parteHoja +
+                     "\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>";
             hojas += "<sheet name=\"";
             Xml(hojas, hojas_[i]->Nombre());
             hojas += "\" sheetId=\"" + n + "\" r:id=\"rId" + n + "\"/>";
             relaciones += "<Relationship Id=\"rId" + n +
                           "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" "
-                          "Target=\"worksheets/sheet" + n + ".xml\"/>";
+                          "Target=\"" + parteHoja.substr(3) + "\"/>";
         }
         tipos += "</Types>";
         relaciones += "<Relationship Id=\"rId" + std::to_string(hojas_.size() + 1) +
@@ -522,53 +514,10 @@ std::string LibroEnFlujo::Cierra(const fs::path& ruta) {
         std::vector<EntradaComprimida*> todas;
         for (auto& p : partes) todas.push_back(p.get());
         for (auto& h : hojas_) todas.push_back(h->xml_.get());
-        std::string central;
-        uint64_t posicion = 0;
-        for (EntradaComprimida* e : todas) {
-            if (e->Fallo()) throw std::runtime_error("no se pudo escribir un archivo temporal");
-            if (e->Largo() >= 0xFFFFFFFFu || e->Comprimido() >= 0xFFFFFFFFu || posicion >= 0xFFFFFFFFu)
-                throw std::runtime_error("una hoja pasa de 4 GB");
-            std::string cabeza;
-            Pon32(cabeza, 0x04034b50);
-            Pon16(cabeza, 20);
-            Pon16(cabeza, 0);
-            Pon16(cabeza, 8);
-            Pon16(cabeza, 0);        // 00:00
-            Pon16(cabeza, 0x21);     // 1 January 1980
-            Pon32(cabeza, e->Crc());
-            Pon32(cabeza, static_cast<uint32_t>(e->Comprimido()));
-            Pon32(cabeza, static_cast<uint32_t>(e->Largo()));
-            Pon16(cabeza, static_cast<uint32_t>(e->Nombre().size()));
-            Pon16(cabeza, 0);
-            central += std::string("\x50\x4b\x01\x02", 4);
-            Pon16(central, 20);
-            central += cabeza.substr(4);
-            Pon16(central, 0);   // comment
-            Pon16(central, 0);   // disk
-            Pon16(central, 0);   // internal attributes
-            Pon32(central, 0);   // external attributes
-            Pon32(central, static_cast<uint32_t>(posicion));
-            central += e->Nombre();
-            cabeza += e->Nombre();
-            if (std::fwrite(cabeza.data(), 1, cabeza.size(), zip) != cabeza.size() || !e->CopiaA(zip))
-                throw std::runtime_error("no se pudo escribir el archivo");
-            posicion += cabeza.size() + e->Comprimido();
-        }
-        std::string fin;
-        Pon32(fin, 0x06054b50);
-        Pon16(fin, 0);
-        Pon16(fin, 0);
-        Pon16(fin, static_cast<uint32_t>(todas.size()));
-        Pon16(fin, static_cast<uint32_t>(todas.size()));
-        Pon32(fin, static_cast<uint32_t>(central.size()));
-        Pon32(fin, static_cast<uint32_t>(posicion));
-        Pon16(fin, 0);
-        central += fin;
-        if (std::fwrite(central.data(), 1, central.size(), zip) != central.size() || std::fclose(zip) != 0) {
-            zip = nullptr;
-            throw std::runtime_error("no se pudo escribir el archivo");
-        }
+        EscribeZip(zip, todas, limites_.Zip32);
+        const int cerrado = std::fclose(zip);
         zip = nullptr;
+        if (cerrado != 0) throw std::runtime_error("no se pudo escribir el archivo");
     } catch (const std::exception& e) {
         if (zip) std::fclose(zip);
         std::error_code ec;
@@ -577,7 +526,7 @@ std::string LibroEnFlujo::Cierra(const fs::path& ruta) {
         return error + ": " + Utf8ACp1252(e.what());
     }
     hojas_.clear();
-    return ReemplazaArchivo(temporal, ruta);
+    return ColocaArchivo(temporal, ruta);
 }
 
 } // namespace orva

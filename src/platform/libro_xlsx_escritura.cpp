@@ -145,6 +145,18 @@ void EscribeColumnasYFilas(lxw_worksheet* ws, const Hoja& h, const std::vector<l
     }
 }
 
+// A cell's text as the library takes it: UTF-8, a literal "_xHHHH_" escaped
+// (the library writes the form as it gets it).
+std::string TextoCelda(std::string_view texto) {
+    texto = texto.substr(0, kLargoCelda);
+    std::string r;
+    for (size_t i = 0; i < texto.size(); ++i) {
+        if (EscapeXlsxEn(texto, i)) r += "_x005F";
+        r += texto[i];
+    }
+    return Cp1252AUtf8(r);
+}
+
 void EscribeCeldas(lxw_worksheet* ws, const Hoja& h, const std::vector<lxw_format*>& fmt) {
     auto formato = [&](uint32_t e) { return e == Hoja::kSinEstilo ? nullptr : fmt[e]; };
     // Merges first: the library writes blanks into them, the cells below write over.
@@ -162,11 +174,14 @@ void EscribeCeldas(lxw_worksheet* ws, const Hoja& h, const std::vector<lxw_forma
             lxw_format* fo = formato(h.IndiceEstilo(f, c));
             const Valor v = h.LeeValor(f, c);
             switch (v.tipo) {
-            case TipoValor::Numero: worksheet_write_number(ws, r, k, v.numero, fo); break;
-            case TipoValor::Texto:
-                worksheet_write_string(ws, r, k, Cp1252AUtf8(std::string_view(v.texto).substr(0, kLargoCelda)).c_str(),
-                                       fo);
+            case TipoValor::Numero:
+                // The format has no infinity and no NaN (the library would write
+                // "INF", which readers stop at); the library writes no error
+                // values, so the cell shows the spreadsheet's own as a text.
+                if (std::isfinite(v.numero)) worksheet_write_number(ws, r, k, v.numero, fo);
+                else worksheet_write_string(ws, r, k, "#NUM!", fo);
                 break;
+            case TipoValor::Texto: worksheet_write_string(ws, r, k, TextoCelda(v.texto).c_str(), fo); break;
             case TipoValor::Formula: worksheet_write_formula(ws, r, k, Cp1252AUtf8(v.texto).c_str(), fo); break;
             case TipoValor::Vacio:
                 if (fo) worksheet_write_blank(ws, r, k, fo);
@@ -236,6 +251,12 @@ void EscribeVistaYPagina(lxw_worksheet* ws, const Hoja& h) {
 
 } // namespace
 
+bool EscapeXlsxEn(std::string_view t, size_t i) {
+    auto hex = [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); };
+    return i + 6 < t.size() && t[i] == '_' && t[i + 1] == 'x' && hex(t[i + 2]) && hex(t[i + 3]) && hex(t[i + 4]) &&
+           hex(t[i + 5]) && t[i + 6] == '_';
+}
+
 std::string GrabaLibro(const Libro& libro, const fs::path& ruta) {
     const std::string error = "No se pudo grabar el libro " + TextoDeRuta(ruta);
     if (libro.NumHojas() == 0) return error + ": no tiene hojas";
@@ -278,7 +299,7 @@ std::string GrabaLibro(const Libro& libro, const fs::path& ruta) {
         fs::remove(temporal, ec);
         return error + " (" + lxw_strerror(e) + ")";
     }
-    return ReemplazaArchivo(temporal, ruta);
+    return ColocaArchivo(temporal, ruta);
 }
 
 } // namespace orva

@@ -78,6 +78,34 @@ double Convierte(std::string_view t) {
     return v;
 }
 
+// Whether a number text (as LargoNumero reads it) is beyond the largest double,
+// by the place of its first significant digit and its exponent.
+bool Desborda(std::string_view t) {
+    size_t i = t[0] == '+' || t[0] == '-' ? 1 : 0;
+    long long lugar = 0;   // the power of ten of the first significant digit
+    bool hallado = false, punto = false;
+    for (; i < t.size() && t[i] != 'e' && t[i] != 'E'; ++i) {
+        if (t[i] == '.') {
+            punto = true;
+        } else if (!hallado && t[i] != '0') {
+            hallado = true;
+            if (punto) --lugar;
+        } else if (hallado ? !punto : punto) {
+            lugar += hallado ? 1 : -1;
+        }
+    }
+    if (!hallado) return false;
+    long long exponente = 0;
+    if (i < t.size()) {
+        bool negativo = false;
+        size_t j = i + 1;
+        if (j < t.size() && (t[j] == '+' || t[j] == '-')) negativo = t[j++] == '-';
+        for (; j < t.size(); ++j) exponente = std::min(exponente * 10 + (t[j] - '0'), 100000LL);
+        if (negativo) exponente = -exponente;
+    }
+    return lugar + exponente > 300;
+}
+
 } // namespace
 
 double Val(std::string_view texto) {
@@ -96,7 +124,9 @@ std::optional<double> LeeNumero(std::string_view texto) {
     if (t.empty()) return std::nullopt;
     size_t n = LargoNumero(t);
     if (n != t.size()) return std::nullopt;
-    return Convierte(t);
+    const double v = Convierte(t);
+    if (v == 0 && Desborda(t)) return std::nullopt;
+    return v;
 }
 
 bool EsNumerico(std::string_view texto) { return LeeNumero(texto).has_value(); }

@@ -28,7 +28,9 @@ std::string TextoDoble(double valor);
 // an optional exponent; nothing readable gives 0. Blanks inside digits are not skipped.
 double Val(std::string_view texto);
 
-// Reads the whole text (outer blanks allowed) as a decimal number; nullopt otherwise.
+// Reads the whole text (outer blanks allowed) as a decimal number; nullopt
+// otherwise, and for a number beyond the largest a double holds ("1e999": no
+// value the program can keep; one too small for it reads as 0).
 std::optional<double> LeeNumero(std::string_view texto);
 
 // True when the whole text (outer blanks allowed) is a decimal number.

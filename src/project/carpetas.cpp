@@ -52,6 +52,15 @@ BloqueoVentanas::BloqueoVentanas(const fs::path& temporal) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
 }
 
+namespace {
+
+fs::path CarpetaDeSesion(const fs::path& carpeta) { return carpeta.empty() ? CarpetaTemporal() : carpeta; }
+
+} // namespace
+
+fs::path CarpetaDeTrabajo(const Sesion& s) { return CarpetaDeSesion(s.Proyecto.Carpetas.CarpetaTrabajo); }
+fs::path CarpetaDeSalidas(const Sesion& s) { return CarpetaDeSesion(s.Proyecto.Carpetas.CarpetaSalidas); }
+
 bool IniciaCarpetasSesion(Sesion& s) {
     CarpetasSesion& c = s.Proyecto.Carpetas;
     c.CarpetaTemporal = CarpetaTemporal();

@@ -27,6 +27,13 @@ void BorraCarpetasAbandonadas(const fs::path& temporal);
 // until the session ends. False with MensajeError set when it cannot.
 bool IniciaCarpetasSesion(Sesion& s);
 
+// The work folder and the outputs folder of the window, where the program
+// writes its own files. A session whose folders were never made (one that
+// IniciaCarpetasSesion did not start) gets the temporary folder instead, never
+// the current folder (where an empty path would put the file).
+fs::path CarpetaDeTrabajo(const Sesion& s);
+fs::path CarpetaDeSalidas(const Sesion& s);
+
 // True when both paths name the same folder, however they are written.
 bool MismaCarpeta(const fs::path& a, const fs::path& b);
 

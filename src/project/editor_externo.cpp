@@ -6,6 +6,7 @@
 #include "platform/programas.h"
 #include "platform/rutas.h"
 #include "platform/texto.h"
+#include "project/carpetas.h"
 #include "project/parametros.h"
 #include "sesion/sesion.h"
 
@@ -15,7 +16,7 @@ void AbreEnEditorExterno(Sesion& s, const std::string& archivoOTexto) {
     fs::path archivo = RutaDeTexto(archivoOTexto);
     std::error_code ec;
     if (archivoOTexto.empty() || !fs::is_regular_file(archivo, ec)) {
-        archivo = s.Proyecto.Carpetas.CarpetaTrabajo / "mensaje.txt";
+        archivo = CarpetaDeTrabajo(s) / "mensaje.txt";
         // Linux editors read UTF-8.
         std::string error = GrabaArchivoSeguro(archivo, Cp1252AUtf8(archivoOTexto));
         if (!error.empty()) {

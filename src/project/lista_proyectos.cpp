@@ -4,6 +4,7 @@
 
 #include "platform/rutas.h"
 #include "platform/texto.h"
+#include "project/carpetas.h"
 #include "sesion/sesion.h"
 
 namespace orva {
@@ -78,7 +79,7 @@ int BuscaEnLista(const std::vector<std::string>& items, const std::string& palab
 void EscribeListaProyectos(Sesion& s, const std::vector<std::string>& items) {
     std::string texto;
     for (const std::string& i : items) texto += i + "\r\n";
-    const fs::path archivo = s.Proyecto.Carpetas.CarpetaTrabajo / "Lista de proyectos.txt";
+    const fs::path archivo = CarpetaDeTrabajo(s) / "Lista de proyectos.txt";
     if (std::string falla = GrabaArchivoSeguro(archivo, texto); !falla.empty()) {
         s.MensajeError = falla;
         return;

@@ -4,6 +4,7 @@
 
 #include "platform/rtf.h"
 #include "platform/rutas.h"
+#include "project/carpetas.h"
 #include "sesion/sesion.h"
 
 namespace orva {
@@ -12,7 +13,7 @@ fs::path ArchivoVisor(const Sesion& s, const std::string& titulo) {
     std::string nombre = titulo + ".txt";
     std::replace(nombre.begin(), nombre.end(), '/', '_');
     std::replace(nombre.begin(), nombre.end(), '\0', '_');
-    return s.Proyecto.Carpetas.CarpetaTrabajo / RutaDeTexto(nombre);
+    return CarpetaDeTrabajo(s) / RutaDeTexto(nombre);
 }
 
 std::string GrabaTextoVisor(const Sesion& s, const std::string& texto, const std::string& titulo) {

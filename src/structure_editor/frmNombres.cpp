@@ -286,7 +286,7 @@ void frmNombres::MnuUtilUtf8_Click() {
         if (hasta == std::string::npos) break;
         desde = hasta + 2;
     }
-    const fs::path ruta = s.Proyecto.Carpetas.CarpetaTrabajo / "Netos.txt";
+    const fs::path ruta = CarpetaDeTrabajo(s) / "Netos.txt";
     // The outside editor reads UTF-8.
     if (const std::string error = GrabaArchivoSeguro(ruta, Cp1252AUtf8(salida)); !error.empty()) {
         s.UI->Mensaje("No se pudo grabar " + TextoDeRuta(ruta) + ": " + error);
@@ -299,7 +299,7 @@ void frmNombres::MnuUtilTextoNE_Click() {
     Sesion& s = sesion_;
     s.EditorEstructura.MeSelStart = static_cast<int32_t>(SelStart());
     std::uniform_int_distribution<int> azar(0, 999999);
-    const fs::path ruta = s.Proyecto.Carpetas.CarpetaTrabajo / (std::to_string(azar(s.Aleatorio)) + ".txt");
+    const fs::path ruta = CarpetaDeTrabajo(s) / (std::to_string(azar(s.Aleatorio)) + ".txt");
     std::string texto = Texto();
     if (const std::string error = GrabaArchivoSeguro(ruta, texto); !error.empty()) {
         s.UI->Mensaje("No se pudo grabar " + TextoDeRuta(ruta) + ": " + error);

@@ -26,6 +26,8 @@ protected:
     fs::path libro;
     void SetUp() override {
         Proyecto({"0121     1", "013      1", "1-23", "0\t4", "015"});
+        s.Proyecto.Carpetas.CarpetaSalidas = carpeta.Ruta() / "Salidas";
+        fs::create_directories(s.Proyecto.Carpetas.CarpetaSalidas);
         Sintaxis("Y 4\r\nY 10@mQ vacía@m");
         s.Limpieza.MuestraInforme = [this](const fs::path& ruta) {
             libro = ruta;
@@ -44,8 +46,9 @@ TEST_F(InformeLimpieza, ListaExactamenteLasFallasSembradas) {
     EXPECT_EQ(uiLimpieza.preguntasTexto.at(0), "Escriba las columnas que desea listar junto con los errores");
     EXPECT_EQ(uiLimpieza.defectosTexto.at(0), " ");
     EXPECT_TRUE(uiLimpieza.mensajes.empty()) << uiLimpieza.UltimoMensaje();
-    // Kept where the start-up clean-up does not reach, and named in the status bar.
-    EXPECT_EQ(libro.parent_path(), s.Proyecto.Carpetas.CarpetaSalidas);
+    // Kept where the start-up clean-up does not reach, named after the project,
+    // and named in the status bar.
+    EXPECT_EQ(libro, s.Proyecto.Carpetas.CarpetaSalidas / "NUEVO Errores.xlsx");
     EXPECT_EQ(uiLimpieza.paneles[3], "Informe grabado en " + libro.native());
     EXPECT_FALSE(fs::exists(s.Proyecto.Carpetas.CarpetaTrabajo / "Observaciones.Txt"));
     EXPECT_EQ(s.Datos.CasoEditor, 2);
@@ -110,8 +113,10 @@ TEST_F(InformeLimpieza, ColumnasRechazadas) {
 }
 
 TEST_F(InformeLimpieza, MasFallasQueFilasDeUnaHojaSiguenEnOtrasHojas) {
-    // Sheets of three rows: the header and two failures each.
-    InformeErrores informe(s, {0}, 3);
+    // Sheets of three rows: the header and two failures each (the rows go to
+    // the workbook as the failures come). Read as large reports are read, each
+    // sheet sized by its used range.
+    InformeErrores informe(s, {0}, LimitesLibro{kColumnasHoja, 3});
     ASSERT_EQ(informe.Abre(), "");
     s.Datos.ColumnaActual = 4;
     for (int i = 1; i <= 5; ++i) {
@@ -121,16 +126,18 @@ TEST_F(InformeLimpieza, MasFallasQueFilasDeUnaHojaSiguenEnOtrasHojas) {
     ASSERT_EQ(informe.Termina(), "");
     auto m = CorrePython(R"PY(
 import sys, openpyxl
-wb = openpyxl.load_workbook(sys.argv[1])
+wb = openpyxl.load_workbook(sys.argv[1], read_only=True)
 print("hojas=" + "|".join(wb.sheetnames))
 for ws in wb.worksheets:
-    print("%s=%s" % (ws.title, "|".join(str(c.value) for c in ws["E"])))
+    print("%s=%s" % (ws.title, "|".join(str(f[4]) for f in ws.iter_rows(values_only=True))))
+    print("%s.rango=%s" % (ws.title, ws.calculate_dimension()))
 )PY",
                          {libro.native()});
     EXPECT_EQ(m["hojas"], "Observaciones|Observaciones (2)|Observaciones (3)");
     EXPECT_EQ(m["Observaciones"], "Observación|Falla 1|Falla 2");
     EXPECT_EQ(m["Observaciones (2)"], "Observación|Falla 3|Falla 4");
     EXPECT_EQ(m["Observaciones (3)"], "Observación|Falla 5");
+    EXPECT_EQ(m["Observaciones (2).rango"], "A1:F3");
     EXPECT_FALSE(fs::exists(s.Proyecto.Carpetas.CarpetaTrabajo / "Observaciones.Txt"));
 }
 
@@ -147,13 +154,36 @@ TEST_F(InformeLimpieza, UnLibroQueNoSeGrabaDiceDondeQuedanLasObservaciones) {
 }
 
 TEST_F(InformeLimpieza, NombresDeLibroNuevos) {
+    // Named after the project; a report already there is kept.
+    s.Proyecto.CodigoProyecto = "ENCUÑA";
+    std::vector<fs::path> libros;
+    for (int i = 0; i < 3; ++i) {
+        uiLimpieza.textos.push_back("");
+        MnuInformeErrores(s);
+        libros.push_back(libro);
+    }
+    const fs::path salidas = s.Proyecto.Carpetas.CarpetaSalidas;
+    EXPECT_EQ(libros, (std::vector<fs::path>{salidas / RutaDeTexto("ENCUÑA Errores.xlsx"),
+                                             salidas / RutaDeTexto("ENCUÑA Errores (2).xlsx"),
+                                             salidas / RutaDeTexto("ENCUÑA Errores (3).xlsx")}));
+    for (const auto& l : libros) EXPECT_GT(fs::file_size(l), 0u) << l;
+}
+
+// A session whose folders were never made writes nothing into the current
+// folder: the text file and the workbook go to the temporary folder.
+TEST_F(InformeLimpieza, SinCarpetasDeSesionNadaEnLaCarpetaActual) {
+    s.Proyecto.Carpetas.CarpetaTrabajo.clear();
+    s.Proyecto.Carpetas.CarpetaSalidas.clear();
+    const fs::path actual = carpeta.Ruta() / "actual";
+    fs::create_directories(actual);
+    const fs::path antes = fs::current_path();
+    fs::current_path(actual);
     uiLimpieza.textos.push_back("");
     MnuInformeErrores(s);
-    const fs::path primero = libro;
-    uiLimpieza.textos.push_back("");
-    MnuInformeErrores(s);
-    EXPECT_NE(libro, primero);
-    EXPECT_TRUE(fs::exists(primero));
+    fs::current_path(antes);
+    EXPECT_TRUE(uiLimpieza.mensajes.empty()) << uiLimpieza.UltimoMensaje();
+    EXPECT_TRUE(fs::is_empty(actual));
+    EXPECT_EQ(libro, carpeta.Ruta() / "NUEVO Errores.xlsx");
     EXPECT_TRUE(fs::exists(libro));
 }
 

@@ -198,6 +198,18 @@ TEST_F(ExportacionExcel, UnDestinoDeRecNumericoEsUnNumero) {
     EXPECT_EQ(m["Lista!B4"], "int:20");
 }
 
+TEST_F(ExportacionExcel, NumerosEnterosYFueraDeRango) {
+    // A whole number is one for the reader, not a fraction written "1e+05"; a
+    // target past any number a cell can hold stays the text it is, never 0.
+    Cajas("Y SEXO,REC 1=1e999 2=100000");
+    Exportar(s);
+    ASSERT_EQ(ui.mensajes.size(), 0u) << ui.UltimoMensaje();
+    ASSERT_EQ(mostrados.size(), 1u);
+    auto m = CorrePython(kLeeLibro, {mostrados[0].native()});
+    EXPECT_EQ(m["Matriz!A4"], "str:1e999");
+    EXPECT_EQ(m["Matriz!A5"], "int:100000");
+}
+
 TEST_F(ExportacionExcel, HojasCortadasEnLosLimites) {
     // The workbook of a syntax written with small limits, read back.
     const auto escribe = [&](const std::string& sintaxis, const LimitesLibro& limites, Libro& libro) {
@@ -215,22 +227,35 @@ TEST_F(ExportacionExcel, HojasCortadasEnLosLimites) {
         ASSERT_EQ(AbreLibro(ruta, libro), "");
     };
     Libro libro;
-    escribe("FORMATO 1\nBLANCOS 0\nY @N\nY \"USA,MUL 1\nY SEXO", LimitesLibro{2, 6}, libro);
-    EXPECT_EQ(libro.NombresHojas(), (std::vector<std::string>{"Matriz", "Matriz (2)", "Matriz (3)", "Etiquetas1",
-                                                              "Etiquetas2", "Lista", "Lista (2)", "Lista (3)"}));
-    EXPECT_EQ(libro.HojaN(1).Texto(1, 1), "USA_2");
-    EXPECT_EQ(libro.HojaN(2).Texto(1, 1), "SEXO");
-    EXPECT_EQ(libro.HojaN(2).Texto(4, 1), "1");
-    EXPECT_EQ(libro.HojaN(2).Texto(7, 1), "2");
-    // Blank values left out (case 1: USA_1, USA_2, SEXO; case 2: three; case 3: SEXO
-    // only; case 4: USA_1 and SEXO); a case starts a new sheet when its four value
-    // columns might pass the limit, so its rows never split.
-    EXPECT_EQ(libro.HojaN(5).UltimaFila(), 4);
-    EXPECT_EQ(libro.HojaN(6).UltimaFila(), 4);
-    EXPECT_EQ(libro.HojaN(7).UltimaFila(), 4);
-    EXPECT_EQ(libro.HojaN(7).Texto(2, 1), "3");
-    EXPECT_EQ(libro.HojaN(7).Texto(4, 1), "4");
-    EXPECT_EQ(libro.HojaN(7).Texto(1, 2), "VARIABLE");
+    // Five sheet columns cut at four, rows at six: three cases a "Matriz" sheet,
+    // the fourth going on in a further pair, each with the three heading rows.
+    escribe("Y @N\nY \"USA,MUL 1\nY SEXO", LimitesLibro{4, 6}, libro);
+    EXPECT_EQ(libro.NombresHojas(), (std::vector<std::string>{"Matriz", "Matriz (2)", "Matriz (3)", "Matriz (4)"}));
+    for (int h : {0, 2}) {
+        EXPECT_EQ(libro.HojaN(h).Texto(1, 4), "USA_3") << h;
+        EXPECT_EQ(libro.HojaN(h).Texto(2, 2), "Marcas que usa") << h;
+    }
+    for (int h : {1, 3}) EXPECT_EQ(libro.HojaN(h).Texto(1, 1), "SEXO") << h;
+    EXPECT_EQ(libro.HojaN(0).UltimaFila(), 6);
+    EXPECT_EQ(libro.HojaN(0).Texto(6, 1), "3");
+    EXPECT_EQ(libro.HojaN(1).Texto(4, 1), "1");
+    EXPECT_EQ(libro.HojaN(2).UltimaFila(), 4);
+    EXPECT_EQ(libro.HojaN(2).Texto(4, 1), "4");
+    EXPECT_EQ(libro.HojaN(3).Texto(4, 1), "2");
+
+    // The label sheets come after every "Matriz" sheet. Blank values left out of
+    // "Lista" (case 1: USA_1, USA_2, SEXO; case 2: three; case 3: SEXO only; case
+    // 4: USA_1 and SEXO); a case starts a new sheet when its four value columns
+    // might pass the limit, so its rows never split.
+    Libro lista;
+    escribe("FORMATO 1\nBLANCOS 0\nY @N\nY \"USA,MUL 1\nY SEXO", LimitesLibro{4, 8}, lista);
+    EXPECT_EQ(lista.NombresHojas(), (std::vector<std::string>{"Matriz", "Matriz (2)", "Etiquetas1", "Etiquetas2",
+                                                              "Lista", "Lista (2)"}));
+    EXPECT_EQ(lista.HojaN(4).UltimaFila(), 7);
+    EXPECT_EQ(lista.HojaN(5).UltimaFila(), 4);
+    EXPECT_EQ(lista.HojaN(5).Texto(2, 1), "3");
+    EXPECT_EQ(lista.HojaN(5).Texto(4, 1), "4");
+    EXPECT_EQ(lista.HojaN(5).Texto(1, 2), "VARIABLE");
 
     // Without FORMATO only Matriz; a filter no case passes leaves the headings.
     Libro vacio;

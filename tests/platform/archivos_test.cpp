@@ -2,8 +2,12 @@
 
 #include <sys/stat.h>
 
+#include <functional>
+
 #include "comun/prueba.h"
 #include "platform/archivos.h"
+#include "platform/libro_archivos.h"
+#include "platform/libro_flujo.h"
 
 using namespace orva;
 using namespace orva::prueba;
@@ -37,6 +41,88 @@ TEST(Archivos, GrabaArchivoSeguroReemplazaEntero) {
         EXPECT_NE(GrabaArchivoSeguro(r, "tres"), "");
         fs::permissions(c.Ruta(), fs::perms::owner_write, fs::perm_options::add);
         EXPECT_EQ(LeeTodo(r), "dos");
+    }
+}
+
+namespace {
+
+// Every way the program puts a file in place after writing it aside.
+struct Grabador {
+    const char* nombre;
+    std::function<std::string(const fs::path&)> graba;
+};
+
+std::vector<Grabador> Grabadores(const fs::path& otra) {
+    static const Hoja hoja = [] {
+        Hoja h("Datos");
+        h.PonNumero(1, 1, 7);
+        return h;
+    }();
+    return {
+        {"GrabaArchivoSeguro", [](const fs::path& r) { return GrabaArchivoSeguro(r, "texto"); }},
+        {"GrabaLibro",
+         [](const fs::path& r) {
+             Libro l;
+             l.InsertaHoja(Hoja(hoja));
+             return GrabaLibro(l, r);
+         }},
+        {"LibroEnFlujo",
+         [](const fs::path& r) {
+             LibroEnFlujo l;
+             l.CopiaHoja(hoja);
+             return l.Cierra(r);
+         }},
+        {"MueveArchivo",
+         [otra](const fs::path& r) {
+             const fs::path t = ArchivoTemporalUnico(otra, "bajado");
+             return MueveArchivo(t, r);
+         }},
+    };
+}
+
+mode_t Modo(const fs::path& r) {
+    struct stat st;
+    return ::stat(r.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+} // namespace
+
+// A file the program makes gets what a plain create gives it (0666 less the
+// umask), so colleagues reading a shared folder can read it; one it replaces
+// keeps its mode.
+TEST(Archivos, LoGrabadoAparteTomaElModoDeUnaCreacion) {
+    CarpetaPrueba c;
+    const fs::path otra = c.Ruta() / "otra";
+    fs::create_directories(otra);
+    const mode_t umask = ::umask(027);
+    for (const Grabador& g : Grabadores(otra)) {
+        const fs::path nuevo = c.Ruta() / (std::string(g.nombre) + ".nuevo");
+        ASSERT_EQ(g.graba(nuevo), "") << g.nombre;
+        EXPECT_EQ(Modo(nuevo), 0640u) << g.nombre;
+        const fs::path viejo = c.Ruta() / (std::string(g.nombre) + ".viejo");
+        EscribeArchivo(viejo, "antes");
+        ::chmod(viejo.c_str(), 0604);
+        ASSERT_EQ(g.graba(viejo), "") << g.nombre;
+        EXPECT_EQ(Modo(viejo), 0604u) << g.nombre;
+        EXPECT_NE(LeeTodo(viejo), "antes") << g.nombre;
+    }
+    ::umask(umask);
+}
+
+// A final rename that fails (here the name is taken by a folder) leaves nothing
+// hidden beside it.
+TEST(Archivos, UnReemplazoQueFallaNoDejaNadaAlLado) {
+    CarpetaPrueba c;
+    const fs::path otra = c.Ruta() / "otra";
+    for (const Grabador& g : Grabadores(otra)) {
+        const fs::path carpeta = c.Ruta() / g.nombre;
+        fs::create_directories(carpeta / "libro.xlsx" / "ocupado");
+        fs::create_directories(otra);
+        EXPECT_NE(g.graba(carpeta / "libro.xlsx"), "") << g.nombre;
+        std::vector<std::string> hay;
+        for (const auto& e : fs::directory_iterator(carpeta)) hay.push_back(e.path().filename().native());
+        EXPECT_EQ(hay, std::vector<std::string>{"libro.xlsx"}) << g.nombre;
+        fs::remove_all(otra);
     }
 }
 

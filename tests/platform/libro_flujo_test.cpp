@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "../output/volcado_libro.h"
+#include "platform/openpyxl.h"
 #include "comun/prueba.h"
 #include "platform/libro_archivos.h"
 #include "platform/libro_flujo.h"
+
+#include <functional>
 
 using namespace orva;
 using namespace orva::prueba;
@@ -112,4 +115,63 @@ TEST(LibroEnFlujo, FilasUnaAUnaEnVariasHojasYNombresUnicos) {
     LibroEnFlujo vacio;
     EXPECT_NE(vacio.Cierra(c.Ruta() / "vacio.xlsx"), "");
     EXPECT_FALSE(fs::exists(c.Ruta() / "vacio.xlsx"));
+}
+
+// The writer refuses what no sheet can hold, so that no caller can write it:
+// the workbook then fails at Cierra with the reason, and nothing is left at its
+// path nor beside it.
+TEST(LibroEnFlujo, RehusaLoQueUnaHojaNoTiene) {
+    CarpetaPrueba c;
+    const Hoja modelo("Datos");
+    struct Caso {
+        const char* que;
+        LimitesLibro limites;
+        std::function<void(HojaEnFlujo&)> escribe;
+        std::string motivo;
+    };
+    const LimitesLibro chica{3, 4};
+    const Caso casos[] = {
+        {"fila 1048577", {}, [](HojaEnFlujo& h) { h.Fila(kFilasHoja + 1); },
+         "la fila 1048577 de la hoja \"Datos\" pasa de las 1048576 filas de una hoja"},
+        {"columna 16385", {}, [](HojaEnFlujo& h) { h.Fila(1); h.PonNumero(kColumnasHoja + 1, 1); },
+         "la columna 16385 de la hoja \"Datos\" pasa de las 16384 columnas de una hoja"},
+        {"fila tras el límite", chica, [](HojaEnFlujo& h) { for (int f = 1; f <= 5; ++f) { h.Fila(f); h.PonTexto(1, "x"); } },
+         "la fila 5 de la hoja \"Datos\" pasa de las 4 filas de una hoja"},
+        {"columna tras el límite", chica, [](HojaEnFlujo& h) { h.Fila(1); h.PonTexto(3, "x"); h.PonTexto(4, "y"); },
+         "la columna 4 de la hoja \"Datos\" pasa de las 3 columnas de una hoja"},
+        {"fila 0", {}, [](HojaEnFlujo& h) { h.Fila(0); }, "la fila 0 de la hoja \"Datos\" pasa de las 1048576 filas de una hoja"},
+        {"fila repetida", {}, [](HojaEnFlujo& h) { h.Fila(2); h.Fila(2); },
+         "la fila 2 de la hoja \"Datos\" llega después de la fila 2"},
+        {"celda hacia atrás", {}, [](HojaEnFlujo& h) { h.Fila(1); h.PonNumero(3, 1); h.PonNumero(2, 1); },
+         "la celda B1 de la hoja \"Datos\" llega después de la celda C1"},
+        {"celda sin fila", {}, [](HojaEnFlujo& h) { h.PonNumero(1, 1); }, "una celda de la hoja \"Datos\" no tiene fila"},
+    };
+    int n = 0;
+    for (const Caso& k : casos) {
+        const fs::path carpeta = c.Ruta() / std::to_string(++n);
+        fs::create_directories(carpeta);
+        LibroEnFlujo flujo(k.limites);
+        k.escribe(flujo.AgregaHoja(modelo));
+        // What comes after a refusal is not written either.
+        flujo.AgregaHoja(modelo).Fila(1);
+        EXPECT_EQ(flujo.Cierra(carpeta / "libro.xlsx"),
+                  "No se pudo grabar el libro " + (carpeta / "libro.xlsx").native() + ": " + k.motivo)
+            << k.que;
+        EXPECT_TRUE(fs::is_empty(carpeta)) << k.que;
+    }
+    // Up to the limits is written.
+    LibroEnFlujo justo;
+    HojaEnFlujo& h = justo.AgregaHoja(modelo);
+    h.Fila(kFilasHoja);
+    h.PonNumero(kColumnasHoja, 1);
+    ASSERT_EQ(justo.Cierra(c.Ruta() / "justo.xlsx"), "");
+    auto m = CorrePython(R"PY(
+import sys, zipfile
+x = zipfile.ZipFile(sys.argv[1]).read('xl/worksheets/sheet1.xml').decode()
+print('dimension=' + x.split('<dimension ref="')[1].split('"')[0])
+print('celda=%d' % ('<c r="XFD1048576"><v>1</v></c>' in x))
+)PY",
+                         {(c.Ruta() / "justo.xlsx").native()});
+    EXPECT_EQ(m["dimension"], "XFD1048576");
+    EXPECT_EQ(m["celda"], "1");
 }

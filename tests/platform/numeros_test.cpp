@@ -28,6 +28,12 @@ TEST(Numeros, LeeNumeroExigeElTextoEntero) {
     EXPECT_FALSE(LeeNumero(""));
     EXPECT_FALSE(LeeNumero("-"));
     EXPECT_TRUE(EsNumerico("-0"));
+    // Beyond the largest double there is no number to keep (not 0); below the
+    // smallest the nearest is 0.
+    for (const char* t : {"1e999", "-1e999", "1000e306", "0.001e312"}) EXPECT_FALSE(LeeNumero(t)) << t;
+    for (const char* t : {"1e-999", "-0.0001e-320", "0e999", "000.000e99999"}) EXPECT_EQ(LeeNumero(t), 0.0) << t;
+    EXPECT_EQ(LeeNumero("1e308"), 1e308);
+    EXPECT_EQ(LeeNumero("123.4e-2"), 1.234);
 }
 
 TEST(Numeros, RedondeosYFormatos) {

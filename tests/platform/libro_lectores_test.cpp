@@ -1,0 +1,120 @@
+// What both workbook writers (the model's GrabaLibro and the streamed one, also
+// with every size and offset in ZIP64 records) write, read by the programs that
+// read it: openpyxl in its read-only mode (the way large exports are read, each
+// sheet sized by its used range), LibreOffice (whose 7.4 reads no ZIP64 record)
+// and our own reader. The cells are the ones readers get wrong: whole numbers,
+// texts that look like the format's own escapes, a CR inside a text, numbers
+// that are not finite.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "comun/prueba.h"
+#include "platform/libreoffice.h"
+#include "platform/libro_archivos.h"
+#include "platform/libro_flujo.h"
+#include "platform/openpyxl.h"
+#include "platform/zip_flujo.h"
+
+using namespace orva;
+using namespace orva::prueba;
+
+namespace {
+
+Hoja CeldasDificiles() {
+    Hoja h("Datos");
+    h.PonNumero(2, 2, 100000);
+    h.PonNumero(2, 3, -42);
+    h.PonNumero(2, 4, 0.5);
+    h.PonNumero(2, 5, 1e20);
+    h.PonTexto(3, 2, "_x0041_");
+    h.PonTexto(3, 3, "_x000D_");
+    h.PonTexto(3, 4, "a\rb");
+    h.PonTexto(3, 5, "l1\r\nl2");
+    h.PonNumero(4, 2, INFINITY);
+    h.PonNumero(4, 3, -INFINITY);
+    h.PonNumero(4, 4, NAN);
+    return h;
+}
+
+const char* kLeeSoloLectura = R"PY(
+import sys, os, zipfile, openpyxl
+for libro in sys.argv[1:]:
+    n = os.path.splitext(os.path.basename(libro))[0]
+    ws = openpyxl.load_workbook(libro, read_only=True).active
+    print('%s.rango=%s' % (n, ws.calculate_dimension()))
+    for fila in ws.iter_rows():
+        for c in fila:
+            if c.value is not None:
+                print('%s!%s=%s:%s' % (n, c.coordinate, type(c.value).__name__, str(c.value).replace('\r', '<CR>').replace('\n', '<LF>')))
+    print('%s.zip64=%d' % (n, b'PK\x06\x06' in open(libro, 'rb').read()))
+    print('%s.crc=%s' % (n, zipfile.ZipFile(libro).testzip()))
+)PY";
+
+} // namespace
+
+TEST(LibrosYLectores, CeldasComoLasLeenOpenpyxlYLibreOffice) {
+    CarpetaPrueba c;
+    const Hoja hoja = CeldasDificiles();
+    Libro libro;
+    libro.InsertaHoja(CeldasDificiles());
+    ASSERT_EQ(GrabaLibro(libro, c.Ruta() / "modelo.xlsx"), "");
+    // The streamed one plain, with every size and offset past the seam's limit
+    // (all in ZIP64 records), and with some past it (the package's records mixed).
+    const std::pair<const char*, uint64_t> flujos[] = {{"flujo", kLimiteZip32}, {"zip64", 0}, {"mixto", 1500}};
+    for (const auto& [nombre, limite] : flujos) {
+        LimitesLibro l;
+        l.Zip32 = limite;
+        LibroEnFlujo flujo(l);
+        flujo.CopiaHoja(hoja);
+        ASSERT_EQ(flujo.Cierra(c.Ruta() / (std::string(nombre) + ".xlsx")), "");
+    }
+    const std::vector<std::string> nombres = {"modelo", "flujo", "zip64", "mixto"};
+    std::vector<fs::path> rutas;
+    std::vector<std::string> args;
+    for (const auto& n : nombres) {
+        rutas.push_back(c.Ruta() / (n + ".xlsx"));
+        args.push_back(rutas.back().native());
+    }
+
+    auto m = CorrePython(kLeeSoloLectura, args);
+    EXPECT_EQ(m["modelo.zip64"], "0");
+    EXPECT_EQ(m["flujo.zip64"], "0");
+    EXPECT_EQ(m["zip64.zip64"], "1");
+    EXPECT_EQ(m["mixto.zip64"], "1");
+    for (const auto& n : nombres) {
+        EXPECT_EQ(m[n + ".crc"], "None") << n;
+        EXPECT_EQ(m[n + ".rango"], "B2:E4") << n;
+        EXPECT_EQ(m[n + "!B2"], "int:100000") << n;
+        EXPECT_EQ(m[n + "!C2"], "int:-42") << n;
+        EXPECT_EQ(m[n + "!D2"], "float:0.5") << n;
+        EXPECT_EQ(m[n + "!E2"], "float:1e+20") << n;
+        for (const char* k : {"!B4", "!C4", "!D4"}) EXPECT_EQ(m[n + k], "str:#NUM!") << n << k;
+    }
+    // openpyxl keeps a CR written as XML keeps one (it reads the format's own
+    // escapes literally, so the model's writer, which escapes it, is left out).
+    EXPECT_EQ(m["flujo!D3"], "str:a<CR>b");
+    EXPECT_EQ(m["flujo!E3"], "str:l1<CR><LF>l2");
+
+    auto lo = LeeConLibreOffice({rutas[0], rutas[1]});
+    for (const std::string n : {"modelo", "flujo"}) {
+        const std::string h = n + "/Datos!";
+        EXPECT_EQ(lo[n + ".hojas"], "1") << n;
+        EXPECT_EQ(lo[h + "B2"], "100000") << n;
+        EXPECT_EQ(lo[h + "B3"], "_x0041_") << n;
+        EXPECT_EQ(lo[h + "C3"], "_x000D_") << n;
+        EXPECT_EQ(lo[h + "D3"], "a<CR>b") << n;
+        for (const char* k : {"B4", "C4", "D4"}) EXPECT_EQ(lo[h + k], "#NUM!") << n << k;
+    }
+
+    // And the program's own reader.
+    for (const auto& r : rutas) {
+        Libro leido;
+        ASSERT_EQ(AbreLibro(r, leido), "") << r;
+        const Hoja& l = leido.HojaN(0);
+        EXPECT_EQ(l.Texto(3, 2), "_x0041_") << r;
+        EXPECT_EQ(l.Texto(3, 3), "_x000D_") << r;
+        EXPECT_EQ(l.Texto(3, 4), "a\rb") << r;
+        EXPECT_EQ(l.LeeValor(2, 2).numero, 100000) << r;
+    }
+}
