@@ -4,15 +4,17 @@
 // the project is opened again as the program does. Whatever call
 // fails, the next open finds the old project or the new one, whole, and what the
 // run told the user was true:
-//   - a message that ends as the change's "nothing changed" message: the old
-//     project, and the next open says nothing;
+//   - a message that says the change's "nothing changed": the old project, and
+//     the next open says nothing;
 //   - a message saying that the change completes at the next open: the next open
 //     completes it and says so, once;
-//   - no message, or one saying that the change completed: the new project, and
-//     the next open says nothing.
+//   - no message, or one saying that the change was made "aunque el disco no
+//     confirmó que quedara grabado" (the last flush failed): the new project,
+//     and the next open says nothing.
 // No message names a hidden file, and no journal or hidden copy is left.
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -36,10 +38,16 @@ struct CambioBajoFallas {
     // The next open of the project, as the program does it.
     std::function<void(const fs::path&)> reabre;
     std::string codigo = "ENCUE";
-    // How the message of a run that changed nothing ends.
+    // What the message of a run that changed nothing says (at its end, as a rule).
     std::string nadaCambio;
     // The change's name in the open's "tenía sin terminar un …" message.
     std::string completado;
+    // Optional: the first call of the change (as PlanFallas::llamadas names it),
+    // when the command makes others before it (a download, a file of its own).
+    std::string primeraLlamada;
+    // Optional: checks the session right after the run, told whether the run said
+    // that the change was made (true) or not.
+    std::function<void(bool hecho, const std::string& donde)> enSesion;
 };
 
 // The messages shown since the last clear, one after another.
@@ -81,7 +89,13 @@ inline std::vector<std::string> FallaCadaLlamada(Sesion& s, InteraccionGuion& ui
     const std::string completado =
         "El proyecto " + c.codigo + " tenía sin terminar un " + c.completado + ", que se completó al abrirlo";
     int viejos = 0, nuevos = 0;
-    for (size_t i = 1; i <= (delCambio ? delCambio : medida.llamadas.size()); ++i) {
+    size_t primera = 1;
+    if (!c.primeraLlamada.empty()) {
+        const auto it = std::find(medida.llamadas.begin(), medida.llamadas.end(), c.primeraLlamada);
+        EXPECT_NE(it, medida.llamadas.end()) << c.primeraLlamada;
+        primera = static_cast<size_t>(it - medida.llamadas.begin()) + 1;
+    }
+    for (size_t i = primera; i <= (delCambio ? delCambio : medida.llamadas.size()); ++i) {
         const std::string donde = "call " + std::to_string(i) + " (" + medida.llamadas[i - 1] + ") failing";
         q = c.nueva();
         ui.mensajes.clear();
@@ -96,15 +110,16 @@ inline std::vector<std::string> FallaCadaLlamada(Sesion& s, InteraccionGuion& ui
                                                                           << dicho;
         const bool pendiente = dicho.find("se completará al abrir") != std::string::npos;
         bool nada = false;
-        for (const MensajeMostrado& m : ui.mensajes) nada = nada || m.texto.ends_with(c.nadaCambio);
+        for (const MensajeMostrado& m : ui.mensajes) nada = nada || m.texto.find(c.nadaCambio) != std::string::npos;
         EXPECT_FALSE(pendiente && nada) << donde << ": both said\n" << dicho;
         if (!pendiente && !nada && dicho != siempre) {
-            EXPECT_NE(dicho.find("se completó"), std::string::npos) << donde << ": a failure that says neither\n"
-                                                                     << dicho;
+            EXPECT_NE(dicho.find("aunque el disco no confirmó que quedara grabado"), std::string::npos)
+                << donde << ": a failure that says neither\n" << dicho;
         }
         if (nada) {
             EXPECT_EQ(c.estado(q), viejo) << donde << ": said nothing changed\n" << dicho;
         }
+        if (c.enSesion && !pendiente) c.enSesion(!nada, donde);
 
         ui.mensajes.clear();
         c.reabre(q);

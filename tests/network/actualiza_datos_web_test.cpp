@@ -12,6 +12,7 @@
 #include <atomic>
 #include <thread>
 
+#include "comun/falla_cada_llamada.h"
 #include "comun/prueba.h"
 #include "comun/servidor_prueba.h"
 #include "network/actualiza_datos_web.h"
@@ -215,6 +216,29 @@ TEST_F(ActualizaDatosWebTest, UnaRespuestaVerificadaReemplazaLosCasos) {
     EXPECT_EQ(Datos(), Registro("000001ABCD") + Registro("000002EFGH"));
     EXPECT_EQ(s.Datos.DatosSinExportar, 0);
     EXPECT_EQ(Temporales(), 0);
+}
+
+// Each system call of the replacement of the cases by the downloaded ones failing
+// in turn (comun/falla_cada_llamada.h).
+TEST_F(ActualizaDatosWebTest, CadaLlamadaQueFallaDejaLosCasosViejosOLosNuevosYLoDice) {
+    cuerpo = Respuesta(10, {"000001ABCD", "000002EFGH"});
+    int copias = 0;
+    prueba::CambioBajoFallas c;
+    c.nueva = [&] {
+        const fs::path q = carpeta.Ruta() / ("copia" + std::to_string(++copias)) / "ENCUE";
+        fs::create_directories(q);
+        fs::copy(prueba::Fixtures() / "proyectos" / "ENCUE", q, fs::copy_options::recursive);
+        EXPECT_TRUE(prueba::AbreProyectoDe(s, q, "ENCUE")) << s.MensajeError;
+        s.Ventana.Cajas[2].Text = "XN 1\r\nBASE ab12, cd34, 1\r\n";
+        return q;
+    };
+    c.cambia = [&] { ActualizaDatosWeb(s); };
+    c.estado = [](const fs::path& q) { return LeeTodo(q / "ENCUED.QDX") + "|" + LeeTodo(q / "ENCUET.QDX").substr(129, 16); };
+    c.reabre = [&](const fs::path& q) { prueba::AbreProyectoDe(s, q, "ENCUE"); };
+    c.nadaCambio = "Los casos del proyecto no cambiaron";
+    c.completado = "reemplazo de los casos por una importación";
+    c.primeraLlamada = "escritura ENCUED.QDX";
+    prueba::FallaCadaLlamada(s, ui, c);
 }
 
 TEST_F(ActualizaDatosWebTest, LasFallasDejanLosCasosComoEstaban) {
