@@ -42,8 +42,9 @@ struct CambioBajoFallas {
     std::string nadaCambio;
     // The change's name in the open's "tenía sin terminar un …" message.
     std::string completado;
-    // Optional: the first call of the change (as PlanFallas::llamadas names it),
-    // when the command makes others before it (a download, a file of its own).
+    // Optional: what the first call of the change names (the first call whose
+    // line in PlanFallas::llamadas holds it), when the command makes others
+    // before it (a download, a file of its own).
     std::string primeraLlamada;
     // Optional: checks the session right after the run, told whether the run said
     // that the change was made (true) or not.
@@ -91,7 +92,9 @@ inline std::vector<std::string> FallaCadaLlamada(Sesion& s, InteraccionGuion& ui
     int viejos = 0, nuevos = 0;
     size_t primera = 1;
     if (!c.primeraLlamada.empty()) {
-        const auto it = std::find(medida.llamadas.begin(), medida.llamadas.end(), c.primeraLlamada);
+        const auto it = std::find_if(medida.llamadas.begin(), medida.llamadas.end(), [&](const std::string& l) {
+            return l.find(c.primeraLlamada) != std::string::npos;
+        });
         EXPECT_NE(it, medida.llamadas.end()) << c.primeraLlamada;
         primera = static_cast<size_t>(it - medida.llamadas.begin()) + 1;
     }

@@ -148,7 +148,7 @@ TEST_F(ActualizaTablets, CadaLlamadaQueFallaDejaLosCasosViejosOLosNuevosYLoDice)
     c.reabre = [&](const fs::path& q) { prueba::AbreProyectoDe(s, q, "ENCUE"); };
     c.nadaCambio = "Los casos del proyecto no cambiaron";
     c.completado = "reemplazo de los casos por una importación";
-    c.primeraLlamada = "escritura ENCUED.QDX";
+    c.primeraLlamada = "ENCUED.QDX";
     prueba::FallaCadaLlamada(s, ui, c);
 }
 
