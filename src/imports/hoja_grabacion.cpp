@@ -10,6 +10,7 @@
 #include "platform/hoja_celdas.h"
 #include "platform/libro_archivos.h"
 #include "platform/numeros.h"
+#include "platform/paneles.h"
 #include "platform/rutas.h"
 #include "platform/texto.h"
 #include "project/compilador_estructura.h"
@@ -93,6 +94,7 @@ std::string DisponeHoja(Sesion& s, HojaProyecto& h) {
 }
 
 void GrabaProyectoHoja(Sesion& s, HojaProyecto& h) {
+    PanelesDeCorrida fin(*s.UI, s.MensajeError);
     auto falla = [&s](const std::string& mensaje) {
         s.MensajeError = mensaje;
         s.UI->Mensaje(mensaje);

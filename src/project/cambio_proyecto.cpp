@@ -67,15 +67,15 @@ std::string TextoDiario(const CambioProyecto& c) {
 }
 
 // The journal back into a change whose paths lie in `carpeta`, for the project
-// `codigo`: "" when it is whole and names only that project's files and their
-// hidden copies; else what is wrong with it (`ajeno` set when it names another file).
-std::string LeeDiario(const std::string& texto, const fs::path& carpeta, const std::string& codigo, CambioProyecto& c,
+// `codigo`: true when it is whole and names only that project's files and their
+// hidden copies. `ajeno` receives the first name that is neither.
+bool LeeDiario(const std::string& texto, const fs::path& carpeta, const std::string& codigo, CambioProyecto& c,
                       std::string& ajeno) {
     ajeno.clear();
     std::vector<std::string> lineas = Divide(texto, "\n");
     if (lineas.size() < 3 || lineas.front() != kPrimeraLinea || !lineas.back().empty() ||
         lineas[lineas.size() - 2] != kUltimaLinea)
-        return "dañado";
+        return false;
     // A project folder may come from anywhere: its journal touches nothing but its own files.
     auto delProyecto = [&](const std::string& nombre) {
         if (!EsNombreArchivoValido(nombre)) return false;
@@ -88,14 +88,14 @@ std::string LeeDiario(const std::string& texto, const fs::path& carpeta, const s
         if (campos.size() == 2 && campos[0] == "descripcion") {
             c.Descripcion = campos[1];
         } else if (campos.size() == 3 && campos[0] == "renombra") {
-            if (!delProyecto(campos[2])) return ajeno.empty() ? "dañado" : "ajeno";
+            if (!delProyecto(campos[2])) return false;
             if (!EsCopiaOcultaDe(campos[1], campos[2])) {
                 ajeno = campos[1];
-                return "ajeno";
+                return false;
             }
             c.Renombres.emplace_back(carpeta / campos[1], carpeta / campos[2]);
         } else if (campos.size() == 2 && campos[0] == "borra") {
-            if (!delProyecto(campos[1])) return ajeno.empty() ? "dañado" : "ajeno";
+            if (!delProyecto(campos[1])) return false;
             c.Borrados.push_back(carpeta / campos[1]);
         } else if (campos.size() == 3 && campos[0] == "cabecera") {
             std::string bytes;
@@ -104,13 +104,13 @@ std::string LeeDiario(const std::string& texto, const fs::path& carpeta, const s
             auto [resto, error] = std::from_chars(campos[1].data(), fin, posicion);
             if (error != std::errc() || resto != fin || posicion < 1 || posicion > 1000 ||
                 !DeHexadecimal(campos[2], bytes))
-                return "dañado";
+                return false;
             c.Cabecera.emplace_back(posicion, bytes);
         } else {
-            return "dañado";
+            return false;
         }
     }
-    return "";
+    return true;
 }
 
 bool EsCabecera(const fs::path& destino, const fs::path& prefijo) {
@@ -235,7 +235,6 @@ void ConfirmaCambioProyecto(Sesion& s, const CambioProyecto& cambio) {
         p.Cabecera.Cierra();
         p.NumCasos = 0;
     };
-    std::string sinConfirmar;
     try {
         PasoOperacion("diario grabado");
         p.Datos.Cierra();
@@ -245,7 +244,7 @@ void ConfirmaCambioProyecto(Sesion& s, const CambioProyecto& cambio) {
         throw CambioPendiente(TextoExcepcion(e) + "\nEl cambio (" + cambio.Descripcion +
                               ") se completará al abrir el proyecto de nuevo");
     }
-    sinConfirmar = CierraCambio(diario);
+    const std::string sinConfirmar = CierraCambio(diario);
     if (std::string e = p.Datos.Abre(datos, true); !e.empty()) {
         cierra();
         throw CambioPendiente(e + "\nEl cambio (" + cambio.Descripcion + ") se completó: abra el proyecto de nuevo");
@@ -279,12 +278,12 @@ std::string CompletaCambioInterrumpido(const fs::path& prefijo, std::string& com
     CambioProyecto cambio;
     if (!LeeArchivo(diario, texto))
         return sinTerminar + "El registro del cambio " + TextoDeRuta(diario) + " no se puede leer" + restaure;
-    const std::string falla = LeeDiario(texto, Carpeta(diario), TextoDeRuta(prefijo.filename()), cambio, ajeno);
+    const bool entero = LeeDiario(texto, Carpeta(diario), TextoDeRuta(prefijo.filename()), cambio, ajeno);
     if (!ajeno.empty())
         return " su registro de cambio " + TextoDeRuta(diario) + " nombra el archivo " + TextoDeRuta(fs::path(ajeno)) +
                ", que no es de este proyecto.\nNo se aplicó y no se cambió ningún archivo: revise ese registro y "
                "bórrelo si no corresponde a un cambio de este proyecto";
-    if (!falla.empty()) return sinTerminar + "El registro del cambio " + TextoDeRuta(diario) + " está dañado" + restaure;
+    if (!entero) return sinTerminar + "El registro del cambio " + TextoDeRuta(diario) + " está dañado" + restaure;
     try {
         ArchivoBinario cabecera;
         if (!cambio.Cabecera.empty()) {
