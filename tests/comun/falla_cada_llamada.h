@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,37 @@ inline std::vector<std::string> ArchivosOcultos(const fs::path& carpeta) {
     for (const auto& e : fs::directory_iterator(carpeta))
         if (e.path().filename().string()[0] == '.') r.push_back(e.path().filename().string());
     return r;
+}
+
+// A fresh copy of the fixture project ENCUE in `carpeta`/ENCUE.
+inline fs::path CopiaEncue(const fs::path& carpeta) {
+    const fs::path q = carpeta / "ENCUE";
+    fs::create_directories(q);
+    fs::copy(Fixtures() / "proyectos" / "ENCUE", q, fs::copy_options::recursive);
+    return q;
+}
+
+// A command that replaces the cases of ENCUE through the direct text import:
+// each run on a fresh copy under `temporal` (which `prepara` may adjust before
+// it opens), opened and opened again as the user does.
+inline CambioBajoFallas ReemplazoDeCasosDeEncue(Sesion& s, const fs::path& temporal,
+                                                const std::function<void(const fs::path&)>& prepara,
+                                                const std::function<void()>& cambia) {
+    CambioBajoFallas c;
+    c.nueva = [&s, temporal, prepara, copias = std::make_shared<int>(0)] {
+        const fs::path q = CopiaEncue(temporal / ("copia" + std::to_string(++*copias)));
+        if (prepara) prepara(q);
+        EXPECT_TRUE(AbreProyectoDe(s, q, "ENCUE")) << s.MensajeError;
+        return q;
+    };
+    c.cambia = cambia;
+    c.estado = [](const fs::path& q) { return LeeTodo(q / "ENCUED.QDX") + "|" + LeeTodo(q / "ENCUET.QDX").substr(129, 16); };
+    c.reabre = [&s](const fs::path& q) { AbreProyectoDe(s, q, "ENCUE"); };
+    c.nadaCambio = "Los casos del proyecto no cambiaron";
+    c.completado = "reemplazo de los casos por una importación";
+    // What comes before (a download, the file to import) is not the change.
+    c.primeraLlamada = "ENCUED.QDX";
+    return c;
 }
 
 // Returns the calls of the unfailed run, for the caller's own checks.

@@ -133,22 +133,9 @@ TEST_F(ActualizaTablets, LibrosUnidosPorIdentificadorReemplazanLosCasos) {
 // in turn (comun/falla_cada_llamada.h).
 TEST_F(ActualizaTablets, CadaLlamadaQueFallaDejaLosCasosViejosOLosNuevosYLoDice) {
     const std::string estructura = LeeTodo(p / "ENCUER.QDX");
-    int copias = 0;
-    prueba::CambioBajoFallas c;
-    c.nueva = [&] {
-        const fs::path q = carpeta.Ruta() / ("copia" + std::to_string(++copias)) / "ENCUE";
-        fs::create_directories(q);
-        fs::copy(prueba::Fixtures() / "proyectos" / "ENCUE", q, fs::copy_options::recursive);
-        EscribeArchivo(q / "ENCUER.QDX", estructura);
-        EXPECT_TRUE(prueba::AbreProyectoDe(s, q, "ENCUE")) << s.MensajeError;
-        return q;
-    };
-    c.cambia = [&] { Actualiza(R"([["a.xlsx", [["ID", "SEXO", "EDAD"], [1, 2, 40], [2, 1, 5]]]])"); };
-    c.estado = [](const fs::path& q) { return LeeTodo(q / "ENCUED.QDX") + "|" + LeeTodo(q / "ENCUET.QDX").substr(129, 16); };
-    c.reabre = [&](const fs::path& q) { prueba::AbreProyectoDe(s, q, "ENCUE"); };
-    c.nadaCambio = "Los casos del proyecto no cambiaron";
-    c.completado = "reemplazo de los casos por una importación";
-    c.primeraLlamada = "ENCUED.QDX";
+    const prueba::CambioBajoFallas c = prueba::ReemplazoDeCasosDeEncue(
+        s, carpeta.Ruta(), [&](const fs::path& q) { EscribeArchivo(q / "ENCUER.QDX", estructura); },
+        [&] { Actualiza(R"([["a.xlsx", [["ID", "SEXO", "EDAD"], [1, 2, 40], [2, 1, 5]]]])"); });
     prueba::FallaCadaLlamada(s, ui, c);
 }
 

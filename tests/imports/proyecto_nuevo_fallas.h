@@ -22,9 +22,7 @@ inline void ImportaBajoFallas(Sesion& s, InteraccionGuion& ui, const fs::path& t
                               const std::function<void()>& importa, float casos, float columnas) {
     int copias = 0;
     auto abreVieja = [&] {
-        const fs::path q = temporal / ("vieja" + std::to_string(++copias)) / "ENCUE";
-        fs::create_directories(q);
-        fs::copy(Fixtures() / "proyectos" / "ENCUE", q, fs::copy_options::recursive);
+        const fs::path q = CopiaEncue(temporal / ("vieja" + std::to_string(++copias)));
         EXPECT_TRUE(AbreProyectoDe(s, q, "ENCUE")) << s.MensajeError;
         ui.mensajes.clear();
         return q;

@@ -222,22 +222,10 @@ TEST_F(ActualizaDatosWebTest, UnaRespuestaVerificadaReemplazaLosCasos) {
 // in turn (comun/falla_cada_llamada.h).
 TEST_F(ActualizaDatosWebTest, CadaLlamadaQueFallaDejaLosCasosViejosOLosNuevosYLoDice) {
     cuerpo = Respuesta(10, {"000001ABCD", "000002EFGH"});
-    int copias = 0;
-    prueba::CambioBajoFallas c;
-    c.nueva = [&] {
-        const fs::path q = carpeta.Ruta() / ("copia" + std::to_string(++copias)) / "ENCUE";
-        fs::create_directories(q);
-        fs::copy(prueba::Fixtures() / "proyectos" / "ENCUE", q, fs::copy_options::recursive);
-        EXPECT_TRUE(prueba::AbreProyectoDe(s, q, "ENCUE")) << s.MensajeError;
+    const prueba::CambioBajoFallas c = prueba::ReemplazoDeCasosDeEncue(s, carpeta.Ruta(), nullptr, [&] {
         s.Ventana.Cajas[2].Text = "XN 1\r\nBASE ab12, cd34, 1\r\n";
-        return q;
-    };
-    c.cambia = [&] { ActualizaDatosWeb(s); };
-    c.estado = [](const fs::path& q) { return LeeTodo(q / "ENCUED.QDX") + "|" + LeeTodo(q / "ENCUET.QDX").substr(129, 16); };
-    c.reabre = [&](const fs::path& q) { prueba::AbreProyectoDe(s, q, "ENCUE"); };
-    c.nadaCambio = "Los casos del proyecto no cambiaron";
-    c.completado = "reemplazo de los casos por una importación";
-    c.primeraLlamada = "ENCUED.QDX";
+        ActualizaDatosWeb(s);
+    });
     prueba::FallaCadaLlamada(s, ui, c);
 }
 
