@@ -4,13 +4,13 @@
 #include <fstream>
 
 #include "imports/codigos_importados.h"
-#include "imports/importar_texto.h"
 #include "imports/lineas.h"
 #include "imports/proyecto_excel.h"
 #include "imports/proyecto_nuevo.h"
 #include "platform/hoja_celdas.h"
 #include "platform/libro_archivos.h"
 #include "platform/numeros.h"
+#include "platform/paneles.h"
 #include "platform/rutas.h"
 #include "platform/texto.h"
 #include "project/carpetas.h"
@@ -108,41 +108,35 @@ std::string DisponeHoja(Sesion& s, HojaProyecto& h) {
 }
 
 void GrabaProyectoHoja(Sesion& s, HojaProyecto& h) {
+    PanelesDeCorrida fin(*s.UI, s.MensajeError);
+    auto falla = [&s](const std::string& mensaje) {
+        s.MensajeError = mensaje;
+        s.UI->Mensaje(mensaje);
+    };
     if (h.estructura.empty()) {
-        if (std::string r = DisponeHoja(s, h); !r.empty()) {
-            s.MensajeError = r;
-            s.UI->Mensaje(r);
-            return;
-        }
+        if (std::string r = DisponeHoja(s, h); !r.empty()) return falla(r);
     }
-    const long columnas = h.columnas;
-    try {
-        CambiaLongitudRegistro(s, static_cast<int16_t>(columnas));
-    } catch (const std::exception& e) {
-        s.MensajeError = TextoExcepcion(e);
-        s.UI->Mensaje(s.MensajeError);
-        return;
-    }
+    if (!AceptaPerderCasosAuxiliar(s, "al crear un proyecto nuevo")) return;
     std::string datos = TextoDeRuta(CarpetaDeTrabajo(s) / RutaDeTexto(TextoEntero(NumeroAleatorio(s)) + ".txt"));
     {
         std::ofstream f(RutaDeTexto(datos), std::ios::binary | std::ios::trunc);
         for (size_t c = 0; c < h.celdas.size(); ++c) f << LineaDatos(h, c) << "\r\n";
         f.close();
-        if (!f) {
-            s.MensajeError = "No se pudo escribir el archivo " + datos;
-            s.UI->Mensaje(s.MensajeError);
-            return;
-        }
+        if (!f) return falla("No se pudo escribir el archivo " + datos);
+    }
+    // Built whole beside the open project, which is left only for the finished one.
+    ProyectoNuevo nuevo(s);
+    try {
+        nuevo.Datos(static_cast<int32_t>(h.columnas), RutaDeTexto(datos));
+        nuevo.Texto("R.QDX", h.estructura);
+    } catch (const std::exception& e) {
+        return falla(TextoExcepcion(e) + "\nNo se creó el proyecto nuevo");
     }
     s.MensajeError.clear();
-    ImportarTextoDirecto(s, datos, 1);
+    if (std::string e = nuevo.Instala(); !e.empty()) return falla(e + "\nNo se creó el proyecto nuevo");
     if (!s.MensajeError.empty()) return;
-    if (std::string r = GrabaArchivoSeguro(ArchivoEstructuraAbierto(s), h.estructura); !r.empty()) {
-        s.MensajeError = r;
-        s.UI->Mensaje(r);
-        return;
-    }
-    CargaEstructura(s);
+    // The tables syntax lists the variables of the compiled structure; the open
+    // below shows it in its box.
     const fs::path tablas = s.Proyecto.CarpetaProyecto / RutaDeTexto(s.Proyecto.CodigoProyecto + ".tab");
     if (std::string r = GrabaArchivoSintaxis(TextoDeRuta(tablas), SintaxisTablas(s)); !r.empty()) s.UI->Mensaje(r);
     ReabreProyectoNuevo(s);
@@ -203,7 +197,6 @@ void MnuProyectoExcel(Sesion& s) {
         if (leida && leidas.formulasSinValor++ == 0) leidas.primeraFormula = NombreCelda(fila, columna);
     }
     const std::string aviso = AvisoLecturaHoja(hoja, combinadas, AvisoFormulas(leidas));
-    if (!CreaProyectoNuevoVacio(s)) return;
     s.MensajeError.clear();
     GrabaProyectoHoja(s, hoja);
     if (s.MensajeError.empty() && !aviso.empty())

@@ -162,11 +162,7 @@ long VerificaLongitudes(Sesion& s, const std::string& arc) {
         }
         if (!l.Lee(linea)) break;
         ++n;
-        RehusaControl(n, linea);
-        if (linea.size() > static_cast<size_t>(columnas))
-            throw Rechazo{Registro(n) + " DEL ARCHIVO A IMPORTAR TIENE " +
-                          TextoEntero(static_cast<long long>(linea.size())) + " POSICIONES\r\nY LA ENCUESTA ACTUAL TIENE  " +
-                          TextoEntero(columnas) + " POSICIONES"};
+        if (std::string r = RechazoLineaImportada(n, linea, columnas); !r.empty()) throw Rechazo{r};
     }
     return n;
 }
@@ -209,6 +205,18 @@ void Carga(Sesion& s, const std::string& arc, int16_t modo, long lineas) {
 }
 
 } // namespace
+
+std::string RechazoLineaImportada(long n, const std::string& linea, int32_t columnas) {
+    try {
+        RehusaControl(n, linea);
+    } catch (const Rechazo& r) {
+        return r.mensaje;
+    }
+    if (linea.size() > static_cast<size_t>(columnas))
+        return Registro(n) + " DEL ARCHIVO A IMPORTAR TIENE " + TextoEntero(static_cast<long long>(linea.size())) +
+               " POSICIONES\r\nY LA ENCUESTA ACTUAL TIENE  " + TextoEntero(columnas) + " POSICIONES";
+    return "";
+}
 
 void ImportarTextoDirecto(Sesion& s, std::string& Arc, int16_t Modo, int16_t Cues1, int16_t Cues2, int16_t Tar1,
                           int16_t Tar2) {

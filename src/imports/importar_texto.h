@@ -26,4 +26,9 @@ struct Sesion;
 void ImportarTextoDirecto(Sesion& s, std::string& Arc, int16_t Modo, int16_t Cues1 = 0, int16_t Cues2 = 0,
                           int16_t Tar1 = 0, int16_t Tar2 = 0);
 
+// Why line `n` (from 1) of a file to import cannot be a record of `columnas`
+// columns (a control character, more characters than columns): the refusal
+// the import shows, or "" when it can.
+std::string RechazoLineaImportada(long n, const std::string& linea, int32_t columnas);
+
 } // namespace orva

@@ -65,9 +65,10 @@ std::string DisponeHoja(Sesion& s, HojaProyecto& hoja);
 // read empty. "" when nothing was left out.
 std::string AvisoLecturaHoja(const HojaProyecto& hoja, const std::string& combinadas, const std::string& formulas);
 
-// Turns the open new empty project into the sheet's project: record layout,
-// cases (through the direct text import), structure text, default tables
-// syntax, and opens it again.
+// Builds the sheet's project (record layout, cases, structure text) beside the
+// open project and puts it in place of this window's project NUEVO, which is
+// opened with its default tables syntax. The open project is left only for the
+// finished one: a failure leaves it as it was (MensajeError says why).
 void GrabaProyectoHoja(Sesion& s, HojaProyecto& hoja);
 
 // The menu command: leaves the project, asks for the workbook and builds the project.

@@ -1,15 +1,125 @@
 #include "imports/proyecto_nuevo.h"
 
+#include <bit>
+#include <stdexcept>
+
+#include "imports/importar_texto.h"
+#include "imports/lineas.h"
+#include "platform/fallas.h"
 #include "platform/numeros.h"
 #include "platform/rutas.h"
 #include "platform/texto.h"
 #include "project/compilador_estructura.h"
+#include "project/datos_modificados.h"
 #include "project/proyecto.h"
 #include "project/registros.h"
 #include "sesion/sesion.h"
 #include "syntax/preprocesador.h"
 
 namespace orva {
+
+namespace {
+
+constexpr const char* kNuevo = "NUEVO";
+constexpr size_t kBloque = 1 << 20;
+
+void Comprueba(const std::string& e) {
+    if (!e.empty()) throw std::runtime_error(e);
+}
+
+} // namespace
+
+ProyectoNuevo::~ProyectoNuevo() { DescartaApartes(cambio_); }
+
+fs::path ProyectoNuevo::Archivo(const std::string& sufijo) const {
+    return s_.Proyecto.Carpetas.CarpetaAuxiliar / RutaDeTexto(kNuevo + sufijo);
+}
+
+void ProyectoNuevo::Datos(int32_t columnas, const fs::path& registros) {
+    std::string cabecera = CabeceraNueva(s_.Ventana.VersionPrograma);
+    // No columns (a file without variables): the new project's own count stays.
+    if (columnas < 1) {
+        uint32_t b = 0;
+        for (int i = 3; i >= 0; --i) b = (b << 8) | static_cast<unsigned char>(cabecera[PosNumColumnas - 1 + i]);
+        columnas = static_cast<int32_t>(std::bit_cast<float>(b));
+    }
+    LectorLineas l;
+    if (!l.Abre(registros)) throw std::runtime_error("No se puede leer el archivo " + TextoDeRuta(registros));
+    s_.UI->PanelEstado(3, "Importando datos...");
+    ArchivoAparte datos;
+    Comprueba(datos.Abre(Archivo("D.QDX")));
+    const std::string vacio(static_cast<size_t>(columnas) + 4, ' ');
+    std::string linea, bloque;
+    int32_t casos = 0;
+    while (l.Lee(linea)) {
+        if (casos % 100 == 0) s_.UI->PanelEstado(4, " " + TextoEntero(casos));
+        if (std::string r = RechazoLineaImportada(casos + 1, linea, columnas); !r.empty()) throw std::runtime_error(r);
+        if (casos == MaximoCasos)
+            throw std::runtime_error("El proyecto no puede tener más de " + TextoEntero(MaximoCasos) + " casos");
+        ++casos;
+        // Weight blank, the line from column 1 on, the rest of the record blank.
+        bloque += vacio;
+        bloque.replace(bloque.size() - vacio.size() + 4, linea.size(), linea);
+        if (bloque.size() >= kBloque) {
+            Comprueba(datos.Escribe(bloque));
+            bloque.clear();
+        }
+    }
+    Comprueba(datos.Escribe(bloque));
+    Comprueba(datos.Cierra());
+    cambio_.Renombres.emplace_back(datos.Entrega(), Archivo("D.QDX"));
+    PasoOperacion("registros escritos aparte");
+    cabecera.replace(PosNumCasos - 1, 4, BytesRealCabecera(static_cast<float>(casos)));
+    cabecera.replace(PosNumColumnas - 1, 4, BytesRealCabecera(static_cast<float>(columnas)));
+    Texto("T.QDX", cabecera);
+}
+
+void ProyectoNuevo::Texto(const std::string& sufijo, std::string_view texto) {
+    AgregaTextoAparte(cambio_, Archivo(sufijo), texto);
+}
+
+std::string ProyectoNuevo::Instala() {
+    EstadoProyecto& p = s_.Proyecto;
+    const fs::path carpeta = p.Carpetas.CarpetaAuxiliar;
+    const fs::path prefijo = carpeta / kNuevo;
+    cambio_.Descripcion = "reemplazo del proyecto nuevo por una importación";
+    // Every other file of an earlier NUEVO goes with the change (its syntaxes, an
+    // old structure kept aside); an old journal is overwritten by this one.
+    const fs::path diario = ArchivoDiario(prefijo);
+    for (const fs::path& a : ListaCarpeta(carpeta)) {
+        bool reemplazado = a.filename() == diario.filename();
+        for (const auto& r : cambio_.Renombres) reemplazado = reemplazado || r.second.filename() == a.filename();
+        if (!reemplazado && EsArchivoDelProyecto(TextoDeRuta(a.filename()), kNuevo)) cambio_.Borrados.push_back(a);
+    }
+    std::string aviso;
+    try {
+        aviso = ConfirmaCambioArchivos(prefijo, cambio_);
+    } catch (const CambioPendiente& e) {
+        // Decided: the open below completes it.
+        aviso = e.what();
+    } catch (const std::exception& e) {
+        DescartaApartes(cambio_);
+        cambio_ = {};
+        return TextoExcepcion(e);
+    }
+    cambio_ = {};
+    // The open project is left; one of this folder (from the network) goes with its files.
+    p.Cabecera.Cierra();
+    p.Datos.Cierra();
+    p.CandadoProyecto.Suelta();
+    for (const fs::path& a : ListaCarpeta(carpeta)) {
+        if (EsArchivoDelProyecto(TextoDeRuta(a.filename()), kNuevo)) continue;
+        std::error_code ec;
+        fs::remove(a, ec);
+    }
+    if (!aviso.empty()) s_.UI->Mensaje(aviso, Botones::Aceptar, Icono::Exclamacion);
+    p.CarpetaProyecto = carpeta;
+    p.CodigoProyecto = kNuevo;
+    ReabreProyectoNuevo(s_);
+    // Its cases came from outside: not exported yet.
+    if (s_.MensajeError.empty()) MarcaDatosModificados(s_);
+    return "";
+}
 
 fs::path ArchivoEstructuraAbierto(const Sesion& s) {
     return s.Proyecto.CarpetaProyecto / RutaDeTexto(s.Proyecto.CodigoProyecto + "R.QDX");
@@ -42,8 +152,10 @@ void ReabreProyectoNuevo(Sesion& s) {
     s.MensajeError.clear();
     AbreProyecto(s, 0);
     if (s.MensajeError.empty()) return;
-    s.UI->Mensaje(s.MensajeError);
+    const std::string motivo = s.MensajeError;
+    s.UI->Mensaje(motivo);
     AbreProyecto(s, 1);
+    s.MensajeError = motivo;
 }
 
 } // namespace orva

@@ -5,7 +5,6 @@
 #include <exception>
 #include <fstream>
 
-#include "imports/importar_texto.h"
 #include "imports/lineas.h"
 #include "imports/codigos_importados.h"
 #include "imports/proyecto_nuevo.h"
@@ -121,18 +120,16 @@ void ImportaProyectoSav(Sesion& s, const fs::path& sav, bool multiples) {
         if (!r.empty()) return Falla(s, r);
     }
 
-    if (!CreaProyectoNuevoVacio(s)) return;
+    if (!AceptaPerderCasosAuxiliar(s, "al crear un proyecto nuevo")) return;
+    // Built whole beside the open project, which is left only for the finished one.
+    ProyectoNuevo nuevo(s);
     try {
-        if (columnas > 0) CambiaLongitudRegistro(s, static_cast<int16_t>(columnas));
-        if (std::string e = GrabaArchivoSeguro(ArchivoEstructuraAbierto(s), estructura); !e.empty()) return Falla(s, e);
+        nuevo.Datos(static_cast<int32_t>(columnas), registros);
+        nuevo.Texto("R.QDX", estructura);
     } catch (const std::exception& e) {
-        return Falla(s, TextoExcepcion(e));
+        return Falla(s, TextoExcepcion(e) + "\nNo se creó el proyecto nuevo");
     }
-    std::string arc = TextoDeRuta(registros);
-    s.MensajeError.clear();
-    ImportarTextoDirecto(s, arc, 1);
-    if (!s.MensajeError.empty()) return;
-    ReabreProyectoNuevo(s);
+    if (std::string e = nuevo.Instala(); !e.empty()) return Falla(s, e + "\nNo se creó el proyecto nuevo");
     MuestraAvisosImportacion(s, avisos);
 }
 

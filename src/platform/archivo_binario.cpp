@@ -201,7 +201,7 @@ uint64_t ArchivoBinario::Tamano() {
 void ArchivoBinario::Trunca(uint64_t largo) {
     if (fd_ < 0) return;
     Vuelca();
-    if (::ftruncate(fd_, static_cast<off_t>(largo)) != 0)
+    if (Acorta(fd_, ruta_, static_cast<off_t>(largo)) != 0)
         LanzaErrno("No se pudo acortar " + TextoDeRuta(ruta_));
     if (ventanaInicio_ + ventanaLargo_ > largo)
         ventanaLargo_ = largo > ventanaInicio_ ? static_cast<size_t>(largo - ventanaInicio_) : 0;
@@ -209,7 +209,7 @@ void ArchivoBinario::Trunca(uint64_t largo) {
 
 void ArchivoBinario::Sincroniza() {
     Vuelca();
-    if (fd_ >= 0 && ::fsync(fd_) != 0) LanzaErrno("No se pudo grabar " + TextoDeRuta(ruta_));
+    if (fd_ >= 0 && orva::Sincroniza(fd_, ruta_) != 0) LanzaErrno("No se pudo grabar " + TextoDeRuta(ruta_));
 }
 
 } // namespace orva

@@ -61,9 +61,43 @@ void LanzaErrno(const std::string& que) {
     throw std::system_error(errno, CategoriaSistema(), que);
 }
 
+namespace {
+
+// 0 when the seam lets the call be made, else -1 with errno set to its error.
+int Falla(Llamada llamada, const fs::path& ruta) {
+    const int error = FallaLlamada(llamada, ruta.filename().native());
+    if (error == 0) return 0;
+    errno = error;
+    return -1;
+}
+
+} // namespace
+
+int Sincroniza(int fd, const fs::path& ruta) {
+    return Falla(Llamada::SincronizaArchivo, ruta) != 0 ? -1 : ::fsync(fd);
+}
+
+int Renombra(const fs::path& origen, const fs::path& destino) {
+    return Falla(Llamada::Renombra, destino) != 0 ? -1 : ::rename(origen.c_str(), destino.c_str());
+}
+
+int Desvincula(const fs::path& ruta) {
+    return Falla(Llamada::Borra, ruta) != 0 ? -1 : ::unlink(ruta.c_str());
+}
+
+int Acorta(int fd, const fs::path& ruta, off_t largo) {
+    return Falla(Llamada::Trunca, ruta) != 0 ? -1 : ::ftruncate(fd, largo);
+}
+
+std::string BorraArchivo(const fs::path& ruta) {
+    if (Desvincula(ruta) == 0 || errno == ENOENT) return "";
+    return TextoErrno("No se pudo borrar", ruta);
+}
+
 void EscribeEnArchivo(int fd, const fs::path& ruta, int64_t offset, const char* datos, size_t largo) {
     size_t total = 0;
     while (total < largo) {
+        if (Falla(Llamada::Escritura, ruta) != 0) LanzaErrno("No se pudo escribir " + TextoDeRuta(ruta));
         int error = 0;
         const size_t permitidos = BytesPermitidos(largo - total, error);
         if (error != 0) {
@@ -109,6 +143,7 @@ void IgnoraLimiteTamano() {
 }
 
 void SincronizaCarpeta(const fs::path& carpeta) {
+    if (Falla(Llamada::SincronizaCarpeta, carpeta) != 0) LanzaErrno("Sincronización de " + TextoDeRuta(carpeta));
     int fd = ::open(carpeta.empty() ? "." : carpeta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) LanzaErrno("Sincronización de " + TextoDeRuta(carpeta));
     const bool bien = ::fsync(fd) == 0;

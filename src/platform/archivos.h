@@ -30,8 +30,10 @@ bool LeeArchivo(const fs::path& ruta, std::string& contenido);
 
 // Replaces (or creates) a file with `contenido`: written beside it under a
 // temporary name, flushed, and renamed over it, so a failure never leaves half a
-// file. Returns "" or the text of the failure.
-std::string GrabaArchivoSeguro(const fs::path& ruta, std::string_view contenido);
+// file. Returns "" or the text of the failure. `reemplazado`, when given, tells
+// whether the new content took the file's place (a failure then came from the
+// flush of the folder afterwards: the file holds the new content).
+std::string GrabaArchivoSeguro(const fs::path& ruta, std::string_view contenido, bool* reemplazado = nullptr);
 
 // A new empty file with the hidden name of a file written beside `ruta`
 // (".<name>.XXXXXX"). Throws std::system_error on failure.
@@ -56,6 +58,9 @@ public:
     std::string Cierra();
     // Cierra, then renames over the file and flushes the folder.
     std::string Confirma();
+    // True once Confirma renamed the new file over the old one (even when the
+    // flush of the folder that follows failed).
+    bool Reemplazado() const { return reemplazado_; }
     // After Cierra: hands the temporary file over to the caller, who renames it
     // together with others (this object no longer removes it).
     fs::path Entrega();
@@ -67,6 +72,7 @@ private:
     int fd_ = -1;
     fs::path ruta_;
     fs::path temporal_;
+    bool reemplazado_ = false;
 };
 
 // Moves a file written beside `destino` over it (same folder), flushing it
@@ -82,6 +88,10 @@ std::string ColocaArchivo(const fs::path& origen, const fs::path& destino);
 // mode a plain create of `destino` gives. Returns "" or the text of the
 // failure; on failure `destino` is as it was.
 std::string MueveArchivo(const fs::path& origen, const fs::path& destino);
+
+// Removes a file: "" when it is gone (also when it was not there), else the
+// text of the failure.
+std::string BorraArchivo(const fs::path& ruta);
 
 // Flushes a folder, so that the renames and removals made in it reach the disk.
 // Throws std::system_error on failure.

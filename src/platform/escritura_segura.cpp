@@ -43,15 +43,16 @@ std::string ReemplazaArchivo(const fs::path& origen, const fs::path& destino) {
     int fd = ::open(origen.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd >= 0) {
         ::fchmod(fd, ModoCreacion(destino));
-        const bool bien = ::fsync(fd) == 0;
+        const bool bien = Sincroniza(fd, destino) == 0;
         const int error = errno;
         ::close(fd);
         if (!bien) {
             errno = error;
-            return TextoErrno("No se pudo grabar", origen);
+            // The user knows the file by its own name, not the hidden one.
+            return TextoErrno("No se pudo grabar", destino);
         }
     }
-    if (::rename(origen.c_str(), destino.c_str()) != 0) return TextoErrno("No se pudo reemplazar", destino);
+    if (Renombra(origen, destino) != 0) return TextoErrno("No se pudo reemplazar", destino);
     // The rename itself must reach the disk before anything that relies on it.
     try {
         SincronizaCarpeta(destino.has_parent_path() ? destino.parent_path() : fs::path("."));
@@ -101,6 +102,7 @@ fs::path NombreAparte(const fs::path& ruta) {
 std::string ArchivoAparte::Abre(const fs::path& ruta) {
     Descarta();
     ruta_ = ruta;
+    reemplazado_ = false;
     try {
         temporal_ = NombreAparte(ruta);
     } catch (const std::system_error&) {
@@ -130,7 +132,7 @@ std::string ArchivoAparte::Cierra() {
     ::fchmod(fd_, ModoCreacion(ruta_));
     int fd = fd_;
     fd_ = -1;
-    const bool bien = ::fsync(fd) == 0;
+    const bool bien = Sincroniza(fd, ruta_) == 0;
     if (::close(fd) != 0 || !bien) {
         std::string e = TextoErrno("No se pudo grabar", ruta_);
         Descarta();
@@ -141,12 +143,13 @@ std::string ArchivoAparte::Cierra() {
 
 std::string ArchivoAparte::Confirma() {
     if (std::string e = Cierra(); !e.empty()) return e;
-    if (::rename(temporal_.c_str(), ruta_.c_str()) != 0) {
+    if (Renombra(temporal_, ruta_) != 0) {
         std::string e = TextoErrno("No se pudo grabar", ruta_);
         Descarta();
         return e;
     }
     temporal_.clear();
+    reemplazado_ = true;
     // The rename itself must reach the disk before anything that relies on it.
     try {
         SincronizaCarpeta(ruta_.has_parent_path() ? ruta_.parent_path() : fs::path("."));
@@ -165,15 +168,16 @@ fs::path ArchivoAparte::Entrega() {
 void ArchivoAparte::Descarta() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
-    if (!temporal_.empty()) ::unlink(temporal_.c_str());
+    if (!temporal_.empty()) Desvincula(temporal_);
     temporal_.clear();
 }
 
-std::string GrabaArchivoSeguro(const fs::path& ruta, std::string_view contenido) {
+std::string GrabaArchivoSeguro(const fs::path& ruta, std::string_view contenido, bool* reemplazado) {
     ArchivoAparte a;
     std::string e = a.Abre(ruta);
     if (e.empty()) e = a.Escribe(contenido);
     if (e.empty()) e = a.Confirma();
+    if (reemplazado) *reemplazado = a.Reemplazado();
     return e;
 }
 

@@ -37,6 +37,26 @@ size_t BytesPermitidos(size_t largo, int& error) {
     return largo;
 }
 
+const char* NombreLlamada(Llamada llamada) {
+    switch (llamada) {
+    case Llamada::Escritura: return "escritura";
+    case Llamada::SincronizaArchivo: return "sincroniza archivo";
+    case Llamada::SincronizaCarpeta: return "sincroniza carpeta";
+    case Llamada::Renombra: return "renombra";
+    case Llamada::Borra: return "borra";
+    case Llamada::Trunca: return "trunca";
+    }
+    return "";
+}
+
+int FallaLlamada(Llamada llamada, std::string_view nombre) {
+    PlanFallas* plan = PlanActivo();
+    if (!plan) return 0;
+    plan->llamadas.push_back(std::string(NombreLlamada(llamada)) + " " + std::string(nombre));
+    if (plan->alLlamar) plan->alLlamar(llamada, nombre);
+    return static_cast<int64_t>(plan->llamadas.size()) == plan->fallaEnLlamada ? plan->errorLlamada : 0;
+}
+
 void PasoOperacion(std::string_view paso) {
     PlanFallas* plan = PlanActivo();
     if (!plan) return;

@@ -1,7 +1,8 @@
 // Faults that tests inject into the file layer, to prove that an interrupted
 // operation leaves old files or new ones and never a mix: writes that fail once
-// a number of bytes has been written (a full disk), and named steps of the
-// operations that replace several files, where a test may stop the process.
+// a number of bytes has been written (a full disk), any one system call that
+// changes the disk failing with an I/O error, and named steps of the operations
+// that replace several files, where a test may stop the process.
 // Nothing is injected unless a test installs a plan; the program never does.
 #pragma once
 
@@ -14,6 +15,14 @@
 #include <vector>
 
 namespace orva {
+
+// The system calls of the file layer that change the disk, each of which a
+// plan may fail: a write, the flush of a file, the flush of a folder, a rename,
+// the removal of a file, the shortening of a file.
+enum class Llamada { Escritura, SincronizaArchivo, SincronizaCarpeta, Renombra, Borra, Trunca };
+
+// "escritura", "sincroniza archivo" ...: for the record of the calls made.
+const char* NombreLlamada(Llamada llamada);
 
 struct PlanFallas {
     // Writes through the file layer fail with `errorEscritura` once this many
@@ -28,9 +37,20 @@ struct PlanFallas {
     // them and may end the process at one).
     std::function<void(std::string_view paso)> alPaso;
 
+    // The calls above are numbered from 1 while the plan is installed; the one
+    // numbered `fallaEnLlamada` fails with `errorLlamada` without being made
+    // (0: none fails).
+    int64_t fallaEnLlamada = 0;
+    int errorLlamada = EIO;
+    // Called before every such call with its kind and the file or folder's name
+    // (a test may stop or hold the process there).
+    std::function<void(Llamada, std::string_view nombre)> alLlamar;
+
     // Filled while the plan is installed.
     int64_t bytesEscritos = 0;
     std::vector<std::string> pasos;
+    // One line per call: its kind, a blank and the name ("renombra ENCUED.QDX").
+    std::vector<std::string> llamadas;
 };
 
 // Installs a plan for its lifetime (the previous one comes back afterwards).
@@ -49,6 +69,10 @@ private:
 // written now (fewer: a short write, as when the injected disk fills on the
 // way). 0 with `error` set: the write fails with that errno.
 size_t BytesPermitidos(size_t largo, int& error);
+
+// The file layer asks before each call that changes the disk: 0 to make it, or
+// the errno with which it must fail instead. `nombre`: the file or folder's name.
+int FallaLlamada(Llamada llamada, std::string_view nombre);
 
 // A named step of an operation that replaces several files.
 void PasoOperacion(std::string_view paso);

@@ -1,9 +1,8 @@
 #include "project/cambio_proyecto.h"
 
-#include <cerrno>
+#include <cctype>
 #include <charconv>
 #include <stdexcept>
-#include <unistd.h>
 
 #include "platform/fallas.h"
 #include "platform/rutas.h"
@@ -67,20 +66,36 @@ std::string TextoDiario(const CambioProyecto& c) {
     return t;
 }
 
-// The journal back into a change whose paths lie in `carpeta`; false when it is not whole.
-bool LeeDiario(const std::string& texto, const fs::path& carpeta, CambioProyecto& c) {
+// The journal back into a change whose paths lie in `carpeta`, for the project
+// `codigo`: true when it is whole and names only that project's files and their
+// hidden copies. `ajeno` receives the first name that is neither.
+bool LeeDiario(const std::string& texto, const fs::path& carpeta, const std::string& codigo, CambioProyecto& c,
+                      std::string& ajeno) {
+    ajeno.clear();
     std::vector<std::string> lineas = Divide(texto, "\n");
     if (lineas.size() < 3 || lineas.front() != kPrimeraLinea || !lineas.back().empty() ||
         lineas[lineas.size() - 2] != kUltimaLinea)
         return false;
+    // A project folder may come from anywhere: its journal touches nothing but its own files.
+    auto delProyecto = [&](const std::string& nombre) {
+        if (!EsNombreArchivoValido(nombre)) return false;
+        if (EsArchivoDelProyecto(TextoDeRuta(fs::path(nombre)), codigo)) return true;
+        ajeno = nombre;
+        return false;
+    };
     for (size_t i = 1; i + 2 < lineas.size(); ++i) {
         std::vector<std::string> campos = Divide(lineas[i], "\t");
         if (campos.size() == 2 && campos[0] == "descripcion") {
             c.Descripcion = campos[1];
-        } else if (campos.size() == 3 && campos[0] == "renombra" && EsNombreArchivoValido(campos[1]) &&
-                   EsNombreArchivoValido(campos[2])) {
+        } else if (campos.size() == 3 && campos[0] == "renombra") {
+            if (!delProyecto(campos[2])) return false;
+            if (!EsCopiaOcultaDe(campos[1], campos[2])) {
+                ajeno = campos[1];
+                return false;
+            }
             c.Renombres.emplace_back(carpeta / campos[1], carpeta / campos[2]);
-        } else if (campos.size() == 2 && campos[0] == "borra" && EsNombreArchivoValido(campos[1])) {
+        } else if (campos.size() == 2 && campos[0] == "borra") {
+            if (!delProyecto(campos[1])) return false;
             c.Borrados.push_back(carpeta / campos[1]);
         } else if (campos.size() == 3 && campos[0] == "cabecera") {
             std::string bytes;
@@ -98,22 +113,30 @@ bool LeeDiario(const std::string& texto, const fs::path& carpeta, CambioProyecto
     return true;
 }
 
-// Steps 3 to 5: the renames and removals, the header fields, the journal's
-// removal. `cabecera` is the open header (written through it so that its read
-// window stays true); only a change with header fields needs it.
-void CompletaCambio(const CambioProyecto& c, ArchivoBinario* cabecera, const fs::path& diario) {
+bool EsCabecera(const fs::path& destino, const fs::path& prefijo) {
+    return IgualesSinMayusculas(TextoDeRuta(destino.filename()), TextoDeRuta(prefijo.filename()) + "T.QDX");
+}
+
+// Steps 3 and 4 and the journal's removal (its folder not yet flushed).
+// `cabecera` is the open header (written through it so that its read window
+// stays true); only a change with header fields needs it. A rename that puts a
+// new header in place takes `candadoCabecera` (when given) on the new header
+// first, so that the lock that keeps other windows out holds across the rename.
+// Throws on failure: the journal then stays, and with it the hidden files.
+void CompletaCambio(const CambioProyecto& c, ArchivoBinario* cabecera, const fs::path& diario,
+                    const fs::path& prefijo, Candado* candadoCabecera) {
     const fs::path carpeta = Carpeta(diario);
     for (const auto& [aparte, destino] : c.Renombres) {
         std::error_code ec;
         // A hidden file that is gone was renamed before the interruption.
         if (fs::exists(aparte, ec)) {
+            if (candadoCabecera && EsCabecera(destino, prefijo)) candadoCabecera->TomaExistente(aparte);
             if (std::string e = ReemplazaArchivo(aparte, destino); !e.empty()) throw std::runtime_error(e);
         }
         PasoOperacion("renombrado " + destino.filename().native());
     }
     for (const fs::path& b : c.Borrados) {
-        if (::unlink(b.c_str()) != 0 && errno != ENOENT)
-            throw std::system_error(errno, CategoriaSistema(), "No se pudo borrar " + TextoDeRuta(b));
+        if (std::string e = BorraArchivo(b); !e.empty()) throw std::runtime_error(e);
         PasoOperacion("borrado " + b.filename().native());
     }
     if (!c.Borrados.empty()) SincronizaCarpeta(carpeta);
@@ -124,15 +147,34 @@ void CompletaCambio(const CambioProyecto& c, ArchivoBinario* cabecera, const fs:
         cabecera->Sincroniza();
         PasoOperacion("cabecera grabada");
     }
-    if (::unlink(diario.c_str()) != 0 && errno != ENOENT)
-        throw std::system_error(errno, CategoriaSistema(), "No se pudo borrar " + TextoDeRuta(diario));
-    SincronizaCarpeta(carpeta);
-    PasoOperacion("diario borrado");
+    if (std::string e = BorraArchivo(diario); !e.empty()) throw std::runtime_error(e);
 }
 
-// Steps 1 and 2: until the journal is on disk the old files stand.
+// The journal's removal flushed: "" or the failure. The change is complete
+// either way; only the disk did not confirm it.
+std::string CierraCambio(const fs::path& diario) {
+    std::string falla;
+    try {
+        SincronizaCarpeta(Carpeta(diario));
+    } catch (const std::exception& e) {
+        falla = TextoExcepcion(e);
+    }
+    PasoOperacion("diario borrado");
+    return falla;
+}
+
+std::string CompletadoSinConfirmar(const std::string& falla, const CambioProyecto& cambio) {
+    return falla + "\nEl cambio (" + cambio.Descripcion + ") se completó, aunque el disco no confirmó que quedara grabado";
+}
+
+// Steps 1 and 2: until the journal is in place the old files stand, and a
+// failure removes the hidden files. Once the journal's rename is made the change
+// is decided, even when the flush of its folder fails: the hidden files are kept
+// and the change goes on (the flushes of the next steps carry the journal to the
+// disk with them).
 void GrabaDiario(const fs::path& diario, const CambioProyecto& cambio) {
-    if (std::string e = GrabaArchivoSeguro(diario, TextoDiario(cambio)); !e.empty()) {
+    bool enSuLugar = false;
+    if (std::string e = GrabaArchivoSeguro(diario, TextoDiario(cambio), &enSuLugar); !e.empty() && !enSuLugar) {
         DescartaApartes(cambio);
         throw std::runtime_error(e);
     }
@@ -167,57 +209,93 @@ fs::path PrefijoProyectoAbierto(const Sesion& s) {
     return Carpeta(datos) / nombre;
 }
 
+bool EsArchivoDelProyecto(std::string_view nombre, std::string_view codigo) {
+    return !codigo.empty() && nombre.size() >= codigo.size() && IgualesSinMayusculas(nombre.substr(0, codigo.size()), codigo);
+}
+
+bool EsCopiaOcultaDe(std::string_view oculto, std::string_view nombre) {
+    // NombreAparte: "." + the name + "." + six letters or digits.
+    if (nombre.empty() || oculto.size() != nombre.size() + 8 || oculto[0] != '.' || oculto.substr(1, nombre.size()) != nombre ||
+        oculto[nombre.size() + 1] != '.')
+        return false;
+    for (char c : oculto.substr(nombre.size() + 2))
+        if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+    return true;
+}
+
 void ConfirmaCambioProyecto(Sesion& s, const CambioProyecto& cambio) {
     EstadoProyecto& p = s.Proyecto;
-    const fs::path diario = ArchivoDiario(PrefijoProyectoAbierto(s));
+    const fs::path prefijo = PrefijoProyectoAbierto(s);
+    const fs::path diario = ArchivoDiario(prefijo);
     GrabaDiario(diario, cambio);
     const fs::path datos = p.Datos.Ruta();
-    try {
-        PasoOperacion("diario grabado");
-        p.Datos.Cierra();
-        CompletaCambio(cambio, &p.Cabecera, diario);
-        if (std::string e = p.Datos.Abre(datos, true); !e.empty()) throw std::runtime_error(e);
-    } catch (const std::exception& e) {
-        // Decided but not finished: nothing may read the files until the open completes it.
+    // Decided: nothing may read the files until they are whole again.
+    auto cierra = [&p] {
         p.Datos.Cierra();
         p.Cabecera.Cierra();
         p.NumCasos = 0;
+    };
+    try {
+        PasoOperacion("diario grabado");
+        p.Datos.Cierra();
+        CompletaCambio(cambio, &p.Cabecera, diario, prefijo, nullptr);
+    } catch (const std::exception& e) {
+        cierra();
         throw CambioPendiente(TextoExcepcion(e) + "\nEl cambio (" + cambio.Descripcion +
                               ") se completará al abrir el proyecto de nuevo");
     }
+    const std::string sinConfirmar = CierraCambio(diario);
+    if (std::string e = p.Datos.Abre(datos, true); !e.empty()) {
+        cierra();
+        throw CambioPendiente(e + "\nEl cambio (" + cambio.Descripcion + ") se completó: abra el proyecto de nuevo");
+    }
+    if (!sinConfirmar.empty())
+        s.UI->Mensaje(CompletadoSinConfirmar(sinConfirmar, cambio), Botones::Aceptar, Icono::Exclamacion);
 }
 
-void ConfirmaCambioArchivos(const fs::path& prefijo, const CambioProyecto& cambio) {
+std::string ConfirmaCambioArchivos(const fs::path& prefijo, const CambioProyecto& cambio, Candado* candadoCabecera) {
     const fs::path diario = ArchivoDiario(prefijo);
     GrabaDiario(diario, cambio);
     try {
         PasoOperacion("diario grabado");
-        CompletaCambio(cambio, nullptr, diario);
+        CompletaCambio(cambio, nullptr, diario, prefijo, candadoCabecera);
     } catch (const std::exception& e) {
         throw CambioPendiente(TextoExcepcion(e) + "\nEl cambio (" + cambio.Descripcion +
                               ") se completará al abrir el proyecto " + TextoDeRuta(prefijo.filename()));
     }
+    const std::string sinConfirmar = CierraCambio(diario);
+    return sinConfirmar.empty() ? "" : CompletadoSinConfirmar(sinConfirmar, cambio);
 }
 
-std::string CompletaCambioInterrumpido(const fs::path& prefijo, std::string& completado) {
+std::string CompletaCambioInterrumpido(const fs::path& prefijo, std::string& completado, Candado* candadoCabecera) {
     completado.clear();
     const fs::path diario = ArchivoDiario(prefijo);
     std::error_code ec;
     if (!fs::exists(diario, ec)) return "";
-    std::string texto;
+    const std::string sinTerminar = " quedó sin terminar un cambio que no se pudo completar:\n";
+    const std::string restaure = "\nRestaure una copia del proyecto";
+    std::string texto, ajeno;
     CambioProyecto cambio;
-    if (!LeeArchivo(diario, texto) || !LeeDiario(texto, Carpeta(diario), cambio))
-        return "El registro del cambio " + TextoDeRuta(diario) + " está dañado";
+    if (!LeeArchivo(diario, texto))
+        return sinTerminar + "El registro del cambio " + TextoDeRuta(diario) + " no se puede leer" + restaure;
+    const bool entero = LeeDiario(texto, Carpeta(diario), TextoDeRuta(prefijo.filename()), cambio, ajeno);
+    if (!ajeno.empty())
+        return " su registro de cambio " + TextoDeRuta(diario) + " nombra el archivo " + TextoDeRuta(fs::path(ajeno)) +
+               ", que no es de este proyecto.\nNo se aplicó y no se cambió ningún archivo: revise ese registro y "
+               "bórrelo si no corresponde a un cambio de este proyecto";
+    if (!entero) return sinTerminar + "El registro del cambio " + TextoDeRuta(diario) + " está dañado" + restaure;
     try {
         ArchivoBinario cabecera;
         if (!cambio.Cabecera.empty()) {
             if (std::string e = cabecera.Abre(ArchivoDelProyecto(prefijo, "T.QDX"), true); !e.empty())
                 throw std::runtime_error(e);
         }
-        CompletaCambio(cambio, &cabecera, diario);
+        CompletaCambio(cambio, &cabecera, diario, prefijo, candadoCabecera);
     } catch (const std::exception& e) {
-        return TextoExcepcion(e);
+        return sinTerminar + TextoExcepcion(e) + restaure;
     }
+    // Complete: a folder that does not confirm it changes nothing of what the open finds.
+    CierraCambio(diario);
     completado = cambio.Descripcion;
     return "";
 }

@@ -5,7 +5,8 @@
 //   1. every new file is written beside its target under a hidden name and flushed;
 //   2. a journal <code>CAMBIO.QDX naming the renames and the header fields is
 //      written aside, flushed and renamed into place, and the folder flushed:
-//      from here on the change is decided;
+//      from the rename on the change is decided, and the hidden files it names
+//      are never removed but by the change itself;
 //   3. the renames run in the journal's order, the folder flushed after each;
 //   4. the header fields are written in place and the header flushed (the header
 //      is never replaced: the project's lock is held on it);
@@ -14,12 +15,15 @@
 // An open that finds a journal carries out steps 3 to 5 again (a rename whose
 // hidden file is gone was done), so a change interrupted after step 2 always
 // completes; one interrupted before it leaves the old files and hidden files
-// that the open removes.
+// that the open removes. A journal names only files of its own project (its
+// code followed by anything) and their hidden copies: the open refuses any
+// other and changes nothing.
 #pragma once
 
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -43,6 +47,13 @@ void AgregaTextoAparte(CambioProyecto& cambio, const fs::path& destino, std::str
 // Removes the hidden files of a change that is given up before its journal.
 void DescartaApartes(const CambioProyecto& cambio);
 
+// True when the file name `nombre` (text) is one of the project `codigo`'s:
+// it begins with the code, case aside.
+bool EsArchivoDelProyecto(std::string_view nombre, std::string_view codigo);
+// True when `oculto` is the hidden name that writing `nombre` aside gives
+// ("." + nombre + "." + six letters or digits). Names as the file system holds them.
+bool EsCopiaOcultaDe(std::string_view oculto, std::string_view nombre);
+
 // The journal of the project whose files start with `prefijo` (folder / code).
 fs::path ArchivoDiario(const fs::path& prefijo);
 
@@ -56,22 +67,31 @@ struct CambioPendiente : std::runtime_error {
 };
 
 // Carries out a change on the open project (its data file is closed for the
-// renames and opened again). Throws on failure: before the journal is on disk
+// renames and opened again). Throws on failure: before the journal is in place
 // nothing changed and the hidden files are removed (any std::exception); after
 // it, CambioPendiente: the project's files are closed (NumCasos 0 in memory) and
 // its text says that the change completes when the project is opened again.
+// When only the last flush of the folder failed the change is complete: the
+// project stays open on the new files and a message says so.
 void ConfirmaCambioProyecto(Sesion& s, const CambioProyecto& cambio);
 
 // The same for the files of a project that is not open here (`prefijo`: folder /
 // code, as its files are named), such as a copy replacing another project; no
 // header fields. Throws likewise; CambioPendiente's text says that the change
-// completes when that project is opened.
-void ConfirmaCambioArchivos(const fs::path& prefijo, const CambioProyecto& cambio);
+// completes when that project is opened. Returns "" or, when only the last
+// flush of the folder failed, the message that says the change is complete.
+// `candadoCabecera`, when given, is taken on a new header before its rename, so
+// that no other window can open the project between the rename and the open.
+std::string ConfirmaCambioArchivos(const fs::path& prefijo, const CambioProyecto& cambio,
+                                   Candado* candadoCabecera = nullptr);
 
 // At open, before the header is read: completes a change that an interruption
 // left decided but unfinished. Returns "" when there was none or it completed
-// (`completado` then holds its description, else stays empty), or the reason
-// why it cannot be completed (the journal then stays).
-std::string CompletaCambioInterrumpido(const fs::path& prefijo, std::string& completado);
+// (`completado` then holds its description, else stays empty), or why the
+// project cannot be opened, as it follows "El proyecto <code> no se puede abrir
+// porque" (the journal then stays, and nothing was changed when it is not one of
+// this project's). A new header put in place takes `candadoCabecera` (when given).
+std::string CompletaCambioInterrumpido(const fs::path& prefijo, std::string& completado,
+                                       Candado* candadoCabecera = nullptr);
 
 } // namespace orva

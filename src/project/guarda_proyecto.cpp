@@ -20,11 +20,8 @@ constexpr size_t kBloqueCopia = 1 << 20;
 // The files of a folder whose names begin with `codigo`, case aside.
 std::vector<fs::path> ArchivosDeCodigo(const fs::path& carpeta, const std::string& codigo) {
     std::vector<fs::path> archivos;
-    for (const fs::path& a : ListaCarpeta(carpeta)) {
-        const std::string nombre = TextoDeRuta(a.filename());
-        if (nombre.size() >= codigo.size() && IgualesSinMayusculas(nombre.substr(0, codigo.size()), codigo))
-            archivos.push_back(a);
-    }
+    for (const fs::path& a : ListaCarpeta(carpeta))
+        if (EsArchivoDelProyecto(TextoDeRuta(a.filename()), codigo)) archivos.push_back(a);
     return archivos;
 }
 
@@ -70,7 +67,7 @@ std::string CodigoVisible(std::string t) {
 
 std::string CopiaArchivosProyecto(const std::vector<fs::path>& origenes, const fs::path& destino,
                                   const std::vector<fs::path>& nombres, const std::vector<fs::path>& viejos,
-                                  const std::string& codigo) {
+                                  const std::string& codigo, Candado* candadoCabecera, std::string* aviso) {
     const fs::path prefijo = destino / RutaDeTexto(codigo);
     CambioProyecto cambio;
     cambio.Descripcion = "reemplazo del proyecto por una copia";
@@ -99,12 +96,13 @@ std::string CopiaArchivosProyecto(const std::vector<fs::path>& origenes, const f
             for (const fs::path& n : nombres) reemplazado = reemplazado || n == v.filename();
             if (!reemplazado) cambio.Borrados.push_back(v);
         }
-        ConfirmaCambioArchivos(prefijo, cambio);
+        const std::string sinConfirmar = ConfirmaCambioArchivos(prefijo, cambio, candadoCabecera);
+        if (aviso) *aviso = sinConfirmar;
     } catch (const CambioPendiente& e) {
         return e.what();
     } catch (const std::exception& e) {
         DescartaApartes(cambio);
-        return TextoExcepcion(e);
+        return TextoExcepcion(e) + "\nNo se copió ningún archivo";
     }
     return "";
 }
@@ -150,9 +148,10 @@ bool GuardaProyectoComo(Sesion& s, const fs::path& destino, const std::string& c
     }
 
     const std::vector<fs::path> viejos = ArchivosDeCodigo(destino, codigo);
-    // Held from the check until the copy is in place, so no other window opens
-    // the old project in between.
-    Candado candado;
+    // Held from the check until the copy's header is in place, and that header's
+    // own lock from before its rename until the copy is open here: no other
+    // window opens the destination in between, nor completes the change there.
+    Candado candado, candadoCopia;
     int conflicto = viejos.empty() ? 0 : 1;
     for (const fs::path& v : viejos)
         if (TerminaEnVar(TextoDeRuta(v.filename()))) conflicto = 2;
@@ -187,7 +186,8 @@ bool GuardaProyectoComo(Sesion& s, const fs::path& destino, const std::string& c
         if (p.Datos.Abierto()) p.Datos.Sincroniza();
         if (p.Cabecera.Abierto()) p.Cabecera.Sincroniza();
     } catch (const std::exception& e) {
-        s.UI->Mensaje("No se pudo guardar el proyecto\n" + TextoExcepcion(e), Botones::Aceptar, Icono::Critico);
+        s.UI->Mensaje("No se pudo guardar el proyecto\n" + TextoExcepcion(e) + "\nNo se copió ningún archivo",
+                      Botones::Aceptar, Icono::Critico);
         return false;
     }
     // The new names from the names as the file system holds them (bytes), so a
@@ -210,12 +210,16 @@ bool GuardaProyectoComo(Sesion& s, const fs::path& destino, const std::string& c
         origenes.push_back(a);
         nombres.push_back(nombre);
     }
-    if (std::string falla = CopiaArchivosProyecto(origenes, destino, nombres, viejos, codigo);
+    std::string aviso;
+    if (std::string falla = CopiaArchivosProyecto(origenes, destino, nombres, viejos, codigo, &candadoCopia, &aviso);
         !falla.empty()) {
         s.UI->Mensaje("No se pudo guardar el proyecto\n" + falla, Botones::Aceptar, Icono::Critico);
         return false;
     }
-    candado.Suelta();   // the open below takes the copy's own lock
+    if (!aviso.empty()) s.UI->Mensaje(aviso, Botones::Aceptar, Icono::Exclamacion);
+    candado.Suelta();
+    // The open below finds the copy's header locked by this window already.
+    if (candadoCopia.Tomado()) p.CandadoProyecto = std::move(candadoCopia);
 
     p.CarpetaProyecto = destino;
     p.CodigoProyecto = codigo;

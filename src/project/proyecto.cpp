@@ -271,9 +271,13 @@ void AbreProyecto(Sesion& s, int16_t modo, bool conservaCasos) {
         BloqueoVentanas bloqueo(p.Carpetas.CarpetaTemporal);
         std::string rechazo = RechazoProyecto(s);
         if (rechazo.empty()) rechazo = TomaCandadoProyecto(s, candado);
-        if (rechazo.empty()) rechazo = PreparaArchivosProyecto(s);
-        // A change completed there may have put a new header in place (a copy over
-        // this project): the lock goes onto the header that is now there.
+        // A change completed there may put a new header in place (a copy over this
+        // project): the lock is taken on it before its rename, so that no other
+        // window gets in between.
+        Candado nuevaCabecera;
+        if (rechazo.empty()) rechazo = PreparaArchivosProyecto(s, &nuevaCabecera);
+        if (nuevaCabecera.Sobre(ArchivoProyecto(s, "T.QDX"))) candado = std::move(nuevaCabecera);
+        // Else the lock goes onto the header that is now there.
         if (rechazo.empty() && !candado.Sobre(ArchivoProyecto(s, "T.QDX")) &&
             !p.CandadoProyecto.Sobre(ArchivoProyecto(s, "T.QDX")))
             rechazo = TomaCandadoProyecto(s, candado);

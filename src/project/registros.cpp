@@ -146,33 +146,25 @@ void GrabaPeso(Sesion& s, int32_t n, float peso) {
 fs::path EscribeRegistrosAparte(Sesion& s, int32_t casos,
                                 const std::function<void(int32_t k, std::string& bloque)>& registro) {
     auto& p = s.Proyecto;
-    const fs::path temporal = NombreAparte(p.Datos.Ruta());
-    try {
-        ArchivoBinario nuevo;
-        if (std::string e = nuevo.Abre(temporal, true); !e.empty()) throw std::runtime_error(e);
-        std::string bloque;
-        constexpr size_t kBloque = 1 << 20;
-        bloque.reserve(kBloque + static_cast<size_t>(LongitudRegistro(s)) * 2);
-        uint64_t escritos = 0;
-        for (int32_t k = 1; k <= casos; ++k) {
-            registro(k, bloque);
-            if (bloque.size() >= kBloque || k == casos) {
-                nuevo.Escribe(escritos, bloque.data(), bloque.size());
-                escritos += bloque.size();
-                bloque.clear();
-                PasoOperacion("bloque de registros escrito");
-            }
+    // Its failures name the data file, the one the user knows; the hidden file goes with them.
+    ArchivoAparte nuevo;
+    auto comprueba = [](const std::string& e) {
+        if (!e.empty()) throw std::runtime_error(e);
+    };
+    comprueba(nuevo.Abre(p.Datos.Ruta()));
+    std::string bloque;
+    constexpr size_t kBloque = 1 << 20;
+    bloque.reserve(kBloque + static_cast<size_t>(LongitudRegistro(s)) * 2);
+    for (int32_t k = 1; k <= casos; ++k) {
+        registro(k, bloque);
+        if (bloque.size() >= kBloque || k == casos) {
+            comprueba(nuevo.Escribe(bloque));
+            bloque.clear();
+            PasoOperacion("bloque de registros escrito");
         }
-        nuevo.Sincroniza();
-        nuevo.Cierra();
-        std::error_code ec;
-        fs::permissions(temporal, fs::status(p.Datos.Ruta(), ec).permissions(), fs::perm_options::replace, ec);
-    } catch (...) {
-        std::error_code ec;
-        fs::remove(temporal, ec);
-        throw;
     }
-    return temporal;
+    comprueba(nuevo.Cierra());
+    return nuevo.Entrega();
 }
 
 fs::path ReescribeRegistrosAparte(Sesion& s, int32_t columnas, int32_t desplazamiento,

@@ -105,16 +105,15 @@ void BorraTemporalesProyecto(const fs::path& carpeta, const std::string& codigo)
     for (const fs::path& r : restos) fs::remove(r, ec);
 }
 
-std::string PreparaArchivosProyecto(Sesion& s) {
+std::string PreparaArchivosProyecto(Sesion& s, Candado* candadoCabecera) {
     const EstadoProyecto& p = s.Proyecto;
     const std::string& codigo = p.CodigoProyecto;
     const fs::path prefijo = p.CarpetaProyecto / RutaDeTexto(codigo);
     const std::string rechazo = "El proyecto " + codigo + " no se puede abrir porque";
 
     std::string completado;
-    if (std::string e = CompletaCambioInterrumpido(prefijo, completado); !e.empty())
-        return rechazo + " quedó sin terminar un cambio que no se pudo completar:\n" + e +
-               "\nRestaure una copia del proyecto";
+    if (std::string e = CompletaCambioInterrumpido(prefijo, completado, candadoCabecera); !e.empty())
+        return rechazo + e;
     if (!completado.empty())
         s.UI->Mensaje("El proyecto " + codigo + " tenía sin terminar un " + completado +
                       ", que se completó al abrirlo");

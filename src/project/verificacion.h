@@ -27,6 +27,7 @@ void BorraTemporalesProyecto(const fs::path& carpeta, const std::string& codigo)
 // whose files exist and whose lock this window holds: completes an unfinished
 // change (and tells the user), removes the hidden files, checks the counts, and
 // reports a cut-off edition run. Returns "" or the refusal for MensajeError.
-std::string PreparaArchivosProyecto(Sesion& s);
+// A new header that the completed change put in place takes `candadoCabecera`.
+std::string PreparaArchivosProyecto(Sesion& s, Candado* candadoCabecera = nullptr);
 
 } // namespace orva

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "cleaning/ponderacion.h"
+#include "comun/falla_cada_llamada.h"
 #include "comun/fallas_prueba.h"
 #include "project/proyecto_comun.h"
 
@@ -122,6 +123,19 @@ TEST_F(PonderacionInterrumpida, ElDiscoLlenoDejaLosPesosViejosOLosCompletaAlAbri
     }
     EXPECT_GT(viejos, 0);
     EXPECT_GT(pendientes, 0);
+}
+
+// Each system call of the storing of the weights failing in turn
+// (comun/falla_cada_llamada.h).
+TEST_F(PonderacionInterrumpida, CadaLlamadaQueFallaDejaLosPesosViejosOLosNuevosYLoDice) {
+    CambioBajoFallas c;
+    c.nueva = [this] { return Nueva(); };
+    c.cambia = [this] { Pondera(); };
+    c.estado = Estado;
+    c.reabre = [this](const fs::path& q) { Abre(q); };
+    c.nadaCambio = "Los pesos grabados quedaron como estaban.";
+    c.completado = "cambio de pesos de la ponderación";
+    FallaCadaLlamada(s, ui, c);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // multiple P5 (4 to 8), ZONA (9-11) and TEST (12). The exporter is a Python
 // stand-in that writes its workbooks with openpyxl.
 #include "comun/exportador_stg.h"
+#include "comun/falla_cada_llamada.h"
 #include "platform/openpyxl.h"
 #include "comun/proyecto_memoria.h"
 #include "imports/actualiza_tablets.h"
@@ -126,6 +127,16 @@ TEST_F(ActualizaTablets, LibrosUnidosPorIdentificadorReemplazanLosCasos) {
     Actualiza(R"([["a.xlsx", [["ID", "SEXO"], [1, 2]]]])");
     EXPECT_EQ(ui.selectores.back().inicial, stg->Programa());
     EXPECT_EQ(Datos(), prueba::Registro(s, {{1, "2"}}));
+}
+
+// Each system call of the replacement of the cases by the exported ones failing
+// in turn (comun/falla_cada_llamada.h).
+TEST_F(ActualizaTablets, CadaLlamadaQueFallaDejaLosCasosViejosOLosNuevosYLoDice) {
+    const std::string estructura = LeeTodo(p / "ENCUER.QDX");
+    const prueba::CambioBajoFallas c = prueba::ReemplazoDeCasosDeEncue(
+        s, carpeta.Ruta(), [&](const fs::path& q) { EscribeArchivo(q / "ENCUER.QDX", estructura); },
+        [&] { Actualiza(R"([["a.xlsx", [["ID", "SEXO", "EDAD"], [1, 2, 40], [2, 1, 5]]]])"); });
+    prueba::FallaCadaLlamada(s, ui, c);
 }
 
 TEST_F(ActualizaTablets, ColumnasQueNoCabenSeListanYNadaSeImporta) {

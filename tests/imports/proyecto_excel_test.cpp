@@ -15,6 +15,7 @@
 #include "platform/rutas.h"
 #include "platform/texto.h"
 #include "project/carpetas.h"
+#include "proyecto_nuevo_fallas.h"
 #include "project/codificacion.h"
 #include "project/etiquetas.h"
 #include "project/registros.h"
@@ -192,6 +193,24 @@ print("ok=1")
     EXPECT_EQ(CuentasTabla(" ys \"4,"),
               (std::map<std::string, std::string>{{"Coca", "2"}, {"Pepsi", "2"}, {"Fanta", "2"}}));
     EXPECT_EQ(CuentasTabla(" y   17,"), (std::map<std::string, std::string>{{"Uno", "1"}, {"No sé; 'quizá'", "1"}}));
+}
+
+// PROYECTO > Excel with the disk full on the way or a disk call failing: the
+// project that was open stays open as it was, or the new one is whole
+// (proyecto_nuevo_fallas.h).
+TEST_F(ProyectoExcel, UnaFallaAlArmarElProyectoDejaAbiertoElAnteriorOElNuevoEntero) {
+    const fs::path libro = carpeta.Ruta() / "proyecto.xlsx";
+    prueba::CorrePython("import sys, openpyxl\nwb = openpyxl.Workbook()\nws = wb.active\n"
+                        "for f in [['sexo', 'edad'], ['Sexo', 'Edad'], ['1 Hombre;2 Mujer', None], [None, None],"
+                        " [1, 25], [2, 40], [1, 33]]:\n    ws.append(f)\nwb.save(sys.argv[1])\n",
+                        {libro.native()});
+    prueba::ImportaBajoFallas(
+        s, ui, carpeta.Ruta(),
+        [&] {
+            ui.archivosElegidos = {libro};
+            MnuProyectoExcel(s);
+        },
+        3, 3);
 }
 
 TEST_F(ProyectoExcel, LibroXlsYRechazos) {

@@ -20,6 +20,7 @@
 #include "platform/rutas.h"
 #include "platform/texto.h"
 #include "project/carpetas.h"
+#include "proyecto_nuevo_fallas.h"
 #include "project/codificacion.h"
 #include "project/etiquetas.h"
 #include "project/registros.h"
@@ -507,6 +508,14 @@ TEST_F(ProyectoSav, MasColumnasDeLasQueCabenSeRehusa) {
     EXPECT_EQ(ui.UltimoMensaje(), "El proyecto necesita 32001 columnas y no puede tener más de 32000");
     EXPECT_EQ(s.Proyecto.NumCasos, 0);
     EXPECT_EQ(LeeTodo(s.Proyecto.CarpetaProyecto / "NUEVOR.QDX"), "");
+}
+
+// PROYECTO > SPSS with the disk full on the way or a disk call failing: the
+// project that was open stays open as it was, or the new one is whole
+// (proyecto_nuevo_fallas.h).
+TEST_F(ProyectoSav, UnaFallaAlArmarElProyectoDejaAbiertoElAnteriorOElNuevoEntero) {
+    Escribe(kDatos);
+    prueba::ImportaBajoFallas(s, ui, carpeta.Ruta(), [&] { ImportaProyectoSav(s, sav, false); }, 5, 15);
 }
 
 TEST_F(ProyectoSav, NadaDeUnProyectoNuevoAnteriorQueda) {

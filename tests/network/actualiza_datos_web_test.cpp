@@ -12,6 +12,7 @@
 #include <atomic>
 #include <thread>
 
+#include "comun/falla_cada_llamada.h"
 #include "comun/prueba.h"
 #include "comun/servidor_prueba.h"
 #include "network/actualiza_datos_web.h"
@@ -215,6 +216,17 @@ TEST_F(ActualizaDatosWebTest, UnaRespuestaVerificadaReemplazaLosCasos) {
     EXPECT_EQ(Datos(), Registro("000001ABCD") + Registro("000002EFGH"));
     EXPECT_EQ(s.Datos.DatosSinExportar, 0);
     EXPECT_EQ(Temporales(), 0);
+}
+
+// Each system call of the replacement of the cases by the downloaded ones failing
+// in turn (comun/falla_cada_llamada.h).
+TEST_F(ActualizaDatosWebTest, CadaLlamadaQueFallaDejaLosCasosViejosOLosNuevosYLoDice) {
+    cuerpo = Respuesta(10, {"000001ABCD", "000002EFGH"});
+    const prueba::CambioBajoFallas c = prueba::ReemplazoDeCasosDeEncue(s, carpeta.Ruta(), nullptr, [&] {
+        s.Ventana.Cajas[2].Text = "XN 1\r\nBASE ab12, cd34, 1\r\n";
+        ActualizaDatosWeb(s);
+    });
+    prueba::FallaCadaLlamada(s, ui, c);
 }
 
 TEST_F(ActualizaDatosWebTest, LasFallasDejanLosCasosComoEstaban) {

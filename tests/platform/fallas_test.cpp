@@ -64,6 +64,56 @@ TEST(Fallas, UnaEscrituraPosicionadaFallaConSuTextoYEscribeHastaDondePudo) {
     EXPECT_EQ(LeeTodo(r), "01234");
 }
 
+// Each call of a safe save failing in turn: the file the user knows is named,
+// and the old content stays unless the new one already took its place (then
+// only the folder's flush failed, and the caller is told so).
+TEST(Fallas, CadaLlamadaDeUnaGrabacionSeguraPuedeFallar) {
+    CarpetaPrueba c;
+    const fs::path r = c.Ruta() / "sintaxis.tab";
+    const std::string viejo = "antes", nuevo = "despues";
+    const std::string carpeta = c.Ruta().filename().string();
+    struct Caso {
+        std::string llamada, mensaje;
+        bool reemplazado;
+    } casos[] = {
+        {"escritura sintaxis.tab", "No se pudo escribir " + TextoDeRuta(r), false},
+        {"sincroniza archivo sintaxis.tab", "No se pudo grabar " + TextoDeRuta(r), false},
+        {"renombra sintaxis.tab", "No se pudo grabar " + TextoDeRuta(r), false},
+        {"sincroniza carpeta " + carpeta, "Sincronización de " + TextoDeRuta(c.Ruta()), true},
+    };
+    for (size_t i = 0; i < std::size(casos); ++i) {
+        SCOPED_TRACE(casos[i].llamada);
+        ASSERT_EQ(GrabaArchivoSeguro(r, viejo), "");
+        PlanFallas plan;
+        plan.fallaEnLlamada = static_cast<int64_t>(i + 1);
+        bool reemplazado = !casos[i].reemplazado;
+        {
+            InyeccionFallas inyeccion(plan);
+            EXPECT_EQ(GrabaArchivoSeguro(r, nuevo, &reemplazado), casos[i].mensaje + ": Error de entrada/salida del disco");
+        }
+        EXPECT_EQ(plan.llamadas[i], casos[i].llamada);
+        EXPECT_EQ(reemplazado, casos[i].reemplazado);
+        EXPECT_EQ(LeeTodo(r), casos[i].reemplazado ? nuevo : viejo);
+        EXPECT_EQ(Archivos(c.Ruta()), 1);
+    }
+    // Shortening a file and removing one fail the same way.
+    ArchivoBinario f;
+    ASSERT_EQ(f.Abre(r), "");
+    PlanFallas plan;
+    plan.fallaEnLlamada = 1;
+    plan.errorLlamada = EROFS;
+    InyeccionFallas inyeccion(plan);
+    EXPECT_THROW(f.Trunca(1), std::system_error);
+    plan.fallaEnLlamada = 2;
+    EXPECT_EQ(BorraArchivo(r), "No se pudo borrar " + TextoDeRuta(r) + ": El disco es de sólo lectura");
+    EXPECT_EQ(plan.llamadas, (std::vector<std::string>{"trunca sintaxis.tab", "borra sintaxis.tab"}));
+    plan.fallaEnLlamada = 0;
+    f.Cierra();
+    EXPECT_EQ(LeeTodo(r), nuevo);
+    EXPECT_EQ(BorraArchivo(r), "");
+    EXPECT_EQ(BorraArchivo(r), "");   // already gone
+}
+
 TEST(Fallas, LosTextosDeLaBibliotecaLleganEnCastellano) {
     EXPECT_EQ(TextoExcepcion(std::bad_alloc()), "No hay memoria suficiente para esta operación");
     EXPECT_EQ(TextoExcepcion(std::length_error("cannot create std::vector larger than max_size()")),

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "comun/falla_cada_llamada.h"
 #include "comun/fallas_prueba.h"
 #include "platform/fallas.h"
 #include "platform/rutas.h"
@@ -313,6 +314,104 @@ TEST_F(GuardaProyectoTest, MatadaEnCadaPasoElDestinoEsElViejoOLaCopia) {
     EXPECT_EQ(pasos, 13);
     EXPECT_GT(viejos, 0);
     EXPECT_GT(nuevos, 0);
+}
+
+// Each system call of a copy over an older project failing in turn: the next
+// open of the destination finds the old project or the copy, whole, as the
+// message said (comun/falla_cada_llamada.h).
+TEST_F(GuardaProyectoTest, CadaLlamadaQueFallaDejaElDestinoViejoOLaCopiaYLoDice) {
+    const fs::path viejo = CopiaFixture("ENCUE", carpeta.Ruta() / "viejo");
+    for (const char* f : {"T.QDX", "D.QDX", "R.QDX"}) fs::rename(viejo / ("ENCUE" + std::string(f)), viejo / ("DESTI" + std::string(f)));
+    EscribeArchivo(viejo / "DESTID.QDX", std::string(34, '9'));
+    EscribeArchivo(viejo / "DESTInotas.txt", "notas viejas");
+    Parcha(viejo / "DESTIT.QDX", 130, std::string("\0\0\x80\x3f", 4));   // one case
+    CambioBajoFallas c;
+    c.codigo = "DESTI";
+    c.nueva = [&] {
+        Abre(origen);
+        EXPECT_EQ(s.MensajeError, "");
+        fs::remove_all(destino);
+        fs::copy(viejo, destino);
+        return destino;
+    };
+    c.cambia = [&] {
+        ui.respuestas = {Respuesta::Si, Respuesta::Aceptar};
+        GuardaProyectoComo(s, destino, "DESTI");
+    };
+    // Every file of the project with its content, the header's counts only.
+    c.estado = [](const fs::path& q) {
+        std::string e;
+        for (const std::string& n : Nombres(q))
+            if (n[0] != '.') e += n + "=" + (n == "DESTIT.QDX" ? LeeTodo(q / n).substr(129, 16) : LeeTodo(q / n)) + "\n";
+        return e;
+    };
+    c.reabre = [&](const fs::path& q) { Abre(q, "DESTI"); };
+    c.nadaCambio = "No se copió ningún archivo";
+    c.completado = "reemplazo del proyecto por una copia";
+    FallaCadaLlamada(s, ui, c);
+}
+
+// Two program windows, two processes: the second opens the destination while
+// the first holds its copy between the rename of the header and that of the
+// data. The destination stays locked from the first one's check until its copy
+// is open: the second is refused and completes nothing, the first opens its copy.
+TEST_F(GuardaProyectoTest, OtraVentanaQueAbreElDestinoAMitadDeLaCopiaSeRehusa) {
+    const fs::path viejo = CopiaFixture("ENCUE", carpeta.Ruta() / "viejo");
+    for (const char* f : {"T.QDX", "D.QDX", "R.QDX"}) fs::rename(viejo / ("ENCUE" + std::string(f)), destino / ("ABCDE" + std::string(f)));
+    int retenido[2], sigue[2];
+    ASSERT_EQ(::pipe(retenido), 0);
+    ASSERT_EQ(::pipe(sigue), 0);
+    std::fflush(nullptr);
+    const pid_t primera = ::fork();
+    if (primera == 0) {
+        ::close(retenido[0]);
+        ::close(sigue[1]);
+        PlanFallas plan;
+        plan.alPaso = [&](std::string_view paso) {
+            if (paso != "renombrado ABCDET.QDX") return;
+            char c = 'r';
+            if (::write(retenido[1], &c, 1) != 1 || ::read(sigue[0], &c, 1) != 1) ::_exit(2);
+        };
+        InyeccionFallas inyeccion(plan);
+        ui.respuestas = {Respuesta::Si, Respuesta::Aceptar};
+        ui.mensajes.clear();
+        const bool guardado = GuardaProyectoComo(s, destino, "ABCDE");
+        // Its copy open, with the two questions as its only messages.
+        ::_exit(guardado && s.MensajeError.empty() && s.Proyecto.CodigoProyecto == "ABCDE" && ui.mensajes.size() == 2
+                    ? 0
+                    : 1);
+    }
+    ::close(retenido[1]);
+    ::close(sigue[0]);
+    char c = 0;
+    ASSERT_EQ(::read(retenido[0], &c, 1), 1) << "the first window never reached the rename of the data";
+    ASSERT_TRUE(fs::exists(destino / "ABCDECAMBIO.QDX"));
+
+    InteraccionGuion ui2;
+    Sesion segunda{ui2};
+    ASSERT_TRUE(IniciaCarpetasSesion(segunda));
+    Abre(segunda, destino, "ABCDE");
+    EXPECT_EQ(segunda.MensajeError,
+              "El proyecto ABCDE no se puede abrir porque ya está abierto en otra ventana de ORVAwin");
+    EXPECT_TRUE(ui2.mensajes.empty()) << ui2.UltimoMensaje();
+    EXPECT_TRUE(fs::exists(destino / "ABCDECAMBIO.QDX")) << "the second window completed the first one's change";
+
+    c = 's';
+    ASSERT_EQ(::write(sigue[1], &c, 1), 1);
+    int estado = 0;
+    ASSERT_EQ(::waitpid(primera, &estado, 0), primera);
+    EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0) << "the first window did not open its copy";
+    ::close(retenido[0]);
+    ::close(sigue[1]);
+    // The first window has ended (its marker, in the folder this test's window shares
+    // with it, goes): the copy is whole and the second can have it.
+    AbreProyecto(s, 1);
+    AbreProyecto(segunda, 1);
+    Abre(segunda, destino, "ABCDE");
+    EXPECT_EQ(segunda.MensajeError, "");
+    EXPECT_TRUE(ui2.mensajes.empty()) << ui2.UltimoMensaje();
+    EXPECT_EQ(LeeTodo(destino / "ABCDED.QDX"), LeeTodo(origen / "ENCUED.QDX"));
+    AbreProyecto(segunda, 1);
 }
 
 TEST_F(GuardaProyectoTest, ElDestinoQuedaBloqueadoHastaElFinDeLaCopia) {

@@ -4,6 +4,9 @@
 // completed the change, and leaves no hidden file behind.
 #include <gtest/gtest.h>
 
+#include <map>
+
+#include "comun/falla_cada_llamada.h"
 #include "comun/fallas_prueba.h"
 #include "imports/importar_sintaxis.h"
 #include "imports/importar_texto.h"
@@ -251,6 +254,98 @@ TEST_F(Interrupciones, ActualizacionPorClaveEsEnteraONada) {
     MataEnCadaPaso(actualiza, ref, completado, 5);
     MataEnCadaByte(actualiza, ref, completado, 11);
     DiscoLlenoEnVariosBytes(actualiza, ref, completado, "Los casos del proyecto no cambiaron");
+}
+
+// Each system call of the change failing in turn (comun/falla_cada_llamada.h).
+TEST_F(Interrupciones, CadaLlamadaQueFallaDejaElProyectoViejoOElNuevoYLoDice) {
+    std::string lineas;
+    for (int i = 0; i < 40; ++i) lineas += std::string(1 + i % 30, static_cast<char>('A' + i % 26)) + "\r\n";
+    const fs::path texto = carpeta.Ruta() / "nuevos.txt", claves = carpeta.Ruta() / "claves.txt";
+    EscribeArchivo(texto, lineas);
+    EscribeArchivo(claves, "  1AAA\r\n002BBB\r\n003CCC\r\n001DDD\r\n");
+    struct Caso {
+        const char* nombre;
+        std::function<void()> cambia;
+        std::string nadaCambio, completado;
+    } casos[] = {
+        {"replace-all import",
+         [&] {
+             std::string arc = TextoDeRuta(texto);
+             ImportarTextoDirecto(s, arc, 0);
+         },
+         "Los casos del proyecto no cambiaron", "reemplazo de los casos por una importación"},
+        {"key update",
+         [&] {
+             s.Ventana.Cajas[5] = {"ENTRADA texto\r\nARCHIVO " + TextoDeRuta(claves) +
+                                       "\r\nINSERTAR 20/22=1/3\r\nY 23/25=4/6",
+                                   0, 0};
+             Importar(s);
+         },
+         "Los casos del proyecto no cambiaron", "reemplazo de los casos actualizados por clave"},
+        {"column shift",
+         [&] {
+             ui.textos = {"5", "D"};
+             DesplazaColumnas(s);
+         },
+         "No se desplazó ninguna columna", "desplazamiento de columnas en 5"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        CambioBajoFallas cambio;
+        cambio.nueva = [this] { return Nueva(); };
+        cambio.cambia = c.cambia;
+        cambio.estado = [](const fs::path& q) {
+            const Estado e = EstadoDe(q);
+            return e.datos + "|" + e.estructura + "|" + e.cuentas;
+        };
+        cambio.reabre = [this](const fs::path& q) { Abre(q); };
+        cambio.nadaCambio = c.nadaCambio;
+        cambio.completado = c.completado;
+        const std::vector<std::string> llamadas = FallaCadaLlamada(s, ui, cambio);
+        // The journal's rename, every flush and the journal's removal were among the calls failed.
+        for (const char* llamada : {"renombra ENCUECAMBIO.QDX", "renombra ENCUED.QDX", "sincroniza carpeta ENCUE",
+                                    "sincroniza archivo ENCUET.QDX", "borra ENCUECAMBIO.QDX"})
+            EXPECT_NE(std::find(llamadas.begin(), llamadas.end(), llamada), llamadas.end()) << llamada;
+    }
+}
+
+// A project folder may come from anywhere: a journal that names a file which is
+// not one of the project's (its code followed by anything) or the hidden copy
+// of one is refused whole, naming it, and nothing is changed.
+TEST_F(Interrupciones, UnRegistroQueNombraArchivosAjenosNoSeAplica) {
+    struct Caso {
+        const char* linea;
+        const char* ajeno;
+    } casos[] = {
+        {"borra\tinforme_cliente.docx", "informe_cliente.docx"},
+        {"renombra\tDESTIR.QDX\tENCUER.QDX", "DESTIR.QDX"},
+        {"renombra\t.OTROSD.QDX.a1b2c3\tOTROSD.QDX", "OTROSD.QDX"},
+        // A hidden copy of another of its files, or a name that only looks hidden.
+        {"renombra\t.ENCUER.QDX.a1b2c3\tENCUED.QDX", ".ENCUER.QDX.a1b2c3"},
+        {"renombra\t.ENCUED.QDX.a1b2c\tENCUED.QDX", ".ENCUED.QDX.a1b2c"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.linea);
+        const fs::path q = Nueva();
+        AbreProyecto(s, 1);
+        const std::vector<std::string> archivos = {"informe_cliente.docx", "DESTIR.QDX", "OTROSD.QDX", ".OTROSD.QDX.a1b2c3",
+                                                   ".ENCUER.QDX.a1b2c3", ".ENCUED.QDX.a1b2c", ".ENCUED.QDX.zzzzzz"};
+        for (const std::string& a : archivos) EscribeArchivo(q / a, a);
+        // A rename of its own comes first: nothing of a refused journal is carried out.
+        const std::string diario = std::string("ORVAwin: cambio de proyecto\ndescripcion\tx\n") +
+                                   "renombra\t.ENCUED.QDX.zzzzzz\tENCUED.QDX\n" + c.linea + "\nfin\n";
+        EscribeArchivo(q / "ENCUECAMBIO.QDX", diario);
+        std::map<std::string, std::string> antes;
+        for (const auto& e : fs::directory_iterator(q)) antes[e.path().filename().string()] = LeeTodo(e.path());
+        Abre(q);
+        EXPECT_EQ(s.MensajeError, "El proyecto ENCUE no se puede abrir porque su registro de cambio " +
+                                      TextoDeRuta(q / "ENCUECAMBIO.QDX") + " nombra el archivo " + c.ajeno +
+                                      ", que no es de este proyecto.\nNo se aplicó y no se cambió ningún archivo: "
+                                      "revise ese registro y bórrelo si no corresponde a un cambio de este proyecto");
+        std::map<std::string, std::string> despues;
+        for (const auto& e : fs::directory_iterator(q)) despues[e.path().filename().string()] = LeeTodo(e.path());
+        EXPECT_EQ(despues, antes);
+    }
 }
 
 TEST_F(Interrupciones, UnCambioConSuRegistroDanadoNoSeAbre) {

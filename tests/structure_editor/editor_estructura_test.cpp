@@ -3,8 +3,11 @@
 // save, and Precompilar.
 #include <gtest/gtest.h>
 
+#include "comun/falla_cada_llamada.h"
 #include "comun/prueba.h"
 #include "platform/fallas.h"
+#include "platform/rutas.h"
+#include "project/proyecto_comun.h"
 #include "structure_editor/editor_estructura.h"
 
 namespace orva {
@@ -104,6 +107,34 @@ TEST_F(EditorEstructura, UnaGrabacionFallidaNoTocaNada) {
     EXPECT_FALSE(fs::exists(s.Proyecto.CarpetaProyecto / "ENCUER_ANTERIOR.QDX"));
     EXPECT_NE(ui.UltimoMensaje().find("No se pudo grabar"), std::string::npos);
     EXPECT_TRUE(secuencias.empty());
+}
+
+// Generar with each of its system calls failing in turn: the structure file
+// holds the old text or the new one as the message said, the structure in
+// memory is the one the file holds, and the next open loads it
+// (comun/falla_cada_llamada.h).
+class GenerarBajoFallas : public prueba::ConVentana {};
+
+TEST_F(GenerarBajoFallas, CadaLlamadaQueFallaDejaElTextoViejoOElNuevoYLoDice) {
+    std::string texto;
+    prueba::CambioBajoFallas c;
+    c.nueva = [&] {
+        const fs::path q = CopiaEncueAbierta();
+        texto = prueba::LeeTodo(q / "ENCUER.QDX");
+        texto.replace(texto.find("-2 Edad"), 7, "-2 Años");
+        return q;
+    };
+    c.cambia = [&] { GeneraEstructura(s, texto); };
+    c.estado = [](const fs::path& q) { return prueba::LeeTodo(q / "ENCUER.QDX"); };
+    c.reabre = [&](const fs::path& q) {
+        Abre(q);
+        EXPECT_EQ(s.Proyecto.Estructura.TituloColumna[2], c.estado(q).find("Años") != std::string::npos ? "Años" : "Edad");
+    };
+    c.nadaCambio = "No se pudo grabar ";
+    c.enSesion = [&](bool hecho, const std::string& donde) {
+        EXPECT_EQ(s.Proyecto.Estructura.TituloColumna[2], hecho ? "Años" : "Edad") << donde;
+    };
+    prueba::FallaCadaLlamada(s, ui, c);
 }
 
 TEST_F(EditorEstructura, Precompilar) {
