@@ -66,6 +66,81 @@ void EscribeTodo(int fd, const char* datos, size_t largo) {
 
 } // namespace
 
+int LanzaVigilado(const Programa& p, std::string& error) {
+    error.clear();
+    if (p.ejecutable.empty()) {
+        error = "no se indicó el programa";
+        return -1;
+    }
+    // Nobody may be killed by writing to a pipe whose reader is gone.
+    ::signal(SIGPIPE, SIG_IGN);
+    std::vector<std::string> textos;
+    textos.push_back(p.ejecutable);
+    textos.insert(textos.end(), p.argumentos.begin(), p.argumentos.end());
+    std::vector<char*> argv;
+    for (auto& t : textos) argv.push_back(t.data());
+    argv.push_back(nullptr);
+
+    Descriptor avisoL, avisoE, estadoL, estadoE;
+    if (!Tubo(avisoL, avisoE) || !Tubo(estadoL, estadoE)) {
+        error = CategoriaSistema().message(errno);
+        return -1;
+    }
+    pid_t pid = ::fork();
+    if (pid < 0) {
+        error = CategoriaSistema().message(errno);
+        return -1;
+    }
+    if (pid == 0) {
+        // This child leaves at once; its own child, the watcher, belongs to nobody.
+        pid_t vigia = ::fork();
+        if (vigia != 0) {
+            if (vigia < 0) {
+                int e = errno;
+                EscribeTodo(avisoE.fd, reinterpret_cast<const char*>(&e), sizeof e);
+            }
+            ::_exit(0);
+        }
+        ::setsid();
+        ::close(estadoL.fd);
+        pid_t programa = ::fork();
+        if (programa == 0) EjecutaHijo(p, argv.data(), -1, -1, avisoE.fd, false);
+        if (programa < 0) {
+            int e = errno;
+            EscribeTodo(avisoE.fd, reinterpret_cast<const char*>(&e), sizeof e);
+            ::_exit(0);
+        }
+        ::close(avisoE.fd);
+        int st = 0;
+        while (::waitpid(programa, &st, 0) < 0 && errno == EINTR) {}
+        int codigo = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+        EscribeTodo(estadoE.fd, reinterpret_cast<const char*>(&codigo), sizeof codigo);
+        ::_exit(0);
+    }
+    avisoE.Cierra();
+    estadoE.Cierra();
+    int st;
+    while (::waitpid(pid, &st, 0) < 0 && errno == EINTR) {}
+    // The notice pipe closes once the program runs, or carries why it did not start.
+    int e = 0;
+    ssize_t n;
+    do n = ::read(avisoL.fd, &e, sizeof e);
+    while (n < 0 && errno == EINTR);
+    if (n == static_cast<ssize_t>(sizeof e)) {
+        error = CategoriaSistema().message(e);
+        return -1;
+    }
+    const int fd = estadoL.fd;
+    estadoL.fd = -1;
+    return fd;
+}
+
+Programa AbridorDelEscritorio(const fs::path& archivo) {
+    std::error_code ec;
+    fs::path absoluta = fs::absolute(archivo, ec);
+    return {"xdg-open", {(ec ? archivo : absoluta).native()}, {}, {}};
+}
+
 bool EsEjecutable(const fs::path& ruta) {
     struct stat st;
     if (::stat(ruta.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;

@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 
 #include "platform/colores.h"
@@ -28,6 +29,70 @@ void InteraccionQt::FijaPaneles(QLabel* p1, QLabel* p2, QLabel* p3, QLabel* p4) 
     paneles_[2] = p2;
     paneles_[3] = p3;
     paneles_[4] = p4;
+}
+
+void InteraccionQt::FijaPanelesVentana(QLabel* actividad, QLabel* progreso) {
+    panelesVentana_[3] = actividad;
+    panelesVentana_[4] = progreso;
+}
+
+namespace {
+
+const char* const kTextoPanel = "orvaTextoPanel";
+
+// What a panel `ancho` pixels wide shows of `texto`, and its tooltip.
+std::pair<QString, QString> TextoDePanel(const QString& texto, const QFontMetrics& letra, int ancho) {
+    const qsizetype fin = texto.indexOf(QRegularExpression(u"[\r\n]"_s));
+    const QString linea = fin < 0 ? texto : texto.left(fin);
+    const QString ayuda = fin < 0 ? QString() : texto;
+    // A path runs from a "/" that opens the text or follows a blank to its end.
+    qsizetype barra = linea.startsWith(u'/') ? 0 : linea.indexOf(u" /"_s);
+    if (barra > 0) ++barra;
+    if (barra < 0 || linea.endsWith(u'/')) return {linea, ayuda};
+    const QString prefijo = linea.left(barra), ruta = linea.mid(barra);
+    if (letra.horizontalAdvance(linea) <= ancho) return {linea, ruta};
+    // The folders give way from the left, the file's name stays.
+    const QStringList partes = ruta.split(u'/');
+    QString visto;
+    for (qsizetype k = 1; k < partes.size() - 1; ++k) {
+        const QString candidato = prefijo + u"…/"_s + partes.mid(partes.size() - k).join(u'/');
+        if (letra.horizontalAdvance(candidato) > ancho) break;
+        visto = candidato;
+    }
+    // Too narrow for that: the file's name first, with what the text says when it fits.
+    if (visto.isEmpty()) visto = partes.last() + u" — "_s + prefijo.trimmed();
+    if (letra.horizontalAdvance(visto) > ancho) visto = letra.elidedText(partes.last(), Qt::ElideMiddle, ancho);
+    return {visto, ruta};
+}
+
+void AjustaPanel(QLabel* panel) {
+    const QString texto = panel->property(kTextoPanel).toString();
+    const QFontMetrics letra(panel->font());
+    const int ancho = panel->contentsRect().width() - letra.horizontalAdvance(u'x');
+    const auto [visto, ayuda] = TextoDePanel(texto, letra, ancho);
+    panel->setText(visto);
+    panel->setToolTip(ayuda);
+}
+
+// Shows a panel's text again when the panel's width changes.
+class AjustePanel : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* objeto, QEvent* e) override {
+        if (e->type() == QEvent::Resize)
+            if (auto* panel = qobject_cast<QLabel*>(objeto)) AjustaPanel(panel);
+        return false;
+    }
+};
+
+} // namespace
+
+void MuestraEnPanel(QLabel* panel, const QString& texto) {
+    if (!panel) return;
+    if (!panel->findChild<AjustePanel*>(QString(), Qt::FindDirectChildrenOnly))
+        panel->installEventFilter(new AjustePanel(panel));
+    panel->setProperty(kTextoPanel, texto);
+    AjustaPanel(panel);
 }
 
 Respuesta InteraccionQt::Mensaje(const std::string& texto, Botones botones, Icono icono, int defecto,
@@ -93,16 +158,17 @@ bool InteraccionQt::PideTexto(const std::string& pregunta, const std::string& ti
 }
 
 void InteraccionQt::PanelEstado(int panel, const std::string& texto) {
-    if (panel >= 1 && panel <= 4 && paneles_[panel]) {
-        paneles_[panel]->setText(ACadenaQt(texto));
-        paneles_[panel]->repaint();
+    if (panel < 1 || panel > 4) return;
+    for (QLabel* l : {paneles_[panel].data(), panelesVentana_[panel].data()}) {
+        if (!l) continue;
+        MuestraEnPanel(l, ACadenaQt(texto));
+        l->repaint();
     }
 }
 
 void InteraccionQt::Progreso(long actual, long maximo) {
-    if (paneles_[4]) {
-        paneles_[4]->setText(maximo > 0 ? QString::number(actual) + u" / "_s + QString::number(maximo) : QString());
-    }
+    const QString texto = maximo > 0 ? QString::number(actual) + u" / "_s + QString::number(maximo) : QString();
+    for (QLabel* l : {paneles_[4].data(), panelesVentana_[4].data()}) MuestraEnPanel(l, texto);
 }
 
 namespace {
