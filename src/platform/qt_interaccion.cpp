@@ -95,10 +95,18 @@ void MuestraEnPanel(QLabel* panel, const QString& texto) {
     AjustaPanel(panel);
 }
 
+namespace {
+
+// A box with no title of its own carries the program's name, as the system's
+// boxes do (Qt would put the executable's name there).
+QString TituloCaja(const std::string& titulo) { return titulo.empty() ? u"ORVAwin"_s : ACadenaQt(titulo); }
+
+} // namespace
+
 Respuesta InteraccionQt::Mensaje(const std::string& texto, Botones botones, Icono icono, int defecto,
                                  const std::string& titulo) {
     QMessageBox caja(padre_);
-    caja.setWindowTitle(ACadenaQt(titulo));
+    caja.setWindowTitle(TituloCaja(titulo));
     caja.setText(ACadenaQt(texto));
     switch (icono) {
     case Icono::Critico: caja.setIcon(QMessageBox::Critical); break;
@@ -147,7 +155,7 @@ Respuesta InteraccionQt::Mensaje(const std::string& texto, Botones botones, Icon
 bool InteraccionQt::PideTexto(const std::string& pregunta, const std::string& titulo,
                               const std::string& defecto, std::string& resultado) {
     QInputDialog caja(padre_);
-    caja.setWindowTitle(ACadenaQt(titulo));
+    caja.setWindowTitle(TituloCaja(titulo));
     caja.setLabelText(ACadenaQt(pregunta));
     caja.setTextValue(ACadenaQt(defecto));
     caja.setOkButtonText(u"Aceptar"_s);
