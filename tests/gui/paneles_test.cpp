@@ -163,6 +163,25 @@ private slots:
         QCOMPARE(v.Panel(3)->text(), u"Ya no existe esa variable"_s);
     }
 
+    // A table output that finds nothing to write says so in the status bar too.
+    void unaSalidaDeTablasSinLineasLoDice() {
+        Ventana v;
+        QVERIFY(v.cargada);
+        QTest::keyClick(&v.w, Qt::Key_F4);   // Navegar: nothing marked in the list
+        QCOMPARE(v.s.Ventana.ProcesoActual, int16_t(ProcesoNavegacion));
+        const std::pair<const char*, QString> casos[] = {
+            {"MnuVariablesProcesoLinealHoja", u"NO HAY EJES PARA CALCULAR"_s},
+            {"MnuVariablesProcesoEspecial", u"NO HAY TABLAS PARA EXPORTAR"_s},
+        };
+        for (const auto& [menu, motivo] : casos) {
+            v.ui.mensajes.clear();
+            v.w.Accion(menu)->trigger();
+            QVERIFY2(ACadenaQt(v.ui.Ultimo()).startsWith(motivo), menu);
+            QCOMPARE(v.Panel(3)->text(), motivo);
+            QVERIFY(v.Panel(4)->text().isEmpty());
+        }
+    }
+
     // The workbook shown is named in the status bar by its file's name, with its path as the tooltip.
     void elPanelNombraElLibroPorSuNombre() {
         Ventana v;
