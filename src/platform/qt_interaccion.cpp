@@ -14,7 +14,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QPlainTextEdit>
-#include <QRegularExpression>
 #include <QVBoxLayout>
 
 #include "platform/colores.h"
@@ -42,12 +41,15 @@ const char* const kTextoPanel = "orvaTextoPanel";
 
 // What a panel `ancho` pixels wide shows of `texto`, and its tooltip.
 std::pair<QString, QString> TextoDePanel(const QString& texto, const QFontMetrics& letra, int ancho) {
-    const qsizetype fin = texto.indexOf(QRegularExpression(u"[\r\n]"_s));
-    const QString linea = fin < 0 ? texto : texto.left(fin);
-    const QString ayuda = fin < 0 ? QString() : texto;
-    // A path runs from a "/" that opens the text or follows a blank to its end.
-    qsizetype barra = linea.startsWith(u'/') ? 0 : linea.indexOf(u" /"_s);
-    if (barra > 0) ++barra;
+    qsizetype fin = 0;
+    while (fin < texto.size() && texto[fin] != u'\r' && texto[fin] != u'\n') ++fin;
+    const QString linea = texto.left(fin);
+    const QString ayuda = fin < texto.size() ? texto : QString();
+    // A path runs from a "/" that opens the text or follows a blank, and is
+    // followed by a name ("1 / 3" holds none), to the end of the line.
+    qsizetype barra = -1;
+    for (qsizetype i = 0; i + 1 < linea.size() && barra < 0; ++i)
+        if (linea[i] == u'/' && (i == 0 || linea[i - 1] == u' ') && linea[i + 1] != u' ') barra = i;
     if (barra < 0 || linea.endsWith(u'/')) return {linea, ayuda};
     const QString prefijo = linea.left(barra), ruta = linea.mid(barra);
     if (letra.horizontalAdvance(linea) <= ancho) return {linea, ruta};
