@@ -12,15 +12,15 @@ void CargaVariableAdicional(Sesion& s, const std::string& Arc) {
     s.MensajeError.clear();
     std::string texto;
     if (!LeeArchivo(RutaDeTexto(Arc), texto)) {
-        s.MensajeError = "Error";
-        s.UI->Mensaje("Ya no existe esa variable", Botones::Aceptar);
+        // The reason, not a bare "Error": the status bar shows it when the load ends.
+        s.MensajeError = "Ya no existe esa variable";
+        s.UI->Mensaje(s.MensajeError, Botones::Aceptar);
         return;
     }
     std::string error;
     if (!LeeVariableAdicional(texto, s.Constructor.EjeE, error)) {
-        s.MensajeError = "Error";
-        s.UI->Mensaje("El archivo de la variable adicional está dañado:\r" + Arc + "\r" + error, Botones::Aceptar,
-                      Icono::Exclamacion);
+        s.MensajeError = "El archivo de la variable adicional está dañado:\r" + Arc + "\r" + error;
+        s.UI->Mensaje(s.MensajeError, Botones::Aceptar, Icono::Exclamacion);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTextEdit>
 #include <algorithm>
 #include <exception>
@@ -19,6 +20,7 @@
 #include "dataeditor/teclas.h"
 #include "platform/twips.h"
 #include "platform/colores.h"
+#include "platform/qt_interaccion.h"
 #include "platform/qt_texto.h"
 #include "sesion/sesion.h"
 
@@ -143,6 +145,22 @@ void frmDatos::ConstruyeControles() {
     Picture1_->hide();
     // The grip lies under the boxes: only the gap between them shows it.
     Image1_->lower();
+    // The main window is hidden while the editor shows: the activity and progress
+    // of a run given here (Informes > Errores names its workbook) are told here too.
+    QStatusBar* barra = statusBar();
+    barra->setObjectName(u"SB1"_s);
+    barra->setSizeGripEnabled(false);
+    QLabel* paneles[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        auto* l = new QLabel(barra);
+        l->setObjectName(i == 0 ? u"SB1Panel3"_s : u"SB1Panel4"_s);
+        l->setFrameShape(QFrame::Panel);
+        l->setFrameShadow(QFrame::Sunken);
+        l->setMinimumWidth(1);
+        barra->addWidget(l, i == 0 ? 4 : 1);
+        paneles[i] = l;
+    }
+    if (auto* qt = dynamic_cast<InteraccionQt*>(sesion_.UI)) qt->FijaPanelesVentana(paneles[0], paneles[1]);
 }
 
 void frmDatos::Muestra() {

@@ -190,8 +190,11 @@ void frmInsertarExcel::Boton_editar_Click() {
         s_.UI->Mensaje("Debe seleccionar un archivo");
         return;
     }
-    const std::string error = MuestraLibro(RutaDeTexto(d_.Texto_archivo));
-    if (!error.empty()) s_.UI->Mensaje(error, Botones::Aceptar, Icono::Exclamacion);
+    if (s_.Hooks.MuestraLibro) {
+        s_.Hooks.MuestraLibro(s_, RutaDeTexto(d_.Texto_archivo));
+    } else if (const std::string error = MuestraLibro(RutaDeTexto(d_.Texto_archivo)); !error.empty()) {
+        s_.UI->Mensaje(error, Botones::Aceptar, Icono::Exclamacion);
+    }
     d_.Texto_archivo.clear();
     d_.Texto_mensajes.clear();
     d_.Lista_hojas.clear();

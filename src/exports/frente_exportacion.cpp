@@ -9,6 +9,7 @@
 #include "exports/texto_caracteres.h"
 #include "exports/texto_mapa.h"
 #include "platform/archivos.h"
+#include "platform/paneles.h"
 #include "platform/rutas.h"
 #include "platform/texto.h"
 #include "sesion/sesion.h"
@@ -34,6 +35,7 @@ constexpr Exportador kExportadores[] = {
 void NoRealizada(Sesion& s) {
     s.UI->Mensaje(s.MensajeError);
     s.UI->Mensaje("Exportación no realizada");
+    PanelResultado(*s.UI, s.MensajeError);
 }
 
 // The SALIDA value of the statements of `texto` framed with the Inicio box ("" when
@@ -88,13 +90,14 @@ void MnuExportar(Sesion& s) {
     const fs::path archivo = BuscaSinMayusculas(s.Proyecto.CarpetaProyecto, kArchivoFijo);
     std::error_code ec;
     if (!fs::is_regular_file(archivo, ec)) {
-        s.UI->Mensaje("No existe el archivo de exportación " + TextoDeRuta(archivo));
-        return;
+        s.MensajeError = "No existe el archivo de exportación " + TextoDeRuta(archivo);
+        s.UI->Mensaje(s.MensajeError);
+        return PanelResultado(*s.UI, s.MensajeError);
     }
     std::string texto;
     s.MensajeError.clear();
     LeeArchivoSintaxis(s, TextoDeRuta(archivo), texto, false);
-    if (!s.MensajeError.empty()) return;
+    if (!s.MensajeError.empty()) return PanelResultado(*s.UI, s.MensajeError);
     std::string salida;
     if (!BuscaSalida(s, texto, 0, 0, salida)) return NoRealizada(s);
     // The file's text takes the place of the box's: an edited box is not lost unasked.

@@ -88,9 +88,9 @@ bool RechazaExportacion(Sesion& s, const std::string& mensaje) {
 
 void ProtegeExportacion(Sesion& s, const std::function<void()>& exporta) {
     s.MensajeError.clear();
-    // A refused or failed export ends with its reason in the panels, not with the
-    // step it stopped at; a finished one keeps the text it ended with.
-    PanelesDeCorrida paneles(*s.UI, s.MensajeError, "Preparado", true);
+    // However an export ends, the panels say how: its refusal or failure, or
+    // "Preparado" with the progress emptied, never the step it stopped at.
+    PanelesDeCorrida paneles(*s.UI, s.MensajeError);
     try {
         exporta();
     } catch (const std::exception& e) {

@@ -10,7 +10,7 @@
 #include "project/editor_externo.h"
 #include "mainwindow/geometria.h"
 #include "mainwindow/salida.h"
-#include "platform/libro_archivos.h"
+#include "platform/qt_escritorio.h"
 #include "platform/qt_interaccion.h"
 #include "platform/qt_texto.h"
 #include "sesion/sesion.h"
@@ -55,9 +55,11 @@ form1::form1(Sesion& sesion, QWidget* parent) : QMainWindow(parent), sesion_(ses
     sesion_.Hooks.FormResize = [this](Sesion&) { Form_Resize(); };
     sesion_.Hooks.CajaCambiada = [this](Sesion&, int caja) { MuestraCaja(caja); };
     sesion_.Hooks.AbreEnEditorExterno = [](Sesion& s, const std::string& t) { AbreEnEditorExterno(s, t); };
-    sesion_.Hooks.MuestraLibro = [](Sesion& s, const fs::path& ruta) {
-        const std::string error = orva::MuestraLibro(ruta);
-        if (!error.empty()) s.UI->Mensaje(error);
+    // Outputs open with the desktop's program; when it fails the user learns where the file is.
+    sesion_.Hooks.MuestraLibro = [this](Sesion& s, const fs::path& ruta) { MuestraConEscritorio(*s.UI, this, ruta); };
+    sesion_.Limpieza.MuestraInforme = [this](const fs::path& ruta) {
+        MuestraConEscritorio(*sesion_.UI, this, ruta);
+        return std::string();
     };
     resize(1024, 720);
 }

@@ -14,6 +14,7 @@
 #include "platform/finales_linea.h"
 #include "mainwindow/form1.h"
 #include "mainwindow/geometria.h"
+#include "platform/qt_interaccion.h"
 #include "platform/qt_texto.h"
 #include "sesion/sesion.h"
 #include "syntax/archivo_sintaxis.h"
@@ -235,7 +236,7 @@ void form1::PreparaControles() {
 }
 
 void form1::PonPanel(int i, const std::string& texto) {
-    if (QLabel* l = Panel(i)) l->setText(ACadenaQt(texto));
+    MuestraEnPanel(Panel(i), ACadenaQt(texto));
 }
 
 } // namespace orva

@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRegularExpression>
 
 #include "mainwindow/form1.h"
 #include "mainwindow/menus.h"
@@ -20,6 +21,15 @@ namespace orva {
 namespace {
 
 QString Titulo(const std::string& t) { return ACadenaQt(t); }
+
+// A caption that writes a key after a run of blanks ("Tablas       F4", the key of
+// another command) shows that key in the menu's column of keys, in line with the
+// keys of the other items, without becoming a shortcut of its own.
+QString TituloDeItem(const std::string& t) {
+    static const QRegularExpression tecla(u"^(.*\\S) {2,}(F\\d{1,2})$"_s);
+    QString titulo = Titulo(t);
+    return titulo.replace(tecla, u"\\1\t\\2"_s);
+}
 
 } // namespace
 
@@ -42,7 +52,7 @@ void form1::ConstruyeMenus() {
                 accion = sub->menuAction();
                 construye(sub, m.items);
             } else {
-                accion = barra ? barra->addAction(Titulo(m.titulo)) : menu->addAction(Titulo(m.titulo));
+                accion = barra ? barra->addAction(Titulo(m.titulo)) : menu->addAction(TituloDeItem(m.titulo));
                 if (!m.atajo.empty()) accion->setShortcut(QKeySequence::fromString(ACadenaQt(m.atajo)));
             }
             accion->setObjectName(ACadenaQt(m.nombre));

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTableWidget>
+#include <algorithm>
 #include <functional>
 
 #include "builder/grillas.h"
@@ -190,7 +191,27 @@ void form1::PintaCuadro() {
         Fg3_MouseDown(Qt::LeftButton);
     } else {
         for (int c = 0; c < p.Columnas; ++c) g->setColumnWidth(c, Px(p.AnchoColumna[static_cast<size_t>(c)]));
-        for (int r = 0; r < p.Filas; ++r) g->setRowHeight(r, Px(p.AltoFila[static_cast<size_t>(r)]));
+        // The plan's heights are those of the original's font: a row is never lower
+        // than its lines need in the grid's own font (else "6…" hides a base).
+        // The data rows share one height, as the plan gives them.
+        auto lineas = [&](int r) {
+            int n = 1;
+            for (int c = 0; c < p.Columnas; ++c) {
+                const std::string& texto = p.Celda(r, c).Texto;
+                n = std::max(n, 1 + static_cast<int>(std::count(texto.begin(), texto.end(), '\n')));
+            }
+            return n;
+        };
+        int lineasDatos = 1;
+        for (int r = 3; r < p.Filas; ++r) lineasDatos = std::max(lineasDatos, lineas(r));
+        QFont negrita = g->font();
+        negrita.setBold(true);
+        const int renglon = std::max(g->fontMetrics().lineSpacing(), QFontMetrics(negrita).lineSpacing());
+        for (int r = 0; r < p.Filas; ++r) {
+            const int alto = Px(p.AltoFila[static_cast<size_t>(r)]);
+            const int necesario = (r >= 3 ? lineasDatos : lineas(r)) * renglon + 6;
+            g->setRowHeight(r, alto > 0 ? std::max(alto, necesario) : alto);
+        }
     }
     for (int r = 0; r < p.Filas; ++r)
         if (p.FilaSeparadora[static_cast<size_t>(r)]) g->setRowHeight(r, Px(100));

@@ -1,5 +1,6 @@
 #include "mainwindow/salida.h"
 
+#include "project/estructura_anterior.h"
 #include "project/salida_proyecto.h"
 #include "sesion/sesion.h"
 
@@ -12,7 +13,7 @@ bool MnuSalir(Sesion& s) {
         s.UI->Mensaje("Antes de salir cierre todos los libros que abrió el ORVA");
         return false;
     }
-    return ConfirmaSalidaProyecto(s);
+    return AceptaSalirConEstructuraNoCargada(s) && ConfirmaSalidaProyecto(s);
 }
 
 } // namespace orva

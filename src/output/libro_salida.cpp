@@ -128,6 +128,8 @@ void ArmaResultado(Sesion& s, std::vector<HojaSalida>& hojas, int16_t Index, int
         for (int v = 5; !Recorta(h.Texto(v, 2)).empty(); ++v)
             resultado.ListaY.push_back(std::to_string(v) + " " + h.Texto(v, 2));
         resultado.libro = std::move(libro);
+    } else if (s.Hooks.MuestraLibro) {
+        s.Hooks.MuestraLibro(s, resultado.archivo);
     } else if (const std::string e = MuestraLibro(resultado.archivo); !e.empty()) {
         FallaSalida(s, e);
         return;

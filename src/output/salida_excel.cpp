@@ -18,6 +18,7 @@
 #include "platform/texto.h"
 #include "project/carpetas.h"
 #include "sesion/sesion.h"
+#include "platform/paneles.h"
 #include "tables/conteo.h"
 #include "tables/tabla_texto.h"
 
@@ -58,8 +59,7 @@ bool AceptaPropiedades(Sesion& s) {
 void FallaSalida(Sesion& s, const std::string& texto) {
     s.MensajeError = texto;
     s.UI->Mensaje(texto);
-    s.UI->PanelEstado(3, "");
-    s.UI->PanelEstado(4, "");
+    PanelResultado(*s.UI, texto);
 }
 
 namespace {
@@ -200,7 +200,11 @@ ResultadoSalida SalidaExcel(Sesion& s, int16_t Index, int16_t ModeloExcel, int16
             h.ColumnasHoja = s.Tablas.Cuadro.ColumnasCuadro + 1;
             if (h.FilaHoja == 0) {
                 if (Index == 1 && ModeloExcel == 1) {
-                    s.UI->Mensaje("NO HAY EJES PARA CALCULAR\nCONTROLE QUE EL COMIENZO DE LA SELECCIÓN SEA UN EJE Y");
+                    // Told, and in the status bar, but MensajeError is left as it was.
+                    const std::string motivo =
+                        "NO HAY EJES PARA CALCULAR\nCONTROLE QUE EL COMIENZO DE LA SELECCIÓN SEA UN EJE Y";
+                    s.UI->Mensaje(motivo);
+                    PanelResultado(*s.UI, motivo);
                     return resultado;
                 }
                 break;

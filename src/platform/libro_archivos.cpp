@@ -30,7 +30,7 @@ bool LibroAbiertoEnOtroPrograma(const fs::path& ruta) {
 }
 
 std::string MuestraLibro(const fs::path& ruta) {
-    const ResultadoPrograma r = EjecutaPrograma({"xdg-open", {fs::absolute(ruta).native()}, {}, {}}, false);
+    const ResultadoPrograma r = EjecutaPrograma(AbridorDelEscritorio(ruta), false);
     if (!r.error.empty()) return "No se pudo mostrar el libro " + TextoDeRuta(ruta) + ": " + r.error;
     return "";
 }

@@ -64,7 +64,93 @@ void EscribeTodo(int fd, const char* datos, size_t largo) {
     ::_exit(127);
 }
 
+// The program's name and its arguments as execvp takes them.
+struct LineaOrden {
+    std::vector<std::string> textos;
+    std::vector<char*> argv;
+    explicit LineaOrden(const Programa& p) : textos{p.ejecutable} {
+        textos.insert(textos.end(), p.argumentos.begin(), p.argumentos.end());
+        for (auto& t : textos) argv.push_back(t.data());
+        argv.push_back(nullptr);
+    }
+};
+
+// The notice pipe closes on a successful exec (close-on-exec) or carries errno:
+// true with `e` set when it carried one.
+bool LeeAviso(int fd, int& e) {
+    ssize_t n;
+    do n = ::read(fd, &e, sizeof e);
+    while (n < 0 && errno == EINTR);
+    return n == static_cast<ssize_t>(sizeof e);
+}
+
 } // namespace
+
+int LanzaVigilado(const Programa& p, std::string& error) {
+    error.clear();
+    if (p.ejecutable.empty()) {
+        error = "no se indicó el programa";
+        return -1;
+    }
+    // Nobody may be killed by writing to a pipe whose reader is gone.
+    ::signal(SIGPIPE, SIG_IGN);
+    LineaOrden orden(p);
+
+    Descriptor avisoL, avisoE, estadoL, estadoE;
+    if (!Tubo(avisoL, avisoE) || !Tubo(estadoL, estadoE)) {
+        error = CategoriaSistema().message(errno);
+        return -1;
+    }
+    pid_t pid = ::fork();
+    if (pid < 0) {
+        error = CategoriaSistema().message(errno);
+        return -1;
+    }
+    if (pid == 0) {
+        // This child leaves at once; its own child, the watcher, belongs to nobody.
+        pid_t vigia = ::fork();
+        if (vigia != 0) {
+            if (vigia < 0) {
+                int e = errno;
+                EscribeTodo(avisoE.fd, reinterpret_cast<const char*>(&e), sizeof e);
+            }
+            ::_exit(0);
+        }
+        ::setsid();
+        ::close(estadoL.fd);
+        pid_t programa = ::fork();
+        if (programa == 0) EjecutaHijo(p, orden.argv.data(), -1, -1, avisoE.fd, false);
+        if (programa < 0) {
+            int e = errno;
+            EscribeTodo(avisoE.fd, reinterpret_cast<const char*>(&e), sizeof e);
+            ::_exit(0);
+        }
+        ::close(avisoE.fd);
+        int st = 0;
+        while (::waitpid(programa, &st, 0) < 0 && errno == EINTR) {}
+        int codigo = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+        EscribeTodo(estadoE.fd, reinterpret_cast<const char*>(&codigo), sizeof codigo);
+        ::_exit(0);
+    }
+    avisoE.Cierra();
+    estadoE.Cierra();
+    int st;
+    while (::waitpid(pid, &st, 0) < 0 && errno == EINTR) {}
+    int e = 0;
+    if (LeeAviso(avisoL.fd, e)) {
+        error = CategoriaSistema().message(e);
+        return -1;
+    }
+    const int fd = estadoL.fd;
+    estadoL.fd = -1;
+    return fd;
+}
+
+Programa AbridorDelEscritorio(const fs::path& archivo) {
+    std::error_code ec;
+    fs::path absoluta = fs::absolute(archivo, ec);
+    return {"xdg-open", {(ec ? archivo : absoluta).native()}, {}, {}};
+}
 
 bool EsEjecutable(const fs::path& ruta) {
     struct stat st;
@@ -80,12 +166,7 @@ ResultadoPrograma EjecutaPrograma(const Programa& p, bool espera) {
     }
     // A program that stops reading its input must not kill us.
     ::signal(SIGPIPE, SIG_IGN);
-    std::vector<std::string> textos;
-    textos.push_back(p.ejecutable);
-    textos.insert(textos.end(), p.argumentos.begin(), p.argumentos.end());
-    std::vector<char*> argv;
-    for (auto& t : textos) argv.push_back(t.data());
-    argv.push_back(nullptr);
+    LineaOrden orden(p);
 
     Descriptor avisoL, avisoE, salL, salE, entL, entE;
     // A detached program gets a pipe on its input only when it has something to read.
@@ -102,7 +183,7 @@ ResultadoPrograma EjecutaPrograma(const Programa& p, bool espera) {
     }
     if (pid == 0) {
         if (espera) {
-            EjecutaHijo(p, argv.data(), entL.fd, salE.fd, avisoE.fd, false);
+            EjecutaHijo(p, orden.argv.data(), entL.fd, salE.fd, avisoE.fd, false);
         }
         // Detached: a grandchild runs the program, so nobody has to reap it.
         pid_t nieto = ::fork();
@@ -111,7 +192,7 @@ ResultadoPrograma EjecutaPrograma(const Programa& p, bool espera) {
             EscribeTodo(avisoE.fd, reinterpret_cast<const char*>(&e), sizeof e);
             ::_exit(127);
         }
-        if (nieto == 0) EjecutaHijo(p, argv.data(), entL.fd, -1, avisoE.fd, true);
+        if (nieto == 0) EjecutaHijo(p, orden.argv.data(), entL.fd, -1, avisoE.fd, true);
         ::_exit(0);
     }
 
@@ -120,12 +201,8 @@ ResultadoPrograma EjecutaPrograma(const Programa& p, bool espera) {
     entL.Cierra();
     if (entE.fd >= 0) ::fcntl(entE.fd, F_SETFL, ::fcntl(entE.fd, F_GETFL) | O_NONBLOCK);
 
-    // The notice pipe closes on a successful exec (close-on-exec) or carries errno.
     int e = 0;
-    ssize_t n;
-    do n = ::read(avisoL.fd, &e, sizeof e);
-    while (n < 0 && errno == EINTR);
-    bool fallo = n == static_cast<ssize_t>(sizeof e);
+    const bool fallo = LeeAviso(avisoL.fd, e);
 
     if (!espera) {
         int st;

@@ -39,6 +39,17 @@ struct ResultadoPrograma {
 // take all of its `entrada` is reported in `error` (it goes on running).
 ResultadoPrograma EjecutaPrograma(const Programa& programa, bool espera);
 
+// Starts the program detached, as EjecutaPrograma does, with a watcher that
+// writes its exit status (an int: the exit code, -1 when a signal ended it) into
+// a pipe once it ends. Returns the pipe's reading end, for the caller to watch
+// and close, or -1 with `error` set when the program could not start. Neither
+// the program nor the watcher is ours to reap or to wait for.
+int LanzaVigilado(const Programa& programa, std::string& error);
+
+// The desktop's program that opens `archivo` with the application the user chose
+// for its kind (xdg-open).
+Programa AbridorDelEscritorio(const fs::path& archivo);
+
 // True when `ruta` names a regular file that this user may execute.
 bool EsEjecutable(const fs::path& ruta);
 

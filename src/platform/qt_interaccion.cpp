@@ -30,10 +30,85 @@ void InteraccionQt::FijaPaneles(QLabel* p1, QLabel* p2, QLabel* p3, QLabel* p4) 
     paneles_[4] = p4;
 }
 
+void InteraccionQt::FijaPanelesVentana(QLabel* actividad, QLabel* progreso) {
+    panelesVentana_[3] = actividad;
+    panelesVentana_[4] = progreso;
+}
+
+namespace {
+
+const char* const kTextoPanel = "orvaTextoPanel";
+
+// What a panel `ancho` pixels wide shows of `texto`, and its tooltip.
+std::pair<QString, QString> TextoDePanel(const QString& texto, const QFontMetrics& letra, int ancho) {
+    qsizetype fin = 0;
+    while (fin < texto.size() && texto[fin] != u'\r' && texto[fin] != u'\n') ++fin;
+    const QString linea = texto.left(fin);
+    const QString ayuda = fin < texto.size() ? texto : QString();
+    // A path runs from a "/" that opens the text or follows a blank, and is
+    // followed by a name ("1 / 3" holds none), to the end of the line.
+    qsizetype barra = -1;
+    for (qsizetype i = 0; i + 1 < linea.size() && barra < 0; ++i)
+        if (linea[i] == u'/' && (i == 0 || linea[i - 1] == u' ') && linea[i + 1] != u' ') barra = i;
+    if (barra < 0 || linea.endsWith(u'/')) return {linea, ayuda};
+    const QString prefijo = linea.left(barra), ruta = linea.mid(barra);
+    if (letra.horizontalAdvance(linea) <= ancho) return {linea, ruta};
+    // The folders give way from the left, the file's name stays.
+    const QStringList partes = ruta.split(u'/');
+    QString visto;
+    for (qsizetype k = 1; k < partes.size() - 1; ++k) {
+        const QString candidato = prefijo + u"…/"_s + partes.mid(partes.size() - k).join(u'/');
+        if (letra.horizontalAdvance(candidato) > ancho) break;
+        visto = candidato;
+    }
+    // Too narrow for that: the file's name first, with what the text says when it fits.
+    if (visto.isEmpty()) visto = partes.last() + u" — "_s + prefijo.trimmed();
+    if (letra.horizontalAdvance(visto) > ancho) visto = letra.elidedText(partes.last(), Qt::ElideMiddle, ancho);
+    return {visto, ruta};
+}
+
+void AjustaPanel(QLabel* panel) {
+    const QString texto = panel->property(kTextoPanel).toString();
+    const QFontMetrics letra(panel->font());
+    const int ancho = panel->contentsRect().width() - letra.horizontalAdvance(u'x');
+    const auto [visto, ayuda] = TextoDePanel(texto, letra, ancho);
+    panel->setText(visto);
+    panel->setToolTip(ayuda);
+}
+
+// Shows a panel's text again when the panel's width changes.
+class AjustePanel : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* objeto, QEvent* e) override {
+        if (e->type() == QEvent::Resize)
+            if (auto* panel = qobject_cast<QLabel*>(objeto)) AjustaPanel(panel);
+        return false;
+    }
+};
+
+} // namespace
+
+void MuestraEnPanel(QLabel* panel, const QString& texto) {
+    if (!panel) return;
+    if (!panel->findChild<AjustePanel*>(QString(), Qt::FindDirectChildrenOnly))
+        panel->installEventFilter(new AjustePanel(panel));
+    panel->setProperty(kTextoPanel, texto);
+    AjustaPanel(panel);
+}
+
+namespace {
+
+// A box with no title of its own carries the program's name, as the system's
+// boxes do (Qt would put the executable's name there).
+QString TituloCaja(const std::string& titulo) { return titulo.empty() ? u"ORVAwin"_s : ACadenaQt(titulo); }
+
+} // namespace
+
 Respuesta InteraccionQt::Mensaje(const std::string& texto, Botones botones, Icono icono, int defecto,
                                  const std::string& titulo) {
     QMessageBox caja(padre_);
-    caja.setWindowTitle(ACadenaQt(titulo));
+    caja.setWindowTitle(TituloCaja(titulo));
     caja.setText(ACadenaQt(texto));
     switch (icono) {
     case Icono::Critico: caja.setIcon(QMessageBox::Critical); break;
@@ -82,7 +157,7 @@ Respuesta InteraccionQt::Mensaje(const std::string& texto, Botones botones, Icon
 bool InteraccionQt::PideTexto(const std::string& pregunta, const std::string& titulo,
                               const std::string& defecto, std::string& resultado) {
     QInputDialog caja(padre_);
-    caja.setWindowTitle(ACadenaQt(titulo));
+    caja.setWindowTitle(TituloCaja(titulo));
     caja.setLabelText(ACadenaQt(pregunta));
     caja.setTextValue(ACadenaQt(defecto));
     caja.setOkButtonText(u"Aceptar"_s);
@@ -93,16 +168,17 @@ bool InteraccionQt::PideTexto(const std::string& pregunta, const std::string& ti
 }
 
 void InteraccionQt::PanelEstado(int panel, const std::string& texto) {
-    if (panel >= 1 && panel <= 4 && paneles_[panel]) {
-        paneles_[panel]->setText(ACadenaQt(texto));
-        paneles_[panel]->repaint();
+    if (panel < 1 || panel > 4) return;
+    for (QLabel* l : {paneles_[panel].data(), panelesVentana_[panel].data()}) {
+        if (!l) continue;
+        MuestraEnPanel(l, ACadenaQt(texto));
+        l->repaint();
     }
 }
 
 void InteraccionQt::Progreso(long actual, long maximo) {
-    if (paneles_[4]) {
-        paneles_[4]->setText(maximo > 0 ? QString::number(actual) + u" / "_s + QString::number(maximo) : QString());
-    }
+    const QString texto = maximo > 0 ? QString::number(actual) + u" / "_s + QString::number(maximo) : QString();
+    for (QLabel* l : {paneles_[4].data(), panelesVentana_[4].data()}) MuestraEnPanel(l, texto);
 }
 
 namespace {

@@ -17,6 +17,12 @@ namespace orva {
 // that no command runs in the middle. True when Esc was pressed.
 bool CedeAVentanas();
 
+// Writes a text into a one-line status panel: its first line, and of a path at its
+// end the file's name before the folders (the whole path where it fits). The
+// tooltip holds the path, or the whole text when a line was left out. The panel
+// shows it again whenever its width changes.
+void MuestraEnPanel(QLabel* panel, const QString& texto);
+
 // Puts Qt's own texts (file chooser, standard buttons) in Spanish with the
 // translation the distribution ships. False when it is not installed.
 bool CargaTraduccionQt(QCoreApplication& app);
@@ -27,6 +33,10 @@ public:
     void FijaPadre(QWidget* padre) { padre_ = padre; }
     // The four panels of the status bar that PanelEstado writes (index 1..4).
     void FijaPaneles(QLabel* p1, QLabel* p2, QLabel* p3, QLabel* p4);
+    // The activity and progress panels of a window that takes the main window's
+    // place (the data editor): PanelEstado writes them too, so that the user reads
+    // the outcome of a run in the window where it was given.
+    void FijaPanelesVentana(QLabel* actividad, QLabel* progreso);
 
     Respuesta Mensaje(const std::string& texto, Botones botones, Icono icono, int defecto,
                       const std::string& titulo) override;
@@ -49,6 +59,7 @@ public:
 private:
     QPointer<QWidget> padre_;
     QPointer<QLabel> paneles_[5];
+    QPointer<QLabel> panelesVentana_[5];
 };
 
 } // namespace orva

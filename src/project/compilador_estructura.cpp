@@ -182,14 +182,17 @@ bool CargaEstructura(Sesion& s) {
     if (fin == FinCompilacion::Rehusada) {
         EstructuraVacia(s);
         s.MensajeError.clear();
+        s.Proyecto.EstructuraNoCargada = "LA ESTRUCTURA NO SE CARGÓ";
         return false;
     }
     if (fin == FinCompilacion::Fallida) {
         EstructuraVacia(s);
         s.MensajeError = fallo;
+        s.Proyecto.EstructuraNoCargada = sentencia.empty() ? fallo : fallo + "\n\n" + sentencia;
         MuestraFallo(s, sentencia);
         return false;
     }
+    s.Proyecto.EstructuraNoCargada.clear();
 
     if (s.Hooks.FormResize) s.Hooks.FormResize(s);
     if (s.Hooks.FormResizeDatos) {

@@ -13,6 +13,7 @@
 #include "project/carpetas.h"
 #include "platform/rutas.h"
 #include "project/compilador_estructura.h"
+#include "project/estructura_anterior.h"
 #include "project/registros.h"
 #include "project/verificacion.h"
 #include "project/version.h"
@@ -236,8 +237,8 @@ void CargaProyecto(Sesion& s, bool conservaCasos) {
     s.Ventana.PosicionDivisorVertical = static_cast<float>(s.Ventana.Width / 2);
     s.Ventana.AnchosPredeterminados = -1;
     // A structure error, already shown, does not stop the open: the project opens
-    // with the structure the compiler left.
-    CargaEstructura(s);
+    // with the structure the compiler left, or with the previous text when the user takes it.
+    CargaEstructuraAlAbrir(s);
     CargaSecuencia(s);
     s.Ventana.ProcesoActual = 1;
     s.MensajeError.clear();

@@ -62,6 +62,9 @@ struct EstadoProyecto {
     int32_t SelloDatos = 0;
     int32_t SelloEstructura = 0;
     std::string VersionProyecto;   // without its "Versión " prefix
+    // Why the structure text did not load at its last compilation ("" when it
+    // loaded): the structure file then holds a text that the next open cannot load.
+    std::string EstructuraNoCargada;
 
     // Handles 1 (header) and 2 (data), open while the project is.
     ArchivoBinario Cabecera;

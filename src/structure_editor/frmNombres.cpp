@@ -21,6 +21,7 @@
 #include "platform/rutas.h"
 #include "platform/texto.h"
 #include "project/carpetas.h"
+#include "project/estructura_anterior.h"
 #include "sesion/sesion.h"
 #include "structure_editor/editor_estructura.h"
 #include "structure_editor/utilidades_estructura.h"
@@ -190,6 +191,7 @@ void frmNombres::MnuEstructuraSalir_Click() {
             return;
         }
     }
+    if (!AceptaSalirConEstructuraNoCargada(s)) return;
     Sale();
 }
 

@@ -117,7 +117,7 @@ TEST_F(Adicional, CargarUnArchivoDanadoAvisaYDejaElPortapapeles) {
     Escribe("EJES_Rota.VAR", "P\r\n5\r\nA\r\n");
     const DatosEje antes = s.Constructor.EjeE;
     CargaVariableAdicional(s, TextoDeRuta(carpeta / "EJES_Rota.VAR"));
-    EXPECT_EQ(s.MensajeError, "Error");
+    EXPECT_EQ(s.MensajeError, ui.UltimoMensaje());
     EXPECT_NE(ui.UltimoMensaje().find("dañado"), std::string::npos) << ui.UltimoMensaje();
     EXPECT_EQ(s.Constructor.EjeE, antes);
 }

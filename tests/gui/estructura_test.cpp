@@ -11,6 +11,7 @@
 #include "platform/qt_editor.h"
 #include "mainwindow/form1.h"
 #include "platform/qt_texto.h"
+#include "project/estructura_anterior.h"
 #include "sesion/sesion.h"
 #include "structure_editor/frmNombres.h"
 #include "ventana_prueba.h"
@@ -130,11 +131,79 @@ private slots:
         QCOMPARE(e->windowTitle(), carpeta + u"/ENCUE Encuesta de prueba"_s);
 
         QTest::keyClicks(e->RText1(), u"x"_s);
-        v.ui.respuestas = {Respuesta::No};
+        v.ui.respuestas = {Respuesta::No, Respuesta::Si};
+        const size_t antes = v.ui.mensajes.size();
         Tecla(e->RText1(), Qt::Key_Escape, Qt::NoModifier);
-        QCOMPARE(v.ui.UltimoMensaje(), "¿Guarda cambios en " + v.s.Proyecto.CarpetaProyecto.string() + "/ENCUER.QDX ?");
+        QCOMPARE(v.ui.mensajes.at(antes).texto,
+                 "¿Guarda cambios en " + v.s.Proyecto.CarpetaProyecto.string() + "/ENCUER.QDX ?");
         QVERIFY(!e->isVisible());
         QVERIFY(v.w.isVisible());
+    }
+
+    // A saved text that does not load: leaving the editor and the program ask
+    // first, and the next start offers the previous text instead of opening the
+    // project without a structure.
+    void unaEstructuraQueNoCargaSePreguntaYSeRecupera() {
+        Ventana v;
+        QVERIFY(v.cargada);
+        v.w.show();
+        const std::string original = prueba::LeeTodo(v.Estructura());
+        frmNombres* e = v.Abre();
+        QVERIFY(e);
+        QTest::keyClick(e->RText1(), Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(e->RText1(), Qt::Key_Return);
+        QTest::keyClicks(e->RText1(), u"LIS 4 x 6"_s);
+        Tecla(e->RText1(), Qt::Key_F1, Qt::NoModifier);
+        QVERIFY(v.ui.UltimoMensaje().find("LA ESTRUCTURA NO SE CARGÓ") != std::string::npos);
+        const std::string roto = prueba::LeeTodo(v.Estructura());
+        QVERIFY(roto.ends_with("LIS 4 x 6"));
+
+        // Esc: the text is saved, but it does not load: asked, No stays (the default).
+        v.ui.respuestas = {Respuesta::No};
+        Tecla(e->RText1(), Qt::Key_Escape, Qt::NoModifier);
+        const MensajeMostrado pregunta = v.ui.mensajes.back();
+        QVERIFY2(pregunta.texto.starts_with("La estructura grabada en " + v.Estructura().string() + " no se carga"),
+                 pregunta.texto.c_str());
+        QVERIFY(pregunta.texto.ends_with("¿ Sale de todos modos ?"));
+        QCOMPARE(pregunta.botones, Botones::SiNo);
+        QCOMPARE(pregunta.defecto, 1);
+        QVERIFY(e->isVisible());
+        QVERIFY(!v.w.isVisible());
+        // Closing the window is Salir: Yes leaves.
+        v.ui.respuestas = {Respuesta::Si};
+        e->close();
+        QVERIFY(!e->isVisible());
+        QVERIFY(v.w.isVisible());
+
+        // SALIR asks the same; No keeps the program.
+        QSignalSpy termina(&v.w, &form1::terminar);
+        v.ui.respuestas = {Respuesta::No};
+        v.w.Accion("MnuSalir")->trigger();
+        QVERIFY(v.ui.UltimoMensaje().starts_with("La estructura grabada en "));
+        QCOMPARE(termina.count(), 0);
+        QVERIFY(v.w.isVisible());
+
+        // The next start: the compiler's message, then the offer of the previous text; Yes
+        // loads it and keeps the text that did not load in its place.
+        v.s.Proyecto.CandadoProyecto.Suelta();
+        v.s.Proyecto.Carpetas.CandadoVentana.Suelta();
+        InteraccionGuion ui2;
+        Sesion otra{ui2};
+        form1 w2{otra};
+        QVERIFY(w2.Form_Load());
+        QCOMPARE(otra.Proyecto.CodigoProyecto, std::string("ENCUE"));
+        QVERIFY(ui2.mensajes.size() >= 2);
+        QVERIFY(ui2.mensajes.at(0).texto.find("LA ESTRUCTURA NO SE CARGÓ") != std::string::npos);
+        QVERIFY2(ui2.mensajes.at(1).texto.find("ENCUER_ANTERIOR.QDX") != std::string::npos, ui2.mensajes.at(1).texto.c_str());
+        QCOMPARE(ui2.mensajes.at(1).botones, Botones::SiNo);
+        QCOMPARE(otra.Proyecto.TituloEstudio, std::string("Encuesta de prueba"));
+        QCOMPARE(otra.Proyecto.Estructura.TituloColumna[2], std::string("Edad"));
+        QCOMPARE(prueba::LeeTodo(otra.Proyecto.CarpetaProyecto / "ENCUER.QDX"), original);
+        QCOMPARE(prueba::LeeTodo(otra.Proyecto.CarpetaProyecto / "ENCUER_ANTERIOR.QDX"), roto);
+        // Nothing is left to ask on leaving.
+        const size_t vistos = ui2.mensajes.size();
+        QVERIFY(AceptaSalirConEstructuraNoCargada(otra));
+        QCOMPARE(ui2.mensajes.size(), vistos);
     }
 
     void utilitariosMuestranSuResultadoEnElVisor() {

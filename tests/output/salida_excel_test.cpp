@@ -216,7 +216,9 @@ TEST_F(Excel, UnResultadoQueNoSePuedeGrabarEsUnError) {
     Tabla("T,XN 1,YN 2");
     EXPECT_FALSE(MnuTablaExcel_Click(s).completa);
     EXPECT_EQ(ui.UltimoMensaje().rfind("No fue posible completar el proceso de exportación\n", 0), 0u) << ui.UltimoMensaje();
-    EXPECT_EQ(ui.paneles[3], "");
+    // The status bar ends with the reason too.
+    EXPECT_EQ(ui.paneles[3], ui.UltimoMensaje());
+    EXPECT_EQ(ui.paneles[4], "");
     EXPECT_EQ(Abiertos(false), "");
 }
 

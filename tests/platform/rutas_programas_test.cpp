@@ -160,6 +160,30 @@ TEST(Programas, SeparadoRecibeSuEntradaYElFinDeElla) {
     EXPECT_EQ(LeeTodo(f), "clave secreta\n");
 }
 
+TEST(Programas, VigiladoDaElFinDelPrograma) {
+    // The exit status arrives through the pipe once the program ends (read blocks
+    // until then); a program that cannot start says so at once.
+    CarpetaPrueba c;
+    const std::pair<std::string, int> casos[] = {{"exit 0", 0}, {"exit 3", 3}, {"kill -9 $$", -1}};
+    for (const auto& [guion, codigo] : casos) {
+        Programa p{"/bin/sh", {"-c", guion}, {}, {}};
+        std::string error;
+        const int fd = LanzaVigilado(p, error);
+        ASSERT_GE(fd, 0) << guion << " " << error;
+        int leido = 12345;
+        EXPECT_EQ(::read(fd, &leido, sizeof leido), static_cast<ssize_t>(sizeof leido)) << guion;
+        EXPECT_EQ(leido, codigo) << guion;
+        ::close(fd);
+    }
+    std::string error;
+    EXPECT_EQ(LanzaVigilado(Programa{(c.Ruta() / "no-existe").native(), {}, {}, {}}, error), -1);
+    EXPECT_EQ(error, "No existe el archivo o la carpeta");
+    // The desktop's opener gets the whole path as one argument.
+    const Programa abridor = AbridorDelEscritorio(c.Ruta() / "con blancos.xlsx");
+    EXPECT_EQ(abridor.ejecutable, "xdg-open");
+    EXPECT_EQ(abridor.argumentos, std::vector<std::string>{(c.Ruta() / "con blancos.xlsx").native()});
+}
+
 class EditorExterno : public ConSesion {};
 
 TEST_F(EditorExterno, ArchivoConBlancosYTextoEnMensaje) {

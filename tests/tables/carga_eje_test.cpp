@@ -90,7 +90,7 @@ TEST_F(CargaEje_, UnaVariableAdicionalSinArchivoNoTocaLasListas) {
     for (const char* comando : {"y@var/no/existe/EJES_A.VAR"}) {
         SCOPED_TRACE(comando);
         CargaEje(s, comando, "X");
-        EXPECT_EQ(s.MensajeError, "Error");
+        EXPECT_EQ(s.MensajeError, "Ya no existe esa variable");
         EXPECT_EQ(ui.UltimoMensaje(), "Ya no existe esa variable");
         EXPECT_EQ(s.Constructor.EjeX, antes.EjeX);
         EXPECT_EQ(s.Constructor.EjeF, antes.EjeF);
