@@ -93,7 +93,7 @@ void MnuExportar(Sesion& s) {
     }
     std::string texto;
     s.MensajeError.clear();
-    LeeArchivoSintaxis(s, TextoDeRuta(archivo), texto, false);
+    LeeArchivoSintaxis(s, TextoExactoDeRuta(archivo), texto, false);
     if (!s.MensajeError.empty()) return;
     std::string salida;
     if (!BuscaSalida(s, texto, 0, 0, salida)) return NoRealizada(s);

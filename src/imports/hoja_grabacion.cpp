@@ -130,7 +130,7 @@ void GrabaProyectoHoja(Sesion& s, HojaProyecto& h) {
     }
     CargaEstructura(s);
     const fs::path tablas = s.Proyecto.CarpetaProyecto / RutaDeTexto(s.Proyecto.CodigoProyecto + ".tab");
-    if (std::string r = GrabaArchivoSintaxis(TextoDeRuta(tablas), SintaxisTablas(s)); !r.empty()) s.UI->Mensaje(r);
+    if (std::string r = GrabaArchivoSintaxis(TextoExactoDeRuta(tablas), SintaxisTablas(s)); !r.empty()) s.UI->Mensaje(r);
     ReabreProyectoNuevo(s);
     MuestraAvisosImportacion(s, h.avisos);
 }

@@ -180,7 +180,7 @@ private slots:
         Ventana v;
         // Each button of the dialog clicked with the mouse, then F2 again: what the
         // user types reaches the condition, after "20 = ", as it does the first time.
-        for (const QString boton : {u"Contar"_s, u"Siguiente"_s, u"Buscar"_s, u"Salir"_s}) {
+        for (const QString& boton : {u"Contar"_s, u"Siguiente"_s, u"Buscar"_s, u"Salir"_s}) {
             qInfo() << boton;
             v.Activa();
             QTest::keyClick(v.e, Qt::Key_F2);
