@@ -173,6 +173,7 @@ private slots:
         v.Modal<frmExportarTexto>(
             u"frmExportarTexto"_s, [&] { e->Accion("MnuDatosGuardarParcial")->trigger(); },
             [](frmExportarTexto* d) { d->findChild<QPushButton*>(u"Parcial"_s)->click(); });
+        // Only its Salir closes it.
         v.Modal<frmInsertarExcel>(
             u"frmInsertarExcel"_s, [&] { e->Accion("MnuDatosImportarExcelAgregar")->trigger(); }, {},
             [](frmInsertarExcel* d) { d->Boton_Cancelar->click(); });
