@@ -49,7 +49,7 @@ void frmMostrarVariables::Dir1_Change() {
     List1->clear();
     rutas_.clear();
     for (const VariableAdicionalArchivo& v : VariablesAdicionales(Carpeta(), s_.Proyecto.CodigoProyecto)) {
-        List1->addItem(ACadenaQt(v.Nombre));
+        List1->addItem(QRuta(v.NombreReal));
         rutas_.push_back(v.Ruta);
     }
     MuestraFinal();
@@ -76,7 +76,7 @@ void frmMostrarVariables::MnuNombre_Click() {
 }
 
 void frmMostrarVariables::MnuCargar_Click() {
-    AgregaVariablesAdicionales(s_, TextoDeRuta(Carpeta()));
+    AgregaVariablesAdicionales(s_, TextoExactoDeRuta(Carpeta()));
     if (s_.Hooks.ConstruyeMenuTemas) s_.Hooks.ConstruyeMenuTemas(s_);
     if (s_.Hooks.MuestraMenuNavegacion) s_.Hooks.MuestraMenuNavegacion(s_);
     done(Accepted);

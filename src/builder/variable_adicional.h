@@ -26,17 +26,21 @@ std::string TextoVariableAdicional(const DatosEje& eje);
 // the reason in `error` and leaves `eje` as it was.
 bool LeeVariableAdicional(std::string_view texto, DatosEje& eje, std::string& error);
 
-// Reads the file `Arc` (its path as text) into EjeE. A file that cannot be read
-// or is damaged is reported, MensajeError becomes "Error" and EjeE is unchanged.
+// Reads the file `Arc` (its path as TextoExactoDeRuta writes it) into EjeE. A file
+// that cannot be read or is damaged is reported, MensajeError becomes "Error" and
+// EjeE is unchanged.
 void CargaVariableAdicional(Sesion& s, const std::string& Arc);
 
 // Writes `eje` as the file `ruta`, beside it and renamed over it. "" or the failure.
 std::string GrabaVariableAdicional(const std::filesystem::path& ruta, const DatosEje& eje);
 
-// An additional variable of a folder: the name shown and the file's real path.
+// An additional variable of a folder: its name as Windows-1252 text ("?" for a
+// character that Windows-1252 lacks), the file's real path, and the name as the
+// file system spells it, which the windows show.
 struct VariableAdicionalArchivo {
     std::string Nombre;
     std::filesystem::path Ruta;
+    std::filesystem::path NombreReal;
 };
 // The project's additional variables in `carpeta`, in the order the folder
 // lists its files: names starting with the code and "_" and ending in ".VAR",
@@ -44,12 +48,20 @@ struct VariableAdicionalArchivo {
 std::vector<VariableAdicionalArchivo> VariablesAdicionales(const std::filesystem::path& carpeta,
                                                            const std::string& codigo);
 
+// The name of the variable whose file is `archivo` (the project `codigo`), as the
+// file system spells it: the file's name without the code, "_" and ".VAR".
+std::filesystem::path NombreVariableAdicional(const std::filesystem::path& archivo, const std::string& codigo);
+// The same for a navigation row of an additional variable (read from its command);
+// empty for any other row.
+std::filesystem::path NombreDeFilaAdicional(const FilaNavegacion& fila, const std::string& codigo);
+
 // The file of the variable `nombre` of the project `codigo` in `carpeta`.
 std::filesystem::path ArchivoVariableAdicional(const std::filesystem::path& carpeta, const std::string& codigo,
                                                const std::string& nombre);
 
 // Rebuilds the block of additional variables at the end of the navigation list
-// from the folder `Carpeta` (its path as text).
+// from the folder `Carpeta` (its path as TextoExactoDeRuta writes it); each
+// variable's command names its file by TextoExactoDeRuta too.
 void AgregaVariablesAdicionales(Sesion& s, const std::string& Carpeta);
 
 // The commands of the additional-variables dialog over the folder `carpeta`.

@@ -10,8 +10,9 @@ namespace fs = std::filesystem;
 
 void CargaVariableAdicional(Sesion& s, const std::string& Arc) {
     s.MensajeError.clear();
+    const fs::path ruta = RutaDeTextoExacto(Arc);
     std::string texto;
-    if (!LeeArchivo(RutaDeTexto(Arc), texto)) {
+    if (!LeeArchivo(ruta, texto)) {
         // The reason, not a bare "Error": the status bar shows it when the load ends.
         s.MensajeError = "Ya no existe esa variable";
         s.UI->Mensaje(s.MensajeError, Botones::Aceptar);
@@ -19,7 +20,7 @@ void CargaVariableAdicional(Sesion& s, const std::string& Arc) {
     }
     std::string error;
     if (!LeeVariableAdicional(texto, s.Constructor.EjeE, error)) {
-        s.MensajeError = "El archivo de la variable adicional está dañado:\r" + Arc + "\r" + error;
+        s.MensajeError = "El archivo de la variable adicional está dañado:\r" + TextoDeRuta(ruta) + "\r" + error;
         s.UI->Mensaje(s.MensajeError, Botones::Aceptar, Icono::Exclamacion);
     }
 }
@@ -36,9 +37,24 @@ std::vector<VariableAdicionalArchivo> VariablesAdicionales(const fs::path& carpe
         if (nombre.size() < inicio.size() + 4) continue;
         if (Mayusculas(nombre.substr(0, inicio.size())) != inicio) continue;
         if (Mayusculas(nombre.substr(nombre.size() - 4)) != ".VAR") continue;
-        r.push_back({nombre.substr(inicio.size(), nombre.size() - inicio.size() - 4), ruta});
+        r.push_back({nombre.substr(inicio.size(), nombre.size() - inicio.size() - 4), ruta,
+                     NombreVariableAdicional(ruta, codigo)});
     }
     return r;
+}
+
+fs::path NombreVariableAdicional(const fs::path& archivo, const std::string& codigo) {
+    const fs::path archivoNombre = archivo.filename();
+    const std::string& nativo = archivoNombre.native();
+    // The code and "_" as this file writes them (in its own case), in the file system's bytes.
+    const size_t inicio = Cp1252AUtf8(TextoDeRuta(archivoNombre).substr(0, codigo.size() + 1)).size();
+    if (nativo.size() < inicio + 4) return {};
+    return fs::path(nativo.substr(inicio, nativo.size() - inicio - 4));
+}
+
+fs::path NombreDeFilaAdicional(const FilaNavegacion& fila, const std::string& codigo) {
+    if (Mayusculas(Medio(fila.Comando, 1, 5)) != "Y@VAR") return {};
+    return NombreVariableAdicional(RutaDeTextoExacto(Medio(fila.Comando, 6)), codigo);
 }
 
 fs::path ArchivoVariableAdicional(const fs::path& carpeta, const std::string& codigo, const std::string& nombre) {
@@ -47,7 +63,7 @@ fs::path ArchivoVariableAdicional(const fs::path& carpeta, const std::string& co
 
 void AgregaVariablesAdicionales(Sesion& s, const std::string& Carpeta) {
     const std::vector<VariableAdicionalArchivo> variables =
-        VariablesAdicionales(RutaDeTexto(Carpeta), s.Proyecto.CodigoProyecto);
+        VariablesAdicionales(RutaDeTextoExacto(Carpeta), s.Proyecto.CodigoProyecto);
     std::vector<FilaNavegacion>& filas = s.Tablas.Navegacion;
     for (size_t r = 0; r < filas.size(); ++r)
         if (filas[r].Comando == "VARADI") {
@@ -61,7 +77,7 @@ void AgregaVariablesAdicionales(Sesion& s, const std::string& Carpeta) {
         filas.push_back(titulo);
         filas.emplace_back();
         for (const VariableAdicionalArchivo& v : variables)
-            filas.push_back(FilaNavegacion{" " + v.Nombre, "Y@VAR" + TextoDeRuta(v.Ruta)});
+            filas.push_back(FilaNavegacion{" " + v.Nombre, "Y@VAR" + TextoExactoDeRuta(v.Ruta)});
     }
     filas.emplace_back();
     s.Tablas.FilaNavegacionActual = static_cast<int32_t>(filas.size()) - 1;

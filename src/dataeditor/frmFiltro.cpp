@@ -39,13 +39,17 @@ frmFiltro::frmFiltro(Sesion& sesion, frmDatos* editor)
     Cuenta_->setObjectName(u"Cuenta"_s);
     for (QPushButton* b : {Buscar_, Siguiente_, Contar_, Salir_}) b->setAutoDefault(false);
     // Layout in twips: label, box 100 below, buttons 300 below it, Salir and the count 300 further.
+    // The count stops short of Salir, as the buttons keep apart, so that it never lies over
+    // the button; a longer text (the hint of Ctrl+F2) takes a second line.
     Filtro_->setGeometry(Px(500), Px(400), Px(5000), Px(350));
     Text_->setGeometry(Px(500), Px(850), Px(5000), Px(350));
     Buscar_->setGeometry(Px(500), Px(1500), Px(1500), Px(350));
     Siguiente_->setGeometry(Px(2250), Px(1500), Px(1500), Px(350));
     Contar_->setGeometry(Px(4000), Px(1500), Px(1500), Px(350));
     Salir_->setGeometry(Px(4000), Px(2150), Px(1500), Px(350));
-    Cuenta_->setGeometry(Px(500), Px(2150), Px(5000), Px(300));
+    Cuenta_->setWordWrap(true);
+    Cuenta_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Cuenta_->setGeometry(Px(500), Px(2150), Px(3250), Px(650));
     setFixedSize(Px(6000), Px(3300) - Px(400));
     move(Px(5500), Px(3500));
     connect(Text_, &QLineEdit::textChanged, this, [this] { Text_Change(); });
@@ -76,8 +80,10 @@ void frmFiltro::ColocaCursor() {
 
 void frmFiltro::Muestra() {
     show();
-    // Shown again, the dialog hands the box that had the focus the focus as Tab would, and
-    // that selects all of its text: the identifier typed would replace the condition's start.
+    // What the user types goes to the condition, even after a click left the focus on a
+    // button. Shown again, the dialog hands the box the focus as Tab would, and that
+    // selects all of its text: the identifier typed would replace the condition's start.
+    Text_->setFocus(Qt::OtherFocusReason);
     ColocaCursor();
     raise();
     activateWindow();

@@ -96,7 +96,7 @@ void MnuExportar(Sesion& s) {
     }
     std::string texto;
     s.MensajeError.clear();
-    LeeArchivoSintaxis(s, TextoDeRuta(archivo), texto, false);
+    LeeArchivoSintaxis(s, TextoExactoDeRuta(archivo), texto, false);
     if (!s.MensajeError.empty()) return PanelResultado(*s.UI, s.MensajeError);
     std::string salida;
     if (!BuscaSalida(s, texto, 0, 0, salida)) return NoRealizada(s);

@@ -49,7 +49,7 @@ void ExportaProyecto(Sesion& s) {
     if (!EligeArchivos(s, forma.Sintaxis, forma.Datos)) return;
     std::string texto;
     s.MensajeError.clear();
-    LeeArchivoSintaxis(s, TextoDeRuta(especificacion), texto, false);
+    LeeArchivoSintaxis(s, TextoExactoDeRuta(especificacion), texto, false);
     if (!s.MensajeError.empty()) return;
 
     FormaExportacion lectura;

@@ -42,8 +42,8 @@ void MnuArchivoGuardar(Sesion& s, const EligeArchivo& elige) {
         std::optional<fs::path> elegido = elige(d);
         if (!elegido || Recorta(TextoDeRuta(*elegido)).empty()) return;
         // Anything but Yes to overwriting shows the dialog again.
-        if (ConfirmaSobreescribir(s, TextoDeRuta(*elegido))) {
-            GrabaCajaEnArchivo(s, caja, TextoDeRuta(*elegido));
+        if (ConfirmaSobreescribir(s, TextoExactoDeRuta(*elegido))) {
+            GrabaCajaEnArchivo(s, caja, TextoExactoDeRuta(*elegido));
             return;
         }
     }
@@ -58,7 +58,7 @@ void MnuArchivoAbrir(Sesion& s, const EligeArchivo& elige) {
         if (!elegido) return;
         std::error_code ec;
         if (fs::is_regular_file(*elegido, ec)) {
-            AbreArchivoEnCaja(s, caja, TextoDeRuta(*elegido));
+            AbreArchivoEnCaja(s, caja, TextoExactoDeRuta(*elegido));
             return;
         }
         s.UI->Mensaje("No existe " + TextoDeRuta(*elegido));

@@ -15,7 +15,7 @@ struct Sesion;
 struct DialogoArchivo {
     std::string Titulo;
     fs::path CarpetaInicial;
-    std::string NombrePropuesto;   // a path as text (Windows-1252), as the boxes keep it
+    std::string NombrePropuesto;   // a path as text (TextoExactoDeRuta), as the boxes keep it
     std::string Filtro;   // description and pattern alike ("<code>*.tab", "*.*")
 };
 

@@ -93,7 +93,7 @@ bool PreparaGuardarComo(Sesion& s) {
 
 void CargaListaElegida(Sesion& s) {
     if (s.Proyecto.ListaElegida.empty()) return;
-    AbreArchivoEnCaja(s, 1, TextoDeRuta(s.Proyecto.ListaElegida));
+    AbreArchivoEnCaja(s, 1, TextoExactoDeRuta(s.Proyecto.ListaElegida));
     if (s.Ventana.ProcesoActual == kNavegacion) {
         s.MensajeError.clear();
         GeneraMenuNavegacion(s);

@@ -22,7 +22,7 @@ EligeArchivo Dialogo(QWidget* padre, bool guardar) {
         f.setFileMode(guardar ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
         // The commands ask about overwriting themselves.
         f.setOption(QFileDialog::DontConfirmOverwrite);
-        if (!d.NombrePropuesto.empty()) f.selectFile(QFile::decodeName(RutaDeTexto(d.NombrePropuesto).c_str()));
+        if (!d.NombrePropuesto.empty()) f.selectFile(QFile::decodeName(RutaDeTextoExacto(d.NombrePropuesto).c_str()));
         if (f.exec() != QDialog::Accepted || f.selectedFiles().isEmpty()) return std::nullopt;
         return fs::path(QFile::encodeName(f.selectedFiles().constFirst()).toStdString());
     };

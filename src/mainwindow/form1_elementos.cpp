@@ -13,6 +13,8 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <functional>
+#include <memory>
+#include <utility>
 
 #include "builder/elementos.h"
 #include "builder/filtros_elementos.h"
@@ -143,14 +145,24 @@ void form1::ConectaElementos() {
     for (const char* marca : {"MnuElementosVariosOrdenar", "MnuElementosVariosEliminarVacias"})
         if (QAction* a = Accion(marca)) a->setCheckable(true);
     if (QMenu* m = Menu("MnuElementos")) connect(m, &QMenu::aboutToShow, this, [this] { PreparaMenuElementos(); });
-    // The check of the operands warns once the submenu is open.
-    if (QMenu* m = Menu("MnuElementosOperaciones"))
-        connect(m, &QMenu::aboutToShow, this, [this] {
-            QTimer::singleShot(0, this, [this] {
-                MnuElementosOperaciones_Click(sesion_);
+    // The check of the operands warns once the submenu is open. It only warns: the
+    // message's window closes every open menu, so the submenu opens again where it
+    // was, without a second check, and its items stay within reach.
+    if (QMenu* m = Menu("MnuElementosOperaciones")) {
+        auto reabierto = std::make_shared<bool>(false);
+        connect(m, &QMenu::aboutToShow, this, [this, m, reabierto] {
+            if (std::exchange(*reabierto, false)) return;
+            QTimer::singleShot(0, this, [this, m, reabierto] {
+                const QPoint lugar = m->pos();
+                const bool abierto = m->isVisible();
+                const bool aceptado = MnuElementosOperaciones_Click(sesion_);
                 PintaElementos();
+                if (aceptado || !abierto || m->isVisible()) return;
+                *reabierto = true;
+                m->popup(lugar);
             });
         });
+    }
 
     // Fg4: marks are cell colours the core keeps; the grid's own selection stays out of it.
     Fg4_->setSelectionMode(QAbstractItemView::NoSelection);

@@ -13,6 +13,7 @@
 
 #include "builder/grillas.h"
 #include "builder/lineas_tabla.h"
+#include "builder/variable_adicional.h"
 #include "mainwindow/form1.h"
 #include "mainwindow/geometria.h"
 #include "platform/qt_colores.h"
@@ -141,9 +142,12 @@ void form1::PintaNavegacion() {
     for (size_t r = 0; r < filas.size(); ++r) {
         const FilaNavegacion& f = filas[r];
         const int fila = static_cast<int>(r);
+        // An additional variable shows the name of its file as the file system spells it.
+        const std::filesystem::path adicional = NombreDeFilaAdicional(f, sesion_.Proyecto.CodigoProyecto);
         for (int c = 0; c < 2; ++c) {
             QTableWidgetItem* i = Item(g, fila, c);
-            i->setText(ACadenaQt(c == 0 ? f.Etiqueta : f.Comando));
+            i->setText(c == 0 && !adicional.empty() ? u" "_s + QRuta(adicional)
+                                                    : ACadenaQt(c == 0 ? f.Etiqueta : f.Comando));
             i->setForeground(f.ColorTexto < 0 ? textoGrilla : QBrush(QColorDeWindows(f.ColorTexto)));
             i->setBackground(f.ColorFondo < 0 ? fondoGrilla : QBrush(QColorDeWindows(f.ColorFondo)));
             QFont l = letra;

@@ -42,7 +42,7 @@ std::string TextoPanelProceso(const Sesion& s) {
 std::string TextoPanelArchivo(const Sesion& s) {
     int16_t caja = ProcesoTexto(s);
     if (s.Ventana.ProcesoActual == ProcesoNavegacion || caja == 0 || !ProyectoEnCarpetaPropia(s)) return "";
-    return s.Ventana.ArchivoSintaxis[static_cast<size_t>(caja)];
+    return TextoVisibleDeRuta(s.Ventana.ArchivoSintaxis[static_cast<size_t>(caja)]);
 }
 
 bool MuestraBotones(Sesion& s) { return ParametroEntero(s, "Orvawin_MostrarBotones") == 1; }

@@ -11,6 +11,63 @@ std::string TextoDeRuta(const fs::path& ruta) { return Utf8ACp1252(ruta.native()
 
 fs::path RutaDeTexto(std::string_view texto) { return fs::path(Cp1252AUtf8(texto)); }
 
+namespace {
+
+// The bytes of the character that starts at i of a UTF-8 text (one byte for a
+// byte that starts no sequence; what follows is checked by the round trip).
+size_t LargoCaracterUtf8(std::string_view utf8, size_t i) {
+    const auto b = static_cast<unsigned char>(utf8[i]);
+    const size_t largo = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 1;
+    return std::min(largo, utf8.size() - i);
+}
+
+int ValorHex(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+} // namespace
+
+std::string TextoExactoDeRuta(const fs::path& ruta) {
+    const std::string& nativo = ruta.native();
+    std::string texto = TextoDeRuta(ruta);
+    if ((texto.empty() || texto[0] != '?') && RutaDeTexto(texto).native() == nativo) return texto;
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string r = "?";
+    for (size_t i = 0; i < nativo.size();) {
+        const std::string_view caracter = std::string_view(nativo).substr(i, LargoCaracterUtf8(nativo, i));
+        const std::string letra = Utf8ACp1252(caracter, '\0');
+        if (letra.size() == 1 && letra[0] != '%' && Cp1252AUtf8(letra) == caracter) {
+            r += letra;
+        } else {
+            for (char c : caracter) {
+                const auto b = static_cast<unsigned char>(c);
+                r += {'%', kHex[b >> 4], kHex[b & 15]};
+            }
+        }
+        i += caracter.size();
+    }
+    return r;
+}
+
+fs::path RutaDeTextoExacto(std::string_view texto) {
+    if (texto.empty() || texto[0] != '?') return RutaDeTexto(texto);
+    std::string nativo;
+    for (size_t i = 1; i < texto.size(); ++i) {
+        if (texto[i] == '%' && i + 2 < texto.size() && ValorHex(texto[i + 1]) >= 0 && ValorHex(texto[i + 2]) >= 0) {
+            nativo.push_back(static_cast<char>(ValorHex(texto[i + 1]) * 16 + ValorHex(texto[i + 2])));
+            i += 2;
+        } else {
+            nativo += Cp1252AUtf8(texto.substr(i, 1));
+        }
+    }
+    return fs::path(nativo);
+}
+
+std::string TextoVisibleDeRuta(std::string_view texto) { return TextoDeRuta(RutaDeTextoExacto(texto)); }
+
 bool CoincidePatron(std::string_view nombre, std::string_view patron) {
     // Iterative match with one back-tracking point for the last '*'.
     size_t n = 0, p = 0, estrella = std::string_view::npos, marca = 0;

@@ -19,6 +19,17 @@ std::string TextoDeRuta(const fs::path& ruta);
 // Windows-1252 text as a path.
 fs::path RutaDeTexto(std::string_view texto);
 
+// A path as Windows-1252 text that names that very path again, for a text the
+// program keeps and later opens (a command of the navigation list): TextoDeRuta's
+// text when RutaDeTexto reads it back as the same path; else "?" followed by the
+// text in which every character that Windows-1252 lacks, and every "%", is "%" and
+// the two hex digits of each of its bytes ("?/datos/ENCUE_%CE%B1%CE%B2.VAR").
+std::string TextoExactoDeRuta(const fs::path& ruta);
+// The path such a text names; any other text as RutaDeTexto reads it.
+fs::path RutaDeTextoExacto(std::string_view texto);
+// Such a text as the user reads it (TextoDeRuta of the path it names).
+std::string TextoVisibleDeRuta(std::string_view texto);
+
 enum class TipoEntrada { Archivos, Carpetas };
 
 // The entries of a folder (regular files, or folders), sorted by name without

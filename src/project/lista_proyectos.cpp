@@ -87,17 +87,32 @@ void EscribeListaProyectos(Sesion& s, const std::vector<std::string>& items) {
     if (s.Hooks.AbreEnEditorExterno) s.Hooks.AbreEnEditorExterno(s, TextoDeRuta(archivo));
 }
 
+namespace {
+
+// The item of a list file from what follows the code in its name; it touches only
+// blanks, "_" and the last four characters (".TAB"), so it serves the Windows-1252
+// text and the file system's UTF-8 bytes alike.
+std::string ItemDeLista(std::string_view tras) {
+    std::string resto = Recorta(tras);
+    resto = resto.size() >= 4 ? resto.substr(0, resto.size() - 4) : std::string();
+    resto = Recorta(Reemplaza(resto, "_", " "));
+    return " " + (resto.empty() ? std::string("Principal") : resto);
+}
+
+} // namespace
+
 std::vector<ListaVariablesArchivo> ListasVariables(const fs::path& carpeta, const std::string& codigo) {
     std::vector<ListaVariablesArchivo> listas;
     for (const fs::path& archivo : ListaCarpeta(carpeta)) {
-        const std::string nombre = TextoDeRuta(archivo.filename());
+        const fs::path nombreArchivo = archivo.filename();
+        const std::string nombre = TextoDeRuta(nombreArchivo);
         if (nombre.size() < codigo.size() || !IgualesSinMayusculas(nombre.substr(0, codigo.size()), codigo) ||
             !TerminaEn(nombre, ".TAB"))
             continue;
-        std::string resto = Recorta(nombre.substr(codigo.size()));
-        resto = resto.size() >= 4 ? resto.substr(0, resto.size() - 4) : std::string();
-        resto = Recorta(Reemplaza(resto, "_", " "));
-        listas.push_back({" " + (resto.empty() ? std::string("Principal") : resto), archivo});
+        // The code as this file writes it, in the file system's bytes.
+        const size_t inicio = Cp1252AUtf8(nombre.substr(0, codigo.size())).size();
+        listas.push_back({ItemDeLista(std::string_view(nombre).substr(codigo.size())), archivo,
+                          fs::path(ItemDeLista(std::string_view(nombreArchivo.native()).substr(inicio)))});
     }
     return listas;
 }

@@ -44,6 +44,7 @@ void EscribeListaProyectos(Sesion& s, const std::vector<std::string>& items);
 struct ListaVariablesArchivo {
     std::string Item;
     fs::path Ruta;
+    fs::path ItemReal;   // the item with the file's name as the file system spells it, which the window shows
 };
 std::vector<ListaVariablesArchivo> ListasVariables(const fs::path& carpeta, const std::string& codigo);
 

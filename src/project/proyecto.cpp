@@ -135,10 +135,10 @@ void CargaCajasSintaxis(Sesion& s) {
             s.MensajeError.clear();
             std::string texto;
             // Only the Inicio syntax may exceed 32000 bytes.
-            LeeArchivoSintaxis(s, TextoDeRuta(ruta), texto, i == 2);
+            LeeArchivoSintaxis(s, TextoExactoDeRuta(ruta), texto, i == 2);
             if (s.MensajeError.empty()) {
                 PoneTextoCaja(s, i, texto);
-                v.ArchivoSintaxis[k] = TextoDeRuta(ruta);
+                v.ArchivoSintaxis[k] = TextoExactoDeRuta(ruta);
             }
             s.MensajeError.clear();
         }

@@ -22,7 +22,7 @@ bool ConfirmaSalidaProyecto(Sesion& s) {
         if (!s.Ventana.SintaxisModificada[i]) continue;
         // The box by the name the user sees; a box never saved has no file to name.
         std::string pregunta = std::string("¿ Acepta perder los cambios de ") + DefinicionDe(ModoDeCaja(i)).nombre;
-        if (!s.Ventana.ArchivoSintaxis[i].empty()) pregunta += "\r" + s.Ventana.ArchivoSintaxis[i];
+        if (!s.Ventana.ArchivoSintaxis[i].empty()) pregunta += "\r" + TextoVisibleDeRuta(s.Ventana.ArchivoSintaxis[i]);
         pregunta += " ?";
         if (!s.UI->Pregunta(pregunta, false)) return false;
     }

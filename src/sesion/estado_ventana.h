@@ -26,7 +26,7 @@ struct EstadoVentana {
 
     // The nine syntax boxes, index 1..9 (0 unused), their files and change flags.
     std::array<CajaSintaxis, 10> Cajas{};
-    std::array<std::string, 10> ArchivoSintaxis{};
+    std::array<std::string, 10> ArchivoSintaxis{};   // paths as TextoExactoDeRuta writes them
     std::array<bool, 10> SintaxisModificada{};
 
     // Main window geometry and layout values.

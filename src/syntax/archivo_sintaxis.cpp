@@ -55,7 +55,7 @@ std::string FormatoSintaxis(std::string_view texto) {
 
 void LeeArchivoSintaxis(Sesion& s, const std::string& archivo, std::string& texto, bool aceptaGrande) {
     std::error_code ec;
-    const fs::path ruta = RutaDeTexto(archivo);
+    const fs::path ruta = RutaDeTextoExacto(archivo);
     const auto largo = fs::file_size(ruta, ec);
     if (!ec && !aceptaGrande && largo > kMaximoNormal) {
         s.MensajeError = "ARCHIVO MAYOR DE 32K";
@@ -64,7 +64,7 @@ void LeeArchivoSintaxis(Sesion& s, const std::string& archivo, std::string& text
     }
     std::string contenido;
     if (ec || !LeeArchivo(ruta, contenido)) {
-        s.MensajeError = "No se puede leer " + archivo;
+        s.MensajeError = "No se puede leer " + TextoDeRuta(ruta);
         return;
     }
     // A file that begins with TAB but is too short for the header is taken as
@@ -77,14 +77,14 @@ void LeeArchivoSintaxis(Sesion& s, const std::string& archivo, std::string& text
         contenido.erase(0, 5);
     }
     if (ControlSintaxis(contenido) != guardado) {
-        s.UI->Mensaje(archivo + " fue modificado con un editor externo, guárdelo antes de salir de ORVA",
+        s.UI->Mensaje(TextoDeRuta(ruta) + " fue modificado con un editor externo, guárdelo antes de salir de ORVA",
                       Botones::Aceptar, Icono::Exclamacion);
     }
     texto = std::move(contenido);
 }
 
 std::string GrabaArchivoSintaxis(const std::string& archivo, std::string_view texto) {
-    return GrabaArchivoSeguro(RutaDeTexto(archivo), FormatoSintaxis(texto));
+    return GrabaArchivoSeguro(RutaDeTextoExacto(archivo), FormatoSintaxis(texto));
 }
 
 std::string ExtensionCaja(int caja) {
@@ -96,13 +96,14 @@ bool SintaxisVacia(std::string_view texto) { return texto.find_first_not_of(' ')
 
 bool ConfirmaPerderCambios(Sesion& s, int caja) {
     if (!CajaValida(caja) || !s.Ventana.SintaxisModificada[caja]) return true;
-    return s.UI->Pregunta("¿ Desea perder los cambios de \r" + s.Ventana.ArchivoSintaxis[caja] + " ?", false);
+    return s.UI->Pregunta("¿ Desea perder los cambios de \r" + TextoVisibleDeRuta(s.Ventana.ArchivoSintaxis[caja]) + " ?",
+                          false);
 }
 
 bool ConfirmaSobreescribir(Sesion& s, const std::string& archivo) {
     std::error_code ec;
-    if (!fs::exists(RutaDeTexto(archivo), ec)) return true;
-    return s.UI->Pregunta("¿ Desea sobreescribir \r" + archivo + " ?", false);
+    if (!fs::exists(RutaDeTextoExacto(archivo), ec)) return true;
+    return s.UI->Pregunta("¿ Desea sobreescribir \r" + TextoVisibleDeRuta(archivo) + " ?", false);
 }
 
 void AbreArchivoEnCaja(Sesion& s, int caja, const std::string& archivo) {

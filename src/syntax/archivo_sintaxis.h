@@ -20,6 +20,10 @@ int32_t ControlSintaxis(std::string_view texto);
 // The stored form: TAB, ControlSintaxis (4 bytes, little-endian), the text.
 std::string FormatoSintaxis(std::string_view texto);
 
+// The file names these routines take, and the names of the boxes' files
+// (ArchivoSintaxis), are paths as TextoExactoDeRuta writes them: a file whose name
+// Windows-1252 cannot write is still the file the user chose.
+
 // Reads a syntax file, stored form or plain text. Over 32000 bytes it is refused
 // ("ARCHIVO MAYOR DE 32K", shown and left in MensajeError) unless aceptaGrande;
 // a text whose integrity value differs from the stored one loads with a warning.

@@ -302,7 +302,7 @@ void Construye(Sesion& s) {
     s.UI->PanelEstado(3, "Preparado");
     s.UI->PanelEstado(4, "");
     if (s.Hooks.AgregaVariablesAdicionales)
-        s.Hooks.AgregaVariablesAdicionales(s, TextoDeRuta(s.Proyecto.CarpetaProyecto));
+        s.Hooks.AgregaVariablesAdicionales(s, TextoExactoDeRuta(s.Proyecto.CarpetaProyecto));
     else
         s.Tablas.Navegacion.emplace_back();   // the list ends with one empty row in any case
     if (s.Hooks.ConstruyeMenuTemas) s.Hooks.ConstruyeMenuTemas(s);

@@ -6,7 +6,10 @@
 #include <QtTest/QtTest>
 
 #include <QAction>
+#include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTableWidget>
 
 #include "builder/variable_adicional.h"
@@ -21,7 +24,22 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Ventana : prueba::VentanaConProyecto<> {
+// The scripted answers, and with `cajas` a real message box shown for each
+// message, as the program's own shows one: its window closes any open menu.
+struct GuionConCajas : InteraccionGuion {
+    bool cajas = false;
+    Respuesta Mensaje(const std::string& texto, Botones botones, Icono icono, int defecto,
+                      const std::string& titulo) override {
+        if (cajas) {
+            QMessageBox caja(QMessageBox::Information, ACadenaQt(titulo), ACadenaQt(texto));
+            caja.show();
+            QCoreApplication::processEvents();
+        }
+        return InteraccionGuion::Mensaje(texto, botones, icono, defecto, titulo);
+    }
+};
+
+struct Ventana : prueba::VentanaConProyecto<GuionConCajas> {
     QTableWidget* Grilla(const char* nombre) { return w.findChild<QTableWidget*>(QString::fromLatin1(nombre)); }
     QStringList Fila(QTableWidget* g, int r, int desde = 0) {
         QStringList l;
@@ -215,6 +233,61 @@ private slots:
         v.Pulsa(fg5, danada, Qt::NoModifier, true);
         QVERIFY2(v.ui.UltimoMensaje().find("dañado") != std::string::npos, v.ui.UltimoMensaje().c_str());
         QCOMPARE(v.s.Constructor.EjeY, y);
+    }
+
+    void operacionesConLaBaseMarcada() {
+        Ventana v;
+        QVERIFY(v.cargada);
+        v.ui.cajas = true;
+        v.w.show();
+        v.Navega();
+        QTableWidget* fg4 = v.Grilla("Fg4");
+        QMenu* operaciones = v.w.Menu("MnuElementosOperaciones");
+        // Clicks the item of the open submenu, as the user does.
+        auto elige = [&](const char* item) {
+            QTRY_VERIFY(operaciones->isVisible());
+            QTest::mouseClick(operaciones, Qt::LeftButton, {},
+                              operaciones->actionGeometry(v.w.Accion(item)).center());
+            QTRY_VERIFY(!operaciones->isVisible());
+        };
+
+        // Shift+Ctrl+Down marks every row, the base too; the Operac button warns
+        // and opens the submenu all the same; Unión leaves the base out.
+        v.EditaSexo();
+        v.Pulsa(fg4, 1);
+        QTest::keyClick(fg4, Qt::Key_Down, Qt::ShiftModifier | Qt::ControlModifier);
+        QVERIFY(v.w.FilaMarcada(4, 0));
+        QPushButton* operac = v.w.findChild<QPushButton*>(u"BotEle3"_s);
+        QVERIFY(operac && operac->isVisible());
+        QCOMPARE(operac->text(), u"Operac"_s);
+        QTest::mouseClick(operac, Qt::LeftButton);
+        QTRY_COMPARE(v.ui.UltimoMensaje(), std::string("No se puede operar sobre el elemento base"));
+        elige("MnuElementosOperacionesUnion");
+        QCOMPARE(v.Columna(fg4), (QStringList{u"TOTAL"_s, u" [ Sexo ]  y/o  [  ]  y/o  [ Hombre ]  y/o  [ Mujer ] "_s,
+                                              u"Sexo"_s, QString(), u"Hombre"_s, u"Mujer"_s}));
+
+        // Ctrl+click on TOTAL and two elements, the grid's menu by the right button,
+        // Operaciones by the keys: the warning, then the net of the two, the base left out.
+        const std::pair<const char*, QString> casos[] = {
+            {"MnuElementosOperacionesInterseccion", u" [ Hombre ]  y  [ Mujer ] "_s},
+            {"MnuElementosOperacionesComplemento", u"No [ [ Hombre ]  y/o  [ Mujer ] ]"_s},
+        };
+        for (const auto& [item, neto] : casos) {
+            v.EditaSexo();
+            for (int fila : {0, 3, 4}) v.Pulsa(fg4, fila, Qt::ControlModifier);
+            v.ui.mensajes.clear();
+            QTest::mouseClick(fg4->viewport(), Qt::RightButton, {}, fg4->visualItemRect(fg4->item(3, 0)).center());
+            QMenu* elementos = v.w.Menu("MnuElementos");
+            QTRY_VERIFY(elementos->isVisible());
+            for (int i = 0; i < 20 && elementos->activeAction() != operaciones->menuAction(); ++i)
+                QTest::keyClick(elementos, Qt::Key_Down);
+            QTest::keyClick(elementos, Qt::Key_Right);
+            QTRY_COMPARE(v.ui.UltimoMensaje(), std::string("No se puede operar sobre el elemento base"));
+            elige(item);
+            // The warning once; the operation itself has nothing to say.
+            QCOMPARE(v.ui.mensajes.size(), size_t(1));
+            QCOMPARE(v.Columna(fg4), (QStringList{u"TOTAL"_s, u"Sexo"_s, QString(), neto, u"Hombre"_s, u"Mujer"_s}));
+        }
     }
 
     void lasTeclasDeLosElementos() {

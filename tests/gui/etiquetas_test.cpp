@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QTimer>
@@ -18,6 +19,7 @@
 #include "builder/variable_adicional.h"
 #include "comun/prueba.h"
 #include "mainwindow/form1.h"
+#include "platform/qt_texto.h"
 #include "platform/rutas.h"
 #include "builder/frmMostrarVariables.h"
 #include "sesion/sesion.h"
@@ -216,6 +218,53 @@ private slots:
         });
         QVERIFY(visto);
         QVERIFY(!fs::exists(carpeta / "ENCUE_Sexo neto.VAR"));
+    }
+
+    void variablesConNombresQueWindows1252NoEscribe() {
+        prueba::VentanaConProyecto<> v;
+        QVERIFY(v.cargada);
+        // Two variables of the project beside it, named in Greek letters.
+        const QString ab = u"αβ"_s, gd = u"γδ"_s;
+        const fs::path carpeta = v.s.Proyecto.CarpetaProyecto;
+        v.s.Proyecto.CarpetaLocal = carpeta;
+        const std::string base(static_cast<size_t>(v.s.Proyecto.NumCasos), '1');
+        for (const auto& [archivo, etiqueta] : {std::pair{u"ENCUE_"_s + ab + u".VAR"_s, "Alfa"}, std::pair{u"encue_"_s + gd + u".var"_s, "Gamma"}}) {
+            DatosEje eje;
+            eje.Peje = ",o 0,im 0";
+            eje.Neje = {"", "TOTAL", etiqueta};
+            eje.Feje = {"", "+", "1"};
+            eje.Meje = std::vector<std::string>{"", base, "1" + std::string(base.size() - 1, '0')};
+            QCOMPARE(GrabaVariableAdicional(carpeta / DeQRuta(archivo), eje), std::string());
+        }
+        v.w.Accion("MnuModuloNavegar")->trigger();
+
+        // Listed by their own names, in the dialog and in the navigation list.
+        const bool visto = EnDialogo<frmMostrarVariables>(v, "MnuElementosAdicional", [&](frmMostrarVariables* d) {
+            // A failed check leaves no modal dialog open behind it.
+            const auto cierra = qScopeGuard([d] { d->reject(); });
+            QCOMPARE(Items(d->List1), (QStringList{ab, gd}));
+            QTest::mouseClick(d->List1->viewport(), Qt::LeftButton, {}, d->List1->visualItemRect(d->List1->item(1)).center());
+            QCOMPARE(d->Text1->text(), gd);
+            Dispara(d, "MnuCargar");
+        });
+        QVERIFY(visto);
+        QTableWidget* fg5 = v.w.Grilla(5);
+        QStringList filas;
+        for (int r = 0; r < fg5->rowCount(); ++r) filas << (fg5->item(r, 0) ? fg5->item(r, 0)->text() : QString());
+        const int alfa = static_cast<int>(filas.indexOf(u" "_s + ab)), gamma = static_cast<int>(filas.indexOf(u" "_s + gd));
+        QVERIFY2(alfa > 0 && gamma == alfa + 1, qPrintable(filas.join(u'|')));
+
+        // A double click opens the one clicked into Y; Variables > Eje X the other into X.
+        v.ui.mensajes.clear();
+        const QPoint g = fg5->visualItemRect(fg5->item(gamma, 0)).center();
+        QTest::mouseClick(fg5->viewport(), Qt::LeftButton, {}, g);
+        QTest::mouseDClick(fg5->viewport(), Qt::LeftButton, {}, g);
+        QCOMPARE(v.ui.UltimoMensaje(), std::string());
+        QCOMPARE(v.s.Constructor.EjeY.Neje[2], std::string("Gamma"));
+        QTest::mouseClick(fg5->viewport(), Qt::LeftButton, {}, fg5->visualItemRect(fg5->item(alfa, 0)).center());
+        v.w.Accion("MnuVariablesEjeX")->trigger();
+        QCOMPARE(v.ui.UltimoMensaje(), std::string());
+        QCOMPARE(v.s.Constructor.EjeX.Neje[2], std::string("Alfa"));
     }
 
     void elPanelDePropiedadesAplica() {

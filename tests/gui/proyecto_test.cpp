@@ -12,12 +12,14 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QTimer>
 
 #include "comun/prueba.h"
 #include "mainwindow/form1.h"
 #include "mainwindow/procesos.h"
+#include "platform/qt_texto.h"
 #include "platform/rutas.h"
 #include "project/Form2.h"
 #include "project/frmGuardarProyecto.h"
@@ -240,6 +242,28 @@ private slots:
         bool edad = false;
         for (const FilaNavegacion& f : v.s.Tablas.Navegacion) edad = edad || f.Comando == "YN EDAD";
         QVERIFY(edad);
+    }
+
+    void listasConNombresQueWindows1252NoEscribe() {
+        prueba::VentanaConProyecto<> v;
+        QVERIFY(v.cargada);
+        // Two lists named in Greek letters: each under its own name, and the one clicked loads.
+        const QString ab = u"αβ"_s, gd = u"γδ"_s;
+        const fs::path carpeta = v.s.Proyecto.CarpetaProyecto;
+        prueba::EscribeArchivo(carpeta / DeQRuta(u"ENCUE_"_s + ab + u".TAB"_s), "Y SEXO");
+        const fs::path gamma = carpeta / DeQRuta(u"ENCUE_"_s + gd + u".TAB"_s);
+        prueba::EscribeArchivo(gamma, "Y EDAD");
+        v.w.Accion("MnuModuloNavegar")->trigger();
+        const bool visto = EnDialogo<frmMostrarListas>(v, "MnuVariablesListas", [&](frmMostrarListas* d) {
+            const auto cierra = qScopeGuard([d] { d->reject(); });
+            QCOMPARE(Items(d->List1), (QStringList{u" "_s + ab, u" "_s + gd}));
+            const QRect r = d->List1->visualItemRect(d->List1->item(1));
+            QTest::mouseClick(d->List1->viewport(), Qt::LeftButton, {}, r.center());
+            QTest::mouseDClick(d->List1->viewport(), Qt::LeftButton, {}, r.center());
+        });
+        QVERIFY(visto);
+        QCOMPARE(v.s.Proyecto.ListaElegida, gamma);
+        QCOMPARE(v.w.findChild<QPlainTextEdit*>(u"Text1"_s)->toPlainText(), u"Y EDAD"_s);
     }
 
     void abrirUnProyectoPoneElDivisorEnLaMitadDeLaVentana() {

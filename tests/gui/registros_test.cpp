@@ -176,6 +176,42 @@ private slots:
         QCOMPARE(texto->text(), u"20 = 7"_s);
     }
 
+    void trasUnBotonF2EscribeEnLaCondicion() {
+        Ventana v;
+        // Each button of the dialog clicked with the mouse, then F2 again: what the
+        // user types reaches the condition, after "20 = ", as it does the first time.
+        for (const QString& boton : {u"Contar"_s, u"Siguiente"_s, u"Buscar"_s, u"Salir"_s}) {
+            qInfo() << boton;
+            v.Activa();
+            QTest::keyClick(v.e, Qt::Key_F2);
+            auto* f = v.e->findChild<frmFiltro*>();
+            QVERIFY(f && f->isVisible());
+            f->findChild<QLineEdit*>(u"Text"_s)->setText(u"20 = 1"_s);
+            QTest::mouseClick(f->findChild<QPushButton*>(boton), Qt::LeftButton);
+            v.Activa();
+            QTest::keyClick(v.e, Qt::Key_F2);
+            f = v.e->findChild<frmFiltro*>();
+            QVERIFY(f && f->isVisible());
+            QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::focusWindow(), f->windowHandle(), 60000);
+            auto* texto = f->findChild<QLineEdit*>(u"Text"_s);
+            QCOMPARE(QApplication::focusWidget(), texto);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_7);
+            QCOMPARE(texto->text(), u"20 = 7"_s);
+            QTest::keyClick(texto, Qt::Key_Escape);
+        }
+        // F4 after a click: the whole filter selected in the box, for the new one to replace.
+        v.Activa();
+        QTest::keyClick(v.e, Qt::Key_F4);
+        auto* f = v.e->findChild<frmFiltro*>();
+        QTest::mouseClick(f->findChild<QPushButton*>(u"Contar"_s), Qt::LeftButton);
+        v.Activa();
+        QTest::keyClick(v.e, Qt::Key_F4);
+        QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::focusWindow(), f->windowHandle(), 60000);
+        QTest::keyClicks(QApplication::focusWidget(), u"1 = 2"_s);
+        QCOMPARE(f->findChild<QLineEdit*>(u"Text"_s)->text(), u"1 = 2"_s);
+        QCOMPARE(v.s.Datos.MeFiltro, std::string("1 = 2"));
+    }
+
     void buscarColumna() {
         Ventana v;
         v.s.Datos.ColumnaActual = 1;

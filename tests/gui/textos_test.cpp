@@ -1,6 +1,7 @@
 // Every caption and label of the windows shows whole with the program's font:
 // each window of the table is opened over the fixture project and every visible
-// control with a text is at least as wide as that text needs.
+// control with a text is at least as wide as that text needs (a label that wraps
+// its text, as high as its lines need).
 #include <QtTest/QtTest>
 
 #include <QAction>
@@ -51,7 +52,9 @@ int Falta(QWidget* c) {
     if (qobject_cast<QCheckBox*>(c) || qobject_cast<QRadioButton*>(c))
         return static_cast<QAbstractButton*>(c)->text().isEmpty() ? 0 : c->sizeHint().width() - c->width();
     if (auto* l = qobject_cast<QLabel*>(c)) {
-        if (l->text().isEmpty() || l->wordWrap()) return 0;
+        if (l->text().isEmpty()) return 0;
+        // A label that wraps its text needs the height of its lines instead.
+        if (l->wordWrap()) return l->heightForWidth(l->width()) - l->height();
         return l->sizeHint().width() - l->width();
     }
     return 0;
@@ -105,7 +108,12 @@ private slots:
              }},
             {"frmExportarTexto", [](V& v, frmDatos* d) -> QWidget* { return new frmExportarTexto(v.s, d); }},
             {"frmDatosColumna", [](V& v, frmDatos* d) -> QWidget* { return new frmDatosColumna(v.s, d); }},
-            {"frmFiltro", [](V& v, frmDatos* d) -> QWidget* { return new frmFiltro(v.s, d); }},
+            // Its count line with the longest text it shows, the hint of Ctrl+F2.
+            {"frmFiltro",
+             [](V&, frmDatos* d) -> QWidget* {
+                 d->Accion("MnuCuestionarioBuscarOrden")->trigger();
+                 return d->findChild<frmFiltro*>();
+             }},
             {"frmInsertarExcel", [](V& v, frmDatos* d) -> QWidget* { return new frmInsertarExcel(v.s, d); }},
             {"frmMostrarEtiquetas", [](V& v, frmDatos*) -> QWidget* { return new frmMostrarEtiquetas(v.s, &v.w); }},
             {"frmGuardarProyecto", [](V& v, frmDatos*) -> QWidget* { return new frmGuardarProyecto(v.s, &v.w); }},

@@ -3,6 +3,7 @@
 #include "comun/prueba.h"
 #include "mainwindow/comandos_archivo.h"
 #include "mainwindow/procesos.h"
+#include "platform/rutas.h"
 
 using namespace orva;
 
@@ -57,6 +58,30 @@ TEST_F(Archivo, GuardarPreguntaAntesDeSobreescribirYVuelveAlDialogo) {
     EXPECT_EQ(guardado[0], '\t');
     EXPECT_EQ(guardado.substr(5), "t 1\r\n");
     EXPECT_FALSE(s.Ventana.SintaxisModificada[1]);
+}
+
+TEST_F(Archivo, UnNombreQueWindows1252NoEscribeEsElArchivoElegido) {
+    // Two names that Windows-1252 writes alike ("ENCUE_??.tab"): each is its own file.
+    const fs::path alfa = proyecto / "ENCUE_\xCE\xB1\xCE\xB2.tab", gamma = proyecto / "ENCUE_\xCE\xB3\xCE\xB4.tab";
+    prueba::EscribeArchivo(gamma, "otra");
+    s.Ventana.Cajas[1].Text = "t 1\r\n";
+    elecciones = {alfa};
+    MnuArchivoGuardar(s, Elige());
+    EXPECT_EQ(prueba::LeeTodo(alfa).substr(5), "t 1\r\n");
+    EXPECT_EQ(prueba::LeeTodo(gamma), "otra");
+    // Saved again: the question names it as the user reads it, and the same file is proposed.
+    s.Ventana.Cajas[1].Text = "t 2\r\n";
+    elecciones = {alfa};
+    ui.respuestas = {Respuesta::Si};
+    MnuArchivoGuardar(s, Elige());
+    EXPECT_EQ(RutaDeTextoExacto(dialogos.back().NombrePropuesto), alfa);
+    EXPECT_EQ(ui.UltimoMensaje(), "¿ Desea sobreescribir \r" + TextoDeRuta(alfa) + " ?");
+    EXPECT_EQ(prueba::LeeTodo(alfa).substr(5), "t 2\r\n");
+    // Abrir the other one: its own text.
+    elecciones = {gamma};
+    MnuArchivoAbrir(s, Elige());
+    EXPECT_EQ(s.Ventana.Cajas[1].Text, "otra");
+    EXPECT_EQ(RutaDeTextoExacto(s.Ventana.ArchivoSintaxis[1]), gamma);
 }
 
 TEST_F(Archivo, GuardarCajaEnBlancoOCancelado) {

@@ -52,6 +52,28 @@ TEST(Rutas, CarpetaConAcentosVaYVuelve) {
     EXPECT_EQ(TextoDeRuta(p.filename()), "Encuestas Año 2024");
 }
 
+TEST(Rutas, TextoExactoNombraLaMismaRuta) {
+    // The file system's UTF-8 bytes and the text: Greek letters, a "%" beside them,
+    // a byte that starts no character, a leading "?".
+    const std::pair<std::string, std::string> casos[] = {
+        {"/datos/A\xC3\xB1o 2024/ENCUE_x.VAR", "/datos/Año 2024/ENCUE_x.VAR"},   // as TextoDeRuta writes it
+        {"/datos/100%/ENCUE_x.VAR", "/datos/100%/ENCUE_x.VAR"},
+        {"/datos/ENCUE_\xCE\xB1\xCE\xB2.VAR", "?/datos/ENCUE_%CE%B1%CE%B2.VAR"},
+        {"/d/\xCE\xB3%\xC3\xB1.VAR", "?/d/%CE%B3%25ñ.VAR"},
+        {"/d/a\xFF" "b", "?/d/a%FFb"},
+        {"?raro/x", "??raro/x"},
+    };
+    for (const auto& [nativo, texto] : casos) {
+        SCOPED_TRACE(texto);
+        EXPECT_EQ(TextoExactoDeRuta(fs::path(nativo)), texto);
+        EXPECT_EQ(RutaDeTextoExacto(texto).native(), nativo);
+    }
+    // Two names that TextoDeRuta writes alike stay apart.
+    const fs::path alfa("/d/\xCE\xB1\xCE\xB2"), gamma("/d/\xCE\xB3\xCE\xB4");
+    EXPECT_EQ(TextoDeRuta(alfa), TextoDeRuta(gamma));
+    EXPECT_NE(TextoExactoDeRuta(alfa), TextoExactoDeRuta(gamma));
+}
+
 TEST(Rutas, ListaCarpetaOrdenaSinMayusculas) {
     CarpetaPrueba c;
     for (const char* n : {"b.TAB", "A.tab", "c.txt", ".oculto.tab", "Ñu.tab", "a2.tab"})

@@ -1,0 +1,208 @@
+// Every button a window shows can be clicked where the user aims, at its centre:
+// the control found there is the button itself (or a part of it), never a label
+// or another control laid over it. Each window is opened as the program opens
+// it, from its menu, its key or the command that shows it, over the fixture
+// project ENCUE, and looked at in the states that change what it shows.
+#include <QtTest/QtTest>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QThread>
+#include <QTimer>
+#include <functional>
+
+#include "builder/frmMostrarVariables.h"
+#include "builder/frmTablaPropiedades.h"
+#include "comun/servidor_prueba.h"
+#include "dataeditor/frmDatos.h"
+#include "dataeditor/frmDatosColumna.h"
+#include "dataeditor/frmExportarTexto.h"
+#include "dataeditor/frmFiltro.h"
+#include "dataeditor/frmInsertarExcel.h"
+#include "network/frmFTPinternet.h"
+#include "network/frmHTTPDownload.h"
+#include "output/frmPPT.h"
+#include "project/frmGuardarProyecto.h"
+#include "project/frmMostrarListas.h"
+#include "project/parametros.h"
+#include "dialogos_prueba.h"
+
+using namespace Qt::StringLiterals;
+using namespace orva;
+
+namespace {
+
+// "window/button «caption» under class/name" for every visible button of
+// `ventana` whose centre another control covers, and "... next to ..." for one
+// that a neighbouring control overlaps; counts the buttons seen.
+QStringList Tapados(const QString& nombre, QWidget* ventana, int& botones) {
+    QCoreApplication::processEvents();
+    QStringList r;
+    for (QAbstractButton* b : ventana->findChildren<QAbstractButton*>()) {
+        if (b->window() != ventana || !b->isVisibleTo(ventana)) continue;
+        ++botones;
+        // What a click at the centre reaches.
+        QWidget* encima = ventana->childAt(b->mapTo(ventana, b->rect().center()));
+        if (encima != b && !b->isAncestorOf(encima))
+            r << u"%1/%2 «%3» bajo %4/%5"_s.arg(nombre, b->objectName(), b->text(),
+                                                QString::fromLatin1(encima ? encima->metaObject()->className() : "nada"),
+                                                encima ? encima->objectName() : QString());
+        // A neighbour that runs under it: a label whose text the button hides.
+        if (QWidget* p = b->parentWidget())
+            for (QWidget* o : p->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                if (o != b && !o->isWindow() && o->isVisibleTo(ventana) && o->geometry().intersects(b->geometry()))
+                    r << u"%1/%2 «%3» junto a %4/%5"_s.arg(nombre, b->objectName(), b->text(),
+                                                           QString::fromLatin1(o->metaObject()->className()),
+                                                           o->objectName());
+    }
+    return r;
+}
+
+struct Ventana : prueba::VentanaConProyecto<> {
+    QStringList tapados, vistas;
+    int botones = 0;
+    std::string path;
+    fs::path bin;
+
+    Ventana() {
+        // The presentation generator and the desktop's opener: stand-ins that do nothing.
+        bin = carpeta.Ruta() / "bin";
+        fs::create_directories(bin);
+        for (const char* n : {"xdg-open", "diapo"}) {
+            prueba::EscribeArchivo(bin / n, "#!/bin/sh\nexit 0\n");
+            fs::permissions(bin / n, fs::perms::owner_all);
+        }
+        path = std::getenv("PATH");
+        ::setenv("PATH", (bin.native() + ":" + path).c_str(), 1);
+        GrabaParametro(s, "Orvawin_GeneradorPresentaciones", (bin / "diapo").native());
+    }
+    ~Ventana() { ::setenv("PATH", path.c_str(), 1); }
+
+    void Revisa(const QString& nombre, QWidget* ventana) {
+        QVERIFY2(ventana && ventana->isVisible(), qPrintable(nombre));
+        vistas << nombre;
+        tapados << Tapados(nombre, ventana, botones);
+    }
+    // Looks at the modal window of type D that `abre` starts, again after `cambia`
+    // when given, then closes it with `cierra` (Esc when none).
+    template <class D>
+    void Modal(const QString& nombre, std::function<void()> abre, std::function<void(D*)> cambia = {},
+               std::function<void(D*)> cierra = {}) {
+        bool visto = false;
+        // Looked for while the command runs, and only then; once its own event loop runs
+        // (closed while it is still being shown, it would wait for ever).
+        const int nivel = QThread::currentThread()->loopLevel();
+        QTimer t;
+        t.setInterval(10);
+        QObject::connect(&t, &QTimer::timeout, [&] {
+            auto* d = qobject_cast<D*>(QApplication::activeModalWidget());
+            if (!d || visto || QThread::currentThread()->loopLevel() <= nivel) return;
+            visto = true;
+            t.stop();
+            Revisa(nombre, d);
+            if (cambia) {
+                cambia(d);
+                Revisa(nombre + u"+"_s, d);
+            }
+            if (cierra) cierra(d);
+            else d->reject();
+        });
+        t.start();
+        abre();
+        t.stop();
+        QVERIFY2(visto, qPrintable(nombre));
+    }
+    void Menu(const char* accion) { w.Accion(accion)->trigger(); }
+    // A line of the Tablas box run with F1.
+    void Ejecuta(const QString& linea) {
+        auto* caja = qobject_cast<QPlainTextEdit*>(w.TextBox(1));
+        caja->setPlainText(linea + u"\n"_s);
+        caja->setTextCursor(QTextCursor(caja->document()));
+        Menu("MnuSintaxisEjecutar");
+    }
+};
+
+} // namespace
+
+class BotonesTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { qputenv("LC_ALL", "C.UTF-8"); }
+
+    void ningunControlTapaUnBoton() {
+        Ventana v;
+        QVERIFY(v.cargada);
+        v.w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&v.w));
+
+        // The main window with a table, in Tablas and in Navegación, with its button rows.
+        v.Ejecuta(u"T,XN 1,YN 10"_s);
+        v.Revisa(u"form1 Tablas"_s, &v.w);
+        v.Menu("MnuTablaConfigurarPanel");
+        v.Revisa(u"frmTablaPropiedades"_s, v.w.findChild<frmTablaPropiedades*>());
+        v.w.findChild<frmTablaPropiedades*>()->close();
+        v.Modal<frmPPT>(u"frmPPT"_s, [&] { v.Menu("MnuTablaPPT"); });
+        v.Modal<frmGuardarProyecto>(u"frmGuardarProyecto"_s, [&] { v.Menu("MnuProyectoGuardarComo"); });
+        v.Menu("MnuModuloNavegar");
+        v.Revisa(u"form1 Navegación"_s, &v.w);
+        v.Modal<frmMostrarListas>(u"frmMostrarListas"_s, [&] { v.Menu("MnuVariablesListas"); });
+        v.Modal<frmMostrarVariables>(u"frmMostrarVariables"_s, [&] { v.Menu("MnuElementosAdicional"); });
+
+        // The data editor and its dialogs.
+        v.Menu("MnuModuloDatos");
+        auto* e = v.w.findChild<frmDatos*>();
+        v.Revisa(u"frmDatos"_s, e);
+        // The filter dialog with each text its count line shows: the hint of Ctrl+F2, a count.
+        e->Accion("MnuCuestionarioBuscarOrden")->trigger();
+        auto* f = e->findChild<frmFiltro*>();
+        v.Revisa(u"frmFiltro Ctrl+F2"_s, f);
+        e->Accion("MnuCuestionarioBuscarIdentificador")->trigger();
+        f->findChild<QLineEdit*>(u"Text"_s)->clear();
+        f->findChild<QPushButton*>(u"Contar"_s)->click();
+        QCOMPARE(f->findChild<QLabel*>(u"Cuenta"_s)->text(), u"HAY 3 CUESTIONARIOS EN ESTE FILTRO"_s);
+        v.Revisa(u"frmFiltro Contar"_s, f);
+        f->hide();
+        v.Modal<frmDatosColumna>(u"frmDatosColumna"_s, [&] { e->Accion("MnuColumnaBuscar")->trigger(); });
+        v.Modal<frmExportarTexto>(
+            u"frmExportarTexto"_s, [&] { e->Accion("MnuDatosGuardarParcial")->trigger(); },
+            [](frmExportarTexto* d) { d->findChild<QPushButton*>(u"Parcial"_s)->click(); });
+        // Only its Salir closes it.
+        v.Modal<frmInsertarExcel>(
+            u"frmInsertarExcel"_s, [&] { e->Accion("MnuDatosImportarExcelAgregar")->trigger(); }, {},
+            [](frmInsertarExcel* d) { d->Boton_Cancelar->click(); });
+        e->close();
+
+        // The two download windows, held open by a server that answers half of the file.
+        prueba::ServidorPrueba sv;
+        sv.Rutas().Get(R"(/.*)", [&sv](const httplib::Request&, httplib::Response& r) {
+            r.set_content_provider(4096, "application/octet-stream", [&sv](size_t, size_t, httplib::DataSink& sink) {
+                sink.write("HEADER", 6);
+                sv.EsperaLiberacion();
+                return false;
+            });
+        });
+        GrabaParametro(v.s, "Orvawin_ServidorPrincipal", sv.Anfitrion());
+        v.Modal<frmFTPinternet>(u"frmFTPinternet"_s, [&] { v.Menu("MnuAyudaAyuda"); }, {},
+                                [](frmFTPinternet* d) { d->CB1->click(); });
+        qobject_cast<QTextEdit*>(v.w.TextBox(2))->setPlainText(u"XN 1\nBASE ab12, cd34, 1\n"_s);
+        emit v.w.Menu("MnuProyecto")->aboutToShow();
+        v.ui.respuestas = {Respuesta::Si};
+        v.Modal<frmHTTPDownload>(u"frmHTTPDownload"_s, [&] { v.Menu("MnuProyectoActualizarDatosORVAweb"); }, {},
+                                 [](frmHTTPDownload* d) { d->cmdCancelar->click(); });
+        sv.Libera();
+
+        qInfo() << v.botones << "botones en" << v.vistas;
+        QVERIFY(v.botones > 0);
+        QVERIFY2(v.tapados.isEmpty(), qPrintable(v.tapados.join(u"\n"_s)));
+    }
+};
+
+QTEST_MAIN(BotonesTest)
+#include "botones_test.moc"
