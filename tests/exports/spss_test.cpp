@@ -38,6 +38,18 @@ protected:
         ui.archivosElegidos = {salida()};
         ExportarSPS(s);
     }
+    // SALIDA SPSS of Y SEXO into datos.sav, run by a stand-in PSPP: a shell script.
+    void ExportaConPspp(const std::string& guion) {
+        const fs::path bin = carpeta.Ruta() / "bin";
+        fs::create_directories(bin);
+        EscribeArchivo(bin / "pspp", "#!/bin/sh\n" + guion + "\n");
+        fs::permissions(bin / "pspp", fs::perms::owner_all);
+        const std::string path = std::getenv("PATH");
+        ::setenv("PATH", (bin.native() + ":" + path).c_str(), 1);
+        Cajas("ARCHIVO datos.sav\nY SEXO");
+        ExportarSPSS(s);
+        ::setenv("PATH", path.c_str(), 1);
+    }
 };
 
 TEST_F(ExportacionSpss, SintaxisYDatosComoSeEscriben) {
@@ -252,15 +264,7 @@ TEST_F(ExportacionSpss, SpssGuardaElArchivoQueNombraArchivo) {
 TEST_F(ExportacionSpss, UnFalloDePsppSeInformaConSuTextoYNoReemplazaNada) {
     EscribeArchivo(Proyecto() / "datos.sav", "anterior");
     // A PSPP that reports an error in the syntax it is given.
-    const fs::path bin = carpeta.Ruta() / "bin";
-    fs::create_directories(bin);
-    EscribeArchivo(bin / "pspp", "#!/bin/sh\necho \"orva.sps:3: error: DATA LIST: algo falla.\"\nexit 1\n");
-    fs::permissions(bin / "pspp", fs::perms::owner_all);
-    const std::string path = std::getenv("PATH");
-    ::setenv("PATH", (bin.native() + ":" + path).c_str(), 1);
-    Cajas("ARCHIVO datos.sav\nY SEXO");
-    ExportarSPSS(s);
-    ::setenv("PATH", path.c_str(), 1);
+    ExportaConPspp("echo \"orva.sps:3: error: DATA LIST: algo falla.\"\nexit 1");
     ASSERT_EQ(ui.mensajes.size(), 1u);
     EXPECT_EQ(ui.UltimoMensaje().rfind("PSPP encontró errores al ejecutar ", 0), 0u) << ui.UltimoMensaje();
     EXPECT_NE(ui.UltimoMensaje().find("error:"), std::string::npos) << ui.UltimoMensaje();
@@ -292,15 +296,7 @@ TEST_F(ExportacionSpss, NombresQueSonOrdenesDelPaqueteQuedanComoVariables) {
 TEST_F(ExportacionSpss, PsppQueTerminaSinGuardarNoReemplazaElArchivo) {
     EscribeArchivo(Proyecto() / "datos.sav", "anterior");
     // A PSPP that ends well without reaching the SAVE of the syntax.
-    const fs::path bin = carpeta.Ruta() / "bin";
-    fs::create_directories(bin);
-    EscribeArchivo(bin / "pspp", "#!/bin/sh\nexit 0\n");
-    fs::permissions(bin / "pspp", fs::perms::owner_all);
-    const std::string path = std::getenv("PATH");
-    ::setenv("PATH", (bin.native() + ":" + path).c_str(), 1);
-    Cajas("ARCHIVO datos.sav\nY SEXO");
-    ExportarSPSS(s);
-    ::setenv("PATH", path.c_str(), 1);
+    ExportaConPspp("exit 0");
     EXPECT_EQ(ui.UltimoMensaje(), "PSPP terminó sin guardar los datos en " + TextoDeRuta(Proyecto() / "datos.sav") +
                                       "; el archivo anterior quedó como estaba");
     EXPECT_NE(ui.paneles[3], "Preparado");
