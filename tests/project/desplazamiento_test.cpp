@@ -96,6 +96,39 @@ TEST_F(Desplazamiento, ElDesplazamientoMayorLlegaA32000Columnas) {
     EXPECT_EQ(s.Proyecto.Estructura.ColumnasConNombre.back(), 31980);
 }
 
+// A data file that holds more records than its header counts (cases appended
+// before a crash could count them): whole records past the count are shifted as
+// the cases are, the start of one cut off stays as it is; and the project opens.
+TEST_F(Desplazamiento, LosRegistrosMasAllaDeLaCuentaTambienSeDesplazan) {
+    const std::string casos = Datos();
+    auto desplazado = [](const std::string& r) { return r.substr(0, 4) + "     " + r.substr(4); };
+    const std::string extra1 = "wwww" + std::string(30, '7'), extra2 = "    " + std::string(29, '8') + "9";
+    struct Caso {
+        std::string cola, esperada;
+    };
+    const Caso colas[] = {
+        {extra1 + extra2, desplazado(extra1) + desplazado(extra2)},
+        {extra1.substr(0, 20), extra1.substr(0, 20)},
+    };
+    for (const Caso& c : colas) {
+        for (const char* archivo : {"ENCUET.QDX", "ENCUER.QDX"})
+            EscribeArchivo(p / archivo, LeeTodo(Fixtures() / "proyectos" / "ENCUE" / archivo));
+        EscribeArchivo(p / "ENCUED.QDX", casos + c.cola);
+        Abre(p);
+        ASSERT_EQ(s.MensajeError, "");
+        ui.mensajes.clear();
+        ui.textos = {"5", "D"};
+        DesplazaColumnas(s);
+        EXPECT_TRUE(ui.mensajes.empty()) << ui.UltimoMensaje();
+        std::string esperado;
+        for (size_t r = 0; r < 3; ++r) esperado += desplazado(casos.substr(r * 34, 34));
+        EXPECT_EQ(Datos(), esperado + c.esperada) << c.cola.size();
+        Abre(p);
+        EXPECT_EQ(s.MensajeError, "");
+        EXPECT_EQ(s.Proyecto.NumCasos, 3);
+    }
+}
+
 TEST_F(Desplazamiento, SinEstructuraNoSeDesplaza) {
     EscribeArchivo(p / "ENCUER.QDX", "-0 Sin variables\r\n");
     Abre(p);
