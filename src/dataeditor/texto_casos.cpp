@@ -105,7 +105,10 @@ std::string EscribeTextoCasos(Sesion& s, const fs::path& ruta, const std::vector
         e = TextoExcepcion(x);
     }
     if (e.empty()) e = archivo.Escribe(bloque);
-    if (e.empty()) e = archivo.Confirma();
+    if (e.empty()) {
+        e = archivo.Confirma();
+        e = FallaDeGrabacion(s.UI, ruta, e, archivo.Reemplazado());
+    }
     return e;
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "comun/fallas_prueba.h"
+#include "platform/fallas.h"
 #include "project/desplazamiento.h"
 #include "project/registros.h"
 #include "proyecto_comun.h"
@@ -127,6 +129,27 @@ TEST_F(Desplazamiento, LosRegistrosMasAllaDeLaCuentaTambienSeDesplazan) {
         EXPECT_EQ(s.MensajeError, "");
         EXPECT_EQ(s.Proyecto.NumCasos, 3);
     }
+}
+
+// The copy of the structure kept before the shift is in place, and only the
+// flush of its folder failed: the shift goes on, and the message says so.
+TEST_F(Desplazamiento, UnaCopiaDeLaEstructuraQueElDiscoNoConfirmoNoLoDetiene) {
+    const std::string textoAnterior = LeeTodo(p / "ENCUER.QDX");
+    PlanFallas plan;
+    FallaCarpetaTrasRenombrar(plan, "ENCUER_ANTERIOR.QDX");
+    ui.textos = {"5", "D"};
+    {
+        InyeccionFallas inyeccion(plan);
+        DesplazaColumnas(s);
+    }
+    EXPECT_EQ(s.Proyecto.NumColumnas, 35);
+    EXPECT_EQ(Datos().size(), 3u * 39);
+    EXPECT_EQ(LeeTodo(p / "ENCUER_ANTERIOR.QDX"), textoAnterior);
+    ASSERT_EQ(ui.mensajes.size(), 1u);
+    EXPECT_EQ(ui.UltimoMensaje().rfind("Sincronización de ", 0), 0u) << ui.UltimoMensaje();
+    EXPECT_TRUE(ui.UltimoMensaje().ends_with(
+        "ENCUER_ANTERIOR.QDX se grabó, aunque el disco no confirmó que quedara grabado"))
+        << ui.UltimoMensaje();
 }
 
 TEST_F(Desplazamiento, SinEstructuraNoSeDesplaza) {
