@@ -37,6 +37,13 @@ protected:
         s.Datos.CasoEditor = 1;
         s.Datos.BufferEdicion.clear();
     }
+    // Datos > Cargar of the file `entrada` under a fault plan.
+    void CargaBajo(PlanFallas& plan, const fs::path& entrada) {
+        ui.mensajes.clear();
+        ui.archivosElegidos = {entrada};
+        InyeccionFallas inyeccion(plan);
+        MnuDatosCargar(s);
+    }
     std::vector<std::string> Ocultos() const {
         std::vector<std::string> r;
         for (const auto& e : fs::directory_iterator(carpeta.Ruta()))
@@ -141,14 +148,9 @@ TEST_F(Casos, UnaImportacionQueFallaAMitadNoAgregaNingunCaso) {
     for (int i = 0; i < 2000; ++i) lineas += "abcdef\r\n";
     EscribeArchivo(entrada, lineas);
     for (int64_t bytes : {0, 5, 12, 6000, 23999}) {
-        ui.mensajes.clear();
-        ui.archivosElegidos = {entrada};
         PlanFallas plan;
         plan.bytesHastaFalla = bytes;
-        {
-            InyeccionFallas inyeccion(plan);
-            MnuDatosCargar(s);
-        }
+        CargaBajo(plan, entrada);
         EXPECT_EQ(LeeTodo(datos), antes) << bytes;
         EXPECT_EQ(CuentaCabecera(), 1.0f) << bytes;
         EXPECT_EQ(s.Proyecto.NumCasos, 1.0f) << bytes;
@@ -169,14 +171,9 @@ TEST_F(Casos, UnaImportacionQueFallaDejaLoQueHabiaMasAllaDeLaCuenta) {
     const fs::path entrada = carpeta.Ruta() / "entrada.txt";
     EscribeArchivo(entrada, "abcdef\r\n");
     for (int64_t llamada = 1;; ++llamada) {
-        ui.mensajes.clear();
-        ui.archivosElegidos = {entrada};
         PlanFallas plan;
         plan.fallaEnLlamada = llamada;
-        {
-            InyeccionFallas inyeccion(plan);
-            MnuDatosCargar(s);
-        }
+        CargaBajo(plan, entrada);
         if (static_cast<size_t>(llamada) > plan.llamadas.size()) break;   // every call failed once
         EXPECT_EQ(LeeTodo(datos), antes) << plan.llamadas[static_cast<size_t>(llamada - 1)];
         EXPECT_EQ(LeeTodo(cabecera).substr(129, 4), cabeceraAntes.substr(129, 4)) << llamada;
