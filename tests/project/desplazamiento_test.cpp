@@ -131,25 +131,32 @@ TEST_F(Desplazamiento, LosRegistrosMasAllaDeLaCuentaTambienSeDesplazan) {
     }
 }
 
-// The copy of the structure kept before the shift is in place, and only the
-// flush of its folder failed: the shift goes on, and the message says so.
-TEST_F(Desplazamiento, UnaCopiaDeLaEstructuraQueElDiscoNoConfirmoNoLoDetiene) {
+// The copy of the structure kept before the shift, or its canonical text, is in
+// place and only the flush of its folder failed: the shift goes on, and the
+// message says so.
+TEST_F(Desplazamiento, UnTextoQueElDiscoNoConfirmoNoLoDetiene) {
     const std::string textoAnterior = LeeTodo(p / "ENCUER.QDX");
-    PlanFallas plan;
-    FallaCarpetaTrasRenombrar(plan, "ENCUER_ANTERIOR.QDX");
-    ui.textos = {"5", "D"};
-    {
-        InyeccionFallas inyeccion(plan);
-        DesplazaColumnas(s);
+    for (const std::string nombre : {"ENCUER_ANTERIOR.QDX", "ENCUES.QDX"}) {
+        for (const char* archivo : {"ENCUET.QDX", "ENCUER.QDX", "ENCUED.QDX"})
+            EscribeArchivo(p / archivo, LeeTodo(Fixtures() / "proyectos" / "ENCUE" / archivo));
+        Abre(p);
+        ASSERT_EQ(s.MensajeError, "");
+        ui.mensajes.clear();
+        PlanFallas plan;
+        FallaCarpetaTrasRenombrar(plan, nombre);
+        ui.textos = {"5", "D"};
+        {
+            InyeccionFallas inyeccion(plan);
+            DesplazaColumnas(s);
+        }
+        EXPECT_EQ(s.Proyecto.NumColumnas, 35) << nombre;
+        EXPECT_EQ(Datos().size(), 3u * 39) << nombre;
+        EXPECT_EQ(LeeTodo(p / "ENCUER_ANTERIOR.QDX"), textoAnterior);
+        ASSERT_EQ(ui.mensajes.size(), 1u) << nombre;
+        EXPECT_EQ(ui.UltimoMensaje().rfind("Sincronización de ", 0), 0u) << ui.UltimoMensaje();
+        EXPECT_TRUE(ui.UltimoMensaje().ends_with(nombre + " se grabó, aunque el disco no confirmó que quedara grabado"))
+            << ui.UltimoMensaje();
     }
-    EXPECT_EQ(s.Proyecto.NumColumnas, 35);
-    EXPECT_EQ(Datos().size(), 3u * 39);
-    EXPECT_EQ(LeeTodo(p / "ENCUER_ANTERIOR.QDX"), textoAnterior);
-    ASSERT_EQ(ui.mensajes.size(), 1u);
-    EXPECT_EQ(ui.UltimoMensaje().rfind("Sincronización de ", 0), 0u) << ui.UltimoMensaje();
-    EXPECT_TRUE(ui.UltimoMensaje().ends_with(
-        "ENCUER_ANTERIOR.QDX se grabó, aunque el disco no confirmó que quedara grabado"))
-        << ui.UltimoMensaje();
 }
 
 TEST_F(Desplazamiento, SinEstructuraNoSeDesplaza) {
