@@ -177,11 +177,16 @@ fs::path EscribeRegistrosAparte(Sesion& s, int32_t casos,
     return nuevo.Entrega();
 }
 
+uint64_t FinDeLosCasos(const Sesion& s) {
+    return static_cast<uint64_t>(std::max(std::lround(s.Proyecto.NumCasos), 0L)) *
+           static_cast<uint64_t>(LongitudRegistro(s));
+}
+
 AntesDeAgregar::AntesDeAgregar(Sesion& s, int32_t registros) {
     auto& p = s.Proyecto;
     const uint64_t largo = static_cast<uint64_t>(LongitudRegistro(s));
     tamano_ = p.Datos.Tamano();
-    inicio_ = static_cast<uint64_t>(std::max(std::lround(p.NumCasos), 0L)) * largo;
+    inicio_ = FinDeLosCasos(s);
     if (tamano_ <= inicio_) return;
     pisados_.resize(static_cast<size_t>(std::min(tamano_ - inicio_, static_cast<uint64_t>(std::max(registros, 0)) * largo)));
     pisados_.resize(p.Datos.Lee(inicio_, pisados_.data(), pisados_.size()));
@@ -215,7 +220,7 @@ struct ColaDeRegistros {
 ColaDeRegistros MideCola(Sesion& s) {
     auto& p = s.Proyecto;
     const uint64_t largo = static_cast<uint64_t>(LongitudRegistro(s));
-    const uint64_t cuenta = static_cast<uint64_t>(std::max(std::lround(p.NumCasos), 0L)) * largo;
+    const uint64_t cuenta = FinDeLosCasos(s);
     const uint64_t tamano = p.Datos.Tamano();
     if (tamano <= cuenta || largo == 0) return {};
     return {(tamano - cuenta) / largo, (tamano - cuenta) % largo};
@@ -229,7 +234,7 @@ std::string RechazoColaDeRegistros(Sesion& s, int32_t columnas) {
     const uint64_t largo = static_cast<uint64_t>(columnas) + static_cast<uint64_t>(std::lround(p.LongitudExtra)) + 4;
     if (ColaDeDatosValida(cola.enteros * largo + cola.parcial, largo)) return "";
     return "El archivo de datos " + TextoDeRuta(p.Datos.Ruta()) + " tiene más registros de los que cuenta la cabecera (" +
-           TextoEntero(std::lround(p.NumCasos)) + " casos), y el último está incompleto (" +
+           TextoEntero(std::lround(p.NumCasos)) + " casos) y el último está incompleto (" +
            TextoEntero(static_cast<long long>(cola.parcial)) + " bytes): con registros de " +
            TextoEntero(static_cast<long long>(largo)) + " bytes no se podría conservar";
 }

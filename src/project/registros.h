@@ -86,6 +86,9 @@ void CambiaLongitudRegistro(Sesion& s, int16_t columnas);
 fs::path EscribeRegistrosAparte(Sesion& s, int32_t casos,
                                 const std::function<void(int32_t k, std::string& bloque)>& registro, uint64_t cola);
 
+// The offset of the data file where the records the header counts end.
+uint64_t FinDeLosCasos(const Sesion& s);
+
 // The data file as it was before cases are appended after the counted ones
 // (records NumCasos + 1 on): its size, and the bytes that `registros` records
 // there write over (what the file held past its count: cases a crash left

@@ -73,8 +73,7 @@ void ReemplazaCasos(Sesion& s, int32_t casos, const std::function<void(int32_t k
     // Records past the header's count (a file that holds more than it counts:
     // cases appended before a crash could count them) stay after the new cases,
     // byte for byte.
-    const uint64_t cuenta = static_cast<uint64_t>(std::max(std::lround(p.NumCasos), 0L)) *
-                            static_cast<uint64_t>(LongitudRegistro(s));
+    const uint64_t cuenta = FinDeLosCasos(s);
     CambioProyecto cambio;
     cambio.Descripcion = descripcion;
     cambio.Renombres.emplace_back(EscribeRegistrosAparte(s, casos, registro, cuenta), p.Datos.Ruta());

@@ -480,7 +480,7 @@ TEST_F(Registros, UnaLongitudNuevaAlcanzaLosRegistrosMasAllaDeLaCuenta) {
             EXPECT_EQ(LeeTodo(datos), antes);
             EXPECT_EQ(s.Proyecto.NumColumnas, 3.0f);
             EXPECT_EQ(ui.UltimoMensaje(), "El archivo de datos " + TextoDeRuta(datos) +
-                                              " tiene más registros de los que cuenta la cabecera (10 casos), y el "
+                                              " tiene más registros de los que cuenta la cabecera (10 casos) y el "
                                               "último está incompleto (8 bytes): con registros de 7 bytes no se "
                                               "podría conservar\nLa longitud del cuestionario no cambió");
             EXPECT_TRUE(Ocultos().empty());
