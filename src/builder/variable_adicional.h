@@ -31,8 +31,9 @@ bool LeeVariableAdicional(std::string_view texto, DatosEje& eje, std::string& er
 // EjeE is unchanged.
 void CargaVariableAdicional(Sesion& s, const std::string& Arc);
 
-// Writes `eje` as the file `ruta`, beside it and renamed over it. "" or the failure.
-std::string GrabaVariableAdicional(const std::filesystem::path& ruta, const DatosEje& eje);
+// Writes `eje` as the file `ruta`, beside it and renamed over it. "" or the
+// failure. With `ui`, a save that only the disk did not confirm is told there and gives "".
+std::string GrabaVariableAdicional(const std::filesystem::path& ruta, const DatosEje& eje, Interaccion* ui = nullptr);
 
 // An additional variable of a folder: its name as Windows-1252 text ("?" for a
 // character that Windows-1252 lacks), the file's real path, and the name as the

@@ -25,8 +25,8 @@ void CargaVariableAdicional(Sesion& s, const std::string& Arc) {
     }
 }
 
-std::string GrabaVariableAdicional(const fs::path& ruta, const DatosEje& eje) {
-    return GrabaArchivoSeguro(ruta, TextoVariableAdicional(eje));
+std::string GrabaVariableAdicional(const fs::path& ruta, const DatosEje& eje, Interaccion* ui) {
+    return GrabaArchivoAvisando(ui, ruta, TextoVariableAdicional(eje));
 }
 
 std::vector<VariableAdicionalArchivo> VariablesAdicionales(const fs::path& carpeta, const std::string& codigo) {
@@ -124,7 +124,7 @@ bool GuardaVariableAdicional(Sesion& s, const fs::path& carpeta, const std::stri
                                       Icono::Exclamacion, 1) != Respuesta::Si)
         return false;
     // Written beside it and renamed over it: a failure keeps the old file whole.
-    const std::string error = GrabaVariableAdicional(ruta, s.Constructor.EjeF);
+    const std::string error = GrabaVariableAdicional(ruta, s.Constructor.EjeF, s.UI);
     if (!error.empty()) {
         s.UI->Mensaje("No se pudo grabar la variable:\n" + error, Botones::Aceptar, Icono::Exclamacion);
         return false;

@@ -1,6 +1,7 @@
 #include "dataeditor/grabacion.h"
 
 #include <exception>
+#include <optional>
 
 #include "dataeditor/teclas.h"
 #include "platform/numeros.h"
@@ -27,7 +28,10 @@ bool GrabaCasoEditor(Sesion& s) {
                       Botones::Aceptar, Icono::Exclamacion);
         return false;
     }
+    // A failure puts the file back as it was, records past the count included.
+    std::optional<AntesDeAgregar> antes;
     try {
+        if (nuevo) antes.emplace(s, 1);
         p.RegistroActual = d.BufferEdicion;
         GrabaRegistro(s, d.CasoEditor);
         if (nuevo) {
@@ -38,11 +42,8 @@ bool GrabaCasoEditor(Sesion& s) {
         }
     } catch (const std::exception& e) {
         if (nuevo) {
-            // What reached the file of a case the count does not take in is cut away again.
-            try {
-                p.Datos.Trunca(static_cast<uint64_t>(p.NumCasos) * static_cast<uint64_t>(LongitudRegistro(s)));
-            } catch (const std::exception&) {
-            }
+            // What reached the file of a case the count does not take in is taken back.
+            if (antes) antes->Restaura(s);
         } else {
             MarcaDatosModificados(s, d.CasoEditor);
         }

@@ -70,7 +70,7 @@ void ComandoEstructura(Sesion& s, const std::function<void(Sesion&)>& paso) {
 
 void GrabaYAbreInforme(Sesion& s, const std::string& nombre, const std::string& texto) {
     const fs::path ruta = CarpetaDeTrabajo(s) / RutaDeTexto(nombre);
-    const std::string error = GrabaArchivoSeguro(ruta, texto);
+    const std::string error = GrabaArchivoAvisando(s.UI, ruta, texto);
     if (!error.empty()) {
         s.UI->Mensaje("No se pudo grabar " + TextoDeRuta(ruta) + ": " + error, Botones::Aceptar, Icono::Critico);
         return;

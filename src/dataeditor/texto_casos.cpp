@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <optional>
 
 #include "dataeditor/pantalla.h"
 #include "dataeditor/secuencia.h"
@@ -39,13 +40,16 @@ std::string YaExiste(const fs::path& ruta) {
 }
 
 // Appends the lines as records NumCasos + 1 on and then raises the count, so
-// the count never takes in a record that is not whole on disk; a failure cuts
-// the file back and leaves the count as it was. "" or the failure's text.
+// the count never takes in a record that is not whole on disk; a failure puts
+// the file back as it was and leaves the count. "" or the failure's text.
 std::string AgregaLineas(Sesion& s, const std::vector<std::string_view>& lineas) {
     EstadoProyecto& p = s.Proyecto;
     const int32_t antes = Casos(s);
     const int32_t largo = LongitudRegistro(s);
+    std::optional<AntesDeAgregar> archivo;
+    bool contados = false;
     try {
+        archivo.emplace(s, static_cast<int32_t>(lineas.size()));
         p.Datos.AcumulaEscrituras(true);
         for (size_t i = 0; i < lineas.size(); ++i) {
             // Blank weight, the line, blanks to the end of the record.
@@ -61,15 +65,14 @@ std::string AgregaLineas(Sesion& s, const std::vector<std::string_view>& lineas)
             s.MensajeError.clear();
             throw std::runtime_error(e);
         }
+        contados = true;
         p.Cabecera.Sincroniza();
     } catch (const std::exception& e) {
         std::string texto = TextoExcepcion(e);
+        if (archivo) archivo->Restaura(s);
+        // A count written but not confirmed goes back with the records it counted.
         try {
-            p.Datos.AcumulaEscrituras(false);
-        } catch (const std::exception&) {
-        }
-        try {
-            p.Datos.Trunca(static_cast<uint64_t>(antes) * static_cast<uint64_t>(largo));
+            if (contados) GrabaRealCabecera(s, PosNumCasos, static_cast<float>(antes));
         } catch (const std::exception&) {
         }
         p.NumCasos = static_cast<float>(antes);
@@ -102,7 +105,10 @@ std::string EscribeTextoCasos(Sesion& s, const fs::path& ruta, const std::vector
         e = TextoExcepcion(x);
     }
     if (e.empty()) e = archivo.Escribe(bloque);
-    if (e.empty()) e = archivo.Confirma();
+    if (e.empty()) {
+        e = archivo.Confirma();
+        e = FallaDeGrabacion(s.UI, ruta, e, archivo.Reemplazado());
+    }
     return e;
 }
 

@@ -19,7 +19,8 @@ struct Sesion;
 
 // Writes the lines of the records `posiciones` (in that order, repeats
 // included) to a file written aside and renamed over `ruta`. Returns "" or the
-// text of the failure (the file is then left as it was).
+// text of the failure (the file is then left as it was); a file in place that
+// only the disk did not confirm is told and gives "".
 std::string EscribeTextoCasos(Sesion& s, const fs::path& ruta, const std::vector<int32_t>& posiciones);
 
 // The lines of a case text file: a line ends at CR LF, CR or LF (files made on

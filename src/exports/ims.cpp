@@ -214,7 +214,7 @@ void ExportaIMS(Sesion& s) {
             {codigo + "_codebook.txt", &r.Codebook}, {codigo + "R.txt", &r.Estructura}, {codigo + "_data.txt", &r.Datos}};
         for (const auto& [nombre, texto] : archivos) {
             const fs::path ruta = carpeta / RutaDeTexto(nombre);
-            if (const std::string error = GrabaArchivoSeguro(ruta, *texto); !error.empty())
+            if (const std::string error = GrabaArchivoAvisando(s.UI, ruta, *texto); !error.empty())
                 return void(RechazaExportacion(s, "No se pudo grabar " + TextoDeRuta(ruta) + "\n" + error));
         }
     });
@@ -264,7 +264,7 @@ void MnuUtilSimulaIMS(Sesion& s) {
         if (!EligeEntrada(s, "Esquema numerado para IMS", entrada, texto)) return;
         const std::string salida = SimulaIms(s, texto);
         const fs::path ruta = entrada.parent_path() / entrada.stem().concat("_ver.txt");
-        if (const std::string error = GrabaArchivoSeguro(ruta, salida); !error.empty())
+        if (const std::string error = GrabaArchivoAvisando(s.UI, ruta, salida); !error.empty())
             return void(RechazaExportacion(s, "No se pudo grabar " + TextoDeRuta(ruta) + "\n" + error));
         s.UI->MuestraTexto(TextoDeRuta(ruta), salida);
     });
@@ -299,7 +299,7 @@ void MnuUtilHolecount(Sesion& s) {
         if (!s.UI->EligeArchivoGrabar("Cuenta de perforaciones", "Archivos de texto (*.txt)|*.txt",
                                       entrada.parent_path() / entrada.stem().concat("_holecount.txt"), salida))
             return;
-        if (const std::string error = GrabaArchivoSeguro(salida, CuentaPerforaciones(texto)); !error.empty())
+        if (const std::string error = GrabaArchivoAvisando(s.UI, salida, CuentaPerforaciones(texto)); !error.empty())
             RechazaExportacion(s, "No se pudo grabar " + TextoDeRuta(salida) + "\n" + error);
     });
 }

@@ -74,7 +74,7 @@ bool GrabaProyectoDos(Sesion& s, const fs::path& carpeta, const std::string& cod
     const std::pair<const char*, const std::string*> estructura[] = {
         {"N.QDX", &archivos.N}, {"E.QDX", &archivos.E}, {"L.QDX", &archivos.L}};
     for (const auto& [sufijo, bytes] : estructura)
-        if (const std::string error = GrabaArchivoSeguro(destino(sufijo), *bytes); !error.empty())
+        if (const std::string error = GrabaArchivoAvisando(s.UI, destino(sufijo), *bytes); !error.empty())
             return RechazaExportacion(s, "No se pudo grabar " + TextoDeRuta(destino(sufijo)) + "\n" + error);
     return true;
 }

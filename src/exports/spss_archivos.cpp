@@ -264,8 +264,15 @@ bool GrabaArchivosSpss(Sesion& s, PlanSpss& plan, const FormaArchivosSpss& forma
     if (!EscribeDatos(s, plan, forma.Progreso, datos)) return false;
     if (!forma.EstadoSintaxis.empty()) s.UI->PanelEstado(3, forma.EstadoSintaxis);
     e = sintaxis.Escribe(TextoSintaxisSpss(forma.DatosEnSintaxis, campos, diccionario, forma.Final));
-    if (e.empty()) e = datos.Confirma();
-    if (e.empty()) e = sintaxis.Confirma();
+    // A file in place that only the disk did not confirm is told, and the other one follows it.
+    if (e.empty()) {
+        e = datos.Confirma();
+        e = FallaDeGrabacion(s.UI, forma.Datos, e, datos.Reemplazado());
+    }
+    if (e.empty()) {
+        e = sintaxis.Confirma();
+        e = FallaDeGrabacion(s.UI, forma.Sintaxis, e, sintaxis.Reemplazado());
+    }
     if (!e.empty()) return RechazaExportacion(s, e);
     return true;
 }

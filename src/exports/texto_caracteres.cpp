@@ -229,7 +229,7 @@ void ExportarTexto(Sesion& s) {
             fs::create_directories(CarpetaDeTrabajo(s), ec);
             destino = ArchivoTemporalUnico(CarpetaDeTrabajo(s), "temporario");
         }
-        if (const std::string error = GrabaArchivoSeguro(destino, salida); !error.empty())
+        if (const std::string error = GrabaArchivoAvisando(s.UI, destino, salida); !error.empty())
             return void(RechazaExportacion(s, error + "\n" + TextoDeRuta(destino)));
         if (!plan.HayArchivo) {
             if (s.Hooks.AbreEnEditorExterno) s.Hooks.AbreEnEditorExterno(s, TextoDeRuta(destino));

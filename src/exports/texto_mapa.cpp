@@ -243,7 +243,7 @@ void ExportarTextoMapa(Sesion& s) {
             RechazaExportacion(s, error);
             return;
         }
-        if (const std::string error = GrabaArchivoSeguro(archivo, datos); !error.empty()) {
+        if (const std::string error = GrabaArchivoAvisando(s.UI, archivo, datos); !error.empty()) {
             std::error_code ec;
             fs::remove(libro, ec);
             RechazaExportacion(s, error);

@@ -233,7 +233,7 @@ void ExportarTripleS(Sesion& s) {
         if (!ArmaTripleS(s, momento, texto, archivo)) return;
         if (archivo.empty()) return void(RechazaExportacion(s, "Falta el comando ARCHIVO con el nombre del archivo Triple-S"));
         const fs::path ruta = RutaArchivoExportacion(s, archivo);
-        if (const std::string error = GrabaArchivoSeguro(ruta, texto); !error.empty())
+        if (const std::string error = GrabaArchivoAvisando(s.UI, ruta, texto); !error.empty())
             return void(RechazaExportacion(s, error + "\n" + TextoDeRuta(ruta)));
         s.UI->MuestraTexto(TextoDeRuta(ruta), texto);
     });

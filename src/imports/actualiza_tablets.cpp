@@ -324,7 +324,7 @@ void MnuProyectoActualizarDatosSTG(Sesion& s) {
     for (const std::string& registro : registros) datos += registro + "\r\n";
     const fs::path archivo =
         CarpetaDeTrabajo(s) / RutaDeTexto("datos_" + TextoEntero(NumeroAleatorio(s)) + ".txt");
-    if (std::string e = GrabaArchivoSeguro(archivo, datos); !e.empty()) {
+    if (std::string e = GrabaArchivoAvisando(s.UI, archivo, datos); !e.empty()) {
         s.UI->Mensaje(e);
         return;
     }

@@ -138,7 +138,7 @@ void GrabaProyectoHoja(Sesion& s, HojaProyecto& h) {
     // The tables syntax lists the variables of the compiled structure; the open
     // below shows it in its box.
     const fs::path tablas = s.Proyecto.CarpetaProyecto / RutaDeTexto(s.Proyecto.CodigoProyecto + ".tab");
-    if (std::string r = GrabaArchivoSintaxis(TextoExactoDeRuta(tablas), SintaxisTablas(s)); !r.empty()) s.UI->Mensaje(r);
+    if (std::string r = GrabaArchivoSintaxis(TextoExactoDeRuta(tablas), SintaxisTablas(s), s.UI); !r.empty()) s.UI->Mensaje(r);
     ReabreProyectoNuevo(s);
     MuestraAvisosImportacion(s, h.avisos);
 }

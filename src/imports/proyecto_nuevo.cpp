@@ -13,6 +13,7 @@
 #include "project/datos_modificados.h"
 #include "project/proyecto.h"
 #include "project/registros.h"
+#include "project/salida_proyecto.h"
 #include "sesion/sesion.h"
 #include "syntax/preprocesador.h"
 
@@ -104,16 +105,8 @@ std::string ProyectoNuevo::Instala() {
     }
     cambio_ = {};
     // The open project is left; one of this folder (from the network) goes with its files.
-    p.Cabecera.Cierra();
-    p.Datos.Cierra();
-    p.CandadoProyecto.Suelta();
-    for (const fs::path& a : ListaCarpeta(carpeta)) {
-        if (EsArchivoDelProyecto(TextoDeRuta(a.filename()), kNuevo)) continue;
-        std::error_code ec;
-        fs::remove(a, ec);
-    }
+    DejaProyectoPor(s_, carpeta, kNuevo);
     if (!aviso.empty()) s_.UI->Mensaje(aviso, Botones::Aceptar, Icono::Exclamacion);
-    p.CarpetaProyecto = carpeta;
     p.CodigoProyecto = kNuevo;
     ReabreProyectoNuevo(s_);
     // Its cases came from outside: not exported yet.

@@ -169,7 +169,7 @@ fs::path ListaVariablesSav(Sesion& s, const fs::path& sav) {
         }
         t += " " + std::string(200, '-') + "\r\n";
     }
-    if (std::string r = GrabaArchivoSeguro(listado, t); !r.empty()) {
+    if (std::string r = GrabaArchivoAvisando(s.UI, listado, t); !r.empty()) {
         s.UI->Mensaje(r);
         return {};
     }

@@ -28,7 +28,7 @@ fs::path ArchivoPelado(const fs::path& guion) {
     return r;
 }
 
-std::string PelaScriptCi3(const fs::path& guion) {
+std::string PelaScriptCi3(const fs::path& guion, Interaccion* ui) {
     static const std::string kDivisor(42, '_');
     LectorLineas l;
     if (!l.Abre(guion)) return "No se puede leer el archivo " + TextoDeRuta(guion);
@@ -48,13 +48,13 @@ std::string PelaScriptCi3(const fs::path& guion) {
             if (!opcion.empty()) salida += opcion + " \r\n";
         }
     }
-    return GrabaArchivoSeguro(ArchivoPelado(guion), salida);
+    return GrabaArchivoAvisando(ui, ArchivoPelado(guion), salida);
 }
 
 void MnuUtilPelaScriptCi3(Sesion& s) {
     fs::path guion;
     if (!s.UI->EligeArchivoAbrir("", "archivos de texto|*.txt|todos|*.*", s.Proyecto.CarpetaProyecto, guion)) return;
-    if (std::string r = PelaScriptCi3(guion); !r.empty()) s.UI->Mensaje(r);
+    if (std::string r = PelaScriptCi3(guion, s.UI); !r.empty()) s.UI->Mensaje(r);
 }
 
 } // namespace orva

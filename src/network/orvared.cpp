@@ -362,6 +362,7 @@ bool AbreProyectoRed(Sesion& s, const std::string& codigo) {
     EstadoProyecto& p = s.Proyecto;
     const CarpetasSesion& c = p.Carpetas;
     const bool ingreso = Existe(BuscaSinMayusculas(c.CarpetaTempo, codigo + ".INGRESO"));
+    fs::path destino;
     if (ingreso) {
         if (CarpetasVentanas(c.CarpetaTemporal).size() > 1) {
             s.UI->Mensaje("Este es un proyecto de ingreso remoto de datos\n"
@@ -369,25 +370,49 @@ bool AbreProyectoRed(Sesion& s, const std::string& codigo) {
                           "a intentar");
             return false;
         }
-        p.Cabecera.Cierra();
-        p.Datos.Cierra();
-        p.CandadoProyecto.Suelta();
+        destino = c.CarpetaIngreso;
         std::error_code ec;
-        fs::remove_all(c.CarpetaIngreso, ec);
-        fs::create_directories(c.CarpetaIngreso, ec);
-        p.CarpetaProyecto = c.CarpetaIngreso;
+        fs::create_directories(destino, ec);
     } else {
         // The new project of this window's folder goes with its files: never without asking.
         if (!AceptaPerderCasosAuxiliar(s, "al abrir el proyecto " + codigo + " de ORVAred")) return false;
-        VaciaCarpetaAuxiliar(s);
+        destino = c.CarpetaAuxiliar;
     }
+    // The project is copied whole into its folder beside the open one, which
+    // stays open until the copy is in place: a copy that fails (a full disk)
+    // leaves it as it was. The copy's header is locked before its rename, and
+    // the lock passes to the open below.
+    std::vector<fs::path> origenes, nombres;
+    for (const fs::path& a : ArchivosDeCodigo(c.CarpetaTempo, codigo)) {
+        origenes.push_back(a);
+        nombres.push_back(a.filename());
+    }
+    Candado candado;
+    std::string aviso;
+    bool pendiente = false;
+    if (std::string falla = CopiaArchivosProyecto(origenes, destino, nombres, ArchivosDeCodigo(destino, codigo), codigo,
+                                                  &candado, &aviso, &pendiente);
+        !falla.empty()) {
+        if (!pendiente) {
+            // A remote data-entry project open before was left by the leave check: a new empty one takes its place.
+            const bool abierto = p.Cabecera.Abierto();
+            s.UI->Mensaje("No se pudo abrir el proyecto " + codigo + " de ORVAred:\n" + falla +
+                              (abierto ? "\nEl proyecto abierto no cambió." : ""),
+                          Botones::Aceptar, Icono::Exclamacion);
+            if (!abierto) {
+                s.MensajeError.clear();
+                AbreProyecto(s, 1);
+                if (!s.MensajeError.empty()) s.UI->Mensaje(s.MensajeError);
+            }
+            return false;
+        }
+        // Decided: the open below completes it.
+        aviso = falla;
+    }
+    DejaProyectoPor(s, destino, codigo, ingreso);
+    if (!aviso.empty()) s.UI->Mensaje(aviso, Botones::Aceptar, Icono::Exclamacion);
+    if (candado.Tomado()) p.CandadoProyecto = std::move(candado);
     p.CodigoProyecto = codigo;
-    for (const fs::path& a : ListaCarpeta(c.CarpetaTempo)) {
-        const std::string nombre = TextoDeRuta(a.filename());
-        if (nombre.size() < codigo.size() || !IgualesSinMayusculas(nombre.substr(0, codigo.size()), codigo)) continue;
-        std::error_code ec;
-        fs::copy_file(a, p.CarpetaProyecto / a.filename(), fs::copy_options::overwrite_existing, ec);
-    }
     AbreProyectoElegido(s);
     if (ingreso && !EsProyectoIngreso(s)) {
         std::error_code ec;

@@ -14,6 +14,8 @@
 
 namespace orva {
 
+class Interaccion;
+
 namespace fs = std::filesystem;
 
 // The folder that stands for the Windows temporary folder: $TMPDIR when set,
@@ -34,6 +36,16 @@ bool LeeArchivo(const fs::path& ruta, std::string& contenido);
 // whether the new content took the file's place (a failure then came from the
 // flush of the folder afterwards: the file holds the new content).
 std::string GrabaArchivoSeguro(const fs::path& ruta, std::string_view contenido, bool* reemplazado = nullptr);
+
+// The outcome of a save of `ruta` that the user is told about, from the
+// failure's text of the save and whether the new content took the file's place:
+// the failure (the file as it was), or "" when the content is in place, also
+// when only the flush of the folder afterwards failed: then `ui` shows that the
+// file was saved although the disk did not confirm it (without `ui`, that
+// failure is returned as any other).
+std::string FallaDeGrabacion(Interaccion* ui, const fs::path& ruta, const std::string& falla, bool reemplazado);
+// GrabaArchivoSeguro with its outcome told as FallaDeGrabacion tells it.
+std::string GrabaArchivoAvisando(Interaccion* ui, const fs::path& ruta, std::string_view contenido);
 
 // A new empty file with the hidden name of a file written beside `ruta`
 // (".<name>.XXXXXX"). Throws std::system_error on failure.

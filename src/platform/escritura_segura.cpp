@@ -10,6 +10,7 @@
 
 #include "platform/archivos.h"
 #include "platform/archivos_interno.h"
+#include "platform/interaccion.h"
 #include "platform/rutas.h"
 
 namespace orva {
@@ -179,6 +180,19 @@ std::string GrabaArchivoSeguro(const fs::path& ruta, std::string_view contenido,
     if (e.empty()) e = a.Confirma();
     if (reemplazado) *reemplazado = a.Reemplazado();
     return e;
+}
+
+std::string FallaDeGrabacion(Interaccion* ui, const fs::path& ruta, const std::string& falla, bool reemplazado) {
+    if (falla.empty() || !reemplazado || !ui) return falla;
+    ui->Mensaje(falla + "\n" + TextoDeRuta(ruta) + " se grabó, aunque el disco no confirmó que quedara grabado",
+               Botones::Aceptar, Icono::Exclamacion);
+    return "";
+}
+
+std::string GrabaArchivoAvisando(Interaccion* ui, const fs::path& ruta, std::string_view contenido) {
+    bool reemplazado = false;
+    const std::string falla = GrabaArchivoSeguro(ruta, contenido, &reemplazado);
+    return FallaDeGrabacion(ui, ruta, falla, reemplazado);
 }
 
 } // namespace orva

@@ -158,7 +158,7 @@ void DesplazaColumnas(Sesion& s) {
     fs::path anterior = p.CarpetaProyecto / RutaDeTexto(p.CodigoProyecto + "R_ANTERIOR.QDX");
     std::string texto, error;
     if (!LeeArchivo(ArchivoEstructura(s, "R.QDX"), texto)) error = "No se pudo leer la estructura";
-    else error = GrabaArchivoSeguro(anterior, texto);
+    else error = GrabaArchivoAvisando(s.UI, anterior, texto);
     if (!error.empty()) {
         s.UI->Mensaje("No se pudo guardar una copia de la estructura en " + TextoDeRuta(anterior) + "\n" + error +
                       "\nNo se desplazó ninguna columna");

@@ -18,7 +18,7 @@ void AbreEnEditorExterno(Sesion& s, const std::string& archivoOTexto) {
     if (archivoOTexto.empty() || !fs::is_regular_file(archivo, ec)) {
         archivo = CarpetaDeTrabajo(s) / "mensaje.txt";
         // Linux editors read UTF-8.
-        std::string error = GrabaArchivoSeguro(archivo, Cp1252AUtf8(archivoOTexto));
+        std::string error = GrabaArchivoAvisando(s.UI, archivo, Cp1252AUtf8(archivoOTexto));
         if (!error.empty()) {
             s.UI->Mensaje("No se pudo grabar " + TextoDeRuta(archivo) + ": " + error);
             return;

@@ -34,12 +34,12 @@ bool CargaEstructuraAlAbrir(Sesion& s) {
                         "¿ Desea cargar la estructura anterior, guardada en " + TextoDeRuta(anterior) + " ?\n" +
                         "El texto que no se cargó quedará en ese archivo."))
         return false;
-    if (const std::string error = GrabaArchivoSeguro(actual, previo); !error.empty()) {
+    if (const std::string error = GrabaArchivoAvisando(s.UI, actual, previo); !error.empty()) {
         s.UI->Mensaje("No se pudo recuperar la estructura anterior: " + error, Botones::Aceptar, Icono::Exclamacion);
         s.MensajeError = fallo;
         return false;
     }
-    if (const std::string error = GrabaArchivoSeguro(anterior, roto); !error.empty())
+    if (const std::string error = GrabaArchivoAvisando(s.UI, anterior, roto); !error.empty())
         s.UI->Mensaje("No se pudo guardar en " + TextoDeRuta(anterior) + " el texto que no se cargó: " + error,
                       Botones::Aceptar, Icono::Exclamacion);
     return CargaEstructura(s);

@@ -108,7 +108,7 @@ void GrabaEstructuraS(Sesion& s, const std::string& prefijo) {
         Bloque(s, t, c);
     }
     const std::string ruta = prefijo + "S.QDX";
-    std::string error = GrabaArchivoSeguro(RutaDeTexto(ruta), t);
+    std::string error = GrabaArchivoAvisando(s.UI, RutaDeTexto(ruta), t);
     if (!error.empty()) s.MensajeError = "No se pudo grabar " + ruta + "\n" + error;
 }
 

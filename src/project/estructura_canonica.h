@@ -10,7 +10,8 @@ namespace orva {
 
 // Writes <prefijo>S.QDX, replacing an existing file; `prefijo` is the folder and
 // code as text (Windows-1252). When the file cannot be
-// written MensajeError says so and the old file, if any, is left whole.
+// written MensajeError says so and the old file, if any, is left whole; a file
+// in place that only the disk did not confirm is told and counts as written.
 void GrabaEstructuraS(Sesion& s, const std::string& prefijo);
 
 } // namespace orva

@@ -17,14 +17,6 @@ namespace {
 
 constexpr size_t kBloqueCopia = 1 << 20;
 
-// The files of a folder whose names begin with `codigo`, case aside.
-std::vector<fs::path> ArchivosDeCodigo(const fs::path& carpeta, const std::string& codigo) {
-    std::vector<fs::path> archivos;
-    for (const fs::path& a : ListaCarpeta(carpeta))
-        if (EsArchivoDelProyecto(TextoDeRuta(a.filename()), codigo)) archivos.push_back(a);
-    return archivos;
-}
-
 bool TerminaEnVar(const std::string& nombre) {
     return nombre.size() >= 4 && IgualesSinMayusculas(nombre.substr(nombre.size() - 4), ".VAR");
 }
@@ -65,9 +57,18 @@ std::string CodigoVisible(std::string t) {
 
 } // namespace
 
+std::vector<fs::path> ArchivosDeCodigo(const fs::path& carpeta, const std::string& codigo) {
+    std::vector<fs::path> archivos;
+    for (const fs::path& a : ListaCarpeta(carpeta))
+        if (EsArchivoDelProyecto(TextoDeRuta(a.filename()), codigo)) archivos.push_back(a);
+    return archivos;
+}
+
 std::string CopiaArchivosProyecto(const std::vector<fs::path>& origenes, const fs::path& destino,
                                   const std::vector<fs::path>& nombres, const std::vector<fs::path>& viejos,
-                                  const std::string& codigo, Candado* candadoCabecera, std::string* aviso) {
+                                  const std::string& codigo, Candado* candadoCabecera, std::string* aviso,
+                                  bool* pendiente) {
+    if (pendiente) *pendiente = false;
     const fs::path prefijo = destino / RutaDeTexto(codigo);
     CambioProyecto cambio;
     cambio.Descripcion = "reemplazo del proyecto por una copia";
@@ -99,6 +100,7 @@ std::string CopiaArchivosProyecto(const std::vector<fs::path>& origenes, const f
         const std::string sinConfirmar = ConfirmaCambioArchivos(prefijo, cambio, candadoCabecera);
         if (aviso) *aviso = sinConfirmar;
     } catch (const CambioPendiente& e) {
+        if (pendiente) *pendiente = true;
         return e.what();
     } catch (const std::exception& e) {
         DescartaApartes(cambio);

@@ -19,14 +19,18 @@ struct Sesion;
 // renamed into place (header, data and structure first) and the old files
 // that no copy replaces are removed. A failure before the journal leaves the
 // destination as it was; an interruption after it is completed by the next
-// open of the copy, as the text of the failure says. "" when the copy is in place
+// open of the copy, as the text of the failure says (`pendiente`, when given,
+// tells that case from a failure that changed nothing). "" when the copy is in place
 // (`aviso`, when given, then holds "" or the message that the change completed
 // though the disk did not confirm it). `candadoCabecera`, when given, is taken
 // on the copy's header before it is renamed into place and stays held.
 std::string CopiaArchivosProyecto(const std::vector<fs::path>& origenes, const fs::path& destino,
                                   const std::vector<fs::path>& nombres, const std::vector<fs::path>& viejos,
                                   const std::string& codigo, Candado* candadoCabecera = nullptr,
-                                  std::string* aviso = nullptr);
+                                  std::string* aviso = nullptr, bool* pendiente = nullptr);
+
+// The files of a folder whose names begin with `codigo`, case aside.
+std::vector<fs::path> ArchivosDeCodigo(const fs::path& carpeta, const std::string& codigo);
 
 // GUARDAR: the open project saved in `destino` as `codigo` (as typed) and then
 // opened. True when the dialog is to hide (the save completed, whatever the

@@ -80,7 +80,7 @@ void EscribeListaProyectos(Sesion& s, const std::vector<std::string>& items) {
     std::string texto;
     for (const std::string& i : items) texto += i + "\r\n";
     const fs::path archivo = CarpetaDeTrabajo(s) / "Lista de proyectos.txt";
-    if (std::string falla = GrabaArchivoSeguro(archivo, texto); !falla.empty()) {
+    if (std::string falla = GrabaArchivoAvisando(s.UI, archivo, texto); !falla.empty()) {
         s.MensajeError = falla;
         return;
     }

@@ -10,6 +10,7 @@
 #include "platform/rutas.h"
 #include "platform/archivos.h"
 #include "platform/texto.h"
+#include "project/cambio_proyecto.h"
 #include "project/carpetas.h"
 #include "platform/rutas.h"
 #include "project/compilador_estructura.h"
@@ -83,7 +84,10 @@ std::string RechazoProyecto(const Sesion& s) {
         if (!fs::exists(ruta, ec))
             faltan += "No existe " + TextoDeRuta(ruta) + "\n";
     }
-    if (!faltan.empty()) return "El proyecto " + codigo + " no se puede abrir porque:\n" + faltan;
+    // A change decided but interrupted puts its files in place when the open completes it.
+    std::error_code ec;
+    if (!faltan.empty() && !fs::exists(ArchivoDiario(s.Proyecto.CarpetaProyecto / RutaDeTexto(codigo)), ec))
+        return "El proyecto " + codigo + " no se puede abrir porque:\n" + faltan;
     return "";
 }
 

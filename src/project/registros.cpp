@@ -9,6 +9,7 @@
 #include "platform/archivos.h"
 #include "platform/fallas.h"
 #include "platform/numeros.h"
+#include "platform/rutas.h"
 #include "platform/texto.h"
 #include "project/cambio_proyecto.h"
 #include "project/estructura.h"
@@ -144,7 +145,7 @@ void GrabaPeso(Sesion& s, int32_t n, float peso) {
 }
 
 fs::path EscribeRegistrosAparte(Sesion& s, int32_t casos,
-                                const std::function<void(int32_t k, std::string& bloque)>& registro) {
+                                const std::function<void(int32_t k, std::string& bloque)>& registro, uint64_t cola) {
     auto& p = s.Proyecto;
     // Its failures name the data file, the one the user knows; the hidden file goes with them.
     ArchivoAparte nuevo;
@@ -163,8 +164,79 @@ fs::path EscribeRegistrosAparte(Sesion& s, int32_t casos,
             PasoOperacion("bloque de registros escrito");
         }
     }
+    // What the file holds past the records it counts goes on after the new ones.
+    const uint64_t tamano = p.Datos.Tamano();
+    for (uint64_t desde = cola; desde < tamano;) {
+        bloque.resize(static_cast<size_t>(std::min<uint64_t>(kBloque, tamano - desde)));
+        const size_t leidos = p.Datos.Lee(desde, bloque.data(), bloque.size());
+        if (leidos == 0) break;
+        comprueba(nuevo.Escribe(std::string_view(bloque).substr(0, leidos)));
+        desde += leidos;
+    }
     comprueba(nuevo.Cierra());
     return nuevo.Entrega();
+}
+
+uint64_t FinDeLosCasos(const Sesion& s) {
+    return static_cast<uint64_t>(std::max(std::lround(s.Proyecto.NumCasos), 0L)) *
+           static_cast<uint64_t>(LongitudRegistro(s));
+}
+
+AntesDeAgregar::AntesDeAgregar(Sesion& s, int32_t registros) {
+    auto& p = s.Proyecto;
+    const uint64_t largo = static_cast<uint64_t>(LongitudRegistro(s));
+    tamano_ = p.Datos.Tamano();
+    inicio_ = FinDeLosCasos(s);
+    if (tamano_ <= inicio_) return;
+    pisados_.resize(static_cast<size_t>(std::min(tamano_ - inicio_, static_cast<uint64_t>(std::max(registros, 0)) * largo)));
+    pisados_.resize(p.Datos.Lee(inicio_, pisados_.data(), pisados_.size()));
+}
+
+void AntesDeAgregar::Restaura(Sesion& s) const {
+    auto& p = s.Proyecto;
+    try {
+        p.Datos.AcumulaEscrituras(false);
+    } catch (const std::exception&) {
+    }
+    try {
+        if (!pisados_.empty()) p.Datos.Escribe(inicio_, pisados_.data(), pisados_.size());
+    } catch (const std::exception&) {
+    }
+    try {
+        p.Datos.Trunca(tamano_);
+    } catch (const std::exception&) {
+    }
+}
+
+bool ColaDeDatosValida(uint64_t sobra, uint64_t largo) { return largo > 0 && (sobra % largo == 0 || sobra < largo); }
+
+namespace {
+
+// The records past the header's count: how many whole ones, and the bytes of a last one cut off.
+struct ColaDeRegistros {
+    uint64_t enteros = 0, parcial = 0;
+};
+
+ColaDeRegistros MideCola(Sesion& s) {
+    auto& p = s.Proyecto;
+    const uint64_t largo = static_cast<uint64_t>(LongitudRegistro(s));
+    const uint64_t cuenta = FinDeLosCasos(s);
+    const uint64_t tamano = p.Datos.Tamano();
+    if (tamano <= cuenta || largo == 0) return {};
+    return {(tamano - cuenta) / largo, (tamano - cuenta) % largo};
+}
+
+} // namespace
+
+std::string RechazoColaDeRegistros(Sesion& s, int32_t columnas) {
+    auto& p = s.Proyecto;
+    const ColaDeRegistros cola = MideCola(s);
+    const uint64_t largo = static_cast<uint64_t>(columnas) + static_cast<uint64_t>(std::lround(p.LongitudExtra)) + 4;
+    if (ColaDeDatosValida(cola.enteros * largo + cola.parcial, largo)) return "";
+    return "El archivo de datos " + TextoDeRuta(p.Datos.Ruta()) + " tiene más registros de los que cuenta la cabecera (" +
+           TextoEntero(std::lround(p.NumCasos)) + " casos) y el último está incompleto (" +
+           TextoEntero(static_cast<long long>(cola.parcial)) + " bytes): con registros de " +
+           TextoEntero(static_cast<long long>(largo)) + " bytes no se podría conservar";
 }
 
 fs::path ReescribeRegistrosAparte(Sesion& s, int32_t columnas, int32_t desplazamiento,
@@ -172,27 +244,41 @@ fs::path ReescribeRegistrosAparte(Sesion& s, int32_t columnas, int32_t desplazam
     auto& p = s.Proyecto;
     if (!p.Datos.Abierto() || !p.Cabecera.Abierto())
         throw std::runtime_error("Los archivos del proyecto no están abiertos");
+    if (std::string r = RechazoColaDeRegistros(s, columnas); !r.empty()) throw std::runtime_error(r);
     const int32_t viejas = NumColumnasEntero(s);
     const int32_t extra = static_cast<int32_t>(std::lround(p.LongitudExtra));
     const int32_t casos = static_cast<int32_t>(std::lround(p.NumCasos));
+    const int32_t largoViejo = LongitudRegistro(s);
+    // Whole records past the count are records of this layout too: they take the new one.
+    const ColaDeRegistros cola = MideCola(s);
+    if (static_cast<uint64_t>(casos) + cola.enteros > static_cast<uint64_t>(INT32_MAX))
+        throw std::length_error("El archivo de datos " + TextoDeRuta(p.Datos.Ruta()) + " tiene demasiados registros");
+    const int32_t registros = casos + static_cast<int32_t>(cola.enteros);
     // The old columns that land inside the new record.
     const int32_t movidas = std::clamp(std::min(viejas, columnas - desplazamiento), 0, viejas);
     std::string registro(static_cast<size_t>(columnas + extra + 4), ' ');
-    return EscribeRegistrosAparte(s, casos, [&](int32_t r, std::string& bloque) {
-        LeeRegistro(s, r);
-        const char* viejo = p.RegistroActual.data();
+    std::string sinContar(static_cast<size_t>(largoViejo), ' ');
+    return EscribeRegistrosAparte(s, registros, [&](int32_t r, std::string& bloque) {
+        const char* viejo;
+        if (r <= casos) {
+            LeeRegistro(s, r);
+            viejo = p.RegistroActual.data();
+        } else {
+            p.Datos.Lee(Inicio(r, largoViejo), sinContar.data(), sinContar.size());
+            viejo = sinContar.data();
+        }
         // Weight, the old columns at their new place and the extra zone; the rest stays blank.
         std::memcpy(registro.data(), viejo, 4);
         std::memcpy(registro.data() + 4 + desplazamiento, viejo + 4, static_cast<size_t>(movidas));
         std::memcpy(registro.data() + 4 + columnas, viejo + 4 + viejas, static_cast<size_t>(extra));
-        if (ajusta) {
+        if (ajusta && r <= casos) {
             std::string propio = registro;
             ajusta(r, propio);
             bloque += propio;
             return;
         }
         bloque += registro;
-    });
+    }, static_cast<uint64_t>(registros) * static_cast<uint64_t>(largoViejo));
 }
 
 void CambiaLongitudRegistro(Sesion& s, int16_t columnas) {

@@ -71,25 +71,62 @@ void GrabaPeso(Sesion& s, int32_t n, float peso);
 
 // Rewrites the data file for `columnas` columns per record (1 to 32000): weight,
 // the first min(old, new) columns and the extra zone of every case are kept, new
-// columns are blank. The new file is written beside the data file and committed
+// columns are blank (records past the header's count alike, as
+// ReescribeRegistrosAparte says). The new file is written beside the data file and committed
 // with the header (NumColumnas at position 134, and ColumnaIdentificador = 1 at
 // 142 when it no longer fits) so that an interruption leaves the old project or
 // the new one. Throws on failure.
 void CambiaLongitudRegistro(Sesion& s, int16_t columnas);
 
 // A new file beside the data file under a hidden name, of `casos` records that
-// `registro` appends to the block one by one (k from 1); written a block at a
-// time, flushed, with the data file's permissions. Returns its path; throws on
-// failure (then nothing is left behind).
+// `registro` appends to the block one by one (k from 1), followed by the bytes of
+// the data file from offset `cola` to its end, as they are (none when `cola` is
+// past it); written a block at a time, flushed, with the data file's
+// permissions. Returns its path; throws on failure (then nothing is left behind).
 fs::path EscribeRegistrosAparte(Sesion& s, int32_t casos,
-                                const std::function<void(int32_t k, std::string& bloque)>& registro);
+                                const std::function<void(int32_t k, std::string& bloque)>& registro, uint64_t cola);
+
+// The offset of the data file where the records the header counts end.
+uint64_t FinDeLosCasos(const Sesion& s);
+
+// The data file as it was before cases are appended after the counted ones
+// (records NumCasos + 1 on): its size, and the bytes that `registros` records
+// there write over (what the file held past its count: cases a crash left
+// uncounted, which a successful append replaces). A failed append puts both
+// back, so that the file is as it was.
+class AntesDeAgregar {
+public:
+    // Throws on a failed read (nothing written yet).
+    AntesDeAgregar(Sesion& s, int32_t registros);
+    // Writes back the bytes written over and cuts the file to its former size;
+    // failures are ignored (the caller is reporting one already).
+    void Restaura(Sesion& s) const;
+
+private:
+    uint64_t tamano_ = 0, inicio_ = 0;
+    std::string pisados_;
+};
+
+// What a data file may hold past the records its header counts (`sobra` bytes,
+// records of `largo` bytes): whole records (left by a count that was lowered,
+// or appended before a crash could count them) or the start of one (a case cut
+// off before it was counted).
+bool ColaDeDatosValida(uint64_t sobra, uint64_t largo);
+
+// "" when the records past the header's count can take a change to records of
+// `columnas` columns (whole ones take it as the cases do; a last one cut off
+// stays as it is, which it cannot when it would no longer be the start of a
+// record); else why the change is refused.
+std::string RechazoColaDeRegistros(Sesion& s, int32_t columnas);
 
 // The data file rewritten beside itself under a hidden name, for `columnas`
 // columns per record, the old columns starting `desplazamiento` columns further
 // right (the columns before them blank, those past the new count cut), weight
 // and extra zone kept; `ajusta`, when given, then changes the new record of
-// each case (its number, the whole record). Flushed. Returns its path; throws
-// on failure (then nothing is left behind).
+// each case (its number, the whole record). Whole records past the header's
+// count get the same new layout (not `ajusta`); a last record cut off stays as
+// it is. Flushed. Returns its path; throws on failure (then nothing is left
+// behind), or with RechazoColaDeRegistros's text before anything is written.
 fs::path ReescribeRegistrosAparte(Sesion& s, int32_t columnas, int32_t desplazamiento,
                                   const std::function<void(int32_t caso, std::string& registro)>& ajusta = {});
 

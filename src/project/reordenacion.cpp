@@ -39,11 +39,6 @@ void ReescribeCasos(Sesion& s, const std::vector<int32_t>& orden, const std::vec
         if (hay) bloque.append(viejo.Datos() + inicio, hay);
         if (hay < largo) bloque.append(largo - hay, ' ');
         if (pesos) bloque.replace(bloque.size() - largo, 4, BytesRealCabecera((*pesos)[static_cast<size_t>(k - 1)]));
-        // New weights leave every record where it was: records past the header's
-        // count (a file that holds more than it counts) stay too, byte for byte.
-        const size_t cuenta = static_cast<size_t>(casos) * largo;
-        if (pesos && k == static_cast<int32_t>(orden.size()) && viejo.Tamano() > cuenta)
-            bloque.append(viejo.Datos() + cuenta, viejo.Tamano() - cuenta);
     }, descripcion);
     // New weights leave every case where it was.
     if (pesos) p.CasoActual = actual;
@@ -60,7 +55,7 @@ void ReemplazaPesos(Sesion& s, const std::vector<float>& pesos, const std::strin
     if (pesos.size() != static_cast<size_t>(std::max(casos, 0)))
         throw std::invalid_argument("Se calcularon " + TextoEntero(static_cast<long long>(pesos.size())) +
                                     " pesos para " + TextoEntero(casos) + " casos");
-    // No case, no weight to change (and a rewrite would lose what the file holds past the count).
+    // No case, no weight to change.
     if (pesos.empty()) return;
     std::vector<int32_t> orden(pesos.size());
     for (size_t k = 0; k < orden.size(); ++k) orden[k] = static_cast<int32_t>(k + 1);
@@ -75,9 +70,13 @@ void ReemplazaCasos(Sesion& s, int32_t casos, const std::function<void(int32_t k
     if (casos < 0 || casos > MaximoCasos)
         throw std::length_error("El proyecto no puede tener más de " + TextoEntero(MaximoCasos) + " casos");
     p.Datos.AcumulaEscrituras(false);
+    // Records past the header's count (a file that holds more than it counts:
+    // cases appended before a crash could count them) stay after the new cases,
+    // byte for byte.
+    const uint64_t cuenta = FinDeLosCasos(s);
     CambioProyecto cambio;
     cambio.Descripcion = descripcion;
-    cambio.Renombres.emplace_back(EscribeRegistrosAparte(s, casos, registro), p.Datos.Ruta());
+    cambio.Renombres.emplace_back(EscribeRegistrosAparte(s, casos, registro, cuenta), p.Datos.Ruta());
     cambio.Cabecera.emplace_back(PosNumCasos, BytesRealCabecera(static_cast<float>(casos)));
     ConfirmaCambioProyecto(s, cambio);
     p.NumCasos = static_cast<float>(casos);

@@ -3,7 +3,8 @@
 // (weight, columns and extra zone) and committed together with the header's
 // case count, so that an interruption leaves the old data and count or the new
 // ones, never a case lost or doubled, never a record put past the count and
-// never some weights old and some new.
+// never some weights old and some new. What the file holds past the records its
+// header counts follows the new cases as it was.
 #pragma once
 
 #include <cstdint>
@@ -28,9 +29,9 @@ void ReordenaCasos(Sesion& s, const std::vector<int32_t>& orden, const std::stri
 void ReemplazaPesos(Sesion& s, const std::vector<float>& pesos, const std::string& descripcion);
 
 // The data file replaced by `casos` records that `registro` appends to the block
-// one by one (k from 1, each record whole), committed with NumCasos = `casos`
-// in the same way: the old cases and count or the new ones. Throws as
-// ReordenaCasos does.
+// one by one (k from 1, each record whole), then the bytes past the records
+// the header counted, as they were; committed with NumCasos = `casos` in the
+// same way: the old cases and count or the new ones. Throws as ReordenaCasos does.
 void ReemplazaCasos(Sesion& s, int32_t casos, const std::function<void(int32_t k, std::string& bloque)>& registro,
                     const std::string& descripcion);
 

@@ -1,6 +1,7 @@
 #include "project/salida_proyecto.h"
 
 #include "sesion/procesos.h"
+#include "project/cambio_proyecto.h"
 #include "project/carpetas.h"
 #include "project/proyecto.h"
 #include "platform/archivos.h"
@@ -63,6 +64,24 @@ void VaciaCarpetaAuxiliar(Sesion& s) {
         fs::remove(a, ec);
     }
     p.CarpetaProyecto = p.Carpetas.CarpetaAuxiliar;
+}
+
+void DejaProyectoPor(Sesion& s, const fs::path& carpeta, const std::string& codigo, bool subcarpetas) {
+    EstadoProyecto& p = s.Proyecto;
+    p.Cabecera.Cierra();
+    p.Datos.Cierra();
+    p.CandadoProyecto.Suelta();
+    // The listing leaves hidden names out: the hidden copies stay.
+    for (const fs::path& a : ListaCarpeta(carpeta)) {
+        std::error_code ec;
+        if (!EsArchivoDelProyecto(TextoDeRuta(a.filename()), codigo)) fs::remove(a, ec);
+    }
+    if (subcarpetas)
+        for (const fs::path& d : ListaCarpeta(carpeta, "", TipoEntrada::Carpetas)) {
+            std::error_code ec;
+            fs::remove_all(d, ec);
+        }
+    p.CarpetaProyecto = carpeta;
 }
 
 bool CreaProyectoNuevoVacio(Sesion& s) {

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "platform/archivos.h"
+
 namespace orva {
 
 struct Sesion;
@@ -21,6 +23,13 @@ bool AceptaPerderCasosAuxiliar(Sesion& s, const std::string& alHacer);
 // Closes the open project's files (the window's lock stays held), deletes the
 // files directly inside this window's folder and makes it CarpetaProyecto.
 void VaciaCarpetaAuxiliar(Sesion& s);
+
+// Leaves the open project (its files closed, its lock released) once the
+// project `codigo` is in place in `carpeta`: every other file directly inside
+// `carpeta` goes, and with `subcarpetas` every folder there too; the files of
+// `codigo` and every hidden file stay (a change of them left pending at the
+// next open needs its hidden copies). Then `carpeta` is CarpetaProyecto.
+void DejaProyectoPor(Sesion& s, const fs::path& carpeta, const std::string& codigo, bool subcarpetas = false);
 
 // The empty project "NUEVO" in this window's folder with nothing of an earlier
 // project there (PROYECTO > Nuevo, and the imports that build a new project):

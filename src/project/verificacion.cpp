@@ -86,10 +86,7 @@ std::string VerificaCabeceraYDatos(const fs::path& cabecera, const fs::path& dat
     if (ec) return "No se pudo leer el tamaño de " + TextoDeRuta(datos) + "\n";
     const uint64_t largo = static_cast<uint64_t>(columnas) + static_cast<uint64_t>(extra) + 4;
     const uint64_t esperado = static_cast<uint64_t>(casos) * largo;
-    // Beyond the cases only whole records (left by a count that was lowered) or
-    // the start of one (an added case cut off before it was counted).
-    const uint64_t sobra = tamano >= esperado ? tamano - esperado : 0;
-    if (tamano < esperado || (sobra % largo != 0 && sobra > largo))
+    if (tamano < esperado || !ColaDeDatosValida(tamano - esperado, largo))
         return "El archivo de datos " + TextoDeRuta(datos) + " tiene " + TextoEntero(static_cast<long long>(tamano)) +
                " bytes, que no corresponden a los " + TextoCuenta(casos) + " casos de " +
                TextoEntero(static_cast<long long>(largo)) + " bytes (" +

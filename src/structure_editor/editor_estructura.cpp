@@ -61,18 +61,14 @@ bool GeneraEstructura(Sesion& s, const std::string& texto) {
     const fs::path ruta = ArchivoEstructuraEditor(s);
     std::string anterior;
     std::string error;
-    if (LeeArchivo(ruta, anterior) && anterior != texto)
-        error = GrabaArchivoSeguro(
-            s.Proyecto.CarpetaProyecto / RutaDeTexto(s.Proyecto.CodigoProyecto + "R_ANTERIOR.QDX"), anterior);
-    bool grabado = false;
-    if (error.empty()) error = GrabaArchivoSeguro(ruta, texto, &grabado);
-    if (!error.empty() && !grabado) {
+    const fs::path copia = s.Proyecto.CarpetaProyecto / RutaDeTexto(s.Proyecto.CodigoProyecto + "R_ANTERIOR.QDX");
+    if (LeeArchivo(ruta, anterior) && anterior != texto) error = GrabaArchivoAvisando(s.UI, copia, anterior);
+    // A text in place that only the disk did not confirm is loaded like any other.
+    if (error.empty()) error = GrabaArchivoAvisando(s.UI, ruta, texto);
+    if (!error.empty()) {
         s.UI->Mensaje("No se pudo grabar " + TextoDeRuta(ruta) + ": " + error);
         return false;
     }
-    // The new text is in place; only the flush of its folder failed: it is loaded like any other.
-    if (!error.empty())
-        s.UI->Mensaje(error + "\n" + TextoDeRuta(ruta) + " se grabó, aunque el disco no confirmó que quedara grabado");
     s.EditorEstructura.MeTextoViejo = texto;
     // A text that does not compile must not leave the project without a structure while
     // the user mends it: the one in memory stays until a text loads.

@@ -290,7 +290,7 @@ void frmNombres::MnuUtilUtf8_Click() {
     }
     const fs::path ruta = CarpetaDeTrabajo(s) / "Netos.txt";
     // The outside editor reads UTF-8.
-    if (const std::string error = GrabaArchivoSeguro(ruta, Cp1252AUtf8(salida)); !error.empty()) {
+    if (const std::string error = GrabaArchivoAvisando(s.UI, ruta, Cp1252AUtf8(salida)); !error.empty()) {
         s.UI->Mensaje("No se pudo grabar " + TextoDeRuta(ruta) + ": " + error);
         return;
     }
@@ -303,7 +303,7 @@ void frmNombres::MnuUtilTextoNE_Click() {
     std::uniform_int_distribution<int> azar(0, 999999);
     const fs::path ruta = CarpetaDeTrabajo(s) / (std::to_string(azar(s.Aleatorio)) + ".txt");
     std::string texto = Texto();
-    if (const std::string error = GrabaArchivoSeguro(ruta, texto); !error.empty()) {
+    if (const std::string error = GrabaArchivoAvisando(s.UI, ruta, texto); !error.empty()) {
         s.UI->Mensaje("No se pudo grabar " + TextoDeRuta(ruta) + ": " + error);
         return;
     }

@@ -83,8 +83,8 @@ void LeeArchivoSintaxis(Sesion& s, const std::string& archivo, std::string& text
     texto = std::move(contenido);
 }
 
-std::string GrabaArchivoSintaxis(const std::string& archivo, std::string_view texto) {
-    return GrabaArchivoSeguro(RutaDeTextoExacto(archivo), FormatoSintaxis(texto));
+std::string GrabaArchivoSintaxis(const std::string& archivo, std::string_view texto, Interaccion* ui) {
+    return GrabaArchivoAvisando(ui, RutaDeTextoExacto(archivo), FormatoSintaxis(texto));
 }
 
 std::string ExtensionCaja(int caja) {
@@ -128,7 +128,7 @@ void GrabaCajaEnArchivo(Sesion& s, int caja, const std::string& archivo) {
         s.UI->Mensaje("El archivo está vacío", Botones::Aceptar);
         return;
     }
-    const std::string falla = GrabaArchivoSintaxis(archivo, s.Ventana.Cajas[caja].Text);
+    const std::string falla = GrabaArchivoSintaxis(archivo, s.Ventana.Cajas[caja].Text, s.UI);
     if (!falla.empty()) {
         s.MensajeError = falla;
         s.UI->Mensaje(s.MensajeError, Botones::Aceptar, Icono::Critico);

@@ -31,8 +31,10 @@ std::string FormatoSintaxis(std::string_view texto);
 void LeeArchivoSintaxis(Sesion& s, const std::string& archivo, std::string& texto, bool aceptaGrande);
 
 // Writes the stored form over `archivo` (beside it, then renamed), so a failed
-// save keeps the old file. Returns "" or the text of the failure.
-std::string GrabaArchivoSintaxis(const std::string& archivo, std::string_view texto);
+// save keeps the old file. Returns "" or the text of the failure. With `ui`, a
+// save that only the disk did not confirm (the file holds the text) is told
+// there and returns "".
+std::string GrabaArchivoSintaxis(const std::string& archivo, std::string_view texto, Interaccion* ui = nullptr);
 
 // File extension of a box's process syntax ("tab", "uno" ... "mul"); "" for another index.
 std::string ExtensionCaja(int caja);

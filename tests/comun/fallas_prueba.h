@@ -1,10 +1,12 @@
 // Faults injected into a child process: the operation runs in a fork under a
 // fault plan whose hooks end the child at once (no clean-up, no destructors, as
-// a kill would), and the test then looks at the files it left.
+// a kill would), and the test then looks at the files it left. Also a plan that
+// fails the flush of a folder right after a file's rename.
 #pragma once
 
 #include <cstdio>
 #include <functional>
+#include <string>
 #include <string_view>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -33,6 +35,19 @@ inline std::function<void(PlanFallas&)> MuereEnByte(int64_t bytes) {
     return [bytes](PlanFallas& plan) {
         plan.bytesHastaFalla = bytes;
         plan.alAgotarse = [] { MuereHijo(); };
+    };
+}
+
+// Makes `plan` fail the call right after the rename that puts `nombre` in
+// place: the flush of its folder, when the file is replaced as a whole. The
+// file then holds its new content though the disk did not confirm it.
+inline void FallaCarpetaTrasRenombrar(PlanFallas& plan, const std::string& nombre) {
+    plan.alLlamar = [&plan, nombre](Llamada llamada, std::string_view n) {
+        if (llamada == Llamada::Renombra && n == nombre) {
+            plan.fallaEnLlamada = static_cast<int64_t>(plan.llamadas.size()) + 1;
+        } else if (static_cast<int64_t>(plan.llamadas.size()) == plan.fallaEnLlamada) {
+            EXPECT_EQ(llamada, Llamada::SincronizaCarpeta) << "the call after the rename of " << nombre;
+        }
     };
 }
 

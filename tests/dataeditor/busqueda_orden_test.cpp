@@ -243,11 +243,11 @@ TEST_F(Orden, ClavesRechazadasNoCambianNada) {
     EXPECT_EQ(LeeTodo(datos), antes);
 }
 
-TEST_F(Orden, SinCasosQuedaUnArchivoVacio) {
-    Abre(4, 0, "    zzzz");   // a record past the count is not a case
+TEST_F(Orden, SinCasosNoSeOrdenaNada) {
+    Abre(4, 0, "    zzzz");   // a record past the count is not a case, and it stays
     ui.textos = {"1"};
     MnuDatosOrdenar(s);
-    EXPECT_EQ(LeeTodo(datos), "");
+    EXPECT_EQ(LeeTodo(datos), "    zzzz");
     EXPECT_EQ(CuentaCabecera(), 0.0f);
 }
 

@@ -3,6 +3,7 @@
 // the sort. Data bytes and the header's count are checked against records
 // written by hand.
 #include <cstring>
+#include <functional>
 
 #include "comun/fallas_prueba.h"
 #include "dataeditor/orden_casos.h"
@@ -10,7 +11,9 @@
 #include "dataeditor/texto_casos.h"
 #include "datos_prueba.h"
 #include "platform/fallas.h"
+#include "platform/rutas.h"
 #include "project/cambio_proyecto.h"
+#include "project/verificacion.h"
 
 namespace orva::prueba {
 namespace {
@@ -33,6 +36,13 @@ protected:
         Secuencia(SecuenciaNatural);
         s.Datos.CasoEditor = 1;
         s.Datos.BufferEdicion.clear();
+    }
+    // Datos > Cargar of the file `entrada` under a fault plan.
+    void CargaBajo(PlanFallas& plan, const fs::path& entrada) {
+        ui.mensajes.clear();
+        ui.archivosElegidos = {entrada};
+        InyeccionFallas inyeccion(plan);
+        MnuDatosCargar(s);
     }
     std::vector<std::string> Ocultos() const {
         std::vector<std::string> r;
@@ -138,20 +148,41 @@ TEST_F(Casos, UnaImportacionQueFallaAMitadNoAgregaNingunCaso) {
     for (int i = 0; i < 2000; ++i) lineas += "abcdef\r\n";
     EscribeArchivo(entrada, lineas);
     for (int64_t bytes : {0, 5, 12, 6000, 23999}) {
-        ui.mensajes.clear();
-        ui.archivosElegidos = {entrada};
         PlanFallas plan;
         plan.bytesHastaFalla = bytes;
-        {
-            InyeccionFallas inyeccion(plan);
-            MnuDatosCargar(s);
-        }
+        CargaBajo(plan, entrada);
         EXPECT_EQ(LeeTodo(datos), antes) << bytes;
         EXPECT_EQ(CuentaCabecera(), 1.0f) << bytes;
         EXPECT_EQ(s.Proyecto.NumCasos, 1.0f) << bytes;
         ASSERT_EQ(ui.mensajes.size(), 1u) << bytes;
         EXPECT_NE(ui.UltimoMensaje().find("No se agregó ningún cuestionario"), std::string::npos) << bytes;
     }
+}
+
+// Records past the header's count (cases a crash left uncounted) are written
+// over by an append; one that fails at any call puts them back, and the count.
+TEST_F(Casos, UnaImportacionQueFallaDejaLoQueHabiaMasAllaDeLaCuenta) {
+    AbreConPesos(6, {"111111"});
+    const std::string casos = LeeTodo(datos), cola = Registro(7, "x7", 6) + Registro(8, "x8", 6) + Registro(9, "x9", 6);
+    s.Proyecto.Datos.Cierra();
+    EscribeArchivo(datos, casos + cola);
+    ASSERT_EQ(s.Proyecto.Datos.Abre(datos, true), "");
+    const std::string antes = LeeTodo(datos), cabeceraAntes = LeeTodo(cabecera);
+    const fs::path entrada = carpeta.Ruta() / "entrada.txt";
+    EscribeArchivo(entrada, "abcdef\r\n");
+    for (int64_t llamada = 1;; ++llamada) {
+        PlanFallas plan;
+        plan.fallaEnLlamada = llamada;
+        CargaBajo(plan, entrada);
+        if (static_cast<size_t>(llamada) > plan.llamadas.size()) break;   // every call failed once
+        EXPECT_EQ(LeeTodo(datos), antes) << plan.llamadas[static_cast<size_t>(llamada - 1)];
+        EXPECT_EQ(LeeTodo(cabecera).substr(129, 4), cabeceraAntes.substr(129, 4)) << llamada;
+        EXPECT_EQ(s.Proyecto.NumCasos, 1.0f);
+        EXPECT_NE(ui.UltimoMensaje().find("No se agregó ningún cuestionario"), std::string::npos) << llamada;
+    }
+    // Unfailed, the line takes the place of the first record past the count.
+    EXPECT_EQ(LeeTodo(datos), casos + "    abcdef  " + cola.substr(12));
+    EXPECT_EQ(CuentaCabecera(), 2.0f);
 }
 
 TEST_F(Casos, LongitudFueraDeRangoSeRechaza) {
@@ -247,14 +278,17 @@ TEST_F(Casos, LongitudNuevaReescribeLosCasosYAjustaLaColumna) {
 class Registros : public Casos {
 protected:
     std::string Caso(int k) const { return Registro(k, k < 10 ? "c0" + std::to_string(k) : "c10", 3); }
-    void SetUp() override {
-        std::vector<std::string> c;
-        for (int k = 1; k <= 10; ++k) c.push_back(k < 10 ? "c0" + std::to_string(k) : "c10");
+    void SetUp() override { AbreConCola(""); }
+    // The ten cases, and `cola` past them in the data file (the header counts ten).
+    void AbreConCola(const std::string& cola) {
         std::string r;
         for (int k = 1; k <= 10; ++k) r += Caso(k);
-        Abre(3, 10, r, 2);
+        Abre(3, 10, r + cola, 2);
+        s.Proyecto.CodigoProyecto = "PRUEB";
+        s.Proyecto.CarpetaProyecto = carpeta.Ruta();
         s.Ventana.ProcesoActual = 11;
         Secuencia(SecuenciaNatural);
+        En(1);
     }
     std::string Esperado(const std::vector<int>& casos) const {
         std::string r;
@@ -379,6 +413,82 @@ TEST_F(Registros, MatadoEnCadaPasoDejaLosCasosViejosONuevos) {
         EXPECT_TRUE((d == antes && cuenta == 10.0f) || (d == despues && cuenta == 5.0f)) << "step " << paso;
         if (!muerto) break;
         ASSERT_LT(paso, 20);
+    }
+}
+
+// A data file that holds more records than its header counts (cases appended
+// before a crash could count them, or the start of one cut off): deleting,
+// duplicating and sorting cases keep those bytes, as they were, after the cases.
+TEST_F(Registros, LoQueHayMasAllaDeLaCuentaQuedaTrasLosCasos) {
+    struct Orden {
+        const char* nombre;
+        std::function<void()> corre;
+        std::vector<int> quedan;
+    };
+    const std::vector<Orden> ordenes = {
+        {"eliminar", [this] { ui.textos = {"7"}; En(3); MnuCuestionarioEliminar(s); }, {1, 2, 8, 9, 10}},
+        {"insertar", [this] { En(4); MnuCuestionarioInsertar(s); }, {1, 2, 3, 4, 4, 5, 6, 7, 8, 9, 10}},
+        {"ordenar", [this] { DefineVariable(s, 2, "N", 2); ui.textos = {"-N"}; MnuDatosOrdenar(s); },
+         {10, 9, 8, 7, 6, 5, 4, 3, 2, 1}},
+    };
+    const std::string dosRegistros = Registro(11, "x11", 3) + Registro(12, "x12", 3);
+    for (const std::string& cola : {dosRegistros, Registro(13, "x13", 3).substr(0, 6)}) {
+        for (const Orden& o : ordenes) {
+            AbreConCola(cola);
+            ui.mensajes.clear();
+            o.corre();
+            EXPECT_TRUE(ui.mensajes.empty()) << o.nombre << ": " << ui.UltimoMensaje();
+            EXPECT_EQ(LeeTodo(datos), Esperado(o.quedan) + cola) << o.nombre << " " << cola.size();
+            EXPECT_EQ(CuentaCabecera(), static_cast<float>(o.quedan.size())) << o.nombre;
+            EXPECT_EQ(VerificaCabeceraYDatos(cabecera, datos), "") << o.nombre;
+        }
+    }
+}
+
+// A new record length over such a file: whole records past the count take it as
+// the cases do; the start of one stays as it is while it is still the start of a
+// record, else the change is refused before anything is written.
+TEST_F(Registros, UnaLongitudNuevaAlcanzaLosRegistrosMasAllaDeLaCuenta) {
+    EscribeArchivo(carpeta.Ruta() / "PRUEBR.QDX", "");
+    auto registros = [this](const std::vector<int>& casos, int ancho) {
+        std::string r;
+        for (int k : casos) r += Registro(k, k < 10 ? "c0" + std::to_string(k) : k == 10 ? "c10" : "x" + std::to_string(k), ancho);
+        return r;
+    };
+    struct Caso {
+        std::string cola;
+        const char* columnas;
+        std::string quedan;   // "" refused
+    };
+    const std::string parte6 = Registro(13, "x13", 3).substr(0, 6), parte8 = Registro(13, "x13", 3).substr(0, 8);
+    const std::vector<int> diez = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, doce = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    const std::vector<Caso> casos = {
+        {registros({11, 12}, 3), "5", registros(doce, 5)},
+        {registros({11, 12}, 3), "1", registros(doce, 1)},
+        {parte6, "5", registros(diez, 5) + parte6},
+        {parte6, "1", registros(diez, 1) + parte6},   // 6 bytes: still the start of a 7-byte record
+        {parte8, "1", ""},                            // 8 bytes would be more than one 7-byte record
+    };
+    for (const Caso& c : casos) {
+        AbreConCola(c.cola);
+        const std::string antes = LeeTodo(datos);
+        ui.mensajes.clear();
+        ui.textos = {c.columnas};
+        ui.respuestas = {Respuesta::Aceptar};
+        MnuEstructuraLongitud(s);
+        if (c.quedan.empty()) {
+            EXPECT_EQ(LeeTodo(datos), antes);
+            EXPECT_EQ(s.Proyecto.NumColumnas, 3.0f);
+            EXPECT_EQ(ui.UltimoMensaje(), "El archivo de datos " + TextoDeRuta(datos) +
+                                              " tiene más registros de los que cuenta la cabecera (10 casos) y el "
+                                              "último está incompleto (8 bytes): con registros de 7 bytes no se "
+                                              "podría conservar\nLa longitud del cuestionario no cambió");
+            EXPECT_TRUE(Ocultos().empty());
+            continue;
+        }
+        EXPECT_EQ(LeeTodo(datos), c.quedan) << c.cola.size() << " " << c.columnas;
+        EXPECT_EQ(CuentaCabecera(), 10.0f);
+        EXPECT_EQ(VerificaCabeceraYDatos(cabecera, datos), "");
     }
 }
 

@@ -384,6 +384,35 @@ TEST_F(Insercion, ColumnasNuevasDeDosHojasYDeUnaSinFilas) {
                                     "HOJA INSERTADA\r\n");
 }
 
+// A data file that holds more records than its header counts (cases appended
+// before a crash could count them): whole records past the count get the new
+// columns, blank (no row of the sheet is matched against them, "  13" included);
+// the start of one cut off stays as it is.
+TEST_F(Insercion, ColumnasNuevasTambienEnLosRegistrosMasAllaDeLaCuenta) {
+    const std::string casos = Datos(), extra1 = "    " + std::string("  13 9    "), extra2 = "wwww" + std::string("0015 8   1");
+    struct Caso {
+        std::string cola, esperada;
+    };
+    const Caso colas[] = {
+        {extra1 + extra2, extra1 + "    " + extra2 + "    "},
+        {extra1.substr(0, 9), extra1.substr(0, 9)},
+    };
+    Elige(Libro("ws.append(['ID', 'A'])\nws.append([13, 'xy'])\n"));
+    d.Texto_IDs = "ID";
+    for (const Caso& c : colas) {
+        AbreProyecto(10, {"  12 1", "  13", "  14"}, kEstructuraInsercion);
+        s.Proyecto.Datos.Cierra();
+        EscribeArchivo(datos, casos + c.cola);
+        ASSERT_EQ(s.Proyecto.Datos.Abre(datos, true), "");
+        ui.mensajes.clear();
+        Importar3(s, d, 1);
+        EXPECT_TRUE(ui.mensajes.empty()) << ui.UltimoMensaje();
+        ASSERT_EQ(s.Proyecto.NumColumnas, 14.0f);
+        EXPECT_EQ(Datos(), "      12 1        " "      13      13xy" "      14          " + c.esperada)
+            << c.cola.size();
+    }
+}
+
 TEST(EscapaTextoEstructura, CadaCaracterEspecial) {
     EXPECT_EQ(EscapaTextoEstructura("a;b&c'd{e}f\\g\xA1h@i_", true),
               "a@a59 b@a38 c@a39 d@a123 e@a125 f@a92 g@a161 h@a64 i@a95 ");

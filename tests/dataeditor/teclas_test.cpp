@@ -3,6 +3,7 @@
 #include "dataeditor/pantalla.h"
 #include "dataeditor/teclas.h"
 #include "datos_prueba.h"
+#include "platform/fallas.h"
 #include "project/datos_modificados.h"
 
 namespace orva::prueba {
@@ -390,6 +391,35 @@ TEST_F(TeclasDatos, GrabacionFallidaNoAdelantaLaCuenta) {
     EXPECT_EQ(CuentaCabecera(), 10.0f);
     EXPECT_EQ(s.Proyecto.NumCasos, 10.0f);
     EXPECT_EQ(Buffer().substr(0, 1), "8");
+}
+
+// Records past the header's count (cases a crash left uncounted): a new case
+// takes the place of the first, and one that fails at any call puts it back.
+TEST_F(TeclasDatos, GrabacionFallidaDejaLoQueHabiaMasAllaDeLaCuenta) {
+    Proyecto(10);
+    Secuenciador();
+    const std::string cola = "    c1yyyyyz" + std::string("wwwwc2zzzzzz");
+    s.Proyecto.Datos.Cierra();
+    EscribeArchivo(datos, LeeTodo(datos) + cola);
+    ASSERT_EQ(s.Proyecto.Datos.Abre(datos, true), "");
+    const std::string antes = LeeTodo(datos);
+    for (int64_t llamada = 1;; ++llamada) {
+        En(11, 1);
+        Pulsa(Escribe("8"));
+        PlanFallas plan;
+        plan.fallaEnLlamada = llamada;
+        {
+            InyeccionFallas inyeccion(plan);
+            Pulsa({{TeclaF1}});
+        }
+        if (static_cast<size_t>(llamada) > plan.llamadas.size()) break;   // every call failed once
+        EXPECT_EQ(LeeTodo(datos), antes) << plan.llamadas[static_cast<size_t>(llamada - 1)];
+        EXPECT_EQ(CuentaCabecera(), 10.0f);
+        EXPECT_NE(ui.UltimoMensaje().find("No se pudo grabar el cuestionario."), std::string::npos);
+        ASSERT_LT(llamada, 10);
+    }
+    EXPECT_EQ(CuentaCabecera(), 11.0f);
+    EXPECT_EQ(LeeTodo(datos).substr(11 * 12), cola.substr(12));
 }
 
 TEST(DatosModificados, UnaSolaMarca) {

@@ -6,7 +6,9 @@
 
 #include <cstdlib>
 
+#include "comun/fallas_prueba.h"
 #include "exports/spss.h"
+#include "platform/fallas.h"
 #include "platform/estadistica.h"
 #include "platform/estadistica_pspp.h"
 #include "platform/numeros.h"
@@ -215,6 +217,28 @@ TEST_F(ExportacionSpss, UnFalloOUnaCarpetaCanceladaDejanLosArchivosAnteriores) {
     ExportarSPS(s);
     EXPECT_TRUE(ui.mensajes.empty());
     EXPECT_EQ(LeeTodo(salida() / "orva.dat"), "datos anteriores");
+}
+
+// The data file is in place and only the flush of its folder failed: the
+// syntax file follows it (never a syntax of an earlier export beside new data),
+// and the message says that the data were saved though the disk did not confirm it.
+TEST_F(ExportacionSpss, UnDatoQueElDiscoNoConfirmoNoDejaLaSintaxisAnterior) {
+    fs::create_directories(salida());
+    EscribeArchivo(salida() / "orva.sps", "sintaxis anterior");
+    EscribeArchivo(salida() / "orva.dat", "datos anteriores");
+    PlanFallas plan;
+    FallaCarpetaTrasRenombrar(plan, "orva.dat");
+    {
+        InyeccionFallas inyeccion(plan);
+        ExportaSps("Y SEXO");
+    }
+    EXPECT_EQ(LeeTodo(salida() / "orva.dat"), "1\r\n2\r\n1\r\n2\r\n");
+    EXPECT_NE(LeeTodo(salida() / "orva.sps").find("SEXO 1-1 (f)"), std::string::npos);
+    ASSERT_EQ(ui.mensajes.size(), 1u);
+    EXPECT_TRUE(ui.UltimoMensaje().ends_with(TextoDeRuta(salida() / "orva.dat") +
+                                             " se grabó, aunque el disco no confirmó que quedara grabado"))
+        << ui.UltimoMensaje();
+    EXPECT_EQ(ui.paneles[3], "Preparado");
 }
 
 TEST_F(ExportacionSpss, SpssGuardaElArchivoQueNombraArchivo) {

@@ -112,6 +112,25 @@ TEST_F(ImportarSintaxis, ActualizaPorClavesEInformaLoNoUbicado) {
     EXPECT_EQ(irADatos, 1);
 }
 
+// A data file that holds more records than its header counts (cases appended
+// before a crash could count them, or the start of one): the update by keys
+// changes the counted cases only, and what follows them stays byte for byte,
+// though its keys match.
+TEST_F(ImportarSintaxis, ActualizarPorClavesConservaLoQueHayMasAllaDeLaCuenta) {
+    const std::string casos = Datos(), extra = casos.substr(0, 34);   // a copy of case 1: key 001
+    for (const std::string& cola : {extra + extra, extra.substr(0, 30)}) {
+        s.Proyecto.Datos.Cierra();
+        EscribeArchivo(p / "ENCUED.QDX", casos + cola);
+        ASSERT_EQ(s.Proyecto.Datos.Abre(p / "ENCUED.QDX", true), "");
+        ui.mensajes.clear();
+        Corre(Archivo(Texto("  1AAA\r\n")) + "INSERTAR 20/22=1/3\r\nY 23/25=4/6");
+        ASSERT_TRUE(ui.mensajes.empty()) << ui.UltimoMensaje();
+        EXPECT_EQ(s.Proyecto.NumCasos, 3);
+        EXPECT_EQ(Columnas(1, 20, 6), "001AAA");
+        EXPECT_EQ(Datos().substr(34), casos.substr(34) + cola) << cola.size();
+    }
+}
+
 TEST_F(ImportarSintaxis, UnaClaveDeVariosCasosLosActualizaTodos) {
     fs::path f = Texto("1Z\r\n");
     Corre(Archivo(f) + "INSERTAR 1=1\r\nY 30=2");

@@ -51,6 +51,24 @@ TEST_F(ImportarTexto, ReemplazarCortaElArchivoYAgregarSigue) {
     EXPECT_EQ(Datos(), "");
 }
 
+// A data file that holds more records than its header counts (cases appended
+// before a crash could count them, or the start of one): replacing the cases
+// keeps those bytes, as they were, after the new cases.
+TEST_F(ImportarTexto, ReemplazarConservaLoQueHayMasAllaDeLaCuenta) {
+    const std::string casos = Datos();
+    for (const std::string& cola : {casos.substr(34), casos.substr(0, 30)}) {
+        s.Proyecto.Datos.Cierra();
+        EscribeArchivo(p / "ENCUED.QDX", casos + cola);
+        ASSERT_EQ(s.Proyecto.Datos.Abre(p / "ENCUED.QDX", true), "");
+        s.Proyecto.NumCasos = 3;
+        std::string arc = Texto("AB\r\nC");
+        ImportarTextoDirecto(s, arc, 0);
+        ASSERT_TRUE(ui.mensajes.empty()) << ui.UltimoMensaje();
+        EXPECT_EQ(s.Proyecto.NumCasos, 2);
+        EXPECT_EQ(Datos(), Registro("AB") + Registro("C") + cola) << cola.size();
+    }
+}
+
 TEST_F(ImportarTexto, CadaFinDeLineaTerminaUnCaso) {
     // CR alone (old Macintosh files), LF, CR LF, mixed, and a last line without an end.
     for (const char* contenido : {"AB\rC\rDEF\r", "AB\nC\nDEF\n", "AB\r\nC\r\nDEF", "AB\rC\nDEF\r\n"}) {

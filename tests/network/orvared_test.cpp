@@ -3,11 +3,13 @@
 // opening of the picked project and the reset of the cache.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <pwd.h>
 #include <unistd.h>
 
 #include "comun/prueba.h"
 #include "comun/servicio_orvared.h"
+#include "platform/fallas.h"
 #include "network/orvared.h"
 #include "platform/rutas.h"
 #include "project/carpetas.h"
@@ -393,6 +395,134 @@ TEST_F(OrvaredTest, NoBorraSinPreguntarElProyectoNuevoConCasosSinExportar) {
     Red("ALFA1");
     EXPECT_EQ(s.Proyecto.CodigoProyecto, "ALFA1");
     EXPECT_FALSE(fs::exists(aux / "NUEVO.tab"));
+}
+
+// The project picked is copied whole beside the open one before that one is
+// left: a copy that fails (a full disk, any call of it) leaves the open project
+// open as it was, or, once the copy is decided, opens the new one whole.
+class OrvaredCopia : public OrvaredTest {
+protected:
+    void SetUp() override {
+        OrvaredTest::SetUp();
+        encue = s.Proyecto.CarpetaProyecto;
+        const fs::path f = Fixtures() / "proyectos" / "ENCUE";
+        EscribeArchivo(cache / "ALFA1T.QDX", CabeceraConSellos(7, 9));
+        EscribeArchivo(cache / "ALFA1R.QDX", LeeTodo(f / "ENCUER.QDX"));
+        EscribeArchivo(cache / "ALFA1D.QDX", LeeTodo(f / "ENCUED.QDX"));
+        EscribeArchivo(cache / "ALFA1_notas.txt", "tablas");
+    }
+    // PROYECTO > ORVAred sin conexión, picking ALFA1.
+    void AbreAlfa() {
+        ui.mensajes.clear();
+        ui.respuestas = {Respuesta::Si};
+        SinConexion("ALFA1");
+    }
+    // ENCUE open again, and nothing of ALFA1 in this window's folder.
+    void Reinicia() {
+        for (const auto& e : fs::directory_iterator(aux))
+            if (e.is_regular_file()) fs::remove(e.path());
+        s.Proyecto.CarpetaProyecto = encue;
+        s.Proyecto.CodigoProyecto = "ENCUE";
+        s.MensajeError.clear();
+        AbreProyecto(s, 0);
+        ASSERT_EQ(s.MensajeError, "");
+    }
+    // The project open is `codigo` in `carpetaProyecto`, and its first case reads.
+    void Abierto(const std::string& codigo, const fs::path& carpetaProyecto, const std::string& donde) {
+        EXPECT_EQ(s.Proyecto.CodigoProyecto, codigo) << donde;
+        EXPECT_TRUE(MismaCarpeta(s.Proyecto.CarpetaProyecto, carpetaProyecto)) << donde;
+        ASSERT_TRUE(s.Proyecto.Datos.Abierto()) << donde;
+        EXPECT_EQ(s.Proyecto.NumCasos, 3.0f) << donde;
+        LeeRegistro(s, 1);
+        EXPECT_EQ(s.Proyecto.RegistroActual, LeeTodo(Fixtures() / "proyectos" / "ENCUE" / "ENCUED.QDX").substr(0, 34))
+            << donde;
+    }
+    // What is left in this window's folder: its files and hidden files.
+    std::vector<std::string> Auxiliar() {
+        std::vector<std::string> r;
+        for (const auto& e : fs::directory_iterator(aux))
+            if (e.is_regular_file()) r.push_back(e.path().filename().string());
+        std::sort(r.begin(), r.end());
+        return r;
+    }
+
+    fs::path encue;
+};
+
+TEST_F(OrvaredCopia, UnDiscoLlenoDejaAbiertoElProyectoAnterior) {
+    for (int64_t bytes : {0, 100, 250, 400}) {
+        for (bool nuevo : {false, true}) {
+            const std::string donde = std::to_string(bytes) + (nuevo ? " NUEVO" : " ENCUE");
+            Reinicia();
+            if (nuevo) {
+                // The new project of this window's folder, with a file of its own.
+                AbreProyecto(s, 1);
+                EscribeArchivo(aux / "NUEVO.tab", "mis tablas");
+            }
+            const std::vector<std::string> antes = Auxiliar();
+            PlanFallas plan;
+            plan.bytesHastaFalla = bytes;
+            {
+                InyeccionFallas inyeccion(plan);
+                AbreAlfa();
+            }
+            ASSERT_FALSE(ui.mensajes.empty()) << donde;
+            const std::string& m = ui.UltimoMensaje();
+            EXPECT_EQ(m.rfind("No se pudo abrir el proyecto ALFA1 de ORVAred:\n", 0), 0u) << m;
+            EXPECT_NE(m.find("No queda espacio en el disco"), std::string::npos) << m;
+            EXPECT_TRUE(m.ends_with("\nEl proyecto abierto no cambió.")) << m;
+            if (nuevo) {
+                EXPECT_EQ(s.Proyecto.CodigoProyecto, "NUEVO") << donde;
+                EXPECT_TRUE(s.Proyecto.Datos.Abierto()) << donde;
+                EXPECT_EQ(LeeTodo(aux / "NUEVO.tab"), "mis tablas") << donde;
+            } else {
+                Abierto("ENCUE", encue, donde);
+            }
+            EXPECT_EQ(Auxiliar(), antes) << donde;
+        }
+    }
+    // With room the project opens whole.
+    Reinicia();
+    AbreAlfa();
+    EXPECT_EQ(ui.mensajes.size(), 1u) << ui.UltimoMensaje();   // the question of the offline list alone
+    Abierto("ALFA1", aux, "sin falla");
+    EXPECT_EQ(LeeTodo(aux / "ALFA1_notas.txt"), "tablas");
+}
+
+TEST_F(OrvaredCopia, CadaLlamadaQueFallaDejaElProyectoAnteriorOElNuevoEntero) {
+    // The calls of the copy, up to the removal of its journal.
+    Reinicia();
+    PlanFallas medida;
+    size_t llamadas = 0;
+    medida.alPaso = [&](std::string_view paso) {
+        if (paso == "diario borrado") llamadas = medida.llamadas.size();
+    };
+    {
+        InyeccionFallas inyeccion(medida);
+        AbreAlfa();
+    }
+    ASSERT_GT(llamadas, 4u);
+    for (size_t k = 1; k <= llamadas; ++k) {
+        const std::string donde = std::to_string(k) + " " + medida.llamadas[k - 1];
+        Reinicia();
+        PlanFallas plan;
+        plan.fallaEnLlamada = static_cast<int64_t>(k);
+        {
+            InyeccionFallas inyeccion(plan);
+            AbreAlfa();
+        }
+        std::string mensajes;
+        for (const MensajeMostrado& m : ui.mensajes) mensajes += m.texto + "\n---\n";
+        if (mensajes.find("El proyecto abierto no cambió.") != std::string::npos) {
+            Abierto("ENCUE", encue, donde);
+            EXPECT_EQ(Auxiliar(), std::vector<std::string>{}) << donde;
+        } else {
+            Abierto("ALFA1", aux, donde + "\n" + mensajes);
+            EXPECT_EQ(Auxiliar(), (std::vector<std::string>{"ALFA1D.QDX", "ALFA1R.QDX", "ALFA1T.QDX", "ALFA1_notas.txt"}))
+                << donde;
+        }
+        EXPECT_EQ(mensajes.find("/."), std::string::npos) << mensajes;   // no hidden file named
+    }
 }
 
 TEST_F(OrvaredTest, RestaurarVaciaLaCache) {

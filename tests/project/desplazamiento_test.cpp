@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "comun/fallas_prueba.h"
+#include "platform/fallas.h"
 #include "project/desplazamiento.h"
 #include "project/registros.h"
 #include "proyecto_comun.h"
@@ -94,6 +96,67 @@ TEST_F(Desplazamiento, ElDesplazamientoMayorLlegaA32000Columnas) {
     EXPECT_EQ(s.Proyecto.NumColumnas, 32000);
     EXPECT_EQ(Datos().size(), 3u * 32004);
     EXPECT_EQ(s.Proyecto.Estructura.ColumnasConNombre.back(), 31980);
+}
+
+// A data file that holds more records than its header counts (cases appended
+// before a crash could count them): whole records past the count are shifted as
+// the cases are, the start of one cut off stays as it is; and the project opens.
+TEST_F(Desplazamiento, LosRegistrosMasAllaDeLaCuentaTambienSeDesplazan) {
+    const std::string casos = Datos();
+    auto desplazado = [](const std::string& r) { return r.substr(0, 4) + "     " + r.substr(4); };
+    const std::string extra1 = "wwww" + std::string(30, '7'), extra2 = "    " + std::string(29, '8') + "9";
+    struct Caso {
+        std::string cola, esperada;
+    };
+    const Caso colas[] = {
+        {extra1 + extra2, desplazado(extra1) + desplazado(extra2)},
+        {extra1.substr(0, 20), extra1.substr(0, 20)},
+    };
+    for (const Caso& c : colas) {
+        for (const char* archivo : {"ENCUET.QDX", "ENCUER.QDX"})
+            EscribeArchivo(p / archivo, LeeTodo(Fixtures() / "proyectos" / "ENCUE" / archivo));
+        EscribeArchivo(p / "ENCUED.QDX", casos + c.cola);
+        Abre(p);
+        ASSERT_EQ(s.MensajeError, "");
+        ui.mensajes.clear();
+        ui.textos = {"5", "D"};
+        DesplazaColumnas(s);
+        EXPECT_TRUE(ui.mensajes.empty()) << ui.UltimoMensaje();
+        std::string esperado;
+        for (size_t r = 0; r < 3; ++r) esperado += desplazado(casos.substr(r * 34, 34));
+        EXPECT_EQ(Datos(), esperado + c.esperada) << c.cola.size();
+        Abre(p);
+        EXPECT_EQ(s.MensajeError, "");
+        EXPECT_EQ(s.Proyecto.NumCasos, 3);
+    }
+}
+
+// The copy of the structure kept before the shift, or its canonical text, is in
+// place and only the flush of its folder failed: the shift goes on, and the
+// message says so.
+TEST_F(Desplazamiento, UnTextoQueElDiscoNoConfirmoNoLoDetiene) {
+    const std::string textoAnterior = LeeTodo(p / "ENCUER.QDX");
+    for (const std::string nombre : {"ENCUER_ANTERIOR.QDX", "ENCUES.QDX"}) {
+        for (const char* archivo : {"ENCUET.QDX", "ENCUER.QDX", "ENCUED.QDX"})
+            EscribeArchivo(p / archivo, LeeTodo(Fixtures() / "proyectos" / "ENCUE" / archivo));
+        Abre(p);
+        ASSERT_EQ(s.MensajeError, "");
+        ui.mensajes.clear();
+        PlanFallas plan;
+        FallaCarpetaTrasRenombrar(plan, nombre);
+        ui.textos = {"5", "D"};
+        {
+            InyeccionFallas inyeccion(plan);
+            DesplazaColumnas(s);
+        }
+        EXPECT_EQ(s.Proyecto.NumColumnas, 35) << nombre;
+        EXPECT_EQ(Datos().size(), 3u * 39) << nombre;
+        EXPECT_EQ(LeeTodo(p / "ENCUER_ANTERIOR.QDX"), textoAnterior);
+        ASSERT_EQ(ui.mensajes.size(), 1u) << nombre;
+        EXPECT_EQ(ui.UltimoMensaje().rfind("Sincronización de ", 0), 0u) << ui.UltimoMensaje();
+        EXPECT_TRUE(ui.UltimoMensaje().ends_with(nombre + " se grabó, aunque el disco no confirmó que quedara grabado"))
+            << ui.UltimoMensaje();
+    }
 }
 
 TEST_F(Desplazamiento, SinEstructuraNoSeDesplaza) {

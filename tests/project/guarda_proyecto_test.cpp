@@ -351,6 +351,43 @@ TEST_F(GuardaProyectoTest, CadaLlamadaQueFallaDejaElDestinoViejoOLaCopiaYLoDice)
     FallaCadaLlamada(s, ui, c);
 }
 
+// A copy into a folder without that project, decided and then cut off before
+// its header was renamed into place (each of the renames failing in turn): the
+// next open completes it rather than refusing the project for its missing files.
+TEST_F(GuardaProyectoTest, UnaCopiaNuevaCortadaAntesDeSuCabeceraSeCompletaAlAbrir) {
+    PlanFallas medida;
+    {
+        InyeccionFallas inyeccion(medida);
+        ASSERT_TRUE(GuardaProyectoComo(s, destino, "MEDID"));
+    }
+    for (size_t k = 1; k <= medida.llamadas.size(); ++k) {
+        const std::string llamada = medida.llamadas[k - 1];
+        if (llamada.rfind("renombra MEDID", 0) != 0 || llamada.find("CAMBIO") != std::string::npos) continue;
+        const std::string nombre = "DESTI" + llamada.substr(std::string("renombra MEDID").size());
+        Abre(origen);
+        ASSERT_EQ(s.MensajeError, "");
+        fs::remove_all(destino);
+        fs::create_directories(destino);
+        ui.mensajes.clear();
+        PlanFallas plan;
+        plan.fallaEnLlamada = static_cast<int64_t>(k);
+        {
+            InyeccionFallas inyeccion(plan);
+            EXPECT_FALSE(GuardaProyectoComo(s, destino, "DESTI")) << llamada;
+        }
+        EXPECT_NE(ui.UltimoMensaje().find("se completará al abrir el proyecto DESTI"), std::string::npos)
+            << llamada << "\n" << ui.UltimoMensaje();
+        ui.mensajes.clear();
+        Abre(destino, "DESTI");
+        EXPECT_EQ(s.MensajeError, "") << nombre;
+        EXPECT_EQ(ui.UltimoMensaje(), "El proyecto DESTI tenía sin terminar un reemplazo del proyecto por una copia, "
+                                      "que se completó al abrirlo");
+        EXPECT_EQ(LeeTodo(destino / "DESTID.QDX"), LeeTodo(origen / "ENCUED.QDX")) << nombre;
+        EXPECT_EQ(s.Proyecto.NumCasos, 3.0f) << nombre;
+        EXPECT_FALSE(fs::exists(destino / "DESTICAMBIO.QDX")) << nombre;
+    }
+}
+
 // Two program windows, two processes: the second opens the destination while
 // the first holds its copy between the rename of the header and that of the
 // data. The destination stays locked from the first one's check until its copy

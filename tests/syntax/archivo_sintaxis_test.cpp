@@ -1,11 +1,14 @@
 // Stored syntax files: the layout, the reader's rules and the core of the Archivo commands.
 #include <gtest/gtest.h>
 
+#include "comun/fallas_prueba.h"
 #include "comun/prueba.h"
+#include "platform/rutas.h"
 #include "syntax/archivo_sintaxis.h"
 
 using namespace orva;
 using prueba::EscribeArchivo;
+using prueba::FallaCarpetaTrasRenombrar;
 using prueba::LeeTodo;
 
 namespace {
@@ -186,6 +189,30 @@ TEST(TeclasSintaxis, Remapeo) {
     EXPECT_EQ(ExtensionCaja(1), "tab");
     EXPECT_EQ(ExtensionCaja(9), "mul");
     EXPECT_EQ(ExtensionCaja(0), "");
+}
+
+// Only the flush of the folder after the rename fails: the file holds the
+// text, so the box counts as saved, and the message says that it was saved
+// although the disk did not confirm it.
+TEST_F(ArchivosSintaxis, UnGuardadoQueElDiscoNoConfirmoQuedaGuardado) {
+    const std::string ruta = Ruta("P.tab");
+    EscribeArchivo(ruta, FormatoSintaxis("viejo"));
+    s.Ventana.Cajas[1].Text = "T, 1\r\n";
+    s.Ventana.SintaxisModificada[1] = true;
+    PlanFallas plan;
+    FallaCarpetaTrasRenombrar(plan, "P.tab");
+    {
+        InyeccionFallas inyeccion(plan);
+        GrabaCajaEnArchivo(s, 1, ruta);
+    }
+    EXPECT_EQ(LeeTodo(ruta), FormatoSintaxis("T, 1\r\n"));
+    EXPECT_FALSE(s.Ventana.SintaxisModificada[1]);
+    EXPECT_EQ(s.Ventana.ArchivoSintaxis[1], ruta);
+    EXPECT_EQ(s.MensajeError, "");
+    ASSERT_EQ(ui.mensajes.size(), 1u);
+    EXPECT_EQ(ui.UltimoMensaje(), "Sincronización de " + TextoDeRuta(carpeta.Ruta()) +
+                                      ": Error de entrada/salida del disco\n" + ruta +
+                                      " se grabó, aunque el disco no confirmó que quedara grabado");
 }
 
 } // namespace
