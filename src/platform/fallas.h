@@ -2,6 +2,7 @@
 // operation leaves old files or new ones and never a mix: writes that fail once
 // a number of bytes has been written (a full disk), and named steps of the
 // operations that replace several files, where a test may stop the process.
+// Also threads of the engine that cannot be started (memory run out).
 // Nothing is injected unless a test installs a plan; the program never does.
 #pragma once
 
@@ -27,10 +28,14 @@ struct PlanFallas {
     // Called at every step of an operation with the step's name (a test counts
     // them and may end the process at one).
     std::function<void(std::string_view paso)> alPaso;
+    // Starting an engine thread throws std::bad_alloc once this many have been
+    // started since the plan was installed; negative: never.
+    int hilosHastaFalla = -1;
 
     // Filled while the plan is installed.
     int64_t bytesEscritos = 0;
     std::vector<std::string> pasos;
+    int hilosArrancados = 0;
 };
 
 // Installs a plan for its lifetime (the previous one comes back afterwards).
@@ -52,5 +57,9 @@ size_t BytesPermitidos(size_t largo, int& error);
 
 // A named step of an operation that replaces several files.
 void PasoOperacion(std::string_view paso);
+
+// Asked before an engine thread is started (from the thread that starts it):
+// counts it, or throws std::bad_alloc where the plan makes it fail.
+void ArranqueHilo();
 
 } // namespace orva
