@@ -54,8 +54,10 @@ bool FallaSerie(Sesion& s, const std::string& lista, const std::string& item, co
     return false;
 }
 
-// "a/b" or "a/b/s": from a towards b in steps of s.
-bool ExpandeSerie(Sesion& s, const std::string& lista, const std::string& item, std::vector<std::string>& elementos) {
+// "a/b" or "a/b/s": from a towards b in steps of s. Each element written counts
+// in `obra` (when given).
+bool ExpandeSerie(Sesion& s, preproceso::Obra* obra, const std::string& lista, const std::string& item,
+                  std::vector<std::string>& elementos) {
     std::vector<std::string> partes = Divide(item, "/");
     if (partes.size() > 3) return FallaSerie(s, lista, item, " tiene demasiadas barras");
     std::vector<double> n;
@@ -67,64 +69,19 @@ bool ExpandeSerie(Sesion& s, const std::string& lista, const std::string& item, 
     }
     const double a = n[0], b = n[1];
     const double paso = n.size() == 3 ? n[2] : (a <= b ? 1.0 : -1.0);
-    elementos.push_back(TextoSerie(a));
-    for (size_t j = 1;; ++j) {
+    for (size_t j = 0;; ++j) {
         const double v = a + static_cast<double>(j) * paso;
-        if ((paso >= 0 && v > b) || (paso < 0 && v < b)) break;
+        if (j > 0 && ((paso >= 0 && v > b) || (paso < 0 && v < b))) break;
         if (j >= kMaximoSerie) return FallaSerie(s, lista, item, " tiene más de 100000 elementos");
         elementos.push_back(TextoSerie(v));
+        if (obra && !obra->Escribe(elementos.back().size() + sizeof(std::string))) return false;
     }
     return true;
 }
 
-// Splits a text at its apostrophes and writes out one copy per element of the
-// generator lists it holds; the k-th copy takes the k-th element of every list.
-// Messages show the text as `mostrado`.
-bool CopiasConListas(Sesion& s, const std::string& texto, const std::string& mostrado,
-                     std::vector<std::string>& copias) {
-    std::vector<std::string> piezas = Divide(texto, "'");
-    if (piezas.size() % 2 == 0) {
-        s.MensajeError = mostrado + "\nLista generadora no cerrada";
-        return false;
-    }
-    std::vector<std::vector<std::string>> listas;
-    for (size_t i = 1; i < piezas.size(); i += 2) {
-        listas.emplace_back();
-        ExpandeListaGeneradora(s, piezas[i], listas.back());
-        if (!s.MensajeError.empty()) return false;
-    }
-    const size_t n = listas[0].size() - 1;
-    for (size_t l = 1; l < listas.size(); ++l) {
-        if (listas[l].size() - 1 != n) {
-            s.MensajeError = mostrado + "\n" + TextoEntero(static_cast<long long>(n)) + "\n" + piezas[2 * l + 1] +
-                             "\nListas generadoras de distinta dimensión";
-            return false;
-        }
-    }
-    // What the copies will take, counted before any is written: a nesting of
-    // blocks multiplies quickly and is refused before it is built.
-    size_t fijo = 0, variable = 0;
-    for (size_t i = 0; i < piezas.size(); i += 2) fijo += piezas[i].size();
-    for (const auto& l : listas)
-        for (size_t k = 1; k < l.size(); ++k) variable += l[k].size();
-    if (!preproceso::DentroDelLimite(s, n * (fijo + sizeof(std::string)) + variable, preproceso::kLimiteCopias))
-        return false;
-    size_t total = 0;
-    copias.clear();
-    copias.reserve(n);
-    for (size_t k = 1; k <= n; ++k) {
-        std::string copia;
-        for (size_t i = 0; i < piezas.size(); ++i) copia += i % 2 == 0 ? piezas[i] : listas[i / 2][k];
-        total += copia.size() + sizeof(std::string);
-        if (!preproceso::DentroDelLimite(s, total)) return false;
-        copias.push_back(std::move(copia));
-    }
-    return true;
-}
-
-} // namespace
-
-void ExpandeListaGeneradora(Sesion& s, const std::string& lista, std::vector<std::string>& elementos) {
+// A generator list's elements (ExpandeListaGeneradora), the elements of its
+// series counted in `obra` (when given).
+void ExpandeLista(Sesion& s, preproceso::Obra* obra, const std::string& lista, std::vector<std::string>& elementos) {
     s.MensajeError.clear();
     elementos.assign(1, "");
     if (Recorta(lista).empty()) {
@@ -174,11 +131,64 @@ void ExpandeListaGeneradora(Sesion& s, const std::string& lista, std::vector<std
         if (item[0] == '(') {
             elementos.push_back(item.substr(1, item.size() - 2));
         } else if (item.find('/') != std::string::npos) {
-            if (!ExpandeSerie(s, lista, item, elementos)) return;
+            if (!ExpandeSerie(s, obra, lista, item, elementos)) return;
         } else {
             elementos.push_back(item);
         }
     }
+}
+
+// Splits a text at its apostrophes and writes out one copy per element of the
+// generator lists it holds; the k-th copy takes the k-th element of every list.
+// The copies are written `veces` times over (a block that stands in several
+// places): that is what counts in `obra`. Messages show the text as `mostrado`.
+bool CopiasConListas(Sesion& s, preproceso::Obra& obra, size_t veces, const std::string& texto,
+                     const std::string& mostrado, std::vector<std::string>& copias) {
+    std::vector<std::string> piezas = Divide(texto, "'");
+    if (piezas.size() % 2 == 0) {
+        s.MensajeError = mostrado + "\nLista generadora no cerrada";
+        return false;
+    }
+    std::vector<std::vector<std::string>> listas;
+    for (size_t i = 1; i < piezas.size(); i += 2) {
+        listas.emplace_back();
+        ExpandeLista(s, &obra, piezas[i], listas.back());
+        if (!s.MensajeError.empty()) return false;
+    }
+    const size_t n = listas[0].size() - 1;
+    for (size_t l = 1; l < listas.size(); ++l) {
+        if (listas[l].size() - 1 != n) {
+            s.MensajeError = mostrado + "\n" + TextoEntero(static_cast<long long>(n)) + "\n" + piezas[2 * l + 1] +
+                             "\nListas generadoras de distinta dimensión";
+            return false;
+        }
+    }
+    // What the copies will take, counted before any is written: a nesting of
+    // blocks multiplies quickly and is refused before it is built.
+    size_t fijo = 0, variable = 0;
+    for (size_t i = 0; i < piezas.size(); i += 2) fijo += piezas[i].size();
+    for (const auto& l : listas)
+        for (size_t k = 1; k < l.size(); ++k) variable += l[k].size();
+    const size_t memoria = n * (fijo + sizeof(std::string)) + variable;
+    if (!preproceso::DentroDelLimite(s, memoria, preproceso::kLimiteCopias)) return false;
+    if (!obra.Escribe(memoria, veces)) return false;
+    size_t total = 0;
+    copias.clear();
+    copias.reserve(n);
+    for (size_t k = 1; k <= n; ++k) {
+        std::string copia;
+        for (size_t i = 0; i < piezas.size(); ++i) copia += i % 2 == 0 ? piezas[i] : listas[i / 2][k];
+        total += copia.size() + sizeof(std::string);
+        if (!preproceso::DentroDelLimite(s, total)) return false;
+        copias.push_back(std::move(copia));
+    }
+    return true;
+}
+
+} // namespace
+
+void ExpandeListaGeneradora(Sesion& s, const std::string& lista, std::vector<std::string>& elementos) {
+    ExpandeLista(s, nullptr, lista, elementos);
 }
 
 namespace preproceso {
@@ -244,7 +254,7 @@ bool ResuelveConstantesLista(Sesion& s, std::string& texto) {
     return true;
 }
 
-bool ExpandeBloquesLlaves(Sesion& s, std::string& texto) {
+bool ExpandeBloquesLlaves(Sesion& s, Obra& obra, std::string& texto) {
     for (size_t primera; (primera = texto.find('{')) != std::string::npos;) {
         // The innermost block that closes first: the first piece between a "{" and
         // the next "{" that holds a "}".
@@ -270,8 +280,12 @@ bool ExpandeBloquesLlaves(Sesion& s, std::string& texto) {
             s.MensajeError = "Bloque llave no cerrado:\n{" + Recorta(contenido.substr(0, contenido.find(';')));
             return false;
         }
+        // Every place that holds this same block takes its copies.
+        const std::string bloque = "{" + contenido + "}";
+        size_t veces = 0;
+        for (size_t p = texto.find(bloque); p != std::string::npos; p = texto.find(bloque, p + bloque.size())) ++veces;
         std::vector<std::string> copias;
-        if (!CopiasConListas(s, contenido, contenido, copias)) return false;
+        if (!CopiasConListas(s, obra, veces, contenido, contenido, copias)) return false;
         // The text will hold at least this block's copies, each after a blank: an
         // expansion past the limit is refused before it is put together.
         size_t largo = texto.size() - contenido.size() - 2;
@@ -287,7 +301,7 @@ bool ExpandeBloquesLlaves(Sesion& s, std::string& texto) {
             expansion += ' ';
             expansion += copias[k];
         }
-        texto = Reemplaza(texto, "{" + contenido + "}", expansion);
+        texto = Reemplaza(texto, bloque, expansion);
         if (!DentroDelLimite(s, texto.size())) return false;
     }
     if (texto.find('}') != std::string::npos) {
@@ -297,7 +311,7 @@ bool ExpandeBloquesLlaves(Sesion& s, std::string& texto) {
     return true;
 }
 
-bool ExpandeListasEnComandos(Sesion& s, const std::string& texto, std::vector<std::string>& comandos) {
+bool ExpandeListasEnComandos(Sesion& s, Obra& obra, const std::string& texto, std::vector<std::string>& comandos) {
     comandos.assign(1, "");
     size_t total = 0;
     for (auto& c : Divide(texto, ";")) {
@@ -307,7 +321,7 @@ bool ExpandeListasEnComandos(Sesion& s, const std::string& texto, std::vector<st
             continue;
         }
         std::vector<std::string> copias;
-        if (!CopiasConListas(s, c, Recorta(c), copias)) return false;
+        if (!CopiasConListas(s, obra, 1, c, Recorta(c), copias)) return false;
         total += Memoria(copias);
         if (!DentroDelLimite(s, total)) return false;
         for (auto& copia : copias) comandos.push_back(std::move(copia));
