@@ -11,7 +11,7 @@ using namespace orva;
 
 namespace {
 
-constexpr float Ausente = -10000001.0f;
+using prueba::Ausente;
 
 // Six cases; element lists written by hand with their masks, so that every
 // count below is known by construction.
@@ -239,6 +239,8 @@ TEST_F(Conteo, ElConteoEnParaleloNoDependeDeLosHilos) {
     }
 }
 
+namespace {
+
 // Four ranges of cases, every position in the table's first cells, weights of
 // their own: a count that takes threads when it may.
 void CuatroRangos(Sesion& s) {
@@ -252,6 +254,8 @@ void CuatroRangos(Sesion& s) {
     prueba::EjeDeMascaras(s.Constructor.EjeX, {std::string(casos, '1'), x});
     prueba::EjeDeMascaras(s.Constructor.EjeY, {std::string(casos, '1'), y});
 }
+
+} // namespace
 
 // As many threads as the processors the process may use (taskset, a container's
 // cpuset), whatever the machine has: one processor counts alone, two count two

@@ -24,7 +24,7 @@
 #include "project/registros.h"
 
 namespace orva::prueba {
-namespace {
+namespace tabla_bloques_prueba {
 
 constexpr int kCasos = 11'111;
 constexpr int kColumnas = 300;
@@ -170,5 +170,5 @@ TEST_F(TablaEnBloques, LectoresSegunLosProcesadoresYLosQueArrancan) {
     }
 }
 
-} // namespace
+} // namespace tabla_bloques_prueba
 } // namespace orva::prueba
