@@ -1,6 +1,8 @@
 // The preprocessor on what a table run hands it: an Inicio syntax of variables
 // and list constants followed by a full tables box (about 32000 bytes) with
-// comments, generator lists, a brace block and named blocks.
+// comments, generator lists, a brace block and named blocks. And short texts
+// (under 1 KB) written to expand as far as the bounds allow, each of which must
+// be prepared or refused within 0.3 s.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -53,5 +55,71 @@ void BM_GeneraComandos(benchmark::State& estado) {
     estado.counters["bytes"] = static_cast<double>(texto.size());
 }
 BENCHMARK(BM_GeneraComandos)->Unit(benchmark::kMillisecond);
+
+// n copies of a text, side by side.
+std::string Veces(int n, const std::string& t) {
+    std::string r;
+    for (int i = 0; i < n; ++i) r += t;
+    return r;
+}
+
+// A chain of n named blocks or variables, each calling the one before twice.
+std::string Duplicaciones(int n, bool variables) {
+    std::string t = variables ? "&A0 = x\r\n" : "CB B0\r\nT, X 1\r\nFB\r\n";
+    for (int i = 1; i <= n; ++i) {
+        const std::string a = std::to_string(i - 1), b = std::to_string(i);
+        t += variables ? "&A" + b + " = &A" + a + " &A" + a + "\r\n"
+                       : "CB B" + b + "\r\nPB B" + a + "\r\nPB B" + a + "\r\nFB\r\n";
+    }
+    return t + (variables ? "T &A" : "PB B") + std::to_string(n) + "\r\n";
+}
+
+struct TextoCorto {
+    const char* nombre;
+    std::string texto;
+};
+
+const std::vector<TextoCorto>& TextosCortos() {
+    static const std::vector<TextoCorto> textos = [] {
+        std::string distintos;
+        for (int i = 0; i < 6; ++i) distintos += "{ '1/90" + std::to_string(i) + "' { '1/900' X 1 } } ";
+        return std::vector<TextoCorto>{
+            {"un bloque", "{ '1/900' { '1/900' X 1 } }"},
+            {"seis bloques iguales", Veces(6, "{ '1/900' { '1/900' X 1 } } ")},
+            {"diez bloques iguales", Veces(10, "{ '1/900' { '1/900' X 1 } } ")},
+            {"seis bloques distintos", distintos},
+            {"bloques anidados", "{ '1/300' { '1/300' { '1/300' X } } }"},
+            {"listas en sesenta instrucciones", Veces(60, "X '1/99999'\r\n")},
+            {"dos listas por instruccion", Veces(30, "X '1/99999' '1/99999'\r\n")},
+            {"bloques con nombre", Duplicaciones(24, false)},
+            {"bloques con nombre bajo el limite", Duplicaciones(20, false)},
+            {"variables", Duplicaciones(24, true)},
+            {"variables bajo el limite", Duplicaciones(20, true)},
+            {"variables al limite", Duplicaciones(25, true)},
+            {"variables en cuarenta instrucciones", Duplicaciones(19, true) + Veces(40, "T &A19\r\n")},
+            {"variables en ochenta instrucciones", Duplicaciones(22, true) + Veces(78, "T &A22\r\n")},
+            {"noventa series en una lista", "X '" + Veces(90, "1/99999 ") + "'"},
+            {"listas de cien series en una instruccion", Veces(8, "'" + Veces(12, "1/99999 ") + "' ")},
+        };
+    }();
+    return textos;
+}
+
+void BM_TextoCorto(benchmark::State& estado) {
+    const TextoCorto& t = TextosCortos()[static_cast<size_t>(estado.range(0))];
+    estado.SetLabel(t.nombre);
+    InteraccionGuion ui;
+    Sesion s(ui);
+    std::vector<std::string> comandos;
+    int16_t m1 = 0, m2 = 0;
+    for (auto _ : estado) {
+        GeneraComandos(s, t.texto, 0, 0, comandos, m1, m2);
+        benchmark::DoNotOptimize(comandos.data());
+    }
+    estado.counters["bytes"] = static_cast<double>(t.texto.size());
+    estado.counters["instrucciones"] = static_cast<double>(comandos.size());
+    estado.counters["rechazado"] = s.MensajeError.empty() ? 0 : 1;
+}
+BENCHMARK(BM_TextoCorto)->DenseRange(0, 15)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -3,7 +3,8 @@
 // splices with other seeds, numbers at the edges of the types), drawn from a fixed
 // seed so that a run repeats. The input that fails (sanitizer report, crash,
 // timeout, memory past the limit) is written to fallo-<fuzzer> in the folder the
-// driver started in, to be replayed by giving it as an argument.
+// driver started in, to be replayed by giving it as an argument. The run's own
+// folder goes however the run ends: at the end, on a report, on a signal.
 #include "driver.h"
 
 #include <sanitizer/common_interface_defs.h>
@@ -13,6 +14,8 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/statvfs.h>
 #include <fstream>
@@ -51,17 +54,70 @@ void GuardaActual() {
         ::write(2, "\n", 1) < 0) {}
 }
 
+// Removes the run's folder and what it holds with system calls alone: it runs in
+// signal handlers and in the sanitizers' death callback, where the heap may be
+// broken. Directories are read with one static buffer, so a folder that holds
+// folders is gone into and its parent read again once it is empty; the count of
+// steps ends it whatever it cannot remove.
+void BorraCarpeta() {
+    alignas(8) static char lectura[4096];
+    constexpr int kProfundidad = 16;
+    int abiertas[kProfundidad];
+    int nivel = 0;
+    abiertas[0] = ::open(carpeta.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (abiertas[0] < 0) return;
+    for (int paso = 0; paso < 10000; ++paso) {
+        const int fd = abiertas[nivel];
+        ::lseek(fd, 0, SEEK_SET);
+        bool baja = false;
+        for (ssize_t n; !baja && (n = ::getdents64(fd, lectura, sizeof lectura)) > 0;) {
+            for (ssize_t o = 0; o < n && !baja;) {
+                const auto* e = reinterpret_cast<const dirent64*>(lectura + o);
+                o += e->d_reclen;
+                if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
+                if (::unlinkat(fd, e->d_name, 0) == 0 || ::unlinkat(fd, e->d_name, AT_REMOVEDIR) == 0) continue;
+                const int dentro = nivel + 1 < kProfundidad
+                                       ? ::openat(fd, e->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)
+                                       : -1;
+                if (dentro >= 0) {
+                    abiertas[++nivel] = dentro;
+                    baja = true;
+                }
+            }
+        }
+        if (baja) continue;
+        ::close(fd);
+        if (nivel == 0) break;
+        --nivel;
+    }
+    ::rmdir(carpeta.c_str());
+}
+
+// A sanitizer's report (or LeakSanitizer's, after main).
+void AlMorir() {
+    GuardaActual();
+    BorraCarpeta();
+}
+
 void AlTiempoAgotado(int) {
     const char aviso[] = "\n*** tiempo agotado en una entrada";
     if (::write(2, aviso, sizeof aviso - 1) < 0) {}
-    GuardaActual();
+    AlMorir();
     ::_exit(3);
 }
 
+// abort(): UBSan's reports, the fuzzers' own checks, failed assertions.
 void AlAbortar(int) {
-    GuardaActual();
+    AlMorir();
     std::signal(SIGABRT, SIG_DFL);
     std::raise(SIGABRT);
+}
+
+// Interrupted by hand or ended by another program: no input is at fault.
+void AlTerminar(int senal) {
+    BorraCarpeta();
+    std::signal(senal, SIG_DFL);
+    std::raise(senal);
 }
 
 // `segundos` 0: no alarm (the CTest runs, bounded by counts alone).
@@ -172,9 +228,11 @@ int main(int argc, char** argv) {
     carpeta = plantilla;
     ::setenv("TMPDIR", carpeta.c_str(), 1);
     fs::current_path(carpeta);
-    __sanitizer_set_death_callback(GuardaActual);
+    __sanitizer_set_death_callback(AlMorir);
     std::signal(SIGALRM, AlTiempoAgotado);
     std::signal(SIGABRT, AlAbortar);
+    std::signal(SIGINT, AlTerminar);
+    std::signal(SIGTERM, AlTerminar);
 
     for (const auto& f : archivos) {
         std::cerr << f.string() << "\n";
@@ -206,6 +264,6 @@ int main(int argc, char** argv) {
               << " archivos: sin fallos (" << s << " s)\n";
     std::error_code ec;
     fs::current_path(inicio, ec);
-    fs::remove_all(carpeta, ec);
+    BorraCarpeta();
     return 0;
 }

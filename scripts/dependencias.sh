@@ -4,7 +4,7 @@
 set -euo pipefail
 
 ORVA_PAQUETES=(
-  cmake g++ make pkg-config
+  cmake g++ make pkg-config lld
   qt6-base-dev libgl-dev qt6-translations-l10n
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth

@@ -1,6 +1,7 @@
 #include "platform/fallas.h"
 
 #include <algorithm>
+#include <new>
 
 namespace orva {
 
@@ -62,6 +63,13 @@ void PasoOperacion(std::string_view paso) {
     if (!plan) return;
     plan->pasos.emplace_back(paso);
     if (plan->alPaso) plan->alPaso(paso);
+}
+
+void ArranqueHilo() {
+    PlanFallas* plan = PlanActivo();
+    if (!plan) return;
+    if (plan->hilosHastaFalla >= 0 && plan->hilosArrancados >= plan->hilosHastaFalla) throw std::bad_alloc();
+    ++plan->hilosArrancados;
 }
 
 } // namespace orva

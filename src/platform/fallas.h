@@ -2,7 +2,8 @@
 // operation leaves old files or new ones and never a mix: writes that fail once
 // a number of bytes has been written (a full disk), any one system call that
 // changes the disk failing with an I/O error, and named steps of the operations
-// that replace several files, where a test may stop the process.
+// that replace several files, where a test may stop the process. Also threads
+// of the engine that cannot be started (memory run out).
 // Nothing is injected unless a test installs a plan; the program never does.
 #pragma once
 
@@ -36,6 +37,9 @@ struct PlanFallas {
     // Called at every step of an operation with the step's name (a test counts
     // them and may end the process at one).
     std::function<void(std::string_view paso)> alPaso;
+    // Starting an engine thread throws std::bad_alloc once this many have been
+    // started since the plan was installed; negative: never.
+    int hilosHastaFalla = -1;
 
     // The calls above are numbered from 1 while the plan is installed; the one
     // numbered `fallaEnLlamada` fails with `errorLlamada` without being made
@@ -51,6 +55,7 @@ struct PlanFallas {
     std::vector<std::string> pasos;
     // One line per call: its kind, a blank and the name ("renombra ENCUED.QDX").
     std::vector<std::string> llamadas;
+    int hilosArrancados = 0;
 };
 
 // Installs a plan for its lifetime (the previous one comes back afterwards).
@@ -76,5 +81,9 @@ int FallaLlamada(Llamada llamada, std::string_view nombre);
 
 // A named step of an operation that replaces several files.
 void PasoOperacion(std::string_view paso);
+
+// Asked before an engine thread is started (from the thread that starts it):
+// counts it, or throws std::bad_alloc where the plan makes it fail.
+void ArranqueHilo();
 
 } // namespace orva

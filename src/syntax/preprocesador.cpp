@@ -186,15 +186,16 @@ bool Genera(Sesion& s, const std::string& texto, long inicio, long largo,
 
     Estado(s, "Resuelve constantes de lista...", "0");
     if (!ResuelveConstantesLista(s, t)) return false;
-    if (!ExpandeBloquesLlaves(s, t)) return false;
+    Obra obra(s, texto.size());
+    if (!ExpandeBloquesLlaves(s, obra, t)) return false;
     std::vector<std::string> c;
-    if (!ExpandeListasEnComandos(s, t, c)) return false;
+    if (!ExpandeListasEnComandos(s, obra, t, c)) return false;
     c = UneContinuaciones(c);
 
     Estado(s, "Resuelve bloques...", "0");
-    if (!ExpandeBloquesNombrados(s, c)) return false;
+    if (!ExpandeBloquesNombrados(s, obra, c)) return false;
     Estado(s, "Resuelve constantes...", "0");
-    if (!SustituyeVariables(s, c)) return false;
+    if (!SustituyeVariables(s, obra, c)) return false;
     if (!VaciaDefiniciones(s, c, conservaParametrosP)) return false;
     if (s.Ventana.ProcesoActual > 0) QuitaBlancosTrasComas(c);
 
@@ -241,10 +242,28 @@ size_t Memoria(const std::vector<std::string>& comandos) {
     return n;
 }
 
-bool DentroDelLimite(Sesion& s, size_t bytes, size_t limite) {
-    if (bytes <= std::min(limite, s.Sintaxis.LimiteExpansion)) return true;
+namespace {
+
+bool DemasiadoGrande(Sesion& s) {
     s.MensajeError = "LAS LISTAS, BLOQUES Y VARIABLES DE LA SINTAXIS SE EXPANDEN A UN TEXTO DEMASIADO GRANDE";
     return false;
+}
+
+} // namespace
+
+bool DentroDelLimite(Sesion& s, size_t bytes, size_t limite) {
+    return bytes <= std::min(limite, s.Sintaxis.LimiteExpansion) || DemasiadoGrande(s);
+}
+
+Obra::Obra(Sesion& s, size_t largoTexto)
+    : s_(s), limite_(std::min(s.Sintaxis.LimiteExpansion,
+                              kLimiteCopias + kCopiasPorByte * std::min(largoTexto, kLimiteExpansion))) {}
+
+bool Obra::Escribe(size_t bytes, size_t veces) {
+    // bytes * veces may not fit in a size_t: compared by division.
+    if (veces > 0 && bytes > (limite_ - escrito_) / veces) return DemasiadoGrande(s_);
+    escrito_ += bytes * veces;
+    return true;
 }
 
 } // namespace preproceso

@@ -80,7 +80,7 @@ private:
 
 } // namespace
 
-bool ExpandeBloquesNombrados(Sesion& s, std::vector<std::string>& c) {
+bool ExpandeBloquesNombrados(Sesion& s, Obra& obra, std::vector<std::string>& c) {
     using Clase = Sentencias::Clase;
     Sentencias sentencias;
     std::vector<uint32_t> lista;
@@ -139,10 +139,10 @@ bool ExpandeBloquesNombrados(Sesion& s, std::vector<std::string>& c) {
         for (uint32_t i : lista) {
             if (!esLlamada(i)) continue;
             const std::vector<uint32_t>& argumentos = sentencias.Argumentos(i);
-            total -= sentencias.Memoria(i);
-            for (uint32_t a : argumentos) total += sentencias.Memoria(a);
-            total += copia;
-            if (!DentroDelLimite(s, total)) return false;
+            size_t escrito = copia;
+            for (uint32_t a : argumentos) escrito += sentencias.Memoria(a);
+            total += escrito - sentencias.Memoria(i);
+            if (!DentroDelLimite(s, total) || !obra.Escribe(escrito)) return false;
             largo += argumentos.size() + cuerpo.size() - 1;
         }
         std::vector<uint32_t> nueva;

@@ -64,9 +64,10 @@ bool FallaSerie(Sesion& s, const std::string& lista, const std::string& item, co
     return false;
 }
 
-// "a/b" or "a/b/s": from a towards b in steps of s. `mostrada`: the list as messages show it.
-bool ExpandeSerie(Sesion& s, const std::string& mostrada, const std::string& item, bool oculta,
-                  std::vector<std::string>& elementos) {
+// "a/b" or "a/b/s": from a towards b in steps of s. `mostrada`: the list as
+// messages show it. Each element written counts in `obra` (when given).
+bool ExpandeSerie(Sesion& s, preproceso::Obra* obra, const std::string& mostrada, const std::string& item,
+                  bool oculta, std::vector<std::string>& elementos) {
     const std::string& i = Muestra(item, oculta);
     std::vector<std::string> partes = Divide(item, "/");
     if (partes.size() > 3) return FallaSerie(s, mostrada, i, " tiene demasiadas barras");
@@ -79,24 +80,26 @@ bool ExpandeSerie(Sesion& s, const std::string& mostrada, const std::string& ite
     }
     const double a = n[0], b = n[1];
     const double paso = n.size() == 3 ? n[2] : (a <= b ? 1.0 : -1.0);
-    elementos.push_back(TextoSerie(a));
-    for (size_t j = 1;; ++j) {
+    for (size_t j = 0;; ++j) {
         const double v = a + static_cast<double>(j) * paso;
-        if ((paso >= 0 && v > b) || (paso < 0 && v < b)) break;
+        if (j > 0 && ((paso >= 0 && v > b) || (paso < 0 && v < b))) break;
         if (j >= kMaximoSerie) return FallaSerie(s, mostrada, i, " tiene más de 100000 elementos");
         elementos.push_back(TextoSerie(v));
+        if (obra && !obra->Escribe(elementos.back().size() + sizeof(std::string))) return false;
     }
     return true;
 }
 
-void ExpandeLista(Sesion& s, const std::string& lista, bool oculta, std::vector<std::string>& elementos);
+void ExpandeLista(Sesion& s, preproceso::Obra* obra, const std::string& lista, bool oculta,
+                  std::vector<std::string>& elementos);
 
 // Splits a text at its apostrophes and writes out one copy per element of the
 // generator lists it holds; the k-th copy takes the k-th element of every list.
-// Messages show the text as `mostrado`, and no list that lies in a password
-// (all of them when `ocultas`).
-bool CopiasConListas(Sesion& s, const std::string& texto, const std::string& mostrado, bool ocultas,
-                     std::vector<std::string>& copias) {
+// The copies are written `veces` times over (a block that stands in several
+// places): that is what counts in `obra`. Messages show the text as `mostrado`,
+// and no list that lies in a password (all of them when `ocultas`).
+bool CopiasConListas(Sesion& s, preproceso::Obra& obra, size_t veces, const std::string& texto,
+                     const std::string& mostrado, bool ocultas, std::vector<std::string>& copias) {
     std::vector<std::string> piezas = Divide(texto, "'");
     if (piezas.size() % 2 == 0) {
         s.MensajeError = mostrado + "\nLista generadora no cerrada";
@@ -108,7 +111,7 @@ bool CopiasConListas(Sesion& s, const std::string& texto, const std::string& mos
     for (size_t i = 1; i < piezas.size(); i += 2) {
         oculta.push_back(ocultas || EnValorDeClave(texto, apostrofe));
         listas.emplace_back();
-        ExpandeLista(s, piezas[i], oculta.back(), listas.back());
+        ExpandeLista(s, &obra, piezas[i], oculta.back(), listas.back());
         if (!s.MensajeError.empty()) return false;
         apostrofe += piezas[i].size() + piezas[i + 1].size() + 2;
     }
@@ -126,8 +129,9 @@ bool CopiasConListas(Sesion& s, const std::string& texto, const std::string& mos
     for (size_t i = 0; i < piezas.size(); i += 2) fijo += piezas[i].size();
     for (const auto& l : listas)
         for (size_t k = 1; k < l.size(); ++k) variable += l[k].size();
-    if (!preproceso::DentroDelLimite(s, n * (fijo + sizeof(std::string)) + variable, preproceso::kLimiteCopias))
-        return false;
+    const size_t memoria = n * (fijo + sizeof(std::string)) + variable;
+    if (!preproceso::DentroDelLimite(s, memoria, preproceso::kLimiteCopias)) return false;
+    if (!obra.Escribe(memoria, veces)) return false;
     size_t total = 0;
     copias.clear();
     copias.reserve(n);
@@ -141,8 +145,10 @@ bool CopiasConListas(Sesion& s, const std::string& texto, const std::string& mos
     return true;
 }
 
-// The elements of a generator list; with `oculta`, its messages do not quote it.
-void ExpandeLista(Sesion& s, const std::string& lista, bool oculta, std::vector<std::string>& elementos) {
+// The elements of a generator list (ExpandeListaGeneradora), the elements of its
+// series counted in `obra` (when given); with `oculta`, its messages do not quote it.
+void ExpandeLista(Sesion& s, preproceso::Obra* obra, const std::string& lista, bool oculta,
+                  std::vector<std::string>& elementos) {
     s.MensajeError.clear();
     elementos.assign(1, "");
     const std::string& mostrada = Muestra(lista, oculta);
@@ -193,7 +199,7 @@ void ExpandeLista(Sesion& s, const std::string& lista, bool oculta, std::vector<
         if (item[0] == '(') {
             elementos.push_back(item.substr(1, item.size() - 2));
         } else if (item.find('/') != std::string::npos) {
-            if (!ExpandeSerie(s, mostrada, item, oculta, elementos)) return;
+            if (!ExpandeSerie(s, obra, mostrada, item, oculta, elementos)) return;
         } else {
             elementos.push_back(item);
         }
@@ -203,7 +209,7 @@ void ExpandeLista(Sesion& s, const std::string& lista, bool oculta, std::vector<
 } // namespace
 
 void ExpandeListaGeneradora(Sesion& s, const std::string& lista, std::vector<std::string>& elementos) {
-    ExpandeLista(s, lista, false, elementos);
+    ExpandeLista(s, nullptr, lista, false, elementos);
 }
 
 namespace preproceso {
@@ -270,7 +276,7 @@ bool ResuelveConstantesLista(Sesion& s, std::string& texto) {
     return true;
 }
 
-bool ExpandeBloquesLlaves(Sesion& s, std::string& texto) {
+bool ExpandeBloquesLlaves(Sesion& s, Obra& obra, std::string& texto) {
     for (size_t primera; (primera = texto.find('{')) != std::string::npos;) {
         // The innermost block that closes first: the first piece between a "{" and
         // the next "{" that holds a "}".
@@ -303,8 +309,12 @@ bool ExpandeBloquesLlaves(Sesion& s, std::string& texto) {
             s.MensajeError = "Bloque llave no cerrado:\n{" + Muestra(Recorta(contenido.substr(0, contenido.find(';'))), oculto);
             return false;
         }
+        // Every place that holds this same block takes its copies.
+        const std::string bloque = "{" + contenido + "}";
+        size_t veces = 0;
+        for (size_t p = texto.find(bloque); p != std::string::npos; p = texto.find(bloque, p + bloque.size())) ++veces;
         std::vector<std::string> copias;
-        if (!CopiasConListas(s, contenido, Muestra(contenido, oculto), oculto, copias)) return false;
+        if (!CopiasConListas(s, obra, veces, contenido, Muestra(contenido, oculto), oculto, copias)) return false;
         // The text will hold at least this block's copies, each after a blank: an
         // expansion past the limit is refused before it is put together.
         size_t largo = texto.size() - contenido.size() - 2;
@@ -320,7 +330,7 @@ bool ExpandeBloquesLlaves(Sesion& s, std::string& texto) {
             expansion += ' ';
             expansion += copias[k];
         }
-        texto = Reemplaza(texto, "{" + contenido + "}", expansion);
+        texto = Reemplaza(texto, bloque, expansion);
         if (!DentroDelLimite(s, texto.size())) return false;
     }
     if (texto.find('}') != std::string::npos) {
@@ -330,7 +340,7 @@ bool ExpandeBloquesLlaves(Sesion& s, std::string& texto) {
     return true;
 }
 
-bool ExpandeListasEnComandos(Sesion& s, const std::string& texto, std::vector<std::string>& comandos) {
+bool ExpandeListasEnComandos(Sesion& s, Obra& obra, const std::string& texto, std::vector<std::string>& comandos) {
     comandos.assign(1, "");
     size_t total = 0;
     for (auto& c : Divide(texto, ";")) {
@@ -340,7 +350,7 @@ bool ExpandeListasEnComandos(Sesion& s, const std::string& texto, std::vector<st
             continue;
         }
         std::vector<std::string> copias;
-        if (!CopiasConListas(s, c, Recorta(c), false, copias)) return false;
+        if (!CopiasConListas(s, obra, 1, c, Recorta(c), false, copias)) return false;
         total += Memoria(copias);
         if (!DentroDelLimite(s, total)) return false;
         for (auto& copia : copias) comandos.push_back(std::move(copia));

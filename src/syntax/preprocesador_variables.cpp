@@ -66,7 +66,8 @@ struct Nombres {
 
 class Sustitucion {
 public:
-    Sustitucion(Sesion& s, const std::vector<std::string>& c, size_t i) : s_(s), c_(c), i_(i) {}
+    Sustitucion(Sesion& s, Obra& obra, const std::vector<std::string>& c, size_t i)
+        : s_(s), obra_(obra), c_(c), i_(i) {}
 
     // The resolved text of `texto` (which ends with a delimiter). `enSentencia`:
     // it is the statement itself, whose first word may make it a definition.
@@ -85,6 +86,7 @@ private:
     static constexpr size_t kNombresMaximos = 64;   // names an expansion may go through to be reused
 
     Sesion& s_;
+    Obra& obra_;   // every value put in place counts in it
     const std::vector<std::string>& c_;
     size_t i_;
     std::unordered_map<std::string, uint32_t> ids_;   // upper-cased name -> id
@@ -202,7 +204,7 @@ bool Sustitucion::Expande(const std::string& texto, bool enSentencia, std::strin
                 bien = false;
                 break;
             }
-            if (!DentroDelLimite(s_, hecho.size() + e->texto.size() + n - largo)) {
+            if (!DentroDelLimite(s_, hecho.size() + e->texto.size() + n - largo) || !obra_.Escribe(e->texto.size())) {
                 bien = false;
                 break;
             }
@@ -218,6 +220,10 @@ bool Sustitucion::Expande(const std::string& texto, bool enSentencia, std::strin
             continue;
         }
         const std::string& valor = valores_[id];
+        if (!obra_.Escribe(valor.size())) {
+            bien = false;
+            break;
+        }
         const size_t quitado = largo + (final == '&' ? 1 : 0);
         for (auto& a : abiertas) a.second = a.second + valor.size() - quitado;
         abiertas.emplace_back(id, lugar + valor.size());
@@ -234,23 +240,23 @@ bool Sustitucion::Expande(const std::string& texto, bool enSentencia, std::strin
     return bien;
 }
 
-bool SustituyeEn(Sesion& s, std::vector<std::string>& c, size_t i) {
+bool SustituyeEn(Sesion& s, Obra& obra, std::vector<std::string>& c, size_t i) {
     const std::string t = Recorta(c[i]) + " ";
     const size_t primera = t.find('&');
     if (primera == std::string::npos || primera > t.find('!')) return true;
     std::string resultado;
     bool detenido = false;
     Nombres usados;
-    if (!Sustitucion(s, c, i).Expande(t, true, resultado, detenido, usados)) return false;
+    if (!Sustitucion(s, obra, c, i).Expande(t, true, resultado, detenido, usados)) return false;
     c[i] = std::move(resultado);
     return true;
 }
 
 } // namespace
 
-bool SustituyeVariables(Sesion& s, std::vector<std::string>& c) {
+bool SustituyeVariables(Sesion& s, Obra& obra, std::vector<std::string>& c) {
     for (size_t i = 0; i < c.size(); ++i)
-        if (!SustituyeEn(s, c, i)) return false;
+        if (!SustituyeEn(s, obra, c, i)) return false;
     return true;
 }
 

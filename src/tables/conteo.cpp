@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <system_error>
 #include <thread>
 
+#include "platform/hilos.h"
 #include "sesion/sesion.h"
 
 namespace orva {
@@ -275,12 +275,8 @@ void CuentaPalabras(const Cruce& k, Acumuladores& C, unsigned hilos) {
                                            wy[t].data());
         };
         std::vector<std::thread> trabajos;
-        size_t t = 1;
-        try {
-            for (; t < n; ++t) trabajos.emplace_back(cuenta, t);
-        } catch (const std::system_error&) {
-            // Without another thread the rest is counted here.
-        }
+        // Ranges 1.. in threads of their own; those that get none are counted here.
+        const size_t t = 1 + ArrancaHilos(trabajos, n - 1, [&cuenta](size_t i) { cuenta(i + 1); });
         for (size_t u = t; u < n; ++u) cuenta(u);
         cuenta(0);
         for (std::thread& h : trabajos) h.join();
@@ -383,7 +379,7 @@ void CuentaTabla(Sesion& s, unsigned hilos) {
     C.Redimensiona(nX, nY);
 
     const size_t rotaciones = casos ? static_cast<size_t>(std::nearbyint(static_cast<double>(largo) / casos)) : 0;
-    if (hilos == 0) hilos = std::max(1u, std::thread::hardware_concurrency());
+    if (hilos == 0) hilos = ProcesadoresDisponibles();
     const Cruce k{X, Y, nX, nY, a, b, largo, casos, rotaciones, u.MascaraFiltro, u.Pesos,
                   FilasNumericas(X, nX), FilasNumericas(Y, nY), EsFilaDePeso(X), EsFilaDePeso(Y)};
     if (!SinFilas(k) || static_cast<size_t>(nX) * static_cast<size_t>(nY) > kCeldasPorPalabras) {

@@ -16,7 +16,7 @@ void ProcesaTabla(Sesion& s);
 
 // The count itself, with the weights already in Pesos (steps after loading them).
 // A table of plain categories is counted over fixed ranges of cases on up to
-// `hilos` threads (0: as many as the machine has cores); the result is the same
+// `hilos` threads (0: as many as the processors the process may use); the result is the same
 // whatever their number.
 void CuentaTabla(Sesion& s, unsigned hilos = 0);
 

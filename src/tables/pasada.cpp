@@ -6,12 +6,12 @@
 #include <exception>
 #include <memory>
 #include <mutex>
-#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
 
 #include "platform/archivos.h"
+#include "platform/hilos.h"
 #include "platform/memoria_grande.h"
 #include "project/registros.h"
 
@@ -123,16 +123,12 @@ public:
         : datos_(datos), casos_(casos), largo_(static_cast<size_t>(largo)), porBloque_(porBloque),
           bloques_((casos + porBloque - 1) / porBloque) {
         datos_.Vuelca();
-        // Half the processors, up to four, read.
-        const unsigned lectores = bloques_ < 2 ? 0 : std::clamp(std::thread::hardware_concurrency() / 2, 1u, 4u);
+        // Half the processors the process may use, up to four, read.
+        const unsigned lectores = bloques_ < 2 ? 0 : std::clamp(ProcesadoresDisponibles() / 2, 1u, 4u);
         ranuras_.resize(lectores + 1);
         for (Ranura& r : ranuras_) r.Datos.resize(static_cast<size_t>(porBloque) * largo_);
-        try {
-            for (unsigned i = 0; i < lectores; ++i) lectores_.emplace_back([this, i, lectores] { Lector(i, lectores); });
-        } catch (const std::system_error&) {
-            // With fewer threads (or none) the rest is read as it comes.
-            Para();
-        }
+        // Those that start share the blocks; with none the blocks are read as they come.
+        ArrancaHilos(lectores_, lectores, [this](size_t) { Lector(); });
     }
     ~LecturaAdelantada() { Para(); }
     LecturaAdelantada(const LecturaAdelantada&) = delete;
@@ -140,19 +136,21 @@ public:
 
     // The records of the next block in place; null when the file ends before them.
     const char* Siguiente() {
+        if (lectores_.empty()) {
+            const int32_t k = siguiente_++;
+            Ranura& r = ranuras_[static_cast<size_t>(k) % ranuras_.size()];
+            Lee(k, r);
+            return Entrega(k, r);
+        }
+        std::unique_lock<std::mutex> l(cerrojo_);
+        // The readers wait on siguiente_: it changes under their lock.
         const int32_t k = siguiente_++;
         Ranura& r = ranuras_[static_cast<size_t>(k) % ranuras_.size()];
-        if (lectores_.empty()) {
-            Lee(k, r);
-        } else {
-            std::unique_lock<std::mutex> l(cerrojo_);
-            // The block before this one is done with: its buffer takes a later one.
-            if (k >= 1) ranuras_[static_cast<size_t>(k - 1) % ranuras_.size()].Bloque = -1;
-            aviso_.notify_all();
-            aviso_.wait(l, [&r, k] { return r.Bloque == k && r.Llena; });
-        }
-        if (r.Error) std::rethrow_exception(std::exchange(r.Error, nullptr));
-        return r.Leidos == Bytes(k) ? r.Datos.data() : nullptr;
+        // The block before this one is done with: its buffer takes a later one.
+        if (k >= 1) ranuras_[static_cast<size_t>(k - 1) % ranuras_.size()].Bloque = -1;
+        aviso_.notify_all();
+        aviso_.wait(l, [&r, k] { return r.Bloque == k && r.Llena; });
+        return Entrega(k, r);
     }
 
 private:
@@ -179,22 +177,35 @@ private:
         }
     }
 
-    // Reader i of n reads blocks i, i + n, i + 2n... each once its buffer is free.
-    void Lector(unsigned i, unsigned n) {
-        for (int32_t k = static_cast<int32_t>(i); k < bloques_; k += static_cast<int32_t>(n)) {
-            Ranura& r = ranuras_[static_cast<size_t>(k) % ranuras_.size()];
+    const char* Entrega(int32_t k, Ranura& r) {
+        if (r.Error) std::rethrow_exception(std::exchange(r.Error, nullptr));
+        return r.Leidos == Bytes(k) ? r.Datos.data() : nullptr;
+    }
+
+    // Each reader takes the next block no reader has taken, once its buffer is
+    // free and no block before it is still to be walked over in that buffer; so
+    // the blocks are shared by however many readers started.
+    void Lector() {
+        for (;;) {
+            int32_t k = 0;
+            Ranura* r = nullptr;
             {
                 std::unique_lock<std::mutex> l(cerrojo_);
-                // Free, and no block before k still to be walked over in it.
-                aviso_.wait(l, [&] { return parar_ || (r.Bloque == -1 && k - siguiente_ < static_cast<int32_t>(ranuras_.size()) - 1); });
-                if (parar_) return;
-                r.Bloque = k;
-                r.Llena = false;
+                aviso_.wait(l, [&] {
+                    return parar_ || tomado_ >= bloques_ ||
+                           (ranuras_[static_cast<size_t>(tomado_) % ranuras_.size()].Bloque == -1 &&
+                            tomado_ - siguiente_ < static_cast<int32_t>(ranuras_.size()) - 1);
+                });
+                if (parar_ || tomado_ >= bloques_) return;
+                k = tomado_++;
+                r = &ranuras_[static_cast<size_t>(k) % ranuras_.size()];
+                r->Bloque = k;
+                r->Llena = false;
             }
-            Lee(k, r);
+            Lee(k, *r);
             {
                 std::lock_guard<std::mutex> l(cerrojo_);
-                r.Llena = true;
+                r->Llena = true;
             }
             aviso_.notify_all();
         }
@@ -216,6 +227,7 @@ private:
     const int32_t porBloque_;
     const int32_t bloques_;
     int32_t siguiente_ = 0;   // the next block the walks ask for
+    int32_t tomado_ = 0;      // the next block no reader has taken
     std::vector<Ranura> ranuras_;
     std::mutex cerrojo_;
     std::condition_variable aviso_;

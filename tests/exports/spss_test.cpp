@@ -17,7 +17,7 @@
 #include "pspp_csv.h"
 
 namespace orva::prueba {
-namespace {
+namespace spss_prueba {
 
 // Every kind of variable: a single, one with a missing value, a multiple with
 // missing values, a recode, a text, dichotomies and a numeric field with decimals.
@@ -420,5 +420,5 @@ TEST_F(ExportacionSpss, SinCasosQuePasenElFiltroNoSeEscribeNada) {
     EXPECT_EQ(ui.UltimoMensaje(), "No hay variables para exportar (comandos Y, YS, YA o YB)");
 }
 
-} // namespace
+} // namespace spss_prueba
 } // namespace orva::prueba

@@ -12,7 +12,7 @@
 #include "pspp_csv.h"
 
 namespace orva::prueba {
-namespace {
+namespace texto_mapa_prueba {
 
 class ExportacionMapa : public ConProyectoExportacion {
 protected:
@@ -161,5 +161,5 @@ TEST_F(ExportacionMapa, RechazosSinEscribirNada) {
     EXPECT_EQ(LeeTodo(RutaDeTexto(textos[1])), "\r\n\r\n\r\n\r\n");
 }
 
-} // namespace
+} // namespace texto_mapa_prueba
 } // namespace orva::prueba

@@ -48,8 +48,10 @@ struct Ventana : prueba::VentanaConProyecto<> {
         bin = carpeta.Ruta() / "bin";
         fs::create_directories(bin);
         for (const char* n : {"xdg-open", "diapo"}) {
-            prueba::EscribeArchivo(bin / n, std::string("#!/bin/sh\nprintf '%s\\n' \"$@\" >> \"") +
-                                                (bin / (std::string(n) + ".txt")).native() + "\"\n");
+            // Written aside and renamed into place: never read half written.
+            const std::string f = (bin / (std::string(n) + ".txt")).native();
+            prueba::EscribeArchivo(bin / n, "#!/bin/sh\n{ cat \"" + f + "\" 2>/dev/null; printf '%s\\n' \"$@\"; } > \"" + f +
+                                                ".tmp\" && mv \"" + f + ".tmp\" \"" + f + "\"\n");
             fs::permissions(bin / n, fs::perms::owner_all);
         }
         path = std::getenv("PATH");

@@ -54,7 +54,8 @@ TEST_F(AyudaMenu, ArchivoYSeccionPorModo) {
 
 class AsistenciaRemota : public AyudaMenu {
 protected:
-    const std::string programa = "#!/bin/sh\necho corrio > \"$0.corrio\"\n";
+    // Written aside and renamed into place: the test never reads it half written.
+    const std::string programa = "#!/bin/sh\necho corrio > \"$0.tmp\" && mv \"$0.tmp\" \"$0.corrio\"\n";
     const fs::path local() const { return s.Proyecto.Carpetas.CarpetaTrabajo / "tw.exe"; }
 };
 

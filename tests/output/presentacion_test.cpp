@@ -15,7 +15,9 @@ protected:
         ConSalida::SetUp();
         // A stand-in generator that writes down its arguments.
         generador_ = carpeta.Ruta() / "bin" / "diapo";
-        EscribeArchivo(generador_, "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" + Argumentos().native() + "\"\n");
+        // Written aside and renamed into place: never read half written.
+        EscribeArchivo(generador_, "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" + Argumentos().native() + ".tmp\" && mv \"" +
+                                       Argumentos().native() + ".tmp\" \"" + Argumentos().native() + "\"\n");
         fs::permissions(generador_, fs::perms::owner_all);
         ASSERT_EQ(GrabaParametro(s, "Orvawin_GeneradorPresentaciones", generador_.native()), "");
         Tabla("T,XN 1,YN 2");

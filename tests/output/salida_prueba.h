@@ -25,7 +25,11 @@ protected:
         s.Proyecto.TituloEstudio = "Estudio de marcas";
         const fs::path bin = carpeta.Ruta() / "bin";
         fs::create_directories(bin);
-        EscribeArchivo(bin / "xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$@\" >> \"" + (bin / "abiertos.txt").native() + "\"\n");
+        // Its record is written aside and renamed into place: the test, which waits
+        // for the file, never reads it half written.
+        const std::string f = (bin / "abiertos.txt").native();
+        EscribeArchivo(bin / "xdg-open", "#!/bin/sh\n{ cat \"" + f + "\" 2>/dev/null; printf '%s\\n' \"$@\"; } > \"" + f +
+                                             ".tmp\" && mv \"" + f + ".tmp\" \"" + f + "\"\n");
         fs::permissions(bin / "xdg-open", fs::perms::owner_all);
         const char* p = std::getenv("PATH");
         path_ = p ? p : "";

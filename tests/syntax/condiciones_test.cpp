@@ -10,7 +10,7 @@
 #include "syntax/referencias.h"
 
 namespace orva {
-namespace {
+namespace condiciones_prueba {
 
 // SEXO at 10, EDAD at 11 (two columns), the multiple P5 with mentions 21 to 23,
 // NOTA at 25 (three columns, decimals) and the temporary TOT; four cases.
@@ -188,5 +188,5 @@ TEST_F(CondicionPrueba, CacheDelFiltro) {
     EXPECT_EQ(s.Sintaxis.FiltroCompilado.L, 1);
 }
 
-} // namespace
+} // namespace condiciones_prueba
 } // namespace orva

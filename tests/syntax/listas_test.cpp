@@ -8,7 +8,7 @@
 #include "syntax/listas.h"
 
 namespace orva {
-namespace {
+namespace listas_prueba {
 
 using prueba::ConSesion;
 
@@ -123,5 +123,5 @@ TEST_F(ListaPrueba, NombreSoloComoPalabraEntera) {
     EXPECT_EQ(t, "7 XP1 P1X P1.2 (7)");
 }
 
-} // namespace
+} // namespace listas_prueba
 } // namespace orva

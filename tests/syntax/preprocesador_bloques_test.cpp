@@ -174,6 +174,49 @@ TEST_F(BloquesYVariables, VariablesQueSeDuplicanSinFin) {
               "LAS LISTAS, BLOQUES Y VARIABLES DE LA SINTAXIS SE EXPANDEN A UN TEXTO DEMASIADO GRANDE");
 }
 
+// Expansions that each stay within their own bounds add up: what a text writes
+// out in all is bounded as well (by its length), so that a short text is never
+// tens of megabytes of work. Each of these writes out some 40 MB from a few
+// hundred bytes, in several pieces of at most 8 MB.
+TEST_F(BloquesYVariables, LasExpansionesHermanasSeSuman) {
+    const std::string llaves = "{ '1/900' { '1/900' X 1 } }";   // 810000 copies of "X 1", 5.7 MB
+    std::string distintas;
+    for (int i = 0; i < 6; ++i) distintas += "{ '1/90" + std::to_string(i) + "' { '1/900' X 1 } } ";
+    V variables{"&A0 = x"};   // 2^22 times "x ": 8 MB
+    for (int i = 1; i <= 22; ++i)
+        variables.push_back("&A" + std::to_string(i) + " = &A" + std::to_string(i - 1) + " &A" + std::to_string(i - 1));
+    V bloques{"CB B0", "T, X 1", "FB"};   // 2^16 statements: 2.5 MB
+    for (int i = 1; i <= 16; ++i)
+        bloques.insert(bloques.end(), {"CB B" + std::to_string(i), "PB B" + std::to_string(i - 1),
+                                       "PB B" + std::to_string(i - 1), "FB"});
+    for (int i = 0; i < 16; ++i) {
+        variables.push_back("T &A22");
+        bloques.push_back("PB B16");
+    }
+    const struct {
+        const char* que;
+        V lineas;
+    } casos[] = {
+        {"seis bloques de llaves iguales", {llaves + " " + llaves + " " + llaves + " " + llaves + " " + llaves + " " + llaves}},
+        {"seis bloques de llaves distintos", {distintas}},
+        {"una variable de 8 MB en 16 instrucciones", variables},
+        {"un bloque con nombre de 2.5 MB llamado 16 veces", bloques},
+    };
+    for (const auto& k : casos) {
+        Comandos(k.lineas);
+        EXPECT_EQ(s.MensajeError,
+                  "LAS LISTAS, BLOQUES Y VARIABLES DE LA SINTAXIS SE EXPANDEN A UN TEXTO DEMASIADO GRANDE")
+            << k.que;
+    }
+    // Alone, a block of those is written out whole.
+    const V r = Comandos({llaves});
+    ASSERT_EQ(s.MensajeError, "");
+    ASSERT_EQ(r.size(), 1u);
+    size_t copias = 0;
+    for (size_t p = r[0].find("X 1"); p != std::string::npos; p = r[0].find("X 1", p + 3)) ++copias;
+    EXPECT_EQ(copias, 900u * 900u);
+}
+
 TEST_F(BloquesYVariables, SeleccionDentroDeUnBloque) {
     const V lineas{"CB B1", "T, 1", "FB", "PB B1"};
     // "T, 1" and its line break, inside a body called once: the marks come along.

@@ -4,6 +4,7 @@
 
 #include "comun/prueba.h"
 #include "syntax/preprocesador.h"
+#include "syntax/sintaxis_prueba.h"
 
 using namespace orva;
 
@@ -11,7 +12,7 @@ namespace {
 
 const std::string M1 = "\x01";
 const std::string M2 = "\x02";
-const std::string CRLF = "\r\n";
+using prueba::CRLF;
 
 class Preprocesador : public prueba::ConSesion {
 protected:

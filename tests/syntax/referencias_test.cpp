@@ -7,7 +7,7 @@
 #include "syntax/referencias.h"
 
 namespace orva {
-namespace {
+namespace referencias_prueba {
 
 using prueba::ConSesion;
 using Columnas = std::vector<int16_t>;
@@ -144,5 +144,5 @@ TEST_F(ReferenciaPrueba, LeeColumnaMencion) {
     Comprueba(s, LeeColumnaMencion, casos);
 }
 
-} // namespace
+} // namespace referencias_prueba
 } // namespace orva

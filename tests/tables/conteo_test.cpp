@@ -1,14 +1,17 @@
 #include <gtest/gtest.h>
 
 #include "comun/prueba.h"
-#include "tables/ejes_prueba.h"
+#include "platform/fallas.h"
+#include "platform/hilos.h"
 #include "tables/conteo.h"
+#include "tables/ejes_prueba.h"
+#include "tables/mascara_prueba.h"
 
 using namespace orva;
 
 namespace {
 
-constexpr float Ausente = -10000001.0f;
+using prueba::Ausente;
 
 // Six cases; element lists written by hand with their masks, so that every
 // count below is known by construction.
@@ -233,5 +236,62 @@ TEST_F(Conteo, ElConteoEnParaleloNoDependeDeLosHilos) {
                 EXPECT_EQ(resultados[0].Celda(i, j)[1], n) << i << "," << j;
             }
         }
+    }
+}
+
+namespace {
+
+// Four ranges of cases, every position in the table's first cells, weights of
+// their own: a count that takes threads when it may.
+void CuatroRangos(Sesion& s) {
+    constexpr size_t casos = 3 * 65536 + 1000;
+    s.Proyecto.NumCasos = static_cast<float>(casos);
+    s.Tablas.Universo.Pesos.assign(casos + 1, 0.0f);
+    for (size_t c = 1; c <= casos; ++c) s.Tablas.Universo.Pesos[c] = static_cast<float>(c % 13) / 3.0f;
+    std::string x(casos, '0'), y(casos, '0');
+    for (size_t p = 0; p < casos; p += 3) x[p] = '1';
+    for (size_t p = 0; p < casos; p += 2) y[p] = '1';
+    prueba::EjeDeMascaras(s.Constructor.EjeX, {std::string(casos, '1'), x});
+    prueba::EjeDeMascaras(s.Constructor.EjeY, {std::string(casos, '1'), y});
+}
+
+} // namespace
+
+// As many threads as the processors the process may use (taskset, a container's
+// cpuset), whatever the machine has: one processor counts alone, two count two
+// ranges at a time (one of them in a thread of its own).
+TEST_F(Conteo, LosHilosSiguenLosProcesadoresPermitidos) {
+    CuatroRangos(s);
+    struct Caso {
+        unsigned procesadores;
+        int hilos;
+    } casos[] = {{1, 0}, {2, 2}};
+    for (const Caso& c : casos) {
+        prueba::MascaraReducida mascara(c.procesadores);
+        if (mascara.Cuantos() < c.procesadores) continue;
+        EXPECT_EQ(ProcesadoresDisponibles(), c.procesadores);
+        PlanFallas plan;
+        InyeccionFallas inyeccion(plan);
+        CuentaTabla(s);
+        ASSERT_EQ(s.MensajeError, "");
+        EXPECT_EQ(plan.hilosArrancados, c.hilos) << c.procesadores << " procesadores";
+    }
+}
+
+// A thread that cannot be started (memory run out) leaves its ranges to the
+// count itself: the same cells, and the program goes on.
+TEST_F(Conteo, UnHiloQueNoArrancaDejaSuTrabajoAlConteo) {
+    CuatroRangos(s);
+    CuentaTabla(s, 1);
+    const Acumuladores solo = s.Tablas.Cuadro.Casilleros;
+    EXPECT_EQ(solo.Celda(2, 2)[1], static_cast<double>((3 * 65536 + 1000 + 5) / 6));
+    for (int falla : {0, 1, 2}) {
+        PlanFallas plan;
+        plan.hilosHastaFalla = falla;
+        InyeccionFallas inyeccion(plan);
+        CuentaTabla(s, 4);
+        ASSERT_EQ(s.MensajeError, "");
+        EXPECT_EQ(plan.hilosArrancados, falla);
+        EXPECT_EQ(s.Tablas.Cuadro.Casilleros.Valores, solo.Valores) << "falla en el hilo " << falla + 1;
     }
 }

@@ -9,6 +9,9 @@
 
 namespace orva::prueba {
 
+// The value a numeric row holds for a position without one.
+inline constexpr float Ausente = -10000001.0f;
+
 inline void EjeDeMascaras(DatosEje& e, const std::vector<std::string>& mascaras) {
     e = DatosEje{};
     e.Meje.insert(e.Meje.end(), mascaras.begin(), mascaras.end());

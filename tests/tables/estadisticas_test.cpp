@@ -10,7 +10,7 @@ using namespace orva;
 
 namespace {
 
-constexpr float Ausente = -10000001.0f;
+using prueba::Ausente;
 
 // Eight cases counted for real (CuentaTabla) from hand-written element lists:
 // X = TOTAL, Grupo 1 (cases 1-4), Grupo 2 (cases 5-8); Y = TOTAL and a numeric

@@ -17,12 +17,14 @@
 #include "builder/lineas_tabla.h"
 #include "comun/prueba.h"
 #include "platform/archivos.h"
+#include "platform/fallas.h"
+#include "tables/mascara_prueba.h"
 #include "project/carpetas.h"
 #include "project/proyecto.h"
 #include "project/registros.h"
 
 namespace orva::prueba {
-namespace {
+namespace tabla_bloques_prueba {
 
 constexpr int kCasos = 11'111;
 constexpr int kColumnas = 300;
@@ -147,5 +149,26 @@ TEST_F(TablaEnBloques, CadaCeldaComoCasoPorCaso) {
     Compara(true, true);
 }
 
-} // namespace
+// The readers that read ahead are half the processors the process may use (one
+// under a mask of one); a reader that cannot be started (memory run out) leaves
+// the blocks to those that started, or to the walks themselves.
+TEST_F(TablaEnBloques, LectoresSegunLosProcesadoresYLosQueArrancan) {
+    {
+        MascaraReducida mascara(1);
+        PlanFallas plan;
+        InyeccionFallas inyeccion(plan);
+        Ejecuta("T,XN 1,YN 2");
+        EXPECT_EQ(plan.hilosArrancados, 1);
+        Compara(false);
+    }
+    for (int falla : {0, 1}) {
+        PlanFallas plan;
+        plan.hilosHastaFalla = falla;
+        InyeccionFallas inyeccion(plan);
+        Ejecuta("T,XN 1,YN 2");
+        Compara(false);
+    }
+}
+
+} // namespace tabla_bloques_prueba
 } // namespace orva::prueba

@@ -24,7 +24,7 @@
 #include "tables/tabla_texto.h"
 
 namespace orva::prueba {
-namespace {
+namespace tablas_registradas_prueba {
 
 constexpr int kCasos = 613;   // not a multiple of 8, 64 or 100
 constexpr int kColumnas = 30;
@@ -318,5 +318,5 @@ TEST_F(TablasRegistradas, EnUnaPasadaIgualesAlTextoRegistrado) {
     Compara(Recorre(true));
 }
 
-} // namespace
+} // namespace tablas_registradas_prueba
 } // namespace orva::prueba
