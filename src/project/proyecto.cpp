@@ -14,7 +14,7 @@
 #include "platform/rutas.h"
 #include "project/compilador_estructura.h"
 #include "project/estructura_anterior.h"
-#include "project/registros.h"
+#include "records/registros.h"
 #include "project/verificacion.h"
 #include "project/version.h"
 #include "sesion/sesion.h"

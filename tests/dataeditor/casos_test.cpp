@@ -10,7 +10,7 @@
 #include "dataeditor/texto_casos.h"
 #include "datos_prueba.h"
 #include "platform/fallas.h"
-#include "project/cambio_proyecto.h"
+#include "records/cambio_proyecto.h"
 
 namespace orva::prueba {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "project/desplazamiento.h"
-#include "project/registros.h"
+#include "records/registros.h"
 #include "proyecto_comun.h"
 
 using namespace orva;

@@ -19,7 +19,7 @@
 #include "platform/archivos.h"
 #include "project/carpetas.h"
 #include "project/proyecto.h"
-#include "project/registros.h"
+#include "records/registros.h"
 
 namespace orva::prueba {
 namespace {

@@ -1,4 +1,4 @@
-#include "project/registros.h"
+#include "records/registros.h"
 
 #include <algorithm>
 #include <bit>
@@ -10,8 +10,8 @@
 #include "platform/fallas.h"
 #include "platform/numeros.h"
 #include "platform/texto.h"
-#include "project/cambio_proyecto.h"
-#include "project/estructura.h"
+#include "records/cambio_proyecto.h"
+#include "records/estructura.h"
 
 namespace orva {
 
