@@ -7,7 +7,7 @@
 
 #include "platform/archivos.h"
 #include "platform/interaccion_guion.h"
-#include "project/estructura.h"
+#include "records/estructura.h"
 #include "sesion/sesion.h"
 #include "tables/conteo.h"
 #include "tables/tabla_texto.h"

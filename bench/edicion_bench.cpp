@@ -9,9 +9,9 @@
 
 #include "platform/archivos.h"
 #include "platform/interaccion_guion.h"
-#include "project/estructura.h"
+#include "records/estructura.h"
 #include "sesion/sesion.h"
-#include "syntax/edicion/edicion.h"
+#include "edition/edicion.h"
 
 namespace orva {
 namespace {

@@ -14,7 +14,7 @@
 #include "platform/interaccion_guion.h"
 #include "project/carpetas.h"
 #include "project/proyecto.h"
-#include "project/registros.h"
+#include "records/registros.h"
 #include "sesion/sesion.h"
 
 namespace orva {

@@ -10,8 +10,8 @@
 
 #include "platform/archivos.h"
 #include "platform/interaccion_guion.h"
-#include "project/estructura.h"
-#include "project/registros.h"
+#include "records/estructura.h"
+#include "records/registros.h"
 #include "sesion/sesion.h"
 #include "syntax/condiciones.h"
 

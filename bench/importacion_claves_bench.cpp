@@ -12,7 +12,7 @@
 #include "platform/interaccion_guion.h"
 #include "platform/rutas.h"
 #include "project/carpetas.h"
-#include "project/registros.h"
+#include "records/registros.h"
 #include "project/salida_proyecto.h"
 #include "sesion/sesion.h"
 

@@ -13,7 +13,7 @@
 #include "cleaning/limpieza.h"
 #include "platform/archivos.h"
 #include "platform/interaccion_guion.h"
-#include "project/estructura.h"
+#include "records/estructura.h"
 #include "sesion/sesion.h"
 
 namespace {

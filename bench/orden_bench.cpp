@@ -11,8 +11,8 @@
 #include "dataeditor/secuencia.h"
 #include "platform/archivos.h"
 #include "platform/interaccion_guion.h"
-#include "project/estructura.h"
-#include "project/registros.h"
+#include "records/estructura.h"
+#include "records/registros.h"
 
 using namespace orva;
 

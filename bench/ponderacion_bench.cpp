@@ -26,7 +26,7 @@
 #include "comun/proyecto_memoria.h"
 #include "platform/archivos.h"
 #include "platform/interaccion_guion.h"
-#include "project/estructura.h"
+#include "records/estructura.h"
 #include "sesion/sesion.h"
 
 namespace {

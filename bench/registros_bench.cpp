@@ -8,9 +8,9 @@
 
 #include "platform/archivos.h"
 #include "platform/interaccion_guion.h"
-#include "project/codificacion.h"
-#include "project/estructura.h"
-#include "project/registros.h"
+#include "records/codificacion.h"
+#include "records/estructura.h"
+#include "records/registros.h"
 
 using namespace orva;
 

@@ -7,7 +7,7 @@
 #include "platform/interaccion_guion.h"
 #include "project/carpetas.h"
 #include "project/proyecto.h"
-#include "project/registros.h"
+#include "records/registros.h"
 
 using namespace orva;
 

@@ -2,7 +2,7 @@
 // evaluated for each of its cases.
 #include "driver.h"
 #include "platform/interaccion_guion.h"
-#include "project/registros.h"
+#include "records/registros.h"
 #include "proyecto_fuzz.h"
 #include "syntax/condiciones.h"
 

@@ -3,7 +3,7 @@
 #include "driver.h"
 #include "platform/interaccion_guion.h"
 #include "proyecto_fuzz.h"
-#include "syntax/edicion/edicion.h"
+#include "edition/edicion.h"
 
 using namespace orva;
 

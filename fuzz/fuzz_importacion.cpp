@@ -11,7 +11,7 @@
 #include "platform/rutas.h"
 #include "project/carpetas.h"
 #include "project/proyecto.h"
-#include "project/registros.h"
+#include "records/registros.h"
 
 using namespace orva;
 

@@ -1,33 +1,43 @@
 #!/usr/bin/env bash
-# Layers reach only down: fails, naming each line, on an include of src/ that
-# reaches up. Usage: capas.sh <src folder>
+# Layers reach only down: the folders of src/ stand in one order, lowest first,
+# and a file includes only its own folder and the folders below it. Fails, naming
+# each line, on an include that reaches up (so two folders never include each
+# other, nor do three round a circle) and on a folder the order does not place.
+# Usage: capas.sh <src folder>
 set -uo pipefail
 src="${1:?usage: capas.sh <src folder>}"
 cd "$src" || exit 2
 
+# Lowest first; the README's layout tells the same order. main.cpp stands above all.
+orden=(platform sesion records syntax project widgets edition tables
+       builder output exports cleaning imports network structure_editor dataeditor
+       mainwindow)
+
+declare -A rango
+for i in "${!orden[@]}"; do rango[${orden[$i]}]=$i; done
+rango[.]=${#orden[@]}
+
 falla=0
-# $1: the files to look in; $2: the folders they may not include; $3: why.
-prohibe() {
-    local archivos="$1" carpetas="$2" motivo="$3" hallado
-    # shellcheck disable=SC2086
-    hallado=$(grep -HnE "^[[:space:]]*#[[:space:]]*include[[:space:]]*[\"<](\.\./)*($carpetas)/" $archivos 2>/dev/null)
-    if [ -n "$hallado" ]; then
-        printf '%s:\n%s\n' "$motivo" "$hallado"
+for d in */; do
+    d=${d%/}
+    if [ -z "${rango[$d]+x}" ]; then
+        echo "src/$d/ has no place in the order of the layers (tests/capas.sh)"
         falla=1
     fi
-}
+done
+[ $falla -eq 0 ] || exit 1
 
-fuentes() {  # the sources of the given folders (headers and units)
-    find "$@" -type f \( -name '*.h' -o -name '*.cpp' \) 2>/dev/null | sort
-}
-
-funciones="builder|output|dataeditor|cleaning|exports|imports|structure_editor|network"
-
-prohibe "$(fuentes . | grep -v -e '^\./main\.cpp$' -e '^\./mainwindow/')" "mainwindow" \
-    "only main.cpp and mainwindow/ include the main window"
-prohibe "$(fuentes project syntax tables sesion platform)" "$funciones|mainwindow" \
-    "the lower layers include no feature folder"
-prohibe "$(fuentes cleaning)" "dataeditor" \
-    "cleaning reaches the data editor through a session hook"
+# Every include of a folder of src/: file, line, included folder.
+while IFS=: read -r archivo linea texto; do
+    archivo=${archivo#./}
+    [[ $texto =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\"([^/\"]+)/ ]] || continue
+    incluida=${BASH_REMATCH[1]}
+    [ -n "${rango[$incluida]+x}" ] || continue   # not a folder of src/ (a test's own header ...)
+    if [[ $archivo == */* ]]; then propia=${archivo%%/*}; else propia=.; fi
+    if [ "${rango[$incluida]}" -gt "${rango[$propia]}" ]; then
+        echo "$archivo:$linea: $propia/ reaches up to $incluida/:$texto"
+        falla=1
+    fi
+done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' --include='*.h' --include='*.cpp' . | sort)
 
 exit $falla

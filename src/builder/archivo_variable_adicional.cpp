@@ -6,7 +6,7 @@
 #include "builder/variable_adicional.h"
 #include "platform/numeros.h"
 #include "platform/texto.h"
-#include "project/valores.h"
+#include "records/valores.h"
 
 namespace orva {
 

@@ -10,13 +10,12 @@
 #include <QVBoxLayout>
 
 #include "builder/visor_etiquetas.h"
-#include "platform/qt_editor.h"
+#include "widgets/qt_editor.h"
 #include "platform/qt_teclas.h"
 #include "platform/qt_texto.h"
 #include "platform/texto.h"
 #include "platform/twips.h"
 #include "sesion/sesion.h"
-#include "structure_editor/editor_estructura.h"
 
 using namespace Qt::StringLiterals;
 
@@ -187,9 +186,8 @@ void frmMostrarEtiquetas::MnuVisor_Click() { MuestraTextoEnEditor(s_, 0, descrip
 
 void frmMostrarEtiquetas::MnuEstructura_Click() {
     if (!AbreEstructura) return;
-    const std::string buscar = BuscaDeColumna(s_, Columna);
     hide();
-    AbreEstructura(buscar);
+    AbreEstructura(Columna);
 }
 
 void frmMostrarEtiquetas::MnuDatos_Click() {

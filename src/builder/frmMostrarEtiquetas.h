@@ -49,8 +49,8 @@ public:
     void MnuCerrar_Click();
 
     // What the main window does for the jumps: the structure editor looking for
-    // the text given, the data editor at Columna.
-    std::function<void(const std::string& buscar)> AbreEstructura;
+    // the column given, the data editor at Columna.
+    std::function<void(int32_t columna)> AbreEstructura;
     std::function<void()> AbreDatos;
 
     QListWidget* List1 = nullptr;

@@ -4,7 +4,7 @@
 
 #include "platform/numeros.h"
 #include "platform/texto.h"
-#include "project/codificacion.h"
+#include "records/codificacion.h"
 #include "project/etiquetas.h"
 #include "syntax/listas.h"
 

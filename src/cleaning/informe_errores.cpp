@@ -13,8 +13,8 @@
 #include "platform/rutas.h"
 #include "platform/texto.h"
 #include "project/carpetas.h"
-#include "project/codificacion.h"
-#include "project/registros.h"
+#include "records/codificacion.h"
+#include "records/registros.h"
 #include "sesion/sesion.h"
 
 namespace orva {

@@ -13,11 +13,11 @@
 #include "platform/archivos.h"
 #include "platform/numeros.h"
 #include "platform/texto.h"
-#include "project/registros.h"
+#include "records/registros.h"
 #include "sesion/proceso_en_curso.h"
 #include "sesion/sesion.h"
 #include "syntax/condiciones.h"
-#include "syntax/edicion/edicion.h"
+#include "edition/edicion.h"
 #include "syntax/listas.h"
 
 namespace orva {

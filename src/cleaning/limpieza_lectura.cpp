@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "syntax/frente_proceso.h"
+#include "edition/frente_proceso.h"
 #include "platform/numeros.h"
 #include "platform/paneles.h"
 #include "platform/texto.h"
-#include "project/registros.h"
+#include "records/registros.h"
 #include "sesion/sesion.h"
 #include "syntax/condiciones.h"
-#include "syntax/edicion/edicion.h"
+#include "edition/edicion.h"
 #include "syntax/listas.h"
 #include "syntax/referencias.h"
 

@@ -8,8 +8,8 @@
 #include "cleaning/listas_codigos.h"
 #include "platform/numeros.h"
 #include "platform/texto.h"
-#include "project/codificacion.h"
-#include "project/valores.h"
+#include "records/codificacion.h"
+#include "records/valores.h"
 #include "syntax/condiciones.h"
 
 namespace orva {

@@ -7,7 +7,7 @@
 #include <array>
 #include <cstdint>
 
-#include "project/valores.h"
+#include "records/valores.h"
 
 namespace orva {
 

@@ -1,6 +1,6 @@
 #include "cleaning/multivariados.h"
 
-#include "syntax/frente_proceso.h"
+#include "edition/frente_proceso.h"
 #include "platform/texto.h"
 #include "sesion/sesion.h"
 #include "syntax/referencias.h"

@@ -7,13 +7,13 @@
 #include <cmath>
 #include <exception>
 
-#include "syntax/frente_proceso.h"
+#include "edition/frente_proceso.h"
 #include "cleaning/ponderacion_lectura.h"
 #include "cleaning/rastrillo.h"
 #include "platform/archivos.h"
 #include "platform/numeros.h"
 #include "platform/paneles.h"
-#include "project/cambio_proyecto.h"
+#include "records/cambio_proyecto.h"
 #include "project/reordenacion.h"
 #include "sesion/proceso_en_curso.h"
 #include "sesion/sesion.h"

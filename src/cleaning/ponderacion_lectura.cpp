@@ -7,9 +7,9 @@
 
 #include "platform/numeros.h"
 #include "platform/texto.h"
-#include "project/codificacion.h"
-#include "project/estructura.h"
-#include "project/registros.h"
+#include "records/codificacion.h"
+#include "records/estructura.h"
+#include "records/registros.h"
 #include "sesion/sesion.h"
 #include "syntax/clausulas.h"
 #include "syntax/condiciones.h"

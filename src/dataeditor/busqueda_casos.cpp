@@ -6,7 +6,7 @@
 #include "dataeditor/pantalla.h"
 #include "dataeditor/teclas.h"
 #include "platform/numeros.h"
-#include "project/registros.h"
+#include "records/registros.h"
 #include "sesion/sesion.h"
 #include "syntax/condiciones.h"
 #include "syntax/referencias.h"

@@ -6,7 +6,7 @@
 #include "platform/numeros.h"
 #include "platform/texto.h"
 #include "project/etiquetas.h"
-#include "project/registros.h"
+#include "records/registros.h"
 #include "sesion/sesion.h"
 #include "syntax/referencias.h"
 

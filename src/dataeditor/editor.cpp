@@ -5,7 +5,7 @@
 #include "platform/numeros.h"
 #include "platform/texto.h"
 #include "project/parametros.h"
-#include "project/registros.h"
+#include "records/registros.h"
 #include "sesion/sesion.h"
 
 namespace orva {

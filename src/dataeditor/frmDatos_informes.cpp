@@ -6,7 +6,7 @@
 #include "dataeditor/frmInsertarExcel.h"
 #include "dataeditor/informes.h"
 #include "dataeditor/teclas.h"
-#include "platform/qt_editor.h"
+#include "widgets/qt_editor.h"
 #include "sesion/sesion.h"
 
 namespace orva {

@@ -11,8 +11,8 @@
 #include "platform/numeros.h"
 #include "platform/texto.h"
 #include "project/datos_modificados.h"
-#include "project/estructura.h"
-#include "project/registros.h"
+#include "records/estructura.h"
+#include "records/registros.h"
 #include "sesion/sesion.h"
 
 namespace orva {

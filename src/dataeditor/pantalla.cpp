@@ -8,10 +8,10 @@
 #include "platform/rutas.h"
 #include "platform/texto.h"
 #include "project/carpetas.h"
-#include "project/codificacion.h"
-#include "project/estructura.h"
+#include "records/codificacion.h"
+#include "records/estructura.h"
 #include "project/etiquetas.h"
-#include "project/registros.h"
+#include "records/registros.h"
 #include "sesion/sesion.h"
 
 namespace orva {

@@ -10,7 +10,7 @@
 #include "platform/archivos.h"
 #include "platform/numeros.h"
 #include "platform/texto.h"
-#include "project/cambio_proyecto.h"
+#include "records/cambio_proyecto.h"
 #include "project/datos_modificados.h"
 #include "project/reordenacion.h"
 #include "sesion/sesion.h"

@@ -7,8 +7,8 @@
 #include "platform/numeros.h"
 #include "platform/paneles.h"
 #include "platform/texto.h"
-#include "project/estructura.h"
-#include "project/registros.h"
+#include "records/estructura.h"
+#include "records/registros.h"
 #include "sesion/sesion.h"
 #include "syntax/listas.h"
 

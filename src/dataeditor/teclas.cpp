@@ -7,7 +7,7 @@
 #include "dataeditor/recorrido.h"
 #include "dataeditor/secuencia.h"
 #include "platform/texto.h"
-#include "project/registros.h"
+#include "records/registros.h"
 #include "sesion/sesion.h"
 
 namespace orva {

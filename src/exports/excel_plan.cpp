@@ -9,9 +9,9 @@
 
 #include "platform/numeros.h"
 #include "platform/texto.h"
-#include "project/estructura.h"
+#include "records/estructura.h"
 #include "project/etiquetas.h"
-#include "project/registros.h"
+#include "records/registros.h"
 #include "sesion/sesion.h"
 #include "syntax/referencias.h"
 

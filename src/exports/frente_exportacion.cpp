@@ -3,7 +3,7 @@
 #include <system_error>
 #include <vector>
 
-#include "syntax/frente_proceso.h"
+#include "edition/frente_proceso.h"
 #include "exports/excel.h"
 #include "exports/spss.h"
 #include "exports/texto_caracteres.h"

@@ -10,8 +10,8 @@
 #include "platform/numeros.h"
 #include "platform/rutas.h"
 #include "platform/texto.h"
-#include "project/registros.h"
-#include "project/valores.h"
+#include "records/registros.h"
+#include "records/valores.h"
 #include "sesion/sesion.h"
 
 namespace orva {

@@ -8,7 +8,7 @@
 #include "platform/rutas.h"
 #include "platform/texto.h"
 #include "project/etiquetas.h"
-#include "project/registros.h"
+#include "records/registros.h"
 #include "sesion/sesion.h"
 
 namespace orva {

@@ -5,10 +5,10 @@
 #include "platform/numeros.h"
 #include "platform/texto.h"
 #include "project/escape_estructura.h"
-#include "project/estructura.h"
+#include "records/estructura.h"
 #include "project/etiquetas.h"
-#include "project/registros.h"
-#include "project/valores.h"
+#include "records/registros.h"
+#include "records/valores.h"
 #include "sesion/sesion.h"
 #include "syntax/listas.h"
 

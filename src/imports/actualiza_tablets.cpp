@@ -14,7 +14,7 @@
 #include "platform/texto.h"
 #include "project/carpetas.h"
 #include "project/parametros.h"
-#include "project/registros.h"
+#include "records/registros.h"
 #include "sesion/sesion.h"
 #include "syntax/clausulas.h"
 #include "syntax/referencias.h"

@@ -7,7 +7,7 @@
 #include "platform/numeros.h"
 #include "platform/texto.h"
 #include "platform/texto_cercano.h"
-#include "project/codificacion.h"
+#include "records/codificacion.h"
 #include "project/compilador_estructura.h"
 #include "sesion/sesion.h"
 

@@ -16,7 +16,7 @@
 #include "project/carpetas.h"
 #include "project/compilador_estructura.h"
 #include "project/escape_estructura.h"
-#include "project/registros.h"
+#include "records/registros.h"
 #include "project/salida_proyecto.h"
 #include "sesion/sesion.h"
 #include "syntax/archivo_sintaxis.h"

@@ -9,15 +9,15 @@
 #include <vector>
 
 #include "project/carpetas.h"
-#include "syntax/frente_proceso.h"
+#include "edition/frente_proceso.h"
 #include "imports/lineas.h"
 #include "platform/numeros.h"
 #include "platform/paneles.h"
 #include "platform/rutas.h"
 #include "platform/texto.h"
-#include "project/cambio_proyecto.h"
+#include "records/cambio_proyecto.h"
 #include "project/datos_modificados.h"
-#include "project/registros.h"
+#include "records/registros.h"
 #include "project/reordenacion.h"
 #include "sesion/sesion.h"
 #include "syntax/archivo_sintaxis.h"

@@ -13,11 +13,11 @@
 #include "platform/rutas.h"
 #include "platform/texto.h"
 #include "platform/archivos.h"
-#include "project/cambio_proyecto.h"
+#include "records/cambio_proyecto.h"
 #include "project/carpetas.h"
 #include "project/datos_modificados.h"
 #include "project/reordenacion.h"
-#include "project/registros.h"
+#include "records/registros.h"
 #include "sesion/sesion.h"
 
 namespace orva {

@@ -12,8 +12,8 @@
 #include "project/compilador_estructura.h"
 #include "project/datos_modificados.h"
 #include "project/proyecto.h"
-#include "project/registros.h"
 #include "project/salida_proyecto.h"
+#include "records/registros.h"
 #include "sesion/sesion.h"
 #include "syntax/preprocesador.h"
 

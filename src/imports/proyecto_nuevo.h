@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "platform/archivos.h"
-#include "project/cambio_proyecto.h"
+#include "records/cambio_proyecto.h"
 
 namespace orva {
 

@@ -15,7 +15,7 @@
 #include "platform/rutas.h"
 #include "platform/texto.h"
 #include "project/carpetas.h"
-#include "project/registros.h"
+#include "records/registros.h"
 #include "project/salida_proyecto.h"
 #include "sesion/sesion.h"
 

@@ -6,7 +6,7 @@
 
 #include "mainwindow/ayuda_menu.h"
 #include "mainwindow/form1.h"
-#include "platform/qt_editor.h"
+#include "widgets/qt_editor.h"
 #include "mainwindow/frmSplash.h"
 #include "network/ayuda.h"
 #include "platform/interaccion.h"

@@ -13,7 +13,7 @@
 #include "mainwindow/busqueda_titulos.h"
 #include "platform/finales_linea.h"
 #include "mainwindow/form1.h"
-#include "platform/qt_editor.h"
+#include "widgets/qt_editor.h"
 #include "mainwindow/precompilado.h"
 #include "mainwindow/turf.h"
 #include "platform/qt_texto.h"

@@ -10,6 +10,7 @@
 #include "mainwindow/form1.h"
 #include "mainwindow/procesos.h"
 #include "sesion/sesion.h"
+#include "structure_editor/editor_estructura.h"
 
 namespace orva {
 
@@ -22,10 +23,10 @@ frmMostrarEtiquetas* form1::VisorEtiquetas() {
             s.Datos.BufferEdicion.clear();
             MuestraEditorDatos(2);
         };
-        etiquetas_->AbreEstructura = [this](const std::string& buscar) {
+        etiquetas_->AbreEstructura = [this](int32_t columna) {
             Sesion& s = sesion_;
             if (!s.Hooks.EditaEstructura) return;
-            s.EditorEstructura.MeBuscar = buscar;
+            s.EditorEstructura.MeBuscar = BuscaDeColumna(s, columna);
             s.Hooks.EditaEstructura(s, 4);
         };
         AplicaAparienciaTexto();

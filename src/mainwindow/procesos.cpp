@@ -9,7 +9,7 @@
 #include "imports/importar_sintaxis.h"
 #include "sesion/sesion.h"
 #include "syntax/columna_caret.h"
-#include "syntax/edicion/edicion.h"
+#include "edition/edicion.h"
 #include "tables/navegacion.h"
 
 namespace orva {

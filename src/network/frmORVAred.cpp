@@ -8,7 +8,7 @@
 #include <QScreen>
 
 #include "project/apariencia.h"
-#include "platform/qt_apariencia.h"
+#include "widgets/qt_apariencia.h"
 #include "platform/twips.h"
 #include "platform/qt_texto.h"
 #include "sesion/sesion.h"

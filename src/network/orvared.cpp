@@ -13,7 +13,7 @@
 #include "project/lista_proyectos.h"
 #include "project/parametros.h"
 #include "project/proyecto.h"
-#include "project/registros.h"
+#include "records/registros.h"
 #include "project/salida_proyecto.h"
 #include "sesion/sesion.h"
 #include "syntax/preprocesador.h"

@@ -14,8 +14,8 @@
 #include "platform/texto.h"
 #include "project/compilador_interno.h"
 #include "project/etiquetas.h"
-#include "project/estructura.h"
-#include "project/valores.h"
+#include "records/estructura.h"
+#include "records/valores.h"
 #include "syntax/listas.h"
 #include "syntax/preprocesador.h"
 

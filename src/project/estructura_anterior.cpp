@@ -5,7 +5,7 @@
 #include "platform/archivos.h"
 #include "platform/rutas.h"
 #include "project/compilador_estructura.h"
-#include "project/registros.h"
+#include "records/registros.h"
 #include "sesion/sesion.h"
 
 namespace orva {

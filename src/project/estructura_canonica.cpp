@@ -6,9 +6,9 @@
 #include "platform/archivos.h"
 #include "platform/numeros.h"
 #include "platform/texto.h"
-#include "project/codificacion.h"
+#include "records/codificacion.h"
 #include "project/escape_estructura.h"
-#include "project/valores.h"
+#include "records/valores.h"
 
 namespace orva {
 

@@ -7,7 +7,7 @@
 #include "platform/numeros.h"
 #include "platform/texto.h"
 #include "project/escape_estructura.h"
-#include "project/valores.h"
+#include "records/valores.h"
 #include "syntax/listas.h"
 
 namespace orva {

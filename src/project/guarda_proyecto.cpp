@@ -6,7 +6,7 @@
 #include "platform/fallas.h"
 #include "platform/rutas.h"
 #include "platform/texto.h"
-#include "project/cambio_proyecto.h"
+#include "records/cambio_proyecto.h"
 #include "project/parametros.h"
 #include "project/proyecto.h"
 #include "sesion/sesion.h"

@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "platform/rutas.h"
-#include "project/cambio_proyecto.h"
+#include "records/cambio_proyecto.h"
 
 namespace orva {
 

@@ -8,8 +8,8 @@
 #include "platform/archivos.h"
 #include "platform/mapeo.h"
 #include "platform/numeros.h"
-#include "project/cambio_proyecto.h"
-#include "project/registros.h"
+#include "records/cambio_proyecto.h"
+#include "records/registros.h"
 
 namespace orva {
 

@@ -1,7 +1,7 @@
 #include "project/salida_proyecto.h"
 
 #include "sesion/procesos.h"
-#include "project/cambio_proyecto.h"
+#include "records/cambio_proyecto.h"
 #include "project/carpetas.h"
 #include "project/proyecto.h"
 #include "platform/archivos.h"

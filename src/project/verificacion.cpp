@@ -7,9 +7,9 @@
 #include "platform/numeros.h"
 #include "platform/rutas.h"
 #include "platform/texto.h"
-#include "project/cambio_proyecto.h"
+#include "records/cambio_proyecto.h"
 #include "project/marca_edicion.h"
-#include "project/registros.h"
+#include "records/registros.h"
 #include "sesion/sesion.h"
 #include "syntax/archivo_sintaxis.h"
 

@@ -13,7 +13,7 @@
 #include <system_error>
 
 #include "platform/finales_linea.h"
-#include "platform/qt_editor.h"
+#include "widgets/qt_editor.h"
 #include "platform/twips.h"
 #include "network/ayuda.h"
 #include "platform/archivos.h"

@@ -5,7 +5,7 @@
 
 #include "platform/numeros.h"
 #include "platform/texto.h"
-#include "project/registros.h"
+#include "records/registros.h"
 #include "syntax/listas.h"
 
 namespace orva {

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "platform/texto.h"
-#include "project/codificacion.h"
-#include "project/registros.h"
-#include "project/valores.h"
+#include "records/codificacion.h"
+#include "records/registros.h"
+#include "records/valores.h"
 #include "syntax/listas.h"
 
 namespace orva {

@@ -4,9 +4,9 @@
 
 #include "platform/numeros.h"
 #include "platform/texto.h"
-#include "project/estructura.h"
-#include "project/registros.h"
-#include "project/valores.h"
+#include "records/estructura.h"
+#include "records/registros.h"
+#include "records/valores.h"
 
 namespace orva {
 

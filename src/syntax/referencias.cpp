@@ -5,9 +5,9 @@
 
 #include "platform/numeros.h"
 #include "platform/texto.h"
-#include "project/estructura.h"
-#include "project/registros.h"
-#include "project/valores.h"
+#include "records/estructura.h"
+#include "records/registros.h"
+#include "records/valores.h"
 #include "syntax/listas.h"
 
 namespace orva {

@@ -6,8 +6,8 @@
 
 #include "platform/numeros.h"
 #include "platform/texto.h"
-#include "project/registros.h"
-#include "project/valores.h"
+#include "records/registros.h"
+#include "records/valores.h"
 
 namespace orva {
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "platform/texto.h"
-#include "project/registros.h"
+#include "records/registros.h"
 #include "syntax/clausulas.h"
 #include "syntax/condiciones.h"
 #include "tables/filtros_eje.h"

@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "platform/texto.h"
-#include "project/codificacion.h"
+#include "records/codificacion.h"
 #include "project/escape_estructura.h"
-#include "project/valores.h"
+#include "records/valores.h"
 #include "syntax/clausulas.h"
 #include "syntax/condiciones.h"
 #include "tables/eje_base.h"

@@ -6,9 +6,9 @@
 
 #include "platform/numeros.h"
 #include "platform/texto.h"
-#include "project/codificacion.h"
-#include "project/registros.h"
-#include "project/valores.h"
+#include "records/codificacion.h"
+#include "records/registros.h"
+#include "records/valores.h"
 #include "syntax/clausulas.h"
 #include "syntax/listas.h"
 #include "tables/eje_pasos.h"

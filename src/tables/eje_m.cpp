@@ -5,9 +5,9 @@
 
 #include "platform/numeros.h"
 #include "platform/texto.h"
-#include "project/codificacion.h"
+#include "records/codificacion.h"
 #include "project/escape_estructura.h"
-#include "project/valores.h"
+#include "records/valores.h"
 #include "syntax/clausulas.h"
 #include "syntax/condiciones.h"
 #include "tables/eje_base.h"

@@ -5,8 +5,8 @@
 
 #include "platform/numeros.h"
 #include "platform/texto.h"
-#include "project/registros.h"
-#include "project/estructura.h"
+#include "records/registros.h"
+#include "records/estructura.h"
 #include "syntax/clausulas.h"
 #include "tables/eje_n_pasos.h"
 #include "tables/rotaciones.h"

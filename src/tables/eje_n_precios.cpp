@@ -4,7 +4,7 @@
 
 #include "platform/numeros.h"
 #include "platform/texto.h"
-#include "project/valores.h"
+#include "records/valores.h"
 #include "syntax/clausulas.h"
 #include "syntax/listas.h"
 #include "tables/eje_n_pasos.h"

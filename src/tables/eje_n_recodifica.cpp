@@ -3,8 +3,8 @@
 // categories (REC) with the recode table the counting applies.
 #include "platform/numeros.h"
 #include "platform/texto.h"
-#include "project/estructura.h"
-#include "project/registros.h"
+#include "records/estructura.h"
+#include "records/registros.h"
 #include "syntax/clausulas.h"
 #include "syntax/listas.h"
 #include "tables/eje_n_pasos.h"

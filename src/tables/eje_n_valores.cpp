@@ -3,7 +3,7 @@
 // element and its numeric rows.
 #include "platform/numeros.h"
 #include "platform/texto.h"
-#include "project/valores.h"
+#include "records/valores.h"
 #include "syntax/clausulas.h"
 #include "syntax/listas.h"
 #include "tables/eje_base.h"

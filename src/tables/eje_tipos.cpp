@@ -2,7 +2,7 @@
 
 #include "platform/texto.h"
 #include "project/etiquetas.h"
-#include "project/valores.h"
+#include "records/valores.h"
 #include "syntax/listas.h"
 
 namespace orva {

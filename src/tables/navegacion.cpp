@@ -10,7 +10,7 @@
 #include "platform/texto.h"
 #include "project/traduccion.h"
 #include "syntax/clausulas.h"
-#include "syntax/edicion/edicion.h"
+#include "edition/edicion.h"
 #include "syntax/listas.h"
 #include "syntax/preprocesador.h"
 #include "syntax/referencias.h"

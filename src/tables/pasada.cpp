@@ -13,7 +13,7 @@
 #include "platform/archivos.h"
 #include "platform/hilos.h"
 #include "platform/memoria_grande.h"
-#include "project/registros.h"
+#include "records/registros.h"
 
 namespace orva {
 

@@ -10,7 +10,7 @@
 #include "constructor_prueba.h"
 #include "platform/archivos.h"
 #include "platform/rutas.h"
-#include "project/valores.h"
+#include "records/valores.h"
 
 namespace orva::prueba {
 namespace {

@@ -1,7 +1,7 @@
 // The reading of the cleaning syntax: the rule tables it builds, what it refuses
 // and what it keeps from the last reading.
 #include "limpieza_prueba.h"
-#include "project/valores.h"
+#include "records/valores.h"
 
 namespace orva::prueba {
 namespace {

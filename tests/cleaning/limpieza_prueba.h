@@ -10,7 +10,7 @@
 #include "../dataeditor/datos_prueba.h"
 #include "cleaning/limpieza.h"
 #include "cleaning/limpieza_lectura.h"
-#include "project/registros.h"
+#include "records/registros.h"
 
 namespace orva::prueba {
 

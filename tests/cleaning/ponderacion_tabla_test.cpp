@@ -6,7 +6,7 @@
 #include "builder/lineas_tabla.h"
 #include "cleaning/ponderacion.h"
 #include "comun/prueba.h"
-#include "project/valores.h"
+#include "records/valores.h"
 #include "tables/conteo.h"
 #include "tables/tabla_texto.h"
 

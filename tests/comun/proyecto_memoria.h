@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "project/estructura.h"
+#include "records/estructura.h"
 #include "sesion/sesion.h"
 
 namespace orva::prueba {

@@ -12,8 +12,8 @@
 #include "datos_prueba.h"
 #include "platform/fallas.h"
 #include "platform/rutas.h"
-#include "project/cambio_proyecto.h"
 #include "project/verificacion.h"
+#include "records/cambio_proyecto.h"
 
 namespace orva::prueba {
 namespace {

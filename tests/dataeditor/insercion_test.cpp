@@ -11,10 +11,10 @@
 #include "platform/fallas.h"
 #include "platform/rutas.h"
 #include "platform/texto.h"
-#include "project/cambio_proyecto.h"
+#include "records/cambio_proyecto.h"
 #include "project/escape_estructura.h"
 #include "project/etiquetas.h"
-#include "project/registros.h"
+#include "records/registros.h"
 
 namespace orva::prueba {
 namespace {

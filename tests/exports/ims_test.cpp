@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "exports/ims.h"
-#include "project/registros.h"
+#include "records/registros.h"
 #include "platform/rutas.h"
 #include "proyecto_exportacion.h"
 

@@ -5,7 +5,7 @@
 
 #include "exports/texto_caracteres.h"
 #include "platform/rutas.h"
-#include "project/registros.h"
+#include "records/registros.h"
 #include "proyecto_exportacion.h"
 
 namespace orva::prueba {

@@ -18,7 +18,7 @@
 #include "comun/prueba.h"
 #include "comun/servidor_prueba.h"
 #include "mainwindow/form1.h"
-#include "platform/qt_editor.h"
+#include "widgets/qt_editor.h"
 #include "mainwindow/frmSplash.h"
 #include "mainwindow/procesos.h"
 #include "platform/interaccion_guion.h"

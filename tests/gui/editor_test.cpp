@@ -13,7 +13,7 @@
 #include "comun/prueba.h"
 #include "ventana_prueba.h"
 #include "mainwindow/form1.h"
-#include "platform/qt_editor.h"
+#include "widgets/qt_editor.h"
 #include "mainwindow/procesos.h"
 #include "platform/interaccion_guion.h"
 #include "platform/qt_texto.h"

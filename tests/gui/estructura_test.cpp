@@ -8,7 +8,7 @@
 
 #include "comun/prueba.h"
 #include "dataeditor/frmDatos.h"
-#include "platform/qt_editor.h"
+#include "widgets/qt_editor.h"
 #include "mainwindow/form1.h"
 #include "platform/qt_texto.h"
 #include "project/estructura_anterior.h"

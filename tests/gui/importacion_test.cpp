@@ -10,7 +10,7 @@
 #include "comun/prueba.h"
 #include "dataeditor/frmDatos.h"
 #include "mainwindow/form1.h"
-#include "platform/qt_editor.h"
+#include "widgets/qt_editor.h"
 #include "mainwindow/procesos.h"
 #include "platform/estadistica.h"
 #include "platform/libro_archivos.h"

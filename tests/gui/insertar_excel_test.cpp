@@ -19,7 +19,7 @@
 #include "dataeditor/frmDatos.h"
 #include "dataeditor/frmInsertarExcel.h"
 #include "mainwindow/form1.h"
-#include "platform/qt_editor.h"
+#include "widgets/qt_editor.h"
 #include "platform/interaccion_guion.h"
 #include "platform/qt_texto.h"
 #include "platform/rutas.h"

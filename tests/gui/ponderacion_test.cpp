@@ -15,7 +15,7 @@
 #include "mainwindow/procesos.h"
 #include "platform/interaccion_guion.h"
 #include "platform/qt_interaccion.h"
-#include "project/registros.h"
+#include "records/registros.h"
 #include "sesion/sesion.h"
 #include "ventana_prueba.h"
 

@@ -9,7 +9,7 @@
 
 #include "comun/exportador_stg.h"
 #include "mainwindow/form1.h"
-#include "platform/qt_editor.h"
+#include "widgets/qt_editor.h"
 #include "platform/rutas.h"
 #include "project/parametros.h"
 #include "sesion/sesion.h"

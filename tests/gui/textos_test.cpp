@@ -26,7 +26,7 @@
 #include "network/frmHTTPDownload.h"
 #include "network/frmORVAred.h"
 #include "output/frmPPT.h"
-#include "platform/qt_editor.h"
+#include "widgets/qt_editor.h"
 #include "project/frmGuardarProyecto.h"
 #include "project/frmMostrarListas.h"
 #include "structure_editor/frmNombres.h"

@@ -7,7 +7,7 @@
 #include "comun/prueba.h"
 #include "imports/importar_sintaxis.h"
 #include "platform/rutas.h"
-#include "project/registros.h"
+#include "records/registros.h"
 #include "syntax/archivo_sintaxis.h"
 
 namespace orva {

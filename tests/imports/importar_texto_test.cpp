@@ -4,7 +4,7 @@
 #include "comun/prueba.h"
 #include "imports/importar_texto.h"
 #include "platform/rutas.h"
-#include "project/registros.h"
+#include "records/registros.h"
 
 namespace orva {
 namespace {

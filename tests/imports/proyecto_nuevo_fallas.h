@@ -14,7 +14,7 @@
 #include "comun/falla_cada_llamada.h"
 #include "comun/prueba.h"
 #include "platform/fallas.h"
-#include "project/registros.h"
+#include "records/registros.h"
 
 namespace orva::prueba {
 

@@ -7,7 +7,7 @@
 #include "proyecto_auto.h"
 #include "mainwindow/autosintaxis.h"
 #include "mainwindow/procesos.h"
-#include "project/estructura.h"
+#include "records/estructura.h"
 #include "syntax/preprocesador.h"
 #include "tables/navegacion.h"
 

@@ -2,7 +2,7 @@
 
 #include "comun/prueba.h"
 #include "mainwindow/procesos.h"
-#include "project/estructura.h"
+#include "records/estructura.h"
 
 using namespace orva;
 

@@ -18,7 +18,7 @@
 #include "network/actualiza_datos_web.h"
 #include "platform/rutas.h"
 #include "project/parametros.h"
-#include "project/registros.h"
+#include "records/registros.h"
 
 namespace orva {
 namespace {

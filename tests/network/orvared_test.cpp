@@ -15,7 +15,7 @@
 #include "project/carpetas.h"
 #include "project/parametros.h"
 #include "project/proyecto.h"
-#include "project/registros.h"
+#include "records/registros.h"
 
 using namespace orva;
 using namespace orva::prueba;

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/numeros.h"
-#include "project/codificacion.h"
-#include "project/estructura.h"
+#include "records/codificacion.h"
+#include "records/estructura.h"
 #include "proyecto_prueba.h"
 
 using namespace orva;

@@ -3,7 +3,7 @@
 #include "comun/fallas_prueba.h"
 #include "platform/fallas.h"
 #include "project/desplazamiento.h"
-#include "project/registros.h"
+#include "records/registros.h"
 #include "proyecto_comun.h"
 
 using namespace orva;

@@ -4,7 +4,7 @@
 #include "platform/texto.h"
 #include "project/etiquetas.h"
 #include "project/traduccion.h"
-#include "project/valores.h"
+#include "records/valores.h"
 
 namespace orva::prueba {
 namespace {

@@ -8,8 +8,8 @@
 #include <limits>
 
 #include "platform/rutas.h"
-#include "project/codificacion.h"
-#include "project/registros.h"
+#include "records/codificacion.h"
+#include "records/registros.h"
 #include "project/version.h"
 #include "proyecto_comun.h"
 

@@ -12,7 +12,7 @@
 #include "imports/importar_texto.h"
 #include "platform/rutas.h"
 #include "project/desplazamiento.h"
-#include "project/registros.h"
+#include "records/registros.h"
 #include "proyecto_comun.h"
 
 using namespace orva;

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "comun/prueba.h"
-#include "project/estructura.h"
+#include "records/estructura.h"
 
 namespace orva::prueba {
 

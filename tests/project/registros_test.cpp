@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "project/codificacion.h"
-#include "project/registros.h"
+#include "records/codificacion.h"
+#include "records/registros.h"
 #include "proyecto_prueba.h"
 
 using namespace orva;

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "comun/prueba.h"
-#include "project/registros.h"
-#include "project/valores.h"
+#include "records/registros.h"
+#include "records/valores.h"
 #include "proyecto_prueba.h"
 #include "syntax/condiciones.h"
 #include "syntax/referencias.h"

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "comun/prueba.h"
-#include "project/valores.h"
+#include "records/valores.h"
 #include "proyecto_prueba.h"
 #include "syntax/listas.h"
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "comun/prueba.h"
-#include "project/codificacion.h"
-#include "project/estructura.h"
+#include "records/codificacion.h"
+#include "records/estructura.h"
 #include "syntax/temporarias.h"
 
 using namespace orva;

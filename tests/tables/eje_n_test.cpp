@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "categorico_prueba.h"
-#include "project/codificacion.h"
-#include "project/registros.h"
-#include "project/valores.h"
+#include "records/codificacion.h"
+#include "records/registros.h"
+#include "records/valores.h"
 #include "syntax/clausulas.h"
 #include "tables/conteo.h"
 #include "tables/mensajes.h"

@@ -2,7 +2,7 @@
 // title elements, the N and W rows and the finish of the labels.
 #include "tables/eje.h"
 
-#include "project/valores.h"
+#include "records/valores.h"
 #include "proyecto_ejes.h"
 
 namespace orva::prueba {

@@ -7,7 +7,7 @@
 #include "tables/eje.h"
 
 #include "platform/texto.h"
-#include "project/valores.h"
+#include "records/valores.h"
 #include "proyecto_ejes.h"
 #include "tables/conteo.h"
 #include "tables/tabla_texto.h"

@@ -2,10 +2,10 @@
 // the masks of stacked and floated repetitions and the refusals.
 #include "tables/rotaciones.h"
 
-#include "project/codificacion.h"
+#include "records/codificacion.h"
 #include "project/etiquetas.h"
-#include "project/registros.h"
-#include "project/valores.h"
+#include "records/registros.h"
+#include "records/valores.h"
 #include "proyecto_ejes.h"
 
 namespace orva::prueba {

@@ -21,7 +21,7 @@
 #include "tables/mascara_prueba.h"
 #include "project/carpetas.h"
 #include "project/proyecto.h"
-#include "project/registros.h"
+#include "records/registros.h"
 
 namespace orva::prueba {
 namespace tabla_bloques_prueba {

@@ -17,7 +17,7 @@
 #include "platform/texto.h"
 #include "project/carpetas.h"
 #include "project/proyecto.h"
-#include "project/registros.h"
+#include "records/registros.h"
 #include "tables/conteo.h"
 #include "tables/pasada.h"
 #include "tables/reinicio.h"

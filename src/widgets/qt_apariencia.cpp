@@ -1,4 +1,4 @@
-#include "platform/qt_apariencia.h"
+#include "widgets/qt_apariencia.h"
 
 #include <QFont>
 #include <QPalette>

@@ -1,9 +1,9 @@
 // AGR: adds codes to the code list held by the destination columns.
 #include "platform/numeros.h"
-#include "project/codificacion.h"
-#include "project/valores.h"
+#include "records/codificacion.h"
+#include "records/valores.h"
 #include "sesion/sesion.h"
-#include "syntax/edicion/comandos.h"
+#include "edition/comandos.h"
 
 namespace orva {
 

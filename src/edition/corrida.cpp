@@ -1,6 +1,6 @@
 // The edition run: the run text, the cache of the prepared program, and the
 // cutting of edition blocks out of another process's statements.
-#include "syntax/edicion/edicion.h"
+#include "edition/edicion.h"
 
 #include <exception>
 
@@ -8,8 +8,8 @@
 #include "platform/numeros.h"
 #include "platform/texto.h"
 #include "sesion/sesion.h"
-#include "syntax/edicion/ejecucion.h"
-#include "syntax/edicion/programa.h"
+#include "edition/ejecucion.h"
+#include "edition/programa.h"
 #include "syntax/preprocesador.h"
 
 namespace orva {

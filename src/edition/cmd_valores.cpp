@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "platform/numeros.h"
-#include "project/codificacion.h"
-#include "project/valores.h"
+#include "records/codificacion.h"
+#include "records/valores.h"
 #include "sesion/sesion.h"
-#include "syntax/edicion/comandos.h"
+#include "edition/comandos.h"
 
 namespace orva {
 

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/texto.h"
-#include "project/valores.h"
+#include "records/valores.h"
 #include "proyecto_edicion.h"
-#include "syntax/edicion/edicion.h"
+#include "edition/edicion.h"
 
 namespace orva::prueba {
 namespace {

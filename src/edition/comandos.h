@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "project/valores.h"
+#include "records/valores.h"
 #include "sesion/estado_sintaxis.h"
 
 namespace orva {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "proyecto_edicion.h"
-#include "syntax/edicion/edicion.h"
+#include "edition/edicion.h"
 #include "syntax/preprocesador.h"
 
 namespace orva::prueba {

@@ -1,4 +1,4 @@
-#include "platform/qt_editor.h"
+#include "widgets/qt_editor.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,8 +1,8 @@
-#include "project/estructura.h"
+#include "records/estructura.h"
 
 #include <algorithm>
 
-#include "project/registros.h"
+#include "records/registros.h"
 
 namespace orva {
 

@@ -1,4 +1,4 @@
-#include "project/registros.h"
+#include "records/registros.h"
 
 #include <algorithm>
 #include <bit>
@@ -11,8 +11,8 @@
 #include "platform/numeros.h"
 #include "platform/rutas.h"
 #include "platform/texto.h"
-#include "project/cambio_proyecto.h"
-#include "project/estructura.h"
+#include "records/cambio_proyecto.h"
+#include "records/estructura.h"
 
 namespace orva {
 

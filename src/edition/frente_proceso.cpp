@@ -1,8 +1,8 @@
-#include "syntax/frente_proceso.h"
+#include "edition/frente_proceso.h"
 
 #include "platform/texto.h"
 #include "sesion/sesion.h"
-#include "syntax/edicion/edicion.h"
+#include "edition/edicion.h"
 #include "syntax/preprocesador.h"
 
 namespace orva {

@@ -1,4 +1,4 @@
-#include "project/codificacion.h"
+#include "records/codificacion.h"
 
 #include <array>
 #include <charconv>
@@ -6,8 +6,8 @@
 #include <random>
 
 #include "platform/numeros.h"
-#include "project/estructura.h"
-#include "project/registros.h"
+#include "records/estructura.h"
+#include "records/registros.h"
 
 namespace orva {
 

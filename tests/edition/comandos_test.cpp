@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/texto.h"
-#include "project/valores.h"
+#include "records/valores.h"
 #include "proyecto_edicion.h"
 
 namespace orva::prueba {

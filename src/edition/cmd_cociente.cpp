@@ -1,9 +1,9 @@
 // COC, PRO and YPL: one value per case from two operands or from a table of points.
 #include "platform/numeros.h"
-#include "project/codificacion.h"
-#include "project/valores.h"
+#include "records/codificacion.h"
+#include "records/valores.h"
 #include "sesion/sesion.h"
-#include "syntax/edicion/comandos.h"
+#include "edition/comandos.h"
 
 namespace orva {
 

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "project/estructura.h"
+#include "records/estructura.h"
 
-#include "syntax/edicion/edicion.h"
+#include "edition/edicion.h"
 
 namespace orva::prueba {
 

@@ -7,11 +7,11 @@
 
 #include "platform/numeros.h"
 #include "platform/texto.h"
-#include "project/codificacion.h"
-#include "project/registros.h"
-#include "project/valores.h"
+#include "records/codificacion.h"
+#include "records/registros.h"
+#include "records/valores.h"
 #include "sesion/sesion.h"
-#include "syntax/edicion/comandos.h"
+#include "edition/comandos.h"
 
 namespace orva {
 

@@ -1,9 +1,9 @@
 // CAT: writes the positions of the sources that hold one of the V values.
 #include "platform/numeros.h"
-#include "project/codificacion.h"
-#include "project/valores.h"
+#include "records/codificacion.h"
+#include "records/valores.h"
 #include "sesion/sesion.h"
-#include "syntax/edicion/comandos.h"
+#include "edition/comandos.h"
 
 namespace orva {
 

@@ -2,7 +2,7 @@
 // restricted-version prompt of EXN in the table modes.
 #include <gtest/gtest.h>
 
-#include "project/valores.h"
+#include "records/valores.h"
 #include "tabla_comandos.h"
 
 namespace orva::prueba {

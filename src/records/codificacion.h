@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "project/estructura.h"
-#include "project/registros.h"
-#include "project/valores.h"
+#include "records/estructura.h"
+#include "records/registros.h"
+#include "records/valores.h"
 #include "sesion/sesion.h"
 
 namespace orva {

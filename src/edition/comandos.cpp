@@ -1,12 +1,12 @@
 // The dispatch table of the edition commands and the steps they share.
-#include "syntax/edicion/comandos.h"
+#include "edition/comandos.h"
 
 #include <array>
 
 #include "platform/numeros.h"
 #include "platform/texto.h"
-#include "project/registros.h"
-#include "project/valores.h"
+#include "records/registros.h"
+#include "records/valores.h"
 #include "sesion/sesion.h"
 
 namespace orva {

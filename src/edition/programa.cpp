@@ -1,6 +1,6 @@
 // Preparation of the edition program: "DEC" declarations, the rewrite of ">",
 // and the two passes that turn the edition's own statements into instructions.
-#include "syntax/edicion/programa.h"
+#include "edition/programa.h"
 
 #include <cstdint>
 
@@ -8,11 +8,11 @@
 #include "platform/texto.h"
 #include "project/escape_estructura.h"
 #include "project/etiquetas.h"
-#include "project/valores.h"
+#include "records/valores.h"
 #include "sesion/sesion.h"
 #include "syntax/clausulas.h"
 #include "syntax/condiciones.h"
-#include "syntax/edicion/comandos.h"
+#include "edition/comandos.h"
 #include "syntax/listas.h"
 #include "syntax/referencias.h"
 #include "syntax/temporarias.h"

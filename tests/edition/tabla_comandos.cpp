@@ -2,7 +2,7 @@
 
 #include "platform/numeros.h"
 #include "platform/texto.h"
-#include "project/valores.h"
+#include "records/valores.h"
 
 namespace orva::prueba {
 

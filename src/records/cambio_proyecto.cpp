@@ -1,4 +1,4 @@
-#include "project/cambio_proyecto.h"
+#include "records/cambio_proyecto.h"
 
 #include <cctype>
 #include <charconv>

@@ -1,7 +1,7 @@
 // Steps shared by the commands that weight their sources.
 #include "platform/numeros.h"
 #include "sesion/sesion.h"
-#include "syntax/edicion/comandos.h"
+#include "edition/comandos.h"
 
 namespace orva {
 

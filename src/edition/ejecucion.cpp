@@ -1,18 +1,18 @@
 // Execution of the prepared edition program: the case loop, the filter blocks,
 // the instructions' conditions, the dispatch to the commands and the write-back.
-#include "syntax/edicion/ejecucion.h"
+#include "edition/ejecucion.h"
 
 #include <algorithm>
 
 #include "platform/archivos.h"
 #include "platform/numeros.h"
 #include "platform/paneles.h"
-#include "project/codificacion.h"
+#include "records/codificacion.h"
 #include "project/marca_edicion.h"
-#include "project/registros.h"
+#include "records/registros.h"
 #include "sesion/sesion.h"
 #include "syntax/condiciones.h"
-#include "syntax/edicion/comandos.h"
+#include "edition/comandos.h"
 
 namespace orva {
 
