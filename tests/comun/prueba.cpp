@@ -30,6 +30,26 @@ CarpetaPrueba::CarpetaPrueba() {
     ::setenv("TMPDIR", ruta_.c_str(), 1);
 }
 
+ProgramasDePrueba::ProgramasDePrueba(const fs::path& carpeta) : bin_(carpeta / "bin") {
+    fs::create_directories(bin_);
+    if (const char* p = std::getenv("PATH")) path_ = p;
+    ::setenv("PATH", (bin_.native() + ":" + path_).c_str(), 1);
+}
+
+ProgramasDePrueba::~ProgramasDePrueba() { ::setenv("PATH", path_.c_str(), 1); }
+
+void ProgramasDePrueba::Pon(const std::string& nombre, const std::string& guion) const {
+    fs::create_directories(bin_);
+    EscribeArchivo(bin_ / nombre, "#!/bin/sh\n" + guion + "\n");
+    fs::permissions(bin_ / nombre, fs::perms::owner_all);
+}
+
+void ProgramasDePrueba::PonQueAnota(const std::string& nombre, const fs::path& registro) const {
+    const std::string f = registro.native();
+    Pon(nombre, "{ cat \"" + f + "\" 2>/dev/null; printf '%s\\n' \"$@\"; } > \"" + f + ".tmp\" && mv \"" + f + ".tmp\" \"" +
+                    f + "\"");
+}
+
 CarpetaPrueba::~CarpetaPrueba() {
     std::error_code ec;
     fs::permissions(ruta_, fs::perms::owner_all, fs::perm_options::add, ec);

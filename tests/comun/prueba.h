@@ -50,6 +50,29 @@ private:
     void (*senal_)(int) = nullptr;
 };
 
+// Stand-ins for outside programs: shell scripts in `carpeta`/bin, a folder put
+// first on PATH while this lives.
+class ProgramasDePrueba {
+public:
+    explicit ProgramasDePrueba(const fs::path& carpeta);
+    ~ProgramasDePrueba();
+    ProgramasDePrueba(const ProgramasDePrueba&) = delete;
+    ProgramasDePrueba& operator=(const ProgramasDePrueba&) = delete;
+    // The program `nombre`, running the shell text `guion`.
+    void Pon(const std::string& nombre, const std::string& guion) const;
+    // The program `nombre`, adding its arguments, one per line, to `registro`. The
+    // record is written aside and renamed into place: a test that waits for the
+    // file never reads it half written.
+    void PonQueAnota(const std::string& nombre, const fs::path& registro) const;
+    const fs::path& Carpeta() const { return bin_; }
+    // PATH as it was before.
+    const std::string& PathAnterior() const { return path_; }
+
+private:
+    fs::path bin_;
+    std::string path_;
+};
+
 // Writes bytes to a file (creating folders).
 void EscribeArchivo(const fs::path& ruta, const std::string& bytes);
 // Reads a whole file ("" when missing).

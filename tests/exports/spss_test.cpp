@@ -42,15 +42,10 @@ protected:
     }
     // SALIDA SPSS of Y SEXO into datos.sav, run by a stand-in PSPP: a shell script.
     void ExportaConPspp(const std::string& guion) {
-        const fs::path bin = carpeta.Ruta() / "bin";
-        fs::create_directories(bin);
-        EscribeArchivo(bin / "pspp", "#!/bin/sh\n" + guion + "\n");
-        fs::permissions(bin / "pspp", fs::perms::owner_all);
-        const std::string path = std::getenv("PATH");
-        ::setenv("PATH", (bin.native() + ":" + path).c_str(), 1);
+        const ProgramasDePrueba programas(carpeta.Ruta());
+        programas.Pon("pspp", guion);
         Cajas("ARCHIVO datos.sav\nY SEXO");
         ExportarSPSS(s);
-        ::setenv("PATH", path.c_str(), 1);
     }
 };
 

@@ -68,22 +68,13 @@ QStringList Tapados(const QString& nombre, QWidget* ventana, int& botones) {
 struct Ventana : prueba::VentanaConProyecto<> {
     QStringList tapados, vistas;
     int botones = 0;
-    std::string path;
-    fs::path bin;
+    prueba::ProgramasDePrueba programas{carpeta.Ruta()};
 
     Ventana() {
         // The presentation generator and the desktop's opener: stand-ins that do nothing.
-        bin = carpeta.Ruta() / "bin";
-        fs::create_directories(bin);
-        for (const char* n : {"xdg-open", "diapo"}) {
-            prueba::EscribeArchivo(bin / n, "#!/bin/sh\nexit 0\n");
-            fs::permissions(bin / n, fs::perms::owner_all);
-        }
-        path = std::getenv("PATH");
-        ::setenv("PATH", (bin.native() + ":" + path).c_str(), 1);
-        GrabaParametro(s, "Orvawin_GeneradorPresentaciones", (bin / "diapo").native());
+        for (const char* n : {"xdg-open", "diapo"}) programas.Pon(n, "exit 0");
+        GrabaParametro(s, "Orvawin_GeneradorPresentaciones", (programas.Carpeta() / "diapo").native());
     }
-    ~Ventana() { ::setenv("PATH", path.c_str(), 1); }
 
     void Revisa(const QString& nombre, QWidget* ventana) {
         QVERIFY2(ventana && ventana->isVisible(), qPrintable(nombre));

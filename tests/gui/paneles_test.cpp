@@ -55,20 +55,13 @@ public:
 };
 
 struct Ventana : prueba::VentanaConProyecto<InteraccionVista> {
-    std::string path;
-    fs::path bin;
+    prueba::ProgramasDePrueba programas{carpeta.Ruta()};
     // `abridor`: the shell text of the stand-in for the desktop's opener.
     explicit Ventana(const std::string& abridor = "exit 0") {
-        bin = carpeta.Ruta() / "bin";
-        fs::create_directories(bin);
-        prueba::EscribeArchivo(bin / "xdg-open", "#!/bin/sh\n" + abridor + "\n");
-        fs::permissions(bin / "xdg-open", fs::perms::owner_all);
-        path = std::getenv("PATH");
-        ::setenv("PATH", (bin.native() + ":" + path).c_str(), 1);
+        programas.Pon("xdg-open", abridor);
         w.activateWindow();
         cargada = cargada && QTest::qWaitForWindowActive(&w);
     }
-    ~Ventana() { ::setenv("PATH", path.c_str(), 1); }
 
     QLabel* Panel(int i) { return w.Panel(i); }
     // True when the panel's text is all in view.

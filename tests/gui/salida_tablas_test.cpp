@@ -42,22 +42,12 @@ for ws in wb.worksheets:
 )PY";
 
 struct Ventana : prueba::VentanaConProyecto<> {
-    std::string path;
-    fs::path bin;
+    prueba::ProgramasDePrueba programas{carpeta.Ruta()};
+    const fs::path bin = programas.Carpeta();
+    const std::string path = programas.PathAnterior();
     Ventana() {
-        bin = carpeta.Ruta() / "bin";
-        fs::create_directories(bin);
-        for (const char* n : {"xdg-open", "diapo"}) {
-            // Written aside and renamed into place: never read half written.
-            const std::string f = (bin / (std::string(n) + ".txt")).native();
-            prueba::EscribeArchivo(bin / n, "#!/bin/sh\n{ cat \"" + f + "\" 2>/dev/null; printf '%s\\n' \"$@\"; } > \"" + f +
-                                                ".tmp\" && mv \"" + f + ".tmp\" \"" + f + "\"\n");
-            fs::permissions(bin / n, fs::perms::owner_all);
-        }
-        path = std::getenv("PATH");
-        ::setenv("PATH", (bin.native() + ":" + path).c_str(), 1);
+        for (const char* n : {"xdg-open", "diapo"}) programas.PonQueAnota(n, bin / (std::string(n) + ".txt"));
     }
-    ~Ventana() { ::setenv("PATH", path.c_str(), 1); }
 
     // Runs a line of the Tablas box with F1, as the user does.
     void Ejecuta(const QString& texto, const QString& linea) {
@@ -115,9 +105,7 @@ private slots:
         ::setenv("PATH", v.path.c_str(), 1);
         v.Ejecuta(u"T,XN 1,YN 10\n"_s, u"T,XN"_s);
         v.ui.mensajes.clear();
-        fs::create_directories(v.bin);
-        prueba::EscribeArchivo(v.bin / "xdg-open", "#!/bin/sh\n");
-        fs::permissions(v.bin / "xdg-open", fs::perms::owner_all);
+        v.programas.Pon("xdg-open", "");
         ::setenv("PATH", (v.bin.native() + ":" + v.path).c_str(), 1);
         v.w.Accion("MnuTablaExcel")->trigger();
         QVERIFY2(v.ui.mensajes.empty(), v.ui.UltimoMensaje().c_str());

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,20 +24,11 @@ protected:
         ASSERT_TRUE(AbreCopiaFixture(s, carpeta.Ruta(), "tablas", "TABLA")) << s.MensajeError;
         s.Tablas.OpcionesGenerales = OpcionesGeneralesIniciales;
         s.Proyecto.TituloEstudio = "Estudio de marcas";
-        const fs::path bin = carpeta.Ruta() / "bin";
-        fs::create_directories(bin);
-        // Its record is written aside and renamed into place: the test, which waits
-        // for the file, never reads it half written.
-        const std::string f = (bin / "abiertos.txt").native();
-        EscribeArchivo(bin / "xdg-open", "#!/bin/sh\n{ cat \"" + f + "\" 2>/dev/null; printf '%s\\n' \"$@\"; } > \"" + f +
-                                             ".tmp\" && mv \"" + f + ".tmp\" \"" + f + "\"\n");
-        fs::permissions(bin / "xdg-open", fs::perms::owner_all);
-        const char* p = std::getenv("PATH");
-        path_ = p ? p : "";
-        ::setenv("PATH", (bin.native() + ":" + path_).c_str(), 1);
+        programas_.emplace(carpeta.Ruta());
+        programas_->PonQueAnota("xdg-open", programas_->Carpeta() / "abiertos.txt");
         ui.mensajes.clear();
     }
-    void TearDown() override { ::setenv("PATH", path_.c_str(), 1); }
+    void TearDown() override { programas_.reset(); }
 
     // The table of a line counted as the main window holds it.
     void Tabla(const std::string& linea) {
@@ -54,12 +46,12 @@ protected:
     // What the stand-in opener was asked to show, one path per line. It runs
     // detached: when a run showed something, wait until it has written.
     std::string Abiertos(bool esperado = true) {
-        const fs::path f = carpeta.Ruta() / "bin" / "abiertos.txt";
+        const fs::path f = programas_->Carpeta() / "abiertos.txt";
         for (int i = 0; esperado && i < 600 && !fs::exists(f); ++i) ::usleep(100000);
         return LeeTodo(f);
     }
 
-    std::string path_;
+    std::optional<ProgramasDePrueba> programas_;
 };
 
 } // namespace orva::prueba
