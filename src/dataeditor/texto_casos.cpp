@@ -43,40 +43,12 @@ std::string YaExiste(const fs::path& ruta) {
 // the count never takes in a record that is not whole on disk; a failure puts
 // the file back as it was and leaves the count. "" or the failure's text.
 std::string AgregaLineas(Sesion& s, const std::vector<std::string_view>& lineas) {
-    EstadoProyecto& p = s.Proyecto;
-    const int32_t antes = Casos(s);
-    const int32_t largo = LongitudRegistro(s);
-    std::optional<AntesDeAgregar> archivo;
-    bool contados = false;
     try {
-        archivo.emplace(s, static_cast<int32_t>(lineas.size()));
-        p.Datos.AcumulaEscrituras(true);
-        for (size_t i = 0; i < lineas.size(); ++i) {
-            // Blank weight, the line, blanks to the end of the record.
-            p.RegistroActual.assign(static_cast<size_t>(largo), ' ');
-            p.RegistroActual.replace(4, lineas[i].size(), lineas[i]);
-            p.CasoActual = antes + static_cast<int32_t>(i) + 1;
-            GrabaRegistroActual(s);
-        }
-        p.Datos.AcumulaEscrituras(false);
-        p.Datos.Sincroniza();
-        if (!FijaNumCasos(s, static_cast<double>(antes) + static_cast<double>(lineas.size()))) {
-            std::string e = s.MensajeError;
-            s.MensajeError.clear();
-            throw std::runtime_error(e);
-        }
-        contados = true;
-        p.Cabecera.Sincroniza();
+        AgregaRegistros(s, static_cast<int32_t>(lineas.size()), [&](int32_t k, std::string& registro) {
+            registro.replace(4, lineas[static_cast<size_t>(k)].size(), lineas[static_cast<size_t>(k)]);
+        });
     } catch (const std::exception& e) {
-        std::string texto = TextoExcepcion(e);
-        if (archivo) archivo->Restaura(s);
-        // A count written but not confirmed goes back with the records it counted.
-        try {
-            if (contados) GrabaRealCabecera(s, PosNumCasos, static_cast<float>(antes));
-        } catch (const std::exception&) {
-        }
-        p.NumCasos = static_cast<float>(antes);
-        return texto;
+        return TextoExcepcion(e);
     }
     return "";
 }

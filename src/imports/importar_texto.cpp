@@ -191,17 +191,14 @@ void Carga(Sesion& s, const std::string& arc, int16_t modo, long lineas) {
         }, "reemplazo de los casos por una importación");
         return;
     }
-    p.Datos.AcumulaEscrituras(true);
-    p.CasoActual = primero;
-    while (l.Lee(linea)) {
-        if (p.CasoActual % 100 == 0) s.UI->PanelEstado(4, " " + TextoEntero(p.CasoActual));
-        ++p.CasoActual;
-        p.RegistroActual.assign(columnas + 4, ' ');
-        p.RegistroActual.replace(4, linea.size(), linea);
-        GrabaRegistroActual(s);
-    }
-    p.Datos.AcumulaEscrituras(false);
-    if (!FijaNumCasos(s, p.CasoActual)) throw Rechazo{s.MensajeError};
+    // Appended after the counted cases, which the count takes in once they are on
+    // disk; a failure leaves the file as it was.
+    AgregaRegistros(s, static_cast<int32_t>(lineas), [&](int32_t k, std::string& registro) {
+        if ((primero + k) % 100 == 0) s.UI->PanelEstado(4, " " + TextoEntero(primero + k));
+        // The file was checked whole; one that shrank since reads blank, one that grew stops at the count.
+        if (!l.Lee(linea)) linea.clear();
+        registro.replace(4, std::min(linea.size(), columnas), linea, 0, std::min(linea.size(), columnas));
+    });
 }
 
 } // namespace
@@ -240,7 +237,7 @@ void ImportarTextoDirecto(Sesion& s, std::string& Arc, int16_t Modo, int16_t Cue
     } catch (const std::exception& e) {
         SueltaEscrituras(s);
         s.MensajeError = "Error en la importación de datos\r\n" + TextoExcepcion(e);
-        if (Modo == 0) s.MensajeError += "\r\nLos casos del proyecto no cambiaron";
+        s.MensajeError += "\r\nLos casos del proyecto no cambiaron";
         s.UI->Mensaje(s.MensajeError);
         return;
     }

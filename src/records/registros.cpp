@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 
 #include "platform/archivos.h"
@@ -205,6 +206,42 @@ void AntesDeAgregar::Restaura(Sesion& s) const {
     try {
         p.Datos.Trunca(tamano_);
     } catch (const std::exception&) {
+    }
+}
+
+void AgregaRegistros(Sesion& s, int32_t n, const std::function<void(int32_t k, std::string& registro)>& llena) {
+    EstadoProyecto& p = s.Proyecto;
+    const int32_t antes = static_cast<int32_t>(std::lround(p.NumCasos));
+    const size_t largo = static_cast<size_t>(LongitudRegistro(s));
+    std::optional<AntesDeAgregar> archivo;
+    bool contados = false;
+    try {
+        archivo.emplace(s, n);
+        p.Datos.AcumulaEscrituras(true);
+        for (int32_t k = 0; k < n; ++k) {
+            p.RegistroActual.assign(largo, ' ');
+            llena(k, p.RegistroActual);
+            p.CasoActual = antes + k + 1;
+            GrabaRegistroActual(s);
+        }
+        p.Datos.AcumulaEscrituras(false);
+        p.Datos.Sincroniza();
+        if (!FijaNumCasos(s, static_cast<double>(antes) + static_cast<double>(n))) {
+            std::string e = s.MensajeError;
+            s.MensajeError.clear();
+            throw std::runtime_error(e);
+        }
+        contados = true;
+        p.Cabecera.Sincroniza();
+    } catch (const std::exception&) {
+        if (archivo) archivo->Restaura(s);
+        // A count written but not confirmed goes back with the records it counted.
+        try {
+            if (contados) GrabaRealCabecera(s, PosNumCasos, static_cast<float>(antes));
+        } catch (const std::exception&) {
+        }
+        p.NumCasos = static_cast<float>(antes);
+        throw;
     }
 }
 

@@ -107,6 +107,13 @@ private:
     std::string pisados_;
 };
 
+// Appends `n` records after the counted ones (records NumCasos + 1 on), each one
+// made by `llena`(k, record) from a blank record with a blank weight (k from 0),
+// flushes them and only then raises the count, so that the count never takes in
+// a record that is not whole on disk. A failure puts the file back as it was
+// (what it held past its count too), leaves the count, and throws.
+void AgregaRegistros(Sesion& s, int32_t n, const std::function<void(int32_t k, std::string& registro)>& llena);
+
 // What a data file may hold past the records its header counts (`sobra` bytes,
 // records of `largo` bytes): whole records (left by a count that was lowered,
 // or appended before a crash could count them) or the start of one (a case cut

@@ -3,6 +3,7 @@
 // write, and the assembly of card images.
 #include "comun/prueba.h"
 #include "imports/importar_texto.h"
+#include "platform/fallas.h"
 #include "platform/rutas.h"
 #include "records/registros.h"
 
@@ -49,6 +50,35 @@ TEST_F(ImportarTexto, ReemplazarCortaElArchivoYAgregarSigue) {
     ImportarTextoDirecto(s, arc, 0);
     EXPECT_EQ(s.Proyecto.NumCasos, 0);
     EXPECT_EQ(Datos(), "");
+}
+
+// Appended cases go after the counted ones, over what the file holds past its
+// count; an append that fails at any call leaves those bytes and the count.
+TEST_F(ImportarTexto, AgregarQueFallaDejaLoQueHabiaMasAllaDeLaCuenta) {
+    const std::string casos = Datos(), cola = Registro("cola1") + Registro("cola2");
+    s.Proyecto.Datos.Cierra();
+    EscribeArchivo(p / "ENCUED.QDX", casos + cola);
+    ASSERT_EQ(s.Proyecto.Datos.Abre(p / "ENCUED.QDX", true), "");
+    const std::string cabecera = LeeTodo(p / "ENCUET.QDX");
+    std::string arc = Texto("NUEVO\r\n");
+    for (int64_t llamada = 1;; ++llamada) {
+        PlanFallas plan;
+        plan.fallaEnLlamada = llamada;
+        ui.mensajes.clear();
+        {
+            InyeccionFallas inyeccion(plan);
+            ImportarTextoDirecto(s, arc, 1);
+        }
+        if (static_cast<size_t>(llamada) > plan.llamadas.size()) break;   // every call failed once
+        EXPECT_EQ(Datos(), casos + cola) << plan.llamadas[static_cast<size_t>(llamada - 1)];
+        EXPECT_EQ(LeeTodo(p / "ENCUET.QDX"), cabecera) << llamada;
+        EXPECT_EQ(s.Proyecto.NumCasos, 3) << llamada;
+        ASSERT_EQ(ui.mensajes.size(), 1u) << llamada;
+        EXPECT_NE(ui.UltimoMensaje().find("Los casos del proyecto no cambiaron"), std::string::npos) << llamada;
+    }
+    ASSERT_TRUE(ui.mensajes.empty()) << ui.UltimoMensaje();
+    EXPECT_EQ(s.Proyecto.NumCasos, 4);
+    EXPECT_EQ(Datos(), casos + Registro("NUEVO") + Registro("cola2"));
 }
 
 // A data file that holds more records than its header counts (cases appended
