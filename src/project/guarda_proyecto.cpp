@@ -81,6 +81,13 @@ std::string CopiaArchivosProyecto(const std::vector<fs::path>& origenes, const f
             if (!EsNombreArchivoValido(v.filename().native()))
                 throw std::runtime_error("El nombre " + TextoDeRuta(v.filename()) +
                                          " no es válido para un archivo del proyecto");
+        // A copied journal would take the place of this change's own: a project
+        // whose change was cut off is completed in its own folder, by its open.
+        for (size_t i = 0; i < nombres.size(); ++i)
+            if (nombres[i] == ArchivoDiario(prefijo).filename())
+                throw std::runtime_error("El proyecto de " + TextoDeRuta(origenes[i].parent_path()) +
+                                         " tiene un cambio sin terminar (" + TextoDeRuta(origenes[i].filename()) +
+                                         "): ábralo en su carpeta para completarlo antes de copiarlo");
         for (size_t i = 0; i < origenes.size(); ++i) {
             PasoOperacion("copia");
             cambio.Renombres.emplace_back(CopiaAparte(origenes[i], destino / nombres[i]), destino / nombres[i]);

@@ -221,6 +221,22 @@ TEST_F(GuardaProyectoTest, UnaFallaAMitadDejaElDestinoViejoEnteroYElProyectoAbie
     }
 }
 
+// A project whose change was cut off holds a journal of its own folder: it is
+// never copied over the journal of the copy, which is refused whole.
+TEST_F(GuardaProyectoTest, UnProyectoConUnCambioSinTerminarNoSeCopia) {
+    const fs::path remoto = CopiaFixture("ENCUE", carpeta.Ruta() / "remoto");
+    EscribeArchivo(remoto / "ENCUECAMBIO.QDX", "diario de otra carpeta");
+    std::vector<fs::path> origenes, nombres;
+    for (const fs::path& a : ArchivosDeCodigo(remoto, "ENCUE")) {
+        origenes.push_back(a);
+        nombres.push_back(a.filename());
+    }
+    const std::string falla = CopiaArchivosProyecto(origenes, destino, nombres, {}, "ENCUE", nullptr, nullptr, nullptr);
+    EXPECT_NE(falla.find("tiene un cambio sin terminar (ENCUECAMBIO.QDX)"), std::string::npos) << falla;
+    EXPECT_NE(falla.find("No se copió ningún archivo"), std::string::npos) << falla;
+    EXPECT_TRUE(Nombres(destino).empty());
+}
+
 TEST_F(GuardaProyectoTest, LaCopiaLlevaLosCasosEscritos) {
     // A change written to the open data file, as saving a case does.
     s.Proyecto.Datos.Escribe(6, "XYZ", 3);
