@@ -4,6 +4,7 @@
 #include <charconv>
 #include <stdexcept>
 
+#include "platform/archivos.h"
 #include "platform/fallas.h"
 #include "platform/rutas.h"
 #include "platform/texto.h"
@@ -123,13 +124,23 @@ bool EsCabecera(const fs::path& destino, const fs::path& prefijo) {
 // new header in place takes `candadoCabecera` (when given) on the new header
 // first, so that the lock that keeps other windows out holds across the rename.
 // Throws on failure: the journal then stays, and with it the hidden files.
+// Whether `ruta` exists; a file that cannot be looked at (other than missing) is
+// a failure, never taken as gone.
+bool ExisteSinDuda(const fs::path& ruta) {
+    std::error_code ec;
+    const bool existe = fs::exists(ruta, ec);
+    if (ec)
+        throw std::runtime_error("No se pudo leer " + TextoDeRuta(ruta) + ": " +
+                                 CategoriaSistema().message(ec.value()));
+    return existe;
+}
+
 void CompletaCambio(const CambioProyecto& c, ArchivoBinario* cabecera, const fs::path& diario,
                     const fs::path& prefijo, Candado* candadoCabecera) {
     const fs::path carpeta = Carpeta(diario);
     for (const auto& [aparte, destino] : c.Renombres) {
-        std::error_code ec;
         // A hidden file that is gone was renamed before the interruption.
-        if (fs::exists(aparte, ec)) {
+        if (ExisteSinDuda(aparte)) {
             if (candadoCabecera && EsCabecera(destino, prefijo)) candadoCabecera->TomaExistente(aparte);
             if (std::string e = ReemplazaArchivo(aparte, destino); !e.empty()) throw std::runtime_error(e);
         }
@@ -270,10 +281,13 @@ std::string ConfirmaCambioArchivos(const fs::path& prefijo, const CambioProyecto
 std::string CompletaCambioInterrumpido(const fs::path& prefijo, std::string& completado, Candado* candadoCabecera) {
     completado.clear();
     const fs::path diario = ArchivoDiario(prefijo);
-    std::error_code ec;
-    if (!fs::exists(diario, ec)) return "";
     const std::string sinTerminar = " quedó sin terminar un cambio que no se pudo completar:\n";
     const std::string restaure = "\nRestaure una copia del proyecto";
+    try {
+        if (!ExisteSinDuda(diario)) return "";
+    } catch (const std::exception& e) {
+        return sinTerminar + TextoExcepcion(e) + restaure;
+    }
     std::string texto, ajeno;
     CambioProyecto cambio;
     if (!LeeArchivo(diario, texto))

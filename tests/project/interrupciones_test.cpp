@@ -348,6 +348,30 @@ TEST_F(Interrupciones, UnRegistroQueNombraArchivosAjenosNoSeAplica) {
     }
 }
 
+// A journal, or a hidden file it names, that cannot be looked at (here a link
+// that leads to itself) is no file that is gone: the open refuses, nothing is
+// applied, the journal stays.
+TEST_F(Interrupciones, UnArchivoDelCambioQueNoSePuedeMirarNoSeTomaPorHecho) {
+    for (const char* roto : {".ENCUED.QDX.zzzzzz", "ENCUECAMBIO.QDX"}) {
+        SCOPED_TRACE(roto);
+        fs::path q = Nueva();
+        AbreProyecto(s, 1);
+        const Estado antes = EstadoDe(q);
+        EscribeArchivo(q / ".ENCUED.QDX.zzzzzz", "datos nuevos");
+        EscribeArchivo(q / "ENCUECAMBIO.QDX", "ORVAwin: cambio de proyecto\ndescripcion\tx\n"
+                                             "renombra\t.ENCUED.QDX.zzzzzz\tENCUED.QDX\nfin\n");
+        fs::remove(q / roto);
+        fs::create_symlink(roto, q / roto);
+        Abre(q);
+        EXPECT_NE(s.MensajeError.find("quedó sin terminar un cambio que no se pudo completar:\nNo se pudo leer " +
+                                      TextoDeRuta(q / roto)),
+                  std::string::npos)
+            << s.MensajeError;
+        EXPECT_EQ(EstadoDe(q), antes);
+        EXPECT_TRUE(fs::is_symlink(q / "ENCUECAMBIO.QDX") || fs::exists(q / "ENCUECAMBIO.QDX"));
+    }
+}
+
 TEST_F(Interrupciones, UnCambioConSuRegistroDanadoNoSeAbre) {
     fs::path q = Nueva();
     const Estado antes = EstadoDe(q);
