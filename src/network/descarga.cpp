@@ -316,7 +316,9 @@ ResultadoDescarga Descarga(Interaccion& ui, const PeticionDescarga& p, const Avi
         r.error = t.errorArchivo;
     } else if (t.codigoRechazado != 0 || c == CURLE_OK) {
         r.error = titulo + "el servidor respondió con el código " + std::to_string(r.codigoHttp);
-        if (r.codigoHttp / 100 == 3) r.error += " (una redirección, que esta descarga no sigue)";
+        if (r.codigoHttp / 100 == 3)
+            r.error += p.sigueRedirecciones ? " (una redirección que no dice a qué dirección)"
+                                            : " (una redirección, que esta descarga no sigue)";
     } else {
         r.error = titulo + Causa(c, t, detalle);
     }

@@ -269,6 +269,23 @@ TEST_F(DescargaSinServidor, CincoRedireccionesConCuerpoSeSiguenYLaSextaNo) {
     }
 }
 
+// A redirect that names no address cannot be followed: the message says so,
+// not that redirects are not followed.
+TEST_F(DescargaSinServidor, UnaRedireccionSinDireccionLoDice) {
+    ServidorPrueba sv;
+    PonRutas(sv);
+    sv.Rutas().Get("/sin", [](const httplib::Request&, httplib::Response& res) {
+        res.status = 302;
+        res.set_content("<html><body>Found</body></html>", "text/html");
+    });
+    EscribeArchivo(destino, kViejo);
+    const ResultadoDescarga r = Baja(PeticionDescarga{sv.Base() + "/sin", {}, {}, "", {}});
+    EXPECT_EQ(r.fin, FinDescarga::Fallida);
+    EXPECT_EQ(r.codigoHttp, 302);
+    EXPECT_NE(r.error.find("302 (una redirección que no dice a qué dirección)"), std::string::npos) << r.error;
+    EXPECT_EQ(LeeTodo(destino), kViejo);
+}
+
 TEST_F(DescargaSinServidor, ConexionRechazadaYProxyInalcanzable) {
     const std::string cerrado = "127.0.0.1:" + std::to_string(PuertoCerrado());
     ServidorPrueba sv;
