@@ -1,4 +1,6 @@
 #include "platform/programas.h"
+#include <algorithm>
+#include <limits>
 
 #include <cerrno>
 #include <cstring>
@@ -64,6 +66,21 @@ void EscribeTodo(int fd, const char* datos, size_t largo) {
     ::_exit(127);
 }
 
+// Closes every descriptor from 3 on but `a` and `b`: a process that runs on
+// without exec (the watcher) must not hold the caller's files, whose locks
+// (flock) would outlive the caller for as long as the program runs.
+void CierraHeredados(int a, int b) {
+    if (a > b) std::swap(a, b);
+    auto cierra = [](int desde, int hasta) {
+        if (desde > hasta) return;
+        if (::close_range(static_cast<unsigned>(desde), static_cast<unsigned>(hasta), 0) == 0) return;
+        for (int fd = desde; fd <= std::min(hasta, 65535); ++fd) ::close(fd);
+    };
+    cierra(3, a - 1);
+    cierra(a + 1, b - 1);
+    cierra(b + 1, std::numeric_limits<int>::max());
+}
+
 // The program's name and its arguments as execvp takes them.
 struct LineaOrden {
     std::vector<std::string> textos;
@@ -117,7 +134,7 @@ int LanzaVigilado(const Programa& p, std::string& error) {
             ::_exit(0);
         }
         ::setsid();
-        ::close(estadoL.fd);
+        CierraHeredados(avisoE.fd, estadoE.fd);
         pid_t programa = ::fork();
         if (programa == 0) EjecutaHijo(p, orden.argv.data(), -1, -1, avisoE.fd, false);
         if (programa < 0) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <tuple>
 #include <unistd.h>
@@ -204,6 +206,32 @@ TEST(Programas, VigiladoDaElFinDelPrograma) {
     const Programa abridor = AbridorDelEscritorio(c.Ruta() / "con blancos.xlsx");
     EXPECT_EQ(abridor.ejecutable, "xdg-open");
     EXPECT_EQ(abridor.argumentos, std::vector<std::string>{(c.Ruta() / "con blancos.xlsx").native()});
+}
+
+// The watcher runs on without exec: it holds none of the caller's files, so a
+// lock (flock) the caller held ends with the caller, not with the program.
+TEST(Programas, ElVigilanteNoRetieneLosArchivosDelQueLoLanza) {
+    CarpetaPrueba c;
+    const fs::path candado = c.Ruta() / "candado", tubo = c.Ruta() / "tubo";
+    ASSERT_EQ(::mkfifo(tubo.c_str(), 0600), 0);
+    const int fd = ::open(candado.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    // The program waits until the test writes a line into the pipe.
+    std::string error;
+    const int estado = LanzaVigilado(Programa{"/bin/sh", {"-c", "read l < \"$0\"", tubo.native()}, {}, {}}, error);
+    ASSERT_GE(estado, 0) << error;
+    ::close(fd);   // the caller ends without unlocking, as a killed program does
+    const int otro = ::open(candado.c_str(), O_RDWR | O_CLOEXEC);
+    EXPECT_EQ(::flock(otro, LOCK_EX | LOCK_NB), 0) << "the watcher still holds the lock";
+    ::close(otro);
+    const int escritura = ::open(tubo.c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_EQ(::write(escritura, "\n", 1), 1);
+    ::close(escritura);
+    int leido = 12345;
+    EXPECT_EQ(::read(estado, &leido, sizeof leido), static_cast<ssize_t>(sizeof leido));
+    EXPECT_EQ(leido, 0);
+    ::close(estado);
 }
 
 class EditorExterno : public ConSesion {};
