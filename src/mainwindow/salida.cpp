@@ -1,6 +1,5 @@
 #include "mainwindow/salida.h"
 
-#include "project/estructura_anterior.h"
 #include "project/salida_proyecto.h"
 #include "sesion/sesion.h"
 
@@ -13,7 +12,7 @@ bool MnuSalir(Sesion& s) {
         s.UI->Mensaje("Antes de salir cierre todos los libros que abrió el ORVA");
         return false;
     }
-    return AceptaSalirConEstructuraNoCargada(s) && ConfirmaSalidaProyecto(s);
+    return ConfirmaSalidaProyecto(s);
 }
 
 } // namespace orva

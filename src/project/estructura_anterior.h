@@ -15,7 +15,8 @@ struct Sesion;
 // and loads it. True when a structure loaded.
 bool CargaEstructuraAlAbrir(Sesion& s);
 
-// Before leaving the structure editor or the program: when the structure file
+// Before leaving the structure editor or the project (the program, or another
+// project in its place): when the structure file
 // holds a text that did not load, asks whether to leave all the same (No by
 // default). True when the user may leave.
 bool AceptaSalirConEstructuraNoCargada(Sesion& s);

@@ -3,6 +3,7 @@
 #include "sesion/procesos.h"
 #include "records/cambio_proyecto.h"
 #include "project/carpetas.h"
+#include "project/estructura_anterior.h"
 #include "project/proyecto.h"
 #include "platform/archivos.h"
 #include "platform/rutas.h"
@@ -12,6 +13,7 @@
 namespace orva {
 
 bool ConfirmaSalidaProyecto(Sesion& s) {
+    if (!AceptaSalirConEstructuraNoCargada(s)) return false;
     EstadoProyecto& p = s.Proyecto;
     bool ingreso = EsProyectoIngreso(s);
     if (ingreso && p.NumCasos > 0 && s.Datos.DatosSinExportar == 1) {

@@ -10,7 +10,8 @@ namespace orva {
 
 struct Sesion;
 
-// True when the open project may be left. Refuses a remote data-entry project
+// True when the open project may be left. Asks first when its structure file
+// holds a text that does not load; refuses a remote data-entry project
 // with cases not yet exported, asks before losing unsaved syntax changes, and
 // deletes the remote data-entry folder when that project is let go.
 bool ConfirmaSalidaProyecto(Sesion& s);

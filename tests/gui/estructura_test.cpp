@@ -182,6 +182,13 @@ private slots:
         QVERIFY(v.ui.UltimoMensaje().starts_with("La estructura grabada en "));
         QCOMPARE(termina.count(), 0);
         QVERIFY(v.w.isVisible());
+        // So does leaving the project for another: PROYECTO > Nuevo, No keeps it open.
+        v.ui.mensajes.clear();
+        v.ui.respuestas = {Respuesta::No};
+        v.w.Accion("MnuProyectoNuevo")->trigger();
+        QVERIFY(!v.ui.mensajes.empty());
+        QVERIFY(v.ui.UltimoMensaje().starts_with("La estructura grabada en "));
+        QCOMPARE(v.s.Proyecto.CodigoProyecto, std::string("ENCUE"));
 
         // The next start: the compiler's message, then the offer of the previous text; Yes
         // loads it and keeps the text that did not load in its place.
