@@ -55,18 +55,9 @@ bool AceptaPerderCasosAuxiliar(Sesion& s, const std::string& alHacer) {
                            Botones::SiNo, Icono::Exclamacion, 1) != Respuesta::Si);
 }
 
-void VaciaCarpetaAuxiliar(Sesion& s) {
-    EstadoProyecto& p = s.Proyecto;
-    // The window's lock stays held: only the project's files are closed.
-    p.Cabecera.Cierra();
-    p.Datos.Cierra();
-    p.CandadoProyecto.Suelta();
-    for (const fs::path& a : ListaCarpeta(p.Carpetas.CarpetaAuxiliar)) {
-        std::error_code ec;
-        fs::remove(a, ec);
-    }
-    p.CarpetaProyecto = p.Carpetas.CarpetaAuxiliar;
-}
+// The window's lock stays held: only the project's files are closed. No project
+// stays: no code.
+void VaciaCarpetaAuxiliar(Sesion& s) { DejaProyectoPor(s, s.Proyecto.Carpetas.CarpetaAuxiliar, ""); }
 
 void DejaProyectoPor(Sesion& s, const fs::path& carpeta, const std::string& codigo, bool subcarpetas) {
     EstadoProyecto& p = s.Proyecto;
