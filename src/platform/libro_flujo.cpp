@@ -342,9 +342,8 @@ HojaEnFlujo& LibroEnFlujo::AgregaHoja(const Hoja& modelo, double altoFilas, cons
 void LibroEnFlujo::CopiaHoja(const Hoja& modelo) {
     HojaEnFlujo& h = AgregaHoja(modelo);
     for (int f = 1; f <= modelo.UltimaFila(); ++f) {
-        const int columnas = modelo.ColumnasEnFila(f);
         bool empezada = false;
-        for (int c = 1; c <= columnas; ++c) {
+        for (int c = modelo.SiguienteColumna(f, 0); c > 0; c = modelo.SiguienteColumna(f, c)) {
             if (!modelo.CeldaPresente(f, c)) continue;
             const Valor v = modelo.LeeValor(f, c);
             if (!empezada) h.Fila(f);

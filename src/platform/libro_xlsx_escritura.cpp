@@ -166,8 +166,7 @@ void EscribeCeldas(lxw_worksheet* ws, const Hoja& h, const std::vector<lxw_forma
                               formato(h.IndiceEstilo(m.fila1, m.columna1)));
     const int filas = h.UltimaFila();
     for (int f = 1; f <= filas; ++f) {
-        const int columnas = h.ColumnasEnFila(f);
-        for (int c = 1; c <= columnas; ++c) {
+        for (int c = h.SiguienteColumna(f, 0); c > 0; c = h.SiguienteColumna(f, c)) {
             if (!h.CeldaPresente(f, c)) continue;
             const auto r = static_cast<lxw_row_t>(f - 1);
             const auto k = static_cast<lxw_col_t>(c - 1);

@@ -288,7 +288,7 @@ std::string LeeHoja(const Paquete& p, const HojaLeida& leida, const std::vector<
             h.AltoFila(fila, fila, row.attribute("ht").as_double());
         // The last cell of the row says how wide it is; the row's nodes, about how full.
         int celdas = 0;
-        for (auto c = row.first_child(); c; c = c.next_sibling()) ++celdas;
+        for (auto c = row.first_child(); c; c = c.next_sibling()) celdas += NombreLocal(c) == "c";
         for (auto c = row.last_child(); c; c = c.previous_sibling()) {
             int f, k;
             if (NombreLocal(c) != "c") continue;
