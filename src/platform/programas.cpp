@@ -1,9 +1,9 @@
 #include "platform/programas.h"
-#include <algorithm>
-#include <limits>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>

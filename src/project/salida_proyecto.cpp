@@ -55,8 +55,8 @@ bool AceptaPerderCasosAuxiliar(Sesion& s, const std::string& alHacer) {
                            Botones::SiNo, Icono::Exclamacion, 1) != Respuesta::Si);
 }
 
-// The window's lock stays held: only the project's files are closed. No project
-// stays: no code.
+// The window's lock stays held: only the project's files are closed. An empty
+// code keeps no project's files.
 void VaciaCarpetaAuxiliar(Sesion& s) { DejaProyectoPor(s, s.Proyecto.Carpetas.CarpetaAuxiliar, ""); }
 
 void DejaProyectoPor(Sesion& s, const fs::path& carpeta, const std::string& codigo, bool subcarpetas) {

@@ -118,12 +118,6 @@ bool EsCabecera(const fs::path& destino, const fs::path& prefijo) {
     return IgualesSinMayusculas(TextoDeRuta(destino.filename()), TextoDeRuta(prefijo.filename()) + "T.QDX");
 }
 
-// Steps 3 and 4 and the journal's removal (its folder not yet flushed).
-// `cabecera` is the open header (written through it so that its read window
-// stays true); only a change with header fields needs it. A rename that puts a
-// new header in place takes `candadoCabecera` (when given) on the new header
-// first, so that the lock that keeps other windows out holds across the rename.
-// Throws on failure: the journal then stays, and with it the hidden files.
 // Whether `ruta` exists; a file that cannot be looked at (other than missing) is
 // a failure, never taken as gone.
 bool ExisteSinDuda(const fs::path& ruta) {
@@ -135,6 +129,12 @@ bool ExisteSinDuda(const fs::path& ruta) {
     return existe;
 }
 
+// Steps 3 and 4 and the journal's removal (its folder not yet flushed).
+// `cabecera` is the open header (written through it so that its read window
+// stays true); only a change with header fields needs it. A rename that puts a
+// new header in place takes `candadoCabecera` (when given) on the new header
+// first, so that the lock that keeps other windows out holds across the rename.
+// Throws on failure: the journal then stays, and with it the hidden files.
 void CompletaCambio(const CambioProyecto& c, ArchivoBinario* cabecera, const fs::path& diario,
                     const fs::path& prefijo, Candado* candadoCabecera) {
     const fs::path carpeta = Carpeta(diario);
