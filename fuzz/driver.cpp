@@ -4,7 +4,10 @@
 // seed so that a run repeats. The input that fails (sanitizer report, crash,
 // timeout, memory past the limit) is written to fallo-<fuzzer> in the folder the
 // driver started in, to be replayed by giving it as an argument. The run's own
-// folder goes however the run ends: at the end, on a report, on a signal.
+// folder is made there too (CTest starts the fuzzers in the build folder), on the
+// disk, never in memory: it goes however the run ends (at the end, on a report, on
+// any signal that can be caught), and what a kill leaves, which no handler sees,
+// goes with the build folder.
 #include "driver.h"
 
 #include <sanitizer/common_interface_defs.h>
@@ -17,7 +20,6 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/statvfs.h>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -106,11 +108,12 @@ void AlTiempoAgotado(int) {
     ::_exit(3);
 }
 
-// abort(): UBSan's reports, the fuzzers' own checks, failed assertions.
-void AlAbortar(int) {
+// The input's fault: abort() (UBSan's reports, the fuzzers' own checks, failed
+// assertions), a trap, a crash that no sanitizer took.
+void AlFallar(int senal) {
     AlMorir();
-    std::signal(SIGABRT, SIG_DFL);
-    std::raise(SIGABRT);
+    std::signal(senal, SIG_DFL);
+    std::raise(senal);   // delivered, by default, once the handler returns
 }
 
 // Interrupted by hand or ended by another program: no input is at fault.
@@ -118,6 +121,30 @@ void AlTerminar(int senal) {
     BorraCarpeta();
     std::signal(senal, SIG_DFL);
     std::raise(senal);
+}
+
+// Every signal that would end the process gets a handler, but those it ignores
+// (nohup's SIGHUP) and those a sanitizer took to report on (SIGSEGV, SIGBUS,
+// SIGFPE), whose report ends in AlMorir. One handler at a time: they share the
+// removal of the folder.
+void InstalaSenales() {
+    struct sigaction propia {};
+    sigfillset(&propia.sa_mask);
+    for (int s = 1; s <= SIGRTMAX; ++s) {
+        switch (s) {
+        case SIGKILL: case SIGSTOP:                                // cannot be caught
+        case SIGCHLD: case SIGCONT: case SIGURG: case SIGWINCH:    // end nothing
+        case SIGTSTP: case SIGTTIN: case SIGTTOU:                  // stop, to go on later
+            continue;
+        }
+        struct sigaction antes {};
+        if (::sigaction(s, nullptr, &antes) != 0 || (antes.sa_flags & SA_SIGINFO) || antes.sa_handler != SIG_DFL)
+            continue;   // the C library's own (glibc's first real-time two), a sanitizer's, an ignored one
+        const bool falla = s == SIGABRT || s == SIGILL || s == SIGTRAP || s == SIGSYS || s == SIGSEGV ||
+                           s == SIGBUS || s == SIGFPE;
+        propia.sa_handler = s == SIGALRM ? AlTiempoAgotado : falla ? AlFallar : AlTerminar;
+        ::sigaction(s, &propia, nullptr);
+    }
 }
 
 // `segundos` 0: no alarm (the CTest runs, bounded by counts alone).
@@ -210,17 +237,7 @@ int main(int argc, char** argv) {
 
     const fs::path inicio = fs::current_path();
     archivoFallo = (inicio / ("fallo-" + fs::path(argv[0]).filename().string())).string();
-    // Every input writes and opens a few small files: in memory (Linux's shared-memory
-    // file system) an input costs a fraction of what it costs on a disk, where the
-    // truncates, syncs and directory scans of each input dominate the run.
-    std::error_code ecBase;
-    fs::path base = fs::temp_directory_path(ecBase);
-    // Only where it has room to spare: a container may give it a few megabytes.
-    struct statvfs memoria;
-    if (::access("/dev/shm", W_OK | X_OK) == 0 && ::statvfs("/dev/shm", &memoria) == 0 &&
-        static_cast<unsigned long long>(memoria.f_bavail) * memoria.f_frsize >= (512ull << 20))
-        base = "/dev/shm";
-    std::string plantilla = (base / "orva-fuzz-XXXXXX").string();
+    std::string plantilla = (inicio / "orva-fuzz-XXXXXX").string();
     if (!::mkdtemp(plantilla.data())) {
         std::perror("mkdtemp");
         return 2;
@@ -229,10 +246,7 @@ int main(int argc, char** argv) {
     ::setenv("TMPDIR", carpeta.c_str(), 1);
     fs::current_path(carpeta);
     __sanitizer_set_death_callback(AlMorir);
-    std::signal(SIGALRM, AlTiempoAgotado);
-    std::signal(SIGABRT, AlAbortar);
-    std::signal(SIGINT, AlTerminar);
-    std::signal(SIGTERM, AlTerminar);
+    InstalaSenales();
 
     for (const auto& f : archivos) {
         std::cerr << f.string() << "\n";

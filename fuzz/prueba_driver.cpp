@@ -4,11 +4,13 @@
 // ends; "desborde" reads past a block (an AddressSanitizer report); "aborta"
 // aborts (as UBSan's reports and the fuzzers' own checks do); "alarma" raises
 // the alarm of an input that took too long; "termina" is the signal of another
-// program (or of Ctrl+C) ending the run. Any other input passes.
+// program (or of Ctrl+C) ending the run; "espera" waits, once it has said where
+// its folder is, for a signal from outside. Any other input passes.
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <unistd.h>
 
 #include "driver.h"
 
@@ -41,6 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t largo) {
         std::raise(SIGALRM);
     } else if (Es(datos, largo, "termina")) {
         std::raise(SIGTERM);
+    } else if (Es(datos, largo, "espera")) {
+        for (;;) ::pause();
     }
     return 0;
 }
