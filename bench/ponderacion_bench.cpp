@@ -8,6 +8,10 @@
 // ID (4 bytes), GASTO (3) and SEXO (1), where nearly every case has its own
 // combination of those bytes, and the same cells reading ZONA too (9 bytes);
 // the counter pico_mb is the peak memory of the process (run each alone).
+// And the whole run with one grouping of 100 cells over a field that holds
+// 65,536, 65,537 or 100,000 values over the 1,000,000 cases: the cells are
+// evaluated once per value, so the three should cost about the same; the
+// weights are checked byte for byte against a run that evaluates every case.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -17,6 +21,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <functional>
 #include <random>
 #include <vector>
@@ -229,5 +234,48 @@ BENCHMARK(BM_PonderarIdGastoSexo8Bytes)->Unit(benchmark::kMillisecond)->Iteratio
 
 void BM_PonderarIdGastoSexoZona9Bytes(benchmark::State& state) { PonderaPorCampos(state, true); }
 BENCHMARK(BM_PonderarIdGastoSexoZona9Bytes)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// One grouping of 100 cells, each a range of values of K (columns 1-6), over
+// `combinaciones` values that take turns over the cases, in a shuffled order.
+void BM_PonderarCombinaciones(benchmark::State& state) {
+    const auto combinaciones = static_cast<int32_t>(state.range(0));
+    std::vector<int32_t> valores(static_cast<size_t>(Casos));
+    for (int32_t c = 0; c < Casos; ++c) valores[static_cast<size_t>(c)] = c % combinaciones;
+    std::shuffle(valores.begin(), valores.end(), std::mt19937(2024));
+    ProyectoBench p(6, [&valores](int32_t c, std::string& r) {
+        r.replace(4, 6, std::to_string(1'000'000 + valores[static_cast<size_t>(c)]).substr(1));
+    });
+    if (!p.Abierto()) {
+        state.SkipWithError("no se pudo abrir el archivo de datos");
+        return;
+    }
+    prueba::DefineVariable(p.s, 1, "K", 6);
+    std::string celdas, metas;
+    for (int32_t j = 0; j < 100; ++j) {
+        const int64_t desde = int64_t{j} * combinaciones / 100, hasta = int64_t{j + 1} * combinaciones / 100 - 1;
+        celdas += "(K=" + std::to_string(desde) + "/" + std::to_string(hasta) + ")";
+        metas += " " + std::to_string(j % 3 + 1);
+    }
+    const std::string sintaxis = "Y " + celdas + ",E" + metas;
+    p.s.Ventana.Cajas[7].Text = sintaxis;
+    for (auto _ : state) {
+        p.ui.mensajes.clear();
+        Ponderar(p.s);
+    }
+    if (!p.ui.mensajes.empty()) return state.SkipWithError(p.ui.UltimoMensaje().c_str());
+    // The same weights when every case is evaluated: the case number in R leaves no field combination to keep.
+    const auto pesos = [&p] {
+        std::ifstream f(p.Datos(), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(f), {});
+    };
+    const std::string conTabla = pesos();
+    p.s.Ventana.Cajas[7].Text = sintaxis + ",R @N=1/" + std::to_string(Casos);
+    Ponderar(p.s);
+    if (!p.ui.mensajes.empty()) return state.SkipWithError(p.ui.UltimoMensaje().c_str());
+    const bool iguales = pesos() == conTabla;
+    state.counters["pesos_iguales"] = iguales ? 1 : 0;
+    if (!iguales) state.SkipWithError("los pesos difieren de los de cada caso evaluado");
+}
+BENCHMARK(BM_PonderarCombinaciones)->Arg(65'536)->Arg(65'537)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

@@ -46,13 +46,44 @@ bool GrabaPesos(Sesion& s, const std::vector<float>& pesos) {
     return false;
 }
 
+// Why the final weight of case c is 0 (or too small for a 4-byte real to hold it
+// whole) or no number, naming the statement that makes it so: the group
+// statement whose cell of the case has the smallest target when the weight is
+// that small even with the population left at the number of cases; the
+// POBLACION statement when the weight is sound without it.
+std::string MensajePesoInvalido(const LecturaPonderacion& l, const std::vector<float>& trabajo, double sumaTrabajo,
+                                size_t c) {
+    const auto sinPoblacion = static_cast<float>(static_cast<double>(trabajo.size()) / sumaTrabajo * trabajo[c]);
+    const int clase = std::fpclassify(sinPoblacion);
+    if (clase == FP_ZERO || clase == FP_SUBNORMAL) {
+        const GruposPonderacion& g = l.Grupos;
+        int32_t grupo = -1, celda = 0;
+        float menor = 0;
+        for (int32_t k = 0; k < g.G; ++k) {
+            const int32_t j = g.CeldaDeCaso[c * static_cast<size_t>(g.G) + static_cast<size_t>(k)];
+            if (j == 0) continue;
+            const float meta = g.MetaCelda[static_cast<size_t>(g.Base[static_cast<size_t>(k)] + j)];
+            if (grupo < 0 || meta < menor) grupo = k, celda = j, menor = meta;
+        }
+        if (grupo >= 0)
+            return l.ComandoGrupo[static_cast<size_t>(grupo)] + "\nLa meta del grupo " + TextoEntero(celda) +
+                   " es tan pequeña que los pesos de sus casos serían 0 o no serían números válidos: no se graban pesos";
+    }
+    if (!l.ComandoPoblacion.empty() && clase == FP_NORMAL)
+        return l.ComandoPoblacion + "\nCon esta población los pesos serían 0 o no serían números válidos: no se graban pesos";
+    return "Los pesos calculados no son números válidos: no se graban pesos";
+}
+
 // The final weights: the working weights scaled so that, times the population
 // factors, they add up to the population.
 void Almacena(Sesion& s, const LecturaPonderacion& l, const std::vector<float>& trabajo) {
     const std::vector<float>& factor = l.FactorPoblacion;
     // In double: a 4-byte sum over many cases drifts from the population.
-    double suma = 0;
-    for (size_t c = 0; c < trabajo.size(); ++c) suma += static_cast<double>(trabajo[c]) * (factor.empty() ? 1.0 : factor[c]);
+    double suma = 0, sumaTrabajo = 0;
+    for (size_t c = 0; c < trabajo.size(); ++c) {
+        suma += static_cast<double>(trabajo[c]) * (factor.empty() ? 1.0 : factor[c]);
+        sumaTrabajo += trabajo[c];
+    }
     // The factors are never negative (refused as they are read): their sum is 0 only when all are.
     if (!trabajo.empty() && suma == 0) {
         Rehusa(s, "La suma de los factores de población es 0: no se graban pesos");
@@ -65,10 +96,7 @@ void Almacena(Sesion& s, const LecturaPonderacion& l, const std::vector<float>& 
         // A weight of 0 (or too small for a 4-byte real to hold it whole) drops its
         // case from every table; one that is no number spoils them all.
         if (!std::isnormal(pesos[c])) {
-            Rehusa(s, l.ComandoPoblacion.empty()
-                          ? std::string("Los pesos calculados no son números válidos: no se graban pesos")
-                          : l.ComandoPoblacion + "\nCon esta población los pesos serían 0 o no serían números válidos: "
-                                                 "no se graban pesos");
+            Rehusa(s, MensajePesoInvalido(l, trabajo, sumaTrabajo, c));
             return;
         }
     }

@@ -130,12 +130,51 @@ std::string MensajeNoExcluyentes(const std::string& comando) {
 
 constexpr int32_t kFueraDeAlcance = -1, kDosCeldas = -2;
 
-// The cells of the field combinations met so far pay only while few combinations
-// repeat over many cases: the table holds at most one combination per this many
-// cases, and never more than kMaximoCombinaciones; past that bound every case is
-// evaluated (the cells are the same either way).
+// The cells of the field combinations met so far, so that each combination is
+// evaluated once. The table holds at most one combination per kCasosPorCombinacion
+// cases and kBytesCombinaciones of memory. Once full it takes no new combination
+// and goes on giving those it holds; it is dropped only when, over the cases up to
+// then (and then over each stretch of as many cases as it holds), fewer than one
+// case in kCasosPorCombinacion met a combination it held: the fields hold an
+// identifier, and the table would cost more than it saves. The cells are the
+// same either way.
 constexpr size_t kCasosPorCombinacion = 8;
-constexpr size_t kMaximoCombinaciones = size_t{1} << 16;
+constexpr size_t kBytesCombinaciones = size_t{16} << 20;
+// What one combination costs in the table: its node (key, cell, link) with the
+// allocator's header, and its share of the buckets.
+constexpr size_t kBytesPorCombinacion = 48;
+
+class CeldasVistas {
+public:
+    explicit CeldasVistas(size_t casos)
+        : limite_(std::min(casos / kCasosPorCombinacion, kBytesCombinaciones / kBytesPorCombinacion)) {}
+    bool Activa() const { return limite_ > 0; }
+    void Suelta() {
+        limite_ = 0;
+        vistas_ = {};
+    }
+    // The cell of the combination `clave`, evaluated by `evalua` when the table does not hold it.
+    template <class Evalua> int32_t Celda(uint64_t clave, const Evalua& evalua) {
+        ++consultas_;
+        if (const auto vista = vistas_.find(clave); vista != vistas_.end()) {
+            ++aciertos_;
+            return vista->second;
+        }
+        const int32_t celda = evalua();
+        const bool llena = vistas_.size() >= limite_;
+        if (!llena) vistas_.emplace(clave, celda);
+        if ((!llena && vistas_.size() == limite_) || (llena && consultas_ >= limite_)) {
+            if (aciertos_ * kCasosPorCombinacion < consultas_) Suelta();
+            consultas_ = aciertos_ = 0;
+        }
+        return celda;
+    }
+
+private:
+    size_t limite_;
+    size_t consultas_ = 0, aciertos_ = 0;   // the cases looked up since the last review, and those found
+    std::unordered_map<uint64_t, int32_t> vistas_;
+};
 
 // The cell of the current case among conditions 1..n of the compiled filter, 0
 // for none; kFueraDeAlcance when conditions n + 1 to n + filtros + 2 (the scope:
@@ -194,25 +233,14 @@ bool Pertenencia(Sesion& s, LecturaPonderacion& l, int32_t k, const std::string&
     // The cells are read from the cases as stored, whatever rotation a table left current.
     s.Tablas.RotacionActual = 1;
     std::vector<std::pair<size_t, size_t>> campos;
-    const size_t limite = std::min(kMaximoCombinaciones, static_cast<size_t>(casos) / kCasosPorCombinacion);
-    bool recuerda = limite > 0 && CamposDeLasCeldas(s, n + filtros + 2, campos);
-    std::unordered_map<uint64_t, int32_t> vistas;
+    CeldasVistas vistas(static_cast<size_t>(casos));
+    if (vistas.Activa() && !CamposDeLasCeldas(s, n + filtros + 2, campos)) vistas.Suelta();
+    const auto evalua = [&] { return CeldaDelCaso(s, n, filtros); };
     for (int32_t c = 1; c <= casos; ++c) {
         if (!s.MensajeError.empty()) return Falla(s, std::string(kProcesoDetenido) + "\n\n" + s.MensajeError);
         LeeRegistro(s, c);
-        int32_t celda;
-        if (recuerda) {
-            const auto [vista, nueva] = vistas.try_emplace(ClaveCampos(s.Proyecto.RegistroActual, campos), 0);
-            if (nueva) vista->second = CeldaDelCaso(s, n, filtros);
-            celda = vista->second;
-            if (vistas.size() > limite) {
-                // Most combinations differ: the table would cost more than it saves.
-                recuerda = false;
-                vistas = {};
-            }
-        } else {
-            celda = CeldaDelCaso(s, n, filtros);
-        }
+        const int32_t celda =
+            vistas.Activa() ? vistas.Celda(ClaveCampos(s.Proyecto.RegistroActual, campos), evalua) : evalua();
         if (celda == kDosCeldas) return Falla(s, MensajeNoExcluyentes(comando));
         if (celda > 0) {
             l.Grupos.Celda(c - 1, k) = static_cast<uint16_t>(celda);

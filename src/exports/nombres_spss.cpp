@@ -38,17 +38,34 @@ bool EsDeNombre(char c) {
 
 // A field line of DATA LIST begins with its variable's name: a name that the
 // package reads at the start of a line as COMMENT or DOCUMENT (from "COMM" and
-// "DOC" on) would turn the rest of the field list into a comment.
-bool AbreComentario(const std::string& mayusculas) {
+// "DOC" on) would turn the rest of the field list into a comment, and DEFINE
+// would start a macro there, indented or not.
+bool AbreOtraOrden(const std::string& mayusculas) {
     const auto prefijo = [&](std::string_view orden, size_t minimo) {
         return mayusculas.size() >= minimo && orden.starts_with(mayusculas);
     };
-    return prefijo("COMMENT", 4) || prefijo("DOCUMENT", 3);
+    return prefijo("COMMENT", 4) || prefijo("DOCUMENT", 3) || mayusculas == "DEFINE";
 }
 
 bool Reservada(const std::string& mayusculas) {
     return std::find(kReservadas.begin(), kReservadas.end(), mayusculas) != kReservadas.end() ||
-           AbreComentario(mayusculas);
+           AbreOtraOrden(mayusculas);
+}
+
+// A name as the package compares names: without regard to case and with its
+// compatibility forms folded (Unicode), so straße meets STRASSE and ªb meets AB.
+std::string ClaveComparacion(const std::string& nombre) {
+    std::string clave;
+    clave.reserve(nombre.size());
+    for (const char c : Mayusculas(nombre)) {
+        switch (static_cast<unsigned char>(c)) {
+        case 0xDF: clave += "SS"; break;   // ß
+        case 0xAA: clave += 'A'; break;    // ª
+        case 0xBA: clave += 'O'; break;    // º
+        default: clave += c;
+        }
+    }
+    return clave;
 }
 
 std::string Repara(const std::string& deseado) {
@@ -74,11 +91,11 @@ void NombresSpss::Pide(const std::string& deseado, bool especial) {
 
 std::vector<std::string> NombresSpss::Da() const {
     std::vector<std::optional<std::string>> dados(pedidos_.size());
-    std::unordered_set<std::string> tomados;   // upper case
+    std::unordered_set<std::string> tomados;   // as the package compares them
     // First every name that is free as asked, by kind; then the suffixes, by kind.
     for (int orden = 0; orden <= 2; ++orden)
         for (size_t i = 0; i < pedidos_.size(); ++i)
-            if (pedidos_[i].orden == orden && tomados.insert(Mayusculas(pedidos_[i].nombre)).second)
+            if (pedidos_[i].orden == orden && tomados.insert(ClaveComparacion(pedidos_[i].nombre)).second)
                 dados[i] = pedidos_[i].nombre;
     // The next suffix to try for each name, so that many repeats of one name are no square of work.
     std::unordered_map<std::string, long> siguiente;
@@ -86,11 +103,11 @@ std::vector<std::string> NombresSpss::Da() const {
         for (size_t i = 0; i < pedidos_.size(); ++i) {
             if (pedidos_[i].orden != orden || dados[i]) continue;
             const std::string& nombre = pedidos_[i].nombre;
-            long& n = siguiente.try_emplace(Mayusculas(nombre), 2).first->second;
+            long& n = siguiente.try_emplace(ClaveComparacion(nombre), 2).first->second;
             for (;; ++n) {
                 const std::string sufijo = "_" + TextoEntero(n);
                 std::string unico = nombre.substr(0, kLargoNombre - sufijo.size()) + sufijo;
-                if (tomados.insert(Mayusculas(unico)).second) {
+                if (tomados.insert(ClaveComparacion(unico)).second) {
                     dados[i] = std::move(unico);
                     break;
                 }

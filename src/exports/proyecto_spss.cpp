@@ -57,7 +57,7 @@ void ExportaProyecto(Sesion& s) {
     PlanSpss plan;
     if (!LeePlanSpss(s, lectura, plan)) return;
     // The syntax names its data file without a folder: the pair travels together.
-    forma.DatosEnSintaxis = TextoDeRuta(forma.Datos.filename());
+    forma.DatosEnSintaxis = forma.Datos.filename();
     forma.Progreso = true;
     if (!GrabaArchivosSpss(s, plan, forma)) return;
     s.UI->PanelEstado(3, "Preparado");

@@ -12,8 +12,9 @@ struct Sesion;
 void ExportarSPS(Sesion& s);
 
 // The same syntax run through PSPP, waited for, which saves the data file named by
-// ARCHIVO (nothing is saved without it); PSPP's errors are shown with its text,
-// and a run that ends well says where the data went, or that none was kept.
+// ARCHIVO (nothing is saved without it), put in place only when it holds every
+// case written; PSPP's errors are shown with its text, and a run that ends well
+// says where the data went, or that none was kept, and which labels were cut.
 void ExportarSPSS(Sesion& s);
 
 } // namespace orva

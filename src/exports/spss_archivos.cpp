@@ -8,6 +8,7 @@
 #include "exports/nombres_spss.h"
 #include "platform/archivos.h"
 #include "platform/numeros.h"
+#include "platform/rutas.h"
 #include "platform/texto.h"
 #include "records/codificacion.h"
 #include "project/etiquetas.h"
@@ -47,6 +48,24 @@ std::string Entre(std::string texto) {
     DuplicaApostrofes(texto);
     return "'" + texto + "'";
 }
+
+// The labels as the syntax writes them: quoted, and cut to the length the package
+// keeps (when one is given), each cut one told by `quien` (its variable, its value).
+class Etiquetas {
+public:
+    Etiquetas(size_t largo, std::vector<std::string>& recortadas) : largo_(largo), recortadas_(recortadas) {}
+    std::string operator()(std::string texto, const std::string& quien) const {
+        if (largo_ > 0 && texto.size() > largo_) {
+            texto.resize(largo_);   // one byte, one character
+            recortadas_.push_back(quien);
+        }
+        return Entre(std::move(texto));
+    }
+
+private:
+    size_t largo_;
+    std::vector<std::string>& recortadas_;
+};
 
 // A label translated sentence by sentence (its pieces between ". ").
 std::string TraducePorFrases(Sesion& s, const std::string& texto) {
@@ -121,13 +140,13 @@ bool MideCampos(Sesion& s, PlanSpss& plan, bool progreso, long& registros) {
 
 // The value labels of a Y or YS statement, after the lines of its fields.
 std::string EtiquetasValor(Sesion& s, const VariableExportada& v, const std::vector<std::string>& etiquetas,
-                           const std::string& nombres) {
+                           const std::string& nombres, const Etiquetas& etiqueta) {
     std::string lineas;
     for (size_t i = 1; i < etiquetas.size(); ++i) {
         if (Recorta(etiquetas[i]).empty()) continue;
         const float codigo = Recodifica(v, static_cast<float>(i));
         lineas += "  " + std::string(codigo < 0 ? "" : " ") + TextoGeneral(codigo) + "  " +
-                  Entre(TraducePorFrases(s, etiquetas[i])) + kFin;
+                  etiqueta(TraducePorFrases(s, etiquetas[i]), Recorta(nombres) + ", valor " + TextoGeneral(codigo)) + kFin;
     }
     if (lineas.empty()) return "";
     lineas.insert(lineas.size() - 2, ".");
@@ -145,7 +164,8 @@ std::vector<std::string> NombresDeCampos(const PlanSpss& plan) {
     return nombres.Da();
 }
 
-bool ArmaDiccionario(Sesion& s, PlanSpss& plan, bool progreso, std::string& campos, std::string& diccionario) {
+bool ArmaDiccionario(Sesion& s, PlanSpss& plan, bool progreso, const Etiquetas& etiqueta, std::string& campos,
+                     std::string& diccionario) {
     int32_t posicion = 1;
     const std::vector<std::string> nombresCampos = NombresDeCampos(plan);
     size_t campo = 0;
@@ -167,7 +187,10 @@ bool ArmaDiccionario(Sesion& s, PlanSpss& plan, bool progreso, std::string& camp
                                       " posiciones");
             const std::string& nombre = nombresCampos[campo++];
             nombres += " " + nombre;
-            campos += nombre + " " + TextoEntero(posicion) + "-" + TextoEntero(fin) + (v.Clase == ClaseYA ? " (a)" : " (f)") + kFin;
+            // Indented: a line that begins with a command's name (weight, title, n ...)
+            // would start that command in the package's default and batch modes.
+            campos += " " + nombre + " " + TextoEntero(posicion) + "-" + TextoEntero(fin) +
+                      (v.Clase == ClaseYA ? " (a)" : " (f)") + kFin;
             posicion = fin + 1;
             // The macros once per statement: what they give is shown text.
             if (k == 0) {
@@ -176,15 +199,16 @@ bool ArmaDiccionario(Sesion& s, PlanSpss& plan, bool progreso, std::string& camp
                 v.Titulo = RecortaDerecha(v.Titulo);   // the blanks the macros leave are no part of it
             }
             v.Titulo = TraducePorFrases(s, v.Titulo);
-            diccionario += "variable labels  " + nombre + " " + Entre(v.Titulo) + "." + kFin;
+            diccionario += "variable labels  " + nombre + " " + etiqueta(v.Titulo, nombre) + "." + kFin;
             if (!v.ValoresPerdidos.empty()) diccionario += "missing value " + nombre + "(" + v.ValoresPerdidos + ")." + kFin;
             diccionario += "variable width " + nombre + "(6)." + kFin;
             if (v.Clase == ClaseYB) {
                 const auto codigo = static_cast<size_t>(v.CodigosEtiquetados[k]);
-                diccionario += "value labels  " + nombre + kFin + "1 " + Entre(TraduceTexto(s, etiquetas[codigo])) + "." + kFin;
+                diccionario += "value labels  " + nombre + kFin + "1 " +
+                               etiqueta(TraduceTexto(s, etiquetas[codigo]), nombre + ", valor 1") + "." + kFin;
             }
         }
-        if (v.Clase == ClaseY || v.Clase == ClaseYS) diccionario += EtiquetasValor(s, v, etiquetas, nombres);
+        if (v.Clase == ClaseY || v.Clase == ClaseYS) diccionario += EtiquetasValor(s, v, etiquetas, nombres, etiqueta);
     }
     return true;
 }
@@ -193,7 +217,8 @@ bool ArmaDiccionario(Sesion& s, PlanSpss& plan, bool progreso, std::string& camp
 bool AgregaCampos(Sesion& s, const VariableExportada& v, std::string& linea) {
     if (v.Clase == ClaseYA) {
         if (v.Anchos.empty()) return true;
-        std::string t = Recorta(TextoColumna(s, v.Columnas[0]));
+        // A line break (or a NUL) of the field would split or end the record for the package.
+        std::string t = Recorta(SinControles(TextoColumna(s, v.Columnas[0])));
         if (!s.MensajeError.empty()) return false;
         t.resize(static_cast<size_t>(v.Anchos[0]), ' ');
         linea += t;
@@ -216,8 +241,9 @@ bool AgregaCampos(Sesion& s, const VariableExportada& v, std::string& linea) {
     return true;
 }
 
-bool EscribeDatos(Sesion& s, const PlanSpss& plan, bool progreso, ArchivoAparte& archivo) {
+bool EscribeDatos(Sesion& s, const PlanSpss& plan, bool progreso, ArchivoAparte& archivo, long& registros) {
     std::string bloque;
+    registros = 0;
     auto vuelca = [&] {
         const std::string e = archivo.Escribe(bloque);
         bloque.clear();
@@ -227,6 +253,7 @@ bool EscribeDatos(Sesion& s, const PlanSpss& plan, bool progreso, ArchivoAparte&
         for (const VariableExportada& v : plan.Variables)
             if (!AgregaCampos(s, v, bloque)) return false;
         bloque += kFin;
+        ++registros;
         return bloque.size() < kBloqueDatos || vuelca();
     });
     return completo && vuelca();
@@ -234,20 +261,39 @@ bool EscribeDatos(Sesion& s, const PlanSpss& plan, bool progreso, ArchivoAparte&
 
 } // namespace
 
-std::string TextoSintaxisSpss(const std::string& datosEnSintaxis, const std::string& campos,
+std::string RutaEnSintaxisSpss(const fs::path& ruta) {
+    const std::string texto = TextoDeRuta(ruta);
+    if (RutaDeTexto(texto).native() == ruta.native()) return Entre(texto);
+    // A character that Windows-1252 lacks (or a byte no text gives) would reach
+    // the package as "?": the bytes themselves go instead.
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string r = "X'";
+    for (const char c : ruta.native()) {
+        const auto b = static_cast<unsigned char>(c);
+        r += kHex[b >> 4];
+        r += kHex[b & 15];
+    }
+    return r + "'";
+}
+
+std::string TextoSintaxisSpss(const fs::path& datosEnSintaxis, const std::string& campos,
                               const std::string& diccionario, const std::string& final) {
     // The statistics package reads the data file and keeps its texts in the code
     // page of the project's files, so that an accented text takes one column.
-    return std::string("SET LOCALE='WINDOWS-1252'.") + kFin + "DATA LIST FILE=" + Entre(datosEnSintaxis) + "/" + kFin +
-           campos + kFin + "." + kFin + "EXECUTE." + kFin + diccionario + kFin + "." + kFin + final;
+    return std::string("SET LOCALE='WINDOWS-1252'.") + kFin + "DATA LIST FILE=" + RutaEnSintaxisSpss(datosEnSintaxis) +
+           "/" + kFin + campos + kFin + "." + kFin + "EXECUTE." + kFin + diccionario + kFin + "." + kFin + final;
 }
 
-bool GrabaArchivosSpss(Sesion& s, PlanSpss& plan, const FormaArchivosSpss& forma) {
+bool GrabaArchivosSpss(Sesion& s, PlanSpss& plan, const FormaArchivosSpss& forma, ResultadoArchivosSpss* resultado) {
+    ResultadoArchivosSpss propio;
+    ResultadoArchivosSpss& r = resultado ? *resultado : propio;
+    r = ResultadoArchivosSpss{};
     long registros = 0;
     if (!MideCampos(s, plan, forma.Progreso, registros)) return false;
     if (forma.EstadoEtiquetas) s.UI->PanelEstado(3, "Etiquetas...");
     std::string campos, diccionario;
-    if (!ArmaDiccionario(s, plan, forma.Progreso, campos, diccionario)) return false;
+    if (!ArmaDiccionario(s, plan, forma.Progreso, Etiquetas(forma.LargoEtiquetas, r.Recortadas), campos, diccionario))
+        return false;
     // A DATA LIST without fields stops the statistics package: no pair is written.
     if (campos.empty())
         return RechazaExportacion(s, plan.Variables.empty() ? "No hay variables para exportar (comandos Y, YS, YA o YB)"
@@ -261,7 +307,7 @@ bool GrabaArchivosSpss(Sesion& s, PlanSpss& plan, const FormaArchivosSpss& forma
     if (e.empty()) e = sintaxis.Abre(forma.Sintaxis);
     if (!e.empty()) return RechazaExportacion(s, e);
     s.UI->PanelEstado(3, forma.EstadoDatos);
-    if (!EscribeDatos(s, plan, forma.Progreso, datos)) return false;
+    if (!EscribeDatos(s, plan, forma.Progreso, datos, r.Registros)) return false;
     if (!forma.EstadoSintaxis.empty()) s.UI->PanelEstado(3, forma.EstadoSintaxis);
     e = sintaxis.Escribe(TextoSintaxisSpss(forma.DatosEnSintaxis, campos, diccionario, forma.Final));
     // A file in place that only the disk did not confirm is told, and the other one follows it.

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "exports/spss_plan.h"
 
@@ -20,20 +21,34 @@ struct Sesion;
 struct FormaArchivosSpss {
     fs::path Datos;                    // the data file
     fs::path Sintaxis;                 // the syntax file
-    std::string DatosEnSintaxis;       // how the DATA LIST line names the data file
+    fs::path DatosEnSintaxis;          // how the DATA LIST line names the data file
     bool Progreso = false;             // panel 4 counts the cases and variables
     bool EstadoEtiquetas = true;       // panel 3 "Etiquetas..." while the dictionary is built
     std::string EstadoDatos = "Datos...";
     std::string EstadoSintaxis;        // panel 3 while the syntax is written ("" keeps the last)
     std::string Final;                 // a last command after the syntax, without a line end
+    // Labels longer than this are cut to it, and told (0: written whole).
+    size_t LargoEtiquetas = 0;
+};
+
+// What the passes wrote.
+struct ResultadoArchivosSpss {
+    long Registros = 0;                    // the lines of the data file
+    std::vector<std::string> Recortadas;   // the labels cut: "SEXO", "SEXO, valor 1" ...
 };
 
 // Runs the passes and writes both files. False after the failure was shown; both
 // files are then as they were.
-bool GrabaArchivosSpss(Sesion& s, PlanSpss& plan, const FormaArchivosSpss& forma);
+bool GrabaArchivosSpss(Sesion& s, PlanSpss& plan, const FormaArchivosSpss& forma,
+                       ResultadoArchivosSpss* resultado = nullptr);
+
+// A path as the syntax names it: between apostrophes (each one doubled) when
+// Windows-1252 text names that very path, else as the hexadecimal string of its
+// bytes, which the package takes as they are.
+std::string RutaEnSintaxisSpss(const fs::path& ruta);
 
 // The syntax text from its parts (exposed for the tests of its layout).
-std::string TextoSintaxisSpss(const std::string& datosEnSintaxis, const std::string& campos,
+std::string TextoSintaxisSpss(const fs::path& datosEnSintaxis, const std::string& campos,
                               const std::string& diccionario, const std::string& final);
 
 } // namespace orva

@@ -3,7 +3,6 @@
 #include "exports/spss.h"
 
 #include "exports/spss_archivos.h"
-#include "platform/rutas.h"
 #include "sesion/sesion.h"
 
 namespace orva {
@@ -17,7 +16,7 @@ void ExportarSPS(Sesion& s) {
         FormaArchivosSpss forma;
         forma.Datos = carpeta / "orva.dat";
         forma.Sintaxis = carpeta / "orva.sps";
-        forma.DatosEnSintaxis = TextoDeRuta(forma.Datos);
+        forma.DatosEnSintaxis = fs::absolute(forma.Datos);
         if (!GrabaArchivosSpss(s, plan, forma)) return;
         s.UI->PanelEstado(3, "Preparado");
     });

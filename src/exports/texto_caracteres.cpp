@@ -172,6 +172,8 @@ bool Linea(Sesion& s, const PlanTexto& plan, const Grupo& g, const std::vector<s
             descriptor += ")";
         }
     }
+    // A line break (or a NUL) of a stored column would split the line for its reader.
+    linea = SinControles(std::move(linea));
     if (plan.Multip) linea += '\x7F' + descriptor;
     return true;
 }

@@ -211,7 +211,8 @@ std::string Datos(Sesion& s, const std::vector<VariableMapa>& variables) {
         if (!EvaluaFiltro(s, 1)) continue;
         for (const VariableMapa& v : variables)
             for (int16_t c : v.Columnas) {
-                const std::string campo = LeeCampo(s, c, LongitudCampo(s, c));
+                // A line break (or a NUL) of the field would split the line for its reader.
+                const std::string campo = SinControles(LeeCampo(s, c, LongitudCampo(s, c)));
                 linea.replace(static_cast<size_t>(c - 1), campo.size(), campo);
             }
         datos += linea + "\r\n";

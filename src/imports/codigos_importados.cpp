@@ -124,12 +124,6 @@ std::string AvisoCeros(const std::string& variable, int ancho, bool conValor) {
                      : "las tablas lo listan en su lugar; para exportarlo como 0 use REC " + codigo + "=0");
 }
 
-std::string SinControles(std::string texto) {
-    for (char& c : texto)
-        if (static_cast<unsigned char>(c) < 32 || c == 127) c = ' ';
-    return texto;
-}
-
 std::string AvisoEtiqueta(const std::string& variable, const std::string& valor, const std::string& etiqueta,
                           const std::string& motivo) {
     return "Variable " + variable + ": se omitió la etiqueta del valor " + valor + " (" + Recorta(etiqueta) + "): " +

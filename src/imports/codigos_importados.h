@@ -75,10 +75,6 @@ bool PpdConValores(const std::string& ppd);
 // The notice line that names such a variable.
 std::string AvisoCeros(const std::string& variable, int ancho, bool conValor);
 
-// The text with every control character (below 32, and 127) as a blank: a
-// record may not hold one, and a line break would split it.
-std::string SinControles(std::string texto);
-
 // One line of the notice: "Variable p1: se omitió la etiqueta del valor -1 (No sabe): <motivo>".
 std::string AvisoEtiqueta(const std::string& variable, const std::string& valor, const std::string& etiqueta,
                           const std::string& motivo);

@@ -1,5 +1,7 @@
 #include "platform/estadistica_pspp.h"
 
+#include <system_error>
+
 #include "platform/programas.h"
 #include "platform/rutas.h"
 #include "platform/texto.h"
@@ -28,10 +30,16 @@ ResultadoPspp EjecutaSintaxisPspp(const fs::path& sintaxis, const fs::path& sali
                                   const std::string& programa) {
     Programa p;
     p.ejecutable = programa;
+    // Whole paths: PSPP starts in `carpeta`, where a relative one would name another file.
+    const auto entera = [](const fs::path& r) {
+        std::error_code ec;
+        fs::path a = fs::absolute(r, ec);
+        return ec ? r : a;
+    };
     // Interactive syntax: a command ends only at its period or an empty line, so a
     // DATA LIST field line whose variable is named like a command (q, title, n,
     // weight ...) stays a field instead of starting that command.
-    p.argumentos = {"-i", "-o", salida.native(), "--syntax-encoding=windows-1252", sintaxis.native()};
+    p.argumentos = {"-i", "-o", entera(salida).native(), "--syntax-encoding=windows-1252", entera(sintaxis).native()};
     p.carpeta = carpeta.empty() ? sintaxis.parent_path() : carpeta;
     const ResultadoPrograma r = EjecutaPrograma(p, true);
 

@@ -120,6 +120,12 @@ std::string Medio(std::string_view texto, size_t inicio, size_t largo) {
     return std::string(texto.substr(inicio - 1, largo));
 }
 
+std::string SinControles(std::string texto) {
+    for (char& c : texto)
+        if (static_cast<unsigned char>(c) < 32 || c == 127) c = ' ';
+    return texto;
+}
+
 } // namespace orva
 
 namespace orva {

@@ -37,6 +37,10 @@ std::string Reemplaza(std::string_view texto, std::string_view buscado, std::str
 // Mid$(texto, inicio, largo) with 1-based start; out-of-range parts are cut.
 std::string Medio(std::string_view texto, size_t inicio, size_t largo = std::string_view::npos);
 
+// The text with every control character (below 32, and 127) as a blank: a
+// record may not hold one, and in a file read by lines a line break would split it.
+std::string SinControles(std::string texto);
+
 } // namespace orva
 
 namespace orva {

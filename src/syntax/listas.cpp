@@ -138,8 +138,13 @@ bool LeeFicha(Lector& l, int modo, const std::string& ficha) {
     return SerieRango(l, modo, a, b);
 }
 
-// Names of variables and temporaries, and the special variables, become numbers.
+// The special variables, and names of variables and temporaries, become numbers.
+// The special variables first: "@" delimits a name, so a variable named N, W, R,
+// ROT or RND would otherwise take the letters of @N, @W ... for itself.
 void ResuelveNombresLista(const Sesion& s, std::string& w) {
+    static const char* const especiales[][2] = {
+        {"@RND", "-9996"}, {"@ROT", "-9999"}, {"@R", "-9999"}, {"@N", "-9998"}, {"@W", "-9997"}};
+    for (const auto& par : especiales) w = Reemplaza(w, par[0], par[1]);
     const auto& e = s.Proyecto.Estructura;
     const std::string& delim = s.Ventana.DelimitadoresNombre;
     for (size_t i = 1; i < e.ColumnasConNombre.size(); ++i) {
@@ -159,9 +164,6 @@ void ResuelveNombresLista(const Sesion& s, std::string& w) {
             ReemplazaNombre(w, Mayusculas(t.NombresTemporarias[k]), numero, delim);
         }
     }
-    static const char* const especiales[][2] = {
-        {"@RND", "-9996"}, {"@ROT", "-9999"}, {"@R", "-9999"}, {"@N", "-9998"}, {"@W", "-9997"}};
-    for (const auto& par : especiales) w = Reemplaza(w, par[0], par[1]);
 }
 
 } // namespace

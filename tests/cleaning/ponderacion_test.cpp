@@ -23,6 +23,7 @@
 #include <csignal>
 #include <algorithm>
 #include <functional>
+#include <random>
 
 #include "cleaning/ponderacion_lectura.h"
 #include "platform/numeros.h"
@@ -203,6 +204,7 @@ TEST_F(Ponderacion, InicioYSeleccion) {
 // Every refusal leaves every stored weight byte as it was, with its message.
 TEST_F(Ponderacion, UnErrorDeSintaxisNoCambiaNingunPeso) {
     const std::string largo = "Y (1=1" + std::string(1000, ' ') + "1)(1=1),E 1 1";
+    const std::string diminuta = "0." + std::string(39, '0') + "1";
     struct Caso {
         std::string sintaxis;
         std::string mensaje;   // the whole message; "~" in front: its beginning
@@ -234,6 +236,14 @@ TEST_F(Ponderacion, UnErrorDeSintaxisNoCambiaNingunPeso) {
          "POBLACION 1e-44\nCon esta población los pesos serían 0 o no serían números válidos: no se graban pesos"},
         {"POBLACION 1e39\r\nY (1=1)(1=2),E 1 1",
          "POBLACION 1e39\nCon esta población los pesos serían 0 o no serían números válidos: no se graban pesos"},
+        // A target too small for the weights of its cases (1e-40: "E" is a code letter in
+        // lists of values): the statement that sets it, with or without a population.
+        {"POBLACION 1000\r\nY (1=1)(1=2),E " + diminuta + " 100",
+         "Y (1=1)(1=2),E " + diminuta + " 100\nLa meta del grupo 1 es tan pequeña que los pesos de sus casos serían 0 "
+         "o no serían números válidos: no se graban pesos"},
+        {"Y (2=1)(2=2)(2=3),E 1 1 1\r\nY (1=1)(1=2),E 100 " + diminuta,
+         "Y (1=1)(1=2),E 100 " + diminuta + "\nLa meta del grupo 2 es tan pequeña que los pesos de sus casos serían 0 "
+         "o no serían números válidos: no se graban pesos"},
     };
     for (const Caso& c : casos) {
         Corre(c.sintaxis);
@@ -314,26 +324,35 @@ TEST_F(Ponderacion, LosRegistrosMasAllaDeLaCuentaQuedanComoEstaban) {
 }
 
 // The cells of a grouping read from few field bytes are remembered per combination
-// of those bytes, while few combinations repeat over the cases; the weights are
-// the same when the table is dropped midway (most combinations differ) or never
-// kept (more than 8 bytes read).
+// of those bytes; the weights are the same when the table holds every combination,
+// when it fills up and goes on with those it holds (more combinations than one per
+// 8 cases, each met several times), when it is dropped midway (most cases meet a
+// combination of their own) and when it is never kept (more than 8 bytes read).
 class CeldasRecordadas : public ConProyectoPonderacion {};
 
 TEST_F(CeldasRecordadas, LosPesosNoDependenDeLaTablaDeCombinaciones) {
-    // A: 1 or 2; B: 800 different numbers from 000 to 999; K: 1111111 everywhere.
-    std::vector<std::pair<std::string, std::string>> casos;
-    for (int c = 1; c <= 800; ++c) {
-        const std::string b = std::to_string(1000 + c * 37 % 1000).substr(1);
-        casos.emplace_back(BytesPeso(1), std::to_string(c % 3 == 0 ? 1 : 2) + b + "1111111");
+    // A: 1 or 2; B: one of `distintos` numbers from 000 to 999, drawn at random; K:
+    // 1111111 everywhere. The table holds 100 of them: 40 fit; 150 fill it, and
+    // the cases go on meeting those it holds; 800 hardly repeat.
+    for (const int distintos : {800, 150, 40}) {
+        std::mt19937 azar(7);
+        std::vector<std::pair<std::string, std::string>> casos;
+        for (int c = 1; c <= 800; ++c) {
+            const auto v = static_cast<int>(azar() % static_cast<unsigned>(distintos)) * (1000 / distintos);
+            const std::string b = std::to_string(1000 + v).substr(1);
+            casos.emplace_back(BytesPeso(1), std::to_string(c % 3 == 0 ? 1 : 2) + b + "1111111");
+        }
+        s.Proyecto.Datos.Cierra();
+        s.Proyecto.Cabecera.Cierra();
+        Crea(11, casos, {{"A", 1, 1}, {"B", 2, 3}, {"K", 5, 7}});
+        Corre("Y (A=1)(A=2),E 1 1\r\nY (B=0/499)(B=500/999),E 3 7");
+        ASSERT_TRUE(guion.mensajes.empty()) << guion.UltimoMensaje();
+        const std::string recordadas = Datos();
+        Corre("Y (A=1)(A=2),E 1 1\r\nY (B=0/499*K=1111111)(B=500/999*K=1111111),E 3 7");
+        ASSERT_TRUE(guion.mensajes.empty()) << guion.UltimoMensaje();
+        EXPECT_EQ(Datos(), recordadas) << distintos;
+        EXPECT_NE(Peso(1), Peso(3));   // the raking did move the weights
     }
-    Crea(11, casos, {{"A", 1, 1}, {"B", 2, 3}, {"K", 5, 7}});
-    Corre("Y (A=1)(A=2),E 1 1\r\nY (B=0/499)(B=500/999),E 3 7");
-    ASSERT_TRUE(guion.mensajes.empty()) << guion.UltimoMensaje();
-    const std::string recordadas = Datos();
-    Corre("Y (A=1)(A=2),E 1 1\r\nY (B=0/499*K=1111111)(B=500/999*K=1111111),E 3 7");
-    ASSERT_TRUE(guion.mensajes.empty()) << guion.UltimoMensaje();
-    EXPECT_EQ(Datos(), recordadas);
-    EXPECT_NE(Peso(1), Peso(3));   // the raking did move the weights
 }
 
 // Factors of a W clause, for a POBLACION or a group statement.

@@ -15,7 +15,11 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "comun/prueba.h"
 #include "platform/texto.h"
@@ -43,6 +47,30 @@ protected:
         ui.mensajes.clear();
     }
     const fs::path& Proyecto() const { return s.Proyecto.CarpetaProyecto; }
+    // The project holds `casos` cases, case c (from 1) a copy of the fixture's case
+    // (c - 1) % 4 + 1 with the bytes of `cambios` (case, column, bytes) over its
+    // columns; it is opened again as the user opens it.
+    void Casos(int32_t casos, const std::vector<std::tuple<int32_t, int, std::string>>& cambios = {}) {
+        constexpr size_t kLargo = 26;   // the weight and 22 columns
+        const std::string originales = LeeTodo(Fixtures() / "exportacion" / "EXPORD.QDX");
+        ASSERT_EQ(originales.size(), 4 * kLargo);
+        std::string datos;
+        for (int32_t c = 0; c < casos; ++c) datos += originales.substr(static_cast<size_t>(c % 4) * kLargo, kLargo);
+        for (const auto& [caso, columna, bytes] : cambios)
+            datos.replace(static_cast<size_t>(caso - 1) * kLargo + 3 + static_cast<size_t>(columna), bytes.size(), bytes);
+        std::string cabecera = LeeTodo(Proyecto() / "EXPORT.QDX");
+        const auto cuenta = std::bit_cast<uint32_t>(static_cast<float>(casos));
+        for (size_t i = 0; i < 4; ++i) cabecera[129 + i] = static_cast<char>(cuenta >> (8 * i) & 0xFF);
+        // New files renamed in: the open project's files are never rewritten in place.
+        EscribeArchivo(Proyecto() / "nuevo.dat", datos);
+        EscribeArchivo(Proyecto() / "nuevo.cab", cabecera);
+        fs::rename(Proyecto() / "nuevo.dat", Proyecto() / "EXPORD.QDX");
+        fs::rename(Proyecto() / "nuevo.cab", Proyecto() / "EXPORT.QDX");
+        const fs::path carpetaProyecto = Proyecto();
+        ASSERT_TRUE(AbreProyectoDe(s, carpetaProyecto, "EXPOR")) << s.MensajeError;
+        ASSERT_EQ(s.Proyecto.NumCasos, casos);
+        s.Ventana.ProcesoActual = 3;
+    }
 };
 
 } // namespace orva::prueba

@@ -61,11 +61,11 @@ TEST_F(ExportacionProyecto, EscribeElParQuePsppLeeDesdeSuCarpeta) {
     const std::string sintaxis = LeeTodo(sps);
     EXPECT_EQ(sintaxis.substr(0, sintaxis.find("EXECUTE.")), "SET LOCALE='WINDOWS-1252'.\r\n"
                                                               "DATA LIST FILE='estudio.DAT'/\r\n"
-                                                              "V1 1-1 (f)\r\n"
-                                                              "marca_1 2-2 (f)\r\n"
-                                                              "marca_2 3-3 (f)\r\n"
-                                                              "marca_3 4-4 (f)\r\n"
-                                                              "ciudad 5-12 (a)\r\n"
+                                                              " V1 1-1 (f)\r\n"
+                                                              " marca_1 2-2 (f)\r\n"
+                                                              " marca_2 3-3 (f)\r\n"
+                                                              " marca_3 4-4 (f)\r\n"
+                                                              " ciudad 5-12 (a)\r\n"
                                                               "\r\n"
                                                               ".\r\n");
 

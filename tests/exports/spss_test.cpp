@@ -7,13 +7,10 @@
 #include <cstdlib>
 
 #include "comun/fallas_prueba.h"
-#include "exports/spss.h"
+#include "exportacion_spss.h"
 #include "platform/fallas.h"
-#include "platform/estadistica.h"
 #include "platform/estadistica_pspp.h"
-#include "platform/numeros.h"
 #include "platform/rutas.h"
-#include "proyecto_exportacion.h"
 #include "pspp_csv.h"
 
 namespace orva::prueba {
@@ -30,25 +27,6 @@ const std::string kSintaxis = "SALIDA SPS\n"
                               "YB \"USA,NOM marca\n"
                               "Y PUNTOS";
 
-class ExportacionSpss : public ConProyectoExportacion {
-protected:
-    fs::path salida() const { return carpeta.Ruta() / "salida"; }
-    // SALIDA SPS into the folder `salida`.
-    void ExportaSps(const std::string& sintaxis) {
-        fs::create_directories(salida());
-        Cajas(sintaxis);
-        ui.archivosElegidos = {salida()};
-        ExportarSPS(s);
-    }
-    // SALIDA SPSS of Y SEXO into datos.sav, run by a stand-in PSPP: a shell script.
-    void ExportaConPspp(const std::string& guion) {
-        const ProgramasDePrueba programas(carpeta.Ruta());
-        programas.Pon("pspp", guion);
-        Cajas("ARCHIVO datos.sav\nY SEXO");
-        ExportarSPSS(s);
-    }
-};
-
 TEST_F(ExportacionSpss, SintaxisYDatosComoSeEscriben) {
     ExportaSps(kSintaxis);
     ASSERT_TRUE(ui.mensajes.empty()) << ui.UltimoMensaje();
@@ -64,17 +42,17 @@ TEST_F(ExportacionSpss, SintaxisYDatosComoSeEscriben) {
                                                   "2" + "33" + "1  " + "1" + "San José" + "1  " + "100\r\n");
     const std::string esperada = "SET LOCALE='WINDOWS-1252'.\r\n"
                                  "DATA LIST FILE='" + TextoDeRuta(salida() / "orva.dat") + "'/\r\n"
-                                 "SEXO 1-1 (f)\r\n"
-                                 "EDAD 2-3 (f)\r\n"
-                                 "usa_1 4-4 (f)\r\n"
-                                 "usa_2 5-5 (f)\r\n"
-                                 "usa_3 6-6 (f)\r\n"
-                                 "ENVASE 7-7 (f)\r\n"
-                                 "CIUDAD 8-15 (a)\r\n"
-                                 "marca_1 16-16 (f)\r\n"
-                                 "marca_2 17-17 (f)\r\n"
-                                 "marca_3 18-18 (f)\r\n"
-                                 "PUNTOS 19-21 (f)\r\n"
+                                 " SEXO 1-1 (f)\r\n"
+                                 " EDAD 2-3 (f)\r\n"
+                                 " usa_1 4-4 (f)\r\n"
+                                 " usa_2 5-5 (f)\r\n"
+                                 " usa_3 6-6 (f)\r\n"
+                                 " ENVASE 7-7 (f)\r\n"
+                                 " CIUDAD 8-15 (a)\r\n"
+                                 " marca_1 16-16 (f)\r\n"
+                                 " marca_2 17-17 (f)\r\n"
+                                 " marca_3 18-18 (f)\r\n"
+                                 " PUNTOS 19-21 (f)\r\n"
                                  "\r\n"
                                  ".\r\n"
                                  "EXECUTE.\r\n"
@@ -248,12 +226,7 @@ TEST_F(ExportacionSpss, SpssGuardaElArchivoQueNombraArchivo) {
     EXPECT_FALSE(fs::exists(Proyecto() / "otro.sav"));
 
     DiccionarioSav d;
-    std::vector<std::vector<ValorSav>> casos;
-    ASSERT_EQ(LeeSav(Proyecto() / "datos.sav", d, [&](const std::vector<ValorSav>& v) {
-                  casos.push_back(v);
-                  return true;
-              }),
-              "");
+    const std::vector<std::string> filas = CasosSav(Proyecto() / "datos.sav", d);
     ASSERT_EQ(d.variables.size(), 6u);
     std::vector<std::string> nombres;
     for (const VariableSav& v : d.variables) nombres.push_back(v.nombre + "|" + v.etiqueta);
@@ -263,16 +236,6 @@ TEST_F(ExportacionSpss, SpssGuardaElArchivoQueNombraArchivo) {
     EXPECT_EQ(d.variables[0].etiquetasValor,
               (std::vector<EtiquetaValorSav>{{ValorSav::Numero(1), "Hombre"}, {ValorSav::Numero(2), "Mujer"}}));
     EXPECT_EQ(d.variables[2].perdidos, (std::vector<PerdidoSav>{{ValorSav::Numero(9), ValorSav::Numero(9)}}));
-    // Each case as the file holds it: numbers, "." for system-missing, texts as stored.
-    std::vector<std::string> filas;
-    for (const auto& caso : casos) {
-        std::string f;
-        for (size_t i = 0; i < caso.size(); ++i)
-            f += (i ? "|" : "") + (caso[i].perdidoSistema ? "."
-                                   : d.variables[i].esTexto ? caso[i].texto
-                                                            : TextoGeneral(static_cast<float>(caso[i].numero)));
-        filas.push_back(f);
-    }
     EXPECT_EQ(filas, (std::vector<std::string>{"1|1|2|.|Córdoba|.5", "2|2|9|.|Ñuñoa|-12", "1|.|.|.|Lima|.",
                                                "2|1|.|.|San José|100"}));
     // Nothing of the run is left in the work folder.
@@ -298,9 +261,10 @@ TEST_F(ExportacionSpss, UnFalloDePsppSeInformaConSuTextoYNoReemplazaNada) {
 
 TEST_F(ExportacionSpss, NombresQueSonOrdenesDelPaqueteQuedanComoVariables) {
     // A field line begins with its name: q (QUIT), title, n, weight, comm
-    // (COMMENT) and doc (DOCUMENT) read at the start of a line are commands.
+    // (COMMENT), doc (DOCUMENT) and define (DEFINE) read at the start of a line
+    // are commands; the last three even indented.
     Cajas("ARCHIVO datos.sav\nY SEXO,NOM q\nY EDAD,NOM title\nY ENVASE,NOM n\nY PUNTOS,NOM weight\nY 16,NOM comm\n"
-          "Y 17,NOM doc");
+          "Y 17,NOM doc\nY 18,NOM define\nY 19,NOM defin");
     ExportarSPSS(s);
     ASSERT_EQ(ui.UltimoMensaje(), "PSPP guardó los datos en " + TextoDeRuta(Proyecto() / "datos.sav"));
     DiccionarioSav d;
@@ -308,7 +272,7 @@ TEST_F(ExportacionSpss, NombresQueSonOrdenesDelPaqueteQuedanComoVariables) {
     ASSERT_EQ(LeeSav(Proyecto() / "datos.sav", d, [&](const std::vector<ValorSav>&) { return ++casos > 0; }), "");
     std::string nombres;
     for (const VariableSav& v : d.variables) nombres += v.nombre + "|";
-    EXPECT_EQ(nombres, "q|title|n|weight|vcomm|vdoc|");
+    EXPECT_EQ(nombres, "q|title|n|weight|vcomm|vdoc|vdefine|defin|");
     EXPECT_EQ(casos, 4);
 }
 
@@ -354,6 +318,9 @@ TEST_F(ExportacionSpss, PsppDefineCadaVariableConElNombreQueRecibe) {
         // A name that needs no repair keeps it; only repaired names take a suffix.
         {"Y 2,NOM a-b\nY 16,NOM a_b", "a_b_2|a_b"},
         {"Y 2,NOM _x\nY 16,NOM #x\nY 17,NOM x", "x_2|x_3|x"},
+        // Names the package takes for one (case folded as Unicode folds it): the second is repaired.
+        {"Y 2,NOM straße\nY 16,NOM STRASSE\nY 17,NOM ªb\nY 18,NOM AB\nY 19,NOM ºx\nY 20,NOM ox",
+         "straße|STRASSE_2|ªb|AB_2|ºx|ox_2"},
     };
     for (const Caso& c : casos) {
         ExportaSps(c.sintaxis);

@@ -47,6 +47,12 @@ TEST_F(ExportacionTexto, LineasDeColumnasYBlancos) {
     EXPECT_EQ(Exporta("MULTIP 2"), "");
 }
 
+// A line break or a NUL stored in a column goes out as a blank: each case stays one line.
+TEST_F(ExportacionTexto, UnControlDeUnaColumnaNoParteLaLinea) {
+    Casos(4, {{2, 9, "\n"}, {4, 10, std::string(1, '\0')}});
+    EXPECT_EQ(Exporta("Y 8/15 3B 1"), "Córdoba    1\r\nÑ ñoa      2\r\nLima       1\r\nSa  José   2\r\n");
+}
+
 TEST_F(ExportacionTexto, Multipunch) {
     // USA (4, mentions 4 5 6) is a multiple column; 5 and 6 are not. X and Y become - and &
     // (case 3 holds X, a blank and Y in the columns 4 to 6).

@@ -23,6 +23,21 @@ protected:
         s.Hooks.MuestraLibro = [this](Sesion&, const fs::path& ruta) { libros.push_back(ruta); };
         s.Hooks.AbreEnEditorExterno = [this](Sesion&, const std::string& t) { textos.push_back(t); };
     }
+    // PSPP's listing of the data file, read at the map's names and positions alone.
+    std::vector<std::string> ListaSegunElMapa() {
+        EXPECT_EQ(libros.size(), 1u);
+        Libro mapa;
+        EXPECT_EQ(AbreLibro(libros.at(0), mapa), "");
+        std::string campos;
+        const Hoja& h = mapa.HojaN(0);
+        for (int f = 2; f <= h.UltimaFila(); ++f)
+            campos += " " + Reemplaza(h.Texto(f, 1), ".", "_") + " " + h.Texto(f, 3) + "-" + h.Texto(f, 4);
+        const fs::path sps = carpeta.Ruta() / "mapa.sps";
+        EscribeArchivo(sps, "DATA LIST FILE='" + textos.at(0) + "' FIXED /" + campos + ".\nLIST.\n");
+        const ResultadoPspp r = EjecutaSintaxisPspp(sps, carpeta.Ruta() / "mapa.csv");
+        EXPECT_EQ(r.error, "") << r.salida;
+        return Unidas(TablaCsv(LeeTodo(carpeta.Ruta() / "mapa.csv"), "Data List"));
+    }
     size_t ArchivosTrabajo() const {
         size_t n = 0;
         for ([[maybe_unused]] const auto& e : fs::directory_iterator(s.Proyecto.Carpetas.CarpetaTrabajo)) ++n;
@@ -107,20 +122,17 @@ TEST_F(ExportacionMapa, PsppLeeLosDatosEnLasPosicionesDelMapa) {
     Cajas("FILTRO SEXO=2\nY SEXO\nY EDAD\nY \"USA\nY ENVASE");
     ExportarTextoMapa(s);
     ASSERT_TRUE(ui.mensajes.empty()) << ui.UltimoMensaje();
-    ASSERT_EQ(libros.size(), 1u);
-    Libro mapa;
-    ASSERT_EQ(AbreLibro(libros[0], mapa), "");
-    // The DATA LIST made from the map's names and positions alone.
-    std::string campos;
-    const Hoja& h = mapa.HojaN(0);
-    for (int f = 2; f <= h.UltimaFila(); ++f)
-        campos += " " + Reemplaza(h.Texto(f, 1), ".", "_") + " " + h.Texto(f, 3) + "-" + h.Texto(f, 4);
-    const fs::path sps = carpeta.Ruta() / "mapa.sps";
-    EscribeArchivo(sps, "DATA LIST FILE='" + textos[0] + "' FIXED /" + campos + ".\nLIST.\n");
-    const ResultadoPspp r = EjecutaSintaxisPspp(sps, carpeta.Ruta() / "mapa.csv");
-    ASSERT_EQ(r.error, "") << r.salida;
-    EXPECT_EQ(Unidas(TablaCsv(LeeTodo(carpeta.Ruta() / "mapa.csv"), "Data List")),
+    EXPECT_EQ(ListaSegunElMapa(),
               (std::vector<std::string>{"SEXO|EDAD|USA_1|USA_2|USA_3|ENVASE", "2|40|2|9|.|2", "2|33|1|.|.|1"}));
+}
+
+// A line break stored in a field goes out as a blank: each case stays one line.
+TEST_F(ExportacionMapa, UnControlDeUnCampoNoParteLaLinea) {
+    Casos(4, {{2, 3, "\n"}});
+    Cajas("Y SEXO\nY EDAD\nY ENVASE");
+    ExportarTextoMapa(s);
+    ASSERT_TRUE(ui.mensajes.empty()) << ui.UltimoMensaje();
+    EXPECT_EQ(ListaSegunElMapa(), (std::vector<std::string>{"SEXO|EDAD|ENVASE", "1|25|1", "2|4|2", "1|.|9", "2|33|1"}));
 }
 
 TEST_F(ExportacionMapa, RechazosSinEscribirNada) {

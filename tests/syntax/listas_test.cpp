@@ -117,6 +117,19 @@ TEST_F(ListaPrueba, ErroresDejanLaListaVacia) {
     }
 }
 
+// "@" delimits a name, yet @N, @W, @R, @ROT and @RND stay the special variables
+// beside variables and temporaries named with their letters (in every column list:
+// the tables' axes, PONDERA, conditions, exports).
+TEST_F(ListaPrueba, EspecialesJuntoAVariablesConSusLetras) {
+    prueba::DefineVariable(s, 30, "n", 1);
+    prueba::DefineVariable(s, 31, "W", 1);
+    prueba::DefineVariable(s, 32, "r", 1);
+    prueba::DefineVariable(s, 33, "Rot", 1);
+    prueba::DeclaraTemporarias(s, {{"RND", 1}});
+    EXPECT_EQ(Lee(1, "@N @w @R @ROT @rnd"), (std::vector<double>{-9998, -9997, -9999, -9999, -9996}));
+    EXPECT_EQ(Lee(1, "n w r rot rnd"), (std::vector<double>{30, 31, 32, 33, 101}));
+}
+
 TEST_F(ListaPrueba, NombreSoloComoPalabraEntera) {
     std::string t = "P1 XP1 P1X P1.2 (P1)";
     ReemplazaNombre(t, "P1", "7", s.Ventana.DelimitadoresNombre);
