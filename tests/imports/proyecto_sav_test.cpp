@@ -23,6 +23,7 @@
 #include "project/carpetas.h"
 #include "proyecto_nuevo_fallas.h"
 #include "records/codificacion.h"
+#include "project/escape_estructura.h"
 #include "project/etiquetas.h"
 #include "records/registros.h"
 #include "syntax/listas.h"
@@ -426,7 +427,7 @@ TEST_F(ProyectoSav, TextoDeFueraConArrobaSeMuestraComoSeEscribio) {
         for (const auto& m : ui.mensajes) EXPECT_EQ(m.texto.find("fuera de rango"), std::string::npos) << m.texto;
         const std::vector<std::string>& y = s.Constructor.EjeY.Neje;
         ASSERT_GT(y.size(), 2u);
-        EXPECT_EQ(RecortaDerecha(y[2]), titulos[i]);
+        EXPECT_EQ(RecortaDerecha(SinMarcasLiterales(y[2])), titulos[i]);
     }
 
     // A temporary that CAT titles with the titles of its sources.
@@ -757,6 +758,49 @@ TEST_F(ProyectoSav, ValoresPerdidosFueraDeLasEstadisticas) {
     // From the lowest value: every value of the data that the source leaves out.
     const std::vector<PerdidoSav> t = {{ValorSav::Numero(-1), ValorSav::Numero(-1)}, {ValorSav::Numero(-2), ValorSav::Numero(-2)}};
     EXPECT_EQ(leido.variables[2].perdidos, t);
+}
+
+// Labels and titles from outside that hold the marks the tables read after the
+// label macros ("@NETO", "@BMD") show as written: every category keeps its row,
+// a title keeps its title row and makes no column; a mark the user writes in
+// the structure still acts.
+TEST_F(ProyectoSav, MarcasDeLasTablasEnTextoDeFueraSeMuestranComoSeEscribieron) {
+    Escribe("DATA LIST LIST /a (F1.0) b (F1.0).\nBEGIN DATA\n1 1\n2 2\n3 1\n1 2\nEND DATA.\n"
+            "VARIABLE LABELS a 'Título @BMD' /b 'Correo juan@neto.com.br'.\n"
+            "VALUE LABELS a 1 'juan@neto.com.br' 2 '@NETO' 3 '@Neto total' /b 1 'Sí' 2 'No'.\n");
+    ImportaProyectoSav(s, sav, false);
+    ASSERT_TRUE(ui.mensajes.empty()) << ui.UltimoMensaje();
+    auto filas = [&](const std::string& tabla) {
+        s.Tablas.OpcionesGenerales = ",AVH 1,DECP 0";
+        CargaTabla(s, tabla);
+        ProcesaTabla(s);
+        ConstruyeTabla(s);
+        std::vector<std::string> r;
+        const CuadroCalculado& q = s.Tablas.Cuadro;
+        for (int32_t f = 3; f < q.FilasCuadro; ++f)
+            r.push_back(q.CeldasCuadro(1, f, 0) + "|" + RecortaDerecha(q.CeldasCuadro(1, f, 1)) + "|" +
+                        RecortaDerecha(q.CeldasCuadro(1, f, 2)));
+        return r;
+    };
+    EXPECT_EQ(filas("T,YN 1"), (std::vector<std::string>{"S|TOTAL|4", "T|Título @BMD|Título @BMD", "|juan@neto.com.br|2",
+                                                          "|@NETO|1", "|@Neto total|1"}));
+    EXPECT_EQ(filas("T,YN 3"), (std::vector<std::string>{"S|TOTAL|4", "T|Correo juan@neto.com.br|Correo juan@neto.com.br",
+                                                          "|Sí|2", "|No|2"}));
+    // On the X axis the title heads the columns, as a plain title does, and makes none of its own.
+    filas("T,XN 3,YN 1");
+    const CuadroCalculado& q = s.Tablas.Cuadro;
+    std::string cabecera;
+    for (int32_t c = 1; c <= q.ColumnasCuadro; ++c)
+        cabecera += "[" + RecortaDerecha(q.CeldasCuadro(1, 1, c)) + "/" + q.CeldasCuadro(1, 2, c) + "]";
+    const std::string t = "Correo juan@neto.com.br";
+    EXPECT_EQ(cabecera, "[/][/TOTAL][" + t + "/Sí][" + t + "/No][" + t + "/]");
+
+    // A mark written in the structure itself still makes a net.
+    auto& etiquetas = s.Proyecto.Estructura.EtiquetasCodigos[1];
+    const size_t neto = etiquetas.find("NETO");
+    ASSERT_NE(neto, std::string::npos);
+    etiquetas.replace(etiquetas.rfind('\x01', neto) + 1, neto + 4 - etiquetas.rfind('\x01', neto) - 1, "@NETO Resto");
+    EXPECT_EQ(filas("T,YN 1")[3], "N|Resto|1");
 }
 
 // A number of the source keeps every digit the value holds (17 at most), not 15.
