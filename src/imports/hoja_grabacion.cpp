@@ -89,24 +89,20 @@ bool MasDe15Cifras(double numero) {
     return cifras > 15;
 }
 
-// What the walk over the columns that may be variables (up to the first blank
-// name in row 1) finds besides the texts: formula cells saved without their
-// value, row by row (only those concern the import); and on the case rows the
-// numbers whose shown text is not what the import takes: a General number of
-// more than 15 digits (taken whole) and a number that its format shows as no
-// number (a date, "12%"), whose variable is read as text.
-struct CeldasDeVariables {
-    std::vector<std::pair<int, int>> formulas;
-};
-
-CeldasDeVariables RecorreVariables(const Hoja& h, HojaProyecto& hoja) {
+// The walk over the columns that may be variables (up to the first blank name
+// in row 1): it returns the formula cells saved without their value, row by
+// row (only those concern the import), and gives `hoja` the numbers of the
+// case rows whose shown text is not what the import takes: a General number
+// of more than 15 digits (taken whole) and a number that its format shows as
+// no number (a date, "12%"), whose variable is read as text.
+std::vector<std::pair<int, int>> RecorreVariables(const Hoja& h, HojaProyecto& hoja) {
     int variables = 0;
     while (variables < h.ColumnasEnFila(1) && !Recorta(h.Texto(1, variables + 1)).empty()) ++variables;
-    CeldasDeVariables r;
+    std::vector<std::pair<int, int>> formulas;
     for (int f = 1, filas = h.UltimaFila(); f <= filas; ++f)
         for (int c = 1, n = std::min(variables, h.ColumnasEnFila(f)); c <= n; ++c) {
             const TipoValor tipo = h.TipoCelda(f, c);
-            if (tipo == TipoValor::Formula) r.formulas.emplace_back(f, c);
+            if (tipo == TipoValor::Formula) formulas.emplace_back(f, c);
             if (tipo != TipoValor::Numero || f < 5) continue;
             const std::string& formato = h.EstiloDe(f, c).formatoNumero;
             if (formato.empty() || IgualesSinMayusculas(formato, "General")) {
@@ -116,7 +112,7 @@ CeldasDeVariables RecorreVariables(const Hoja& h, HojaProyecto& hoja) {
                 hoja.formateadas.push_back({f, c, std::move(texto)});
             }
         }
-    return r;
+    return formulas;
 }
 
 } // namespace
@@ -198,7 +194,7 @@ void MnuProyectoExcel(Sesion& s) {
     HojaProyecto hoja;
     if (r.empty()) {
         merges = activa->Combinadas();
-        formulas = RecorreVariables(*activa, hoja).formulas;
+        formulas = RecorreVariables(*activa, hoja);
     }
     hoja.libro = libro;
     for (const std::string& c : l.cambiados) hoja.avisos.push_back(AvisoLetraCercana(c));
