@@ -119,6 +119,9 @@ void ParchaClaves(const Extension& e, const std::map<std::string, std::string>& 
 
 RegistrosSav LeeRegistrosSav(const fs::path& ruta) {
     RegistrosSav r;
+    std::error_code ec;
+    const uintmax_t tamanoArchivo = fs::file_size(ruta, ec);
+    if (ec) return r;
     Lector l(ruta);
     char cabecera[kCabecera];
     if (!l.Bytes(cabecera, kCabecera) || (std::memcmp(cabecera, "$FL2", 4) != 0 && std::memcmp(cabecera, "$FL3", 4) != 0))
@@ -170,6 +173,8 @@ RegistrosSav LeeRegistrosSav(const fs::path& ruta) {
             if (!l.Entero(subtipo) || !l.Entero(tamano) || !l.Entero(cuenta) || tamano < 0 || cuenta < 0) return r;
             const uint64_t largo = static_cast<uint64_t>(tamano) * static_cast<uint64_t>(cuenta);
             const bool leida = subtipo == 3 || subtipo == 13 || subtipo == 14 || subtipo == 20;
+            // A record longer than what is left of the file is no record: nothing is taken from it.
+            if (largo > tamanoArchivo - std::min<uint64_t>(l.Posicion(), tamanoArchivo)) return r;
             if (!leida || largo > kMaximoExtension) {
                 if (!l.Salta(largo)) return r;
                 continue;
