@@ -3,7 +3,9 @@
 // sheet converted and checked, the project written. The counter "pico_MB" is
 // the peak resident memory of the import alone (the workbook is made first and
 // the peak is reset before the timed runs). Repeats in one process find its
-// memory warm: the first import in a fresh process is timed on its own.
+// memory warm: the first import in a fresh process is timed on its own, in a
+// process that starts anew (this program run again with a flag), so that its
+// peak is its own and not one inherited from the benchmarks before it.
 // Goal: that first import in 2 s or less and 150 MB or less.
 #include <benchmark/benchmark.h>
 
@@ -15,6 +17,7 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <string_view>
 
 #include "pico_memoria.h"
 
@@ -96,12 +99,30 @@ void BM_LeeLibro200000(benchmark::State& state) {
 }
 BENCHMARK(BM_LeeLibro200000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The first import of a process, as the user meets it: each run is a fresh
-// process (forked before anything of the import is touched) that opens the
-// workbook and builds the project; the time is the whole child, and "pico_MB"
-// the peak resident memory the child itself reports before it ends.
+// The first import of a process, as the user meets it: each run starts this
+// program anew (fork and exec, so that nothing of this process's memory is
+// counted) with the flag below; that process opens the workbook, builds the
+// project and writes the peak resident memory it reached on its standard
+// output. The time is the whole child, start included; "pico_MB" its peak.
+constexpr std::string_view kBanderaHijo = "--primera-importacion";
+
+int PrimeraImportacion(const char* libro) {
+    InteraccionGuion ui;
+    Sesion s(ui);
+    if (!IniciaCarpetasSesion(s)) return 2;
+    s.Hooks.ReiniciaCasos = ReiniciaCasos;
+    ui.archivosElegidos = {fs::path(libro)};
+    MnuProyectoExcel(s);
+    if (s.Proyecto.NumCasos != kCasos) return 1;
+    const std::string mb = std::to_string(PicoMB());
+    return write(STDOUT_FILENO, mb.data(), mb.size()) == static_cast<ssize_t>(mb.size()) ? 0 : 3;
+}
+
 void BM_PrimeraImportacionEnProcesoNuevo(benchmark::State& state) {
     const fs::path libro = LibroGrande();
+    const std::string bandera(kBanderaHijo);
+    char* argumentos[] = {const_cast<char*>("bench_hoja_importacion"), const_cast<char*>(bandera.c_str()),
+                          const_cast<char*>(libro.c_str()), nullptr};
     double pico = 0;
     for (auto _ : state) {
         int tubo[2];
@@ -110,28 +131,33 @@ void BM_PrimeraImportacionEnProcesoNuevo(benchmark::State& state) {
         const pid_t hijo = fork();
         if (hijo == 0) {
             close(tubo[0]);
-            InteraccionGuion ui;
-            Sesion s(ui);
-            if (!IniciaCarpetasSesion(s)) _exit(2);
-            s.Hooks.ReiniciaCasos = ReiniciaCasos;
-            ui.archivosElegidos = {libro};
-            MnuProyectoExcel(s);
-            const double mb = PicoMB();
-            if (write(tubo[1], &mb, sizeof mb) != static_cast<ssize_t>(sizeof mb)) _exit(3);
-            _exit(s.Proyecto.NumCasos == kCasos ? 0 : 1);
+            if (dup2(tubo[1], STDOUT_FILENO) < 0) _exit(4);
+            close(tubo[1]);
+            execv("/proc/self/exe", argumentos);
+            _exit(5);
         }
         close(tubo[1]);
-        double mb = 0;
-        const bool leido = hijo > 0 && read(tubo[0], &mb, sizeof mb) == static_cast<ssize_t>(sizeof mb);
+        std::string salida;
+        char b[64];
+        for (ssize_t n; hijo > 0 && (n = read(tubo[0], b, sizeof b)) > 0;) salida.append(b, static_cast<size_t>(n));
         close(tubo[0]);
         int estado = 0;
-        if (hijo < 0 || waitpid(hijo, &estado, 0) != hijo || !WIFEXITED(estado) || WEXITSTATUS(estado) != 0 || !leido)
+        if (hijo < 0 || waitpid(hijo, &estado, 0) != hijo || !WIFEXITED(estado) || WEXITSTATUS(estado) != 0 || salida.empty())
             return state.SkipWithError("la importación no terminó bien");
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count());
-        pico = std::max(pico, mb);
+        pico = std::max(pico, std::stod(salida));
     }
     state.counters["pico_MB"] = pico;
 }
 BENCHMARK(BM_PrimeraImportacionEnProcesoNuevo)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 } // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 3 && std::string_view(argv[1]) == kBanderaHijo) return PrimeraImportacion(argv[2]);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -3,6 +3,7 @@
 #include "builder/carga_eje.h"
 #include "builder/elementos.h"
 #include "platform/texto.h"
+#include "project/escape_estructura.h"
 #include "tables/conteo.h"
 #include "tables/muestra_tabla.h"
 
@@ -74,6 +75,7 @@ void MuestraVariableEditada(Sesion& s) {
             f.Texto = Quita(Quita(f.Texto, "@NETO "), "@neto ");
             f.Negrita = true;
         }
+        f.Texto = SinMarcasLiterales(f.Texto);
     }
     s.Constructor.FilaElementoActual = n - 1;
     Pinta(s);

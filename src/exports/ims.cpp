@@ -10,6 +10,7 @@
 #include "platform/numeros.h"
 #include "platform/rutas.h"
 #include "platform/texto.h"
+#include "project/escape_estructura.h"
 #include "records/registros.h"
 #include "records/valores.h"
 #include "sesion/sesion.h"
@@ -109,7 +110,7 @@ bool TablaIms(Sesion& s, const FilaNavegacion& fila, Acumulado& a, ArchivosIms& 
             r.Codebook += std::string(14, ' ') + "N    " + Ajusta("NUMERIC", 60) + Ajusta(c.Mascara, 13) +
                           Ceros(c.Inicio, 5) + "," + std::to_string(c.Ancho) +
                           (pondera ? " " + Importe(suma) + " " + Importe(ponderada) : "") + "\r\n";
-            r.Estructura += "-" + std::to_string(c.Inicio) + " NUM  " + EtiquetaEstructura(Recorta(etiqueta)) +
+            r.Estructura += "-" + std::to_string(c.Inicio) + " NUM  " + EtiquetaEstructura(Recorta(SinMarcasLiterales(etiqueta))) +
                             "; lon " + std::to_string(c.Ancho) + "\r\n";
         } else {
             const bool titulo = Mayusculas(Recorta(eje.Feje[static_cast<size_t>(k)])) == "T";
@@ -127,10 +128,10 @@ bool TablaIms(Sesion& s, const FilaNavegacion& fila, Acumulado& a, ArchivosIms& 
                 const double p = peso ? peso->Valores[static_cast<size_t>(caso - 1)] : 1;
                 if (p != ValorVacio) ponderada += p;
             }
-            r.Codebook += std::string(14, ' ') + "B    " + Ajusta(Recorta(Reemplaza(etiqueta, "@neto", "")), 61) +
+            r.Codebook += std::string(14, ' ') + "B    " + Ajusta(Recorta(SinMarcasLiterales(Reemplaza(etiqueta, "@neto", ""))), 61) +
                           std::string(12, ' ') + Ceros(c.Inicio, 5) + ".1 " + Importe(cuenta) + " " +
                           Importe(ponderada) + "\r\n";
-            r.Estructura += "-" + std::to_string(c.Inicio) + " " + EtiquetaEstructura(etiqueta) + "\r\n";
+            r.Estructura += "-" + std::to_string(c.Inicio) + " " + EtiquetaEstructura(SinMarcasLiterales(etiqueta)) + "\r\n";
         }
         a.Siguiente += c.Ancho;
         a.Campos.push_back(std::move(c));

@@ -1,6 +1,8 @@
 #include "exports/plan_exportacion.h"
 
+#include <algorithm>
 #include <exception>
+#include <optional>
 #include <random>
 
 #include "project/carpetas.h"
@@ -62,22 +64,67 @@ bool TerminaEn(const std::string& mayusculas, std::string_view fin) {
 
 } // namespace
 
-std::optional<double> ValorCampoCeros(const Sesion& s, int16_t columna) {
+namespace {
+
+// The mother of a data column, when it has default clauses.
+std::optional<size_t> Madre(const Sesion& s, int16_t columna) {
     const EstructuraColumnas& e = s.Proyecto.Estructura;
     if (columna < 1 || columna > NumColumnasEntero(s) || static_cast<size_t>(columna) >= e.ColumnaMadre.size())
         return std::nullopt;
     const auto madre = static_cast<size_t>(e.ColumnaMadre[static_cast<size_t>(columna)]);
     if (madre < 1 || madre >= e.PpdColumna.size()) return std::nullopt;
-    const int ancho = LongitudCampo(s, static_cast<int>(madre));
+    return madre;
+}
+
+// The E pairs (code, value text) of the mother's default clauses of a data column.
+std::vector<std::pair<std::string, std::string>> ParesE(const Sesion& s, int16_t columna) {
+    const auto madre = Madre(s, columna);
+    if (!madre) return {};
+    const std::vector<std::string> fichas = Fichas(BuscaClausula("," + s.Proyecto.Estructura.PpdColumna[*madre], "E"));
+    std::vector<std::pair<std::string, std::string>> pares;
+    for (size_t k = 0; k + 1 < fichas.size(); k += 2) pares.emplace_back(fichas[k], fichas[k + 1]);
+    return pares;
+}
+
+} // namespace
+
+std::optional<double> ValorCampoCeros(const Sesion& s, int16_t columna) {
+    const auto madre = Madre(s, columna);
+    if (!madre) return std::nullopt;
+    const int ancho = LongitudCampo(s, static_cast<int>(*madre));
     if (ancho < 2 || ancho > 3) return std::nullopt;   // codes stop at 9999
     const double codigo = ancho == 2 ? 100 : 1000;
-    const std::vector<std::string> pares = Fichas(BuscaClausula("," + e.PpdColumna[madre], "E"));
-    for (size_t k = 0; k + 1 < pares.size(); k += 2) {
-        const auto desde = LeeNumero(pares[k]), hacia = LeeNumero(pares[k + 1]);
-        if (!desde || !hacia) return std::nullopt;
-        if (*desde == codigo) return *hacia;
+    for (const auto& [desde, hacia] : ParesE(s, columna)) {
+        const auto d = LeeNumero(desde), h = LeeNumero(hacia);
+        if (!d || (!h && hacia != "-")) return std::nullopt;
+        // Without a value ("-") the zero is still a zero, declared missing (CodigosSinValor).
+        if (*d == codigo) return h ? *h : 0;
     }
     return std::nullopt;
+}
+
+std::vector<float> CodigosSinValor(const Sesion& s, int16_t columna) {
+    std::vector<float> codigos;
+    for (const auto& [desde, hacia] : ParesE(s, columna))
+        if (auto d = LeeNumero(desde); d && hacia == "-") codigos.push_back(static_cast<float>(*d));
+    return codigos;
+}
+
+std::string PerdidosSpss(const std::vector<float>& codigos) {
+    auto texto = [](float v) { return " " + TextoGeneral(v); };   // a blank before each: "-1 -2", never "-1-2"
+    std::string r;
+    if (codigos.size() <= 3) {
+        for (float c : codigos) r += texto(c);
+        return r;
+    }
+    const float bajo = std::min(codigos[0], codigos[1]), alto = std::max(codigos[0], codigos[1]);
+    std::vector<float> fuera;
+    for (float c : codigos)
+        if (c < bajo || c > alto) fuera.push_back(c);
+    if (fuera.size() > 1) return "";
+    r = texto(bajo) + " THRU" + texto(alto);
+    if (!fuera.empty()) r += "," + texto(fuera[0]);
+    return r;
 }
 
 bool RechazaExportacion(Sesion& s, const std::string& mensaje) {

@@ -53,6 +53,16 @@ struct FormaExportacion {
 // None when the structure gives none.
 std::optional<double> ValorCampoCeros(const Sesion& s, int16_t columna);
 
+// The codes that the E clause of the mother's default clauses (PPD) of a data
+// column leaves without a value ("-"), as written: the values its statistics
+// leave out, which the SPSS exports declare missing.
+std::vector<float> CodigosSinValor(const Sesion& s, int16_t columna);
+// Those codes (recoded as exported) as the missing values of an SPSS syntax:
+// up to three as they are; more, as the range of the first two written and at
+// most one code outside it (the form in which the imports write a source's
+// range); "" when there are none or they fit no such form.
+std::string PerdidosSpss(const std::vector<float>& codigos);
+
 // Shows a refusal in a message box and leaves it in MensajeError; returns false.
 bool RechazaExportacion(Sesion& s, const std::string& mensaje);
 

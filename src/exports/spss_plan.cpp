@@ -170,6 +170,12 @@ bool LeePlanSpss(Sesion& s, const FormaExportacion& forma, PlanSpss& plan) {
             v.Recodificacion.push_back(codigo);
             v.Recodificacion.push_back(static_cast<float>(*cero));
         }
+        // The codes the structure leaves out of the statistics go back as missing values.
+        if (v.ValoresPerdidos.empty() && (v.Clase == ClaseY || v.Clase == ClaseYS)) {
+            std::vector<float> codigos;
+            for (float c : CodigosSinValor(s, v.Columnas[0])) codigos.push_back(Recodifica(v, c));
+            v.ValoresPerdidos = PerdidosSpss(codigos);
+        }
     }
     return true;
 }

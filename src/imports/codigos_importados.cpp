@@ -16,13 +16,10 @@ namespace orva {
 std::string TextoNumeroImportado(double valor) {
     if (!std::isfinite(valor)) return "";
     if (valor == 0) return "0";   // also -0
-    // Fifteen significant digits first, so that the noise of a computed value
-    // (0.1 + 0.2) does not widen its field: 0.30000000000000004 is 0.3.
+    // The shortest text that reads back as the same number (17 significant
+    // digits at most): the value the source holds, not one rounded to 15.
     char b[400];
-    auto r = std::to_chars(b, b + sizeof b, valor, std::chars_format::scientific, 14);
-    double redondo = valor;
-    if (r.ec == std::errc()) std::from_chars(b, r.ptr, redondo);
-    r = std::to_chars(b, b + sizeof b, redondo, std::chars_format::fixed);
+    const auto r = std::to_chars(b, b + sizeof b, valor, std::chars_format::fixed);
     return r.ec == std::errc() ? std::string(b, r.ptr) : TextoDoble(valor);
 }
 
@@ -103,8 +100,24 @@ std::string CodigoCeros(int ancho) { return "1" + std::string(static_cast<size_t
 
 } // namespace
 
-std::string PpdCeros(int ancho, bool multiple) {
-    return multiple ? "oe" : "oe,e " + CodigoCeros(ancho) + " 0";
+std::string PpdCeros(int ancho, bool multiple) { return PpdImportada(ancho, multiple, true, {}); }
+
+std::string PpdImportada(int ancho, bool multiple, bool ceros, const std::vector<std::string>& perdidos) {
+    std::string e;
+    if (!multiple) {
+        const std::string cero = CodigoCeros(ancho);
+        const bool ceroPerdido = std::find(perdidos.begin(), perdidos.end(), cero) != perdidos.end();
+        if (ceros) e = cero + (ceroPerdido ? " -" : " 0");
+        for (const std::string& codigo : perdidos)
+            if (!ceros || codigo != cero) e += (e.empty() ? "" : " ") + codigo + " -";
+    }
+    std::string ppd = ceros ? "oe" : "";
+    if (!e.empty()) ppd += (ppd.empty() ? "e " : ",e ") + e;
+    return ppd;
+}
+
+std::string CodigoPerdido(double valor, int ancho, bool ceros) {
+    return ceros && valor == 0 ? CodigoCeros(ancho) : TextoNumeroImportado(valor);
 }
 
 bool PpdConValores(const std::string& ppd) {
@@ -136,32 +149,44 @@ std::string AvisoLetraCercana(const std::string& cambio) {
 
 namespace {
 
-bool CaracterDeNombre(unsigned char c) {
-    if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) return true;
-    if (c == '_' || c == '.' || c == '#' || c == '$' || c == '-') return true;
-    // Letters of Windows-1252 (Š Œ Ž š œ ž Ÿ and À to ÿ but × and ÷).
+// A letter: ASCII, or one of Windows-1252 (Š Œ Ž š œ ž Ÿ and À to ÿ but × and ÷).
+bool Letra(unsigned char c) {
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) return true;
     if (c == 0x8A || c == 0x8C || c == 0x8E || c == 0x9A || c == 0x9C || c == 0x9E || c == 0x9F) return true;
     return c >= 0xC0 && c != 0xD7 && c != 0xF7;
 }
 
-std::string NombreLeible(const std::string& nombre) {
+// Letters, digits, "_", "." and "#", but none that the syntax takes for the end
+// of a name ("-" of a mention, "/" of a series, "ç" ...).
+bool CaracterDeNombre(unsigned char c, const std::string& delimitadores) {
+    if (delimitadores.find(static_cast<char>(c)) != std::string::npos) return false;
+    return Letra(c) || (c >= '0' && c <= '9') || c == '_' || c == '.' || c == '#';
+}
+
+// The name as the project can take it: the characters it cannot hold as "_",
+// without a final "_" (it would join the next line), and with a "v" in front
+// of one that does not begin with a letter or "#" (the syntax reads "12" as a
+// column, "1_3" as no name at all).
+std::string NombreLeible(const std::string& nombre, const std::string& delimitadores) {
     std::string r = nombre;
     for (char& c : r)
-        if (!CaracterDeNombre(static_cast<unsigned char>(c))) c = '_';
+        if (!CaracterDeNombre(static_cast<unsigned char>(c), delimitadores)) c = '_';
     while (!r.empty() && r.back() == '_') r.pop_back();
-    return r.empty() ? "v" : r;
+    if (r.empty() || !(Letra(static_cast<unsigned char>(r[0])) || r[0] == '#')) r = "v" + r;
+    return r;
 }
 
 } // namespace
 
-void NombresPropios(std::vector<std::string>& nombres, std::vector<std::string>& avisos) {
+void NombresPropios(const std::string& delimitadores, std::vector<std::string>& nombres,
+                    std::vector<std::string>& avisos) {
     std::set<std::string> usados;
     std::vector<bool> propio(nombres.size(), false);
     for (size_t i = 0; i < nombres.size(); ++i)
-        propio[i] = NombreLeible(nombres[i]) == nombres[i] && usados.insert(Mayusculas(nombres[i])).second;
+        propio[i] = NombreLeible(nombres[i], delimitadores) == nombres[i] && usados.insert(Mayusculas(nombres[i])).second;
     for (size_t i = 0; i < nombres.size(); ++i) {
         if (propio[i]) continue;
-        const std::string base = NombreLeible(nombres[i]);
+        const std::string base = NombreLeible(nombres[i], delimitadores);
         std::string libre = base;
         for (int k = 2; !usados.insert(Mayusculas(libre)).second; ++k) libre = base + "_" + TextoEntero(k);
         avisos.push_back("Variable " + nombres[i] + ": se llama " + libre +

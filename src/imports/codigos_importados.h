@@ -25,9 +25,9 @@ namespace orva {
 
 struct Sesion;
 
-// The text of a number for a field: its shortest decimal form, never with an
-// exponent, to fifteen significant digits (3 gives "3", 2.5 "2.5", -1 "-1",
-// 0.1 + 0.2 "0.3"); "" for a value that is no number.
+// The text of a number for a field: its shortest decimal form that reads back
+// as the same number, never with an exponent (3 gives "3", 2.5 "2.5", -1 "-1",
+// 123456789.12345679 keeps its 17 digits); "" for a value that is no number.
 std::string TextoNumeroImportado(double valor);
 
 // The text of a number read from a sheet (`texto`, which reads as `valor`) for
@@ -69,6 +69,14 @@ std::string TextoCampo(std::string_view valor, int ancho, bool ceros);
 // a single variable, that code counted as 0 in the statistics (E; a multiple
 // variable cannot take E). The exports read that E and write the zero back as 0.
 std::string PpdCeros(int ancho, bool multiple);
+// The default clauses of an imported variable: those of its labelled zero
+// (`ceros`, as PpdCeros) and the codes of its field that the source declares
+// missing (`perdidos`), left out of the statistics ("-" in E) as the source
+// leaves them out; a multiple variable takes no E. "" when it needs none.
+std::string PpdImportada(int ancho, bool multiple, bool ceros, const std::vector<std::string>& perdidos);
+// The code of the field that holds a missing value of the source (a zero whose
+// field is of zeros reads 10 to the power of the width).
+std::string CodigoPerdido(double valor, int ancho, bool ceros);
 // Whether a PPD text already holds a clause that decides the numbers of the
 // axis (E, N, W, NIV, VOL, ET): PpdCeros adds no E to it.
 bool PpdConValores(const std::string& ppd);
@@ -79,13 +87,18 @@ std::string AvisoCeros(const std::string& variable, int ancho, bool conValor);
 std::string AvisoEtiqueta(const std::string& variable, const std::string& valor, const std::string& etiqueta,
                           const std::string& motivo);
 
-// The names of an import's variables, in order, made so that the structure
-// reads each back as itself and as no other: a character that the structure
-// or the label macros would read (a blank, ";", "'", "@" ...) becomes "_", a
-// final "_" goes (it would join the next line), and a name equal to an earlier
-// one, whatever the case, gets the first free "_2", "_3" ... The names that
-// need no change keep theirs first; each change is told in `avisos`.
-void NombresPropios(std::vector<std::string>& nombres, std::vector<std::string>& avisos);
+// The names of an import's variables, in order, made so that the structure and
+// the syntax read each back as itself and as no other: a character that the
+// structure, the label macros or the syntax would read (a blank, ";", "@", the
+// "-" of a mention, the "/" of a series: `delimitadores`, the name delimiters
+// of the session) becomes "_", a final "_" goes (it would join the next line),
+// a name that does not begin with a letter or "#" ("12", a column to the
+// syntax) gets a "v" in front, and a name equal to an earlier one, whatever the
+// case, gets the first free "_2", "_3" ... The names that need no change keep
+// theirs first; each change is told in `avisos`. Never a refusal: every import
+// that names variables names them here.
+void NombresPropios(const std::string& delimitadores, std::vector<std::string>& nombres,
+                    std::vector<std::string>& avisos);
 
 // Shows the labels left out and the other changes of an import, one message
 // with at most 40 of their lines; nothing when there are none.

@@ -64,12 +64,11 @@ std::string LineasCodigos(const VariableImportada& x) {
 
 // A variable writes its own codes unless its twin's are the same at the same
 // width: zero is written as a field of zeros, which reads differently at
-// another width, and the labels each variable keeps depend on its values. A
-// zero field also brings default clauses, which differ for a multiple variable.
+// another width, and the labels each variable keeps depend on its values. Its
+// default clauses (a zero field's, the missing values') go with its codes.
 bool CodigosPropios(const std::vector<VariableImportada>& v, size_t i) {
     const VariableImportada& g = v[v[i].gemela];
-    return v[i].gemela == i || g.ancho != v[i].ancho || g.etiquetas != v[i].etiquetas ||
-           (v[i].ceros && g.menciones.empty() != v[i].menciones.empty());
+    return v[i].gemela == i || g.ancho != v[i].ancho || g.etiquetas != v[i].etiquetas || g.ppd != v[i].ppd;
 }
 
 } // namespace
@@ -131,7 +130,7 @@ void FijaCodigosImportados(Sesion& s, std::vector<VariableImportada>& v, std::ve
         if (x.cabeza >= 0) x.ceros = v[static_cast<size_t>(x.cabeza)].ceros;
 }
 
-std::string EstructuraImportada(std::vector<VariableImportada>& v, const std::string& archivo,
+std::string EstructuraImportada(const Sesion& s, std::vector<VariableImportada>& v, const std::string& archivo,
                                 std::vector<std::string>& avisos) {
     for (VariableImportada& x : v) {
         if (x.cabeza >= 0 || x.menciones.empty()) continue;
@@ -142,9 +141,14 @@ std::string EstructuraImportada(std::vector<VariableImportada>& v, const std::st
     std::vector<std::string> nombres;
     for (const VariableImportada& x : v)
         if (x.cabeza < 0) nombres.push_back(Recorta(x.nombre));
-    NombresPropios(nombres, avisos);
+    NombresPropios(s.Ventana.DelimitadoresNombre, nombres, avisos);
     for (size_t i = 0, k = 0; i < v.size(); ++i)
         if (v[i].cabeza < 0) v[i].nombre = nombres[k++];
+    for (VariableImportada& x : v) {
+        std::vector<std::string> perdidos;
+        for (double p : x.perdidos) perdidos.push_back(CodigoPerdido(p, x.ancho, x.ceros));
+        x.ppd = PpdImportada(x.ancho, !x.menciones.empty(), x.ceros, perdidos);
+    }
     std::string t = "-0 " + EscapaTextoEstructura(archivo) + "\r\n\r\n";
     for (size_t i = 0; i < v.size(); ++i) {
         const VariableImportada& x = v[i];
@@ -154,10 +158,8 @@ std::string EstructuraImportada(std::vector<VariableImportada>& v, const std::st
         t += "-" + TextoEntero(x.inicio) + " " + etiqueta + "; nom " + Recorta(x.nombre) + "\r\n";
         const bool propios = CodigosPropios(v, i);
         if (!propios) t += "=" + TextoEntero(v[x.gemela].inicio) + "\r\n";
-        if (x.ceros) {
-            if (propios) t += " ppd " + PpdCeros(x.ancho, !x.menciones.empty()) + "\r\n";
-            avisos.push_back(AvisoCeros(x.nombre, x.ancho, x.menciones.empty()));
-        }
+        if (propios && !x.ppd.empty()) t += " ppd " + x.ppd + "\r\n";
+        if (x.ceros) avisos.push_back(AvisoCeros(x.nombre, x.ancho, x.menciones.empty()));
         t += "\r\n";
         if (!x.menciones.empty()) t += " lis " + x.menciones + "\r\n\r\n";
         if (!propios) continue;

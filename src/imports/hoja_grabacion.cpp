@@ -1,5 +1,6 @@
 // The project sheet written as the new project, and the menu command around it.
 #include <algorithm>
+#include <charconv>
 #include <exception>
 #include <fstream>
 
@@ -77,16 +78,40 @@ std::string SintaxisTablas(const Sesion& s) {
     return t;
 }
 
-// The formula cells saved without their value in the columns that may be
-// variables (up to the first blank name in row 1), row by row: only those
-// concern the import.
-std::vector<std::pair<int, int>> FormulasDeVariables(const Hoja& h) {
+// Whether the shortest text of a number needs more than the 15 significant
+// digits that a sheet shows in General format.
+bool MasDe15Cifras(double numero) {
+    char b[64];
+    const auto r = std::to_chars(b, b + sizeof b, numero, std::chars_format::scientific);
+    if (r.ec != std::errc()) return false;
+    int cifras = 0;
+    for (const char* p = b; p < r.ptr && *p != 'e'; ++p) cifras += *p >= '0' && *p <= '9';
+    return cifras > 15;
+}
+
+// The walk over the columns that may be variables (up to the first blank name
+// in row 1): it returns the formula cells saved without their value, row by
+// row (only those concern the import), and gives `hoja` the numbers of the
+// case rows whose shown text is not what the import takes: a General number
+// of more than 15 digits (taken whole) and a number that its format shows as
+// no number (a date, "12%"), whose variable is read as text.
+std::vector<std::pair<int, int>> RecorreVariables(const Hoja& h, HojaProyecto& hoja) {
     int variables = 0;
     while (variables < h.ColumnasEnFila(1) && !Recorta(h.Texto(1, variables + 1)).empty()) ++variables;
     std::vector<std::pair<int, int>> formulas;
     for (int f = 1, filas = h.UltimaFila(); f <= filas; ++f)
-        for (int c = 1, n = std::min(variables, h.ColumnasEnFila(f)); c <= n; ++c)
-            if (h.TipoCelda(f, c) == TipoValor::Formula) formulas.emplace_back(f, c);
+        for (int c = 1, n = std::min(variables, h.ColumnasEnFila(f)); c <= n; ++c) {
+            const TipoValor tipo = h.TipoCelda(f, c);
+            if (tipo == TipoValor::Formula) formulas.emplace_back(f, c);
+            if (tipo != TipoValor::Numero || f < 5) continue;
+            const std::string& formato = h.EstiloDe(f, c).formatoNumero;
+            if (formato.empty() || IgualesSinMayusculas(formato, "General")) {
+                const double numero = h.LeeValor(f, c).numero;
+                if (MasDe15Cifras(numero)) hoja.exactos[{f, c}] = TextoNumeroImportado(numero);
+            } else if (std::string texto = h.Texto(f, c); !LeeNumero(texto)) {
+                hoja.formateadas.push_back({f, c, std::move(texto)});
+            }
+        }
     return formulas;
 }
 
@@ -166,11 +191,11 @@ void MnuProyectoExcel(Sesion& s) {
     // Only the merges are needed from here on: the workbook is let go.
     std::vector<Rango> merges;
     std::vector<std::pair<int, int>> formulas;
+    HojaProyecto hoja;
     if (r.empty()) {
         merges = activa->Combinadas();
-        formulas = FormulasDeVariables(*activa);
+        formulas = RecorreVariables(*activa, hoja);
     }
-    HojaProyecto hoja;
     hoja.libro = libro;
     for (const std::string& c : l.cambiados) hoja.avisos.push_back(AvisoLetraCercana(c));
     l = Libro{};

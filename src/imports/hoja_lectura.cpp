@@ -38,52 +38,59 @@ std::string Limpia(std::string t, const std::string& salto) {
     return Reemplaza(t, "\n", salto);
 }
 
-// A case cell cleaned in one pass: double quotes and line feeds are blanks;
-// outside a text variable so are the separators, and a run of blanks is one.
-// Trimmed. A cell of a variable that is not a text variable that reads whole
-// as a number is that one number ("-1", "1e-05"), not values split at its
-// sign; every number is written so that its field reads it back (NumeroHoja).
-std::string LimpiaCaso(const std::string& t, bool texto) {
-    if (!texto) {
-        const std::string entera = Recorta(t);
-        if (auto n = LeeNumero(entera)) return NumeroHoja(entera, *n);
-    }
-    std::string r;
-    r.reserve(t.size());
-    for (char x : t) {
-        if (x == '"' || x == '\n' || (!texto && x != '\0' && std::strchr(kSeparadores, x))) x = ' ';
-        if (!texto && x == ' ' && !r.empty() && r.back() == ' ') continue;
-        r += x;
-    }
-    r = Recorta(r);
-    if (texto) return r;
-    std::string valores;
-    for (const std::string& x : Valores(r)) {
-        if (!valores.empty()) valores += ' ';
-        auto n = LeeNumero(x);
-        valores += n ? NumeroHoja(x, *n) : x;
+bool Separador(char c) { return c == ' ' || c == '"' || c == '\n' || (c != '\0' && std::strchr(kSeparadores, c)); }
+bool Digito(char c) { return c >= '0' && c <= '9'; }
+
+// The values of a case cell of a variable that is not a text variable, each
+// whole: the separators (and blanks, double quotes, line feeds) part them, but
+// a sign that opens a value ("-1;2", "2;-9") and the sign of an exponent
+// ("1e-5;2") belong to their number. A "-" right after a value still parts it
+// from the next ("1-3" is 1 and 3, as written ranges are).
+std::vector<std::string> ValoresCelda(const std::string& t) {
+    std::vector<std::string> valores;
+    const size_t n = t.size();
+    for (size_t i = 0; i < n;) {
+        const bool signo = (t[i] == '-' || t[i] == '+') && (i == 0 || Separador(t[i - 1])) && i + 1 < n &&
+                           (Digito(t[i + 1]) || t[i + 1] == '.');
+        if (!signo && Separador(t[i])) {
+            ++i;
+            continue;
+        }
+        size_t k = signo ? i + 1 : i;
+        while (k < n && (!Separador(t[k]) || ((t[k] == '-' || t[k] == '+') && k >= i + 2 &&
+                                               (t[k - 1] == 'e' || t[k - 1] == 'E') &&
+                                               (Digito(t[k - 2]) || t[k - 2] == '.'))))
+            ++k;
+        const std::string valor = t.substr(i, k - i);
+        if (auto numero = LeeNumero(valor)) {
+            valores.push_back(NumeroHoja(valor, *numero));
+        } else {
+            // No number: parted at every separator, its signs too, as before.
+            for (std::string& x : Divide(valor.substr(signo ? 1 : 0), "-"))
+                for (std::string& y : Divide(x, "+"))
+                    if (!y.empty()) valores.push_back(std::move(y));
+        }
+        i = k;
     }
     return valores;
 }
 
-void VerificaNombres(const HojaProyecto& h) {
-    static const std::string kPermitidos = "abcdefghijklmnopqrstuvwxyz.-_#1234567890";
-    for (size_t i = 0; i < h.variables.size(); ++i) {
-        const std::string& n = h.variables[i].nombre;
-        for (char c : n) {
-            if (c == ' ') Rechaza(Columna(i), n, "Blanco no permitido en nombres");
-            if (kPermitidos.find(c) == std::string::npos)
-                Rechaza(Columna(i), n, std::string(1, c) + "Carácter no permitido en nombres");
-        }
-        if (std::string("1234567890.-_").find(n[0]) != std::string::npos)
-            Rechaza(Columna(i), n, "El primer carácter de un nombre debe ser una letra");
-        if (n.back() == '_') Rechaza(Columna(i), n, "El último carácter de un nombre no puede ser un guión bajo");
+// A case cell cleaned: double quotes and line feeds are blanks; outside a text
+// variable the cell is its values, each whole (ValoresCelda), one blank between
+// them, every number written so that its field reads it back (NumeroHoja).
+// Trimmed.
+std::string LimpiaCaso(const std::string& t, bool texto) {
+    if (!texto) {
+        const std::string entera = Recorta(t);
+        if (auto n = LeeNumero(entera)) return NumeroHoja(entera, *n);
+        std::string valores;
+        for (const std::string& x : ValoresCelda(t)) valores += (valores.empty() ? "" : " ") + x;
+        return valores;
     }
-    for (size_t i = 0; i < h.variables.size(); ++i)
-        for (size_t j = i + 1; j < h.variables.size(); ++j)
-            if (h.variables[i].nombre == h.variables[j].nombre)
-                Rechaza("Columnas " + std::to_string(i + 1) + " y " + std::to_string(j + 1), h.variables[i].nombre,
-                        "Nombre repetido");
+    std::string r;
+    r.reserve(t.size());
+    for (char x : t) r += x == '"' || x == '\n' ? ' ' : x;
+    return Recorta(r);
 }
 
 // "&" and "'" only after "\"; "_" nowhere.
@@ -274,6 +281,15 @@ std::string LeeHojaProyecto(Sesion& s, const fs::path& texto, HojaProyecto& h) {
         while (ppd.find(", ") != std::string::npos) ppd = Reemplaza(ppd, ", ", ",");
         h.variables[j].texto = ppd.find(",A") != std::string::npos;
     }
+    // A number shown as no number (a date) would part at its separators: its
+    // variable is read as text, the cells as the sheet shows them.
+    std::vector<const CeldaFormateada*> formateada(nv, nullptr);
+    for (const CeldaFormateada& f : h.formateadas) {
+        const auto j = static_cast<size_t>(f.columna - 1);
+        if (f.fila < 5 || static_cast<size_t>(f.fila) > leidas || j >= nv || h.variables[j].texto) continue;
+        if (!formateada[j] || f.fila < formateada[j]->fila) formateada[j] = &f;
+    }
+    for (size_t j = 0; j < nv; ++j) h.variables[j].texto = h.variables[j].texto || formateada[j];
     // Case by case, each sheet row let go once its cells are taken.
     h.celdas.resize(static_cast<size_t>(h.casos));
     for (size_t c = 0; c < static_cast<size_t>(h.casos); ++c) {
@@ -281,7 +297,8 @@ std::string LeeHojaProyecto(Sesion& s, const fs::path& texto, HojaProyecto& h) {
         celdas.resize(nv);
         for (size_t j = 0; j < nv; ++j) {
             VariableHoja& v = h.variables[j];
-            std::string celda = LimpiaCaso(Celda(filas[c + 4], j), v.texto);
+            const auto exacto = h.exactos.find({static_cast<int>(c + 5), static_cast<int>(j + 1)});
+            std::string celda = LimpiaCaso(exacto != h.exactos.end() ? exacto->second : Celda(filas[c + 4], j), v.texto);
             if (v.texto) {
                 v.ancho = std::max(v.ancho, static_cast<int>(celda.size()));
             } else {
@@ -299,11 +316,20 @@ std::string LeeHojaProyecto(Sesion& s, const fs::path& texto, HojaProyecto& h) {
         v.ppd = Limpia(Celda(filas[3], j), " ");
     }
     try {
-        VerificaNombres(h);
+        // Every name is taken: one the project cannot hold as written gets a free one, told.
         std::vector<std::string> nombres;
         for (const VariableHoja& v : h.variables) nombres.push_back(v.nombre);
-        NombresPropios(nombres, h.avisos);
+        NombresPropios(s.Ventana.DelimitadoresNombre, nombres, h.avisos);
         for (size_t j = 0; j < nv; ++j) h.variables[j].nombre = nombres[j];
+        for (size_t j = 0; j < nv; ++j) {
+            if (!formateada[j]) continue;
+            VariableHoja& v = h.variables[j];
+            const std::string ppd = Recorta(v.ppd);
+            v.ppd = ppd.empty() ? "A" : ppd + ",A";
+            h.avisos.push_back("Variable " + v.nombre + ": la celda " + NombreCelda(formateada[j]->fila, formateada[j]->columna) +
+                               " tiene un número que la hoja muestra como " + formateada[j]->texto +
+                               " (una fecha o un número con formato): la variable se leyó como texto, tal como se muestra");
+        }
         for (size_t j = 0; j < nv; ++j) {
             VariableHoja& v = h.variables[j];
             v.titulo = Recorta(Limpia(Recorta(Celda(filas[1], j)), " "));

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,12 @@ struct VariableHoja {
     bool ceros = false;   // a zero carries a label: the field holds it as zeros
 };
 
+// A case cell holding a number that the sheet's format shows as no number ("03/01/2026", "12%").
+struct CeldaFormateada {
+    int fila = 0, columna = 0;
+    std::string texto;   // as shown
+};
+
 struct HojaProyecto {
     std::vector<VariableHoja> variables;
     std::vector<std::vector<std::string>> celdas;   // cleaned case cells, by case and variable
@@ -38,6 +45,11 @@ struct HojaProyecto {
     size_t nombresSinLeer = 0;    // names in row 1 after it
     size_t filaEnBlanco = 0;      // sheet row of the blank row that ended the cases (0: the sheet's end)
     size_t filasSinLeer = 0;      // rows holding something after it
+    // Case cells (sheet row and column) whose text is not the one the sheet shows:
+    // numbers of more than 15 digits, whole (set before the reading).
+    std::map<std::pair<int, int>, std::string> exactos;
+    // Numbers shown as no number: their variables are read as text, and told.
+    std::vector<CeldaFormateada> formateadas;
 };
 
 // The values of a cleaned case cell of a variable that is not a text variable.

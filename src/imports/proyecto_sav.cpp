@@ -1,9 +1,11 @@
 // PROYECTO > SPSS and UTILITARIOS > Listar variables SPSS: the .sav file read
 // with the statistics layer (its dictionary and its cases, values formatted by
 // the program), the new project written and opened.
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <fstream>
+#include <set>
 
 #include "imports/lineas.h"
 #include "imports/codigos_importados.h"
@@ -45,6 +47,59 @@ void Falla(Sesion& s, const std::string& mensaje) {
     s.UI->Mensaje(mensaje);
 }
 
+// The values of the data kept of each range a file declares missing: enough
+// for a survey's codes; a range that holds more values than this is told.
+constexpr size_t kValoresEnRangos = 200;
+
+bool EnRangoPerdido(const VariableSav& v, double x) {
+    for (const PerdidoSav& p : v.perdidos)
+        if (p.desde.numero != p.hasta.numero && x >= p.desde.numero && x <= p.hasta.numero) return true;
+    return false;
+}
+
+// The missing values of a numeric variable as the structure lists them (E "-"):
+// each range by its bounds and then the values of the data in it, then the single values.
+std::vector<double> ValoresPerdidos(const VariableSav& v, const std::set<double>& enRangos) {
+    std::vector<double> r;
+    auto agrega = [&](double x) {
+        if (std::isfinite(x) && std::find(r.begin(), r.end(), x) == r.end()) r.push_back(x);
+    };
+    for (const PerdidoSav& p : v.perdidos)
+        if (p.desde.numero != p.hasta.numero) {
+            agrega(p.desde.numero);
+            agrega(p.hasta.numero);
+            for (double x : enRangos)
+                if (x >= p.desde.numero && x <= p.hasta.numero) agrega(x);
+        }
+    for (const PerdidoSav& p : v.perdidos)
+        if (p.desde.numero == p.hasta.numero) agrega(p.desde.numero);
+    return r;
+}
+
+// The notice of a variable's missing values: what the tables and exports do with them.
+std::string AvisoPerdidos(const VariableSav& v, bool multiple) {
+    std::string lista;
+    for (const PerdidoSav& p : v.perdidos) {
+        std::string t;
+        if (v.esTexto) {
+            t = "'" + Recorta(p.desde.texto) + "'";
+        } else if (p.desde.numero == p.hasta.numero) {
+            t = TextoNumeroImportado(p.desde.numero);
+        } else {
+            const bool bajo = std::isfinite(p.desde.numero), alto = std::isfinite(p.hasta.numero);
+            t = !bajo ? "hasta " + TextoNumeroImportado(p.hasta.numero)
+                : !alto ? "desde " + TextoNumeroImportado(p.desde.numero)
+                        : TextoNumeroImportado(p.desde.numero) + " a " + TextoNumeroImportado(p.hasta.numero);
+        }
+        lista += (lista.empty() ? "" : ", ") + t;
+    }
+    const std::string inicio = "Variable " + v.nombre + ": los valores perdidos del archivo SPSS (" + lista + ") ";
+    if (v.esTexto || multiple)
+        return inicio + "se cuentan como los demás: una variable " + (v.esTexto ? "de texto" : "múltiple") +
+               " no tiene estadísticas";
+    return inicio + "quedan fuera de las estadísticas de las tablas; SALIDA SPS y SPSS los declaran perdidos";
+}
+
 std::string Derecha(const std::string& t, int ancho) {
     return std::string(static_cast<size_t>(std::max(0, ancho - static_cast<int>(t.size()))), ' ') + t;
 }
@@ -63,19 +118,24 @@ void ImportaProyectoSav(Sesion& s, const fs::path& sav, bool multiples) {
     const auto& vs = dic.variables;
     std::vector<VariableImportada> v(vs.size());
 
-    // The widths of the values of the cases, and which numbers have decimals.
+    // The widths of the values of the cases, which numbers have decimals, and
+    // which values lie in the ranges the file declares missing.
     s.UI->PanelEstado(3, "Extrae datos...");
+    std::vector<std::set<double>> enRangos(vs.size());
     std::string r = LeeSav(sav, dic, [&](const std::vector<ValorSav>& valores) {
         for (size_t i = 0; i < v.size() && i < valores.size(); ++i) {
             v[i].ancho = std::max(v[i].ancho, static_cast<int>(TextoValorImportado(vs[i], valores[i]).size()));
-            if (!vs[i].esTexto && !valores[i].perdidoSistema) v[i].valores.Agrega(valores[i].numero);
+            if (vs[i].esTexto || valores[i].perdidoSistema) continue;
+            v[i].valores.Agrega(valores[i].numero);
+            if (enRangos[i].size() < kValoresEnRangos && EnRangoPerdido(vs[i], valores[i].numero))
+                enRangos[i].insert(valores[i].numero);
         }
         return true;
     });
     if (!r.empty()) return Falla(s, r);
 
     s.UI->PanelEstado(3, "Extrae etiquetas...");
-    std::vector<std::string> avisos;
+    std::vector<std::string> avisos = dic.avisos;
     for (const std::string& c : dic.cambiados) avisos.push_back(AvisoLetraCercana(c));
     for (size_t i = 0; i < vs.size(); ++i) {
         s.UI->PanelEstado(4, TextoEntero(std::lround(RedondeaPar(static_cast<double>(i) * 100.0 / vs.size()))));
@@ -97,9 +157,18 @@ void ImportaProyectoSav(Sesion& s, const fs::path& sav, bool multiples) {
     if (std::string rechazo = VerificaColumnasNuevas(columnas); !rechazo.empty()) return Falla(s, rechazo);
     s.UI->PanelEstado(3, "Extrae etiquetas corregidas...");
     FijaCodigosImportados(s, v, avisos);
+    for (size_t i = 0; i < vs.size(); ++i) {
+        if (vs[i].perdidos.empty() || v[i].cabeza >= 0) continue;
+        if (!vs[i].esTexto) v[i].perdidos = ValoresPerdidos(vs[i], enRangos[i]);
+        avisos.push_back(AvisoPerdidos(vs[i], !v[i].menciones.empty()));
+        if (enRangos[i].size() >= kValoresEnRangos)
+            avisos.push_back("Variable " + vs[i].nombre + ": sus rangos de valores perdidos tienen más de " +
+                             TextoEntero(static_cast<long long>(kValoresEnRangos)) +
+                             " valores distintos en los datos; solo esos quedan fuera de las estadísticas");
+    }
     s.UI->PanelEstado(3, "Arma estructura...");
     const std::string titulo = TextoRutaCercano(sav, avisos);
-    const std::string estructura = EstructuraImportada(v, titulo, avisos);
+    const std::string estructura = EstructuraImportada(s, v, titulo, avisos);
     if (std::string rechazo = VerificaEstructuraNueva(s, estructura, columnas); !rechazo.empty()) return Falla(s, rechazo);
 
     const fs::path registros = CarpetaDeTrabajo(s) / "orva2.tmp";

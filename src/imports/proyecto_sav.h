@@ -29,6 +29,10 @@ struct VariableImportada {
     std::string menciones;        // for a group's first variable: its start column, "/" and that of its last member
     ValoresVariable valores;      // of a numeric variable: its values with decimals
     bool ceros = false;           // a zero carries a label: the field holds it as zeros
+    // The values the source declares missing, as the structure lists them: each
+    // range by its bounds and the values of the data inside it, then the single values.
+    std::vector<double> perdidos;
+    std::string ppd;              // the default clauses, set by EstructuraImportada
 };
 
 // Label twins, shared widths, groups (when `multiples`), start columns: the
@@ -41,7 +45,7 @@ void FijaCodigosImportados(Sesion& s, std::vector<VariableImportada>& v, std::ve
 
 // The structure text: general title, then one block per variable that is not a group member.
 // A name that the structure would read as another gets a free one, told in `avisos`.
-std::string EstructuraImportada(std::vector<VariableImportada>& v, const std::string& archivo,
+std::string EstructuraImportada(const Sesion& s, std::vector<VariableImportada>& v, const std::string& archivo,
                                 std::vector<std::string>& avisos);
 
 // The text of a value of the file as the program writes it into a field: a

@@ -62,6 +62,8 @@ struct DiccionarioSav {
     long casos = -1;                      // as the file declares it; -1 when unknown
     // Characters that Windows-1252 lacks, read as their closest letter: each once, as "U+0141 por L".
     std::vector<std::string> cambiados;
+    // What else the reading had to decide for the user to know (a character set named wrongly).
+    std::vector<std::string> avisos;
 };
 
 // Receives each case, its values in the order of the variables; false stops the reading.

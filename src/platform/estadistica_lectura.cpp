@@ -1,11 +1,14 @@
 // Reading .sav files with ReadStat: the dictionary, then the cases one by one.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdint>
-#include <fstream>
 #include <map>
 
 #include <readstat.h>
 
 #include "platform/estadistica.h"
+#include "platform/estadistica_registros.h"
 #include "platform/numeros.h"
 #include "platform/rutas.h"
 #include "platform/texto.h"
@@ -18,6 +21,7 @@ namespace {
 struct Lectura {
     DiccionarioSav* dic = nullptr;
     const RecibeCasoSav* porCaso = nullptr;
+    const RegistrosSav* registros = nullptr;
     std::map<std::string, std::vector<EtiquetaValorSav>> conjuntos;   // value labels by set name
     std::vector<std::string> conjuntoDe;                               // set name of each variable
     std::vector<ValorSav> fila;
@@ -48,6 +52,9 @@ int Variable(int, readstat_variable_t* v, const char* conjunto, void* ctx) {
     auto& l = *static_cast<Lectura*>(ctx);
     VariableSav var;
     var.nombre = Texto(l, readstat_variable_get_name(v));
+    // A short name the library refused was read under a stand-in: its own name again.
+    if (auto it = l.registros->originales.find(var.nombre); it != l.registros->originales.end())
+        var.nombre = Texto(l, it->second.c_str());
     var.etiqueta = Texto(l, readstat_variable_get_label(v));
     var.esTexto = readstat_variable_get_type_class(v) == READSTAT_TYPE_CLASS_STRING;
     if (var.esTexto) var.anchoTexto = static_cast<int>(readstat_variable_get_storage_width(v));
@@ -89,52 +96,87 @@ std::string Causa(readstat_error_t e) {
     case READSTAT_ERROR_SEEK:
     case READSTAT_ERROR_PARSE: return "no es un archivo SPSS o está dañado";
     case READSTAT_ERROR_MALLOC: return "no hay memoria suficiente";
+    case READSTAT_ERROR_CONVERT:
+    case READSTAT_ERROR_CONVERT_BAD_STRING:
+        return "tiene textos que no son del juego de caracteres que declara";
     // The library's own texts are English and say nothing to the user.
     default: return "no es un archivo SPSS o está dañado";
     }
 }
 
-// The character set a file declares: the code of its machine record and the
-// name of its encoding record ("" when it has none). The dictionary is read as
-// bytes: an extension record is its type 7, its subtype, the size and count of
-// its items, then the items; no text of a dictionary holds those zero bytes.
-struct JuegoCaracteres {
-    int32_t codigo = 0;
-    std::string nombre;
-};
-
-JuegoCaracteres JuegoDeclarado(const fs::path& ruta) {
-    JuegoCaracteres j;
-    std::ifstream f(ruta, std::ios::binary);
-    std::string b(size_t{1} << 20, '\0');
-    f.read(b.data(), static_cast<std::streamsize>(b.size()));
-    b.resize(static_cast<size_t>(f.gcount()));
-    // The layout code (2) of the header says the byte order.
-    const bool directo = b.size() >= 68 && b[64] == 2;
-    auto entero = [&](size_t i) {
-        uint32_t v = 0;
-        for (size_t k = 0; k < 4; ++k) v = v << 8 | static_cast<unsigned char>(b[i + (directo ? 3 - k : k)]);
-        return static_cast<int32_t>(v);
-    };
-    for (size_t i = 176; i + 16 <= b.size(); ++i) {   // records of text are not padded
-        if (entero(i) != 7) continue;
-        const int32_t subtipo = entero(i + 4), tamano = entero(i + 8), cuenta = entero(i + 12);
-        if (subtipo == 3 && tamano == 4 && cuenta == 8 && i + 48 <= b.size()) j.codigo = entero(i + 44);
-        if (subtipo == 20 && tamano == 1 && cuenta > 0 && cuenta < 64 && i + 16 + static_cast<size_t>(cuenta) <= b.size())
-            j.nombre = b.substr(i + 16, static_cast<size_t>(cuenta));
-    }
-    // IBM code pages, which some writers put where the Windows numbers go.
+// The set of a character code that the library does not look up: IBM code
+// pages, which some writers put where the Windows numbers go ("" when none).
+std::string JuegoDeCodigo(int32_t codigo) {
     static const std::pair<int32_t, const char*> kIbm[] = {
         {819, "ISO-8859-1"}, {912, "ISO-8859-2"},   {913, "ISO-8859-3"},  {914, "ISO-8859-4"},
         {915, "ISO-8859-5"}, {1089, "ISO-8859-6"},  {813, "ISO-8859-7"},  {916, "ISO-8859-8"},
         {920, "ISO-8859-9"}, {921, "ISO-8859-13"},  {923, "ISO-8859-15"}};
-    if (j.nombre.empty())
-        for (const auto& [codigo, nombre] : kIbm)
-            if (codigo == j.codigo) j.nombre = nombre;
-    return j;
+    for (const auto& [c, nombre] : kIbm)
+        if (c == codigo) return nombre;
+    return "";
 }
 
-readstat_error_t Analiza(const fs::path& ruta, Lectura& l, const std::string& juego) {
+bool EsUtf8(const std::string& juego) {
+    std::string t;
+    for (char c : juego)
+        if (c != '-' && c != '_') t += static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    return t == "UTF8";
+}
+
+// The file as the library reads it: its own bytes, with the stand-ins of the
+// refused short names in their places.
+struct Entrada {
+    int fd = -1;
+    uint64_t posicion = 0;
+    const std::map<uint64_t, std::string>* parches = nullptr;
+};
+
+int AbreEntrada(const char* ruta, void* ctx) {
+    auto& e = *static_cast<Entrada*>(ctx);
+    e.fd = open(ruta, O_RDONLY | O_CLOEXEC);
+    e.posicion = 0;
+    return e.fd;
+}
+
+int CierraEntrada(void* ctx) {
+    auto& e = *static_cast<Entrada*>(ctx);
+    const int r = e.fd >= 0 ? close(e.fd) : 0;
+    e.fd = -1;
+    return r;
+}
+
+readstat_off_t BuscaEntrada(readstat_off_t desplazamiento, readstat_io_flags_t desde, void* ctx) {
+    auto& e = *static_cast<Entrada*>(ctx);
+    const int origen = desde == READSTAT_SEEK_SET ? SEEK_SET : desde == READSTAT_SEEK_CUR ? SEEK_CUR : SEEK_END;
+    const off_t p = lseek(e.fd, static_cast<off_t>(desplazamiento), origen);
+    if (p >= 0) e.posicion = static_cast<uint64_t>(p);
+    return p;
+}
+
+ssize_t LeeEntrada(void* destino, size_t n, void* ctx) {
+    auto& e = *static_cast<Entrada*>(ctx);
+    auto* b = static_cast<char*>(destino);
+    size_t leidos = 0;
+    while (leidos < n) {
+        const ssize_t r = read(e.fd, b + leidos, n - leidos);
+        if (r < 0) return -1;
+        if (r == 0) break;
+        leidos += static_cast<size_t>(r);
+    }
+    const uint64_t desde = e.posicion, hasta = e.posicion + leidos;
+    for (auto it = e.parches->lower_bound(desde >= 8 ? desde - 8 : 0); it != e.parches->end() && it->first < hasta; ++it)
+        for (size_t k = 0; k < it->second.size(); ++k)
+            if (it->first + k >= desde && it->first + k < hasta) b[it->first + k - desde] = it->second[k];
+    e.posicion = hasta;
+    return static_cast<ssize_t>(leidos);
+}
+
+readstat_error_t AvanceEntrada(long, readstat_progress_handler, void*, void*) { return READSTAT_OK; }
+
+// How the library is asked to read: in the set `juego` ("" the one the file
+// declares), or `crudo`, its bytes as they are (a file that declares UTF-8: the
+// reading decodes them, an invalid byte as "?", as the statistics package does).
+readstat_error_t Analiza(const fs::path& ruta, Lectura& l, const std::string& juego, bool crudo) {
     readstat_parser_t* parser = readstat_parser_init();
     readstat_set_metadata_handler(parser, Metadatos);
     readstat_set_variable_handler(parser, Variable);
@@ -142,34 +184,68 @@ readstat_error_t Analiza(const fs::path& ruta, Lectura& l, const std::string& ju
     readstat_set_error_handler(parser, Error);
     if (*l.porCaso) readstat_set_value_handler(parser, ValorCaso);
     readstat_error_t e = READSTAT_OK;
-    if (!juego.empty()) e = readstat_set_file_character_encoding(parser, juego.c_str());
+    Entrada entrada;
+    entrada.parches = &l.registros->parches;
+    if (!l.registros->parches.empty()) {
+        readstat_set_open_handler(parser, AbreEntrada);
+        readstat_set_close_handler(parser, CierraEntrada);
+        readstat_set_seek_handler(parser, BuscaEntrada);
+        readstat_set_read_handler(parser, LeeEntrada);
+        readstat_set_update_handler(parser, AvanceEntrada);
+        readstat_set_io_ctx(parser, &entrada);
+    }
+    // The same set in and out: the library passes the bytes through.
+    if (crudo) {
+        e = readstat_set_file_character_encoding(parser, "ISO-8859-1");
+        if (e == READSTAT_OK) e = readstat_set_handler_character_encoding(parser, "ISO-8859-1");
+    } else if (!juego.empty()) {
+        e = readstat_set_file_character_encoding(parser, juego.c_str());
+    }
     if (e == READSTAT_OK) e = readstat_parse_sav(parser, ruta.c_str(), &l);
     readstat_parser_free(parser);
+    if (entrada.fd >= 0) CierraEntrada(&entrada);
     return e;
 }
 
 } // namespace
 
 std::string LeeSav(const fs::path& ruta, DiccionarioSav& diccionario, const RecibeCasoSav& porCaso) {
-    diccionario = DiccionarioSav{};
+    const RegistrosSav registros = LeeRegistrosSav(ruta);
     Lectura l;
-    l.dic = &diccionario;
-    l.porCaso = &porCaso;
-    readstat_error_t e = Analiza(ruta, l, "");
+    auto analiza = [&](const std::string& juego, bool crudo) {
+        diccionario = DiccionarioSav{};
+        l = Lectura{};
+        l.dic = &diccionario;
+        l.porCaso = &porCaso;
+        l.registros = &registros;
+        return Analiza(ruta, l, juego, crudo);
+    };
+    const bool utf8 = registros.juego.empty() ? registros.codigo == 65001 : EsUtf8(registros.juego);
+    readstat_error_t e = analiza("", utf8);
+    std::string aviso;
     if (e == READSTAT_ERROR_UNSUPPORTED_CHARSET) {
-        // A character set that the file names in a way the library does not
-        // look up: read again in the set it names, when the library converts it.
-        const JuegoCaracteres j = JuegoDeclarado(ruta);
-        if (!j.nombre.empty()) {
-            diccionario = DiccionarioSav{};
-            l = Lectura{};
-            l.dic = &diccionario;
-            l.porCaso = &porCaso;
-            e = Analiza(ruta, l, j.nombre);
+        // A set that the file declares in a way the library does not look up
+        // (the charset is read before any case): the one its encoding record
+        // names, else the one of its code, when the library converts it.
+        const std::string porCodigo = JuegoDeCodigo(registros.codigo);
+        for (const std::string& juego : {registros.juego, porCodigo}) {
+            if (juego.empty()) continue;
+            e = analiza(juego, false);
+            if (e != READSTAT_ERROR_UNSUPPORTED_CHARSET) {
+                if (juego != registros.juego && !registros.juego.empty())
+                    aviso = "El archivo nombra el juego de caracteres " + Texto(registros.juego.c_str()) +
+                            ", que no se conoce: se leyó en " + juego + ", el de su código " +
+                            TextoEntero(registros.codigo);
+                break;
+            }
         }
-        if (e == READSTAT_ERROR_UNSUPPORTED_CHARSET)
+        if (e == READSTAT_ERROR_UNSUPPORTED_CHARSET) {
+            const std::string codigo = registros.codigo != 0 ? TextoEntero(registros.codigo) : "";
+            const std::string nombre = Texto(registros.juego.c_str());
             return "No se pudo leer el archivo SPSS " + TextoDeRuta(ruta) + ": juego de caracteres " +
-                   (j.codigo != 0 ? TextoEntero(j.codigo) : j.nombre) + " no soportado";
+                   (nombre.empty() ? codigo : codigo.empty() ? nombre : nombre + " (código " + codigo + ")") +
+                   " no soportado";
+        }
     }
     if (e != READSTAT_OK && e != READSTAT_ERROR_USER_ABORT) {
         return "No se pudo leer el archivo SPSS " + TextoDeRuta(ruta) + ": " + Causa(e);
@@ -178,6 +254,11 @@ std::string LeeSav(const fs::path& ruta, DiccionarioSav& diccionario, const Reci
         auto it = l.conjuntos.find(l.conjuntoDe[i]);
         if (!l.conjuntoDe[i].empty() && it != l.conjuntos.end()) diccionario.variables[i].etiquetasValor = it->second;
     }
+    if (!aviso.empty()) diccionario.avisos.push_back(aviso);
+    // Bytes that are no UTF-8 in a file that says it is: told as such, not as a letter.
+    auto& cambiados = diccionario.cambiados;
+    if (utf8 && std::erase(cambiados, "U+FFFD por ?") > 0)
+        diccionario.avisos.push_back("El archivo dice estar en UTF-8 pero tiene bytes que no lo son: se leyeron como \"?\"");
     return "";
 }
 

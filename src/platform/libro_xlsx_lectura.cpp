@@ -68,15 +68,6 @@ bool LeeReferencia(std::string_view r, int& fila, int& columna) {
     return true;
 }
 
-double Numero(const char* t) {
-    std::string_view s = t;
-    double v = 0;
-    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
-    std::from_chars(s.data(), s.data() + s.size(), v);
-    return v;
-}
-
 void LeeVista(const pugi::xml_node& raiz, Hoja& h) {
     const auto vista = Hijo(Hijo(raiz, "sheetViews"), "sheetView");
     if (!vista) return;
@@ -319,7 +310,12 @@ std::string LeeHoja(const Paquete& p, const HojaLeida& leida, const std::vector<
             } else if (tipo == "str" || tipo == "e" || tipo == "d") {
                 if (v) texto(f, k, TextoXml(v.text().get(), cambiados));
             } else if (v) {
-                h.PonNumero(f, k, Numero(v.text().get()));
+                // A number that does not read whole is refused, not kept as 0 or as its first digits.
+                const auto numero = LeeNumero(v.text().get());
+                if (!numero)
+                    return RehusaHoja(h.Nombre(), leida.libro, "tiene en la celda " + NombreCelda(f, k) + " el número \"" +
+                                                                   TextoXml(v.text().get()) + "\", que no se puede leer");
+                h.PonNumero(f, k, *numero);
                 valor(f, k);
             }
             if (auto s = c.attribute("s")) {

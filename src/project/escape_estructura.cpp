@@ -38,6 +38,24 @@ std::string ProtegeReferencias(std::string_view texto) {
     return Escapa(texto, false, true);
 }
 
+std::string ArrobasLiterales(std::string_view texto) {
+    std::string r;
+    r.reserve(texto.size());
+    for (size_t i = 0; i < texto.size(); ++i) {
+        r += texto[i];
+        if (texto[i] == '@' && (i + 1 == texto.size() || texto[i + 1] != kArrobaLiteral)) r += kArrobaLiteral;
+    }
+    return r;
+}
+
+std::string SinMarcasLiterales(std::string_view texto) {
+    std::string r;
+    r.reserve(texto.size());
+    for (size_t i = 0; i < texto.size(); ++i)
+        if (!(texto[i] == kArrobaLiteral && i > 0 && texto[i - 1] == '@')) r += texto[i];
+    return r;
+}
+
 std::string SinEscapesHoja(std::string_view texto) {
     std::string r;
     r.reserve(texto.size());

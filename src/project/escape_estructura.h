@@ -25,6 +25,16 @@ std::string EscapaTextoEstructura(std::string_view texto, bool titulo = true);
 // For the places that hand such a text to ResuelveReferencias again.
 std::string ProtegeReferencias(std::string_view texto);
 
+// Among the labels of a table's axes, the character that follows an "@" of
+// outside text (an escaped "@" of the structure, a piece that "@T" copies): no
+// mark that the tables read after the label macros ("@NETO", "@BMD") matches
+// it, and the tables show the text without it (SinMarcasLiterales).
+inline constexpr char kArrobaLiteral = '\x7F';
+// The text with each "@" marked as literal (once).
+std::string ArrobasLiterales(std::string_view texto);
+// The text as shown: without the marks of the literal "@".
+std::string SinMarcasLiterales(std::string_view texto);
+
 // The text of a sheet cell in which the user wrote "\&", "\'" and "\;" for
 // those characters, as plain text (to be escaped again with EscapaTextoEstructura).
 std::string SinEscapesHoja(std::string_view texto);

@@ -19,6 +19,10 @@ namespace {
 // not an endless recursion.
 struct Cadena {
     std::vector<std::pair<long, bool>> enCurso;
+    // For the axes of the tables: the pieces of "@T" keep their "@" literal
+    // (`piezas`), and so does every escaped "@" of the texts (`escapes`).
+    bool piezas = false;
+    bool escapes = false;
 };
 constexpr size_t ProfundidadMaxima = 64;
 constexpr int ExpansionesMaximas = 1000;
@@ -216,7 +220,8 @@ void Resuelve(Sesion& s, std::string& texto, Cadena& cadena) {
             etiqueta = Recorta(etiquetas[static_cast<size_t>(codigo)]);
         if (etiqueta.empty()) etiqueta = "?????";
         // The piece is shown text: its own "@" is no macro of this text.
-        texto.replace(p, fin - p, ProtegeReferencias(Recorta(Trozo(etiqueta, cola, f, l))));
+        const std::string trozo = Recorta(Trozo(etiqueta, cola, f, l));
+        texto.replace(p, fin - p, ProtegeReferencias(cadena.piezas ? ArrobasLiterales(trozo) : trozo));
     }
     size_t desde = 0;
     for (;;) {
@@ -226,7 +231,10 @@ void Resuelve(Sesion& s, std::string& texto, Cadena& cadena) {
         size_t fin = texto.find(' ', p + 2);
         double codigo = Val(texto.substr(p + 2, fin - p - 2));
         if (codigo > 0 && codigo < 255) {
-            texto.replace(p, fin - p + 1, 1, static_cast<char>(static_cast<unsigned char>(RedondeaPar(codigo))));
+            const auto c = static_cast<char>(static_cast<unsigned char>(RedondeaPar(codigo)));
+            const bool marcada = fin + 1 < texto.size() && texto[fin + 1] == kArrobaLiteral;
+            texto.replace(p, fin - p + 1, c == '@' && cadena.escapes && !marcada ? std::string{c, kArrobaLiteral}
+                                                                                 : std::string(1, c));
             desde = p > 0 ? p - 1 : 0;   // the new character may complete a macro with the one before
         } else {
             desde = p + 1;
@@ -243,6 +251,18 @@ void EtiquetasColumna(Sesion& s, int marca, long variable, std::vector<std::stri
 
 void ResuelveReferencias(Sesion& s, std::string& texto) {
     Cadena cadena;
+    Resuelve(s, texto, cadena);
+}
+
+void EtiquetasEje(Sesion& s, int marca, long variable, std::vector<std::string>& resultado) {
+    Cadena cadena;
+    cadena.piezas = cadena.escapes = true;
+    Etiquetas(s, marca, variable, resultado, cadena);
+}
+
+void ResuelveReferenciasEje(Sesion& s, std::string& texto) {
+    Cadena cadena;
+    cadena.piezas = true;
     Resuelve(s, texto, cadena);
 }
 

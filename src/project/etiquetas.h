@@ -17,11 +17,20 @@ namespace orva {
 // except for a bad code of a temporary, which leaves the labels placed before it.
 void EtiquetasColumna(Sesion& s, int marca, long variable, std::vector<std::string>& resultado);
 
+// EtiquetasColumna for the axes of the tables: every "@" that the texts hold
+// as outside text (escaped in the structure, or in a piece that "@T" copies)
+// comes followed by kArrobaLiteral, so that no mark the tables read after the
+// macros acts on it; an "@" written plainly stays a mark.
+void EtiquetasEje(Sesion& s, int marca, long variable, std::vector<std::string>& resultado);
+
 // Expands every "@T<var>-<code>-<first>-<last>" macro, then every "@A<code>"
 // macro, in place. A macro that cannot be expanded shows a message box, leaves
 // MensajeError set and stops the expansion. A title or label that leads back to
 // itself through "@T" or "=" is reported as a circular reference.
 void ResuelveReferencias(Sesion& s, std::string& texto);
+// ResuelveReferencias for a label of an axis: the pieces that "@T" copies keep
+// their "@" literal (kArrobaLiteral).
+void ResuelveReferenciasEje(Sesion& s, std::string& texto);
 
 // The column whose code list variable v uses: its mother for a column, the
 // column named by "=" in a temporary's definition, v itself for a special

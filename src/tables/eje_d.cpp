@@ -29,7 +29,7 @@ void GeneraEjeD(Sesion& s, std::string& xl, DatosEje& eje) {
     const std::string pg = BuscaClausula(peje, "PG");
     const bool general = !pg.empty();
     for (double c : columnas) {
-        const std::string titulo = TituloColumna(s, c);
+        const std::string titulo = TituloEje(s, c);
         if (!s.MensajeError.empty()) return;
         AgregaElemento(s, eje, ProtegeReferencias(titulo), "");
     }

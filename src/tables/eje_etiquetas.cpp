@@ -69,7 +69,7 @@ std::string TraduceEtiqueta(Sesion& s, const std::string& etiqueta) {
 } // namespace
 
 void TerminaEtiquetas(Sesion& s, DatosEje& eje) {
-    for (size_t k = 1; k < eje.Neje.size(); ++k) ResuelveReferencias(s, eje.Neje[k]);
+    for (size_t k = 1; k < eje.Neje.size(); ++k) ResuelveReferenciasEje(s, eje.Neje[k]);
     Renombra(eje);
     if (s.Ventana.Diccionario[0].size() > 1)
         for (size_t k = 1; k < eje.Neje.size(); ++k) eje.Neje[k] = TraduceEtiqueta(s, eje.Neje[k]);

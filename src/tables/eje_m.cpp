@@ -26,7 +26,7 @@ struct Arbol {
 // The label of an item: its column title, or the concatenation of the CAT cuts
 // of it. False after a refusal (shown).
 bool EtiquetaItem(Sesion& s, double columna, const std::vector<double>& cortes, std::string& etiqueta) {
-    etiqueta = TituloColumna(s, columna);
+    etiqueta = TituloEje(s, columna);
     if (!s.MensajeError.empty()) {
         s.UI->Mensaje(s.MensajeError, Botones::Aceptar);
         return false;

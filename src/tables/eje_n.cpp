@@ -61,7 +61,7 @@ bool MismasCategorias(EjeCategorico& c) {
     const int16_t primera = c.Columnas[1];
     for (size_t i = 2; i < c.Columnas.size(); ++i) {
         std::vector<std::string> otras;
-        EtiquetasColumna(s, 1, c.Columnas[i], otras);
+        EtiquetasEje(s, 1, c.Columnas[i], otras);
         if (!s.MensajeError.empty()) return false;
         const size_t tope = otras.size() - 1;
         const auto distintas = [&](size_t k) {
@@ -85,7 +85,7 @@ bool BaseYTitulo(EjeCategorico& c, const std::string& lista) {
     ElementoBase(s, eje, eje.Peje, lista);
     if (Recorta(eje.Neje[1]).empty()) eje.Neje[1] = "TOTAL";
     std::vector<std::string> t;
-    EtiquetasColumna(s, 0, c.Columnas[1], t);
+    EtiquetasEje(s, 0, c.Columnas[1], t);
     if (!s.MensajeError.empty()) return false;
     std::string titulo = ProtegeReferencias(t[0]);
     const std::string nuevo = BuscaClausula(eje.Peje, "T");
@@ -106,7 +106,7 @@ bool Bloques(EjeCategorico& c) {
     if (c.Multiple) return true;
     for (size_t i = 2; i < c.Columnas.size(); ++i) {
         std::vector<std::string> t;
-        EtiquetasColumna(s, 0, c.Columnas[i], t);
+        EtiquetasEje(s, 0, c.Columnas[i], t);
         if (!s.MensajeError.empty()) return false;
         AgregaElemento(s, eje, ProtegeReferencias(t[0]), "T");
         for (int32_t k = 3; k <= c.Bloque + 1; ++k) {
@@ -231,7 +231,7 @@ bool Genera(EjeCategorico& c, std::string& xl) {
         c.Columnas.push_back(static_cast<int16_t>(RedondeaPar(lista[static_cast<size_t>(i)])));
 
     if (!PreparaCodificacion(c)) return false;
-    EtiquetasColumna(s, 1, c.Columnas[1], c.Etiquetas);
+    EtiquetasEje(s, 1, c.Columnas[1], c.Etiquetas);
     if (!s.MensajeError.empty()) return false;
     if (!MismasCategorias(c)) return false;
 

@@ -48,7 +48,7 @@ void GeneraEjeP(Sesion& s, std::string& xl, DatosEje& eje) {
     for (int32_t i = 1; i <= k; ++i) {
         s.UI->PanelEstado(4, std::to_string(static_cast<int64_t>(i) * 100 / k));
         const double c = columnas[static_cast<size_t>(i - 1)];
-        const std::string titulo = TituloColumna(s, c);
+        const std::string titulo = TituloEje(s, c);
         if (!s.MensajeError.empty()) return;
         const std::string etiqueta =
             Medio(titulo, static_cast<size_t>(primero), static_cast<size_t>(ultimo - primero + 1));

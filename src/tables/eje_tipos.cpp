@@ -51,6 +51,13 @@ std::string TituloColumna(Sesion& s, double columna) {
     return textos[0];
 }
 
+std::string TituloEje(Sesion& s, double columna) {
+    std::vector<std::string> textos;
+    EtiquetasEje(s, 0, static_cast<long>(columna), textos);
+    if (!s.MensajeError.empty() || textos.empty()) return "";
+    return textos[0];
+}
+
 std::string CondicionesContables(const DatosEje& eje) {
     std::string r;
     for (size_t k = 0; k < eje.Feje.size(); ++k) {

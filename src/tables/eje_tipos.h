@@ -40,6 +40,8 @@ float Escala(const Sesion& s, float v);
 // The title of a column (text 0 of its labels, without code labels); "" with
 // MensajeError set when it cannot be read.
 std::string TituloColumna(Sesion& s, double columna);
+// The same as an axis takes it, its "@" of outside text literal (EtiquetasEje).
+std::string TituloEje(Sesion& s, double columna);
 
 // The conditions of the elements one per line (line k is element k), title
 // elements written as "+": they are never evaluated.

@@ -4,6 +4,7 @@
 
 #include "platform/numeros.h"
 #include "platform/texto.h"
+#include "project/escape_estructura.h"
 #include "sesion/sesion.h"
 
 namespace orva {
@@ -204,7 +205,7 @@ int32_t EscribeFilaZ(Sesion& s, const DatosEje& Y, const std::string& testc, con
     const Acumuladores& C = s.Tablas.Cuadro.Casilleros;
     Celdas& celdas = s.Tablas.Cuadro.CeldasCuadro;
     ++r;
-    celdas(1, r, 1) = "Valor de Z para %[" + Recorta(Y.Neje[ea]) + "] vs %[" + Recorta(Y.Neje[eb]) + "]";
+    celdas(1, r, 1) = SinMarcasLiterales("Valor de Z para %[" + Recorta(Y.Neje[ea]) + "] vs %[" + Recorta(Y.Neje[eb]) + "]");
     celdas(1, r, 0) += "M";
     int32_t c = 2;
     for (size_t jj = 1; jj < columnas.size(); ++jj) {

@@ -4,6 +4,7 @@
 
 #include "platform/numeros.h"
 #include "platform/texto.h"
+#include "project/escape_estructura.h"
 #include "sesion/sesion.h"
 #include "tables/mensajes.h"
 #include "tables/tabla_estadisticas.h"
@@ -93,7 +94,7 @@ void EscribeCelda(Construccion& k, int32_t i, int32_t j, int32_t r, int32_t c) {
 void EscribeTitulosFiltro(Sesion& s) {
     const auto& titulos = s.Tablas.Filtros.TitulosFiltro;
     std::string t;
-    for (size_t f = 1; f < titulos.size(); ++f) t += titulos[f] + "\n";
+    for (size_t f = 1; f < titulos.size(); ++f) t += SinMarcasLiterales(titulos[f]) + "\n";
     t = Recorta(t);
     if (!t.empty() && t.back() == '\n') t.pop_back();
     s.Tablas.Cuadro.CeldasCuadro(1, 1, 1) = t;
@@ -104,7 +105,7 @@ void EscribeCabeceras(Construccion& k) {
     int32_t mostradas = 0;
     for (int32_t j = 1; j <= k.nX; ++j) {
         if (k.X.Feje[j] == "T" && !Recorta(k.X.Neje[j]).empty())
-            for (int32_t c = 2 + mostradas; c <= q.ColumnasCuadro; ++c) q.CeldasCuadro(1, 1, c) = k.X.Neje[j];
+            for (int32_t c = 2 + mostradas; c <= q.ColumnasCuadro; ++c) q.CeldasCuadro(1, 1, c) = SinMarcasLiterales(k.X.Neje[j]);
         mostradas += k.columnas[j];
     }
     int32_t c = 2;
@@ -117,7 +118,7 @@ void EscribeCabeceras(Construccion& k) {
         if (q.ModoTest == 2)
             letra = k.test.Letras[j] ? std::string("(") + static_cast<char>(k.test.Letras[j] - 'A' + 'a') + ")\n"
                                      : std::string(" \n");
-        q.CeldasCuadro(1, 2, c++) = letra + Reemplaza(k.X.Neje[j], "@BMD", k.listaBmd);
+        q.CeldasCuadro(1, 2, c++) = letra + SinMarcasLiterales(Reemplaza(k.X.Neje[j], "@BMD", k.listaBmd));
     }
 }
 
@@ -131,7 +132,8 @@ int32_t EscribeFilas(Construccion& k, const std::vector<int32_t>& orden, const s
         if (!filas[i]) continue;
         ++r;
         std::string& marcas = celdas(1, r, 0);
-        celdas(1, r, 1) = Reemplaza(k.Y.Neje[i], "@BMD", k.listaBmd);
+        // The marks read, the label is shown as written.
+        celdas(1, r, 1) = SinMarcasLiterales(Reemplaza(k.Y.Neje[i], "@BMD", k.listaBmd));
         const std::string& tipo = k.Y.Feje[i];
         bool titulo = tipo == "T";
         if (titulo) {
@@ -272,9 +274,9 @@ void ConstruyeTabla(Sesion& s) {
     q.FilasCuadro = ultima + 1;
 
     const auto& titulos = s.Tablas.Filtros.TitulosFiltro;
-    q.CeldasCuadro(1, 3, 1) = EtiquetaBase(k.nX >= 1 ? X.Neje[1] : std::string(),
-                                           k.nY >= 1 ? Y.Neje[1] : std::string(),
-                                           titulos.empty() ? std::string() : titulos[0]);
+    q.CeldasCuadro(1, 3, 1) = SinMarcasLiterales(EtiquetaBase(k.nX >= 1 ? X.Neje[1] : std::string(),
+                                                              k.nY >= 1 ? Y.Neje[1] : std::string(),
+                                                              titulos.empty() ? std::string() : titulos[0]));
     q.CeldasCuadro(1, 2, 2) = "TOTAL";
     q.CeldasCuadro(0, 0, 0) = Y.Peje;
 }

@@ -235,5 +235,20 @@ TEST_F(PlanExportacion, FormasDeOtrasExportaciones) {
     EXPECT_TRUE(CompruebaNombre(s, control, "A B", "Y 2"));
 }
 
+// The codes the structure leaves without value, as the missing values of the
+// syntax: up to three as they are, a range written by its bounds first with
+// at most one code outside it, and nothing for codes no such form holds.
+TEST(PerdidosSpss, FormasDeLosValoresPerdidos) {
+    const std::pair<std::vector<float>, std::string> casos[] = {
+        {{}, ""},
+        {{9}, " 9"},
+        {{-1, -2}, " -1 -2"},
+        {{90, 99, 95, 98}, " 90 THRU 99"},
+        {{99, 90, 95, 98, -1}, " 90 THRU 99, -1"},
+        {{90, 99, 95, 98, -1, 200}, ""},
+    };
+    for (const auto& [codigos, texto] : casos) EXPECT_EQ(PerdidosSpss(codigos), texto) << texto;
+}
+
 } // namespace
 } // namespace orva::prueba

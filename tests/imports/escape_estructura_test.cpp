@@ -60,7 +60,7 @@ TEST_F(EscapeEstructura, DiccionarioSpss) {
     std::vector<std::string> avisos;
     FijaCodigosImportados(s, v, avisos);
     EXPECT_TRUE(avisos.empty());
-    Carga(EstructuraImportada(v, t, avisos), static_cast<int>(columnas));
+    Carga(EstructuraImportada(s, v, t, avisos), static_cast<int>(columnas));
     ASSERT_EQ(s.MensajeError, "");
     EXPECT_EQ(TituloYEtiqueta(), std::make_pair(Visto(t), Visto(t)));
     EXPECT_EQ(s.Proyecto.TituloEstudio, Visto(t));
@@ -110,7 +110,7 @@ TEST_F(EscapeEstructura, InsercionDeColumnasYArchivoCanonico) {
     DisponeVariables(v, false);
     std::vector<std::string> avisos;
     FijaCodigosImportados(s, v, avisos);
-    Carga(EstructuraImportada(v, t, avisos), 2);
+    Carga(EstructuraImportada(s, v, t, avisos), 2);
     ASSERT_EQ(s.MensajeError, "");
     GrabaEstructuraS(s, TextoDeRuta(carpeta.Ruta() / "CANON"));
     ASSERT_EQ(s.MensajeError, "");

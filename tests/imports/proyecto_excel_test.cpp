@@ -9,6 +9,7 @@
 //    3  |  1   |   5    | 1 2 3  |            | 3    |
 //    4  |  2   |   0    |        | Luis       | 2.5  |  2
 #include "builder/lineas_tabla.h"
+#include "exports/excel.h"
 #include "comun/prueba.h"
 #include "imports/proyecto_excel.h"
 #include "platform/openpyxl.h"
@@ -20,6 +21,8 @@
 #include "project/etiquetas.h"
 #include "records/registros.h"
 #include "syntax/archivo_sintaxis.h"
+#include "syntax/listas.h"
+#include "syntax/referencias.h"
 #include "tables/conteo.h"
 #include "tables/reinicio.h"
 #include "tables/tabla_texto.h"
@@ -43,6 +46,16 @@ protected:
         const fs::path ruta = carpeta.Ruta() / "hoja.txt";
         EscribeArchivo(ruta, t);
         return LeeHojaProyecto(s, ruta, h);
+    }
+    // A workbook that openpyxl writes with the rows `filas` (a Python list),
+    // chosen in PROYECTO > Excel.
+    void ImportaFilas(const std::string& nombre, const std::string& filas) {
+        const fs::path libro = carpeta.Ruta() / nombre;
+        prueba::CorrePython("import sys, datetime, openpyxl\nwb = openpyxl.Workbook()\nws = wb.active\nfor f in " + filas +
+                                ":\n    ws.append(f)\nwb.save(sys.argv[1])\n",
+                            {libro.native()});
+        ui.archivosElegidos = {libro};
+        MnuProyectoExcel(s);
     }
     // The table of a line of the project's default tables syntax, as F1 shows it.
     std::map<std::string, std::string> CuentasTabla(const std::string& linea) {
@@ -70,11 +83,6 @@ TEST_F(ProyectoExcel, ComprobacionesDeLaHoja) {
         std::string mensaje;
     };
     const std::vector<Caso> casos = {
-        {{"a b", "", "", "", "1"}, "Columna 1\na b\nBlanco no permitido en nombres"},
-        {{"x\taño", "", "", "", "1\t1"}, "Columna 2\naño\nñCarácter no permitido en nombres"},
-        {{"1a", "", "", "", "1"}, "Columna 1\n1a\nEl primer carácter de un nombre debe ser una letra"},
-        {{"a_", "", "", "", "1"}, "Columna 1\na_\nEl último carácter de un nombre no puede ser un guión bajo"},
-        {{"SEXO\tsexo", "", "", "", "1\t1"}, "Columnas 1 y 2\nsexo\nNombre repetido"},
         {{"a", "&b", "", "", "1"}, "Columna 1\n&b\nEn un título, el carácter & debe estar precedido por el carácter \\"},
         {{"a", "x_y", "", "", "1"}, "Columna 1\nx_y\nEl carácter _ no está permitido en titulos"},
         {{"a", "", "1 Don't", "", "1"},
@@ -86,6 +94,18 @@ TEST_F(ProyectoExcel, ComprobacionesDeLaHoja) {
     for (const Caso& c : casos) {
         HojaProyecto h;
         EXPECT_EQ(Lee(c.filas, h), c.mensaje);
+    }
+    // No name is refused: one the project cannot hold as written gets a free one.
+    const std::vector<std::pair<std::string, std::vector<std::string>>> nombres = {
+        {"a b\tAño\t1a\ta_\tSEXO\tsexo\tp-1\t1/3\t#x", {"a_b", "año", "v1a", "a", "sexo", "sexo_2", "p_1", "v1_3", "#x"}},
+    };
+    for (const auto& [fila, esperados] : nombres) {
+        HojaProyecto h;
+        ASSERT_EQ(Lee({fila, "", "", "", "1"}, h), "");
+        std::vector<std::string> leidos;
+        for (const VariableHoja& v : h.variables) leidos.push_back(v.nombre);
+        EXPECT_EQ(leidos, esperados);
+        EXPECT_EQ(h.avisos.size(), 6u);
     }
     // Accepted: "\&" in a title, "#" and capitals in names, a reference in any case.
     HojaProyecto h;
@@ -195,6 +215,106 @@ print("ok=1")
     EXPECT_EQ(CuentasTabla(" y   17,"), (std::map<std::string, std::string>{{"Uno", "1"}, {"No sé; 'quizá'", "1"}}));
 }
 
+// Names that the project cannot hold as written (a final "_", a name equal to
+// another but for the case, "p-1" beside a multiple "p", an accent, a number, a
+// list) each get a free name, and each name reaches its own column: SALIDA
+// EXCEL of "Y name" writes that variable's values, and its table loads. The
+// values of a cell of several keep their signs and exponents; a date is read as
+// the text the sheet shows, told; a long number keeps its 17 digits.
+TEST_F(ProyectoExcel, CadaNombreEsSuPropiaColumna) {
+    ImportaFilas("nombres.xlsx", R"([["v", "v_", "V", "p", "p-1", "regi\u00f3n", "12", "1/3", "neg", "fecha", "largo"],
+          ["Uno", "Dos", "Tres", "Marcas", "Otra", "Regi\u00f3n", "Doce", "Tercio", "Negativos", "Fecha", "Largo"],
+          [], [],
+          [1, 2, 3, "1,3", 7, 4, 5, 6, "-1;2", datetime.date(2026, 1, 3), 123456789012345678],
+          [4, 5, 6, "3", 8, 5, 6, 7, "2;-9", 5, 1],
+          [7, 8, 9, "2,1", 7, 6, 7, 8, "1e-5;2", 6, 2]])");
+    ASSERT_EQ(s.Proyecto.NumCasos, 3) << ui.UltimoMensaje();
+    const auto& e = s.Proyecto.Estructura;
+    std::vector<std::string> nombres;
+    for (size_t i = 1; i < e.ColumnasConNombre.size(); ++i)
+        nombres.push_back(e.NombreColumna[static_cast<size_t>(e.ColumnasConNombre[i])]);
+    EXPECT_EQ(nombres, (std::vector<std::string>{"v", "v_2", "v_3", "p", "p_1", "región", "v12", "v1_3", "neg", "fecha",
+                                                 "largo"}));
+    ASSERT_EQ(ui.mensajes.size(), 1u);
+    const std::string cambio = " en el proyecto, porque la estructura leería su nombre como otro";
+    EXPECT_EQ(ui.UltimoMensaje(), "La importación terminó con estos cambios:\n"
+                                  "Variable v_: se llama v_2" + cambio + "\nVariable v: se llama v_3" + cambio +
+                                  "\nVariable p-1: se llama p_1" + cambio + "\nVariable 12: se llama v12" + cambio +
+                                  "\nVariable 1/3: se llama v1_3" + cambio +
+                                  "\nVariable fecha: la celda J5 tiene un número que la hoja muestra como 2026-01-03 "
+                                  "(una fecha o un número con formato): la variable se leyó como texto, tal como se muestra");
+
+    // Each name, written back as "Y name", exports its own variable's values, and its table loads.
+    const std::vector<std::pair<std::string, std::vector<std::string>>> columnas = {
+        {"v", {"1", "4", "7"}},   {"v_2", {"2", "5", "8"}},    {"v_3", {"3", "6", "9"}}, {"p_1", {"7", "8", "7"}},
+        {"región", {"4", "5", "6"}}, {"v12", {"5", "6", "7"}}, {"v1_3", {"6", "7", "8"}}};
+    for (const auto& [nombre, valores] : columnas) {
+        s.Ventana.Cajas[3].Text = "Y " + nombre;
+        PlanExcel plan;
+        std::vector<ColumnaSalida> salida;
+        MatrizDatos m;
+        ui.mensajes.clear();
+        ASSERT_TRUE(LeePlanExcel(s, plan) && ConstruyeMatrizExcel(s, plan, salida, m)) << nombre << ": " << ui.UltimoMensaje();
+        std::vector<std::string> celdas;
+        for (size_t r = 0; r < m.Filas; ++r) celdas.push_back(m.Celda(r, 0));
+        EXPECT_EQ(celdas, valores) << nombre;
+        CargaTabla(s, "T,YN " + nombre);
+        EXPECT_EQ(s.MensajeError, "") << nombre;
+        for (const auto& aviso : ui.mensajes)
+            EXPECT_TRUE(aviso.texto.find("rango") == std::string::npos && aviso.texto.find("mención") == std::string::npos)
+                << nombre << ": " << aviso.texto;
+    }
+
+    // Every value of a cell of several, whole; the date as shown; the long number whole.
+    LeeRegistro(s, 1);
+    const std::string registro = s.Proyecto.RegistroActual.substr(4);
+    EXPECT_NE(registro.find("2026-01-03"), std::string::npos) << registro;
+    // openpyxl saves the number as 1.234567890123457e+17, which it reads back as 123456789012345696.
+    EXPECT_NE(registro.find("123456789012345696"), std::string::npos) << registro;
+    std::vector<double> neg;
+    for (int32_t c = 1; c <= 3; ++c) {
+        LeeRegistro(s, c);
+        std::vector<int16_t> menciones;
+        LeeColumnaMencion(s, "neg", menciones);
+        for (size_t k = 1; k < menciones.size(); ++k) neg.push_back(ValorColumna(s, menciones[k]));
+    }
+    EXPECT_EQ(neg, (std::vector<double>{-1, 2, 2, -9, 0.00001, 2}));
+    std::vector<double> largo;
+    LeeLista(s, 1, "largo", largo);
+    ASSERT_EQ(largo.size(), 2u);
+    LeeRegistro(s, 1);
+    EXPECT_EQ(ValorColumna(s, static_cast<int16_t>(largo[1])), 1.234567890123457e+17);
+}
+
+// A number cell whose value does not read as a number (openpyxl saves what it
+// is given; openpyxl itself refuses to read it back) is refused, naming sheet
+// and cell, instead of being read as 0 or as its first digits.
+TEST_F(ProyectoExcel, UnNumeroQueNoSeLeeSeRehusaNombrandoLaCelda) {
+    const std::vector<std::string> valores = {"1e999", "-1e999", "abc", "0x10", "1,5"};
+    prueba::CorrePython(R"(
+import sys, openpyxl
+for i, v in enumerate(sys.argv[2:]):
+    wb = openpyxl.Workbook()
+    ws = wb.active
+    for f in [["a", "b"], [], [], [], [1, 2], [2, None]]:
+        ws.append(f)
+    ws["B6"] = v
+    ws["B6"].data_type = "n"
+    wb.save("%s/malo%d.xlsx" % (sys.argv[1], i))
+)",
+                        {carpeta.Ruta().native(), valores[0], valores[1], valores[2], valores[3], valores[4]});
+    for (size_t i = 0; i < valores.size(); ++i) {
+        const fs::path libro = carpeta.Ruta() / ("malo" + std::to_string(i) + ".xlsx");
+        ui.mensajes.clear();
+        ui.archivosElegidos = {libro};
+        MnuProyectoExcel(s);
+        ASSERT_EQ(ui.mensajes.size(), 1u) << valores[i];
+        EXPECT_EQ(ui.UltimoMensaje(), "La hoja \"Sheet\" del libro " + TextoDeRuta(libro) + " tiene en la celda B6 el número \"" +
+                                          valores[i] + "\", que no se puede leer");
+        EXPECT_EQ(s.Proyecto.NumCasos, 0) << valores[i];
+    }
+}
+
 // PROYECTO > Excel with the disk full on the way or a disk call failing: the
 // project that was open stays open as it was, or the new one is whole
 // (proyecto_nuevo_fallas.h).
@@ -255,22 +375,11 @@ TEST_F(ProyectoExcel, LibroXlsYRechazos) {
 }
 
 TEST_F(ProyectoExcel, CerosDecimalesYTitulosConCaracteresEspeciales) {
-    const fs::path libro = carpeta.Ruta() / "especial.xlsx";
-    prueba::CorrePython(R"(
-import sys, openpyxl
-wb = openpyxl.Workbook()
-ws = wb.active
-for f in [["peso", "hijos", "edad", "llaves"],
+    ImportaFilas("especial.xlsx", R"([["peso", "hijos", "edad", "llaves"],
           ["Peso", "Hijos", "Edad; en años", "Llaves {x} @Todo ¡ya!"],
           [None, None, "1 Uno;2 Dos", "1 Sí {claro} @A65 ¡ya!"],
           [None, None, None, None],
-          [0, 0, 1, 1], [1.5, 12, 2, 1], [0.25, 1, 1, 1]]:
-    ws.append(f)
-wb.save(sys.argv[1])
-)",
-                        {libro.native()});
-    ui.archivosElegidos = {libro};
-    MnuProyectoExcel(s);
+          [0, 0, 1, 1], [1.5, 12, 2, 1], [0.25, 1, 1, 1]])");
     ASSERT_TRUE(ui.mensajes.empty()) << ui.UltimoMensaje();
     ASSERT_EQ(s.Proyecto.NumCasos, 3);
     // A zero is the number 0 wherever the value is a number.

@@ -2,6 +2,7 @@
 // compiles without a message, labels and values match the source case by case,
 // and the tables count what PSPP's FREQUENCIES counts from the same file. Also
 // the dictionary conversion (twins, groups) and the listing of a file's variables.
+#include <algorithm>
 #include <fstream>
 #include <map>
 
@@ -22,6 +23,7 @@
 #include "project/carpetas.h"
 #include "proyecto_nuevo_fallas.h"
 #include "records/codificacion.h"
+#include "project/escape_estructura.h"
 #include "project/etiquetas.h"
 #include "records/registros.h"
 #include "syntax/listas.h"
@@ -122,6 +124,40 @@ protected:
     static std::string SinValor(const std::string& etiqueta) {
         const size_t cierre = etiqueta.find(" ] ");
         return etiqueta.rfind("[ ", 0) == 0 && cierre != std::string::npos ? etiqueta.substr(cierre + 3) : etiqueta;
+    }
+    // The rows of PSPP's LIST of a .sav file (CSV lines after the header, Windows-1252).
+    std::vector<std::string> ListaPspp(const fs::path& archivo) {
+        const fs::path job = carpeta.Ruta() / "lista.sps";
+        EscribeArchivo(job, "GET FILE='" + archivo.filename().string() + "'.\nLIST.\n");
+        const ResultadoPspp r = EjecutaSintaxisPspp(job, carpeta.Ruta() / "lista.csv", carpeta.Ruta());
+        EXPECT_EQ(r.error, "") << r.salida;
+        std::vector<std::string> lineas = Divide(Utf8ACp1252(LeeTodo(carpeta.Ruta() / "lista.csv")), "\n");
+        const auto tabla = std::find(lineas.begin(), lineas.end(), "Table: Data List");
+        std::vector<std::string> filas;
+        for (auto it = tabla == lineas.end() ? tabla : tabla + 2; it < lineas.end() && !it->empty(); ++it) filas.push_back(*it);
+        return filas;
+    }
+    // The column SALIDA EXCEL writes for "Y nombre".
+    std::vector<std::string> ColumnaExcel(const std::string& nombre) {
+        s.Ventana.Cajas[3].Text = "Y " + nombre;
+        PlanExcel plan;
+        std::vector<ColumnaSalida> columnas;
+        MatrizDatos m;
+        EXPECT_TRUE(LeePlanExcel(s, plan) && ConstruyeMatrizExcel(s, plan, columnas, m)) << nombre << ": " << ui.UltimoMensaje();
+        std::vector<std::string> celdas;
+        for (size_t r = 0; r < m.Filas; ++r) celdas.push_back(m.Celda(r, 0));
+        return celdas;
+    }
+    // The mean the table of a column shows (BMD 2).
+    std::string MediaTabla(int columna) {
+        s.Tablas.OpcionesGenerales = ",AVH 1,DECP 0,BMD 2,DECM 3";
+        CargaTabla(s, "T,YN " + std::to_string(columna));
+        ProcesaTabla(s);
+        ConstruyeTabla(s);
+        const CuadroCalculado& q = s.Tablas.Cuadro;
+        for (int32_t f = 1; f < q.FilasCuadro; ++f)
+            if (Recorta(q.CeldasCuadro(1, f, 1)) == "Media") return Recorta(q.CeldasCuadro(1, f, 2));
+        return "";
     }
     double Valor(int32_t caso, int16_t columna) {
         LeeRegistro(s, caso);
@@ -290,17 +326,45 @@ TEST_F(ProyectoSav, JuegosDeCaracteresDeUnByte) {
     LeeRegistro(s, 1);
     EXPECT_EQ(s.Proyecto.RegistroActual.substr(4), " 1año");
 
-    // A set that cannot be converted is named as the cause, not taken for damage.
+    // An encoding record that names a set no one knows: read in the set of the
+    // file's code (819), as PSPP reads it, and told.
     std::string bytes = LeeTodo(sav);
     const size_t nombre = bytes.find("ISO-8859-1");
     ASSERT_NE(nombre, std::string::npos);
-    bytes.replace(nombre, 10, "XYZ-8859-1");
+    std::string raros = bytes;
+    raros.replace(nombre, 10, "XYZ-8859-1");
     const fs::path raro = carpeta.Ruta() / "raro.sav";
-    EscribeArchivo(raro, bytes);
+    EscribeArchivo(raro, raros);
+    s.Datos.DatosSinExportar = 0;
     ImportaProyectoSav(s, raro, false);
     ASSERT_EQ(ui.mensajes.size(), 1u);
-    EXPECT_EQ(ui.UltimoMensaje(),
-              "No se pudo leer el archivo SPSS " + TextoDeRuta(raro) + ": juego de caracteres 819 no soportado");
+    EXPECT_EQ(ui.UltimoMensaje(), "La importación terminó con estos cambios:\nEl archivo nombra el juego de caracteres "
+                                  "XYZ-8859-1, que no se conoce: se leyó en ISO-8859-1, el de su código 819");
+    EXPECT_EQ(s.Proyecto.Estructura.TituloColumna[1], "Año");
+    LeeRegistro(s, 1);
+    EXPECT_EQ(s.Proyecto.RegistroActual.substr(4), " 1año");
+
+    // Latin-1 bytes in a file that declares UTF-8 (code 65001, encoding record
+    // "UTF-8"): each byte that is no UTF-8 reads as "?", as PSPP reads it, and told.
+    std::string utf8 = bytes;
+    const size_t codigo = utf8.find(std::string("\x33\x03\0\0", 4), 0x100);
+    ASSERT_NE(codigo, std::string::npos);
+    utf8.replace(codigo, 4, std::string("\xE9\xFD\0\0", 4));
+    ASSERT_EQ(utf8.substr(nombre - 4, 4), std::string("\x0A\0\0\0", 4));
+    utf8.replace(nombre - 4, 14, std::string("\x05\0\0\0", 4) + "UTF-8");
+    const fs::path declarado = carpeta.Ruta() / "utf8.sav";
+    EscribeArchivo(declarado, utf8);
+    ui.mensajes.clear();
+    s.Datos.DatosSinExportar = 0;
+    ImportaProyectoSav(s, declarado, false);
+    ASSERT_EQ(s.Proyecto.NumCasos, 2) << ui.UltimoMensaje();
+    EXPECT_EQ(ui.UltimoMensaje(), "La importación terminó con estos cambios:\nEl archivo dice estar en UTF-8 pero tiene "
+                                  "bytes que no lo son: se leyeron como \"?\"");
+    EXPECT_EQ(s.Proyecto.Estructura.TituloColumna[1], "A?o");
+    EXPECT_EQ(Etiqueta(1, 1), "S?");
+    LeeRegistro(s, 1);
+    EXPECT_EQ(s.Proyecto.RegistroActual.substr(4), " 1a?o");
+    EXPECT_EQ(ListaPspp(declarado), (std::vector<std::string>{"1,a?o", "2,y"}));
 }
 
 TEST_F(ProyectoSav, CadaVariableConUnNombrePropio) {
@@ -363,7 +427,7 @@ TEST_F(ProyectoSav, TextoDeFueraConArrobaSeMuestraComoSeEscribio) {
         for (const auto& m : ui.mensajes) EXPECT_EQ(m.texto.find("fuera de rango"), std::string::npos) << m.texto;
         const std::vector<std::string>& y = s.Constructor.EjeY.Neje;
         ASSERT_GT(y.size(), 2u);
-        EXPECT_EQ(RecortaDerecha(y[2]), titulos[i]);
+        EXPECT_EQ(RecortaDerecha(SinMarcasLiterales(y[2])), titulos[i]);
     }
 
     // A temporary that CAT titles with the titles of its sources.
@@ -556,7 +620,7 @@ TEST_F(ProyectoSav, GruposYEtiquetasCompartidas) {
     EXPECT_EQ(v[4].cabeza, -1);   // a different label closes the group
     EXPECT_EQ(v[6].cabeza, 5);
     std::vector<std::string> avisos;
-    const std::string t = EstructuraImportada(v, "f.sav", avisos);
+    const std::string t = EstructuraImportada(s, v, "f.sav", avisos);
     EXPECT_TRUE(avisos.empty());
     EXPECT_EQ(t, "-0 f.sav\r\n\r\n"
                  "-1 Marcas; nom P1\r\n\r\n lis 1/7\r\n\r\n lon 3\r\n 1 Sí\r\n 2 No\r\n\r\n\r\n"
@@ -598,7 +662,9 @@ TEST_F(ProyectoSav, ReglaDeCodigos) {
     EXPECT_EQ(TextoNumeroImportado(-0.0), "0");
     EXPECT_EQ(TextoNumeroImportado(12345678), "12345678");
     EXPECT_EQ(TextoNumeroImportado(0.25), "0.25");
-    EXPECT_EQ(TextoNumeroImportado(0.1 + 0.2), "0.3");
+    // The value the source holds, not one rounded to 15 digits.
+    EXPECT_EQ(TextoNumeroImportado(0.1 + 0.2), "0.30000000000000004");
+    EXPECT_EQ(TextoNumeroImportado(123456789.12345679), "123456789.12345679");
     EXPECT_EQ(TextoNumeroImportado(-2.5), "-2.5");
 }
 
@@ -613,6 +679,144 @@ TEST_F(ProyectoSav, ListadoDeVariables) {
     const std::string raya = " " + std::string(200, '-') + "\r\n";
     EXPECT_EQ(LeeTodo(listado), " edad: \r\n" + raya + " nota: Nota final\r\n\r\n 1      Uno\r\n 2      Dos y medio\r\n"
                                 " 4      Tres y medio\r\n" + raya + " sexo: \r\n\r\n F      Mujer\r\n M      Hombre\r\n" + raya);
+}
+
+// Short names that the reading library refuses ("12", "1/3", "P-1", as other
+// programs write them): the file is read as PSPP reads it, each such variable
+// under a free name that the syntax reads as that variable alone.
+TEST_F(ProyectoSav, NombresQueLaBibliotecaRehusaSeLeenConNombresLibres) {
+    Escribe("DATA LIST LIST /ab (F1.0) abc (F1.0) pqr (F1.0) w (F1.0).\nBEGIN DATA\n1 2 3 4\n5 6 7 8\n9 1 2 3\nEND DATA.\n");
+    std::string bytes = LeeTodo(sav);
+    for (const auto& [antes, despues] : std::vector<std::pair<std::string, std::string>>{
+             {"AB      ", "12      "}, {"ABC     ", "1/3     "}, {"PQR     ", "P-1     "},
+             {"AB=ab\tABC=abc\tPQR=pqr", "12=12\t1/3=1/3\tP-1=p-1"}}) {
+        const size_t p = bytes.find(antes);
+        ASSERT_NE(p, std::string::npos) << antes;
+        bytes.replace(p, antes.size(), despues);
+    }
+    const fs::path otro = carpeta.Ruta() / "otro.sav";
+    EscribeArchivo(otro, bytes);
+    ImportaProyectoSav(s, otro, false);
+    ASSERT_EQ(s.Proyecto.NumCasos, 3) << ui.UltimoMensaje();
+    const std::string cambio = " en el proyecto, porque la estructura leería su nombre como otro";
+    EXPECT_EQ(ui.UltimoMensaje(), "La importación terminó con estos cambios:\nVariable 12: se llama v12" + cambio +
+                                      "\nVariable 1/3: se llama v1_3" + cambio + "\nVariable p-1: se llama p_1" + cambio);
+    // The values PSPP reads, variable by variable, each through its own name.
+    const std::vector<std::string> pspp = ListaPspp(otro);
+    ASSERT_EQ(pspp.size(), 3u);
+    const std::vector<std::string> nombres = {"v12", "v1_3", "p_1", "w"};
+    for (size_t i = 0; i < nombres.size(); ++i) {
+        std::vector<std::string> esperadas;
+        for (const std::string& fila : pspp) esperadas.push_back(Divide(fila, ",").at(i));
+        EXPECT_EQ(ColumnaExcel(nombres[i]), esperadas) << nombres[i];
+    }
+    // The listing of the file's variables reads it too.
+    EXPECT_FALSE(ListaVariablesSav(s, otro).empty()) << ui.UltimoMensaje();
+}
+
+// User-missing values (a single value, a range, a range from the lowest value)
+// stay out of the statistics of the tables as PSPP leaves them out, are told,
+// and SALIDA SPSS declares them missing again.
+TEST_F(ProyectoSav, ValoresPerdidosFueraDeLasEstadisticas) {
+    Escribe("DATA LIST LIST /q (F2.0) r (F2.0) t (F2.0).\nBEGIN DATA\n0 1 1\n9 95 -1\n5 2 2\n3 99 3\n10 4 -2\n9 98 4\n"
+            "END DATA.\nMISSING VALUES q (9) /r (90 THRU 99) /t (LO THRU -1).\n"
+            "VALUE LABELS q 0 'Nada' 10 'Todo' 9 'No sabe'.\nDESCRIPTIVES VARIABLES=q r t.\n");
+    ImportaProyectoSav(s, sav, false);
+    ASSERT_EQ(s.Proyecto.NumCasos, 6);
+    const std::string aviso = "quedan fuera de las estadísticas de las tablas; SALIDA SPS y SPSS los declaran perdidos";
+    EXPECT_EQ(ui.UltimoMensaje(), "La importación terminó con estos cambios:\n"
+                                  "Variable q: los valores perdidos del archivo SPSS (9) " + aviso + "\n"
+                                  "Variable r: los valores perdidos del archivo SPSS (90 a 99) " + aviso + "\n"
+                                  "Variable t: los valores perdidos del archivo SPSS (hasta -1) " + aviso + "\n"
+                                  "Variable q: el 0 con etiqueta se guarda como el código 100 (campo 00), aparte del "
+                                  "10; las tablas y SALIDA SPS, SPSS y EXCEL lo usan como 0");
+    for (const auto& [columna, nombre] : {std::pair<int, std::string>{1, "q"}, {3, "r"}, {5, "t"}}) {
+        const auto media = LeeNumero(MediaTabla(columna));
+        ASSERT_TRUE(media) << nombre;
+        EXPECT_NEAR(*media, MediaPspp(nombre), 0.005) << nombre;
+    }
+    EXPECT_EQ(MediaTabla(1), "4.500");
+
+    // Back to a .sav: the same values, and the same values missing.
+    const fs::path vuelta = ExportaSpss("Y q\r\nY r\r\nY t", "vuelta.sav");
+    ASSERT_FALSE(vuelta.empty());
+    DiccionarioSav fuente, leido;
+    std::vector<std::vector<double>> valoresFuente, valoresLeidos;
+    auto lee = [](const fs::path& ruta, DiccionarioSav& d, std::vector<std::vector<double>>& valores) {
+        EXPECT_EQ(LeeSav(ruta, d, [&](const std::vector<ValorSav>& v) {
+                      valores.push_back({v[0].numero, v[1].numero, v[2].numero});
+                      return true;
+                  }),
+                  "");
+    };
+    lee(sav, fuente, valoresFuente);
+    lee(vuelta, leido, valoresLeidos);
+    EXPECT_EQ(valoresLeidos, valoresFuente);
+    ASSERT_EQ(leido.variables.size(), 3u);
+    EXPECT_EQ(leido.variables[0].perdidos, fuente.variables[0].perdidos);
+    EXPECT_EQ(leido.variables[1].perdidos, fuente.variables[1].perdidos);
+    // From the lowest value: every value of the data that the source leaves out.
+    const std::vector<PerdidoSav> t = {{ValorSav::Numero(-1), ValorSav::Numero(-1)}, {ValorSav::Numero(-2), ValorSav::Numero(-2)}};
+    EXPECT_EQ(leido.variables[2].perdidos, t);
+}
+
+// Labels and titles from outside that hold the marks the tables read after the
+// label macros ("@NETO", "@BMD") show as written: every category keeps its row,
+// a title keeps its title row and makes no column; a mark the user writes in
+// the structure still acts.
+TEST_F(ProyectoSav, MarcasDeLasTablasEnTextoDeFueraSeMuestranComoSeEscribieron) {
+    Escribe("DATA LIST LIST /a (F1.0) b (F1.0).\nBEGIN DATA\n1 1\n2 2\n3 1\n1 2\nEND DATA.\n"
+            "VARIABLE LABELS a 'Título @BMD' /b 'Correo juan@neto.com.br'.\n"
+            "VALUE LABELS a 1 'juan@neto.com.br' 2 '@NETO' 3 '@Neto total' /b 1 'Sí' 2 'No'.\n");
+    ImportaProyectoSav(s, sav, false);
+    ASSERT_TRUE(ui.mensajes.empty()) << ui.UltimoMensaje();
+    auto filas = [&](const std::string& tabla) {
+        s.Tablas.OpcionesGenerales = ",AVH 1,DECP 0";
+        CargaTabla(s, tabla);
+        ProcesaTabla(s);
+        ConstruyeTabla(s);
+        std::vector<std::string> r;
+        const CuadroCalculado& q = s.Tablas.Cuadro;
+        for (int32_t f = 3; f < q.FilasCuadro; ++f)
+            r.push_back(q.CeldasCuadro(1, f, 0) + "|" + RecortaDerecha(q.CeldasCuadro(1, f, 1)) + "|" +
+                        RecortaDerecha(q.CeldasCuadro(1, f, 2)));
+        return r;
+    };
+    EXPECT_EQ(filas("T,YN 1"), (std::vector<std::string>{"S|TOTAL|4", "T|Título @BMD|Título @BMD", "|juan@neto.com.br|2",
+                                                          "|@NETO|1", "|@Neto total|1"}));
+    EXPECT_EQ(filas("T,YN 3"), (std::vector<std::string>{"S|TOTAL|4", "T|Correo juan@neto.com.br|Correo juan@neto.com.br",
+                                                          "|Sí|2", "|No|2"}));
+    // On the X axis the title heads the columns, as a plain title does, and makes none of its own.
+    filas("T,XN 3,YN 1");
+    const CuadroCalculado& q = s.Tablas.Cuadro;
+    std::string cabecera;
+    for (int32_t c = 1; c <= q.ColumnasCuadro; ++c)
+        cabecera += "[" + RecortaDerecha(q.CeldasCuadro(1, 1, c)) + "/" + q.CeldasCuadro(1, 2, c) + "]";
+    const std::string t = "Correo juan@neto.com.br";
+    EXPECT_EQ(cabecera, "[/][/TOTAL][" + t + "/Sí][" + t + "/No][" + t + "/]");
+
+    // A mark written in the structure itself still makes a net.
+    auto& etiquetas = s.Proyecto.Estructura.EtiquetasCodigos[1];
+    const size_t neto = etiquetas.find("NETO");
+    ASSERT_NE(neto, std::string::npos);
+    etiquetas.replace(etiquetas.rfind('\x01', neto) + 1, neto + 4 - etiquetas.rfind('\x01', neto) - 1, "@NETO Resto");
+    EXPECT_EQ(filas("T,YN 1")[3], "N|Resto|1");
+}
+
+// A number of the source keeps every digit the value holds (17 at most), not 15.
+TEST_F(ProyectoSav, NumerosConTodasSusCifras) {
+    Escribe("DATA LIST LIST /x (F20.8).\nBEGIN DATA\n123456789.12345679\n0.5\nEND DATA.\n");
+    ImportaProyectoSav(s, sav, false);
+    ASSERT_EQ(s.Proyecto.NumCasos, 2) << ui.UltimoMensaje();
+    DiccionarioSav d;
+    std::vector<double> fuente;
+    ASSERT_EQ(LeeSav(sav, d, [&](const std::vector<ValorSav>& v) {
+                  fuente.push_back(v[0].numero);
+                  return true;
+              }),
+              "");
+    EXPECT_EQ(Valor(1, 1), fuente[0]);
+    EXPECT_EQ(Valor(2, 1), 0.5);
 }
 
 } // namespace
