@@ -24,6 +24,10 @@ form1::form1(Sesion& sesion, QWidget* parent) : QMainWindow(parent), sesion_(ses
     setWindowTitle(u"ORVAwin "_s + ACadenaQt(sesion_.Ventana.VersionPrograma));
     centro_ = new QWidget(this);
     centro_->setObjectName(u"centro"_s);
+    // Below this no control of any mode lies on another or outside the window;
+    // the menu bar and the status bar come on top.
+    const TamanoPixeles minimo = ClienteMinimo();
+    centro_->setMinimumSize(minimo.Ancho, minimo.Alto);
     setCentralWidget(centro_);
     ConstruyeMenus();
     ConstruyeCajas();

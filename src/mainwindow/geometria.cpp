@@ -14,7 +14,27 @@ constexpr double PasoBoton = 780;
 constexpr double AnchoBotonPri = 800;
 constexpr double PasoBotonPri = 830;
 
+// Rows of 300 that the navigation grid keeps above the elements grid at the
+// smallest size, and the room that editing a variable gives the elements grid.
+constexpr double FilasNavegacionMinimas = 5;
+constexpr double AltoElementosEditados = 2000;
+
 } // namespace
+
+TamanoPixeles ClienteMinimo() {
+    // Width: the table row's seven buttons left of the seven of Navegación's right
+    // row, with the room that CalculaMenus asks before it shows the last of them
+    // (so none gives way), and the right margin.
+    const double ancho = 200 + 6 * PasoBoton + 1.5 * AnchoBoton + 7 * PasoBoton + 300;
+    // Height: in Navegación with the button bar (the lowest panes, H = client - 1200
+    // in a window that wide), the elements grid at its edited height under the
+    // navigation grid's rows.
+    const double alto = AltoElementosEditados + FilasNavegacionMinimas * 300 + 1200;
+    TamanoPixeles t;
+    t.Ancho = static_cast<int>((ancho - MarcoHorizontal) / TwipsPorPixel) + 1;   // strictly wider
+    t.Alto = static_cast<int>((alto + TwipsPorPixel - 1) / TwipsPorPixel);
+    return t;
+}
 
 EntradaDisposicion EntradaDesdeCliente(int anchoPixeles, int altoPixeles, int altoBarraEstadoPixeles) {
     EntradaDisposicion e;
