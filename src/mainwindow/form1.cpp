@@ -3,10 +3,12 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QStatusBar>
 
 #include "mainwindow/arranque.h"
+#include "mainwindow/divisores.h"
 #include "project/editor_externo.h"
 #include "mainwindow/geometria.h"
 #include "mainwindow/salida.h"
@@ -116,7 +118,11 @@ bool form1::ProcesoOcupado() const {
 
 void form1::resizeEvent(QResizeEvent* e) {
     QMainWindow::resizeEvent(e);
-    if (!cargando_) Form_Resize();
+    if (cargando_) return;
+    if (e->oldSize().width() > 0)
+        AjustaDivisorAlAncho(sesion_.Ventana, e->oldSize().width() * TwipsPorPixel + MarcoHorizontal,
+                             e->size().width() * TwipsPorPixel + MarcoHorizontal);
+    Form_Resize();
 }
 
 } // namespace orva

@@ -22,14 +22,15 @@ constexpr double AltoElementosEditados = 2000;
 } // namespace
 
 TamanoPixeles ClienteMinimo() {
-    // Width: the table row's seven buttons left of the seven of Navegación's right
-    // row, with the room that CalculaMenus asks before it shows the last of them
-    // (so none gives way), and the right margin.
-    const double ancho = 200 + 6 * PasoBoton + 1.5 * AnchoBoton + 7 * PasoBoton + 300;
-    // Height: in Navegación with the button bar (the lowest panes, H = client - 1200
-    // in a window that wide), the elements grid at its edited height under the
-    // navigation grid's rows.
-    const double alto = AltoElementosEditados + FilasNavegacionMinimas * 300 + 1200;
+    // Width: Navegación's right row of seven buttons whole, right of the panes' left
+    // margin; the table row's buttons that would run into it give way (CalculaMenus),
+    // their commands stay in the Tabla menu. Narrower would not let VENTANA >
+    // Izquierda and Derecha halve a small screen.
+    const double ancho = 200 + 7 * PasoBoton + 300;
+    // Height: in Navegación with the button bar (the lowest panes, H = client - 1200,
+    // and 250 less in a window narrower than 10545), the elements grid at its edited
+    // height under the navigation grid's rows.
+    const double alto = AltoElementosEditados + FilasNavegacionMinimas * 300 + 1200 + 250;
     TamanoPixeles t;
     t.Ancho = static_cast<int>((ancho - MarcoHorizontal) / TwipsPorPixel) + 1;   // strictly wider
     t.Alto = static_cast<int>((alto + TwipsPorPixel - 1) / TwipsPorPixel);

@@ -39,7 +39,6 @@
 #include "output/frmPPT.h"
 #include "project/Form2.h"
 #include "project/frmGuardarProyecto.h"
-#include "platform/twips.h"
 #include "project/frmMostrarListas.h"
 #include "project/parametros.h"
 #include "structure_editor/frmNombres.h"
@@ -209,10 +208,12 @@ private slots:
 
         // The main window with a table, in Tablas and in Navegación, with its button rows.
         v.Ejecuta(u"T,XN 1,YN 10"_s);
+        const int tabla = v.w.Grilla(3)->width();
         v.Revisa(u"form1 Tablas"_s, &v.w);
-        // Maximized again after its smallest size, the table pane keeps room for its button row.
+        // Maximized again after its smallest size, the table pane is as wide as it was.
         QTRY_VERIFY(v.w.isMaximized());
-        QVERIFY2(v.w.Grilla(3)->width() >= 7 * Px(780), qPrintable(QString::number(v.w.Grilla(3)->width())));
+        QVERIFY2(qAbs(v.w.Grilla(3)->width() - tabla) <= 1,
+                 qPrintable(QString::number(v.w.Grilla(3)->width()) + u" / "_s + QString::number(tabla)));
         v.Menu("MnuTablaConfigurarPanel");
         v.Revisa(u"frmTablaPropiedades"_s, v.w.findChild<frmTablaPropiedades*>());
         v.w.findChild<frmTablaPropiedades*>()->close();

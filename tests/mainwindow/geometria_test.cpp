@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <vector>
 
 #include "mainwindow/geometria.h"
@@ -119,8 +118,8 @@ TEST(Geometria, AreaClienteAMedidaExterior) {
 
 // At the smallest client area, in every mode, with the button bar or without it
 // and wherever the divider stands, every control shown lies inside the area and
-// no two buttons overlap; the table row shows all its buttons. One pixel narrower,
-// the last of them gives way.
+// no two buttons overlap (the table row's that would give way). One pixel
+// narrower, the right-hand row would reach past the panes' left margin.
 TEST(Geometria, TamanoMinimoSinControlesEncimados) {
     const TamanoPixeles m = ClienteMinimo();
     const double barra = 23;
@@ -150,9 +149,7 @@ TEST(Geometria, TamanoMinimoSinControlesEncimados) {
                 agrega(d.BotVar, menus.BotVar);
                 agrega(d.BotEle, menus.BotEle);
                 const size_t botonesVistos = vistos.size();
-                if (botones) {
-                    EXPECT_EQ(std::count(menus.BotTab.begin(), menus.BotTab.end(), true), 7) << donde;
-                }
+                if (botones && modo == ProcesoNavegacion) EXPECT_GE(d.BotVar[6].Left, 200) << donde;
                 if (d.Fg3Visible) vistos.push_back(d.Fg3);
                 if (d.CajaVisible) vistos.push_back(d.Cajas);
                 if (d.Fg4Visible) vistos.push_back(d.Fg4);
@@ -175,6 +172,5 @@ TEST(Geometria, TamanoMinimoSinControlesEncimados) {
     EntradaDisposicion e = EntradaDesdeCliente(m.Ancho - 1, m.Alto, static_cast<int>(barra));
     e.MostrarBotones = true;
     e.Proceso = ProcesoNavegacion;
-    const EstadoMenus angosta = CalculaMenus(ProcesoNavegacion, true, true, CalculaDisposicion(e));
-    EXPECT_FALSE(angosta.BotTab[6]);
+    EXPECT_LT(CalculaDisposicion(e).BotVar[6].Left, 200);
 }
