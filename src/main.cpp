@@ -6,8 +6,13 @@
 #include "platform/qt_interaccion.h"
 #include "sesion/sesion.h"
 
+using namespace Qt::StringLiterals;
+
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    // A window without a caption of its own (the new project's, whose general title
+    // is empty) shows the program's name, not the executable's.
+    QApplication::setApplicationName(u"ORVAwin"_s);
     orva::CargaTraduccionQt(app);
     orva::InteraccionQt ui;
     orva::Sesion sesion(ui);

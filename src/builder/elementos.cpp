@@ -235,7 +235,10 @@ void MnuElementosFiltrarGrupo_Click(Sesion& s) {
     }
     DatosEje& F = k.EjeF;
     for (int32_t i = b + 1; i <= c; ++i) F.Meje[U(i)].Intersecta(F.Meje[U(b)]).CambiaLargo(F.Meje[U(i)].Largo());
-    F.Feje[U(b)] = "T";
+    // A kind is one character, given as a character: a one-character literal
+    // makes GCC 12 at -O2 take the string's overlapping-copy path as possible and
+    // warn of an overflow that cannot happen (-Wstringop-overflow).
+    F.Feje[U(b)] = 'T';
     F.Meje[U(b)] = ConjuntoCasos(F.Meje[1].Largo(), false);
     MuestraVariableEditada(s);
     for (int32_t r = b; r <= c - 1; ++r) k.FilasElementos[U(r)].Grupo = true;
@@ -302,7 +305,8 @@ void MnuElementosOrden_Click(Sesion& s) {
         s.UI->Mensaje("OPERACIÓN NO APLICABLE A ELEMENTOS TÍTULO", Botones::Aceptar, Icono::Informacion);
         return;
     }
-    tipo = mayus == "N" ? "" : "N";
+    if (mayus == "N") tipo.clear();
+    else tipo = 'N';
     MuestraVariableEditada(s);
 }
 
@@ -312,7 +316,7 @@ void MnuElementosBaseTotal_Click(Sesion& s) {
     if (n < 1) return;
     const size_t largo = F.Meje[1].Largo();
     F.Neje[1] = "TOTAL";
-    F.Feje[1] = "+";
+    F.Feje[1] = '+';
     F.Meje[1] = ConjuntoCasos(largo, true);
     ConjuntoCasos alguno(largo, false);
     for (int32_t i = 2; i <= n; ++i) alguno.Une(F.Meje[U(i)]);

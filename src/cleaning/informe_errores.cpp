@@ -15,6 +15,7 @@
 #include "project/carpetas.h"
 #include "records/codificacion.h"
 #include "records/registros.h"
+#include "records/valores.h"
 #include "sesion/sesion.h"
 
 namespace orva {
@@ -48,6 +49,27 @@ fs::path NombreLibroNuevo(Sesion& s) {
         if (errno != EEXIST) break;
     }
     return ArchivoTemporalUnico(carpeta, RutaDeTexto(base + " ").native(), ".xlsx");
+}
+
+// The questionnaire as the user finds it: its identifier's number, or, when
+// the field holds none (blank, letters, dots), the field as written and the
+// case's number; a marker such as -10000001 names no case.
+std::string Cuestionario(Sesion& s) {
+    const auto id = static_cast<int16_t>(s.Proyecto.ColumnaIdentificador);
+    const std::string error = s.MensajeError;
+    const double valor = ValorColumna(s, id);
+    std::string r;
+    if (valor != ValorVacio && valor != ValorNoNumerico && valor != ValorPuntos && valor != ValorGuiones &&
+        valor != ValorComas) {
+        r = TextoDoble(valor);
+    } else {
+        const auto& largos = s.Proyecto.Estructura.LongitudColumna;
+        const auto k = static_cast<size_t>(id);
+        r = Recorta(LeeCampo(s, id, k < largos.size() ? largos[k] : int16_t{1}));
+        r += (r.empty() ? "(caso " : " (caso ") + TextoEntero(s.Datos.CasoEditor) + ")";
+    }
+    s.MensajeError = error;   // an identifier that cannot be read is not an error of the run
+    return r;
 }
 
 } // namespace
@@ -120,9 +142,7 @@ void InformeErrores::Linea() {
     const EstructuraColumnas& e = s.Proyecto.Estructura;
     std::vector<std::string> campos;
     campos.reserve(6 + columnas_.size());
-    const std::string error = s.MensajeError;
-    campos.push_back(TextoDoble(ValorColumna(s, static_cast<int16_t>(s.Proyecto.ColumnaIdentificador))));
-    s.MensajeError = error;   // an identifier that cannot be read is not an error of the run
+    campos.push_back(Cuestionario(s));
     const int32_t c = s.Datos.ColumnaActual;
     const auto i = static_cast<size_t>(c);
     campos.push_back(c >= 1 ? TextoEntero(c) : "");

@@ -106,8 +106,6 @@ void PintaEtiquetas(QTextEdit* caja, const std::string& texto, Resaltado r) {
 frmDatos::frmDatos(Sesion& sesion, QWidget* dueno) : QMainWindow(dueno, Qt::Window), sesion_(sesion) {
     setObjectName(u"frmDatos"_s);
     setFocusPolicy(Qt::StrongFocus);
-    // Below 6000 twips a side the panes would not fit.
-    setMinimumSize(Px(6000 - MarcoHorizontal), Px(6000 - MarcoVertical));
     ConstruyeControles();
     ConstruyeMenus();
     ConectaMenus();
@@ -124,6 +122,9 @@ frmDatos::frmDatos(Sesion& sesion, QWidget* dueno) : QMainWindow(dueno, Qt::Wind
 void frmDatos::ConstruyeControles() {
     centro_ = new QWidget(this);
     centro_->setObjectName(u"centro"_s);
+    // Below 6000 twips a side the panes would not fit: the client area, which the
+    // layout counts from, without the menu bar and the status bar below it.
+    centro_->setMinimumSize(Px(6000 - MarcoHorizontal), Px(6000 - MarcoVertical));
     setCentralWidget(centro_);
     Image1_ = new QFrame(centro_);
     Image1_->setObjectName(u"Image1"_s);

@@ -17,6 +17,8 @@ namespace orva {
 FrmDatosCategorias::FrmDatosCategorias(frmDatos* editor)
     : QWidget(editor, Qt::Tool | Qt::FramelessWindowHint), editor_(editor) {
     setObjectName(u"FrmDatosCategorias"_s);
+    // Borderless, but the window list names it: by what it shows, not by the executable.
+    setWindowTitle(u"Categorías"_s);
     RText1_ = new QTextEdit(this);
     RText1_->setObjectName(u"RText1"_s);
     RText1_->setReadOnly(true);

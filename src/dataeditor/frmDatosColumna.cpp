@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QSignalBlocker>
+#include <algorithm>
 #include <exception>
 
 #include "dataeditor/columna_buscar.h"
@@ -16,6 +17,7 @@
 #include "platform/numeros.h"
 #include "platform/qt_texto.h"
 #include "platform/texto.h"
+#include "platform/twips.h"
 #include "project/parametros.h"
 #include "sesion/sesion.h"
 
@@ -47,6 +49,8 @@ frmDatosColumna::frmDatosColumna(Sesion& sesion, QWidget* editor) : QDialog(edit
     connect(Text1_, &QLineEdit::textEdited, this, [this](const QString& t) { Text1_Escrito(t); });
     connect(List1_, &QListWidget::currentRowChanged, this, [this](int fila) { List1_Click(fila); });
     connect(List1_, &QListWidget::itemDoubleClicked, this, [this] { Ir(1); });
+    // The commands of the bar side by side, the two boxes and five rows of the list.
+    setMinimumSize(std::max(Px(3000), menu_->sizeHint().width()), menu_->sizeHint().height() + 80 + Px(1500));
 }
 
 void frmDatosColumna::Form_Load() {

@@ -110,6 +110,8 @@ void frmInsertarExcel::Form_Resize() {
     Texto_IDs->setText(ACadenaQt(d_.Texto_IDs));
     Texto_IDs->setEnabled(d_.Modo != 1);
     resize(Px(6700 - MarcoHorizontal), Px(8000 - MarcoVertical));
+    // The controls keep their places: a smaller window would cut them.
+    setMinimumSize(size());
     move(Px(7000), Px(1000));
     Coloca(Label1, 240, 240, 3135, 255);
     Coloca(Texto_archivo, 240, 600, 4695, 375);

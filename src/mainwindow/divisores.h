@@ -20,6 +20,12 @@ void SueltaDivisorVertical(EstadoVentana& v, double x, double anchoVentana);
 // moving down gives the elements grid less room.
 void SueltaDivisorHorizontal(EstadoVentana& v, double y);
 
+// The window's outer width went from `anterior` to `nuevo`: the vertical division
+// keeps its place in proportion, so that a window made narrow and then wide again
+// gets its panes back (the layout's limits would otherwise keep the table pane as
+// narrow as the narrow window left it).
+void AjustaDivisorAlAncho(EstadoVentana& v, double anterior, double nuevo);
+
 // UTILITARIOS > VENTANA > Izquierda and Derecha: half of the maximized area
 // (width W, height H), 100 twips shorter.
 Rectangulo MitadPantalla(double W, double H, bool derecha);

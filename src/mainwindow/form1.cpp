@@ -3,10 +3,12 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QStatusBar>
 
 #include "mainwindow/arranque.h"
+#include "mainwindow/divisores.h"
 #include "project/editor_externo.h"
 #include "mainwindow/geometria.h"
 #include "mainwindow/salida.h"
@@ -24,6 +26,10 @@ form1::form1(Sesion& sesion, QWidget* parent) : QMainWindow(parent), sesion_(ses
     setWindowTitle(u"ORVAwin "_s + ACadenaQt(sesion_.Ventana.VersionPrograma));
     centro_ = new QWidget(this);
     centro_->setObjectName(u"centro"_s);
+    // Below this no control of any mode lies on another or outside the window;
+    // the menu bar and the status bar come on top.
+    const TamanoPixeles minimo = ClienteMinimo();
+    centro_->setMinimumSize(minimo.Ancho, minimo.Alto);
     setCentralWidget(centro_);
     ConstruyeMenus();
     ConstruyeCajas();
@@ -112,7 +118,11 @@ bool form1::ProcesoOcupado() const {
 
 void form1::resizeEvent(QResizeEvent* e) {
     QMainWindow::resizeEvent(e);
-    if (!cargando_) Form_Resize();
+    if (cargando_) return;
+    if (e->oldSize().width() > 0)
+        AjustaDivisorAlAncho(sesion_.Ventana, e->oldSize().width() * TwipsPorPixel + MarcoHorizontal,
+                             e->size().width() * TwipsPorPixel + MarcoHorizontal);
+    Form_Resize();
 }
 
 } // namespace orva

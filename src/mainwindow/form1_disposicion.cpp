@@ -14,6 +14,7 @@
 #include "mainwindow/procesos.h"
 #include "mainwindow/rotulos.h"
 #include "platform/qt_colores.h"
+#include "platform/qt_interaccion.h"
 #include "platform/qt_texto.h"
 #include "sesion/sesion.h"
 
@@ -105,7 +106,7 @@ void form1::Form_Resize() {
                 caja->show();
                 caja->setFocus();
             }
-            PonPanel(2, TextoPanelArchivo(s));
+            MuestraEnPanel(Panel(2), QRuta(RutaPanelArchivo(s)));
         }
     }
 

@@ -7,9 +7,12 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QStyle>
 #include <QTableWidget>
+#include <QTextLayout>
 #include <algorithm>
 #include <functional>
+#include <map>
 
 #include "builder/grillas.h"
 #include "builder/lineas_tabla.h"
@@ -39,6 +42,26 @@ public:
 private:
     std::function<bool(QEvent*)> f_;
 };
+
+// The lines a text takes in `ancho` pixels, wrapped as the grid wraps a cell's
+// text: at the words, and inside a word wider than the cell.
+int LineasEnAncho(const QFont& letra, const QString& texto, int ancho) {
+    if (!texto.contains(u'\n') && QFontMetrics(letra).horizontalAdvance(texto) <= ancho) return 1;
+    QTextOption opcion;
+    opcion.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    int lineas = 0;
+    for (const QString& parrafo : texto.split(u'\n')) {
+        QTextLayout l(parrafo, letra);
+        l.setTextOption(opcion);
+        l.beginLayout();
+        for (QTextLine linea = l.createLine(); linea.isValid(); linea = l.createLine()) {
+            linea.setLineWidth(ancho);
+            ++lineas;
+        }
+        l.endLayout();
+    }
+    return std::max(1, lineas);
+}
 
 QTableWidgetItem* Item(QTableWidget* g, int r, int c) {
     QTableWidgetItem* i = g->item(r, c);
@@ -196,21 +219,38 @@ void form1::PintaCuadro() {
     } else {
         for (int c = 0; c < p.Columnas; ++c) g->setColumnWidth(c, Px(p.AnchoColumna[static_cast<size_t>(c)]));
         // The plan's heights are those of the original's font: a row is never lower
-        // than its lines need in the grid's own font (else "6…" hides a base).
-        // The data rows share one height, as the plan gives them.
+        // than its lines need in the grid's own font, wrapped at the words as the
+        // grid wraps them in the width of the cell (or of the cells it spans): else
+        // "6…" hides a base and "BASE…" a word. The data rows share one height, as
+        // the plan gives them.
+        QFont negrita = g->font();
+        negrita.setBold(true);
+        const QFont normal = g->font();
+        const int margenes = 2 * (g->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) + 1);
+        std::map<std::pair<int, int>, int> anchos;   // a span's first cell: the width of all its cells; the others -1
+        for (const UnionCeldas& u : p.Uniones) {
+            int ancho = 0;
+            for (int k = 0; k < u.Ancho; ++k) {
+                ancho += g->columnWidth(u.Columna + k);
+                if (k > 0) anchos[{u.Fila, u.Columna + k}] = -1;
+            }
+            anchos[{u.Fila, u.Columna}] = ancho;
+        }
         auto lineas = [&](int r) {
             int n = 1;
             for (int c = 0; c < p.Columnas; ++c) {
-                const std::string& texto = p.Celda(r, c).Texto;
-                n = std::max(n, 1 + static_cast<int>(std::count(texto.begin(), texto.end(), '\n')));
+                const CeldaPlan& celda = p.Celda(r, c);
+                if (celda.Texto.empty()) continue;
+                const auto unida = anchos.find({r, c});
+                const int ancho = (unida != anchos.end() ? unida->second : g->columnWidth(c)) - margenes;
+                if (ancho <= 0) continue;   // a hidden column, or one a span covers
+                n = std::max(n, LineasEnAncho(celda.Negrita ? negrita : normal, ACadenaQt(celda.Texto), ancho));
             }
             return n;
         };
         int lineasDatos = 1;
         for (int r = 3; r < p.Filas; ++r) lineasDatos = std::max(lineasDatos, lineas(r));
-        QFont negrita = g->font();
-        negrita.setBold(true);
-        const int renglon = std::max(g->fontMetrics().lineSpacing(), QFontMetrics(negrita).lineSpacing());
+        const int renglon = std::max(QFontMetrics(normal).lineSpacing(), QFontMetrics(negrita).lineSpacing());
         for (int r = 0; r < p.Filas; ++r) {
             const int alto = Px(p.AltoFila[static_cast<size_t>(r)]);
             const int necesario = (r >= 3 ? lineasDatos : lineas(r)) * renglon + 6;

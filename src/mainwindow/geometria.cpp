@@ -14,7 +14,28 @@ constexpr double PasoBoton = 780;
 constexpr double AnchoBotonPri = 800;
 constexpr double PasoBotonPri = 830;
 
+// Rows of 300 that the navigation grid keeps above the elements grid at the
+// smallest size, and the room that editing a variable gives the elements grid.
+constexpr double FilasNavegacionMinimas = 5;
+constexpr double AltoElementosEditados = 2000;
+
 } // namespace
+
+TamanoPixeles ClienteMinimo() {
+    // Width: Navegación's right row of seven buttons whole, right of the panes' left
+    // margin; the table row's buttons that would run into it give way (CalculaMenus),
+    // their commands stay in the Tabla menu. Narrower would not let VENTANA >
+    // Izquierda and Derecha halve a small screen.
+    const double ancho = 200 + 7 * PasoBoton + 300;
+    // Height: in Navegación with the button bar (the lowest panes, H = client - 1200,
+    // and 250 less in a window narrower than 10545), the elements grid at its edited
+    // height under the navigation grid's rows.
+    const double alto = AltoElementosEditados + FilasNavegacionMinimas * 300 + 1200 + 250;
+    TamanoPixeles t;
+    t.Ancho = static_cast<int>((ancho - MarcoHorizontal) / TwipsPorPixel) + 1;   // strictly wider
+    t.Alto = static_cast<int>((alto + TwipsPorPixel - 1) / TwipsPorPixel);
+    return t;
+}
 
 EntradaDisposicion EntradaDesdeCliente(int anchoPixeles, int altoPixeles, int altoBarraEstadoPixeles) {
     EntradaDisposicion e;

@@ -56,4 +56,11 @@ EntradaDisposicion EntradaDesdeCliente(int anchoPixeles, int altoPixeles, int al
 
 Disposicion CalculaDisposicion(const EntradaDisposicion& e);
 
+// The smallest client area, in pixels, at which no control of any mode lies on
+// another or outside the window.
+struct TamanoPixeles {
+    int Ancho = 0, Alto = 0;
+};
+TamanoPixeles ClienteMinimo();
+
 } // namespace orva

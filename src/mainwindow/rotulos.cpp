@@ -39,10 +39,11 @@ std::string TextoPanelProceso(const Sesion& s) {
     return ProcesoNombre(s) + " ";
 }
 
-std::string TextoPanelArchivo(const Sesion& s) {
+std::filesystem::path RutaPanelArchivo(const Sesion& s) {
     int16_t caja = ProcesoTexto(s);
-    if (s.Ventana.ProcesoActual == ProcesoNavegacion || caja == 0 || !ProyectoEnCarpetaPropia(s)) return "";
-    return TextoVisibleDeRuta(s.Ventana.ArchivoSintaxis[static_cast<size_t>(caja)]);
+    if (s.Ventana.ProcesoActual == ProcesoNavegacion || caja == 0 || !ProyectoEnCarpetaPropia(s)) return {};
+    const std::string& archivo = s.Ventana.ArchivoSintaxis[static_cast<size_t>(caja)];
+    return archivo.empty() ? std::filesystem::path() : RutaDeTextoExacto(archivo);
 }
 
 bool MuestraBotones(Sesion& s) { return ParametroEntero(s, "Orvawin_MostrarBotones") == 1; }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 namespace orva {
@@ -17,9 +18,11 @@ bool ProyectoEnCarpetaPropia(const Sesion& s);
 // project without a folder of its own.
 std::string TituloVentana(const Sesion& s);
 
-// Panel 1 (the process name) and panel 2 (the syntax file) for the current mode.
+// Panel 1 (the process name) for the current mode.
 std::string TextoPanelProceso(const Sesion& s);
-std::string TextoPanelArchivo(const Sesion& s);
+// Panel 2: the syntax file of the mode's box, which the window names by its own
+// name, as the lists do; empty for none.
+std::filesystem::path RutaPanelArchivo(const Sesion& s);
 
 // The button bar's settings: shown ("Orvawin_MostrarBotones" = 1) and its colour.
 bool MuestraBotones(Sesion& s);

@@ -34,6 +34,8 @@ frmORVAred::frmORVAred(Sesion& s, QWidget* padre)
     List1->setObjectName(u"List1"_s);
     List1->setSortingEnabled(true);
     connect(List1, &QListWidget::itemDoubleClicked, this, [this] { MnuAbrir_Click(); });
+    // The list's margins and five of its rows below the bar (resizeEvent).
+    setMinimumSize(Px(230) + Px(4000), barra->sizeHint().height() + Px(200) + Px(1500));
 
     // Placed once, in the middle of the screen.
     const QScreen* pantalla = padre && padre->screen() ? padre->screen() : QGuiApplication::primaryScreen();

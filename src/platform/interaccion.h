@@ -72,6 +72,18 @@ public:
     virtual bool EligeColor(long inicial, long& elegido) = 0;
     virtual bool EligeFuente(const Fuente& inicial, Fuente& elegida) = 0;
 
+    // The error text of the run whose status panels are open (PanelesDeCorrida sets
+    // it while the run lasts); nullptr outside a run.
+    const std::string* ErrorDeCorrida = nullptr;
+    // Every implementation calls it before it shows a box: a box that tells the
+    // very failure the run ends with finds the panels telling it already, not the
+    // step the run stopped at.
+    void PanelesAntesDeCaja(const std::string& texto) {
+        if (!ErrorDeCorrida || ErrorDeCorrida->empty() || *ErrorDeCorrida != texto) return;
+        PanelEstado(3, texto);
+        PanelEstado(4, "");
+    }
+
     // Convenience: a Yes/No question; `siPorDefecto` makes Yes the default button.
     bool Pregunta(const std::string& texto, bool siPorDefecto = true,
                   const std::string& titulo = "ORVAwin") {

@@ -4,6 +4,7 @@ namespace orva {
 
 Respuesta InteraccionGuion::Mensaje(const std::string& texto, Botones botones, Icono, int defecto,
                                     const std::string& titulo) {
+    PanelesAntesDeCaja(texto);
     mensajes.push_back({texto, botones, defecto, titulo});
     if (!respuestas.empty()) {
         Respuesta r = respuestas.front();

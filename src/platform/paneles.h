@@ -17,14 +17,18 @@ inline void PanelResultado(Interaccion& ui, const std::string& mensajeError, con
 
 // For a run that writes its steps in the panels and may leave at any of them:
 // however it leaves, the panels end with its outcome (PanelResultado), never with
-// the step it was on. `soloFalla`: the run ends a success with texts of its own,
+// the step it was on; a box that tells its failure while it runs finds the panels
+// telling it (Interaccion::PanelesAntesDeCaja). `soloFalla`: the run ends a success with texts of its own,
 // and only a refusal or failure is written.
 class PanelesDeCorrida {
 public:
     PanelesDeCorrida(Interaccion& ui, const std::string& mensajeError, std::string exito = "Preparado",
                      bool soloFalla = false)
-        : ui_(ui), error_(mensajeError), exito_(std::move(exito)), soloFalla_(soloFalla) {}
+        : ui_(ui), error_(mensajeError), exito_(std::move(exito)), soloFalla_(soloFalla), previa_(ui.ErrorDeCorrida) {
+        ui.ErrorDeCorrida = &error_;
+    }
     ~PanelesDeCorrida() {
+        ui_.ErrorDeCorrida = previa_;
         if (soloFalla_ && error_.empty()) return;
         try {
             PanelResultado(ui_, error_, exito_);
@@ -40,6 +44,7 @@ private:
     const std::string& error_;
     std::string exito_;
     bool soloFalla_;
+    const std::string* previa_;   // the run this one runs inside, if any
 };
 
 } // namespace orva

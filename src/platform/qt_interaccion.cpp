@@ -107,6 +107,7 @@ QString TituloCaja(const std::string& titulo) { return titulo.empty() ? u"ORVAwi
 
 Respuesta InteraccionQt::Mensaje(const std::string& texto, Botones botones, Icono icono, int defecto,
                                  const std::string& titulo) {
+    PanelesAntesDeCaja(texto);
     QMessageBox caja(padre_);
     caja.setWindowTitle(TituloCaja(titulo));
     caja.setText(ACadenaQt(texto));

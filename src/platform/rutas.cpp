@@ -66,7 +66,7 @@ fs::path RutaDeTextoExacto(std::string_view texto) {
     return fs::path(nativo);
 }
 
-std::string TextoVisibleDeRuta(std::string_view texto) { return TextoDeRuta(RutaDeTextoExacto(texto)); }
+std::string TextoVisibleDeRuta(std::string_view texto) { return TextoExactoDeRuta(RutaDeTextoExacto(texto)); }
 
 bool CoincidePatron(std::string_view nombre, std::string_view patron) {
     // Iterative match with one back-tracking point for the last '*'.

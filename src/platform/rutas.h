@@ -27,7 +27,9 @@ fs::path RutaDeTexto(std::string_view texto);
 std::string TextoExactoDeRuta(const fs::path& ruta);
 // The path such a text names; any other text as RutaDeTexto reads it.
 fs::path RutaDeTextoExacto(std::string_view texto);
-// Such a text as the user reads it (TextoDeRuta of the path it names).
+// Such a text as a message names the path: TextoDeRuta's text when that names it
+// alone, else the exact text ("?" and the escapes), never a "?" that another
+// name written with question marks would read the same.
 std::string TextoVisibleDeRuta(std::string_view texto);
 
 enum class TipoEntrada { Archivos, Carpetas };

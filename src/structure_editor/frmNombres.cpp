@@ -55,6 +55,8 @@ frmNombres::frmNombres(Sesion& s, QWidget* dueno) : QMainWindow(dueno, Qt::Windo
     // The window sees the keys before the box.
     RText1_->installEventFilter(this);
     auto* centro = new QWidget(this);
+    // The box keeps its margins (Form_Resize) and some lines of the structure.
+    centro->setMinimumSize(Px(3000), Px(2500));
     RText1_->setParent(centro);
     setCentralWidget(centro);
     ConstruyeMenus();

@@ -64,7 +64,7 @@ void LeeArchivoSintaxis(Sesion& s, const std::string& archivo, std::string& text
     }
     std::string contenido;
     if (ec || !LeeArchivo(ruta, contenido)) {
-        s.MensajeError = "No se puede leer " + TextoDeRuta(ruta);
+        s.MensajeError = "No se puede leer " + TextoExactoDeRuta(ruta);
         return;
     }
     // A file that begins with TAB but is too short for the header is taken as
@@ -77,7 +77,7 @@ void LeeArchivoSintaxis(Sesion& s, const std::string& archivo, std::string& text
         contenido.erase(0, 5);
     }
     if (ControlSintaxis(contenido) != guardado) {
-        s.UI->Mensaje(TextoDeRuta(ruta) + " fue modificado con un editor externo, guárdelo antes de salir de ORVA",
+        s.UI->Mensaje(TextoExactoDeRuta(ruta) + " fue modificado con un editor externo, guárdelo antes de salir de ORVA",
                       Botones::Aceptar, Icono::Exclamacion);
     }
     texto = std::move(contenido);

@@ -63,19 +63,38 @@ TEST_F(InformeLimpieza, ListaExactamenteLasFallasSembradas) {
         // case 2: P1 missing
         {"A2", "int|13"}, {"B2", "int|4"}, {"C2", "str|P1"}, {"D2", "str|Primera pregunta"},
         {"E2", "str|Falta respuesta"}, {"F2", "str|Y 4"}, {"G2", "str|013"}, {"H2", "str| "},
-        // case 3: P1 out of its codes, Q missing; its identifier is no number
-        {"A3", "int|-10000005"}, {"B3", "int|4"}, {"E3", "str|3 : Código no válido"}, {"G3", "str|1-2"}, {"H3", "str|3"},
-        {"A4", "int|-10000005"}, {"B4", "int|10"}, {"C4", "str|Q"}, {"E4", "str|Q vacía. Falta respuesta"},
+        // case 3: P1 out of its codes, Q missing; its identifier is no number: as written, with the case
+        {"A3", "str|1-2 (caso 3)"}, {"B3", "int|4"}, {"E3", "str|3 : Código no válido"}, {"G3", "str|1-2"}, {"H3", "str|3"},
+        {"A4", "str|1-2 (caso 3)"}, {"B4", "int|10"}, {"C4", "str|Q"}, {"E4", "str|Q vacía. Falta respuesta"},
         {"F4", "str|Y 10"}, {"G4", "str|1-2"},
         // case 4: a TAB inside the data stays inside its cell
-        {"A5", "int|-10000005"}, {"E5", "str|Falta respuesta"}, {"G5", "str|0<TAB>4"},
-        {"A6", "int|-10000005"}, {"B6", "int|10"}, {"G6", "str|0<TAB>4"},
+        {"A5", "str|0<TAB>4 (caso 4)"}, {"E5", "str|Falta respuesta"}, {"G5", "str|0<TAB>4"},
+        {"A6", "str|0<TAB>4 (caso 4)"}, {"B6", "int|10"}, {"G6", "str|0<TAB>4"},
         {"A7", "int|15"}, {"B7", "int|4"}, {"G7", "str|015"},
         {"A8", "int|15"}, {"B8", "int|10"},
     };
     for (const auto& [celda, valor] : esperado) EXPECT_EQ(m[celda], valor) << celda;
     EXPECT_EQ(m.count("C3"), 1u);
     EXPECT_EQ(m.count("D4"), 0u);   // Q has no title
+}
+
+// A case typed in without its identifier: the report names it by its number,
+// never by the empty-value marker the user could not look for.
+TEST_F(InformeLimpieza, UnIdentificadorEnBlancoLlevaElNumeroDelCaso) {
+    Graba(2, "   ");
+    s.Datos.BufferEdicion.clear();
+    MuestraDatos(s);
+    uiLimpieza.textos.push_back("");
+    MnuInformeErrores(s);
+    ASSERT_FALSE(libro.empty()) << uiLimpieza.UltimoMensaje();
+    auto m = CorrePython(kLeeInforme, {libro.native()});
+    // Case 1 passes; case 2 fails twice (P1 and Q).
+    EXPECT_EQ(m["A2"], "str|(caso 2)");
+    EXPECT_EQ(m["E2"], "str|Falta respuesta");
+    EXPECT_EQ(m["A3"], "str|(caso 2)");
+    EXPECT_EQ(m["B3"], "int|10");
+    for (const auto& [celda, valor] : m)
+        EXPECT_EQ(valor.find("10000001"), std::string::npos) << celda << " " << valor;
 }
 
 TEST_F(InformeLimpieza, SinFallasSoloLaCabeceraYSinAviso) {

@@ -277,11 +277,15 @@ TEST_F(Ponderacion, EscDetieneSinGrabarAlLeerYAlIterar) {
     guion.escEnCesion = cesiones - 1;
     Corre(otra);
     EXPECT_EQ(guion.UltimoMensaje(), kProcesoDetenido);
-    // The last iteration was shown; the panels then end with the stop.
-    ASSERT_GE(guion.estados.size(), 4u);
-    EXPECT_EQ(guion.estados.end()[-4].rfind("3:Iteración", 0), 0u);
-    EXPECT_EQ(guion.estados.end()[-2], std::string("3:") + kProcesoDetenido);
-    EXPECT_EQ(guion.estados.back(), "4:");
+    // The last iteration was shown; the panels then tell the stop (already while
+    // its box is up) and end with it.
+    const auto& e = guion.estados;
+    const auto parada = std::find(e.begin(), e.end(), std::string("3:") + kProcesoDetenido);
+    ASSERT_GE(parada - e.begin(), 2);
+    EXPECT_EQ(parada[-2].rfind("3:Iteración", 0), 0u);
+    ASSERT_GE(e.size(), 2u);
+    EXPECT_EQ(e.end()[-2], std::string("3:") + kProcesoDetenido);
+    EXPECT_EQ(e.back(), "4:");
     EXPECT_EQ(Datos(), ponderados);
 }
 

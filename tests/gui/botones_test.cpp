@@ -2,17 +2,24 @@
 // the control found there is the button itself (or a part of it), never a label
 // or another control laid over it. Each window is opened as the program opens
 // it, from its menu, its key or the command that shows it, over the fixture
-// project ENCUE, and looked at in the states that change what it shows.
+// project ENCUE, and looked at in the states that change what it shows, at the
+// size it opens with and at the smallest size it allows: there every control
+// (button, label, box, grid) lies whole inside the window and none covers another.
 #include <QtTest/QtTest>
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTextEdit>
 #include <QThread>
 #include <QTimer>
@@ -28,10 +35,14 @@
 #include "dataeditor/frmInsertarExcel.h"
 #include "network/frmFTPinternet.h"
 #include "network/frmHTTPDownload.h"
+#include "network/frmORVAred.h"
 #include "output/frmPPT.h"
+#include "project/Form2.h"
 #include "project/frmGuardarProyecto.h"
 #include "project/frmMostrarListas.h"
 #include "project/parametros.h"
+#include "structure_editor/frmNombres.h"
+#include "widgets/qt_editor.h"
 #include "dialogos_prueba.h"
 
 using namespace Qt::StringLiterals;
@@ -65,6 +76,54 @@ QStringList Tapados(const QString& nombre, QWidget* ventana, int& botones) {
     return r;
 }
 
+// A control whose parts are its own business (a grid's scroll bars, a combo's
+// line, a menu bar's overflow button): only the control itself is looked at.
+bool DentroDeCompuesto(QWidget* c, QWidget* ventana) {
+    for (QWidget* p = c->parentWidget(); p && p != ventana; p = p->parentWidget())
+        if (qobject_cast<QAbstractScrollArea*>(p) || qobject_cast<QComboBox*>(p) ||
+            qobject_cast<QAbstractSpinBox*>(p) || qobject_cast<QMenuBar*>(p) || qobject_cast<QTabBar*>(p))
+            return true;
+    return false;
+}
+
+bool EsControl(QWidget* c) {
+    return qobject_cast<QAbstractButton*>(c) || qobject_cast<QLabel*>(c) || qobject_cast<QLineEdit*>(c) ||
+           qobject_cast<QAbstractScrollArea*>(c) || qobject_cast<QComboBox*>(c) ||
+           qobject_cast<QAbstractSpinBox*>(c) || qobject_cast<QProgressBar*>(c);
+}
+
+// "window/control out of the window" or "... under class/name" for every visible
+// control (button, label, box, grid, list) that does not lie whole inside its window
+// or whose corners and centre another control (a bar, a neighbour) covers.
+QStringList FueraDeLugar(const QString& nombre, QWidget* ventana) {
+    QCoreApplication::processEvents();
+    QStringList r;
+    for (QWidget* c : ventana->findChildren<QWidget*>()) {
+        if (c->window() != ventana || !c->isVisibleTo(ventana) || !EsControl(c) || DentroDeCompuesto(c, ventana))
+            continue;
+        const QRect g(c->mapTo(ventana, QPoint(0, 0)), c->size());
+        const QString quien = u"%1/%2 %3"_s.arg(nombre, QString::fromLatin1(c->metaObject()->className()),
+                                                 c->objectName());
+        if (g.isEmpty() || !ventana->rect().contains(g)) {
+            r << u"%1 fuera de la ventana (%2,%3 %4x%5 en %6x%7)"_s.arg(quien)
+                     .arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height())
+                     .arg(ventana->width()).arg(ventana->height());
+            continue;
+        }
+        const int dx = std::min(2, g.width() / 2), dy = std::min(2, g.height() / 2);
+        for (const QPoint& p : {g.center(), g.topLeft() + QPoint(dx, dy), g.topRight() + QPoint(-dx, dy),
+                                g.bottomLeft() + QPoint(dx, -dy), g.bottomRight() + QPoint(-dx, -dy)}) {
+            QWidget* encima = ventana->childAt(p);
+            if (encima == c || c->isAncestorOf(encima)) continue;
+            r << u"%1 bajo %2/%3"_s.arg(quien,
+                                        QString::fromLatin1(encima ? encima->metaObject()->className() : "nada"),
+                                        encima ? encima->objectName() : QString());
+            break;
+        }
+    }
+    return r;
+}
+
 struct Ventana : prueba::VentanaConProyecto<> {
     QStringList tapados, vistas;
     int botones = 0;
@@ -79,7 +138,21 @@ struct Ventana : prueba::VentanaConProyecto<> {
     void Revisa(const QString& nombre, QWidget* ventana) {
         QVERIFY2(ventana && ventana->isVisible(), qPrintable(nombre));
         vistas << nombre;
-        tapados << Tapados(nombre, ventana, botones);
+        tapados << Tapados(nombre, ventana, botones) << FueraDeLugar(nombre, ventana);
+        // Again at the smallest size the window allows, then as it was.
+        const QRect antes = ventana->geometry();
+        const Qt::WindowStates estado = ventana->windowState();
+        ventana->setWindowState(Qt::WindowNoState);
+        const QSize minimo = ventana->minimumSize();
+        ventana->resize(minimo);
+        if (!QTest::qWaitFor([&] { return ventana->size() == minimo; }, 10000))
+            tapados << u"%1 no llega a su tamaño mínimo %2x%3"_s.arg(nombre).arg(minimo.width()).arg(minimo.height());
+        const QString enMinimo = u"%1 en %2x%3"_s.arg(nombre).arg(minimo.width()).arg(minimo.height());
+        tapados << Tapados(enMinimo, ventana, botones) << FueraDeLugar(enMinimo, ventana);
+        ventana->setWindowState(estado);
+        if (estado == Qt::WindowNoState) ventana->setGeometry(antes);
+        if (!QTest::qWaitFor([&] { return ventana->geometry() == antes; }, 10000))
+            tapados << u"%1 no vuelve a su tamaño"_s.arg(nombre);
     }
     // Looks at the modal window of type D that `abre` starts, again after `cambia`
     // when given, then closes it with `cierra` (Esc when none).
@@ -135,12 +208,32 @@ private slots:
 
         // The main window with a table, in Tablas and in Navegación, with its button rows.
         v.Ejecuta(u"T,XN 1,YN 10"_s);
+        const int tabla = v.w.Grilla(3)->width();
         v.Revisa(u"form1 Tablas"_s, &v.w);
+        // Maximized again after its smallest size, the table pane is as wide as it was.
+        QTRY_VERIFY(v.w.isMaximized());
+        QVERIFY2(qAbs(v.w.Grilla(3)->width() - tabla) <= 1,
+                 qPrintable(QString::number(v.w.Grilla(3)->width()) + u" / "_s + QString::number(tabla)));
         v.Menu("MnuTablaConfigurarPanel");
         v.Revisa(u"frmTablaPropiedades"_s, v.w.findChild<frmTablaPropiedades*>());
         v.w.findChild<frmTablaPropiedades*>()->close();
         v.Modal<frmPPT>(u"frmPPT"_s, [&] { v.Menu("MnuTablaPPT"); });
         v.Modal<frmGuardarProyecto>(u"frmGuardarProyecto"_s, [&] { v.Menu("MnuProyectoGuardarComo"); });
+
+        // The project lists, the structure editor and the text viewer.
+        v.Modal<Form2>(u"Form2"_s, [&] { v.Menu("MnuProyectoLocal"); });
+        for (const char* sufijo : {"T.QDX", "D.QDX", "R.QDX"})
+            fs::copy_file(v.s.Proyecto.CarpetaProyecto / (std::string("ENCUE") + sufijo),
+                          v.s.Proyecto.Carpetas.CarpetaTempo / (std::string("ENCUE") + sufijo));
+        v.Modal<frmORVAred>(u"frmORVAred"_s, [&] { v.Menu("MnuProyectoORVAredSinConexion"); });
+        v.Menu("MnuModuloEditarEstructura");
+        auto* estructura = v.w.findChild<frmNombres*>();
+        v.Revisa(u"frmNombres"_s, estructura);
+        estructura->close();
+        v.Menu("MnuSintaxisAutosintaxis");
+        v.Revisa(u"frmEditor"_s, frmEditor::Abierto(v.s));
+        frmEditor::Abierto(v.s)->close();
+
         v.Menu("MnuModuloNavegar");
         v.Revisa(u"form1 Navegación"_s, &v.w);
         v.Modal<frmMostrarListas>(u"frmMostrarListas"_s, [&] { v.Menu("MnuVariablesListas"); });
@@ -191,6 +284,8 @@ private slots:
 
         qInfo() << v.botones << "botones en" << v.vistas;
         QVERIFY(v.botones > 0);
+        // The whole list first: a failure's own text is cut short.
+        for (const QString& t : v.tapados) qWarning().noquote() << t;
         QVERIFY2(v.tapados.isEmpty(), qPrintable(v.tapados.join(u"\n"_s)));
     }
 };

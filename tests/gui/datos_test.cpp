@@ -83,6 +83,8 @@ private slots:
         QVERIFY(e && e->isVisible());
         QVERIFY(!v.w.isVisible());
         QVERIFY(e->Categorias()->isVisible());
+        // Named as the program's windows are, never after the executable.
+        QCOMPARE(e->Categorias()->windowTitle(), u"Categorías"_s);
         QVERIFY(QTest::qWaitForWindowActive(e));
         // The identifier column, current after the open, is not in structure order: the first column is.
         QCOMPARE(v.Etiqueta("Label2"), u" Registro: 1 / 3"_s);

@@ -23,6 +23,7 @@
 #include "platform/qt_texto.h"
 #include "platform/rutas.h"
 #include "sesion/sesion.h"
+#include "dialogos_prueba.h"
 #include "ventana_prueba.h"
 
 using namespace Qt::StringLiterals;
@@ -54,6 +55,24 @@ public:
     std::string Ultimo() const { return mensajes.empty() ? std::string() : mensajes.back(); }
 };
 
+void EscribeEnCaja(QPlainTextEdit* caja, const QString& texto) {
+    caja->setFocus();
+    caja->clear();
+    const QStringList lineas = texto.split(u'\n');
+    for (qsizetype i = 0; i < lineas.size(); ++i) {
+        if (i > 0) QTest::keyClick(caja, Qt::Key_Return);
+        QTest::keyClicks(caja, lineas[i]);
+    }
+}
+
+// Runs a line of the Tablas box with F1, as the user does.
+void EjecutaTabla(form1& w, const QString& linea) {
+    auto* caja = qobject_cast<QPlainTextEdit*>(w.TextBox(1));
+    EscribeEnCaja(caja, linea);
+    caja->moveCursor(QTextCursor::Start);
+    QTest::keyClick(caja, Qt::Key_F1);
+}
+
 struct Ventana : prueba::VentanaConProyecto<InteraccionVista> {
     prueba::ProgramasDePrueba programas{carpeta.Ruta()};
     // `abridor`: the shell text of the stand-in for the desktop's opener.
@@ -68,22 +87,8 @@ struct Ventana : prueba::VentanaConProyecto<InteraccionVista> {
     static bool CabeEntero(QLabel* l) {
         return QFontMetrics(l->font()).horizontalAdvance(l->text()) <= l->contentsRect().width();
     }
-    void Escribe(QPlainTextEdit* caja, const QString& texto) {
-        caja->setFocus();
-        caja->clear();
-        const QStringList lineas = texto.split(u'\n');
-        for (qsizetype i = 0; i < lineas.size(); ++i) {
-            if (i > 0) QTest::keyClick(caja, Qt::Key_Return);
-            QTest::keyClicks(caja, lineas[i]);
-        }
-    }
-    // Runs a line of the Tablas box with F1, as the user does.
-    void Tabla(const QString& linea) {
-        auto* caja = qobject_cast<QPlainTextEdit*>(w.TextBox(1));
-        Escribe(caja, linea);
-        caja->moveCursor(QTextCursor::Start);
-        QTest::keyClick(caja, Qt::Key_F1);
-    }
+    void Escribe(QPlainTextEdit* caja, const QString& texto) { EscribeEnCaja(caja, texto); }
+    void Tabla(const QString& linea) { EjecutaTabla(w, linea); }
 };
 
 } // namespace
@@ -173,6 +178,35 @@ private slots:
             QCOMPARE(v.Panel(3)->text(), motivo);
             QVERIFY(v.Panel(4)->text().isEmpty());
         }
+    }
+
+    // A table line that names no variable: while the box says so ("0: Columna fuera
+    // de rango") and after it, the status bar tells the same, never the step the axis
+    // stopped at; so in the new project, whose structure defines nothing. The
+    // program's own boxes, answered with Enter.
+    void unaTablaRechazadaTerminaConSuMotivo() {
+        prueba::VentanaConProyecto<InteraccionQt> v;
+        QVERIFY(v.cargada);
+        v.w.show();
+        QLabel* actividad = v.w.Panel(3);
+        QLabel* progreso = v.w.Panel(4);
+        auto comprueba = [&](const QString& linea) {
+            v.w.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&v.w));
+            const auto cajas = prueba::CajasDe([&] { EjecutaTabla(v.w, linea); }, actividad, progreso);
+            QCOMPARE(cajas.size(), size_t(1));
+            QCOMPARE(cajas[0].texto, u"0: Columna fuera de rango"_s);
+            QCOMPARE(cajas[0].actividad, cajas[0].texto);
+            QCOMPARE(cajas[0].progreso, QString());
+            QCOMPARE(actividad->text(), cajas[0].texto);
+            QCOMPARE(progreso->text(), QString());
+        };
+        comprueba(u"T,XN SEXOO,YN EDAD"_s);
+        const auto nuevo = prueba::CajasDe([&] { v.w.Accion("MnuProyectoNuevo")->trigger(); }, nullptr, nullptr,
+                                           {u"Sí"_s});   // lose the Tablas box
+        QCOMPARE(nuevo.size(), size_t(1));
+        QCOMPARE(v.s.Proyecto.CodigoProyecto, std::string("NUEVO"));
+        comprueba(u"T,XN SEXO,YN EDAD"_s);
     }
 
     // The workbook shown is named in the status bar by its file's name, with its path as the tooltip.

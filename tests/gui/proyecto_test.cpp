@@ -266,6 +266,42 @@ private slots:
         QCOMPARE(v.w.findChild<QPlainTextEdit*>(u"Text1"_s)->toPlainText(), u"Y EDAD"_s);
     }
 
+    // A list named in Greek letters beside one named "ENCUE_??.TAB" as written:
+    // the box that says another editor wrote it and status panel 2 name it by its
+    // own name, so that the user cannot take it for the other.
+    void unNombreQueWindows1252NoEscribeEnElAvisoYElPanel() {
+        prueba::VentanaConProyecto<> v;
+        QVERIFY(v.cargada);
+        const fs::path carpeta = v.s.Proyecto.CarpetaProyecto;
+        const QString nombre = u"ENCUE_αβ.TAB"_s;
+        const fs::path griega = carpeta / DeQRuta(nombre), literal = carpeta / "ENCUE_??.TAB";
+        // Written by another editor: no integrity header.
+        prueba::EscribeArchivo(griega, "Y SEXO");
+        prueba::EscribeArchivo(literal, "Y EDAD");
+        v.w.Accion("MnuModuloNavegar")->trigger();
+        const bool visto = EnDialogo<frmMostrarListas>(v, "MnuVariablesListas", [&](frmMostrarListas* d) {
+            const auto cierra = qScopeGuard([d] { d->reject(); });
+            const QList<QListWidgetItem*> items = d->List1->findItems(u" αβ"_s, Qt::MatchExactly);
+            QCOMPARE(items.size(), 1);
+            const QRect r = d->List1->visualItemRect(items[0]);
+            QTest::mouseClick(d->List1->viewport(), Qt::LeftButton, {}, r.center());
+            QTest::mouseDClick(d->List1->viewport(), Qt::LeftButton, {}, r.center());
+        });
+        QVERIFY(visto);
+        QCOMPARE(v.s.Proyecto.ListaElegida, griega);
+        const std::string aviso = " fue modificado con un editor externo, guárdelo antes de salir de ORVA";
+        QVERIFY2(v.ui.UltimoMensaje().ends_with(aviso), v.ui.UltimoMensaje().c_str());
+        const std::string nombrado = v.ui.UltimoMensaje().substr(0, v.ui.UltimoMensaje().size() - aviso.size());
+        QCOMPARE(RutaDeTextoExacto(nombrado), griega);
+        QVERIFY(nombrado != TextoDeRuta(literal));
+        // Back in Tablas, the box's file in status panel 2, the literal one nowhere.
+        v.w.Accion("MnuModuloNavegar")->trigger();
+        QCOMPARE(v.s.Ventana.ProcesoActual, int16_t(ProcesoTablas));
+        QLabel* panel = v.w.Panel(2);
+        QVERIFY2(panel->text().contains(nombre), qPrintable(panel->text()));
+        QCOMPARE(panel->toolTip(), QRuta(griega));
+    }
+
     void abrirUnProyectoPoneElDivisorEnLaMitadDeLaVentana() {
         prueba::VentanaConProyecto<> v;
         QVERIFY(v.cargada);

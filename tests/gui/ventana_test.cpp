@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QStyle>
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QTextEdit>
@@ -94,6 +96,34 @@ private slots:
         QVERIFY(v.ui.mensajes.empty());
         QVERIFY(v.Visible("Text1"));
         QCOMPARE(v.w.Panel(2)->text(), QString());
+    }
+
+    // The first start's empty table shows every text of its grid whole ("BASE NULA"
+    // was cut to "BASE…"): each word fits its cell's width, the wrapped lines its height.
+    void laTablaDelPrimerArranqueSeLeeEntera() {
+        Ventana v(false);
+        QVERIFY(v.cargada);
+        QTableWidget* g = v.w.Grilla(3);
+        QVERIFY(g->isVisible());
+        // The item view's margin on each side of a cell's text.
+        const int margen = g->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) + 1;
+        int textos = 0;
+        for (int r = 0; r < g->rowCount(); ++r)
+            for (int c = 0; c < g->columnCount(); ++c) {
+                const QTableWidgetItem* i = g->item(r, c);
+                if (!i || i->text().trimmed().isEmpty() || g->isRowHidden(r) || g->isColumnHidden(c)) continue;
+                ++textos;
+                const QRect celda = g->visualRect(g->model()->index(r, c));
+                const QFontMetrics m(i->font());
+                const int ancho = celda.width() - 2 * margen;
+                const QString donde = u"(%1,%2) «%3» en %4x%5"_s.arg(r).arg(c).arg(i->text()).arg(celda.width())
+                                          .arg(celda.height());
+                for (const QString& palabra : i->text().split(QRegularExpression(u"\\s+"_s), Qt::SkipEmptyParts))
+                    QVERIFY2(m.horizontalAdvance(palabra) <= ancho, qPrintable(donde));
+                const QRect necesario = m.boundingRect(QRect(0, 0, ancho, 100000), Qt::TextWordWrap, i->text());
+                QVERIFY2(necesario.height() <= celda.height(), qPrintable(donde));
+            }
+        QVERIFY(textos > 0);
     }
 
     void salirConUnaCajaSinGuardarPreguntaPrimero() {

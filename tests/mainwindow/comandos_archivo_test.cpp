@@ -69,13 +69,14 @@ TEST_F(Archivo, UnNombreQueWindows1252NoEscribeEsElArchivoElegido) {
     MnuArchivoGuardar(s, Elige());
     EXPECT_EQ(prueba::LeeTodo(alfa).substr(5), "t 1\r\n");
     EXPECT_EQ(prueba::LeeTodo(gamma), "otra");
-    // Saved again: the question names it as the user reads it, and the same file is proposed.
+    // Saved again: the question names it by its exact text, which no other name
+    // reads the same ("ENCUE_??.tab" would), and the same file is proposed.
     s.Ventana.Cajas[1].Text = "t 2\r\n";
     elecciones = {alfa};
     ui.respuestas = {Respuesta::Si};
     MnuArchivoGuardar(s, Elige());
     EXPECT_EQ(RutaDeTextoExacto(dialogos.back().NombrePropuesto), alfa);
-    EXPECT_EQ(ui.UltimoMensaje(), "¿ Desea sobreescribir \r" + TextoDeRuta(alfa) + " ?");
+    EXPECT_EQ(ui.UltimoMensaje(), "¿ Desea sobreescribir \r" + TextoExactoDeRuta(alfa) + " ?");
     EXPECT_EQ(prueba::LeeTodo(alfa).substr(5), "t 2\r\n");
     // Abrir the other one: its own text.
     elecciones = {gamma};

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "mainwindow/geometria.h"
+#include "mainwindow/menus.h"
 #include "mainwindow/procesos.h"
 
 using namespace orva;
@@ -111,4 +114,63 @@ TEST(Geometria, AreaClienteAMedidaExterior) {
     EXPECT_EQ(d.T0 + d.H, 500 * 15 - 400);
     e.MostrarBotones = true;
     EXPECT_EQ(CalculaDisposicion(e).Cajas.Bottom(), 500 * 15 - 100);
+}
+
+// At the smallest client area, in every mode, with the button bar or without it
+// and wherever the divider stands, every control shown lies inside the area and
+// no two buttons overlap (the table row's that would give way). One pixel
+// narrower, the right-hand row would reach past the panes' left margin.
+TEST(Geometria, TamanoMinimoSinControlesEncimados) {
+    const TamanoPixeles m = ClienteMinimo();
+    const double barra = 23;
+    const double ancho = m.Ancho * TwipsPorPixel, alto = m.Alto * TwipsPorPixel;
+    for (int16_t modo : {ProcesoTablas, ProcesoInicio, ProcesoExportacion, ProcesoEdicion, ProcesoNavegacion,
+                         ProcesoLimpieza, ProcesoImportacion, ProcesoPonderacion, ProcesoSecuenciador,
+                         ProcesoMultivariados})
+        for (bool botones : {false, true})
+            for (float divisor : {0.0f, 0.5f, 1e6f}) {
+                EntradaDisposicion e = EntradaDesdeCliente(m.Ancho, m.Alto, static_cast<int>(barra));
+                e.MostrarBotones = botones;
+                e.Proceso = modo;
+                e.PosicionDivisorVertical = divisor * static_cast<float>(e.Ancho);
+                e.PosicionDivisorHorizontal = 2000;   // as editing a variable leaves it
+                const Disposicion d = CalculaDisposicion(e);
+                const EstadoMenus menus = CalculaMenus(modo, true, botones, d);
+                const std::string donde = std::to_string(modo) + (botones ? " con botones " : " sin botones ") +
+                                          std::to_string(divisor);
+                ASSERT_TRUE(d.Aplicada) << donde;
+                std::vector<Rectangulo> vistos;
+                auto agrega = [&](const auto& rects, const auto& visibles) {
+                    for (size_t i = 0; i < rects.size(); ++i)
+                        if (visibles[i]) vistos.push_back(rects[i]);
+                };
+                agrega(d.BotGen, menus.BotGen);
+                agrega(d.BotTab, menus.BotTab);
+                agrega(d.BotVar, menus.BotVar);
+                agrega(d.BotEle, menus.BotEle);
+                const size_t botonesVistos = vistos.size();
+                if (botones && modo == ProcesoNavegacion) EXPECT_GE(d.BotVar[6].Left, 200) << donde;
+                if (d.Fg3Visible) vistos.push_back(d.Fg3);
+                if (d.CajaVisible) vistos.push_back(d.Cajas);
+                if (d.Fg4Visible) vistos.push_back(d.Fg4);
+                if (d.Fg5Visible) vistos.push_back(d.Fg5);
+                for (size_t i = 0; i < vistos.size(); ++i) {
+                    const Rectangulo& r = vistos[i];
+                    EXPECT_TRUE(r.Left >= 0 && r.Top >= 0 && r.Right() <= ancho && r.Bottom() <= alto && r.Width > 0 &&
+                                r.Height > 0)
+                        << donde << " control " << i;
+                    for (size_t j = 0; j < i && i < botonesVistos; ++j)
+                        EXPECT_TRUE(r.Right() <= vistos[j].Left || vistos[j].Right() <= r.Left ||
+                                    r.Bottom() <= vistos[j].Top || vistos[j].Bottom() <= r.Top)
+                            << donde << " botones " << j << " y " << i;
+                }
+                if (modo == ProcesoNavegacion) {
+                    EXPECT_GE(d.Fg5.Height, 5 * 300) << donde;
+                    EXPECT_EQ(d.PosicionDivisorHorizontal, 2000) << donde;
+                }
+            }
+    EntradaDisposicion e = EntradaDesdeCliente(m.Ancho - 1, m.Alto, static_cast<int>(barra));
+    e.MostrarBotones = true;
+    e.Proceso = ProcesoNavegacion;
+    EXPECT_LT(CalculaDisposicion(e).BotVar[6].Left, 200);
 }

@@ -45,7 +45,7 @@ TEST_F(CarpetaConAcentos, LasSintaxisSeGuardanYAbrenPorElNombreEscrito) {
     // Guardar: the path the file dialog gives; the panel shows it as written.
     MnuArchivoGuardar(s, [&](const DialogoArchivo&) { return std::optional<fs::path>(proyecto / "ENCUE.tab"); });
     EXPECT_TRUE(fs::exists(proyecto / "ENCUE.tab"));
-    EXPECT_EQ(TextoPanelArchivo(s), texto + "/ENCUE.tab");
+    EXPECT_EQ(RutaPanelArchivo(s), proyecto / "ENCUE.tab");
     // The name typed by the user finds the same file.
     PoneTextoCaja(s, 1, "");
     s.Ventana.SintaxisModificada[1] = false;

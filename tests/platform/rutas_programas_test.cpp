@@ -69,7 +69,11 @@ TEST(Rutas, TextoExactoNombraLaMismaRuta) {
         SCOPED_TRACE(texto);
         EXPECT_EQ(TextoExactoDeRuta(fs::path(nativo)), texto);
         EXPECT_EQ(RutaDeTextoExacto(texto).native(), nativo);
+        // A message names it by that text too.
+        EXPECT_EQ(TextoVisibleDeRuta(texto), texto);
     }
+    // ... and a name written with question marks as itself, apart from the Greek one.
+    EXPECT_EQ(TextoVisibleDeRuta("/datos/ENCUE_??.VAR"), "/datos/ENCUE_??.VAR");
     // Two names that TextoDeRuta writes alike stay apart.
     const fs::path alfa("/d/\xCE\xB1\xCE\xB2"), gamma("/d/\xCE\xB3\xCE\xB4");
     EXPECT_EQ(TextoDeRuta(alfa), TextoDeRuta(gamma));
