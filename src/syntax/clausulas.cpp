@@ -61,7 +61,9 @@ std::string OcultaClaves(std::string_view texto, size_t desde, size_t hasta) {
     hasta = std::min(hasta, texto.size());
     if (desde >= hasta) return std::string();
     if (EnValorDeClave(texto, desde)) return "****";
+    // With room for what a message puts around it: a quote may be megabytes long.
     std::string r;
+    r.reserve(hasta - desde + 64);
     size_t hecho = desde;
     // The clause the part begins in, whose value may begin further on, and then
     // every clause that begins in the part.

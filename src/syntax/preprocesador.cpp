@@ -168,11 +168,17 @@ std::vector<std::string> FormaFinal(std::vector<std::string>& comandos) {
     return r;
 }
 
+// Whether a mark character stands in the text from `desde` on (searched one
+// character at a time, which is many times faster than a search for either).
+bool TieneMarca(std::string_view t, size_t desde) {
+    return t.find(kMarcaInicio, desde) != std::string_view::npos || t.find(kMarcaFin, desde) != std::string_view::npos;
+}
+
 bool UbicaMarcas(Sesion& s, const std::vector<std::string>& c, int16_t& primera, int16_t& ultima) {
     primera = 0;
     ultima = 0;
     for (size_t i = 1; i < c.size(); ++i) {
-        if (c[i].find_first_of(std::string{kMarcaInicio, kMarcaFin}, 1) != std::string::npos) {
+        if (TieneMarca(c[i], 1)) {
             s.MensajeError = "LA SELECCIÓN 'CORTA' A UNA INSTRUCCIÓN";
             return false;
         }
@@ -279,7 +285,7 @@ CuentaDeInstrucciones::CuentaDeInstrucciones(const std::vector<std::string>& sen
             // is for the later passes to judge.
             if (!anterior.empty()) return;
             ++(t[0] == kMarcaInicio ? inicios : fines);
-        } else if (t.find_first_of(std::string_view("\x01\x02", 2)) != std::string_view::npos) {
+        } else if (TieneMarca(t, 0)) {
             return;
         } else if (fines == 0 && (EsDeBloque(t) || t.substr(0, 2).find('\'') != std::string_view::npos)) {
             // A named block may start here, or a list may write its first letters.

@@ -127,7 +127,10 @@ bool ExpandeBloquesNombrados(Sesion& s, Obra& obra, std::vector<std::string>& c)
             for (uint32_t i : lista) ++usos[i];
             c.clear();
             c.reserve(lista.size());
-            for (uint32_t i : lista) c.push_back(--usos[i] == 0 ? sentencias.Toma(i) : sentencias.Texto(i));
+            for (uint32_t i : lista) {
+                if (--usos[i] == 0) c.push_back(sentencias.Toma(i));
+                else c.push_back(sentencias.Texto(i));
+            }
             return true;
         }
         std::vector<uint32_t> cuerpo;
