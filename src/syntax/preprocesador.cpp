@@ -296,7 +296,7 @@ CuentaDeInstrucciones::CuentaDeInstrucciones(const std::vector<std::string>& sen
     segura_ = inicios == 1 && fines == 1;
 }
 
-bool CuentaDeInstrucciones::Agrega(Sesion& s, std::string_view comando) {
+bool CuentaDeInstrucciones::Agrega(Sesion& s, std::string_view comando, bool copia) {
     if (!segura_ || terminada_) return true;
     // As the continuation pass joins them: a statement that ends with "_" goes on
     // into the next ones, up to an empty one.
@@ -316,7 +316,7 @@ bool CuentaDeInstrucciones::Agrega(Sesion& s, std::string_view comando) {
     if (primera_ != 0 && primera_ != '&') ++ciertas_;
     primera_ = 0;
     // Element 0 and 1 are empty: the end mark comes at 2 plus what stands before it.
-    if (2 + ciertas_ > kMarcaMaxima) {
+    if (copia && 2 + ciertas_ > kMarcaMaxima) {
         s.MensajeError = kProblemaGeneracionComandos;
         return false;
     }

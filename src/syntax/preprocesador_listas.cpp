@@ -410,8 +410,8 @@ bool ExpandeListasEnComandos(Sesion& s, Obra& obra, const std::string& texto, st
     size_t total = 0;
     std::vector<std::string> sentencias = Divide(texto, ";");
     CuentaDeInstrucciones cuenta(sentencias);
-    auto agrega = [&](std::string& c) {
-        if (!cuenta.Agrega(s, c)) return false;
+    auto agrega = [&](std::string& c, bool copia) {
+        if (!cuenta.Agrega(s, c, copia)) return false;
         total += c.size() + sizeof(std::string);
         comandos.push_back(std::move(c));
         return true;
@@ -420,9 +420,9 @@ bool ExpandeListasEnComandos(Sesion& s, Obra& obra, const std::string& texto, st
     auto prepara = [&](size_t n, size_t) {
         if (comandos.capacity() < comandos.size() + n) comandos.reserve(std::max(2 * comandos.capacity(), comandos.size() + n));
     };
-    auto copia = [&](std::string& c) { return agrega(c) && DentroDelLimite(s, total); };
+    auto copia = [&](std::string& c) { return agrega(c, true) && DentroDelLimite(s, total); };
     for (auto& c : sentencias) {
-        if (c.find('\'') == std::string::npos ? !agrega(c)
+        if (c.find('\'') == std::string::npos ? !agrega(c, false)
                                               : !CopiasConListas(s, obra, 1, c, Lugar{c}, true, prepara, copia))
             return false;
     }

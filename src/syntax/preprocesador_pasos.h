@@ -72,7 +72,10 @@ private:
 // The statements that will stand before the end mark of the selection, counted
 // as the generator lists write them out: the mark's index must fit in 16 bits,
 // and a text whose lists pass that is refused as soon as they do, instead of
-// after all the passes. The count is kept only where it is sure: when nothing
+// after all the passes. Statements written as such are only counted: a text
+// that has that many of its own is prepared to the end as ever (the imports
+// count the statements of a structure that does not fit from the whole list of
+// that run). The count is kept only where it is sure: when nothing
 // before the end mark can start a named block or call one (which would remove,
 // move or add statements there) and the marks stand alone, as framed; the
 // continuation of statements is followed as the next pass joins them, and a
@@ -81,9 +84,9 @@ class CuentaDeInstrucciones {
 public:
     // `sentencias`: the statements that the lists are about to write out, in order.
     explicit CuentaDeInstrucciones(const std::vector<std::string>& sentencias);
-    // One more statement written out; false, with MensajeError set, once the end
-    // mark can no longer fit.
-    bool Agrega(Sesion& s, std::string_view comando);
+    // One more statement written out, by a list (`copia`) or as it stands; false,
+    // with MensajeError set, when a list's copy leaves the end mark no room.
+    bool Agrega(Sesion& s, std::string_view comando, bool copia);
 
 private:
     bool segura_ = false;

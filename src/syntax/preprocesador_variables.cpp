@@ -205,9 +205,10 @@ bool Sustitucion::Expande(const std::string& texto, bool enSentencia, std::strin
             break;
         }
         const uint32_t id = Id(nombre);
-        // A name written in a password ("pass" clause) is not quoted.
+        // A name written in a password ("pass" clause) of the statement, or of the
+        // value it is read in, is not quoted.
         auto mostrado = [&]() -> std::string {
-            return enSentencia && EnValorDeClave(hecho + '&', hecho.size()) ? "****" : claves_[id];
+            return EnValorDeClave(hecho + '&', hecho.size()) ? "****" : claves_[id];
         };
         if (valores_[id].empty()) {
             s_.MensajeError = "Variable " + mostrado() + " no resuelta";

@@ -97,6 +97,14 @@ TEST_F(CostoDelPreprocesador, ElLimiteDeInstruccionesSeAplicaAlPasarlo) {
     EXPECT_EQ(m2, 0);
     ASSERT_GT(c.size(), 40002u);
     EXPECT_EQ(c[40002], "T 40000");
+
+    // Lines written one by one are all prepared, and the refused list tells how
+    // many statements they make (the imports say so of a structure too wide).
+    std::string lineas;
+    for (int i = 0; i < 32765; ++i) lineas += "T" + CRLF;
+    F1(lineas);
+    EXPECT_EQ(s.MensajeError, kProblemaGeneracionComandos);
+    EXPECT_GT(c.size(), 32767u);
 }
 
 } // namespace

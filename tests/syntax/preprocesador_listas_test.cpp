@@ -225,6 +225,7 @@ TEST_F(ListasGeneradoras, UnaClaveEnUnaParteCitadaNoSeMuestra) {
         {"BASE STG,user a,pass{'SECRETO/x'}", "Error en lista generadora ****\nLa serie **** tiene elementos no numéricos"},
         {"BASE STG,{pass 'S1 S2'},org 'a", "BASE STG, pass ****,org 'a\nLista generadora no cerrada"},
         {"T '&x,pass SECRETO'", "&x,pass **** Constante de lista no definida"},
+        {"&P = x,pass &SECRETO\r\nT &P", "Variable **** no resuelta"},
         {"CB x,pass SECRETO", "BLOQUE x,pass **** NO CERRADO"},
         {"&X = a,pass SECRETO > 1", "&X = a,pass ****\nNo se puede poner un '>' en una variable &\n"
                                     "Es posible que esté usando la sintaxis obsoleta del filtro R en un EDO"},
