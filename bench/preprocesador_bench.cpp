@@ -2,9 +2,14 @@
 // and list constants followed by a full tables box (about 32000 bytes) with
 // comments, generator lists, a brace block and named blocks. And short texts
 // (under 1 KB) written to expand as far as the bounds allow, each of which must
-// be prepared or refused within 0.3 s.
+// be prepared or refused within 0.3 s. And small tables boxes whose one list
+// makes some 32000 statements that name "&" variables, run as F1 runs them.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -105,21 +110,84 @@ const std::vector<TextoCorto>& TextosCortos() {
     return textos;
 }
 
-void BM_TextoCorto(benchmark::State& estado) {
-    const TextoCorto& t = TextosCortos()[static_cast<size_t>(estado.range(0))];
-    estado.SetLabel(t.nombre);
+// Prepares `texto` over and over with the selection given, in process mode
+// `proceso`, and reports what the last run made of it.
+void Mide(benchmark::State& estado, const std::string& texto, long inicio, long largo, int16_t proceso) {
     InteraccionGuion ui;
     Sesion s(ui);
+    s.Ventana.ProcesoActual = proceso;
     std::vector<std::string> comandos;
     int16_t m1 = 0, m2 = 0;
     for (auto _ : estado) {
-        GeneraComandos(s, t.texto, 0, 0, comandos, m1, m2);
+        GeneraComandos(s, texto, inicio, largo, comandos, m1, m2);
         benchmark::DoNotOptimize(comandos.data());
     }
-    estado.counters["bytes"] = static_cast<double>(t.texto.size());
+    estado.counters["bytes"] = static_cast<double>(texto.size());
     estado.counters["instrucciones"] = static_cast<double>(comandos.size());
     estado.counters["rechazado"] = s.MensajeError.empty() ? 0 : 1;
+    estado.counters["trabajo"] = static_cast<double>(s.Sintaxis.TrabajoPreproceso);
+}
+
+void BM_TextoCorto(benchmark::State& estado) {
+    const TextoCorto& t = TextosCortos()[static_cast<size_t>(estado.range(0))];
+    estado.SetLabel(t.nombre);
+    Mide(estado, t.texto, 0, 0, 0);
 }
 BENCHMARK(BM_TextoCorto)->DenseRange(0, 15)->Unit(benchmark::kMillisecond);
+
+// A chain of n definitions, each naming the one before.
+std::string Cadena(int n) {
+    std::string t = "&A1 = 1\r\n";
+    for (int i = 2; i <= n; ++i) t += "&A" + std::to_string(i) + " = &A" + std::to_string(i - 1) + "\r\n";
+    return t;
+}
+
+struct Caja {
+    const char* nombre;
+    std::string caja;
+    std::string linea;   // the line F1 runs on; empty: the whole box
+};
+
+const std::vector<Caja>& Cajas() {
+    static const std::vector<Caja> cajas{
+        {"sin variables", "T,X 1 '1/32000'", ""},
+        {"una variable", "&X = 1\r\nT,X &X '1/32000'", ""},
+        {"tres variables", "&X = 1\r\n&Y = 2\r\n&Z = 3\r\nT,X &X &Y &Z '1/32000'\r\n", ""},
+        {"cadena de cuarenta definiciones", Cadena(40) + "T,X &A40 '1/32000'", ""},
+        {"F1 en una linea de esa caja", Cadena(40) + "T,X &A40 '1/32000'\r\nT,XN 1,YN 2", "T,XN 1,YN 2"},
+    };
+    return cajas;
+}
+
+// As the tables front hands it over: an empty Inicio syntax, CR LF and the box,
+// the selection being the whole box or the line the caret is on. Each is
+// prepared whole (32000 statements).
+void BM_CajaDeTablas(benchmark::State& estado) {
+    const Caja& c = Cajas()[static_cast<size_t>(estado.range(0))];
+    estado.SetLabel(c.nombre);
+    const std::string texto = "\r\n" + c.caja;
+    const long inicio = c.linea.empty() ? 2 : static_cast<long>(texto.find(c.linea));
+    Mide(estado, texto, inicio, static_cast<long>(c.linea.empty() ? c.caja.size() : c.linea.size()), 1);
+}
+BENCHMARK(BM_CajaDeTablas)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+
+// Every seed of the preprocessor's fuzzer, the slowest random texts under 1 KB
+// that its mutations found among them, as a front hands a whole box over.
+void BM_Semilla(benchmark::State& estado, const std::string& texto) { Mide(estado, texto, 0, 0, 1); }
+
+const bool kSemillas = [] {
+    std::vector<std::filesystem::path> rutas;
+    for (const auto& e : std::filesystem::directory_iterator(ORVA_SEMILLAS_PREPROCESADOR))
+        if (e.is_regular_file()) rutas.push_back(e.path());
+    std::sort(rutas.begin(), rutas.end());
+    for (const auto& r : rutas) {
+        std::ifstream f(r, std::ios::binary);
+        std::ostringstream o;
+        o << f.rdbuf();
+        benchmark::RegisterBenchmark(("BM_Semilla/" + r.filename().string()).c_str(), BM_Semilla, o.str())
+            ->Unit(benchmark::kMillisecond);
+    }
+    return true;
+}();
 
 } // namespace

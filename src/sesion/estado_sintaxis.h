@@ -113,6 +113,10 @@ struct EstadoSintaxis {
     // A lower bound than the preprocessor's own on what a syntax may expand to
     // (bytes): the fuzzers keep the cost of each input small with it.
     size_t LimiteExpansion = SIZE_MAX;
+    // What the last run of the preprocessor worked through, in bytes written
+    // out and read by its look-ups: the tests and the benchmark bound and report
+    // its work by it, whatever the load of the machine.
+    size_t TrabajoPreproceso = 0;
 };
 
 } // namespace orva

@@ -27,35 +27,68 @@ void BuscaClausula(std::string_view texto, std::string_view clave, std::string& 
     }
 }
 
-std::string OcultaClaves(std::string_view texto) {
-    std::string r(texto);
-    const std::string mayusculas = Mayusculas(r);
-    // From the end, so that the positions found stay valid while values are replaced.
-    for (size_t p = mayusculas.rfind(','); p != std::string::npos; p = p == 0 ? std::string::npos : mayusculas.rfind(',', p - 1)) {
-        size_t k = p + 1;
-        while (k < r.size() && r[k] == ' ') ++k;
-        if (mayusculas.compare(k, 4, "PASS") != 0 || k + 4 >= r.size() || r[k + 4] != ' ') continue;
-        const size_t desde = k + 5;
-        // The value runs to the next comma or line end, or to the " : " that
-        // puts the reason after a quoted statement.
-        size_t hasta = std::min(r.find_first_of(",\r\n", desde), r.find(" : ", desde));
-        if (hasta == std::string::npos) hasta = r.size();
-        if (Recorta(std::string_view(r).substr(desde, hasta - desde)).empty()) continue;
-        r.replace(desde, hasta - desde, "****");
+namespace {
+
+// Where the value begins of the clause that the comma at `coma` opens, when that
+// clause is a password ("pass" and a blank); npos otherwise. A brace around the
+// word is that of a block, which the expansion turns into a blank: "{pass x}"
+// after a comma writes a password out too.
+size_t InicioDeClave(std::string_view t, size_t coma) {
+    size_t k = coma + 1;
+    while (k < t.size() && (t[k] == ' ' || t[k] == '{')) ++k;
+    if (k + 4 >= t.size() || !IgualesSinMayusculas(t.substr(k, 4), "PASS") || (t[k + 4] != ' ' && t[k + 4] != '{'))
+        return std::string_view::npos;
+    return k + 5;
+}
+
+// The value runs to the next comma or end of statement, or to the " : " that
+// puts the reason after a quoted statement.
+size_t FinDeClave(std::string_view t, size_t desde) {
+    return std::min({t.find_first_of(",;\r\n", desde), t.find(" : ", desde), t.size()});
+}
+
+// The comma that opens the clause holding `posicion` in its statement; npos when none.
+size_t ComaDeClausula(std::string_view t, size_t posicion) {
+    const size_t inicio = t.find_last_of(";\r\n", posicion);
+    const size_t coma = t.rfind(',', posicion);
+    return coma == std::string_view::npos || (inicio != std::string_view::npos && inicio > coma) ? std::string_view::npos
+                                                                                                 : coma;
+}
+
+} // namespace
+
+std::string OcultaClaves(std::string_view texto, size_t desde, size_t hasta) {
+    hasta = std::min(hasta, texto.size());
+    if (desde >= hasta) return std::string();
+    if (EnValorDeClave(texto, desde)) return "****";
+    // With room for what a message puts around it: a quote may be megabytes long.
+    std::string r;
+    r.reserve(hasta - desde + 64);
+    size_t hecho = desde;
+    // The clause the part begins in, whose value may begin further on, and then
+    // every clause that begins in the part.
+    size_t coma = ComaDeClausula(texto, desde);
+    if (coma == std::string_view::npos) coma = texto.find(',', desde);
+    for (; coma < hasta; coma = texto.find(',', coma + 1)) {
+        const size_t valor = InicioDeClave(texto, coma);
+        if (valor >= hasta || valor < desde) continue;   // before the part: the value ended before it too
+        const size_t fin = FinDeClave(texto, valor);
+        if (Recorta(texto.substr(valor, fin - valor)).empty()) continue;   // nothing to hide
+        r.append(texto.substr(hecho, valor - hecho));
+        r += "****";
+        hecho = std::min(fin, hasta);
+        coma = fin - 1;   // a value holds no comma: the next clause begins at or after its end
     }
+    r.append(texto.substr(hecho, hasta - hecho));
     return r;
 }
 
 bool EnValorDeClave(std::string_view texto, size_t posicion) {
     if (posicion >= texto.size()) return false;
-    // The clause that holds the position begins at the last comma before it, in its statement.
-    const size_t inicio = texto.find_last_of(";\r\n", posicion);
-    const size_t coma = texto.rfind(',', posicion);
-    if (coma == std::string_view::npos || (inicio != std::string_view::npos && inicio > coma)) return false;
-    size_t k = coma + 1;
-    while (k < texto.size() && texto[k] == ' ') ++k;
-    return k + 4 < texto.size() && IgualesSinMayusculas(texto.substr(k, 4), "PASS") && texto[k + 4] == ' ' &&
-           posicion > k + 4;
+    const size_t coma = ComaDeClausula(texto, posicion);
+    if (coma == std::string_view::npos) return false;
+    const size_t valor = InicioDeClave(texto, coma);
+    return valor != std::string_view::npos && posicion >= valor && posicion < FinDeClave(texto, valor);
 }
 
 } // namespace orva

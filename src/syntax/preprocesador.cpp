@@ -15,6 +15,8 @@ namespace {
 
 constexpr char kMarcaInicio = '\x01';
 constexpr char kMarcaFin = '\x02';
+// The greatest index a mark may take in the statement list (a 16-bit integer).
+constexpr size_t kMarcaMaxima = 32767;
 
 // Character at a 1-based position, 0 outside the text.
 char Caracter(const std::string& t, long i) {
@@ -97,26 +99,46 @@ std::string SeparaLineas(const std::string& texto) {
     return Reemplaza(r, "\n", "; ");
 }
 
-// A statement ending in "_" continues into the following ones up to the next empty one.
-std::vector<std::string> UneContinuaciones(const std::vector<std::string>& comandos) {
-    std::string unido;
-    bool continua = false;
+// Blanks removed at either end, in place (statements can be megabytes long).
+void RecortaEnSitio(std::string& t) {
+    t.erase(0, std::min(t.find_first_not_of(' '), t.size()));
+    t.resize(t.find_last_not_of(' ') + 1);
+}
+
+// A statement ending in "_" continues into the following ones up to the next empty
+// one. The statements, each ended by ";" when no continuation is open, joined
+// with blanks and split at ";" again (none holds a ";" of its own): each piece is
+// the statements of one continuation joined with blanks, and after the last ";"
+// comes one more piece, empty unless a continuation was left open.
+std::vector<std::string> UneContinuaciones(std::vector<std::string>& comandos) {
+    std::vector<std::string> piezas;
+    std::string pieza;
+    bool continua = false, abierta = false;
     for (size_t i = 1; i < comandos.size(); ++i) {
-        std::string c = comandos[i];
-        std::string r = Recorta(c);
-        if (!r.empty() && r.back() == '_') {
-            c = RecortaDerecha(c);
+        std::string& c = comandos[i];
+        const size_t ultimo = c.find_last_not_of(' ');
+        if (ultimo != std::string::npos && c[ultimo] == '_') {
+            c.resize(ultimo + 1);
             c.back() = ' ';
             continua = true;
-        } else if (r.empty()) {
+        } else if (ultimo == std::string::npos) {
             continua = false;
         }
-        if (!continua) c += ';';
-        if (i > 1) unido += ' ';
-        unido += c;
+        if (abierta) {
+            pieza += ' ';
+            pieza += c;
+        } else {
+            pieza = std::move(c);
+        }
+        abierta = continua;
+        if (!continua) {
+            RecortaEnSitio(pieza);
+            piezas.push_back(std::move(pieza));
+            pieza.clear();
+        }
     }
-    std::vector<std::string> piezas = Divide(unido, ";");
-    for (auto& p : piezas) p = Recorta(p);
+    RecortaEnSitio(pieza);
+    piezas.push_back(std::move(pieza));
     return piezas;
 }
 
@@ -134,27 +156,35 @@ void QuitaBlancosTrasComas(std::vector<std::string>& comandos) {
     }
 }
 
-std::vector<std::string> FormaFinal(const std::vector<std::string>& comandos) {
+std::vector<std::string> FormaFinal(std::vector<std::string>& comandos) {
+    const bool vaciaAlFinal = !comandos.empty() && comandos.back().find_first_not_of(' ') == std::string::npos;
     std::vector<std::string> r{"", ""};
-    for (const auto& c : comandos) {
-        std::string t = Recorta(c);
-        if (!t.empty()) r.push_back(std::move(t));
+    r.reserve(comandos.size() + 3);
+    for (auto& c : comandos) {
+        RecortaEnSitio(c);
+        if (!c.empty()) r.push_back(std::move(c));
     }
-    if (!comandos.empty() && Recorta(comandos.back()).empty()) r.push_back("");
+    if (vaciaAlFinal) r.push_back("");
     return r;
+}
+
+// Whether a mark character stands in the text from `desde` on (searched one
+// character at a time, which is many times faster than a search for either).
+bool TieneMarca(std::string_view t, size_t desde) {
+    return t.find(kMarcaInicio, desde) != std::string_view::npos || t.find(kMarcaFin, desde) != std::string_view::npos;
 }
 
 bool UbicaMarcas(Sesion& s, const std::vector<std::string>& c, int16_t& primera, int16_t& ultima) {
     primera = 0;
     ultima = 0;
     for (size_t i = 1; i < c.size(); ++i) {
-        if (c[i].find_first_of(std::string{kMarcaInicio, kMarcaFin}, 1) != std::string::npos) {
+        if (TieneMarca(c[i], 1)) {
             s.MensajeError = "LA SELECCIÓN 'CORTA' A UNA INSTRUCCIÓN";
             return false;
         }
         const bool esInicio = c[i].size() == 1 && c[i][0] == kMarcaInicio;
         const bool esFin = c[i].size() == 1 && c[i][0] == kMarcaFin;
-        if ((esInicio || esFin) && i > 32767) {
+        if ((esInicio || esFin) && i > kMarcaMaxima) {
             s.MensajeError = kProblemaGeneracionComandos;
             return false;
         }
@@ -185,8 +215,8 @@ bool Genera(Sesion& s, const std::string& texto, long inicio, long largo,
     t = SeparaLineas(t);
 
     Estado(s, "Resuelve constantes de lista...", "0");
-    if (!ResuelveConstantesLista(s, t)) return false;
     Obra obra(s, texto.size());
+    if (!ResuelveConstantesLista(s, obra, t)) return false;
     if (!ExpandeBloquesLlaves(s, obra, t)) return false;
     std::vector<std::string> c;
     if (!ExpandeListasEnComandos(s, obra, t, c)) return false;
@@ -220,8 +250,6 @@ void GeneraComandos(Sesion& s, const std::string& texto, long inicio, long largo
     } catch (const std::exception&) {
         s.MensajeError = kProblemaGeneracionComandos;
     }
-    // Errors quote statements: a BASE statement's password is not shown.
-    if (!s.MensajeError.empty()) s.MensajeError = OcultaClaves(s.MensajeError);
 }
 
 std::string& CodificaEscapes(std::string& texto) {
@@ -235,6 +263,65 @@ std::string& CodificaEscapes(std::string& texto) {
 }
 
 namespace preproceso {
+
+namespace {
+
+std::string_view SinBlancos(std::string_view t) {
+    const size_t a = t.find_first_not_of(' ');
+    return a == std::string_view::npos ? std::string_view() : t.substr(a, t.find_last_not_of(' ') - a + 1);
+}
+
+} // namespace
+
+CuentaDeInstrucciones::CuentaDeInstrucciones(const std::vector<std::string>& sentencias) {
+    int inicios = 0, fines = 0;
+    std::string_view anterior;
+    for (const std::string& sentencia : sentencias) {
+        const std::string_view t = SinBlancos(sentencia);
+        const bool marca = t.size() == 1 && (t[0] == kMarcaInicio || t[0] == kMarcaFin);
+        if (marca) {
+            // A mark framed as ever follows an empty statement, which ends any
+            // continuation; one that does not, or a second one (a block copied it),
+            // is for the later passes to judge.
+            if (!anterior.empty()) return;
+            ++(t[0] == kMarcaInicio ? inicios : fines);
+        } else if (TieneMarca(t, 0)) {
+            return;
+        } else if (fines == 0 && (EsDeBloque(t) || t.substr(0, 2).find('\'') != std::string_view::npos)) {
+            // A named block may start here, or a list may write its first letters.
+            return;
+        }
+        anterior = t;
+    }
+    segura_ = inicios == 1 && fines == 1;
+}
+
+bool CuentaDeInstrucciones::Agrega(Sesion& s, std::string_view comando, bool copia) {
+    if (!segura_ || terminada_) return true;
+    // As the continuation pass joins them: a statement that ends with "_" goes on
+    // into the next ones, up to an empty one.
+    std::string_view t = SinBlancos(comando);
+    if (!t.empty() && t.back() == '_') {
+        t.remove_suffix(1);
+        continua_ = true;
+    } else if (t.empty()) {
+        continua_ = false;
+    }
+    if (primera_ == 0 && !SinBlancos(t).empty()) primera_ = SinBlancos(t)[0];
+    if (continua_) return true;
+    if (primera_ == kMarcaFin) {
+        terminada_ = true;
+        return true;
+    }
+    if (primera_ != 0 && primera_ != '&') ++ciertas_;
+    primera_ = 0;
+    // Element 0 and 1 are empty: the end mark comes at 2 plus what stands before it.
+    if (copia && 2 + ciertas_ > kMarcaMaxima) {
+        s.MensajeError = kProblemaGeneracionComandos;
+        return false;
+    }
+    return true;
+}
 
 size_t Memoria(const std::vector<std::string>& comandos) {
     size_t n = 0;
@@ -258,6 +345,8 @@ bool DentroDelLimite(Sesion& s, size_t bytes, size_t limite) {
 Obra::Obra(Sesion& s, size_t largoTexto)
     : s_(s), limite_(std::min(s.Sintaxis.LimiteExpansion,
                               kLimiteCopias + kCopiasPorByte * std::min(largoTexto, kLimiteExpansion))) {}
+
+Obra::~Obra() { s_.Sintaxis.TrabajoPreproceso = escrito_; }
 
 bool Obra::Escribe(size_t bytes, size_t veces) {
     // bytes * veces may not fit in a size_t: compared by division.

@@ -13,7 +13,7 @@ namespace orva::preproceso {
 namespace {
 
 // Block statements are known by their first two letters alone.
-bool EmpiezaCon(const std::string& comando, const char* clave) {
+bool EmpiezaCon(std::string_view comando, const char* clave) {
     return comando.size() >= 2 && MayusculaCp1252(comando[0]) == clave[0] &&
            MayusculaCp1252(comando[1]) == clave[1];
 }
@@ -65,7 +65,10 @@ public:
     }
 
     const std::string& Texto(uint32_t i) const { return textos_[i]; }
+    // The statement given away, once nothing else will read it.
+    std::string Toma(uint32_t i) { return std::move(textos_[i]); }
     Clase ClaseDe(uint32_t i) const { return clases_[i]; }
+    size_t Cuantas() const { return textos_.size(); }
     const std::string& Llamada(uint32_t i) const { return llamadas_[i]; }
     size_t Memoria(uint32_t i) const { return memoria_[i]; }
 
@@ -79,6 +82,10 @@ private:
 };
 
 } // namespace
+
+bool EsDeBloque(std::string_view comando) {
+    return EmpiezaCon(comando, "CB") || EmpiezaCon(comando, "FB") || EmpiezaCon(comando, "PB");
+}
 
 bool ExpandeBloquesNombrados(Sesion& s, Obra& obra, std::vector<std::string>& c) {
     using Clase = Sentencias::Clase;
@@ -110,12 +117,20 @@ bool ExpandeBloquesNombrados(Sesion& s, Obra& obra, std::vector<std::string>& c)
         }
         if (!definicion) {
             if (!nombre.empty()) {
-                s.MensajeError = "BLOQUE " + nombre + " NO CERRADO";
+                const std::string& comienzo = sentencias.Texto(lista[inicio]);
+                s.MensajeError = "BLOQUE " + Lugar{comienzo, 2}.CitaRecortada(0, comienzo.size() - 2) + " NO CERRADO";
                 return false;
             }
+            // Each statement is copied where it stands more than once, and moved to
+            // its last place (a text without blocks is thus not copied at all).
+            std::vector<uint32_t> usos(sentencias.Cuantas(), 0);
+            for (uint32_t i : lista) ++usos[i];
             c.clear();
             c.reserve(lista.size());
-            for (uint32_t i : lista) c.push_back(sentencias.Texto(i));
+            for (uint32_t i : lista) {
+                if (--usos[i] == 0) c.push_back(sentencias.Toma(i));
+                else c.push_back(sentencias.Texto(i));
+            }
             return true;
         }
         std::vector<uint32_t> cuerpo;

@@ -1,6 +1,8 @@
 // List constants, brace blocks and generator lists: the passes that write
 // repeated statements out.
 #include <charconv>
+#include <functional>
+#include <unordered_map>
 
 #include "platform/numeros.h"
 #include "platform/texto.h"
@@ -15,18 +17,15 @@ namespace {
 // A series longer than this is surely a typing mistake (a step of 0, a missing digit).
 constexpr size_t kMaximoSerie = 100000;
 
-// What a message shows of a part of the text that lies in a password ("pass" clause).
-constexpr const char* kOculto = "****";
-
-const std::string& Muestra(const std::string& texto, bool oculto) {
-    static const std::string oculta = kOculto;
-    return oculto ? oculta : texto;
-}
+using preproceso::Lugar;
 
 // A value of a series: decimal, never an exponent, at most 15 significant digits
 // (so 0.1 + 0.2 reads 0.3), no trailing zeros.
 std::string TextoSerie(double v) {
     if (v == 0) return "0";
+    // A whole number of at most 15 digits is written as it is (the usual series).
+    if (v > -1e15 && v < 1e15 && v == static_cast<double>(static_cast<long long>(v)))
+        return TextoEntero(static_cast<long long>(v));
     char buf[64];
     auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 14);
     std::string cientifico(buf, r.ptr);
@@ -58,24 +57,23 @@ bool TerminaEnPuntoYComa(std::string_view t) {
     return b != std::string_view::npos && t[b] == ';';
 }
 
-// `lista` and `item` as the message shows them.
-bool FallaSerie(Sesion& s, const std::string& lista, const std::string& item, const char* razon) {
-    s.MensajeError = "Error en lista generadora " + lista + "\nLa serie " + item + razon;
-    return false;
-}
-
-// "a/b" or "a/b/s": from a towards b in steps of s. `mostrada`: the list as
-// messages show it. Each element written counts in `obra` (when given).
-bool ExpandeSerie(Sesion& s, preproceso::Obra* obra, const std::string& mostrada, const std::string& item,
-                  bool oculta, std::vector<std::string>& elementos) {
-    const std::string& i = Muestra(item, oculta);
+// "a/b" or "a/b/s": from a towards b in steps of s. `lista` and `item`: where
+// the list and the item lie, for the messages. Each element written counts in
+// `obra` (when given).
+bool ExpandeSerie(Sesion& s, preproceso::Obra* obra, const std::string& item, const Lugar& lista,
+                  size_t largoLista, const Lugar& donde, std::vector<std::string>& elementos) {
+    auto falla = [&](const char* razon) {
+        s.MensajeError = "Error en lista generadora " + lista.Cita(0, largoLista) + "\nLa serie " +
+                         donde.Cita(0, item.size()) + razon;
+        return false;
+    };
     std::vector<std::string> partes = Divide(item, "/");
-    if (partes.size() > 3) return FallaSerie(s, mostrada, i, " tiene demasiadas barras");
+    if (partes.size() > 3) return falla(" tiene demasiadas barras");
     std::vector<double> n;
     for (const auto& p : partes) {
-        if (Recorta(p).empty()) return FallaSerie(s, mostrada, i, " tiene elementos en blanco");
+        if (Recorta(p).empty()) return falla(" tiene elementos en blanco");
         auto v = LeeNumero(p);
-        if (!v) return FallaSerie(s, mostrada, i, " tiene elementos no numéricos");
+        if (!v) return falla(" tiene elementos no numéricos");
         n.push_back(*v);
     }
     const double a = n[0], b = n[1];
@@ -83,43 +81,60 @@ bool ExpandeSerie(Sesion& s, preproceso::Obra* obra, const std::string& mostrada
     for (size_t j = 0;; ++j) {
         const double v = a + static_cast<double>(j) * paso;
         if (j > 0 && ((paso >= 0 && v > b) || (paso < 0 && v < b))) break;
-        if (j >= kMaximoSerie) return FallaSerie(s, mostrada, i, " tiene más de 100000 elementos");
+        if (j >= kMaximoSerie) return falla(" tiene más de 100000 elementos");
         elementos.push_back(TextoSerie(v));
         if (obra && !obra->Escribe(elementos.back().size() + sizeof(std::string))) return false;
     }
     return true;
 }
 
-void ExpandeLista(Sesion& s, preproceso::Obra* obra, const std::string& lista, bool oculta,
+void ExpandeLista(Sesion& s, preproceso::Obra* obra, std::string_view lista, const Lugar& lugar,
                   std::vector<std::string>& elementos);
+
+// The pieces of a text between its apostrophes.
+std::vector<std::string_view> Piezas(std::string_view texto) {
+    std::vector<std::string_view> piezas;
+    for (size_t desde = 0;;) {
+        const size_t p = texto.find('\'', desde);
+        piezas.push_back(texto.substr(desde, p == std::string_view::npos ? std::string_view::npos : p - desde));
+        if (p == std::string_view::npos) return piezas;
+        desde = p + 1;
+    }
+}
 
 // Splits a text at its apostrophes and writes out one copy per element of the
 // generator lists it holds; the k-th copy takes the k-th element of every list.
 // The copies are written `veces` times over (a block that stands in several
-// places): that is what counts in `obra`. Messages show the text as `mostrado`,
-// and no list that lies in a password (all of them when `ocultas`).
-bool CopiasConListas(Sesion& s, preproceso::Obra& obra, size_t veces, const std::string& texto,
-                     const std::string& mostrado, bool ocultas, std::vector<std::string>& copias) {
-    std::vector<std::string> piezas = Divide(texto, "'");
+// places): that is what counts in `obra`. `lugar`: where the text lies, for the
+// messages, which quote it whole (a block) or trimmed (a statement, `recortado`).
+// `prepara` learns how many copies there will be and what their texts take, before
+// the first; each copy is then handed to `escribe` as it is made (false from it
+// ends the run).
+bool CopiasConListas(Sesion& s, preproceso::Obra& obra, size_t veces, std::string_view texto, const Lugar& lugar,
+                     bool recortado, const std::function<void(size_t, size_t)>& prepara,
+                     const std::function<bool(std::string&)>& escribe) {
+    auto citado = [&] { return recortado ? lugar.CitaRecortada(0, texto.size()) : lugar.Cita(0, texto.size()); };
+    const std::vector<std::string_view> piezas = Piezas(texto);
     if (piezas.size() % 2 == 0) {
-        s.MensajeError = mostrado + "\nLista generadora no cerrada";
+        s.MensajeError = citado() + "\nLista generadora no cerrada";
         return false;
     }
     std::vector<std::vector<std::string>> listas;
-    std::vector<bool> oculta;
-    size_t apostrofe = piezas[0].size();   // where list i opens in the text
+    std::vector<size_t> abre;   // where list i begins in the text
+    size_t apostrofe = piezas[0].size();
     for (size_t i = 1; i < piezas.size(); i += 2) {
-        oculta.push_back(ocultas || EnValorDeClave(texto, apostrofe));
+        abre.push_back(apostrofe + 1);
         listas.emplace_back();
-        ExpandeLista(s, &obra, piezas[i], oculta.back(), listas.back());
+        ExpandeLista(s, &obra, piezas[i], lugar.Mas(abre.back()), listas.back());
         if (!s.MensajeError.empty()) return false;
         apostrofe += piezas[i].size() + piezas[i + 1].size() + 2;
     }
     const size_t n = listas[0].size() - 1;
     for (size_t l = 1; l < listas.size(); ++l) {
         if (listas[l].size() - 1 != n) {
-            s.MensajeError = mostrado + "\n" + TextoEntero(static_cast<long long>(n)) + "\n" +
-                             Muestra(piezas[2 * l + 1], oculta[l]) + "\nListas generadoras de distinta dimensión";
+            s.MensajeError = citado() + "\n" + TextoEntero(static_cast<long long>(n)) + "\n" +
+                             lugar.Cita(abre[l], abre[l] + piezas[2 * l + 1].size()) +
+                             "\nListas generadoras de distinta dimensión";
             return false;
         }
     }
@@ -132,28 +147,31 @@ bool CopiasConListas(Sesion& s, preproceso::Obra& obra, size_t veces, const std:
     const size_t memoria = n * (fijo + sizeof(std::string)) + variable;
     if (!preproceso::DentroDelLimite(s, memoria, preproceso::kLimiteCopias)) return false;
     if (!obra.Escribe(memoria, veces)) return false;
+    prepara(n, n * fijo + variable);
     size_t total = 0;
-    copias.clear();
-    copias.reserve(n);
     for (size_t k = 1; k <= n; ++k) {
         std::string copia;
-        for (size_t i = 0; i < piezas.size(); ++i) copia += i % 2 == 0 ? piezas[i] : listas[i / 2][k];
+        copia.reserve(fijo + 16);
+        for (size_t i = 0; i < piezas.size(); ++i) {
+            if (i % 2 == 0) copia += piezas[i];
+            else copia += listas[i / 2][k];
+        }
         total += copia.size() + sizeof(std::string);
-        if (!preproceso::DentroDelLimite(s, total)) return false;
-        copias.push_back(std::move(copia));
+        if (!preproceso::DentroDelLimite(s, total) || !escribe(copia)) return false;
     }
     return true;
 }
 
 // The elements of a generator list (ExpandeListaGeneradora), the elements of its
-// series counted in `obra` (when given); with `oculta`, its messages do not quote it.
-void ExpandeLista(Sesion& s, preproceso::Obra* obra, const std::string& lista, bool oculta,
+// series counted in `obra` (when given). `lugar`: where the list lies, for the
+// messages that quote it.
+void ExpandeLista(Sesion& s, preproceso::Obra* obra, std::string_view lista, const Lugar& lugar,
                   std::vector<std::string>& elementos) {
     s.MensajeError.clear();
     elementos.assign(1, "");
-    const std::string& mostrada = Muestra(lista, oculta);
+    auto citada = [&] { return lugar.Cita(0, lista.size()); };
     if (Recorta(lista).empty()) {
-        s.MensajeError = "Error en lista generadora: " + mostrada + "\nLista vacía";
+        s.MensajeError = "Error en lista generadora: " + citada() + "\nLista vacía";
         return;
     }
     // Blanks and parentheses inside a group are protected: they belong to its element.
@@ -166,7 +184,7 @@ void ExpandeLista(Sesion& s, preproceso::Obra* obra, const std::string& lista, b
             if (c == '(') ++profundidad;
         } else if (c == ')') {
             if (profundidad == 0) {
-                s.MensajeError = "Error en lista generadora: \n" + mostrada + "\nParéntesis cerrados y no abiertos";
+                s.MensajeError = "Error en lista generadora: \n" + citada() + "\nParéntesis cerrados y no abiertos";
                 return;
             }
             protegido[i] = profundidad > 1;
@@ -174,32 +192,37 @@ void ExpandeLista(Sesion& s, preproceso::Obra* obra, const std::string& lista, b
         }
     }
     if (profundidad > 0) {
-        s.MensajeError = "Error en lista generadora: \n" + mostrada + "\nParéntesis abiertos y no cerrados";
+        s.MensajeError = "Error en lista generadora: \n" + citada() + "\nParéntesis abiertos y no cerrados";
         return;
     }
-    // Items end at unprotected blanks and after the parenthesis that closes a group.
-    std::vector<std::string> items;
-    std::string actual;
+    // Items end at unprotected blanks and after the parenthesis that closes a
+    // group; each is a piece of the list, from `inicio`.
+    struct Item {
+        size_t inicio;
+        std::string texto;
+    };
+    std::vector<Item> items;
+    Item actual{0, {}};
     for (size_t i = 0; i < lista.size(); ++i) {
         const char c = lista[i];
         if (c == ' ' && !protegido[i]) {
-            if (!actual.empty()) items.push_back(std::move(actual));
-            actual.clear();
+            if (!actual.texto.empty()) items.push_back(std::move(actual));
+            actual = {i + 1, {}};
             continue;
         }
-        actual += c;
+        actual.texto += c;
         if (c == ')' && !protegido[i]) {
             items.push_back(std::move(actual));
-            actual.clear();
+            actual = {i + 1, {}};
         }
     }
-    if (!actual.empty()) items.push_back(std::move(actual));
+    if (!actual.texto.empty()) items.push_back(std::move(actual));
 
-    for (const auto& item : items) {
+    for (const auto& [inicio, item] : items) {
         if (item[0] == '(') {
             elementos.push_back(item.substr(1, item.size() - 2));
         } else if (item.find('/') != std::string::npos) {
-            if (!ExpandeSerie(s, obra, mostrada, item, oculta, elementos)) return;
+            if (!ExpandeSerie(s, obra, item, lugar, lista.size(), lugar.Mas(inicio), elementos)) return;
         } else {
             elementos.push_back(item);
         }
@@ -209,63 +232,86 @@ void ExpandeLista(Sesion& s, preproceso::Obra* obra, const std::string& lista, b
 } // namespace
 
 void ExpandeListaGeneradora(Sesion& s, const std::string& lista, std::vector<std::string>& elementos) {
-    ExpandeLista(s, nullptr, lista, false, elementos);
+    ExpandeLista(s, nullptr, lista, Lugar{lista}, elementos);
 }
 
 namespace preproceso {
 
-bool ResuelveConstantesLista(Sesion& s, std::string& texto) {
+bool ResuelveConstantesLista(Sesion& s, Obra& obra, std::string& texto) {
     std::vector<std::string> c = Divide(texto, ";");
-    for (size_t i = 0; i < c.size(); ++i) {
-        // Names met in a row at the same place: a constant defined through itself
-        // would otherwise be substituted without end.
-        size_t lugar = std::string::npos;
-        std::vector<std::string> cadena;
-        for (size_t p; (p = c[i].find("'&")) != std::string::npos;) {
-            const size_t cierre = c[i].find('\'', p + 2);
+    // The constants defined so far, by upper-cased name: the latest definition
+    // before a statement is the one that applies to it, so the table is brought
+    // up to date after each statement and no look-up reads back through them.
+    std::unordered_map<std::string, std::string> constantes;
+    for (std::string& comando : c) {
+        // The statement is resolved from left to right: `hecho` is what precedes
+        // the reference at hand, resolved; `t` from `desde` on is still to be read.
+        // A value holds no apostrophe, so after a value the next reference can
+        // only begin at the apostrophe that closed the one it replaced.
+        const std::string t = std::move(comando);
+        std::string hecho;
+        size_t desde = 0;
+        for (size_t p; (p = t.find("'&", desde)) != std::string::npos;) {
+            hecho.append(t, desde, p + 1 - desde);
+            const size_t cierre = t.find('\'', p + 2);
+            // The statement as it stands, for the messages that quote it.
+            std::string nombre = t.substr(p + 1, cierre == std::string::npos ? std::string::npos : cierre - p - 1);
+            auto sentencia = [&] { return hecho + nombre + (cierre == std::string::npos ? "" : t.substr(cierre)); };
             if (cierre == std::string::npos) {
-                s.MensajeError = Recorta(c[i]) + " : Lista generadora no cerrada";
+                const std::string actual = sentencia();
+                s.MensajeError = Lugar{actual}.CitaRecortada(0, actual.size()) + " : Lista generadora no cerrada";
                 return false;
             }
-            const std::string nombre = c[i].substr(p + 1, cierre - p - 1);
-            const std::string& mostrado = Muestra(nombre, EnValorDeClave(c[i], p));
-            if (p != lugar) cadena.clear();
-            lugar = p;
-            for (const auto& n : cadena) {
-                if (IgualesSinMayusculas(n, nombre)) {
-                    s.MensajeError = mostrado + " Constante de lista definida a través de sí misma";
+            // Names met in a row at this place: a constant defined through itself
+            // would otherwise be substituted without end.
+            std::vector<std::string> cadena;
+            for (;;) {
+                auto citado = [&] {
+                    const std::string actual = sentencia();
+                    return OcultaClaves(actual, hecho.size(), hecho.size() + nombre.size());
+                };
+                for (const auto& n : cadena) {
+                    if (IgualesSinMayusculas(n, nombre)) {
+                        s.MensajeError = citado() + " Constante de lista definida a través de sí misma";
+                        return false;
+                    }
+                }
+                cadena.push_back(nombre);
+                if (!obra.Lee(nombre.size())) return false;
+                // Only nothing at all after the "=" leaves the constant undefined; blanks
+                // alone make an empty list, refused as such when the lists are expanded.
+                const auto definida = constantes.find(Mayusculas(nombre));
+                std::string valor = definida == constantes.end() ? std::string() : definida->second;
+                if (valor.empty()) {
+                    s.MensajeError = citado() + " Constante de lista no definida";
                     return false;
                 }
-            }
-            cadena.push_back(nombre);
-
-            // Only nothing at all after the "=" leaves the constant undefined; blanks
-            // alone make an empty list, refused as such when the lists are expanded.
-            std::string valor;
-            for (size_t j = i; j-- > 0;) {
-                const size_t igual = c[j].find('=');
-                if (igual != std::string::npos &&
-                    IgualesSinMayusculas(Recorta(std::string_view(c[j]).substr(0, igual)), nombre)) {
-                    valor = c[j].substr(igual + 1);
+                if (valor.find('\'') != std::string::npos) {
+                    s.MensajeError = "Las constante de listas generadoras no pueden contener listas generadoras";
+                    return false;
+                }
+                valor = Recorta(valor);
+                if (!valor.empty() && valor.back() == '_') {
+                    s.MensajeError =
+                        "Las constantes de listas generadoras no pueden contener caracteres de continuación '_'";
+                    return false;
+                }
+                if (!obra.Escribe(valor.size())) return false;
+                // A value that begins with "&" is read as a reference in its turn.
+                if (valor[0] != '&') {
+                    hecho += valor;
                     break;
                 }
+                nombre = std::move(valor);
             }
-            if (valor.empty()) {
-                s.MensajeError = mostrado + " Constante de lista no definida";
-                return false;
-            }
-            if (valor.find('\'') != std::string::npos) {
-                s.MensajeError = "Las constante de listas generadoras no pueden contener listas generadoras";
-                return false;
-            }
-            valor = Recorta(valor);
-            if (!valor.empty() && valor.back() == '_') {
-                s.MensajeError =
-                    "Las constantes de listas generadoras no pueden contener caracteres de continuación '_'";
-                return false;
-            }
-            c[i] = c[i].substr(0, p + 1) + valor + c[i].substr(cierre);
+            desde = cierre;
         }
+        hecho.append(t, desde);
+        comando = std::move(hecho);
+        const size_t igual = comando.find('=');
+        if (igual == std::string::npos) continue;
+        std::string clave = Recorta(std::string_view(comando).substr(0, igual));
+        if (!clave.empty() && clave[0] == '&') constantes[Mayusculas(clave)] = comando.substr(igual + 1);
     }
     std::string r;
     for (size_t i = 0; i < c.size(); ++i) {
@@ -277,61 +323,80 @@ bool ResuelveConstantesLista(Sesion& s, std::string& texto) {
 }
 
 bool ExpandeBloquesLlaves(Sesion& s, Obra& obra, std::string& texto) {
-    for (size_t primera; (primera = texto.find('{')) != std::string::npos;) {
+    // Each block rewrites the whole text: into the other buffer, kept for the next.
+    std::string otro;
+    // The pieces of text between a "{" and the next one are read from `desde` on:
+    // those before it hold no "}", and writing a block out does not change them.
+    for (size_t desde = texto.find('{'); desde != std::string::npos;) {
         // The innermost block that closes first: the first piece between a "{" and
         // the next "{" that holds a "}".
-        std::string contenido;
-        bool cerrado = false;
-        size_t abre = primera;
-        for (size_t p = primera; p != std::string::npos;) {
+        size_t abre = std::string::npos, llave = texto.find('}', desde + 1);
+        for (size_t p = desde; p != std::string::npos;) {
             const size_t siguiente = texto.find('{', p + 1);
-            const size_t fin = siguiente == std::string::npos ? texto.size() : siguiente;
-            const size_t llave = texto.find('}', p + 1);
-            if (llave < fin) {
-                contenido = texto.substr(p + 1, llave - p - 1);
-                cerrado = true;
+            if (llave < (siguiente == std::string::npos ? texto.size() : siguiente)) {
                 abre = p;
                 break;
             }
-            p = siguiente;
+            p = siguiente;   // the first "}" lies beyond the next "{" too
         }
-        if (!cerrado) {
-            abre = texto.rfind('{');
-            contenido = texto.substr(abre + 1);
-        }
-        // A block in a password is not quoted.
-        const bool oculto = EnValorDeClave(texto, abre);
-        if (contenido.find('\'') == std::string::npos) {
-            s.MensajeError = "Bloque de llaves sin listas generadoras:\n{" + Muestra(contenido, oculto) + "}";
+        const bool cerrado = abre != std::string::npos;
+        if (!cerrado) abre = texto.rfind('{');
+        const std::string_view contenido =
+            std::string_view(texto).substr(abre + 1, cerrado ? llave - abre - 1 : std::string_view::npos);
+        const Lugar lugar{texto, abre + 1};
+        if (contenido.find('\'') == std::string_view::npos) {
+            s.MensajeError = "Bloque de llaves sin listas generadoras:\n{" + lugar.Cita(0, contenido.size()) + "}";
             return false;
         }
         if (!cerrado) {
-            s.MensajeError = "Bloque llave no cerrado:\n{" + Muestra(Recorta(contenido.substr(0, contenido.find(';'))), oculto);
+            s.MensajeError = "Bloque llave no cerrado:\n{" +
+                             lugar.CitaRecortada(0, std::min(contenido.find(';'), contenido.size()));
             return false;
         }
-        // Every place that holds this same block takes its copies.
-        const std::string bloque = "{" + contenido + "}";
+        // Every place that holds this same block takes its copies (none lies before
+        // this first one, which would have closed first).
+        const std::string_view bloque = std::string_view(texto).substr(abre, contenido.size() + 2);
         size_t veces = 0;
-        for (size_t p = texto.find(bloque); p != std::string::npos; p = texto.find(bloque, p + bloque.size())) ++veces;
-        std::vector<std::string> copias;
-        if (!CopiasConListas(s, obra, veces, contenido, Muestra(contenido, oculto), oculto, copias)) return false;
-        // The text will hold at least this block's copies, each after a blank: an
-        // expansion past the limit is refused before it is put together.
-        size_t largo = texto.size() - contenido.size() - 2;
-        for (const std::string& copia : copias) largo += copia.size() + 1;
-        if (!DentroDelLimite(s, largo)) return false;
+        for (size_t p = abre; p != std::string::npos; p = texto.find(bloque, p + bloque.size())) ++veces;
         // A block of several statements repeats them as statements: a copy that does
         // not end its last statement is closed before the next copy, or that statement
-        // would run into the first one of the next copy.
-        const bool variasInstrucciones = contenido.find(';') != std::string::npos;
-        std::string expansion;
-        for (size_t k = 0; k < copias.size(); ++k) {
-            if (k > 0 && variasInstrucciones && !TerminaEnPuntoYComa(copias[k - 1])) expansion += ';';
-            expansion += ' ';
-            expansion += copias[k];
+        // would run into the first one of the next copy. The copies are written into
+        // the new text at the first place, and copied from there to the others.
+        const bool variasInstrucciones = contenido.find(';') != std::string_view::npos;
+        otro.clear();
+        const size_t desdeCopias = abre;
+        bool cerrada = true, primera = true;   // the copy before ends its last statement
+        size_t largo = texto.size() - bloque.size();
+        auto prepara = [&](size_t n, size_t bytes) {
+            const size_t copias = bytes + n * (variasInstrucciones ? 2 : 1);
+            otro.reserve(texto.size() + veces * copias);
+            otro.append(texto, 0, abre);
+        };
+        auto escribe = [&](std::string& copia) {
+            if (!primera && variasInstrucciones && !cerrada) otro += ';';
+            otro += ' ';
+            otro += copia;
+            primera = false;
+            cerrada = TerminaEnPuntoYComa(copia);
+            // The text will hold at least this block's copies, each after a blank:
+            // an expansion past the limit is refused before it is put together.
+            largo += copia.size() + 1;
+            return DentroDelLimite(s, largo);
+        };
+        if (!CopiasConListas(s, obra, veces, contenido, lugar, false, prepara, escribe)) return false;
+        const size_t largoCopias = otro.size() - desdeCopias;
+        size_t hecho = abre + bloque.size();
+        for (size_t p; (p = texto.find(bloque, hecho)) != std::string::npos; hecho = p + bloque.size()) {
+            otro.append(texto, hecho, p - hecho);
+            otro.append(otro, desdeCopias, largoCopias);
         }
-        texto = Reemplaza(texto, bloque, expansion);
+        otro.append(texto, hecho);
+        texto.swap(otro);
         if (!DentroDelLimite(s, texto.size())) return false;
+        // What precedes the block is as it was: the pieces are read again from the
+        // "{" before it, whose piece now runs on through the copies.
+        desde = abre > 0 ? texto.rfind('{', abre - 1) : std::string::npos;
+        if (desde == std::string::npos) desde = texto.find('{', abre);
     }
     if (texto.find('}') != std::string::npos) {
         s.MensajeError = "Bloque llave no abierto";
@@ -343,17 +408,23 @@ bool ExpandeBloquesLlaves(Sesion& s, Obra& obra, std::string& texto) {
 bool ExpandeListasEnComandos(Sesion& s, Obra& obra, const std::string& texto, std::vector<std::string>& comandos) {
     comandos.assign(1, "");
     size_t total = 0;
-    for (auto& c : Divide(texto, ";")) {
-        if (c.find('\'') == std::string::npos) {
-            total += c.size() + sizeof(std::string);
-            comandos.push_back(std::move(c));
-            continue;
-        }
-        std::vector<std::string> copias;
-        if (!CopiasConListas(s, obra, 1, c, Recorta(c), false, copias)) return false;
-        total += Memoria(copias);
-        if (!DentroDelLimite(s, total)) return false;
-        for (auto& copia : copias) comandos.push_back(std::move(copia));
+    std::vector<std::string> sentencias = Divide(texto, ";");
+    CuentaDeInstrucciones cuenta(sentencias);
+    auto agrega = [&](std::string& c, bool copia) {
+        if (!cuenta.Agrega(s, c, copia)) return false;
+        total += c.size() + sizeof(std::string);
+        comandos.push_back(std::move(c));
+        return true;
+    };
+    // What the copies add up to is bounded; a statement without lists is as it was written.
+    auto prepara = [&](size_t n, size_t) {
+        if (comandos.capacity() < comandos.size() + n) comandos.reserve(std::max(2 * comandos.capacity(), comandos.size() + n));
+    };
+    auto copia = [&](std::string& c) { return agrega(c, true) && DentroDelLimite(s, total); };
+    for (auto& c : sentencias) {
+        if (c.find('\'') == std::string::npos ? !agrega(c, false)
+                                              : !CopiasConListas(s, obra, 1, c, Lugar{c}, true, prepara, copia))
+            return false;
     }
     return true;
 }

@@ -3,11 +3,32 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "sesion/sesion.h"
+#include "syntax/clausulas.h"
 
 namespace orva::preproceso {
+
+// Where a part of the user's text that a message may quote lies: in `texto`,
+// from `desde` on. Messages quote it through the one mask of passwords, which
+// reads each clause in the whole statement, so that a list or a block is
+// masked as the statement it lies in would be.
+struct Lugar {
+    std::string_view texto;
+    size_t desde = 0;
+
+    // The part from `a` to `b` (counted from `desde`) as a message may quote it.
+    std::string Cita(size_t a, size_t b) const { return OcultaClaves(texto, desde + a, desde + b); }
+    // The same part without its blanks at either end, as a statement is quoted.
+    std::string CitaRecortada(size_t a, size_t b) const {
+        while (a < b && texto[desde + a] == ' ') ++a;
+        while (b > a && texto[desde + b - 1] == ' ') --b;
+        return Cita(a, b);
+    }
+    Lugar Mas(size_t a) const { return {texto, desde + a}; }
+};
 
 // Upper bound, in bytes of memory, of what lists, blocks and variables may expand
 // to: nested lists and doubling blocks grow exponentially, and past this the run
@@ -31,25 +52,62 @@ inline constexpr size_t kCopiasPorByte = 16;
 class Obra {
 public:
     Obra(Sesion& s, size_t largoTexto);
+    // What it counted is left in TrabajoPreproceso.
+    ~Obra();
+    Obra(const Obra&) = delete;
+    Obra& operator=(const Obra&) = delete;
     // Counts `veces` times `bytes` more of the text's copies; false, with
     // MensajeError set, past the bound.
     bool Escribe(size_t bytes, size_t veces = 1);
+    // Counts, against the same bound, what a look-up reads (the name it finds):
+    // a definition is found in a table, never by reading back through the text.
+    bool Lee(size_t bytes) { return Escribe(bytes); }
 
 private:
     Sesion& s_;
     size_t limite_;
     size_t escrito_ = 0;
 };
+
+// The statements that will stand before the end mark of the selection, counted
+// as the generator lists write them out: the mark's index must fit in 16 bits,
+// and a text whose lists pass that is refused as soon as they do, instead of
+// after all the passes. Statements written as such are only counted: a text
+// that has that many of its own is prepared to the end as ever (the imports
+// count the statements of a structure that does not fit from the whole list of
+// that run). The count is kept only where it is sure: when nothing
+// before the end mark can start a named block or call one (which would remove,
+// move or add statements there) and the marks stand alone, as framed; the
+// continuation of statements is followed as the next pass joins them, and a
+// statement that begins with "&" (a definition, emptied later) is not counted.
+class CuentaDeInstrucciones {
+public:
+    // `sentencias`: the statements that the lists are about to write out, in order.
+    explicit CuentaDeInstrucciones(const std::vector<std::string>& sentencias);
+    // One more statement written out, by a list (`copia`) or as it stands; false,
+    // with MensajeError set, when a list's copy leaves the end mark no room.
+    bool Agrega(Sesion& s, std::string_view comando, bool copia);
+
+private:
+    bool segura_ = false;
+    bool continua_ = false;
+    char primera_ = 0;   // first character of the statement being joined; 0: none yet
+    size_t ciertas_ = 0;
+    bool terminada_ = false;   // the end mark has been written
+};
 // Memory taken by a statement list.
 size_t Memoria(const std::vector<std::string>& comandos);
 
 // List constants: every "'&name'" becomes the constant's elements between apostrophes.
-bool ResuelveConstantesLista(Sesion& s, std::string& texto);
+bool ResuelveConstantesLista(Sesion& s, Obra& obra, std::string& texto);
 // Brace blocks, innermost first.
 bool ExpandeBloquesLlaves(Sesion& s, Obra& obra, std::string& texto);
 // Generator lists: one statement per element; the result starts with an empty element 0.
 bool ExpandeListasEnComandos(Sesion& s, Obra& obra, const std::string& texto, std::vector<std::string>& comandos);
 
+// Whether a statement opens, closes or calls a named block: it begins with
+// "CB", "FB" or "PB", in either case.
+bool EsDeBloque(std::string_view comando);
 // Named blocks CB/FB/PB.
 bool ExpandeBloquesNombrados(Sesion& s, Obra& obra, std::vector<std::string>& comandos);
 // "&" variables, each from the nearest definition before it.

@@ -42,6 +42,17 @@ TEST_F(BloquesYVariables, Variables) {
         {{"&P = P1 P2", "&F = &P.5"}, {}},
         // The value of a definition inside an edition block, the Inicio style.
         {{"&COLS = P1 P2 P3", "EDO", "X = SUM(&COLS)", "FINEDO"}, {"EDO", "X = SUM(P1 P2 P3)", "FINEDO"}},
+        // The latest definition before each statement, however the name was reached:
+        // a redefinition reaches every value worked out through that name.
+        {{"&A = 1", "&B = &A", "&C = &B &B", "T &C", "&A = 3", "T &C", "&B = 2", "T &C"},
+         {"T 1 1", "T 3 3", "T 2 2"}},
+        {{"&A = 1", "&B = x &A", "T &B", "T &B", "&A = 2", "T &B &B"}, {"T x 1", "T x 1", "T x 2 x 2"}},
+        {{"&AB = 1", "&A = 2", "T &AB &A"}, {"T 1 2"}},
+        // Definitions written out by a brace block or a named block, and one that a
+        // reference puts in place, count where they then stand.
+        {{"&A = 1", "{&A = 'x y'; T &A}", "T &A"}, {"T x", "T y", "T y"}},
+        {{"CB B", "&A = 2", "T &A", "FB", "&A = 1", "T &A", "PB B", "T &A"}, {"T 1", "T 2", "T 2"}},
+        {{"&Q = &R = 5", "&Q", "T &R"}, {"T 5"}},
     };
     for (const auto& k : casos) {
         EXPECT_EQ(Comandos(k.lineas), k.comandos) << Texto(k.lineas);
@@ -58,6 +69,7 @@ TEST_F(BloquesYVariables, VariablesQueFallan) {
         {{"T, X &z"}, "Variable &Z no resuelta"},
         {{"&A =", "T &A"}, "Variable &A no resuelta"},
         {{"T &A", "&A = 1"}, "Variable &A no resuelta"},
+        {{"&A = 1", "&A =", "T &A"}, "Variable &A no resuelta"},
         {{"&X = 5 > 3"}, "&X = 5 > 3\nNo se puede poner un '>' en una variable &\n"
                          "Es posible que esté usando la sintaxis obsoleta del filtro R en un EDO"},
         {{"&X = &X + 1", "T &X"}, "Variable &X definida a través de sí misma"},

@@ -114,6 +114,8 @@ TEST_F(ListasGeneradoras, ConstantesDeLista) {
     EXPECT_EQ(Comandos(Texto({"&L = 1 2 3", "'&L' '&L'"})), (V{"1 1", "2 2", "3 3"}));
     // The nearest definition before the reference, the name compared without case.
     EXPECT_EQ(Comandos(Texto({"&L = a b", "X '&l'", "&L = c", "Y '&L'"})), (V{"X a", "X b", "Y c"}));
+    // A value that names another constant is read in its turn.
+    EXPECT_EQ(Comandos(Texto({"&M = x y", "&L = &M", "T '&L'"})), (V{"T x", "T y"}));
     // A definition on the very first line of the Inicio syntax serves the selected box.
     {
         const std::string inicio = "&L = 1 2";
@@ -206,6 +208,34 @@ TEST_F(ListasGeneradoras, UnaListaEnUnaClaveNoSeMuestra) {
     // Outside a password the same faults are quoted as ever.
     Comandos("BASE STG,user {'juan/x' y},pass s");
     EXPECT_EQ(s.MensajeError, "Error en lista generadora juan/x\nLa serie juan/x tiene elementos no numéricos");
+}
+
+// A message that quotes part of a statement masks the password in that part
+// although the comma that opens its clause lies outside it, and a brace around
+// the word "pass" (which the block turns into a blank) still makes it a password.
+// Every message keeps its reason.
+TEST_F(ListasGeneradoras, UnaClaveEnUnaParteCitadaNoSeMuestra) {
+    struct Caso {
+        std::string texto, mensaje;
+    } casos[] = {
+        {"BASE STG,user a,{pass SECRETO}", "Bloque de llaves sin listas generadoras:\n{pass ****}"},
+        {"BASE STG,user a,{pass SECRETO 'x y' 'z'}",
+         "pass ****\n2\n****\nListas generadoras de distinta dimensión"},
+        {"BASE STG,{pass SECRETO 'x y'", "Bloque llave no cerrado:\n{pass ****"},
+        {"BASE STG,user a,pass{'SECRETO/x'}", "Error en lista generadora ****\nLa serie **** tiene elementos no numéricos"},
+        {"BASE STG,{pass 'S1 S2'},org 'a", "BASE STG, pass ****,org 'a\nLista generadora no cerrada"},
+        {"T '&x,pass SECRETO'", "&x,pass **** Constante de lista no definida"},
+        {"&P = x,pass &SECRETO\r\nT &P", "Variable **** no resuelta"},
+        {"CB x,pass SECRETO", "BLOQUE x,pass **** NO CERRADO"},
+        {"&X = a,pass SECRETO > 1", "&X = a,pass ****\nNo se puede poner un '>' en una variable &\n"
+                                    "Es posible que esté usando la sintaxis obsoleta del filtro R en un EDO"},
+    };
+    for (const Caso& c : casos) {
+        ui.mensajes.clear();
+        Comandos(c.texto);
+        EXPECT_EQ(s.MensajeError, c.mensaje) << c.texto;
+        for (const auto& m : ui.mensajes) EXPECT_EQ(m.texto.find("SECRETO"), std::string::npos) << m.texto;
+    }
 }
 
 TEST_F(ListasGeneradoras, SeleccionDentroDeUnBloqueDeLlaves) {

@@ -1,0 +1,110 @@
+// What the preprocessor works through for a short text: its look-ups and what
+// its expansions write out, counted (TrabajoPreproceso) rather than timed, and
+// the statement limit of the selection, met as soon as it is passed.
+#include <gtest/gtest.h>
+
+#include "comun/prueba.h"
+#include "syntax/preprocesador.h"
+#include "syntax/sintaxis_prueba.h"
+
+using namespace orva;
+
+namespace {
+
+using prueba::CRLF;
+
+class CostoDelPreprocesador : public prueba::ConSesion {
+protected:
+    std::vector<std::string> c;
+    int16_t m1 = 0, m2 = 0;
+
+    // As the tables front runs F1: an empty Inicio syntax, CR LF and the box; the
+    // selection is the box, or the line `linea` of it.
+    void F1(const std::string& caja, const std::string& linea = "") {
+        s.Ventana.ProcesoActual = 1;
+        const std::string texto = CRLF + caja;
+        const long inicio = linea.empty() ? 2 : static_cast<long>(texto.find(linea));
+        GeneraComandos(s, texto, inicio, static_cast<long>(linea.empty() ? caja.size() : linea.size()), c, m1, m2);
+    }
+};
+
+// A chain of n definitions, each naming the one before.
+std::string Cadena(int n) {
+    std::string t = "&A1 = 1" + CRLF;
+    for (int i = 2; i <= n; ++i) t += "&A" + std::to_string(i) + " = &A" + std::to_string(i - 1) + CRLF;
+    return t;
+}
+
+// Each of the 32000 statements that one list writes out names variables defined
+// above it, and each of 2000 statements names a list constant defined before
+// 2000 others: every definition is found without reading back through the
+// statements before its reference, so the work is about what is written out.
+TEST_F(CostoDelPreprocesador, LasDefinicionesSeHallanSinVolverAtras) {
+    std::string constantes = "&L = a b" + CRLF;
+    for (int i = 0; i < 2000; ++i) constantes += "X " + std::to_string(i) + CRLF;
+    for (int i = 0; i < 2000; ++i) constantes += "T '&L'" + CRLF;
+    const struct {
+        const char* que;
+        std::string caja, linea;
+        size_t instrucciones;
+        std::string primera, ultima;
+    } casos[] = {
+        {"una variable", "&X = 1" + CRLF + "T,X &X '1/32000'", "", 32000, "T,X 1 1", "T,X 1 32000"},
+        {"tres variables", "&X = 1" + CRLF + "&Y = 2" + CRLF + "&Z = 3" + CRLF + "T,X &X &Y &Z '1/32000'", "", 32000,
+         "T,X 1 2 3 1", "T,X 1 2 3 32000"},
+        {"cuarenta definiciones en cadena", Cadena(40) + "T,X &A40 '1/32000'", "", 32000, "T,X 1 1", "T,X 1 32000"},
+        {"F1 en la ultima linea", Cadena(40) + "T,X &A40 '1/32000'" + CRLF + "T,XN &A40,YN 2", "T,XN &A40,YN 2", 1,
+         "T,XN 1,YN 2", "T,XN 1,YN 2"},
+        {"constantes de lista", constantes, "", 6000, "X 0", "T b"},
+    };
+    for (const auto& k : casos) {
+        F1(k.caja, k.linea);
+        ASSERT_EQ(s.MensajeError, "") << k.que;
+        ASSERT_EQ(static_cast<size_t>(m2 - m1 - 1), k.instrucciones) << k.que;
+        EXPECT_EQ(c[m1 + 1], k.primera) << k.que;
+        EXPECT_EQ(c[m2 - 1], k.ultima) << k.que;
+        // 32000 statements with their list elements are some 3 MB written out.
+        EXPECT_LT(s.Sintaxis.TrabajoPreproceso, 4u << 20) << k.que;
+    }
+}
+
+// The end mark's index is a 16-bit integer: after the empty elements 0 and 1 and
+// the start mark, at most 32764 statements fit before it. A text whose lists
+// pass that is refused as soon as they do, before the statements after it are
+// even expanded (the unclosed list in the last line is never reached). Where a
+// later pass could still remove or join statements, all of them are written out
+// and the text is judged as ever.
+TEST_F(CostoDelPreprocesador, ElLimiteDeInstruccionesSeAplicaAlPasarlo) {
+    const struct {
+        const char* que;
+        std::string caja, linea, mensaje;
+    } casos[] = {
+        {"32764 instrucciones", "T '1/32764'", "", ""},
+        {"32765 instrucciones", "T '1/32765'", "", kProblemaGeneracionComandos},
+        {"un error mas adelante", "T,X 1 '1/40000'" + CRLF + "T 'a", "", kProblemaGeneracionComandos},
+        {"definiciones, que se vacian", "&V'1/40000' = 1" + CRLF + "T 1", "", ""},
+        {"una sola instruccion continuada", "T,X '1/40000' _" + CRLF + "T 1", "", ""},
+        // The end mark comes after "CB X", in a block that is never called.
+        {"la marca en un bloque sin llamar", "T '1/40000'" + CRLF + "CB X" + CRLF + "FB",
+         "T '1/40000'" + CRLF + "CB X", ""},
+    };
+    for (const auto& k : casos) {
+        F1(k.caja, k.linea);
+        EXPECT_EQ(s.MensajeError, k.mensaje) << k.que;
+    }
+    // All 40000 statements stand after the start mark, and no end mark.
+    EXPECT_EQ(m1, 2);
+    EXPECT_EQ(m2, 0);
+    ASSERT_GT(c.size(), 40002u);
+    EXPECT_EQ(c[40002], "T 40000");
+
+    // Lines written one by one are all prepared, and the refused list tells how
+    // many statements they make (the imports say so of a structure too wide).
+    std::string lineas;
+    for (int i = 0; i < 32765; ++i) lineas += "T" + CRLF;
+    F1(lineas);
+    EXPECT_EQ(s.MensajeError, kProblemaGeneracionComandos);
+    EXPECT_GT(c.size(), 32767u);
+}
+
+} // namespace
