@@ -41,7 +41,8 @@ mode_t ModoCreacion(const fs::path& destino) {
 } // namespace
 
 std::string ReemplazaArchivo(const fs::path& origen, const fs::path& destino) {
-    int fd = ::open(origen.c_str(), O_RDONLY | O_CLOEXEC);
+    // The entry itself: a link is never followed to another file.
+    int fd = ::open(origen.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (fd >= 0) {
         ::fchmod(fd, ModoCreacion(destino));
         const bool bien = Sincroniza(fd, destino) == 0;

@@ -59,13 +59,6 @@ void CreaProyectoNuevo(Sesion& s) {
     f.Cierra();
 }
 
-// A text for a message, its control characters shown as "?".
-std::string TextoVisible(std::string t) {
-    for (char& c : t)
-        if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
-    return t;
-}
-
 std::string EnOtraVentana(const std::string& codigo) {
     return "El proyecto " + codigo + " no se puede abrir porque ya está abierto en otra ventana de ORVAwin";
 }
