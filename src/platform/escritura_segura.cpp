@@ -107,10 +107,10 @@ std::string ArchivoAparte::Abre(const fs::path& ruta) {
     reemplazado_ = false;
     try {
         temporal_ = NombreAparte(ruta);
-    } catch (const std::system_error&) {
-        return TextoErrno("No se pudo grabar", ruta);
+    } catch (const std::system_error& e) {
+        return "No se pudo grabar " + TextoDeRuta(ruta) + ": " + CategoriaSistema().message(e.code().value());
     }
-    fd_ = ::open(temporal_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    fd_ = AbreEscritura(temporal_, O_WRONLY | O_TRUNC | O_CLOEXEC, 0600);
     if (fd_ < 0) {
         std::string e = TextoErrno("No se pudo grabar", ruta);
         Descarta();
