@@ -41,14 +41,17 @@ std::string YaExiste(const fs::path& ruta) {
 
 // Appends the lines as records NumCasos + 1 on and then raises the count, so
 // the count never takes in a record that is not whole on disk; a failure puts
-// the file back as it was and leaves the count. "" or the failure's text.
+// the file back as it was and leaves the count. "" or the message to show: the
+// failure, or that the change completes at the next open.
 std::string AgregaLineas(Sesion& s, const std::vector<std::string_view>& lineas) {
     try {
         AgregaRegistros(s, static_cast<int32_t>(lineas.size()), [&](int32_t k, std::string& registro) {
             registro.replace(4, lineas[static_cast<size_t>(k)].size(), lineas[static_cast<size_t>(k)]);
         });
+    } catch (const CambioPendiente& e) {
+        return e.what();
     } catch (const std::exception& e) {
-        return TextoExcepcion(e);
+        return "No se pudo importar el archivo.\n" + TextoExcepcion(e) + "\nNo se agregó ningún cuestionario";
     }
     return "";
 }
@@ -153,8 +156,7 @@ void MnuDatosCargar(Sesion& s) {
         break;
     }
     if (std::string e = AgregaLineas(s, lineas); !e.empty()) {
-        s.UI->Mensaje("No se pudo importar el archivo.\n" + e + "\nNo se agregó ningún cuestionario",
-                      Botones::Aceptar, Icono::Exclamacion);
+        s.UI->Mensaje(e, Botones::Aceptar, Icono::Exclamacion);
         return;
     }
     // The new cases came from a text file: the data are as exported as they were.

@@ -9,6 +9,7 @@
 #include "platform/numeros.h"
 #include "platform/rutas.h"
 #include "platform/texto.h"
+#include "project/carpetas.h"
 #include "project/compilador_estructura.h"
 #include "project/datos_modificados.h"
 #include "project/proyecto.h"
@@ -104,11 +105,16 @@ std::string ProyectoNuevo::Instala() {
         return TextoExcepcion(e);
     }
     cambio_ = {};
+    // Should the new project not open, the user goes back to the one left here
+    // when its files are elsewhere and stay as they were; else to the new one.
+    ProyectoAnterior anterior{carpeta, kNuevo};
+    if (!MismaCarpeta(p.CarpetaProyecto, carpeta) && !EsProyectoIngreso(s_))
+        anterior = {p.CarpetaProyecto, p.CodigoProyecto};
     // The open project is left; one of this folder (from the network) goes with its files.
     DejaProyectoPor(s_, carpeta, kNuevo);
     if (!aviso.empty()) s_.UI->Mensaje(aviso, Botones::Aceptar, Icono::Exclamacion);
     p.CodigoProyecto = kNuevo;
-    ReabreProyectoNuevo(s_);
+    ReabreProyectoNuevo(s_, anterior);
     // Its cases came from outside: not exported yet.
     if (s_.MensajeError.empty()) MarcaDatosModificados(s_);
     return "";
@@ -141,12 +147,37 @@ std::string VerificaEstructuraNueva(Sesion& s, const std::string& texto, long co
     return "La estructura del proyecto no se cargaría:\n" + fallo;
 }
 
-void ReabreProyectoNuevo(Sesion& s) {
+void ReabreProyectoNuevo(Sesion& s, const ProyectoAnterior& anterior) {
+    EstadoProyecto& p = s.Proyecto;
     s.MensajeError.clear();
     AbreProyecto(s, 0);
     if (s.MensajeError.empty()) return;
+    // The new project is whole in this window's folder, where the empty project
+    // of the usual fall-back would be written over it: the project named is
+    // opened instead (a failure of the disk may pass), and the empty one only
+    // when that fails too.
     const std::string motivo = s.MensajeError;
+    const fs::path nuevo = p.CarpetaProyecto;
+    const std::string codigo = p.CodigoProyecto;
+    p.CarpetaProyecto = anterior.carpeta.empty() ? nuevo : anterior.carpeta;
+    p.CodigoProyecto = anterior.carpeta.empty() ? codigo : anterior.codigo;
+    const bool elMismo = MismaCarpeta(p.CarpetaProyecto, nuevo) && IgualesSinMayusculas(p.CodigoProyecto, codigo);
+    s.MensajeError.clear();
+    AbreProyecto(s, 0);
+    if (s.MensajeError.empty()) {
+        if (elMismo) {
+            // Open after all: what it went through is told, and it counts as opened.
+            s.UI->Mensaje(motivo + "\nEl proyecto " + codigo + " se abrió al intentarlo de nuevo", Botones::Aceptar,
+                          Icono::Exclamacion);
+            return;
+        }
+        s.UI->Mensaje(motivo + "\nSe abrió de nuevo el proyecto " + p.CodigoProyecto, Botones::Aceptar,
+                      Icono::Exclamacion);
+        s.MensajeError = motivo;
+        return;
+    }
     s.UI->Mensaje(motivo);
+    s.UI->Mensaje(s.MensajeError);
     AbreProyecto(s, 1);
     s.MensajeError = motivo;
 }

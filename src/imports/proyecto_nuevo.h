@@ -60,9 +60,18 @@ private:
     CambioProyecto cambio_;
 };
 
+// A project to open when the new one does not: its folder and code (an empty
+// folder: the new project again).
+struct ProyectoAnterior {
+    fs::path carpeta;
+    std::string codigo;
+};
+
 // Opens the finished project again (the structure, syntaxes and entry sequence
-// are loaded); when that fails, shows why and opens a new empty project,
-// leaving the reason in MensajeError.
-void ReabreProyectoNuevo(Sesion& s);
+// are loaded). When that fails it opens `anterior` instead and shows why (when
+// `anterior` is the new project itself and now opens, MensajeError ends empty);
+// when that fails too, it shows both reasons and opens a new empty project.
+// The reason the new project did not open stays in MensajeError.
+void ReabreProyectoNuevo(Sesion& s, const ProyectoAnterior& anterior = {});
 
 } // namespace orva

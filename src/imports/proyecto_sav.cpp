@@ -199,7 +199,8 @@ void ImportaProyectoSav(Sesion& s, const fs::path& sav, bool multiples) {
         return Falla(s, TextoExcepcion(e) + "\nNo se creó el proyecto nuevo");
     }
     if (std::string e = nuevo.Instala(); !e.empty()) return Falla(s, e + "\nNo se creó el proyecto nuevo");
-    MuestraAvisosImportacion(s, avisos);
+    // What the import left out is told only of a project the user has open.
+    if (s.MensajeError.empty()) MuestraAvisosImportacion(s, avisos);
 }
 
 void MnuProyectoSPSS(Sesion& s) {

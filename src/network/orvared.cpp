@@ -13,6 +13,7 @@
 #include "project/lista_proyectos.h"
 #include "project/parametros.h"
 #include "project/proyecto.h"
+#include "records/archivos_proyecto.h"
 #include "records/registros.h"
 #include "project/salida_proyecto.h"
 #include "sesion/sesion.h"
@@ -383,14 +384,14 @@ bool AbreProyectoRed(Sesion& s, const std::string& codigo) {
     // leaves it as it was. The copy's header is locked before its rename, and
     // the lock passes to the open below.
     std::vector<fs::path> origenes, nombres;
-    for (const fs::path& a : ArchivosDeCodigo(c.CarpetaTempo, codigo)) {
+    for (const fs::path& a : ArchivosDelProyecto(c.CarpetaTempo, codigo)) {
         origenes.push_back(a);
         nombres.push_back(a.filename());
     }
     Candado candado;
     std::string aviso;
     bool pendiente = false;
-    if (std::string falla = CopiaArchivosProyecto(origenes, destino, nombres, ArchivosDeCodigo(destino, codigo), codigo,
+    if (std::string falla = CopiaArchivosProyecto(origenes, destino, nombres, ArchivosDelProyecto(destino, codigo), codigo,
                                                   &candado, &aviso, &pendiente);
         !falla.empty()) {
         if (!pendiente) {

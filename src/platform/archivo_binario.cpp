@@ -47,8 +47,13 @@ ArchivoBinario& ArchivoBinario::operator=(ArchivoBinario&& o) noexcept {
 std::string ArchivoBinario::Abre(const fs::path& ruta, bool soloExistente) {
     Cierra();
     int flags = O_RDWR | O_CLOEXEC | (soloExistente ? 0 : O_CREAT);
-    fd_ = ::open(ruta.c_str(), flags, 0644);
-    if (fd_ < 0) return TextoErrno("No se pudo abrir", ruta);
+    fd_ = AbreEscritura(ruta, flags, 0644);
+    if (fd_ < 0) {
+        const int error = errno;
+        std::string e = TextoErrno("No se pudo abrir", ruta);
+        errno = error;
+        return e;
+    }
     ruta_ = ruta;
     return "";
 }

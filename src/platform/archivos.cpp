@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <new>
+#include <sys/stat.h>
 #include <stdexcept>
 #include <system_error>
 #include <unistd.h>
@@ -63,30 +64,73 @@ void LanzaErrno(const std::string& que) {
 
 namespace {
 
-// 0 when the seam lets the call be made, else -1 with errno set to its error.
-int Falla(Llamada llamada, const fs::path& ruta) {
-    const int error = FallaLlamada(llamada, ruta.filename().native());
-    if (error == 0) return 0;
+// A call that changes the disk, made through the fault seam: what `hace`
+// returns, or -1 with errno set to the error the seam injects (the call made
+// first when the plan says so).
+template <class Hace>
+int PorLaCostura(Llamada llamada, const fs::path& ruta, Hace&& hace) {
+    bool hacerla = true;
+    const int error = FallaLlamada(llamada, ruta.filename().native(), hacerla);
+    if (error == 0) return hace();
+    if (hacerla) hace();
     errno = error;
     return -1;
+}
+
+// Whether the entry itself is missing (a link is looked at, not followed).
+bool Falta(const fs::path& ruta) {
+    struct stat st;
+    return ::lstat(ruta.c_str(), &st) != 0 && errno == ENOENT;
 }
 
 } // namespace
 
 int Sincroniza(int fd, const fs::path& ruta) {
-    return Falla(Llamada::SincronizaArchivo, ruta) != 0 ? -1 : ::fsync(fd);
+    return PorLaCostura(Llamada::SincronizaArchivo, ruta, [&] { return ::fsync(fd); });
 }
 
 int Renombra(const fs::path& origen, const fs::path& destino) {
-    return Falla(Llamada::Renombra, destino) != 0 ? -1 : ::rename(origen.c_str(), destino.c_str());
+    if (PorLaCostura(Llamada::Renombra, destino, [&] { return ::rename(origen.c_str(), destino.c_str()); }) == 0)
+        return 0;
+    // A network file system may carry a rename out and report it failed (or
+    // repeat it and find it done): what is on disk decides.
+    const int error = errno;
+    if (Falta(origen) && !Falta(destino)) return 0;
+    errno = error;
+    return -1;
 }
 
 int Desvincula(const fs::path& ruta) {
-    return Falla(Llamada::Borra, ruta) != 0 ? -1 : ::unlink(ruta.c_str());
+    if (PorLaCostura(Llamada::Borra, ruta, [&] { return ::unlink(ruta.c_str()); }) == 0) return 0;
+    // Likewise a removal: a file that is gone is removed.
+    const int error = errno;
+    if (error != ENOENT && Falta(ruta)) return 0;
+    errno = error;
+    return -1;
 }
 
 int Acorta(int fd, const fs::path& ruta, off_t largo) {
-    return Falla(Llamada::Trunca, ruta) != 0 ? -1 : ::ftruncate(fd, largo);
+    return PorLaCostura(Llamada::Trunca, ruta, [&] { return ::ftruncate(fd, largo); });
+}
+
+int AbreEscritura(const fs::path& ruta, int opciones, mode_t modo) {
+    int fd = -1;
+    if (PorLaCostura(Llamada::Abre, ruta, [&] { return fd = ::open(ruta.c_str(), opciones, modo); }) >= 0) return fd;
+    // Made and then reported failed: nothing holds the file.
+    const int error = errno;
+    if (fd >= 0) ::close(fd);
+    errno = error;
+    return -1;
+}
+
+int CreaUnico(char* plantilla, int largoSufijo) {
+    int fd = -1;
+    const fs::path ruta(plantilla);
+    if (PorLaCostura(Llamada::Crea, ruta, [&] { return fd = ::mkstemps(plantilla, largoSufijo); }) >= 0) return fd;
+    const int error = errno;
+    if (fd >= 0) ::close(fd);
+    errno = error;
+    return -1;
 }
 
 std::string BorraArchivo(const fs::path& ruta) {
@@ -97,7 +141,12 @@ std::string BorraArchivo(const fs::path& ruta) {
 void EscribeEnArchivo(int fd, const fs::path& ruta, int64_t offset, const char* datos, size_t largo) {
     size_t total = 0;
     while (total < largo) {
-        if (Falla(Llamada::Escritura, ruta) != 0) LanzaErrno("No se pudo escribir " + TextoDeRuta(ruta));
+        bool hacerla = true;
+        const int inyectado = FallaLlamada(Llamada::Escritura, ruta.filename().native(), hacerla);
+        if (inyectado != 0 && !hacerla) {
+            errno = inyectado;
+            LanzaErrno("No se pudo escribir " + TextoDeRuta(ruta));
+        }
         int error = 0;
         const size_t permitidos = BytesPermitidos(largo - total, error);
         if (error != 0) {
@@ -107,7 +156,11 @@ void EscribeEnArchivo(int fd, const fs::path& ruta, int64_t offset, const char* 
         ssize_t n = offset < 0 ? ::write(fd, datos + total, permitidos)
                                : ::pwrite(fd, datos + total, permitidos, static_cast<off_t>(offset) + static_cast<off_t>(total));
         if (n < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR && inyectado == 0) continue;
+            LanzaErrno("No se pudo escribir " + TextoDeRuta(ruta));
+        }
+        if (inyectado != 0) {
+            errno = inyectado;
             LanzaErrno("No se pudo escribir " + TextoDeRuta(ruta));
         }
         total += static_cast<size_t>(n);
@@ -143,16 +196,16 @@ void IgnoraLimiteTamano() {
 }
 
 void SincronizaCarpeta(const fs::path& carpeta) {
-    if (Falla(Llamada::SincronizaCarpeta, carpeta) != 0) LanzaErrno("Sincronización de " + TextoDeRuta(carpeta));
-    int fd = ::open(carpeta.empty() ? "." : carpeta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) LanzaErrno("Sincronización de " + TextoDeRuta(carpeta));
-    const bool bien = ::fsync(fd) == 0;
-    const int error = errno;
-    ::close(fd);
-    if (!bien) {
+    const int r = PorLaCostura(Llamada::SincronizaCarpeta, carpeta, [&] {
+        int fd = ::open(carpeta.empty() ? "." : carpeta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) return -1;
+        const bool bien = ::fsync(fd) == 0;
+        const int error = errno;
+        ::close(fd);
         errno = error;
-        LanzaErrno("Sincronización de " + TextoDeRuta(carpeta));
-    }
+        return bien ? 0 : -1;
+    });
+    if (r != 0) LanzaErrno("Sincronización de " + TextoDeRuta(carpeta));
 }
 
 bool LeeArchivo(const fs::path& ruta, std::string& contenido) {

@@ -136,7 +136,7 @@ public:
     ArchivoBinario& operator=(ArchivoBinario&& o) noexcept;
 
     // Opens for reading and writing (created when missing unless soloExistente);
-    // returns "" or the text of the failure.
+    // returns "" or the text of the failure (errno then holds its error).
     std::string Abre(const fs::path& ruta, bool soloExistente = false);
     // Opens read-only.
     std::string AbreLectura(const fs::path& ruta);

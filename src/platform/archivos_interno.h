@@ -28,5 +28,7 @@ int Sincroniza(int fd, const fs::path& ruta);                  // fsync
 int Renombra(const fs::path& origen, const fs::path& destino); // rename
 int Desvincula(const fs::path& ruta);                         // unlink
 int Acorta(int fd, const fs::path& ruta, off_t largo);         // ftruncate
+int AbreEscritura(const fs::path& ruta, int opciones, mode_t modo);   // open for writing: the descriptor or -1
+int CreaUnico(char* plantilla, int largoSufijo);                // mkstemps: the descriptor or -1
 
 } // namespace orva

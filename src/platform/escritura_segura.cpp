@@ -41,7 +41,8 @@ mode_t ModoCreacion(const fs::path& destino) {
 } // namespace
 
 std::string ReemplazaArchivo(const fs::path& origen, const fs::path& destino) {
-    int fd = ::open(origen.c_str(), O_RDONLY | O_CLOEXEC);
+    // The entry itself: a link is never followed to another file.
+    int fd = ::open(origen.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (fd >= 0) {
         ::fchmod(fd, ModoCreacion(destino));
         const bool bien = Sincroniza(fd, destino) == 0;
@@ -106,10 +107,10 @@ std::string ArchivoAparte::Abre(const fs::path& ruta) {
     reemplazado_ = false;
     try {
         temporal_ = NombreAparte(ruta);
-    } catch (const std::system_error&) {
-        return TextoErrno("No se pudo grabar", ruta);
+    } catch (const std::system_error& e) {
+        return "No se pudo grabar " + TextoDeRuta(ruta) + ": " + CategoriaSistema().message(e.code().value());
     }
-    fd_ = ::open(temporal_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    fd_ = AbreEscritura(temporal_, O_WRONLY | O_TRUNC | O_CLOEXEC, 0600);
     if (fd_ < 0) {
         std::string e = TextoErrno("No se pudo grabar", ruta);
         Descarta();

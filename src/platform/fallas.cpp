@@ -46,16 +46,21 @@ const char* NombreLlamada(Llamada llamada) {
     case Llamada::Renombra: return "renombra";
     case Llamada::Borra: return "borra";
     case Llamada::Trunca: return "trunca";
+    case Llamada::Abre: return "abre";
+    case Llamada::Crea: return "crea";
     }
     return "";
 }
 
-int FallaLlamada(Llamada llamada, std::string_view nombre) {
+int FallaLlamada(Llamada llamada, std::string_view nombre, bool& hacerla) {
+    hacerla = true;
     PlanFallas* plan = PlanActivo();
     if (!plan) return 0;
     plan->llamadas.push_back(std::string(NombreLlamada(llamada)) + " " + std::string(nombre));
     if (plan->alLlamar) plan->alLlamar(llamada, nombre);
-    return static_cast<int64_t>(plan->llamadas.size()) == plan->fallaEnLlamada ? plan->errorLlamada : 0;
+    if (static_cast<int64_t>(plan->llamadas.size()) != plan->fallaEnLlamada) return 0;
+    hacerla = plan->llamadaHecha;
+    return plan->errorLlamada;
 }
 
 void PasoOperacion(std::string_view paso) {

@@ -19,8 +19,9 @@ namespace orva {
 
 // The system calls of the file layer that change the disk, each of which a
 // plan may fail: a write, the flush of a file, the flush of a folder, a rename,
-// the removal of a file, the shortening of a file.
-enum class Llamada { Escritura, SincronizaArchivo, SincronizaCarpeta, Renombra, Borra, Trunca };
+// the removal of a file, the shortening of a file, the opening of a file for
+// writing (created when missing), the creation of a file under a unique name.
+enum class Llamada { Escritura, SincronizaArchivo, SincronizaCarpeta, Renombra, Borra, Trunca, Abre, Crea };
 
 // "escritura", "sincroniza archivo" ...: for the record of the calls made.
 const char* NombreLlamada(Llamada llamada);
@@ -43,9 +44,11 @@ struct PlanFallas {
 
     // The calls above are numbered from 1 while the plan is installed; the one
     // numbered `fallaEnLlamada` fails with `errorLlamada` without being made
-    // (0: none fails).
+    // (0: none fails), or, with `llamadaHecha`, is made and then reports that
+    // error (as a network file system may report a rename it carried out).
     int64_t fallaEnLlamada = 0;
     int errorLlamada = EIO;
+    bool llamadaHecha = false;
     // Called before every such call with its kind and the file or folder's name
     // (a test may stop or hold the process there).
     std::function<void(Llamada, std::string_view nombre)> alLlamar;
@@ -76,8 +79,10 @@ private:
 size_t BytesPermitidos(size_t largo, int& error);
 
 // The file layer asks before each call that changes the disk: 0 to make it, or
-// the errno with which it must fail instead. `nombre`: the file or folder's name.
-int FallaLlamada(Llamada llamada, std::string_view nombre);
+// the errno with which it must fail; `hacerla` then tells whether the call is
+// made all the same before it reports the failure. `nombre`: the file or
+// folder's name.
+int FallaLlamada(Llamada llamada, std::string_view nombre, bool& hacerla);
 
 // A named step of an operation that replaces several files.
 void PasoOperacion(std::string_view paso);

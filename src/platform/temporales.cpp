@@ -30,7 +30,7 @@ fs::path ArchivoTemporalUnico(const fs::path& carpeta, std::string_view prefijo,
     const fs::path plantilla = carpeta / (std::string(prefijo) + "XXXXXX" + std::string(sufijo));
     std::vector<char> buf(plantilla.native().begin(), plantilla.native().end());
     buf.push_back('\0');
-    int fd = ::mkstemps(buf.data(), static_cast<int>(sufijo.size()));
+    int fd = CreaUnico(buf.data(), static_cast<int>(sufijo.size()));
     if (fd < 0) LanzaErrno("No se pudo crear un archivo en " + TextoDeRuta(carpeta));
     ::close(fd);
     return fs::path(buf.data());

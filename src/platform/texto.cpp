@@ -263,4 +263,10 @@ size_t BytesDeCaracteresUtf8(std::string_view utf8, size_t caracteres) {
     return i;
 }
 
+std::string TextoVisible(std::string texto) {
+    for (char& c : texto)
+        if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
+    return texto;
+}
+
 } // namespace orva

@@ -34,6 +34,9 @@ std::vector<std::string> Divide(std::string_view texto, std::string_view separad
 // Replaces every occurrence, like Replace.
 std::string Reemplaza(std::string_view texto, std::string_view buscado, std::string_view nuevo);
 
+// A name for a message, its control characters shown as "?".
+std::string TextoVisible(std::string texto);
+
 // Mid$(texto, inicio, largo) with 1-based start; out-of-range parts are cut.
 std::string Medio(std::string_view texto, size_t inicio, size_t largo = std::string_view::npos);
 

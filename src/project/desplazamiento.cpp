@@ -13,6 +13,7 @@
 #include "records/cambio_proyecto.h"
 #include "project/compilador_estructura.h"
 #include "records/estructura.h"
+#include "project/estructura_anterior.h"
 #include "project/estructura_canonica.h"
 #include "records/registros.h"
 #include "sesion/sesion.h"
@@ -155,10 +156,10 @@ void DesplazaColumnas(Sesion& s) {
     if (!MencionesDesplazadas(s, n, menciones)) return;
 
     // The old text is lost by the canonical rewrite: keep it beside the project.
-    fs::path anterior = p.CarpetaProyecto / RutaDeTexto(p.CodigoProyecto + "R_ANTERIOR.QDX");
+    const fs::path anterior = ArchivoEstructura(s, "R_ANTERIOR.QDX");
     std::string texto, error;
     if (!LeeArchivo(ArchivoEstructura(s, "R.QDX"), texto)) error = "No se pudo leer la estructura";
-    else error = GrabaArchivoAvisando(s.UI, anterior, texto);
+    else error = GuardaEstructuraAnterior(s, texto);
     if (!error.empty()) {
         s.UI->Mensaje("No se pudo guardar una copia de la estructura en " + TextoDeRuta(anterior) + "\n" + error +
                       "\nNo se desplazó ninguna columna");

@@ -45,6 +45,13 @@ bool CargaEstructuraAlAbrir(Sesion& s) {
     return CargaEstructura(s);
 }
 
+std::string GuardaEstructuraAnterior(Sesion& s, const std::string& texto) {
+    // After a Generar that failed the file holds a text that did not load: the
+    // last one that did stays where it is, for the next open to offer.
+    if (!s.Proyecto.EstructuraNoCargada.empty()) return "";
+    return GrabaArchivoAvisando(s.UI, ArchivoDeEstructura(s, "R_ANTERIOR.QDX"), texto);
+}
+
 bool AceptaSalirConEstructuraNoCargada(Sesion& s) {
     const std::string& fallo = s.Proyecto.EstructuraNoCargada;
     if (fallo.empty()) return true;

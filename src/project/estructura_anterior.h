@@ -4,6 +4,8 @@
 // previous text instead of opening without a structure.
 #pragma once
 
+#include <string>
+
 namespace orva {
 
 struct Sesion;
@@ -14,6 +16,12 @@ struct Sesion;
 // (the text that did not load goes to <code>R_ANTERIOR.QDX, so nothing is lost)
 // and loads it. True when a structure loaded.
 bool CargaEstructuraAlAbrir(Sesion& s);
+
+// Before the structure file is replaced: its text `texto` is kept as
+// <code>R_ANTERIOR.QDX when it is one that loaded, so that file holds the last
+// text that compiled, never one that did not. "" or the failure of the write
+// (a write the disk did not confirm is told through the interaction and counts as made).
+std::string GuardaEstructuraAnterior(Sesion& s, const std::string& texto);
 
 // Before leaving the structure editor or the project (the program, or another
 // project in its place): when the structure file

@@ -6,6 +6,7 @@
 #include "platform/fallas.h"
 #include "platform/rutas.h"
 #include "platform/texto.h"
+#include "records/archivos_proyecto.h"
 #include "records/cambio_proyecto.h"
 #include "project/parametros.h"
 #include "project/proyecto.h"
@@ -48,21 +49,7 @@ bool EsArchivoPrincipal(const std::string& resto) {
     return false;
 }
 
-// The project code of a message, without control characters.
-std::string CodigoVisible(std::string t) {
-    for (char& c : t)
-        if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
-    return t;
-}
-
 } // namespace
-
-std::vector<fs::path> ArchivosDeCodigo(const fs::path& carpeta, const std::string& codigo) {
-    std::vector<fs::path> archivos;
-    for (const fs::path& a : ListaCarpeta(carpeta))
-        if (EsArchivoDelProyecto(TextoDeRuta(a.filename()), codigo)) archivos.push_back(a);
-    return archivos;
-}
 
 std::string CopiaArchivosProyecto(const std::vector<fs::path>& origenes, const fs::path& destino,
                                   const std::vector<fs::path>& nombres, const std::vector<fs::path>& viejos,
@@ -82,9 +69,10 @@ std::string CopiaArchivosProyecto(const std::vector<fs::path>& origenes, const f
                 throw std::runtime_error("El nombre " + TextoDeRuta(v.filename()) +
                                          " no es válido para un archivo del proyecto");
         // A copied journal would take the place of this change's own: a project
-        // whose change was cut off is completed in its own folder, by its open.
+        // whose change was cut off is completed in its own folder, by its open
+        // (which finds its journal whatever the letters' case).
         for (size_t i = 0; i < nombres.size(); ++i)
-            if (nombres[i] == ArchivoDiario(prefijo).filename())
+            if (EsDiarioDelProyecto(TextoDeRuta(nombres[i]), codigo))
                 throw std::runtime_error("El proyecto de " + TextoDeRuta(origenes[i].parent_path()) +
                                          " tiene un cambio sin terminar (" + TextoDeRuta(origenes[i].filename()) +
                                          "): ábralo en su carpeta para completarlo antes de copiarlo");
@@ -135,12 +123,12 @@ bool GuardaProyectoComo(Sesion& s, const fs::path& destino, const std::string& c
     EstadoProyecto& p = s.Proyecto;
     const std::string mayusculas = Mayusculas(codigo);
     if (codigo.size() != 5) {
-        s.UI->Mensaje(CodigoVisible(mayusculas) + " no tiene 5 caracteres");
+        s.UI->Mensaje(TextoVisible(mayusculas) + " no tiene 5 caracteres");
         return false;
     }
     // The code names files in the destination: never a way out of it.
     if (!EsNombreArchivoValido(codigo)) {
-        s.UI->Mensaje("El código " + CodigoVisible(codigo) + " no es un nombre de archivo válido:\n" +
+        s.UI->Mensaje("El código " + TextoVisible(codigo) + " no es un nombre de archivo válido:\n" +
                       "no puede ser \".\" ni \"..\" ni contener / \\ : * ? \" < > | ni caracteres de control");
         return false;
     }
@@ -156,7 +144,7 @@ bool GuardaProyectoComo(Sesion& s, const fs::path& destino, const std::string& c
         return false;
     }
 
-    const std::vector<fs::path> viejos = ArchivosDeCodigo(destino, codigo);
+    const std::vector<fs::path> viejos = ArchivosDelProyecto(destino, codigo);
     // Held from the check until the copy's header is in place, and that header's
     // own lock from before its rename until the copy is open here: no other
     // window opens the destination in between, nor completes the change there.
@@ -204,7 +192,7 @@ bool GuardaProyectoComo(Sesion& s, const fs::path& destino, const std::string& c
     // that would get one name are refused before anything is copied.
     std::vector<fs::path> origenes, nombres;
     const std::string codigoNativo = RutaDeTexto(codigo).native();
-    for (const fs::path& a : ArchivosDeCodigo(p.CarpetaProyecto, p.CodigoProyecto)) {
+    for (const fs::path& a : ArchivosDelProyecto(p.CarpetaProyecto, p.CodigoProyecto)) {
         const std::string nativo = a.filename().native();
         const fs::path nombre =
             codigoNativo + Recorta(std::string_view(nativo).substr(BytesDeCaracteresUtf8(nativo, p.CodigoProyecto.size())));

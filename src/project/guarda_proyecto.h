@@ -29,9 +29,6 @@ std::string CopiaArchivosProyecto(const std::vector<fs::path>& origenes, const f
                                   const std::string& codigo, Candado* candadoCabecera = nullptr,
                                   std::string* aviso = nullptr, bool* pendiente = nullptr);
 
-// The files of a folder whose names begin with `codigo`, case aside.
-std::vector<fs::path> ArchivosDeCodigo(const fs::path& carpeta, const std::string& codigo);
-
 // GUARDAR: the open project saved in `destino` as `codigo` (as typed) and then
 // opened. True when the dialog is to hide (the save completed, whatever the
 // open of the copy gave); false when a check, a question or the copy stopped it

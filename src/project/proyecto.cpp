@@ -59,13 +59,6 @@ void CreaProyectoNuevo(Sesion& s) {
     f.Cierra();
 }
 
-// A text for a message, its control characters shown as "?".
-std::string TextoVisible(std::string t) {
-    for (char& c : t)
-        if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
-    return t;
-}
-
 std::string EnOtraVentana(const std::string& codigo) {
     return "El proyecto " + codigo + " no se puede abrir porque ya está abierto en otra ventana de ORVAwin";
 }
@@ -102,10 +95,15 @@ std::string TomaCandadoProyecto(Sesion& s, Candado& candado) {
     return "";
 }
 
-// Opens a project file for reading and writing, or read-only when it cannot be
-// written (the version stamp then finds out).
-void AbreArchivoProyecto(ArchivoBinario& f, const fs::path& ruta) {
-    if (!f.Abre(ruta).empty()) f.AbreLectura(ruta);
+// Opens a project file for reading and writing, or read-only when it is
+// write-protected (the file, its folder or its disk: the version stamp then
+// finds out). "" or, for any other failure (an I/O error), its text.
+std::string AbreArchivoProyecto(ArchivoBinario& f, const fs::path& ruta) {
+    std::string e = f.Abre(ruta);
+    if (e.empty()) return "";
+    if (errno != EACCES && errno != EPERM && errno != EROFS) return e;
+    f.AbreLectura(ruta);
+    return "";
 }
 
 // The file of syntax box i: "<code><ext>" in any case; for the tables box, else the
@@ -295,8 +293,14 @@ void AbreProyecto(Sesion& s, int16_t modo, bool conservaCasos) {
     p.Cabecera.Cierra();
     p.Datos.Cierra();
     if (candado.Tomado()) p.CandadoProyecto = std::move(candado);
-    AbreArchivoProyecto(p.Cabecera, ArchivoProyecto(s, "T.QDX"));
-    AbreArchivoProyecto(p.Datos, ArchivoProyecto(s, "D.QDX"));
+    std::string falla = AbreArchivoProyecto(p.Cabecera, ArchivoProyecto(s, "T.QDX"));
+    if (falla.empty()) falla = AbreArchivoProyecto(p.Datos, ArchivoProyecto(s, "D.QDX"));
+    if (!falla.empty()) {
+        p.Cabecera.Cierra();
+        p.Datos.Cierra();
+        s.MensajeError = "Este proyecto no se puede abrir:\n" + falla;
+        return;
+    }
     if (std::string e = SellaVersion(s); !e.empty()) {
         s.MensajeError = e;
         return;

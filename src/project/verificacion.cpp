@@ -1,17 +1,16 @@
 #include "project/verificacion.h"
 
 #include <bit>
-#include <cctype>
 #include <cmath>
 
 #include "platform/numeros.h"
 #include "platform/rutas.h"
 #include "platform/texto.h"
+#include "records/archivos_proyecto.h"
 #include "records/cambio_proyecto.h"
 #include "project/marca_edicion.h"
 #include "records/registros.h"
 #include "sesion/sesion.h"
-#include "syntax/archivo_sintaxis.h"
 
 namespace orva {
 
@@ -34,24 +33,6 @@ std::string TextoCuenta(float v) {
 
 bool EnteroEntre(float v, double minimo, double maximo) {
     return v >= minimo && v <= maximo && v == std::floor(v);
-}
-
-// True for the hidden name that writing one of this project's files aside gives:
-// "." + <code><suffix> + "." + six letters or digits.
-bool EsTemporalDelProyecto(const std::string& nombre, const std::string& codigo) {
-    if (nombre.size() < 8 || nombre[0] != '.' || nombre[nombre.size() - 7] != '.') return false;
-    for (size_t i = nombre.size() - 6; i < nombre.size(); ++i)
-        if (!std::isalnum(static_cast<unsigned char>(nombre[i]))) return false;
-    const std::string base = Mayusculas(nombre.substr(1, nombre.size() - 8));
-    const std::string c = Mayusculas(codigo);
-    if (base.size() < c.size() || base.compare(0, c.size(), c) != 0) return false;
-    const std::string sufijo = base.substr(c.size());
-    for (const char* s : {"T.QDX", "D.QDX", "R.QDX", "S.QDX", "R_ANTERIOR.QDX", "CAMBIO.QDX", "EDICION.QDX"})
-        if (sufijo == s) return true;
-    for (int caja = 1; caja <= 9; ++caja)
-        if (sufijo == Mayusculas("." + ExtensionCaja(caja))) return true;
-    // The tables box also takes any "<code>….TAB".
-    return sufijo.size() >= 4 && sufijo.compare(sufijo.size() - 4, 4, ".TAB") == 0;
 }
 
 } // namespace
@@ -98,7 +79,7 @@ void BorraTemporalesProyecto(const fs::path& carpeta, const std::string& codigo)
     std::error_code ec;
     std::vector<fs::path> restos;
     for (fs::directory_iterator it(carpeta, ec), fin; !ec && it != fin; it.increment(ec))
-        if (EsTemporalDelProyecto(TextoDeRuta(it->path().filename()), codigo)) restos.push_back(it->path());
+        if (EsCopiaOcultaDelProyecto(TextoDeRuta(it->path().filename()), codigo)) restos.push_back(it->path());
     for (const fs::path& r : restos) fs::remove(r, ec);
 }
 

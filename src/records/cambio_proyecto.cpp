@@ -1,8 +1,9 @@
 #include "records/cambio_proyecto.h"
 
-#include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <stdexcept>
+#include <sys/stat.h>
 
 #include "platform/archivos.h"
 #include "platform/fallas.h"
@@ -77,10 +78,10 @@ bool LeeDiario(const std::string& texto, const fs::path& carpeta, const std::str
     if (lineas.size() < 3 || lineas.front() != kPrimeraLinea || !lineas.back().empty() ||
         lineas[lineas.size() - 2] != kUltimaLinea)
         return false;
-    // A project folder may come from anywhere: its journal touches nothing but its own files.
+    // A project folder may come from anywhere: its journal touches nothing but
+    // its own files (a path elsewhere is not one of them).
     auto delProyecto = [&](const std::string& nombre) {
-        if (!EsNombreArchivoValido(nombre)) return false;
-        if (EsArchivoDelProyecto(TextoDeRuta(fs::path(nombre)), codigo)) return true;
+        if (EsNombreArchivoValido(nombre) && EsArchivoDelProyecto(TextoDeRuta(fs::path(nombre)), codigo)) return true;
         ajeno = nombre;
         return false;
     };
@@ -114,6 +115,23 @@ bool LeeDiario(const std::string& texto, const fs::path& carpeta, const std::str
     return true;
 }
 
+// Why the hidden copy `aparte` that a journal renames into place is not a file
+// that its change wrote: a link of any kind (the rename would make the
+// project's file one more name of another file, or of none), or no plain file.
+// "" when it is one, or when it is gone (renamed already). The entry itself is
+// looked at, never what it points to.
+std::string NoEsCopiaPropia(const fs::path& aparte) {
+    struct stat st;
+    if (::lstat(aparte.c_str(), &st) != 0) {
+        if (errno == ENOENT) return "";
+        return std::string("no se puede leer: ") + CategoriaSistema().message(errno);
+    }
+    if (S_ISLNK(st.st_mode)) return "es un enlace simbólico a otro archivo";
+    if (!S_ISREG(st.st_mode)) return "no es un archivo común";
+    if (st.st_nlink > 1) return "es un enlace duro: el disco le da otros nombres además de ése";
+    return "";
+}
+
 bool EsCabecera(const fs::path& destino, const fs::path& prefijo) {
     return IgualesSinMayusculas(TextoDeRuta(destino.filename()), TextoDeRuta(prefijo.filename()) + "T.QDX");
 }
@@ -122,7 +140,10 @@ bool EsCabecera(const fs::path& destino, const fs::path& prefijo) {
 // a failure, never taken as gone.
 bool ExisteSinDuda(const fs::path& ruta) {
     std::error_code ec;
-    const bool existe = fs::exists(ruta, ec);
+    // The entry itself: a link that leads nowhere is there all the same.
+    const fs::file_status estado = fs::symlink_status(ruta, ec);
+    if (estado.type() == fs::file_type::not_found) return false;
+    const bool existe = fs::exists(estado);
     if (ec)
         throw std::runtime_error("No se pudo leer " + TextoDeRuta(ruta) + ": " +
                                  CategoriaSistema().message(ec.value()));
@@ -220,20 +241,6 @@ fs::path PrefijoProyectoAbierto(const Sesion& s) {
     return Carpeta(datos) / nombre;
 }
 
-bool EsArchivoDelProyecto(std::string_view nombre, std::string_view codigo) {
-    return !codigo.empty() && nombre.size() >= codigo.size() && IgualesSinMayusculas(nombre.substr(0, codigo.size()), codigo);
-}
-
-bool EsCopiaOcultaDe(std::string_view oculto, std::string_view nombre) {
-    // NombreAparte: "." + the name + "." + six letters or digits.
-    if (nombre.empty() || oculto.size() != nombre.size() + 8 || oculto[0] != '.' || oculto.substr(1, nombre.size()) != nombre ||
-        oculto[nombre.size() + 1] != '.')
-        return false;
-    for (char c : oculto.substr(nombre.size() + 2))
-        if (!std::isalnum(static_cast<unsigned char>(c))) return false;
-    return true;
-}
-
 void ConfirmaCambioProyecto(Sesion& s, const CambioProyecto& cambio) {
     EstadoProyecto& p = s.Proyecto;
     const fs::path prefijo = PrefijoProyectoAbierto(s);
@@ -293,11 +300,17 @@ std::string CompletaCambioInterrumpido(const fs::path& prefijo, std::string& com
     if (!LeeArchivo(diario, texto))
         return sinTerminar + "El registro del cambio " + TextoDeRuta(diario) + " no se puede leer" + restaure;
     const bool entero = LeeDiario(texto, Carpeta(diario), TextoDeRuta(prefijo.filename()), cambio, ajeno);
-    if (!ajeno.empty())
-        return " su registro de cambio " + TextoDeRuta(diario) + " nombra el archivo " + TextoDeRuta(fs::path(ajeno)) +
-               ", que no es de este proyecto.\nNo se aplicó y no se cambió ningún archivo: revise ese registro y "
-               "bórrelo si no corresponde a un cambio de este proyecto";
+    // Refused whole, before anything is changed; the journal stays for the user to look at.
+    auto rehusado = [&](const std::string& nombre, const std::string& porque) {
+        return " su registro de cambio " + TextoDeRuta(diario) + " nombra el archivo " + TextoVisible(nombre) + ", que " +
+               porque + ".\nNo se aplicó y no se cambió ningún archivo: revise ese registro y bórrelo si no "
+               "corresponde a un cambio de este proyecto";
+    };
+    if (!ajeno.empty()) return rehusado(TextoDeRuta(fs::path(ajeno)), "no es de este proyecto");
     if (!entero) return sinTerminar + "El registro del cambio " + TextoDeRuta(diario) + " está dañado" + restaure;
+    for (const auto& r : cambio.Renombres)
+        if (std::string porque = NoEsCopiaPropia(r.first); !porque.empty())
+            return rehusado(TextoDeRuta(r.first.filename()), porque);
     try {
         ArchivoBinario cabecera;
         if (!cambio.Cabecera.empty()) {

@@ -15,9 +15,10 @@
 // An open that finds a journal carries out steps 3 to 5 again (a rename whose
 // hidden file is gone was done), so a change interrupted after step 2 always
 // completes; one interrupted before it leaves the old files and hidden files
-// that the open removes. A journal names only files of its own project (its
-// code followed by anything) and their hidden copies: the open refuses any
-// other and changes nothing.
+// that the open removes. A journal names only files of its own project
+// (records/archivos_proyecto.h) and their hidden copies, and those copies are
+// files of their own, never links: the open refuses any other journal, keeps
+// it and changes nothing.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +29,7 @@
 #include <vector>
 
 #include "platform/archivos.h"
+#include "records/archivos_proyecto.h"
 
 namespace orva {
 
@@ -46,13 +48,6 @@ void AgregaTextoAparte(CambioProyecto& cambio, const fs::path& destino, std::str
 
 // Removes the hidden files of a change that is given up before its journal.
 void DescartaApartes(const CambioProyecto& cambio);
-
-// True when the file name `nombre` (text) is one of the project `codigo`'s:
-// it begins with the code, case aside.
-bool EsArchivoDelProyecto(std::string_view nombre, std::string_view codigo);
-// True when `oculto` is the hidden name that writing `nombre` aside gives
-// ("." + nombre + "." + six letters or digits). Names as the file system holds them.
-bool EsCopiaOcultaDe(std::string_view oculto, std::string_view nombre);
 
 // The journal of the project whose files start with `prefijo` (folder / code).
 fs::path ArchivoDiario(const fs::path& prefijo);

@@ -209,10 +209,42 @@ void AntesDeAgregar::Restaura(Sesion& s) const {
     }
 }
 
+namespace {
+
+// The cases appended as a rewrite of the data file beside itself, committed
+// with the count as one change: what the file holds past the count stays after
+// the new cases, byte for byte, as every rewrite keeps it.
+void AgregaReescribiendo(Sesion& s, int32_t antes, int32_t n,
+                         const std::function<void(int32_t k, std::string& registro)>& llena) {
+    EstadoProyecto& p = s.Proyecto;
+    const size_t largo = static_cast<size_t>(LongitudRegistro(s));
+    if (std::string r = RechazoNumCasos(static_cast<double>(antes) + n); !r.empty()) throw std::runtime_error(r);
+    p.Datos.AcumulaEscrituras(false);
+    CambioProyecto cambio;
+    cambio.Descripcion = "agregado de casos";
+    cambio.Renombres.emplace_back(EscribeRegistrosAparte(s, antes + n, [&](int32_t k, std::string& bloque) {
+        if (k <= antes) {
+            LeeRegistro(s, k);
+        } else {
+            p.RegistroActual.assign(largo, ' ');
+            llena(k - antes - 1, p.RegistroActual);
+        }
+        bloque += p.RegistroActual;
+    }, FinDeLosCasos(s)), p.Datos.Ruta());
+    cambio.Cabecera.emplace_back(PosNumCasos, BytesRealCabecera(static_cast<float>(antes + n)));
+    ConfirmaCambioProyecto(s, cambio);
+    p.NumCasos = static_cast<float>(antes + n);
+    p.RegistroEnVentana = nullptr;
+    p.CasoActual = 0;
+}
+
+} // namespace
+
 void AgregaRegistros(Sesion& s, int32_t n, const std::function<void(int32_t k, std::string& registro)>& llena) {
     EstadoProyecto& p = s.Proyecto;
     const int32_t antes = static_cast<int32_t>(std::lround(p.NumCasos));
     const size_t largo = static_cast<size_t>(LongitudRegistro(s));
+    if (p.Datos.Tamano() > FinDeLosCasos(s)) return AgregaReescribiendo(s, antes, n, llena);
     std::optional<AntesDeAgregar> archivo;
     bool contados = false;
     try {
@@ -335,14 +367,17 @@ void CambiaLongitudRegistro(Sesion& s, int16_t columnas) {
     if (sinIdentificador) p.ColumnaIdentificador = 1;
 }
 
+std::string RechazoNumCasos(double casos) {
+    if (!(casos >= 0) || casos != std::floor(casos)) return "Número de casos incorrecto: " + TextoReal(static_cast<float>(casos));
+    if (casos > MaximoCasos)
+        return "No se pueden agregar casos: el proyecto tendría " + TextoEntero(static_cast<long long>(casos)) +
+               " casos y no puede tener más de " + TextoEntero(MaximoCasos);
+    return "";
+}
+
 bool FijaNumCasos(Sesion& s, double casos) {
-    if (!(casos >= 0) || casos != std::floor(casos)) {
-        s.MensajeError = "Número de casos incorrecto: " + TextoReal(static_cast<float>(casos));
-        return false;
-    }
-    if (casos > MaximoCasos) {
-        s.MensajeError = "No se pueden agregar casos: el proyecto tendría " + TextoEntero(static_cast<long long>(casos)) +
-                         " casos y no puede tener más de " + TextoEntero(MaximoCasos);
+    if (std::string r = RechazoNumCasos(casos); !r.empty()) {
+        s.MensajeError = r;
         return false;
     }
     GrabaRealCabecera(s, PosNumCasos, static_cast<float>(casos));

@@ -110,8 +110,11 @@ private:
 // Appends `n` records after the counted ones (records NumCasos + 1 on), each one
 // made by `llena`(k, record) from a blank record with a blank weight (k from 0),
 // flushes them and only then raises the count, so that the count never takes in
-// a record that is not whole on disk. A failure puts the file back as it was
-// (what it held past its count too), leaves the count, and throws.
+// a record that is not whole on disk. A failure puts the file back as it was,
+// leaves the count, and throws. A data file that holds anything past its count
+// keeps it after the new records, byte for byte: the cases are then rewritten
+// beside it and committed with the count as one change (records/cambio_proyecto.h),
+// which throws CambioPendiente when it failed after it was decided.
 void AgregaRegistros(Sesion& s, int32_t n, const std::function<void(int32_t k, std::string& registro)>& llena);
 
 // What a data file may hold past the records its header counts (`sobra` bytes,
@@ -142,6 +145,9 @@ fs::path ReescribeRegistrosAparte(Sesion& s, int32_t columnas, int32_t desplazam
 inline constexpr int32_t MaximoCasos = 16777216;
 // The most columns of a record.
 inline constexpr int32_t MaximoColumnas = 32000;
+
+// "" when `casos` can be the header's count, else why not.
+std::string RechazoNumCasos(double casos);
 
 // Sets NumCasos and writes it at header position 130, for the routines that add
 // or remove cases. A count past MaximoCasos (the header would round it) or not a

@@ -6,6 +6,7 @@
 #include "platform/rutas.h"
 #include "platform/texto.h"
 #include "project/compilador_estructura.h"
+#include "project/estructura_anterior.h"
 #include "sesion/sesion.h"
 #include "syntax/preprocesador.h"
 #include "tables/eje_tipos.h"
@@ -61,8 +62,7 @@ bool GeneraEstructura(Sesion& s, const std::string& texto) {
     const fs::path ruta = ArchivoEstructuraEditor(s);
     std::string anterior;
     std::string error;
-    const fs::path copia = s.Proyecto.CarpetaProyecto / RutaDeTexto(s.Proyecto.CodigoProyecto + "R_ANTERIOR.QDX");
-    if (LeeArchivo(ruta, anterior) && anterior != texto) error = GrabaArchivoAvisando(s.UI, copia, anterior);
+    if (LeeArchivo(ruta, anterior) && anterior != texto) error = GuardaEstructuraAnterior(s, anterior);
     // A text in place that only the disk did not confirm is loaded like any other.
     if (error.empty()) error = GrabaArchivoAvisando(s.UI, ruta, texto);
     if (!error.empty()) {

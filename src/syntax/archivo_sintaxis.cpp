@@ -6,6 +6,7 @@
 
 #include "platform/rutas.h"
 #include "platform/archivos.h"
+#include "records/archivos_proyecto.h"
 
 namespace orva {
 
@@ -88,8 +89,7 @@ std::string GrabaArchivoSintaxis(const std::string& archivo, std::string_view te
 }
 
 std::string ExtensionCaja(int caja) {
-    static const char* const extensiones[] = {"", "tab", "uno", "exp", "edo", "imp", "lim", "pnd", "scd", "mul"};
-    return CajaValida(caja) ? extensiones[caja] : "";
+    return CajaValida(caja) ? kExtensionesCajas[caja] : "";
 }
 
 bool SintaxisVacia(std::string_view texto) { return texto.find_first_not_of(' ') == std::string_view::npos; }

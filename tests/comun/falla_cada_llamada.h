@@ -1,16 +1,18 @@
 // A change of a project run once for every system call of it that changes the
 // disk, that one call failing with an I/O error (EIO), each time on a fresh
-// project (up to the journal's removal, when the change has a journal); then
-// the project is opened again as the program does. Whatever call
-// fails, the next open finds the old project or the new one, whole, and what the
-// run told the user was true:
+// project (up to the journal's removal, when the change has a journal); and once
+// more for every rename and removal among them carried out and then reported
+// failed, as a network file system may. Then the project is opened again as the
+// program does. Whatever call fails, the next open finds the old project or the
+// new one, whole, and what the run told the user was true:
 //   - a message that says the change's "nothing changed": the old project, and
 //     the next open says nothing;
 //   - a message saying that the change completes at the next open: the next open
 //     completes it and says so, once;
 //   - no message, or one saying that the change was made "aunque el disco no
-//     confirmó que quedara grabado" (the last flush failed): the new project,
-//     and the next open says nothing.
+//     confirmó que quedara grabado" (the last flush failed) or that it "se
+//     completó" and the project is to be opened again (its files could not be
+//     opened again after it): the new project, and the next open says nothing.
 // No message names a hidden file, and no journal or hidden copy is left.
 #pragma once
 
@@ -130,12 +132,20 @@ inline std::vector<std::string> FallaCadaLlamada(Sesion& s, InteraccionGuion& ui
         EXPECT_NE(it, medida.llamadas.end()) << c.primeraLlamada;
         primera = static_cast<size_t>(it - medida.llamadas.begin()) + 1;
     }
-    for (size_t i = primera; i <= (delCambio ? delCambio : medida.llamadas.size()); ++i) {
-        const std::string donde = "call " + std::to_string(i) + " (" + medida.llamadas[i - 1] + ") failing";
+    const size_t ultima = delCambio ? delCambio : medida.llamadas.size();
+    std::vector<std::pair<size_t, bool>> intentos;   // the call, and whether it is carried out before it fails
+    for (size_t i = primera; i <= ultima; ++i) intentos.emplace_back(i, false);
+    for (size_t i = primera; i <= ultima; ++i)
+        if (medida.llamadas[i - 1].starts_with("renombra ") || medida.llamadas[i - 1].starts_with("borra "))
+            intentos.emplace_back(i, true);
+    for (const auto& [i, hecha] : intentos) {
+        const std::string donde = "call " + std::to_string(i) + " (" + medida.llamadas[i - 1] + ") " +
+                                  (hecha ? "made, then reported failed" : "failing");
         q = c.nueva();
         ui.mensajes.clear();
         PlanFallas plan;
         plan.fallaEnLlamada = static_cast<int64_t>(i);
+        plan.llamadaHecha = hecha;
         {
             InyeccionFallas inyeccion(plan);
             c.cambia();
@@ -148,7 +158,8 @@ inline std::vector<std::string> FallaCadaLlamada(Sesion& s, InteraccionGuion& ui
         for (const MensajeMostrado& m : ui.mensajes) nada = nada || m.texto.find(c.nadaCambio) != std::string::npos;
         EXPECT_FALSE(pendiente && nada) << donde << ": both said\n" << dicho;
         if (!pendiente && !nada && dicho != siempre) {
-            EXPECT_NE(dicho.find("aunque el disco no confirmó que quedara grabado"), std::string::npos)
+            EXPECT_TRUE(dicho.find("aunque el disco no confirmó que quedara grabado") != std::string::npos ||
+                        dicho.find("se completó: abra el proyecto de nuevo") != std::string::npos)
                 << donde << ": a failure that says neither\n" << dicho;
         }
         if (nada) {

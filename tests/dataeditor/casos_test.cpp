@@ -159,30 +159,61 @@ TEST_F(Casos, UnaImportacionQueFallaAMitadNoAgregaNingunCaso) {
     }
 }
 
-// Records past the header's count (cases a crash left uncounted) are written
-// over by an append; one that fails at any call puts them back, and the count.
-TEST_F(Casos, UnaImportacionQueFallaDejaLoQueHabiaMasAllaDeLaCuenta) {
-    AbreConPesos(6, {"111111"});
-    const std::string casos = LeeTodo(datos), cola = Registro(7, "x7", 6) + Registro(8, "x8", 6) + Registro(9, "x9", 6);
-    s.Proyecto.Datos.Cierra();
-    EscribeArchivo(datos, casos + cola);
-    ASSERT_EQ(s.Proyecto.Datos.Abre(datos, true), "");
-    const std::string antes = LeeTodo(datos), cabeceraAntes = LeeTodo(cabecera);
+// Records past the header's count (cases a crash left uncounted) or a last one
+// cut off stay after the appended cases, byte for byte, as every rewrite keeps
+// them. With each call failing in turn: nothing added, and said so; or the
+// append completes at the next open, and said so; never a file without them.
+TEST_F(Casos, CargarConservaLoQueHabiaMasAllaDeLaCuenta) {
     const fs::path entrada = carpeta.Ruta() / "entrada.txt";
-    EscribeArchivo(entrada, "abcdef\r\n");
-    for (int64_t llamada = 1;; ++llamada) {
-        PlanFallas plan;
-        plan.fallaEnLlamada = llamada;
-        CargaBajo(plan, entrada);
-        if (static_cast<size_t>(llamada) > plan.llamadas.size()) break;   // every call failed once
-        EXPECT_EQ(LeeTodo(datos), antes) << plan.llamadas[static_cast<size_t>(llamada - 1)];
-        EXPECT_EQ(LeeTodo(cabecera).substr(129, 4), cabeceraAntes.substr(129, 4)) << llamada;
-        EXPECT_EQ(s.Proyecto.NumCasos, 1.0f);
-        EXPECT_NE(ui.UltimoMensaje().find("No se agregó ningún cuestionario"), std::string::npos) << llamada;
+    EscribeArchivo(entrada, "abcdef\r\nghij\r\n");
+    // Weight and extra zone blank.
+    const std::string nuevos = "    abcdef  " + std::string("    ghij    ");
+    const struct {
+        const char* nombre;
+        std::string cola;
+    } colas[] = {
+        {"whole records", Registro(7, "x7", 6) + Registro(8, "x8", 6)},
+        {"a record cut off", Registro(7, "x7", 6).substr(0, 5)},
+    };
+    for (const auto& [nombre, cola] : colas) {
+        SCOPED_TRACE(nombre);
+        std::string casos;
+        auto prepara = [&] {
+            AbreConPesos(6, {"111111"});
+            casos = LeeTodo(datos);
+            s.Proyecto.Datos.Cierra();
+            EscribeArchivo(datos, casos + cola);
+            ASSERT_EQ(s.Proyecto.Datos.Abre(datos, true), "");
+        };
+        prepara();
+        PlanFallas medida;
+        CargaBajo(medida, entrada);
+        EXPECT_TRUE(ui.mensajes.empty()) << ui.UltimoMensaje();
+        const std::string antes = casos + cola, despues = casos + nuevos + cola;
+        EXPECT_EQ(LeeTodo(datos), despues);
+        EXPECT_EQ(CuentaCabecera(), 3.0f);
+        for (size_t llamada = 1; llamada <= medida.llamadas.size(); ++llamada) {
+            const std::string donde = medida.llamadas[llamada - 1] + " failing";
+            prepara();
+            PlanFallas plan;
+            plan.fallaEnLlamada = static_cast<int64_t>(llamada);
+            CargaBajo(plan, entrada);
+            const std::string dicho = ui.mensajes.empty() ? "" : ui.UltimoMensaje();
+            if (dicho.find("No se agregó ningún cuestionario") != std::string::npos) {
+                EXPECT_EQ(LeeTodo(datos), antes) << donde;
+                EXPECT_EQ(CuentaCabecera(), 1.0f) << donde;
+                continue;
+            }
+            if (dicho.find("se completará al abrir") != std::string::npos) {
+                std::string completado;
+                EXPECT_EQ(CompletaCambioInterrumpido(carpeta.Ruta() / "PRUEB", completado), "") << donde;
+                EXPECT_EQ(completado, "agregado de casos") << donde;
+            }
+            EXPECT_EQ(LeeTodo(datos), despues) << donde << "\n" << dicho;
+            EXPECT_EQ(CuentaCabecera(), 3.0f) << donde << "\n" << dicho;
+        }
+        EXPECT_EQ(Ocultos(), std::vector<std::string>{});
     }
-    // Unfailed, the line takes the place of the first record past the count.
-    EXPECT_EQ(LeeTodo(datos), casos + "    abcdef  " + cola.substr(12));
-    EXPECT_EQ(CuentaCabecera(), 2.0f);
 }
 
 TEST_F(Casos, LongitudFueraDeRangoSeRechaza) {

@@ -163,11 +163,11 @@ private slots:
         QCOMPARE(v.s.Proyecto.CodigoProyecto, std::string("ABCDE"));
 
         // Two files that would get one name: refused, nothing copied, the project stays.
-        prueba::EscribeArchivo(destino / "ABCDE notas.txt", "una");
-        prueba::EscribeArchivo(destino / "ABCDEnotas.txt", "otra");
+        prueba::EscribeArchivo(destino / "ABCDE notas.TAB", "una");
+        prueba::EscribeArchivo(destino / "ABCDEnotas.TAB", "otra");
         QVERIFY(guarda(u"FGHIJ"_s));
-        QCOMPARE(v.ui.UltimoMensaje(), std::string("No se pudo guardar el proyecto\nLos archivos ABCDE notas.txt y "
-                                                   "ABCDEnotas.txt se copiarían con el mismo nombre FGHIJnotas.txt\n"
+        QCOMPARE(v.ui.UltimoMensaje(), std::string("No se pudo guardar el proyecto\nLos archivos ABCDE notas.TAB y "
+                                                   "ABCDEnotas.TAB se copiarían con el mismo nombre FGHIJnotas.TAB\n"
                                                    "No se copió ningún archivo"));
         for (const auto& e : fs::directory_iterator(destino))
             QVERIFY(!e.path().filename().string().starts_with("FGHIJ"));

@@ -1,6 +1,7 @@
 // The direct text and card import over a copy of the fixture project ENCUE (30
 // columns, three cases): replace and append, the whole-file checks before any
 // write, and the assembly of card images.
+#include "comun/falla_cada_llamada.h"
 #include "comun/prueba.h"
 #include "imports/importar_texto.h"
 #include "platform/fallas.h"
@@ -52,33 +53,30 @@ TEST_F(ImportarTexto, ReemplazarCortaElArchivoYAgregarSigue) {
     EXPECT_EQ(Datos(), "");
 }
 
-// Appended cases go after the counted ones, over what the file holds past its
-// count; an append that fails at any call leaves those bytes and the count.
-TEST_F(ImportarTexto, AgregarQueFallaDejaLoQueHabiaMasAllaDeLaCuenta) {
-    const std::string casos = Datos(), cola = Registro("cola1") + Registro("cola2");
-    s.Proyecto.Datos.Cierra();
-    EscribeArchivo(p / "ENCUED.QDX", casos + cola);
-    ASSERT_EQ(s.Proyecto.Datos.Abre(p / "ENCUED.QDX", true), "");
-    const std::string cabecera = LeeTodo(p / "ENCUET.QDX");
-    std::string arc = Texto("NUEVO\r\n");
-    for (int64_t llamada = 1;; ++llamada) {
-        PlanFallas plan;
-        plan.fallaEnLlamada = llamada;
-        ui.mensajes.clear();
-        {
-            InyeccionFallas inyeccion(plan);
-            ImportarTextoDirecto(s, arc, 1);
-        }
-        if (static_cast<size_t>(llamada) > plan.llamadas.size()) break;   // every call failed once
-        EXPECT_EQ(Datos(), casos + cola) << plan.llamadas[static_cast<size_t>(llamada - 1)];
-        EXPECT_EQ(LeeTodo(p / "ENCUET.QDX"), cabecera) << llamada;
-        EXPECT_EQ(s.Proyecto.NumCasos, 3) << llamada;
-        ASSERT_EQ(ui.mensajes.size(), 1u) << llamada;
-        EXPECT_NE(ui.UltimoMensaje().find("Los casos del proyecto no cambiaron"), std::string::npos) << llamada;
+// Appended cases go after the counted ones; what the file holds past its count
+// (whole records a crash left uncounted, or the start of one) stays after them,
+// byte for byte, as every rewrite keeps it. Each call of the append failing in
+// turn gives the old project or the new one, whole, as the message says.
+TEST_F(ImportarTexto, AgregarConservaLoQueHabiaMasAllaDeLaCuenta) {
+    const std::string casos = Datos();
+    for (const std::string& cola : {Registro("cola1") + Registro("cola2"), Registro("cola1").substr(0, 20)}) {
+        SCOPED_TRACE(cola.size());
+        const fs::path q = prueba::CopiaEncue(carpeta.Ruta() / ("unica" + std::to_string(cola.size())));
+        EscribeArchivo(q / "ENCUED.QDX", casos + cola);
+        ASSERT_TRUE(prueba::AbreProyectoDe(s, q, "ENCUE")) << s.MensajeError;
+        std::string arc = Texto("NUEVO\r\n");
+        ImportarTextoDirecto(s, arc, 1);
+        ASSERT_TRUE(ui.mensajes.empty()) << ui.UltimoMensaje();
+        EXPECT_EQ(s.Proyecto.NumCasos, 4);
+        EXPECT_EQ(LeeTodo(q / "ENCUED.QDX"), casos + Registro("NUEVO") + cola);
+
+        prueba::CambioBajoFallas c = prueba::ReemplazoDeCasosDeEncue(
+            s, carpeta.Ruta() / ("fallas" + std::to_string(cola.size())),
+            [&](const fs::path& copia) { EscribeArchivo(copia / "ENCUED.QDX", casos + cola); },
+            [&] { ImportarTextoDirecto(s, arc, 1); });
+        c.completado = "agregado de casos";
+        prueba::FallaCadaLlamada(s, ui, c);
     }
-    ASSERT_TRUE(ui.mensajes.empty()) << ui.UltimoMensaje();
-    EXPECT_EQ(s.Proyecto.NumCasos, 4);
-    EXPECT_EQ(Datos(), casos + Registro("NUEVO") + Registro("cola2"));
 }
 
 // A data file that holds more records than its header counts (cases appended

@@ -1,8 +1,9 @@
 // A new project imported while the fixture project ENCUE is open, with the disk
-// full at many bytes and with each system call of the building failing in turn
-// (up to the removal of the journal that puts the new project in place): the
-// user ends with ENCUE open and untouched, told of the failure, or with the
-// whole new project open; never with a new project that is half built.
+// full at many bytes of the building and with each system call of the command
+// failing in turn (the building, the journal that puts the new project in place
+// and the open of the new project): the user ends with ENCUE open and untouched, told of the
+// failure, or with the whole new project open; never with a new project that
+// is half built or empty, nor told of a write protection there is not.
 #pragma once
 
 #include <functional>
@@ -29,20 +30,19 @@ inline void ImportaBajoFallas(Sesion& s, InteraccionGuion& ui, const fs::path& t
     };
     const fs::path auxiliar = s.Proyecto.Carpetas.CarpetaAuxiliar;
 
-    // An unfailed run, to measure what the building writes and calls.
+    // An unfailed run, to measure what the building writes (a disk that stays
+    // full past it leaves no project that could be opened) and what the command calls.
     abreVieja();
     PlanFallas medida;
     int64_t bytes = 0;
-    size_t llamadas = 0;
     medida.alPaso = [&](std::string_view paso) {
-        if (paso != "diario borrado") return;
-        bytes = medida.bytesEscritos;
-        llamadas = medida.llamadas.size();
+        if (paso == "diario borrado") bytes = medida.bytesEscritos;
     };
     {
         InyeccionFallas inyeccion(medida);
         importa();
     }
+    const size_t llamadas = medida.llamadas.size();
     ASSERT_EQ(s.Proyecto.CodigoProyecto, "NUEVO");
     ASSERT_EQ(s.Proyecto.NumCasos, casos);
     const std::string datosNuevos = LeeTodo(auxiliar / "NUEVOD.QDX");
@@ -70,6 +70,7 @@ inline void ImportaBajoFallas(Sesion& s, InteraccionGuion& ui, const fs::path& t
             importa();
         }
         const std::string dicho = Mensajes(ui);
+        EXPECT_EQ(dicho.find("protegido contra escritura"), std::string::npos) << f.donde << "\n" << dicho;
         if (s.Proyecto.CodigoProyecto == "ENCUE") {
             // Left as it was, open, and the user told.
             ++viejos;

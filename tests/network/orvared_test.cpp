@@ -66,18 +66,18 @@ protected:
     OrvaredHttpsTest() : OrvaredTest(true) {}
 };
 
-const std::string kOtros = "p/ALFA1_notas.txt";
+const std::string kOtros = "p/ALFA1_notas.VAR";
 
 TEST_F(OrvaredTest, LosSellosDecidenQueSeDescargaYQueQuedaEnLaCache) {
     Catalogo(PublicaProyecto(sv, "ALFA1") + " " + kOtros + "  \r\n " + PublicaProyecto(sv, "BETA1", 3, 4) + "\r\n");
-    sv.Publica("p/ALFA1_notas.txt.TXT", "tablas");
+    sv.Publica("p/ALFA1_notas.VAR.TXT", "tablas");
 
     Red("ALFA1");
     EXPECT_EQ(sv.Pedidos(), (Pedidos{"usuarios/pepe.TXT", "p/ALFA1T.QDX.TXT", "p/BETA1T.QDX.TXT", "p/ALFA1R.QDX.TXT",
-                                     "p/BETA1R.QDX.TXT", "p/ALFA1_notas.txt.TXT", "p/ALFA1D.QDX.TXT"}));
+                                     "p/BETA1R.QDX.TXT", "p/ALFA1_notas.VAR.TXT", "p/ALFA1D.QDX.TXT"}));
     EXPECT_EQ(titulo, "Proyectos en ORVAred");
     EXPECT_EQ(listado, (std::vector<std::string>{"ALFA1  Encuesta de prueba", "BETA1  Encuesta de prueba"}));
-    for (const char* n : {"ALFA1T.QDX", "ALFA1R.QDX", "ALFA1D.QDX", "ALFA1_notas.txt", "BETA1T.QDX", "BETA1R.QDX"})
+    for (const char* n : {"ALFA1T.QDX", "ALFA1R.QDX", "ALFA1D.QDX", "ALFA1_notas.VAR", "BETA1T.QDX", "BETA1R.QDX"})
         EXPECT_TRUE(fs::exists(cache / n)) << n;
     EXPECT_FALSE(fs::exists(cache / "BETA1D.QDX"));
     EXPECT_EQ(SelloCache("BETA1", PosSelloEstructura), 4);
@@ -86,21 +86,21 @@ TEST_F(OrvaredTest, LosSellosDecidenQueSeDescargaYQueQuedaEnLaCache) {
     EXPECT_EQ(s.Proyecto.CodigoProyecto, "ALFA1");
     EXPECT_TRUE(MismaCarpeta(s.Proyecto.CarpetaProyecto, aux));
     EXPECT_EQ(s.Proyecto.NumCasos, 3);
-    EXPECT_EQ(LeeTodo(aux / "ALFA1_notas.txt"), "tablas");
+    EXPECT_EQ(LeeTodo(aux / "ALFA1_notas.VAR"), "tablas");
     EXPECT_TRUE(s.Proyecto.Carpetas.CandadoVentana.Sobre(s.Proyecto.Carpetas.CandadoEnUso));
     EXPECT_TRUE(Candado::EstaTomado(s.Proyecto.Carpetas.CandadoEnUso));
     EXPECT_TRUE(s.Proyecto.CandadoProyecto.Sobre(aux / "ALFA1T.QDX"));
 
     // Unchanged stamps: only the headers and the picked project's files that are not ".QDX".
     Red("ALFA1");
-    EXPECT_EQ(sv.Pedidos(), (Pedidos{"usuarios/pepe.TXT", "p/ALFA1T.QDX.TXT", "p/BETA1T.QDX.TXT", "p/ALFA1_notas.txt.TXT"}));
+    EXPECT_EQ(sv.Pedidos(), (Pedidos{"usuarios/pepe.TXT", "p/ALFA1T.QDX.TXT", "p/BETA1T.QDX.TXT", "p/ALFA1_notas.VAR.TXT"}));
     EXPECT_EQ(s.Proyecto.CodigoProyecto, "ALFA1");
 
     // A new structure stamp: the structure again, not the data.
     sv.Publica("p/ALFA1T.QDX.TXT", CabeceraConSellos(7, 10));
     Red("ALFA1");
     EXPECT_EQ(sv.Pedidos(), (Pedidos{"usuarios/pepe.TXT", "p/ALFA1T.QDX.TXT", "p/BETA1T.QDX.TXT", "p/ALFA1R.QDX.TXT",
-                                     "p/ALFA1_notas.txt.TXT"}));
+                                     "p/ALFA1_notas.VAR.TXT"}));
     EXPECT_EQ(SelloCache("ALFA1", PosSelloEstructura), 10);
 
     // BETA1 picked once gets its data; a new data stamp on the server deletes
@@ -108,7 +108,7 @@ TEST_F(OrvaredTest, LosSellosDecidenQueSeDescargaYQueQuedaEnLaCache) {
     Red("BETA1");
     EXPECT_EQ(sv.Pedidos(), (Pedidos{"usuarios/pepe.TXT", "p/ALFA1T.QDX.TXT", "p/BETA1T.QDX.TXT", "p/BETA1D.QDX.TXT"}));
     EXPECT_EQ(s.Proyecto.CodigoProyecto, "BETA1");
-    EXPECT_FALSE(fs::exists(aux / "ALFA1_notas.txt"));   // this window's folder held only the new project
+    EXPECT_FALSE(fs::exists(aux / "ALFA1_notas.VAR"));   // this window's folder held only the new project
     sv.Publica("p/BETA1T.QDX.TXT", CabeceraConSellos(5, 4));
     Red("ALFA1");
     EXPECT_FALSE(fs::exists(cache / "BETA1D.QDX"));
@@ -175,8 +175,8 @@ TEST_F(OrvaredTest, UnaDescargaFallidaDejaLaCacheComoEstaba) {
 }
 
 TEST_F(OrvaredTest, UnArchivoAdicionalQueFaltaNoImpideAbrirElProyecto) {
-    Catalogo(PublicaProyecto(sv, "ALFA1") + " p/ALFA1.lim p/ALFA1_notas.txt p/ALFA1X.VAR");
-    sv.Publica("p/ALFA1_notas.txt.TXT", "tablas");   // the .lim and the .VAR are not on the server
+    Catalogo(PublicaProyecto(sv, "ALFA1") + " p/ALFA1.lim p/ALFA1_notas.VAR p/ALFA1X.VAR");
+    sv.Publica("p/ALFA1_notas.VAR.TXT", "tablas");   // the .lim and the .VAR are not on the server
     EscribeArchivo(cache / "ALFA1.lim", "viejo");
     Red("ALFA1");
     ASSERT_EQ(ui.mensajes.size(), 1u);
@@ -184,7 +184,7 @@ TEST_F(OrvaredTest, UnArchivoAdicionalQueFaltaNoImpideAbrirElProyecto) {
                                     "ellos:\np/ALFA1.lim\np/ALFA1X.VAR");
     EXPECT_EQ(s.Proyecto.CodigoProyecto, "ALFA1");
     EXPECT_EQ(s.Proyecto.NumCasos, 3);
-    EXPECT_EQ(LeeTodo(aux / "ALFA1_notas.txt"), "tablas");
+    EXPECT_EQ(LeeTodo(aux / "ALFA1_notas.VAR"), "tablas");
     EXPECT_FALSE(fs::exists(aux / "ALFA1.lim"));   // no stale copy stands in for it
     EXPECT_EQ(SelloCache("ALFA1", PosSelloDatos), 7);
 
@@ -197,24 +197,24 @@ TEST_F(OrvaredTest, UnArchivoAdicionalQueFaltaNoImpideAbrirElProyecto) {
 TEST_F(OrvaredTest, LosNombresConAlmohadillaInterrogacionOPorcientoLleganEnteros) {
     // Each character that would end or change the address' path travels escaped.
     Fija("Orvawin_UsuarioRed", "pe#pe");
-    sv.Publica("usuarios/pe#pe.TXT", PublicaProyecto(sv, "ALFA1") + " q?r/ALFA1#n.txt p/ALFA1%41.txt");
-    sv.Publica("q?r/ALFA1#n.txt.TXT", "almohadilla");
-    sv.Publica("p/ALFA1%41.txt.TXT", "porciento");
+    sv.Publica("usuarios/pe#pe.TXT", PublicaProyecto(sv, "ALFA1") + " q?r/ALFA1_#n.VAR p/ALFA1_%41.VAR");
+    sv.Publica("q?r/ALFA1_#n.VAR.TXT", "almohadilla");
+    sv.Publica("p/ALFA1_%41.VAR.TXT", "porciento");
     Red("ALFA1");
-    EXPECT_EQ(sv.Pedidos(), (Pedidos{"usuarios/pe#pe.TXT", "p/ALFA1T.QDX.TXT", "p/ALFA1R.QDX.TXT", "q?r/ALFA1#n.txt.TXT",
-                                     "p/ALFA1%41.txt.TXT", "p/ALFA1D.QDX.TXT"}));
+    EXPECT_EQ(sv.Pedidos(), (Pedidos{"usuarios/pe#pe.TXT", "p/ALFA1T.QDX.TXT", "p/ALFA1R.QDX.TXT", "q?r/ALFA1_#n.VAR.TXT",
+                                     "p/ALFA1_%41.VAR.TXT", "p/ALFA1D.QDX.TXT"}));
     EXPECT_TRUE(ui.mensajes.empty()) << ui.UltimoMensaje();
     EXPECT_EQ(s.Proyecto.CodigoProyecto, "ALFA1");
-    EXPECT_EQ(LeeTodo(aux / "ALFA1#n.txt"), "almohadilla");
-    EXPECT_EQ(LeeTodo(aux / "ALFA1%41.txt"), "porciento");
+    EXPECT_EQ(LeeTodo(aux / "ALFA1_#n.VAR"), "almohadilla");
+    EXPECT_EQ(LeeTodo(aux / "ALFA1_%41.VAR"), "porciento");
 }
 
 TEST_F(OrvaredTest, ElCatalogoNoSaleDeLaCarpetaDePublicacionNiDeLaCache) {
-    Catalogo("../x p/a/../b " + PublicaProyecto(sv, "ALFA1") + " p/./c /abs p//d p\\e p/ALFA1_n.txt q/ALFA1_n.txt");
-    sv.Publica("p/ALFA1_n.txt.TXT", "de p");
-    sv.Publica("q/ALFA1_n.txt.TXT", "de q");
+    Catalogo("../x p/a/../b " + PublicaProyecto(sv, "ALFA1") + " p/./c /abs p//d p\\e p/ALFA1_n.VAR q/ALFA1_n.VAR");
+    sv.Publica("p/ALFA1_n.VAR.TXT", "de p");
+    sv.Publica("q/ALFA1_n.VAR.TXT", "de q");
     Red("ALFA1");
-    EXPECT_EQ(LeeTodo(aux / "ALFA1_n.txt"), "de q");
+    EXPECT_EQ(LeeTodo(aux / "ALFA1_n.VAR"), "de q");
     ASSERT_GE(ui.mensajes.size(), 1u);
     const std::string aviso = ui.mensajes.front().texto;
     for (const char* e : {"../x", "p/a/../b", "p/./c", "/abs", "p//d", "p\\e"})
@@ -228,7 +228,7 @@ TEST_F(OrvaredTest, ElCatalogoNoSaleDeLaCarpetaDePublicacionNiDeLaCache) {
         const char* ruta;
         bool valida;
     };
-    for (const Caso& c : {Caso{"p/ALFA1T.QDX", true}, Caso{"ALFA1T.QDX", true}, Caso{"a/b/c/ALFA1_notas.txt", true},
+    for (const Caso& c : {Caso{"p/ALFA1T.QDX", true}, Caso{"ALFA1T.QDX", true}, Caso{"a/b/c/ALFA1_notas.VAR", true},
                           Caso{"..", false}, Caso{"a/..", false}, Caso{"a/.", false}, Caso{"", false},
                           Caso{"a/", false}, Caso{"a/b\x01", false}, Caso{"a/b:c", false}, Caso{"a/b?c", false}})
         EXPECT_EQ(EsEntradaCatalogoValida(c.ruta), c.valida) << c.ruta;
@@ -307,7 +307,10 @@ TEST_F(OrvaredTest, ListaSinConexion) {
     const std::string estructura = LeeTodo(Fixtures() / "proyectos" / "ENCUE" / "ENCUER.QDX");
     EscribeArchivo(cache / "ALFA1R.QDX", "-0  Estudio   x" + estructura.substr(estructura.find('\r')));
     EscribeArchivo(cache / "ALFA1D.QDX", LeeTodo(Fixtures() / "proyectos" / "ENCUE" / "ENCUED.QDX"));
-    EscribeArchivo(cache / "ALFA1_notas.txt", "tablas");
+    EscribeArchivo(cache / "ALFA1_notas.VAR", "tablas");
+    // Not the project's: another project's file and a document of the user's, left where they are.
+    EscribeArchivo(cache / "ALFA1XD.QDX", "de otro proyecto");
+    EscribeArchivo(cache / "ALFA1 informe.docx", "del usuario");
     EscribeArchivo(cache / "SINR1T.QDX", "");   // without structure: not listed
     EscribeArchivo(cache / "SINR1D.QDX", "");
     EscribeArchivo(cache / "NOTI1T.QDX", "");   // without "-0": the code and a blank
@@ -325,7 +328,10 @@ TEST_F(OrvaredTest, ListaSinConexion) {
     EXPECT_TRUE(sv.Pedidos().empty());
     EXPECT_EQ(s.Proyecto.CodigoProyecto, "ALFA1");
     EXPECT_TRUE(MismaCarpeta(s.Proyecto.CarpetaProyecto, aux));
-    EXPECT_EQ(LeeTodo(aux / "ALFA1_notas.txt"), "tablas");
+    EXPECT_EQ(LeeTodo(aux / "ALFA1_notas.VAR"), "tablas");
+    EXPECT_FALSE(fs::exists(aux / "ALFA1XD.QDX"));
+    EXPECT_FALSE(fs::exists(aux / "ALFA1 informe.docx"));
+    EXPECT_EQ(LeeTodo(cache / "ALFA1 informe.docx"), "del usuario");
 }
 
 TEST_F(OrvaredTest, ProyectoDeIngresoRemoto) {
@@ -409,7 +415,7 @@ protected:
         EscribeArchivo(cache / "ALFA1T.QDX", CabeceraConSellos(7, 9));
         EscribeArchivo(cache / "ALFA1R.QDX", LeeTodo(f / "ENCUER.QDX"));
         EscribeArchivo(cache / "ALFA1D.QDX", LeeTodo(f / "ENCUED.QDX"));
-        EscribeArchivo(cache / "ALFA1_notas.txt", "tablas");
+        EscribeArchivo(cache / "ALFA1_notas.VAR", "tablas");
     }
     // PROYECTO > ORVAred sin conexión, picking ALFA1.
     void AbreAlfa() {
@@ -486,7 +492,7 @@ TEST_F(OrvaredCopia, UnDiscoLlenoDejaAbiertoElProyectoAnterior) {
     AbreAlfa();
     EXPECT_EQ(ui.mensajes.size(), 1u) << ui.UltimoMensaje();   // the question of the offline list alone
     Abierto("ALFA1", aux, "sin falla");
-    EXPECT_EQ(LeeTodo(aux / "ALFA1_notas.txt"), "tablas");
+    EXPECT_EQ(LeeTodo(aux / "ALFA1_notas.VAR"), "tablas");
 }
 
 TEST_F(OrvaredCopia, CadaLlamadaQueFallaDejaElProyectoAnteriorOElNuevoEntero) {
@@ -518,7 +524,7 @@ TEST_F(OrvaredCopia, CadaLlamadaQueFallaDejaElProyectoAnteriorOElNuevoEntero) {
             EXPECT_EQ(Auxiliar(), std::vector<std::string>{}) << donde;
         } else {
             Abierto("ALFA1", aux, donde + "\n" + mensajes);
-            EXPECT_EQ(Auxiliar(), (std::vector<std::string>{"ALFA1D.QDX", "ALFA1R.QDX", "ALFA1T.QDX", "ALFA1_notas.txt"}))
+            EXPECT_EQ(Auxiliar(), (std::vector<std::string>{"ALFA1D.QDX", "ALFA1R.QDX", "ALFA1T.QDX", "ALFA1_notas.VAR"}))
                 << donde;
         }
         EXPECT_EQ(mensajes.find("/."), std::string::npos) << mensajes;   // no hidden file named

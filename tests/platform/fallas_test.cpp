@@ -10,6 +10,7 @@
 #include "comun/fallas_prueba.h"
 #include "comun/prueba.h"
 #include "platform/archivos.h"
+#include "platform/fallas.h"
 #include "platform/rutas.h"
 
 using namespace orva;
@@ -76,6 +77,8 @@ TEST(Fallas, CadaLlamadaDeUnaGrabacionSeguraPuedeFallar) {
         std::string llamada, mensaje;
         bool reemplazado;
     } casos[] = {
+        {"crea .sintaxis.tab.XXXXXX", "No se pudo grabar " + TextoDeRuta(r), false},
+        {"abre .sintaxis.tab.", "No se pudo grabar " + TextoDeRuta(r), false},
         {"escritura sintaxis.tab", "No se pudo escribir " + TextoDeRuta(r), false},
         {"sincroniza archivo sintaxis.tab", "No se pudo grabar " + TextoDeRuta(r), false},
         {"renombra sintaxis.tab", "No se pudo grabar " + TextoDeRuta(r), false},
@@ -91,7 +94,8 @@ TEST(Fallas, CadaLlamadaDeUnaGrabacionSeguraPuedeFallar) {
             InyeccionFallas inyeccion(plan);
             EXPECT_EQ(GrabaArchivoSeguro(r, nuevo, &reemplazado), casos[i].mensaje + ": Error de entrada/salida del disco");
         }
-        EXPECT_EQ(plan.llamadas[i], casos[i].llamada);
+        // The hidden name is made when the file is: its start only.
+        EXPECT_EQ(plan.llamadas[i].substr(0, casos[i].llamada.size()), casos[i].llamada);
         EXPECT_EQ(reemplazado, casos[i].reemplazado);
         EXPECT_EQ(LeeTodo(r), casos[i].reemplazado ? nuevo : viejo);
         EXPECT_EQ(Archivos(c.Ruta()), 1);
@@ -112,6 +116,44 @@ TEST(Fallas, CadaLlamadaDeUnaGrabacionSeguraPuedeFallar) {
     EXPECT_EQ(LeeTodo(r), nuevo);
     EXPECT_EQ(BorraArchivo(r), "");
     EXPECT_EQ(BorraArchivo(r), "");   // already gone
+}
+
+// A rename or a removal that a network file system carries out and then
+// reports failed: what is on disk decides, so the save is made and the file is
+// gone. One that was not carried out still fails.
+TEST(Fallas, UnaLlamadaHechaQueSeInformaFallidaCuentaPorLoQueHayEnElDisco) {
+    CarpetaPrueba c;
+    const fs::path r = c.Ruta() / "sintaxis.tab";
+    ASSERT_EQ(GrabaArchivoSeguro(r, "antes"), "");
+    auto falla = [](PlanFallas& plan, Llamada cual, bool hecha) {
+        plan.llamadaHecha = hecha;
+        plan.alLlamar = [&plan, cual](Llamada llamada, std::string_view) {
+            if (llamada == cual && plan.fallaEnLlamada == 0) plan.fallaEnLlamada = static_cast<int64_t>(plan.llamadas.size());
+        };
+    };
+    for (bool hecha : {true, false}) {
+        SCOPED_TRACE(hecha);
+        PlanFallas plan;
+        falla(plan, Llamada::Renombra, hecha);
+        bool reemplazado = false;
+        std::string e;
+        {
+            InyeccionFallas inyeccion(plan);
+            e = GrabaArchivoSeguro(r, hecha ? "hecho" : "no hecho", &reemplazado);
+        }
+        EXPECT_EQ(e, hecha ? "" : "No se pudo grabar " + TextoDeRuta(r) + ": Error de entrada/salida del disco");
+        EXPECT_EQ(reemplazado, hecha);
+        EXPECT_EQ(LeeTodo(r), "hecho");   // the first run made it, the second changed nothing
+        EXPECT_EQ(Archivos(c.Ruta()), 1);
+    }
+    for (bool hecha : {false, true}) {
+        SCOPED_TRACE(hecha);
+        PlanFallas plan;
+        falla(plan, Llamada::Borra, hecha);
+        InyeccionFallas inyeccion(plan);
+        EXPECT_EQ(BorraArchivo(r), hecha ? "" : "No se pudo borrar " + TextoDeRuta(r) + ": Error de entrada/salida del disco");
+        EXPECT_EQ(fs::exists(r), !hecha);
+    }
 }
 
 TEST(Fallas, LosTextosDeLaBibliotecaLleganEnCastellano) {

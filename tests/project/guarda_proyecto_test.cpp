@@ -3,6 +3,7 @@
 // failures part-way that leave the old destination whole and the project open.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <stdexcept>
 #include <system_error>
 
@@ -11,6 +12,7 @@
 #include "platform/fallas.h"
 #include "platform/rutas.h"
 #include "project/guarda_proyecto.h"
+#include "records/archivos_proyecto.h"
 #include "proyecto_comun.h"
 
 using namespace orva;
@@ -56,6 +58,31 @@ protected:
 
     fs::path origen, destino;
 };
+
+// Which names are the project DESTI's, as the open compares them (case aside).
+TEST(ArchivosDelProyecto, SuCodigoConSusSufijosSusCopiasOcultasYSuDiario) {
+    struct Caso {
+        const char* nombre;
+        bool suyo, copia, diario;
+    } casos[] = {
+        {"DESTIT.QDX", true, false, false},       {"destid.qdx", true, false, false},
+        {"DESTIR_ANTERIOR.QDX", true, false, false}, {"DESTICAMBIO.QDX", true, false, true},
+        {"DESTIcambio.qdx", true, false, true},   {"DESTI.uno", true, false, false},
+        {"DESTI.LIM", true, false, false},        {"DESTIedad.tab", true, false, false},
+        {"DESTI_marcas.VAR", true, false, false}, {"DESTIexport_sps.exp", true, false, false},
+        {"DESTI.INGRESO", true, false, false},    {".DESTID.QDX.a1B2c3", false, true, false},
+        // Another project whose code begins with DESTI, the user's documents, half names.
+        {"DESTIXT.QDX", false, false, false},     {"DESTIXCAMBIO.QDX", false, false, false},
+        {"DESTI informe.docx", false, false, false}, {"DESTInotas.txt", false, false, false},
+        {"DESTI", false, false, false},           {"DESTI.VAR", false, false, false},
+        {".DESTIXD.QDX.a1b2c3", false, false, false}, {".DESTID.QDX.a1b2c", false, false, false},
+    };
+    for (const Caso& c : casos) {
+        EXPECT_EQ(EsArchivoDelProyecto(c.nombre, "DESTI"), c.suyo) << c.nombre;
+        EXPECT_EQ(EsCopiaOcultaDelProyecto(c.nombre, "DESTI"), c.copia) << c.nombre;
+        EXPECT_EQ(EsDiarioDelProyecto(c.nombre, "DESTI"), c.diario) << c.nombre;
+    }
+}
 
 TEST_F(GuardaProyectoTest, LaCopiaLlevaCadaArchivoConElCodigoNuevoYSeAbre) {
     const std::string datos = LeeTodo(origen / "ENCUED.QDX");
@@ -155,12 +182,40 @@ TEST_F(GuardaProyectoTest, CadaConflictoPreguntaConSuBotonPorDefecto) {
     }
 }
 
-TEST_F(GuardaProyectoTest, UnArchivoCualquieraDelCodigoCuentaComoProyecto) {
-    EscribeArchivo(destino / "ABCDEnotas.txt", "notas");
-    ui.respuestas = {Respuesta::Si, Respuesta::Aceptar};
-    ASSERT_TRUE(GuardaProyectoComo(s, destino, "ABCDE"));
-    EXPECT_EQ(ui.mensajes.size(), 2u);
-    EXPECT_FALSE(fs::exists(destino / "ABCDEnotas.txt"));
+// A folder holds, beside an older project of the new code, another project
+// whose code begins with it and a document of the user's named after it: the
+// older project is replaced, the rest stays byte for byte; alone, they are no
+// project of that code to ask about. The source's own document is not copied.
+TEST_F(GuardaProyectoTest, SoloSeReemplazanLosArchivosDelProyectoDeEseCodigo) {
+    const std::map<std::string, std::string> ajenos = {{"DESTIXT.QDX", "cabecera de DESTIX"},
+                                                       {"DESTIXD.QDX", "datos de DESTIX"},
+                                                       {"DESTIXR.QDX", "-0 Otro proyecto\r\n"},
+                                                       {"DESTI informe.docx", "documento del usuario"}};
+    for (const auto& [nombre, contenido] : ajenos) EscribeArchivo(destino / nombre, contenido);
+    EscribeArchivo(origen / "ENCUE informe.docx", "documento del origen");
+    auto esperaAjenos = [&] {
+        for (const auto& [nombre, contenido] : ajenos) EXPECT_EQ(LeeTodo(destino / nombre), contenido) << nombre;
+    };
+    const std::vector<std::string> despues = {"DESTI informe.docx", "DESTID.QDX", "DESTIR.QDX", "DESTIT.QDX",
+                                              "DESTIXD.QDX", "DESTIXR.QDX", "DESTIXT.QDX", "DESTI_marcas.VAR",
+                                              "DESTIsps.exp"};
+    ASSERT_TRUE(GuardaProyectoComo(s, destino, "DESTI")) << ui.UltimoMensaje();
+    EXPECT_TRUE(ui.mensajes.empty()) << ui.UltimoMensaje();
+    esperaAjenos();
+    EXPECT_EQ(Nombres(destino), despues);
+
+    // Over an older DESTI, after the questions.
+    EscribeArchivo(destino / "DESTID.QDX", "datos viejos");
+    EscribeArchivo(destino / "DESTI.lim", "limpieza vieja");
+    Abre(origen);
+    ASSERT_EQ(s.MensajeError, "");
+    ui.mensajes.clear();
+    ui.respuestas = {Respuesta::Si, Respuesta::No, Respuesta::Aceptar};
+    ASSERT_TRUE(GuardaProyectoComo(s, destino, "DESTI")) << ui.UltimoMensaje();
+    EXPECT_EQ(ui.mensajes.size(), 3u);
+    esperaAjenos();
+    EXPECT_EQ(Nombres(destino), despues);
+    EXPECT_EQ(LeeTodo(destino / "DESTID.QDX"), LeeTodo(origen / "ENCUED.QDX"));
 }
 
 TEST_F(GuardaProyectoTest, ElProyectoAbiertoEnOtraVentanaNoSeReemplaza) {
@@ -221,20 +276,33 @@ TEST_F(GuardaProyectoTest, UnaFallaAMitadDejaElDestinoViejoEnteroYElProyectoAbie
     }
 }
 
-// A project whose change was cut off holds a journal of its own folder: it is
-// never copied over the journal of the copy, which is refused whole.
+// A project whose change was cut off holds a journal of its own folder (found,
+// as the open finds it, whatever its letters' case): it is never copied over
+// the journal of the copy, which is refused whole.
 TEST_F(GuardaProyectoTest, UnProyectoConUnCambioSinTerminarNoSeCopia) {
-    const fs::path remoto = CopiaFixture("ENCUE", carpeta.Ruta() / "remoto");
-    EscribeArchivo(remoto / "ENCUECAMBIO.QDX", "diario de otra carpeta");
-    std::vector<fs::path> origenes, nombres;
-    for (const fs::path& a : ArchivosDeCodigo(remoto, "ENCUE")) {
-        origenes.push_back(a);
-        nombres.push_back(a.filename());
+    for (const char* diario : {"ENCUECAMBIO.QDX", "ENCUEcambio.qdx"}) {
+        SCOPED_TRACE(diario);
+        const fs::path remoto = CopiaFixture("ENCUE", carpeta.Ruta() / "remoto" / diario);
+        EscribeArchivo(remoto / diario, "diario de otra carpeta");
+        std::vector<fs::path> origenes, nombres;
+        for (const fs::path& a : ArchivosDelProyecto(remoto, "ENCUE")) {
+            origenes.push_back(a);
+            nombres.push_back(a.filename());
+        }
+        const std::string falla =
+            CopiaArchivosProyecto(origenes, destino, nombres, {}, "ENCUE", nullptr, nullptr, nullptr);
+        EXPECT_NE(falla.find("tiene un cambio sin terminar (" + std::string(diario) + ")"), std::string::npos) << falla;
+        EXPECT_NE(falla.find("No se copió ningún archivo"), std::string::npos) << falla;
+        EXPECT_TRUE(Nombres(destino).empty());
     }
-    const std::string falla = CopiaArchivosProyecto(origenes, destino, nombres, {}, "ENCUE", nullptr, nullptr, nullptr);
-    EXPECT_NE(falla.find("tiene un cambio sin terminar (ENCUECAMBIO.QDX)"), std::string::npos) << falla;
-    EXPECT_NE(falla.find("No se copió ningún archivo"), std::string::npos) << falla;
+    // Through save-as, under another code: a copy named DESTIcambio.qdx would be one that the copy cannot open.
+    EscribeArchivo(origen / "ENCUEcambio.qdx", "diario sin terminar");
+    ui.mensajes.clear();
+    EXPECT_FALSE(GuardaProyectoComo(s, destino, "DESTI"));
+    EXPECT_NE(ui.UltimoMensaje().find("tiene un cambio sin terminar (ENCUEcambio.qdx)"), std::string::npos)
+        << ui.UltimoMensaje();
     EXPECT_TRUE(Nombres(destino).empty());
+    EXPECT_EQ(s.Proyecto.CodigoProyecto, "ENCUE");
 }
 
 TEST_F(GuardaProyectoTest, LaCopiaLlevaLosCasosEscritos) {
@@ -326,8 +394,9 @@ TEST_F(GuardaProyectoTest, MatadaEnCadaPasoElDestinoEsElViejoOLaCopia) {
         ++pasos;
         (e == estadoNuevo ? nuevos : viejos)++;
     }
-    // Five copies, the journal, five renames, one removal, the journal's removal.
-    EXPECT_EQ(pasos, 13);
+    // Five copies, the journal, five renames, the journal's removal (DESTInotas.txt
+    // is no file of the project: it stays).
+    EXPECT_EQ(pasos, 12);
     EXPECT_GT(viejos, 0);
     EXPECT_GT(nuevos, 0);
 }
@@ -495,14 +564,14 @@ TEST_F(GuardaProyectoTest, NombresFueraDeWindows1252SeCopianConSusBytesYLosQueCh
 
     // Two names that would become one (the blank after the code is trimmed): refused, nothing copied.
     Abre(origen);
-    EscribeArchivo(origen / "ENCUE notas.txt", "una");
-    EscribeArchivo(origen / "ENCUEnotas.txt", "otra");
+    EscribeArchivo(origen / "ENCUE notas.TAB", "una");
+    EscribeArchivo(origen / "ENCUEnotas.TAB", "otra");
     const fs::path otro = carpeta.Ruta() / "otro";
     fs::create_directories(otro);
     ui.mensajes.clear();
     EXPECT_FALSE(GuardaProyectoComo(s, otro, "ABCDE"));
-    EXPECT_EQ(ui.UltimoMensaje(), "No se pudo guardar el proyecto\nLos archivos ENCUE notas.txt y ENCUEnotas.txt se "
-                                  "copiarían con el mismo nombre ABCDEnotas.txt\nNo se copió ningún archivo");
+    EXPECT_EQ(ui.UltimoMensaje(), "No se pudo guardar el proyecto\nLos archivos ENCUE notas.TAB y ENCUEnotas.TAB se "
+                                  "copiarían con el mismo nombre ABCDEnotas.TAB\nNo se copió ningún archivo");
     EXPECT_TRUE(fs::is_empty(otro));
     EXPECT_EQ(s.Proyecto.CodigoProyecto, "ENCUE");
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <unistd.h>
 
 #include "comun/falla_cada_llamada.h"
 #include "comun/fallas_prueba.h"
@@ -310,12 +311,14 @@ TEST_F(Interrupciones, CadaLlamadaQueFallaDejaElProyectoViejoOElNuevoYLoDice) {
 }
 
 // A project folder may come from anywhere: a journal that names a file which is
-// not one of the project's (its code followed by anything) or the hidden copy
-// of one is refused whole, naming it, and nothing is changed.
+// not one of the project's (another project's whose code begins with its own, a
+// document named after it, a path elsewhere) or the hidden copy of one is
+// refused whole, naming it, and nothing is changed.
 TEST_F(Interrupciones, UnRegistroQueNombraArchivosAjenosNoSeAplica) {
+    const fs::path afuera = carpeta.Ruta() / "afuera.txt";
+    EscribeArchivo(afuera, "de afuera");
     struct Caso {
-        const char* linea;
-        const char* ajeno;
+        std::string linea, ajeno;
     } casos[] = {
         {"borra\tinforme_cliente.docx", "informe_cliente.docx"},
         {"renombra\tDESTIR.QDX\tENCUER.QDX", "DESTIR.QDX"},
@@ -323,13 +326,21 @@ TEST_F(Interrupciones, UnRegistroQueNombraArchivosAjenosNoSeAplica) {
         // A hidden copy of another of its files, or a name that only looks hidden.
         {"renombra\t.ENCUER.QDX.a1b2c3\tENCUED.QDX", ".ENCUER.QDX.a1b2c3"},
         {"renombra\t.ENCUED.QDX.a1b2c\tENCUED.QDX", ".ENCUED.QDX.a1b2c"},
+        // Named after the code, yet not the project's.
+        {"renombra\t.ENCUEXD.QDX.a1b2c3\tENCUEXD.QDX", "ENCUEXD.QDX"},
+        {"borra\tENCUE informe.docx", "ENCUE informe.docx"},
+        // Elsewhere: nothing damaged, only not this project's.
+        {"borra\t../afuera.txt", "../afuera.txt"},
+        {"borra\t" + afuera.string(), TextoDeRuta(afuera)},
+        {"borra\t..", ".."},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.linea);
         const fs::path q = Nueva();
         AbreProyecto(s, 1);
         const std::vector<std::string> archivos = {"informe_cliente.docx", "DESTIR.QDX", "OTROSD.QDX", ".OTROSD.QDX.a1b2c3",
-                                                   ".ENCUER.QDX.a1b2c3", ".ENCUED.QDX.a1b2c", ".ENCUED.QDX.zzzzzz"};
+                                                   ".ENCUER.QDX.a1b2c3", ".ENCUED.QDX.a1b2c", ".ENCUED.QDX.zzzzzz",
+                                                   "ENCUEXD.QDX", ".ENCUEXD.QDX.a1b2c3", "ENCUE informe.docx"};
         for (const std::string& a : archivos) EscribeArchivo(q / a, a);
         // A rename of its own comes first: nothing of a refused journal is carried out.
         const std::string diario = std::string("ORVAwin: cambio de proyecto\ndescripcion\tx\n") +
@@ -345,14 +356,70 @@ TEST_F(Interrupciones, UnRegistroQueNombraArchivosAjenosNoSeAplica) {
         std::map<std::string, std::string> despues;
         for (const auto& e : fs::directory_iterator(q)) despues[e.path().filename().string()] = LeeTodo(e.path());
         EXPECT_EQ(despues, antes);
+        EXPECT_EQ(LeeTodo(afuera), "de afuera");
     }
 }
 
-// A journal, or a hidden file it names, that cannot be looked at (here a link
+// Links made by hand in a project folder: a hidden copy that a journal renames
+// into place is a file its change wrote, never a link (symbolic, leading
+// nowhere, or hard) to a file elsewhere. Such a journal is refused whole and
+// kept, saying why; the file the link leads to keeps its bytes.
+TEST_F(Interrupciones, UnRegistroCuyaCopiaEsUnEnlaceNoSeAplica) {
+    const fs::path afuera = carpeta.Ruta() / "documento.txt";
+    const std::string documento = "documento de afuera";
+    auto simbolico = [&](const fs::path& enlace) { fs::create_symlink(afuera, enlace); };
+    auto duro = [&](const fs::path& enlace) { ASSERT_EQ(::link(afuera.c_str(), enlace.c_str()), 0); };
+    auto roto = [&](const fs::path& enlace) { fs::create_symlink(carpeta.Ruta() / "no_existe", enlace); };
+    const char* simbolicoMotivo = "es un enlace simbólico a otro archivo";
+    struct Caso {
+        std::string nombre, oculto, destino, motivo;
+        std::function<void(const fs::path&)> enlaza;
+        std::string cabecera;   // a header field the journal writes ("" none)
+    } casos[] = {
+        {"datos", ".ENCUED.QDX.zzzzzz", "ENCUED.QDX", simbolicoMotivo, simbolico, ""},
+        {"cabecera", ".ENCUET.QDX.zzzzzz", "ENCUET.QDX", simbolicoMotivo, simbolico, ""},
+        {"enlace duro", ".ENCUED.QDX.zzzzzz", "ENCUED.QDX",
+         "es un enlace duro: el disco le da otros nombres además de ése", duro, ""},
+        // A link that leads nowhere is no copy already renamed: its count is not applied.
+        {"enlace roto", ".ENCUED.QDX.zzzzzz", "ENCUED.QDX", simbolicoMotivo, roto, "cabecera\t130\t00002041\n"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        EscribeArchivo(afuera, documento);
+        const fs::path q = Nueva();
+        AbreProyecto(s, 1);
+        const Estado antes = EstadoDe(q);
+        const fs::path oculto = q / c.oculto;
+        c.enlaza(oculto);
+        const std::string diario = "ORVAwin: cambio de proyecto\ndescripcion\tx\nrenombra\t" + c.oculto + "\t" +
+                                   c.destino + "\n" + c.cabecera + "fin\n";
+        EscribeArchivo(q / "ENCUECAMBIO.QDX", diario);
+        Abre(q);
+        EXPECT_EQ(s.MensajeError, "El proyecto ENCUE no se puede abrir porque su registro de cambio " +
+                                      TextoDeRuta(q / "ENCUECAMBIO.QDX") + " nombra el archivo " + c.oculto + ", que " +
+                                      c.motivo + ".\nNo se aplicó y no se cambió ningún archivo: revise ese registro y "
+                                      "bórrelo si no corresponde a un cambio de este proyecto");
+        EXPECT_EQ(EstadoDe(q), antes);
+        EXPECT_EQ(LeeTodo(q / "ENCUECAMBIO.QDX"), diario);
+        EXPECT_TRUE(fs::is_symlink(oculto) || fs::exists(oculto));
+        EXPECT_FALSE(fs::is_symlink(q / c.destino));
+        EXPECT_EQ(LeeTodo(afuera), documento);
+        fs::remove(afuera);
+    }
+}
+
+// A journal, or a hidden file it names, that cannot be read (here a link
 // that leads to itself) is no file that is gone: the open refuses, nothing is
 // applied, the journal stays.
 TEST_F(Interrupciones, UnArchivoDelCambioQueNoSePuedeMirarNoSeTomaPorHecho) {
-    for (const char* roto : {".ENCUED.QDX.zzzzzz", "ENCUECAMBIO.QDX"}) {
+    struct Caso {
+        const char* roto;
+        std::string dicho;
+    } casos[] = {
+        {".ENCUED.QDX.zzzzzz", "nombra el archivo .ENCUED.QDX.zzzzzz, que es un enlace simbólico a otro archivo"},
+        {"ENCUECAMBIO.QDX", "quedó sin terminar un cambio que no se pudo completar:\nEl registro del cambio "},
+    };
+    for (const auto& [roto, dicho] : casos) {
         SCOPED_TRACE(roto);
         fs::path q = Nueva();
         AbreProyecto(s, 1);
@@ -363,10 +430,7 @@ TEST_F(Interrupciones, UnArchivoDelCambioQueNoSePuedeMirarNoSeTomaPorHecho) {
         fs::remove(q / roto);
         fs::create_symlink(roto, q / roto);
         Abre(q);
-        EXPECT_NE(s.MensajeError.find("quedó sin terminar un cambio que no se pudo completar:\nNo se pudo leer " +
-                                      TextoDeRuta(q / roto)),
-                  std::string::npos)
-            << s.MensajeError;
+        EXPECT_NE(s.MensajeError.find(dicho), std::string::npos) << s.MensajeError;
         EXPECT_EQ(EstadoDe(q), antes);
         EXPECT_TRUE(fs::is_symlink(q / "ENCUECAMBIO.QDX") || fs::exists(q / "ENCUECAMBIO.QDX"));
     }

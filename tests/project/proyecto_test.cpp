@@ -271,6 +271,41 @@ TEST_F(AbreProyectoTest, UnDiscoLlenoAlAbrirDiceQueElDiscoEstaLleno) {
     EXPECT_EQ(LeeTodo(p / "ENCUET.QDX"), antes);
 }
 
+// A header or data file that cannot be opened for writing for any reason but a
+// write protection (an I/O error, a full disk) is refused saying what happened.
+TEST_F(AbreProyectoTest, UnaFallaAlAbrirParaGrabarNoEsUnaProteccion) {
+    struct Caso {
+        const char* archivo;
+        int error;
+        const char* texto;
+    } casos[] = {
+        {"ENCUET.QDX", EIO, "Error de entrada/salida del disco"},
+        {"ENCUET.QDX", ENOSPC, "No queda espacio en el disco"},
+        {"ENCUED.QDX", EIO, "Error de entrada/salida del disco"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.archivo) + " " + c.texto);
+        const fs::path p = CopiaFixture("ENCUE", carpeta.Ruta() / std::to_string(c.error) / c.archivo);
+        const std::string datos = LeeTodo(p / "ENCUED.QDX"), cabecera = LeeTodo(p / "ENCUET.QDX");
+        PlanFallas plan;
+        plan.errorLlamada = c.error;
+        plan.alLlamar = [&plan, &c](Llamada llamada, std::string_view nombre) {
+            if (llamada == Llamada::Abre && nombre == c.archivo && plan.fallaEnLlamada == 0)
+                plan.fallaEnLlamada = static_cast<int64_t>(plan.llamadas.size());
+        };
+        {
+            InyeccionFallas inyeccion(plan);
+            Abre(p);
+        }
+        ASSERT_NE(plan.fallaEnLlamada, 0);
+        EXPECT_EQ(s.MensajeError, "Este proyecto no se puede abrir:\nNo se pudo abrir " + TextoDeRuta(p / c.archivo) +
+                                      ": " + c.texto);
+        EXPECT_EQ(LeeTodo(p / "ENCUED.QDX"), datos);
+        EXPECT_EQ(LeeTodo(p / "ENCUET.QDX"), cabecera);
+        AbreProyecto(s, 1);
+    }
+}
+
 TEST_F(AbreProyectoTest, ElProyectoDeIngresoRemotoAbreSinCasos) {
     fs::path ingreso = s.Proyecto.Carpetas.CarpetaIngreso;
     CopiaFixture("ENCUE", ingreso);

@@ -7,6 +7,9 @@
 #include "comun/prueba.h"
 #include "platform/fallas.h"
 #include "platform/rutas.h"
+#include "project/carpetas.h"
+#include "project/estructura_anterior.h"
+#include "project/proyecto.h"
 #include "project/proyecto_comun.h"
 #include "structure_editor/editor_estructura.h"
 
@@ -94,6 +97,41 @@ TEST_F(EditorEstructura, GenerarGrabaCompilaYGuardaElTextoAnterior) {
     EXPECT_EQ(s.Proyecto.TituloEstudio, "Encuesta de prueba");
     EXPECT_EQ(s.EditorEstructura.MeTextoViejo, "-1 Don't know\r\n");
     EXPECT_EQ(prueba::LeeTodo(s.Proyecto.CarpetaProyecto / "ENCUER_ANTERIOR.QDX"), texto);
+}
+
+// The user breaks the structure and fails Generar twice in a row: the second
+// never puts the first broken text over the last one that compiled, which a
+// new start of the program offers, and loads.
+TEST_F(EditorEstructura, DosGenerarFallidosConservanLaUltimaEstructuraQueCompilo) {
+    const fs::path anterior = s.Proyecto.CarpetaProyecto / "ENCUER_ANTERIOR.QDX";
+    std::string roto = original, otraVez = original;
+    // A column past the record's, then another: the line is still broken.
+    roto.replace(roto.find("LIS 4 5 6"), 9, "LIS 4 5 60");
+    otraVez.replace(otraVez.find("LIS 4 5 6"), 9, "LIS 4 5 70");
+    EXPECT_FALSE(GeneraEstructura(s, roto));
+    EXPECT_FALSE(GeneraEstructura(s, otraVez));
+    EXPECT_EQ(prueba::LeeTodo(ruta), otraVez);
+    EXPECT_EQ(prueba::LeeTodo(anterior), original);
+
+    // Leaving asks, as it should; the next start offers the previous text, and Yes loads it.
+    ui.mensajes.clear();
+    ui.respuestas = {Respuesta::Si};
+    EXPECT_TRUE(AceptaSalirConEstructuraNoCargada(s));
+    EXPECT_EQ(ui.mensajes.size(), 1u);
+    const fs::path proyecto = s.Proyecto.CarpetaProyecto;
+    AbreProyecto(s, 1);
+    InteraccionGuion ui2;
+    Sesion nueva{ui2};
+    ASSERT_TRUE(IniciaCarpetasSesion(nueva)) << nueva.MensajeError;
+    ui2.respuestas = {Respuesta::Si};
+    ASSERT_TRUE(prueba::AbreProyectoDe(nueva, proyecto, "ENCUE")) << nueva.MensajeError;
+    ASSERT_FALSE(ui2.mensajes.empty());
+    EXPECT_NE(ui2.mensajes.back().texto.find("¿ Desea cargar la estructura anterior"), std::string::npos)
+        << ui2.mensajes.back().texto;
+    EXPECT_EQ(prueba::LeeTodo(ruta), original);
+    EXPECT_EQ(nueva.Proyecto.Estructura.NombreColumna[1], "SEXO");
+    EXPECT_EQ(nueva.Proyecto.EstructuraNoCargada, "");
+    AbreProyecto(nueva, 1);
 }
 
 TEST_F(EditorEstructura, UnaGrabacionFallidaNoTocaNada) {

@@ -1,0 +1,81 @@
+#include "records/archivos_proyecto.h"
+
+#include <cctype>
+
+#include "platform/rutas.h"
+#include "platform/texto.h"
+
+namespace orva {
+
+namespace {
+
+constexpr std::string_view kDiario = "CAMBIO.QDX";
+
+bool TerminaEn(std::string_view texto, std::string_view fin) {
+    return texto.size() >= fin.size() && IgualesSinMayusculas(texto.substr(texto.size() - fin.size()), fin);
+}
+
+// What follows the code in the name of one of the project's own files.
+bool EsSufijoDelProyecto(std::string_view sufijo) {
+    for (std::string_view fijo : {std::string_view("T.QDX"), std::string_view("D.QDX"), std::string_view("R.QDX"),
+                                  std::string_view("S.QDX"), std::string_view("R_ANTERIOR.QDX"), kDiario,
+                                  std::string_view("EDICION.QDX"), std::string_view(".INGRESO")})
+        if (IgualesSinMayusculas(sufijo, fijo)) return true;
+    for (int caja = 1; caja <= 9; ++caja)
+        if (sufijo.size() > 1 && sufijo[0] == '.' && IgualesSinMayusculas(sufijo.substr(1), kExtensionesCajas[caja]))
+            return true;
+    // Variable lists (the tables box takes any of them), additional variables, export specifications.
+    if (TerminaEn(sufijo, ".TAB")) return true;
+    if (sufijo.size() >= 5 && sufijo[0] == '_' && TerminaEn(sufijo, ".VAR")) return true;
+    return TerminaEn(sufijo, "SPS.EXP");
+}
+
+// The rest of `nombre` after the code, when it starts with it.
+bool TrasElCodigo(std::string_view nombre, std::string_view codigo, std::string_view& resto) {
+    if (codigo.empty() || nombre.size() <= codigo.size() || !IgualesSinMayusculas(nombre.substr(0, codigo.size()), codigo))
+        return false;
+    resto = nombre.substr(codigo.size());
+    return true;
+}
+
+bool SonSeisLetrasOCifras(std::string_view t) {
+    if (t.size() != 6) return false;
+    for (char c : t)
+        if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+    return true;
+}
+
+} // namespace
+
+bool EsArchivoDelProyecto(std::string_view nombre, std::string_view codigo) {
+    std::string_view resto;
+    return TrasElCodigo(nombre, codigo, resto) && EsSufijoDelProyecto(resto);
+}
+
+bool EsCopiaOcultaDelProyecto(std::string_view nombre, std::string_view codigo) {
+    // NombreAparte: "." + the name + "." + six letters or digits.
+    if (nombre.size() < 9 || nombre[0] != '.' || nombre[nombre.size() - 7] != '.' ||
+        !SonSeisLetrasOCifras(nombre.substr(nombre.size() - 6)))
+        return false;
+    return EsArchivoDelProyecto(nombre.substr(1, nombre.size() - 8), codigo);
+}
+
+bool EsDiarioDelProyecto(std::string_view nombre, std::string_view codigo) {
+    std::string_view resto;
+    return TrasElCodigo(nombre, codigo, resto) && IgualesSinMayusculas(resto, kDiario);
+}
+
+bool EsCopiaOcultaDe(std::string_view oculto, std::string_view nombre) {
+    return !nombre.empty() && oculto.size() == nombre.size() + 8 && oculto[0] == '.' &&
+           oculto.substr(1, nombre.size()) == nombre && oculto[nombre.size() + 1] == '.' &&
+           SonSeisLetrasOCifras(oculto.substr(nombre.size() + 2));
+}
+
+std::vector<fs::path> ArchivosDelProyecto(const fs::path& carpeta, const std::string& codigo) {
+    std::vector<fs::path> archivos;
+    for (const fs::path& a : ListaCarpeta(carpeta))
+        if (EsArchivoDelProyecto(TextoDeRuta(a.filename()), codigo)) archivos.push_back(a);
+    return archivos;
+}
+
+} // namespace orva
