@@ -6,6 +6,7 @@
 #include "builder/variable_adicional.h"
 #include "platform/numeros.h"
 #include "platform/texto.h"
+#include "project/escape_estructura.h"
 #include "records/valores.h"
 
 namespace orva {
@@ -53,7 +54,7 @@ std::string TextoVariableAdicional(const DatosEje& eje) {
     std::string t = SinRetorno(eje.Peje) + "\r\n" + TextoEntero(n) + "\r\n";
     for (int32_t i = 1; i <= n; ++i) {
         const size_t k = static_cast<size_t>(i);
-        t += SinRetorno(eje.Neje[k]) + "\r\n";
+        t += EscapaArrobasLiterales(SinRetorno(eje.Neje[k])) + "\r\n";
         t += SinRetorno(k < eje.Feje.size() ? eje.Feje[k] : std::string()) + "\r\n";
         t += (k < eje.Meje.size() ? eje.Meje[k].Texto() : std::string()) + "\r\n";
     }
@@ -87,7 +88,7 @@ bool LeeVariableAdicional(std::string_view texto, DatosEje& eje, std::string& er
     r.Feje.assign(static_cast<size_t>(n) + 1, "");
     r.Meje.assign(static_cast<size_t>(n) + 1, ConjuntoCasos());
     for (size_t i = 1; i <= static_cast<size_t>(n); ++i) {
-        r.Neje[i] = std::string(lineas[p++]);
+        r.Neje[i] = ArrobasLiteralesLeidas(lineas[p++]);
         r.Feje[i] = std::string(lineas[p++]);
         // Every mask covers the base's cases, one "1" or "0" each: any other
         // would count cases that are not there or miss some that are.

@@ -5,6 +5,7 @@
 #include "builder/carga_eje.h"
 #include "builder/variable_editada.h"
 #include "platform/texto.h"
+#include "project/escape_estructura.h"
 
 namespace orva {
 
@@ -285,8 +286,9 @@ void MnuEditarCambiarNombre_Click(Sesion& s) {
     const int32_t fila = k.FilaElementoActual;
     if (fila < 0 || fila + 1 > k.EjeF.Elementos()) return;
     std::string nombre;
-    if (s.UI->PideTexto("Ingrese nuevo nombre", "", k.EjeF.Neje[U(fila + 1)], nombre) && !Recorta(nombre).empty()) {
-        k.EjeF.Neje[U(fila + 1)] = nombre;
+    std::string& etiqueta = k.EjeF.Neje[U(fila + 1)];
+    if (s.UI->PideTexto("Ingrese nuevo nombre", "", SinMarcasLiterales(etiqueta), nombre) && !Recorta(nombre).empty()) {
+        etiqueta = ConservaArrobasLiterales(etiqueta, nombre);
         MuestraVariableEditada(s);
     } else {
         s.UI->Pita();
@@ -351,7 +353,7 @@ bool MnuElementosOperaciones_Click(Sesion& s) {
         std::string mensaje;
         if (r == 0) mensaje = "No se puede operar sobre el elemento base";
         else if (i <= F.Elementos() && Mayusculas(Recorta(F.Feje[r + 1])) == "T")
-            mensaje = Recorta(F.Neje[r + 1]) + "\n\nNo se puede operar sobre títulos";
+            mensaje = Recorta(SinMarcasLiterales(F.Neje[r + 1])) + "\n\nNo se puede operar sobre títulos";
         else if (PoseeFilaNumerica(F, i)) mensaje = "No se puede operar sobre elementos numéricos";
         if (!mensaje.empty()) {
             k.FilaElementoActual = static_cast<int32_t>(r);

@@ -6,6 +6,7 @@
 #include "builder/carga_eje.h"
 #include "builder/lineas_tabla.h"
 #include "platform/texto.h"
+#include "project/escape_estructura.h"
 #include "project/etiquetas.h"
 #include "syntax/clausulas.h"
 #include "tables/pasada.h"
@@ -32,7 +33,8 @@ std::string Clausula(Sesion& s, const std::string& cabeza, const char* clave) {
     std::string valor = BuscaClausula(cabeza, clave);
     if (!valor.empty()) {
         const std::string previo = s.MensajeError;
-        ResuelveReferencias(s, valor);
+        // The value is a label of the axes: what "@T" copies stays literal there.
+        ResuelveReferenciasEje(s, valor);
         s.MensajeError = previo;
     }
     return valor;
@@ -49,10 +51,8 @@ void FallaGrilla(Sesion& s, Icono icono) {
     VaciaEjes(s);
 }
 
-const std::string& Titulo(const DatosEje& e) {
-    static const std::string vacio;
-    return e.Elementos() >= 2 ? e.Neje[2] : vacio;
-}
+// The title of a list as the refusals show it.
+std::string Titulo(const DatosEje& e) { return e.Elementos() >= 2 ? SinMarcasLiterales(e.Neje[2]) : std::string(); }
 
 // The first refusal that tells two lists' categories apart, shared by grids and sums.
 bool MismasCategorias(Sesion& s, const DatosEje& y, const DatosEje& a, bool recortando) {
@@ -65,7 +65,7 @@ bool MismasCategorias(Sesion& s, const DatosEje& y, const DatosEje& a, bool reco
         const auto k = static_cast<size_t>(i);
         const bool iguales = recortando ? Recorta(y.Neje[k]) == Recorta(a.Neje[k]) : y.Neje[k] == a.Neje[k];
         if (!iguales) {
-            s.MensajeError = y.Neje[k] + "\n" + a.Neje[k] + "\n\n" + Titulo(a) + "\nTIENE DISTINTAS CATEGORÍAS";
+            s.MensajeError = SinMarcasLiterales(y.Neje[k] + "\n" + a.Neje[k]) + "\n\n" + Titulo(a) + "\nTIENE DISTINTAS CATEGORÍAS";
             return false;
         }
     }

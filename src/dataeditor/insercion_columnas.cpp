@@ -137,6 +137,10 @@ void Importar3(Sesion& s, DialogoInsercion& d, int16_t Index) {
             }
         }
 
+        // Every new variable takes a name of its own, told in the report.
+        std::vector<std::string> cambiosNombre;
+        const std::vector<std::string> nombres = NombresInsertados(s, m, cambiosNombre);
+
         // The keys of the rows; a key met before is blanked.
         const int32_t filas = m.m();
         std::vector<std::string> claves(static_cast<size_t>(filas) + 1);
@@ -197,7 +201,7 @@ void Importar3(Sesion& s, DialogoInsercion& d, int16_t Index) {
                 s.UI->Mensaje("No se puede leer " + TextoDeRuta(ruta) + "\r\nLa hoja no se insertó");
                 return;
             }
-            texto += BloqueEstructura(m, pp, s0, static_cast<int32_t>(b), static_cast<int32_t>(w));
+            texto += BloqueEstructura(m, nombres, pp, s0, static_cast<int32_t>(b), static_cast<int32_t>(w));
             const std::string fallo = PruebaEstructura(s, texto, total);
             if (!fallo.empty()) {
                 s.UI->Mensaje(fallo + "\r\n\r\nLa estructura con las columnas de la hoja " + m.Nombre +
@@ -255,6 +259,7 @@ void Importar3(Sesion& s, DialogoInsercion& d, int16_t Index) {
         }
 
         informe += kSeparadorInforme + "HOJA " + m.Nombre + "\r\n" + kSeparadorInforme;
+        for (const std::string& cambio : cambiosNombre) informe += cambio + "\r\n";
         if (!m.Aviso.empty()) informe += m.Aviso + "\r\n";
         if (!noInsertados.empty())
             informe += noInsertados + kSeparadorInforme + "HOJA NO INSERTABLE\r\n" + kSeparadorInforme;

@@ -3,6 +3,7 @@
 // lines of the new columns.
 #include "dataeditor/insercion_excel.h"
 
+#include "imports/codigos_importados.h"
 #include "platform/hoja_celdas.h"
 #include "platform/libro.h"
 #include "platform/libro_archivos.h"
@@ -125,18 +126,43 @@ void EjecutaInsercion(Sesion& s, DialogoInsercion& d, int16_t Index) {
     // Modo 2 has no procedure of its own; any other value runs nothing.
 }
 
-std::string BloqueEstructura(const MatrizHoja& matriz, int32_t p, int32_t inicio, int32_t anchoId, int32_t ancho) {
+namespace {
+
+// Whether sheet column k (k > 1) goes on the variable of column k - 1.
+bool SigueVariable(const MatrizHoja& matriz, int32_t k) {
+    return k > 1 && IgualesSinMayusculas(matriz.Celda(k, 1), matriz.Celda(k - 1, 1));
+}
+
+} // namespace
+
+std::vector<std::string> NombresInsertados(const Sesion& s, const MatrizHoja& matriz, std::vector<std::string>& avisos) {
+    std::vector<std::string> ocupados;
+    for (const std::string& n : s.Proyecto.Estructura.NombreColumna)
+        if (!n.empty()) ocupados.push_back(n);
+    std::vector<std::string> nombres;
+    for (int32_t k = 1; k <= matriz.h; ++k)
+        if (!SigueVariable(matriz, k)) nombres.push_back(matriz.Celda(k, 1));
+    NombresPropios(s.Ventana.DelimitadoresNombre, nombres, avisos, ocupados);
+    std::vector<std::string> porColumna;
+    for (int32_t k = 1, v = -1; k <= matriz.h; ++k) {
+        if (!SigueVariable(matriz, k)) ++v;
+        porColumna.push_back(nombres[static_cast<size_t>(v)]);
+    }
+    return porColumna;
+}
+
+std::string BloqueEstructura(const MatrizHoja& matriz, const std::vector<std::string>& nombres, int32_t p,
+                             int32_t inicio, int32_t anchoId, int32_t ancho) {
     std::vector<std::string> lineas;
     std::vector<int> columnasLinea;
     int32_t columna = inicio;
     for (int32_t k = 1; k <= matriz.h; ++k) {
-        const std::string& encabezado = matriz.Celda(k, 1);
         const int32_t w = k <= p ? anchoId : ancho;
-        if (k == 1 || !IgualesSinMayusculas(encabezado, matriz.Celda(k - 1, 1))) {
+        if (!SigueVariable(matriz, k)) {
             const std::string& titulo = matriz.Titulos[static_cast<size_t>(k - 1)];
             lineas.push_back("\r\n-" + std::to_string(columna) + " " + EscapaTextoEstructura(titulo, true) +
-                             "; nom " + EscapaTextoEstructura(encabezado, false) + "; lon " + std::to_string(w) +
-                             "; lis " + std::to_string(columna));
+                             "; nom " + EscapaTextoEstructura(nombres[static_cast<size_t>(k - 1)], false) +
+                             "; lon " + std::to_string(w) + "; lis " + std::to_string(columna));
             columnasLinea.push_back(1);
         } else {
             lineas.back() += " " + std::to_string(columna);

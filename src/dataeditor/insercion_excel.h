@@ -72,9 +72,17 @@ void Importar(Sesion& s, DialogoInsercion& d, int16_t Index);
 // Insert of new columns (Modo 3).
 void Importar3(Sesion& s, DialogoInsercion& d, int16_t Index);
 
-// The block of structure lines of one inserted sheet (see Importar3): `inicio`
-// the first new column, `anchoId` the width of the first `p` columns, `ancho`
-// of the others.
-std::string BloqueEstructura(const MatrizHoja& matriz, int32_t p, int32_t inicio, int32_t anchoId, int32_t ancho);
+// The names of the variables that the columns of an inserted sheet become, one
+// per sheet column (consecutive columns under one header, whatever its case,
+// are one multiple variable and share it): each header named by the imports'
+// one naming routine, free of the project's names and of each other; each
+// change told in `avisos`.
+std::vector<std::string> NombresInsertados(const Sesion& s, const MatrizHoja& matriz, std::vector<std::string>& avisos);
+
+// The block of structure lines of one inserted sheet (see Importar3): `nombres`
+// those of NombresInsertados, `inicio` the first new column, `anchoId` the
+// width of the first `p` columns, `ancho` of the others.
+std::string BloqueEstructura(const MatrizHoja& matriz, const std::vector<std::string>& nombres, int32_t p,
+                             int32_t inicio, int32_t anchoId, int32_t ancho);
 
 } // namespace orva

@@ -179,8 +179,9 @@ std::string NombreLeible(const std::string& nombre, const std::string& delimitad
 } // namespace
 
 void NombresPropios(const std::string& delimitadores, std::vector<std::string>& nombres,
-                    std::vector<std::string>& avisos) {
+                    std::vector<std::string>& avisos, const std::vector<std::string>& ocupados) {
     std::set<std::string> usados;
+    for (const std::string& n : ocupados) usados.insert(Mayusculas(n));
     std::vector<bool> propio(nombres.size(), false);
     for (size_t i = 0; i < nombres.size(); ++i)
         propio[i] = NombreLeible(nombres[i], delimitadores) == nombres[i] && usados.insert(Mayusculas(nombres[i])).second;

@@ -96,9 +96,10 @@ std::string AvisoEtiqueta(const std::string& variable, const std::string& valor,
 // syntax) gets a "v" in front, and a name equal to an earlier one, whatever the
 // case, gets the first free "_2", "_3" ... The names that need no change keep
 // theirs first; each change is told in `avisos`. Never a refusal: every import
-// that names variables names them here.
+// that names variables names them here. `ocupados`: the names the project
+// already holds (an import into it), which none of the new names repeats.
 void NombresPropios(const std::string& delimitadores, std::vector<std::string>& nombres,
-                    std::vector<std::string>& avisos);
+                    std::vector<std::string>& avisos, const std::vector<std::string>& ocupados = {});
 
 // Shows the labels left out and the other changes of an import, one message
 // with at most 40 of their lines; nothing when there are none.

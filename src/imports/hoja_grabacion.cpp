@@ -3,6 +3,7 @@
 #include <charconv>
 #include <exception>
 #include <fstream>
+#include <optional>
 
 #include "imports/codigos_importados.h"
 #include "imports/lineas.h"
@@ -92,9 +93,11 @@ bool MasDe15Cifras(double numero) {
 // The walk over the columns that may be variables (up to the first blank name
 // in row 1): it returns the formula cells saved without their value, row by
 // row (only those concern the import), and gives `hoja` the numbers of the
-// case rows whose shown text is not what the import takes: a General number
-// of more than 15 digits (taken whole) and a number that its format shows as
-// no number (a date, "12%"), whose variable is read as text.
+// case rows whose shown text is not what the import takes: a number that its
+// date or time format shows as no number ("2026-01-03", whose separators would
+// part it), whose variable is read as text; and a number that the sheet shows
+// as another number or as no number ("12%", "1,200", "1.3" for 1.25, a General
+// number of more than 15 digits), taken as the number the cell holds.
 std::vector<std::pair<int, int>> RecorreVariables(const Hoja& h, HojaProyecto& hoja) {
     int variables = 0;
     while (variables < h.ColumnasEnFila(1) && !Recorta(h.Texto(1, variables + 1)).empty()) ++variables;
@@ -105,17 +108,51 @@ std::vector<std::pair<int, int>> RecorreVariables(const Hoja& h, HojaProyecto& h
             if (tipo == TipoValor::Formula) formulas.emplace_back(f, c);
             if (tipo != TipoValor::Numero || f < 5) continue;
             const std::string& formato = h.EstiloDe(f, c).formatoNumero;
+            const double numero = h.LeeValor(f, c).numero;
             if (formato.empty() || IgualesSinMayusculas(formato, "General")) {
-                const double numero = h.LeeValor(f, c).numero;
                 if (MasDe15Cifras(numero)) hoja.exactos[{f, c}] = TextoNumeroImportado(numero);
-            } else if (std::string texto = h.Texto(f, c); !LeeNumero(texto)) {
-                hoja.formateadas.push_back({f, c, std::move(texto)});
+                continue;
+            }
+            std::string texto = h.Texto(f, c);
+            const std::optional<double> mostrado = LeeNumero(texto);
+            if (FormatoDeFecha(formato)) {
+                if (!mostrado) hoja.formateadas.push_back({f, c, std::move(texto)});
+            } else if (!mostrado || *mostrado != numero) {
+                hoja.conFormato[{f, c}] = TextoNumeroImportado(numero);
             }
         }
     return formulas;
 }
 
 } // namespace
+
+bool FormatoDeFecha(std::string_view formato) {
+    const auto minuscula = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    for (size_t i = 0; i < formato.size(); ++i) {
+        const char c = minuscula(formato[i]);
+        if (c == '"') {
+            i = formato.find('"', i + 1);
+            if (i == std::string_view::npos) return false;
+        } else if (c == '\\' || c == '_' || c == '*') {
+            ++i;   // the next character is shown as it is, or gives only its width or its fill
+        } else if (c == '[') {
+            const size_t cierra = formato.find(']', i + 1);
+            if (cierra == std::string_view::npos) return false;
+            // Elapsed time is one letter repeated ("[h]", "[mm]"); a colour ("[Magenta]"),
+            // a condition or a locale is none.
+            const std::string_view dentro = formato.substr(i + 1, cierra - i - 1);
+            const char letra = dentro.empty() ? '\0' : minuscula(dentro[0]);
+            if ((letra == 'h' || letra == 'm' || letra == 's') &&
+                std::all_of(dentro.begin(), dentro.end(), [&](char x) { return minuscula(x) == letra; }))
+                return true;
+            i = cierra;
+        } else if (c == 'y' || c == 'm' || c == 'd' || c == 'h' || c == 's' ||
+                   (c == 'a' && i + 2 < formato.size() && formato[i + 1] == '/' && minuscula(formato[i + 2]) == 'p')) {
+            return true;   // "AM/PM" has its "m"
+        }
+    }
+    return false;
+}
 
 std::string DisponeHoja(Sesion& s, HojaProyecto& h) {
     // Every variable is counted, so that the refusal says how many columns the sheet needs.

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <optional>
 
 #include "imports/codigos_importados.h"
 #include "imports/proyecto_excel.h"
@@ -91,6 +92,15 @@ std::string LimpiaCaso(const std::string& t, bool texto) {
     r.reserve(t.size());
     for (char x : t) r += x == '"' || x == '\n' ? ' ' : x;
     return Recorta(r);
+}
+
+// The number a case cell holds when the sheet shows it otherwise: a long
+// General number whole, and for a numeric variable a number its format shows
+// as another ("12%", "1,200"); nullopt: the cell as the sheet shows it.
+std::optional<std::string> NumeroDeCelda(const HojaProyecto& h, int fila, int columna, bool texto) {
+    if (auto e = h.exactos.find({fila, columna}); e != h.exactos.end()) return e->second;
+    if (auto f = h.conFormato.find({fila, columna}); !texto && f != h.conFormato.end()) return f->second;
+    return std::nullopt;
 }
 
 // "&" and "'" only after "\"; "_" nowhere.
@@ -281,7 +291,7 @@ std::string LeeHojaProyecto(Sesion& s, const fs::path& texto, HojaProyecto& h) {
         while (ppd.find(", ") != std::string::npos) ppd = Reemplaza(ppd, ", ", ",");
         h.variables[j].texto = ppd.find(",A") != std::string::npos;
     }
-    // A number shown as no number (a date) would part at its separators: its
+    // A date or a time shown as no number would part at its separators: its
     // variable is read as text, the cells as the sheet shows them.
     std::vector<const CeldaFormateada*> formateada(nv, nullptr);
     for (const CeldaFormateada& f : h.formateadas) {
@@ -297,8 +307,9 @@ std::string LeeHojaProyecto(Sesion& s, const fs::path& texto, HojaProyecto& h) {
         celdas.resize(nv);
         for (size_t j = 0; j < nv; ++j) {
             VariableHoja& v = h.variables[j];
-            const auto exacto = h.exactos.find({static_cast<int>(c + 5), static_cast<int>(j + 1)});
-            std::string celda = LimpiaCaso(exacto != h.exactos.end() ? exacto->second : Celda(filas[c + 4], j), v.texto);
+            std::string celda = LimpiaCaso(NumeroDeCelda(h, static_cast<int>(c + 5), static_cast<int>(j + 1), v.texto)
+                                               .value_or(Celda(filas[c + 4], j)),
+                                           v.texto);
             if (v.texto) {
                 v.ancho = std::max(v.ancho, static_cast<int>(celda.size()));
             } else {
@@ -328,7 +339,7 @@ std::string LeeHojaProyecto(Sesion& s, const fs::path& texto, HojaProyecto& h) {
             v.ppd = ppd.empty() ? "A" : ppd + ",A";
             h.avisos.push_back("Variable " + v.nombre + ": la celda " + NombreCelda(formateada[j]->fila, formateada[j]->columna) +
                                " tiene un número que la hoja muestra como " + formateada[j]->texto +
-                               " (una fecha o un número con formato): la variable se leyó como texto, tal como se muestra");
+                               " (una fecha o una hora): la variable se leyó como texto, tal como se muestra");
         }
         for (size_t j = 0; j < nv; ++j) {
             VariableHoja& v = h.variables[j];

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "imports/codigos_importados.h"
@@ -26,7 +27,7 @@ struct VariableHoja {
     bool ceros = false;   // a zero carries a label: the field holds it as zeros
 };
 
-// A case cell holding a number that the sheet's format shows as no number ("03/01/2026", "12%").
+// A case cell holding a number that the sheet's date or time format shows as no number ("03/01/2026").
 struct CeldaFormateada {
     int fila = 0, columna = 0;
     std::string texto;   // as shown
@@ -46,11 +47,21 @@ struct HojaProyecto {
     size_t filaEnBlanco = 0;      // sheet row of the blank row that ended the cases (0: the sheet's end)
     size_t filasSinLeer = 0;      // rows holding something after it
     // Case cells (sheet row and column) whose text is not the one the sheet shows:
-    // numbers of more than 15 digits, whole (set before the reading).
+    // General numbers of more than 15 digits, whole (set before the reading).
     std::map<std::pair<int, int>, std::string> exactos;
-    // Numbers shown as no number: their variables are read as text, and told.
+    // Numbers that their format shows as another number or as none ("12%",
+    // "1,200"): a numeric variable takes the number the cell holds, a text
+    // variable what the sheet shows (set before the reading).
+    std::map<std::pair<int, int>, std::string> conFormato;
+    // Dates and times shown as no number: their variables are read as text, and told.
     std::vector<CeldaFormateada> formateadas;
 };
+
+// Whether a sheet's number format shows its number as a date or a time: a
+// token of year, month, day, hour, minute or second (y m d h s, either case),
+// AM/PM or A/P, or elapsed time ("[h]", "[mm]"), outside quoted text, escaped
+// and padding characters and the brackets of a colour, condition or locale.
+bool FormatoDeFecha(std::string_view formato);
 
 // The values of a cleaned case cell of a variable that is not a text variable.
 std::vector<std::string> Valores(const std::string& celda);

@@ -1,5 +1,10 @@
 #include "project/escape_estructura.h"
 
+#include <algorithm>
+#include <vector>
+
+#include "platform/texto.h"
+
 namespace orva {
 
 namespace {
@@ -54,6 +59,44 @@ std::string SinMarcasLiterales(std::string_view texto) {
     for (size_t i = 0; i < texto.size(); ++i)
         if (!(texto[i] == kArrobaLiteral && i > 0 && texto[i - 1] == '@')) r += texto[i];
     return r;
+}
+
+std::string ConservaArrobasLiterales(std::string_view marcado, std::string_view respuesta) {
+    // The shown text, and for each of its characters whether it is a literal "@".
+    std::string mostrado;
+    std::vector<bool> literal;
+    for (size_t i = 0; i < marcado.size(); ++i) {
+        if (marcado[i] == kArrobaLiteral && i > 0 && marcado[i - 1] == '@') {
+            literal.back() = true;
+            continue;
+        }
+        mostrado += marcado[i];
+        literal.push_back(false);
+    }
+    const size_t n = respuesta.size(), m = mostrado.size();
+    size_t antes = 0, despues = 0;
+    while (antes < n && antes < m && respuesta[antes] == mostrado[antes]) ++antes;
+    while (despues < n - antes && despues < m - antes && respuesta[n - 1 - despues] == mostrado[m - 1 - despues]) ++despues;
+    // An "@" of the beginning is kept with the mark it would start ("@NETO", the
+    // longest the tables read): one whose next letters the user changed starts what
+    // the user typed. The end is kept up to the end of the text.
+    constexpr size_t kLargoMarca = 5;
+    std::string r;
+    r.reserve(n);
+    for (size_t i = 0; i < n; ++i) {
+        r += respuesta[i];
+        const bool conservada = std::min(i + kLargoMarca, n) <= antes ? literal[i] : i >= n - despues && literal[i + m - n];
+        if (respuesta[i] == '@' && conservada) r += kArrobaLiteral;
+    }
+    return r;
+}
+
+std::string EscapaArrobasLiterales(std::string_view texto) {
+    return Reemplaza(texto, std::string{'@', kArrobaLiteral}, "@a64 ");
+}
+
+std::string ArrobasLiteralesLeidas(std::string_view texto) {
+    return Reemplaza(texto, "@a64 ", std::string{'@', kArrobaLiteral});
 }
 
 std::string SinEscapesHoja(std::string_view texto) {

@@ -34,6 +34,16 @@ inline constexpr char kArrobaLiteral = '\x7F';
 std::string ArrobasLiterales(std::string_view texto);
 // The text as shown: without the marks of the literal "@".
 std::string SinMarcasLiterales(std::string_view texto);
+// The text the user typed over `marcado` as it was shown: the "@" that the
+// answer keeps from the shown text (in what comes before and after the part
+// the user changed, with the letters of the mark it would start) stay literal
+// where they were; an "@" typed anew is a mark.
+std::string ConservaArrobasLiterales(std::string_view marcado, std::string_view respuesta);
+// A label of an axis for a file that holds texts as they stand (an additional
+// variable): each literal "@" in its escape code ("@a64 "), so that the file
+// never holds the mark and the label reads back literal (ArrobasLiteralesLeidas).
+std::string EscapaArrobasLiterales(std::string_view texto);
+std::string ArrobasLiteralesLeidas(std::string_view texto);
 
 // The text of a sheet cell in which the user wrote "\&", "\'" and "\;" for
 // those characters, as plain text (to be escaped again with EscapaTextoEstructura).

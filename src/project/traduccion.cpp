@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/texto.h"
+#include "project/escape_estructura.h"
 
 namespace orva {
 
@@ -31,14 +32,16 @@ std::string TraduceTexto(Sesion& s, const std::string& texto) {
 
     size_t blancos = texto.find_first_not_of(' ');
     bool neto = texto.find(MarcaNeto) != std::string::npos;
-    std::string clave = Mayusculas(Recorta(Reemplaza(texto, MarcaNeto, "")));
+    // The phrase as shown: a literal "@" of an axis label compares as the "@" it is.
+    const std::string frase = Recorta(SinMarcasLiterales(Reemplaza(texto, MarcaNeto, "")));
+    std::string clave = Mayusculas(frase);
     for (size_t i = 1; i < filas; ++i)
         if (Mayusculas(Recorta(frases[i])) == clave)
             return std::string(blancos, ' ') + traducciones[i] + (neto ? " @neto" : "");
 
     if (!clave.empty() && !Contiene(v.FrasesSinTraduccion, clave) && !Contiene(v.FrasesFaltantes, clave)) {
         if (v.FrasesFaltantes.empty()) v.FrasesFaltantes.emplace_back();
-        v.FrasesFaltantes.push_back(Recorta(Reemplaza(texto, MarcaNeto, "")));
+        v.FrasesFaltantes.push_back(frase);
     }
     return texto;
 }

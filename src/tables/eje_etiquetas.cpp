@@ -5,6 +5,7 @@
 
 #include "platform/numeros.h"
 #include "platform/texto.h"
+#include "project/escape_estructura.h"
 #include "project/etiquetas.h"
 #include "project/traduccion.h"
 #include "syntax/clausulas.h"
@@ -34,7 +35,8 @@ void Renombra(DatosEje& eje) {
             cambios.emplace_back(SinBlancosMayusculas(piezas[i].substr(0, igual)), piezas[i].substr(igual + 1));
     }
     for (size_t k = 1; k < eje.Neje.size(); ++k) {
-        const std::string clave = SinBlancosMayusculas(eje.Neje[k]);
+        // The label as shown is what the user names.
+        const std::string clave = SinBlancosMayusculas(SinMarcasLiterales(eje.Neje[k]));
         for (const auto& [viejo, nuevo] : cambios) {
             if (clave == viejo) {
                 eje.Neje[k] = nuevo;

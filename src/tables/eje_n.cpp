@@ -22,14 +22,15 @@
 
 namespace orva {
 
+// The labels a refusal names are shown as written, without the marks of their literal "@".
 bool ParaConError(Sesion& s, const std::string& mensaje) {
-    s.MensajeError = mensaje;
-    s.UI->Mensaje(mensaje, Botones::Aceptar);
+    s.MensajeError = SinMarcasLiterales(mensaje);
+    s.UI->Mensaje(s.MensajeError, Botones::Aceptar);
     return false;
 }
 
 bool ParaConCaja(Sesion& s, const std::string& mensaje) {
-    s.UI->Mensaje(mensaje, Botones::Aceptar);
+    s.UI->Mensaje(SinMarcasLiterales(mensaje), Botones::Aceptar);
     return false;
 }
 

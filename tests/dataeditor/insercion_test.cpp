@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "../platform/openpyxl.h"
+#include "comun/columna_excel.h"
 #include "comun/fallas_prueba.h"
+#include "builder/carga_eje.h"
 #include "dataeditor/insercion_excel.h"
 #include "insercion_prueba.h"
 #include "platform/fallas.h"
@@ -219,7 +221,7 @@ TEST_F(Insercion, LibroXlsPorIdentificadorYComoColumnasNuevas) {
                            "      14cd2   14Fanta        10");
     EXPECT_EQ(LeeTodo(estructura), kEstructuraInsercion +
                                        "\r\n \r\n \xA1---- Columnas insertadas ----\r\n "
-                                       "\r\n-11 #Caso; nom ID; lon 2"
+                                       "\r\n-11 #Caso; nom ID_2; lon 2"
                                        "\r\n-13 Marca preferida; nom MARCA; lon 5; lis 13 18"
                                        "\r\n-23 Nota @a123 1-10@a125 ; nom NOTA; lon 5");
     const auto& e = s.Proyecto.Estructura;
@@ -375,13 +377,16 @@ TEST_F(Insercion, ColumnasNuevasDeDosHojasYDeUnaSinFilas) {
     EXPECT_TRUE(ui.mensajes.empty()) << ui.UltimoMensaje();
     EXPECT_EQ(s.Proyecto.NumColumnas, 10.0f + 6 + 2);
     EXPECT_EQ(LeeTodo(estructura),
-              kEstructuraInsercion + "\r\n \r\n \xA1---- Columnas insertadas ----\r\n \r\n-11 ; nom ID; lon 2"
+              kEstructuraInsercion + "\r\n \r\n \xA1---- Columnas insertadas ----\r\n \r\n-11 ; nom ID_2; lon 2"
                   "\r\n-13 ; nom A; lon 2\r\n-15 ; nom B; lon 2"
-                  "\r\n \r\n \xA1---- Columnas insertadas ----\r\n \r\n-17 ; nom ID; lon 1\r\n-18 ; nom C; lon 1");
+                  "\r\n \r\n \xA1---- Columnas insertadas ----\r\n \r\n-17 ; nom ID_3; lon 1\r\n-18 ; nom C; lon 1");
     EXPECT_EQ(Datos().substr(22 + 4, 18), "  13      13xy z  ");   // case 13, records of 22 bytes
     const std::string sep = std::string(200, '-') + "\r\n";
-    EXPECT_EQ(d.Texto_mensajes, sep + "HOJA Sheet\r\n" + sep + "HOJA INSERTADA\r\n" + sep + "HOJA Sola\r\n" + sep +
-                                    "HOJA INSERTADA\r\n");
+    // The copies of the identifier take free names: the project has its ID.
+    const std::string cambio = " en el proyecto, porque la estructura leería su nombre como otro\r\n";
+    EXPECT_EQ(d.Texto_mensajes, sep + "HOJA Sheet\r\n" + sep + "Variable ID: se llama ID_2" + cambio +
+                                    "HOJA INSERTADA\r\n" + sep + "HOJA Sola\r\n" + sep + "Variable ID: se llama ID_3" +
+                                    cambio + "HOJA INSERTADA\r\n");
 }
 
 // A data file that holds more records than its header counts (cases appended
@@ -410,6 +415,48 @@ TEST_F(Insercion, ColumnasNuevasTambienEnLosRegistrosMasAllaDeLaCuenta) {
         ASSERT_EQ(s.Proyecto.NumColumnas, 14.0f);
         EXPECT_EQ(Datos(), "      12 1        " "      13      13xy" "      14          " + c.esperada)
             << c.cola.size();
+    }
+}
+
+// A project that already has a variable v.
+class InsercionNombrada : public Insercion {
+protected:
+    void SetUp() override {
+        AbreProyecto(6, {"  12 1", "  13 2", "  14 3"},
+                     "-0 Estudio\r\n-1 Identificador\r\nnom clave\r\nlon 4\r\n-5 Ve\r\nnom v\r\nlon 2\r\n");
+    }
+};
+
+// The inserted columns are named as every import names its variables: a free
+// name for each, none the project's nor the syntax's reading of something else
+// (a final "_", another name but for the case, a mention, a column), each change
+// in the report; written back as "Y name", each name exports its own column's
+// values and its table loads.
+TEST_F(InsercionNombrada, ColumnasNuevasConNombresPropios) {
+    Elige(Libro("ws.append(['clave', 'v', 'v_', 'V', 'p-1', 'regi\\u00f3n', '12'])\n"
+                "ws.append([12, 1, 2, 3, 4, 5, 6])\nws.append([13, 7, 8, 9, 10, 11, 12])\n"
+                "ws.append([14, 13, 14, 15, 16, 17, 18])\n"));
+    d.Texto_IDs = "clave";
+    Importar3(s, d, 1);
+    ASSERT_TRUE(ui.mensajes.empty()) << ui.UltimoMensaje();
+    ASSERT_EQ(s.Proyecto.NumColumnas, 6.0f + 7 * 2);
+    const std::string cambio = " en el proyecto, porque la estructura leería su nombre como otro\r\n";
+    EXPECT_NE(d.Texto_mensajes.find("Variable clave: se llama clave_2" + cambio + "Variable v: se llama v_2" + cambio +
+                                    "Variable v_: se llama v_3" + cambio + "Variable V: se llama V_4" + cambio +
+                                    "Variable p-1: se llama p_1" + cambio + "Variable 12: se llama v12" + cambio +
+                                    "HOJA INSERTADA\r\n"),
+              std::string::npos)
+        << d.Texto_mensajes;
+    const std::vector<std::pair<std::string, std::vector<std::string>>> columnas = {
+        {"clave", {"12", "13", "14"}}, {"v", {"1", "2", "3"}},      {"clave_2", {"12", "13", "14"}},
+        {"v_2", {"1", "7", "13"}},     {"v_3", {"2", "8", "14"}},   {"V_4", {"3", "9", "15"}},
+        {"p_1", {"4", "10", "16"}},    {"región", {"5", "11", "17"}}, {"v12", {"6", "12", "18"}}};
+    for (const auto& [nombre, valores] : columnas) {
+        ui.mensajes.clear();
+        EXPECT_EQ(ColumnaExcel(s, ui, nombre), valores) << nombre;
+        CargaEje(s, "YN " + nombre, "Y");
+        EXPECT_EQ(s.MensajeError, "") << nombre;
+        EXPECT_TRUE(ui.mensajes.empty()) << nombre << ": " << ui.UltimoMensaje();
     }
 }
 

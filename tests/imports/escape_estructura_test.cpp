@@ -97,7 +97,7 @@ TEST_F(EscapeEstructura, InsercionDeColumnasYArchivoCanonico) {
     m.h = 1;
     m.Filas = {{"nuevo"}, {"1"}};
     m.Titulos = {t};
-    Carga(BloqueEstructura(m, 0, 1, 2, 2), 2);
+    Carga(BloqueEstructura(m, {"nuevo"}, 0, 1, 2, 2), 2);
     ASSERT_EQ(s.MensajeError, "");
     EXPECT_EQ(TituloYEtiqueta().first, Visto(t));
 

@@ -10,6 +10,7 @@
 //    4  |  2   |   0    |        | Luis       | 2.5  |  2
 #include "builder/lineas_tabla.h"
 #include "exports/excel.h"
+#include "comun/columna_excel.h"
 #include "comun/prueba.h"
 #include "imports/proyecto_excel.h"
 #include "platform/openpyxl.h"
@@ -242,22 +243,15 @@ TEST_F(ProyectoExcel, CadaNombreEsSuPropiaColumna) {
                                   "\nVariable p-1: se llama p_1" + cambio + "\nVariable 12: se llama v12" + cambio +
                                   "\nVariable 1/3: se llama v1_3" + cambio +
                                   "\nVariable fecha: la celda J5 tiene un número que la hoja muestra como 2026-01-03 "
-                                  "(una fecha o un número con formato): la variable se leyó como texto, tal como se muestra");
+                                  "(una fecha o una hora): la variable se leyó como texto, tal como se muestra");
 
     // Each name, written back as "Y name", exports its own variable's values, and its table loads.
     const std::vector<std::pair<std::string, std::vector<std::string>>> columnas = {
         {"v", {"1", "4", "7"}},   {"v_2", {"2", "5", "8"}},    {"v_3", {"3", "6", "9"}}, {"p_1", {"7", "8", "7"}},
         {"región", {"4", "5", "6"}}, {"v12", {"5", "6", "7"}}, {"v1_3", {"6", "7", "8"}}};
     for (const auto& [nombre, valores] : columnas) {
-        s.Ventana.Cajas[3].Text = "Y " + nombre;
-        PlanExcel plan;
-        std::vector<ColumnaSalida> salida;
-        MatrizDatos m;
         ui.mensajes.clear();
-        ASSERT_TRUE(LeePlanExcel(s, plan) && ConstruyeMatrizExcel(s, plan, salida, m)) << nombre << ": " << ui.UltimoMensaje();
-        std::vector<std::string> celdas;
-        for (size_t r = 0; r < m.Filas; ++r) celdas.push_back(m.Celda(r, 0));
-        EXPECT_EQ(celdas, valores) << nombre;
+        EXPECT_EQ(prueba::ColumnaExcel(s, ui, nombre), valores) << nombre;
         CargaTabla(s, "T,YN " + nombre);
         EXPECT_EQ(s.MensajeError, "") << nombre;
         for (const auto& aviso : ui.mensajes)
@@ -546,6 +540,76 @@ TEST_F(ProyectoExcel, CadaNumeroDeLaHojaSeLeeComoEseNumero) {
         EXPECT_EQ(e[100], "No");
         EXPECT_EQ(CuentasTabla(" y   3,"), (std::map<std::string, std::string>{{"Sí", "2"}}));
     }
+}
+
+// Only a date or a time makes a numeric column text (its separators would part
+// it), with a notice; a number that any other format shows otherwise (a
+// percentage, thousands, fewer decimals) stays the number the cell holds, and
+// a text column keeps what the sheet shows.
+TEST_F(ProyectoExcel, SoloLasFechasYHorasSeLeenComoTexto) {
+    const fs::path libro = carpeta.Ruta() / "formatos.xlsx";
+    prueba::CorrePython(R"(
+import sys, datetime, openpyxl
+wb = openpyxl.Workbook()
+ws = wb.active
+for f in [["pct", "miles", "dec", "fecha", "hora", "texto"], ["Porcentaje", "Miles", "Decimales", "Fecha", "Hora", "Texto"],
+          [], [None, None, None, None, None, "A"],
+          [0.12, 1200, 2.5, datetime.date(2026, 1, 3), datetime.time(8, 30), 0.12],
+          [0.5, 35, 1.25, datetime.date(2026, 2, 4), datetime.time(17, 5), 0.5],
+          [0.07, 7, 3, datetime.date(2026, 3, 5), datetime.time(9, 0), 0.07]]:
+    ws.append(f)
+for r in range(5, 8):
+    ws.cell(r, 1).number_format = '0%'
+    ws.cell(r, 2).number_format = '#,##0'
+    ws.cell(r, 3).number_format = '0.0'
+    ws.cell(r, 4).number_format = 'yyyy-mm-dd'
+    ws.cell(r, 5).number_format = 'hh:mm'
+    ws.cell(r, 6).number_format = '0%'
+wb.save(sys.argv[1])
+)",
+                        {libro.native()});
+    ui.archivosElegidos = {libro};
+    MnuProyectoExcel(s);
+    ASSERT_EQ(s.Proyecto.NumCasos, 3) << ui.UltimoMensaje();
+    const std::string aviso = " (una fecha o una hora): la variable se leyó como texto, tal como se muestra";
+    EXPECT_EQ(ui.UltimoMensaje(), "La importación terminó con estos cambios:\nVariable fecha: la celda D5 tiene un número "
+                                  "que la hoja muestra como 2026-01-03" + aviso + "\nVariable hora: la celda E5 tiene un "
+                                  "número que la hoja muestra como 08:30" + aviso);
+    const std::vector<std::vector<double>> numeros = {{0.12, 1200, 2.5}, {0.5, 35, 1.25}, {0.07, 7, 3}};
+    const std::vector<std::vector<std::string>> textos = {
+        {"2026-01-03", "08:30", "12%"}, {"2026-02-04", "17:05", "50%"}, {"2026-03-05", "09:00", "7%"}};
+    for (int32_t c = 1; c <= 3; ++c) {
+        LeeRegistro(s, c);
+        std::vector<double> leidos;
+        for (const char* nombre : {"pct", "miles", "dec"}) {
+            std::vector<double> columnas;
+            LeeLista(s, 1, nombre, columnas);
+            ASSERT_EQ(columnas.size(), 2u) << nombre << ": one mention";
+            leidos.push_back(ValorColumna(s, static_cast<int16_t>(columnas[1])));
+        }
+        EXPECT_EQ(leidos, numeros[static_cast<size_t>(c - 1)]) << c;
+        std::vector<std::string> vistos;
+        for (const char* nombre : {"fecha", "hora", "texto"}) {
+            std::vector<double> columnas;
+            LeeLista(s, 1, nombre, columnas);
+            std::string campo;
+            for (size_t k = 1; k < columnas.size(); ++k) campo += TextoColumna(s, static_cast<int16_t>(columnas[k]));
+            vistos.push_back(Recorta(campo));
+        }
+        EXPECT_EQ(vistos, textos[static_cast<size_t>(c - 1)]) << c;
+    }
+}
+
+// Which number formats show a date or a time.
+TEST(FormatoDeFecha, TokensFueraDeTextosYCorchetes) {
+    const std::pair<const char*, bool> casos[] = {
+        {"yyyy-mm-dd", true},       {"d-mmm-yy", true},          {"h:mm AM/PM", true},     {"[h]:mm:ss", true},
+        {"mm:ss", true},            {"[$-409]d/m/yyyy", true},   {"[Red]dd/mm", true},     {"[mm]", true},
+        {"h A/P", true},            {"0%", false},               {"#,##0", false},         {"0.00E+00", false},
+        {"General", false},         {"0 \"días\"", false}, {"0\\h", false},          {"[Magenta]0", false},
+        {"[>=100]0;[Red]0.0", false}, {"_(* #,##0_)", false},    {"#,##0 \"mm\";-0", false}, {"@", false},
+    };
+    for (const auto& [formato, fecha] : casos) EXPECT_EQ(FormatoDeFecha(formato), fecha) << formato;
 }
 
 // One value in the sheet's last cell: the sheet is refused at once, before the

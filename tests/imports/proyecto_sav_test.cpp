@@ -6,15 +6,21 @@
 #include <fstream>
 #include <map>
 
+#include "builder/carga_eje.h"
+#include "builder/elementos.h"
 #include "builder/lineas_tabla.h"
+#include "builder/variable_adicional.h"
+#include "builder/variable_editada.h"
 #include "exports/excel.h"
 #include "exports/spss.h"
 #include "exports/texto_mapa.h"
 #include "edition/edicion.h"
 #include "platform/openpyxl.h"
+#include "comun/columna_excel.h"
 #include "comun/prueba.h"
 #include "imports/codigos_importados.h"
 #include "imports/proyecto_sav.h"
+#include "mainwindow/diccionario.h"
 #include "platform/estadistica.h"
 #include "platform/estadistica_pspp.h"
 #include "platform/numeros.h"
@@ -138,16 +144,7 @@ protected:
         return filas;
     }
     // The column SALIDA EXCEL writes for "Y nombre".
-    std::vector<std::string> ColumnaExcel(const std::string& nombre) {
-        s.Ventana.Cajas[3].Text = "Y " + nombre;
-        PlanExcel plan;
-        std::vector<ColumnaSalida> columnas;
-        MatrizDatos m;
-        EXPECT_TRUE(LeePlanExcel(s, plan) && ConstruyeMatrizExcel(s, plan, columnas, m)) << nombre << ": " << ui.UltimoMensaje();
-        std::vector<std::string> celdas;
-        for (size_t r = 0; r < m.Filas; ++r) celdas.push_back(m.Celda(r, 0));
-        return celdas;
-    }
+    std::vector<std::string> ColumnaExcel(const std::string& nombre) { return prueba::ColumnaExcel(s, ui, nombre); }
     // The mean the table of a column shows (BMD 2).
     std::string MediaTabla(int columna) {
         s.Tablas.OpcionesGenerales = ",AVH 1,DECP 0,BMD 2,DECM 3";
@@ -760,6 +757,21 @@ TEST_F(ProyectoSav, ValoresPerdidosFueraDeLasEstadisticas) {
     EXPECT_EQ(leido.variables[2].perdidos, t);
 }
 
+// The table of the axes as they stand, one "marks|label|count" text per row
+// after the heading (X the empty axis, so one count per row).
+std::vector<std::string> FilasDeLosEjes(Sesion& s) {
+    s.Tablas.OpcionesGenerales = ",AVH 1,DECP 0";
+    s.MensajeError.clear();
+    ProcesaTabla(s);
+    ConstruyeTabla(s);
+    std::vector<std::string> r;
+    const CuadroCalculado& q = s.Tablas.Cuadro;
+    for (int32_t f = 3; f < q.FilasCuadro; ++f)
+        r.push_back(q.CeldasCuadro(1, f, 0) + "|" + RecortaDerecha(q.CeldasCuadro(1, f, 1)) + "|" +
+                    RecortaDerecha(q.CeldasCuadro(1, f, 2)));
+    return r;
+}
+
 // Labels and titles from outside that hold the marks the tables read after the
 // label macros ("@NETO", "@BMD") show as written: every category keeps its row,
 // a title keeps its title row and makes no column; a mark the user writes in
@@ -773,14 +785,7 @@ TEST_F(ProyectoSav, MarcasDeLasTablasEnTextoDeFueraSeMuestranComoSeEscribieron) 
     auto filas = [&](const std::string& tabla) {
         s.Tablas.OpcionesGenerales = ",AVH 1,DECP 0";
         CargaTabla(s, tabla);
-        ProcesaTabla(s);
-        ConstruyeTabla(s);
-        std::vector<std::string> r;
-        const CuadroCalculado& q = s.Tablas.Cuadro;
-        for (int32_t f = 3; f < q.FilasCuadro; ++f)
-            r.push_back(q.CeldasCuadro(1, f, 0) + "|" + RecortaDerecha(q.CeldasCuadro(1, f, 1)) + "|" +
-                        RecortaDerecha(q.CeldasCuadro(1, f, 2)));
-        return r;
+        return FilasDeLosEjes(s);
     };
     EXPECT_EQ(filas("T,YN 1"), (std::vector<std::string>{"S|TOTAL|4", "T|Título @BMD|Título @BMD", "|juan@neto.com.br|2",
                                                           "|@NETO|1", "|@Neto total|1"}));
@@ -801,6 +806,95 @@ TEST_F(ProyectoSav, MarcasDeLasTablasEnTextoDeFueraSeMuestranComoSeEscribieron) 
     ASSERT_NE(neto, std::string::npos);
     etiquetas.replace(etiquetas.rfind('\x01', neto) + 1, neto + 4 - etiquetas.rfind('\x01', neto) - 1, "@NETO Resto");
     EXPECT_EQ(filas("T,YN 1")[3], "N|Resto|1");
+}
+
+const char* kArrobas = "DATA LIST LIST /a (F1.0) b (F1.0).\nBEGIN DATA\n1 1\n2 2\n3 1\n1 2\nEND DATA.\n"
+                       "VARIABLE LABELS a 'Título @BMD' /b 'Correo juan@neto.com.br'.\n"
+                       "VALUE LABELS a 1 'juan@neto.com.br' 2 '@NETO' 3 '@Neto total' /b 1 'Sí' 2 'No'.\n";
+
+// The labels from outside leave the tables as they are shown: the builder's
+// rename offers them as written, and what the user keeps of them stays literal
+// while what the user types is a mark; the additional variable saved from the
+// builder holds no mark of the literal "@" and reads back with its labels literal.
+TEST_F(ProyectoSav, TextoDeFueraSeRenombraYSeGuardaComoSeMuestra) {
+    Escribe(kArrobas);
+    ImportaProyectoSav(s, sav, false);
+    ASSERT_TRUE(ui.mensajes.empty()) << ui.UltimoMensaje();
+    s.Tablas.Navegacion = {FilaNavegacion{"a", "YN 1"}};
+    s.Tablas.FilaNavegacionActual = 0;
+    EditarVariable(s, 3);
+    ASSERT_EQ(s.Constructor.EjeF.Elementos(), 6);
+    // Element 4 gets a word more, element 5 its own text again, element 6 a net mark typed anew.
+    ui.textos = {"juan@neto.com.br (correo)", "@NETO", "@NETO Resto"};
+    for (int32_t fila : {3, 4, 5}) {
+        s.Constructor.FilaElementoActual = fila;
+        MnuEditarCambiarNombre_Click(s);
+    }
+    EXPECT_EQ(ui.defectosTexto, (std::vector<std::string>{"juan@neto.com.br ", "@NETO ", "@Neto total "}));
+    const std::vector<std::string> filas{"S|TOTAL|4", "T|Título @BMD|Título @BMD", "|juan@neto.com.br (correo)|2",
+                                         "|@NETO|1", "N|Resto|1", "M|Promedio de menciones no resaltadas|.75"};
+    s.Constructor.EjeY = s.Constructor.EjeF;
+    EXPECT_EQ(FilasDeLosEjes(s), filas);
+
+    // Saved as an additional variable and loaded again as the Y axis.
+    ASSERT_TRUE(GuardaVariableAdicional(s, s.Proyecto.CarpetaProyecto, "Correo")) << ui.UltimoMensaje();
+    const std::vector<VariableAdicionalArchivo> guardadas =
+        VariablesAdicionales(s.Proyecto.CarpetaProyecto, s.Proyecto.CodigoProyecto);
+    ASSERT_EQ(guardadas.size(), 1u);
+    const std::string bytes = LeeTodo(guardadas[0].Ruta);
+    EXPECT_EQ(bytes.find('\x7F'), std::string::npos);
+    EXPECT_NE(bytes.find("\r\nTítulo @a64 BMD \r\n"), std::string::npos) << bytes;
+    EXPECT_NE(bytes.find("\r\n@NETO Resto\r\n"), std::string::npos) << bytes;
+    CargaEje(s, "", "Y");
+    CargaEje(s, "Y@VAR" + TextoExactoDeRuta(guardadas[0].Ruta), "Y");
+    ASSERT_EQ(s.MensajeError, "");
+    EXPECT_EQ(FilasDeLosEjes(s), filas);
+}
+
+// The labels from outside are compared and named as they are shown: a rename
+// of the axis (REN) and the translation dictionary find them, the phrases the
+// dictionary lacks are listed as written, and the refusals that name them name
+// them as written. A grid's title made of a title from outside ("@T") is a
+// title, not a net.
+TEST_F(ProyectoSav, TextoDeFueraSeComparaYSeNombraComoSeMuestra) {
+    Escribe(kArrobas);
+    ImportaProyectoSav(s, sav, false);
+    ASSERT_TRUE(ui.mensajes.empty()) << ui.UltimoMensaje();
+    CargaTabla(s, "T,YN 1,REN (juan@neto.com.br=Correo)");
+    EXPECT_EQ(FilasDeLosEjes(s)[2], "|Correo|2");
+
+    const fs::path libro = carpeta.Ruta() / "diccionario.xlsx";
+    prueba::CorrePython("import sys, openpyxl\nwb = openpyxl.Workbook()\nws = wb.active\n"
+                        "ws.append(['juan@neto.com.br', 'Juan'])\nws.append(['T\u00edtulo @BMD', 'Title'])\n"
+                        "wb.save(sys.argv[1])\n",
+                        {libro.native()});
+    ASSERT_TRUE(CargaDiccionario(s, libro)) << ui.UltimoMensaje();
+    CargaTabla(s, "T,YN 1");
+    EXPECT_EQ(FilasDeLosEjes(s), (std::vector<std::string>{"S|TOTAL|4", "T|Title|Title", "|Juan|2", "|@NETO|1",
+                                                            "|@Neto total|1"}));
+    std::string faltantes;
+    ASSERT_TRUE(TextoFrasesFaltantes(s, faltantes));
+    EXPECT_EQ(faltantes, "\r\nTOTAL\r\n@NETO\r\n@Neto total");
+    MnuDiccionarioCerrar(s);
+
+    // Refusals: columns of other categories on one axis and in a grid; an operation on a title.
+    ui.mensajes.clear();
+    CargaTabla(s, "T,YN 3 1");
+    EXPECT_EQ(ui.UltimoMensaje(), "Título @BMD\rCorreo juan@neto.com.br\rLAS COLUMNAS 1 y 3 TIENEN DISTINTAS CATEGORIAS");
+    CargaGrilla(s, "G,YN 1,YN 3");
+    EXPECT_EQ(ui.UltimoMensaje(), "Correo juan@neto.com.br \nTIENE DISTINTA CANTIDAD DE CATEGORÍAS");
+    s.Tablas.Navegacion = {FilaNavegacion{"a", "YN 1"}};
+    s.Tablas.FilaNavegacionActual = 0;
+    EditarVariable(s, 3);
+    s.Constructor.FilasElementos[1].Marcada = true;
+    EXPECT_FALSE(MnuElementosOperaciones_Click(s));
+    EXPECT_EQ(ui.UltimoMensaje(), "Título @BMD\n\nNo se puede operar sobre títulos");
+
+    CargaGrilla(s, "G,TX @T3-0,YN 3,YN 3");
+    ASSERT_EQ(s.MensajeError, "");
+    FilasDeLosEjes(s);
+    EXPECT_EQ(s.Constructor.EjeX.Feje[2], "T");
+    EXPECT_EQ(RecortaDerecha(s.Tablas.Cuadro.CeldasCuadro(1, 1, 3)), "Correo juan@neto.com.br");
 }
 
 // A number of the source keeps every digit the value holds (17 at most), not 15.
