@@ -20,7 +20,6 @@ namespace orva {
 
 namespace {
 
-constexpr size_t kLargoCelda = 32767;
 constexpr size_t kBloque = 1 << 18;
 // The width the spreadsheet gives a column that has none of its own.
 constexpr double kAnchoNormal = 8.43;

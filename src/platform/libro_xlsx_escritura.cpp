@@ -17,7 +17,6 @@ namespace orva {
 
 namespace {
 
-constexpr size_t kLargoCelda = 32767;   // the most a cell can hold
 constexpr size_t kLargoEncabezado = 255;
 constexpr double kCentimetrosPorPulgada = 2.54;
 
