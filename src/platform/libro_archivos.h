@@ -16,8 +16,33 @@ namespace orva {
 
 namespace fs = std::filesystem;
 
-// Writes the workbook as .xlsx (written aside and renamed into place).
-std::string GrabaLibro(const Libro& libro, const fs::path& ruta);
+class Interaccion;
+
+// Texts the writers cut to what a cell holds (kLargoCelda characters): how
+// many, and where the first was ("Matriz!C3").
+struct TextosCortados {
+    size_t celdas = 0;
+    std::string primera;
+};
+// A cell's text as the writers write it: at most kLargoCelda characters, a
+// longer one cut and noted in `cortados` (when given) at that cell.
+std::string_view TextoParaCelda(std::string_view texto, TextosCortados* cortados, std::string_view hoja, int fila,
+                                int columna);
+// The sentence telling the user what was cut ("" when nothing was).
+std::string AvisoTextosCortados(const TextosCortados& cortados);
+
+// A cell's number as the writers write it into `b` (room for 32 characters):
+// the digits a double needs to read back as itself, a whole number as its
+// digits up to where the spreadsheet goes over to the exponent. 0 characters
+// for an infinity or a NaN, which the format has not: the writers put the
+// error value #NUM! in the cell instead.
+size_t NumeroXlsx(char* b, double valor);
+
+// Writes the workbook as .xlsx (written aside and renamed into place); texts
+// cut to what a cell holds are noted in `cortados` (when given).
+std::string GrabaLibro(const Libro& libro, const fs::path& ruta, TextosCortados* cortados = nullptr);
+// The same, telling the user through `ui` what was cut; "" or why it failed.
+std::string GrabaLibroAvisando(Interaccion* ui, const Libro& libro, const fs::path& ruta);
 
 // The most XML a reader of .xlsx holds at once (a part read whole, the part of a
 // sheet outside its rows, one row): a part that inflates past it is refused
