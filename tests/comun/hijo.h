@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <exception>
 #include <functional>
 #include <string>
 
@@ -28,7 +29,16 @@ inline SalidaHijo EnHijo(const std::function<void()>& prepara, const std::functi
     if (hijo == 0) {
         close(tubo[0]);
         prepara();
-        const std::string dicho = "=" + f();
+        // An exception ends the child as a signal would: it must not go on
+        // with the caller's work (a test framework would run the next test in it).
+        std::string dicho;
+        try {
+            dicho = "=" + f();
+        } catch (const std::exception& e) {
+            dicho = std::string("!excepción ") + e.what();
+        } catch (...) {
+            dicho = "!excepción";
+        }
         for (size_t hecho = 0; hecho < dicho.size();) {
             const ssize_t n = write(tubo[1], dicho.data() + hecho, dicho.size() - hecho);
             if (n <= 0) break;
@@ -43,8 +53,9 @@ inline SalidaHijo EnHijo(const std::function<void()>& prepara, const std::functi
     close(tubo[0]);
     int estado = 0;
     waitpid(hijo, &estado, 0);
-    r.respondio = !salida.empty();
+    r.respondio = !salida.empty() && salida[0] == '=';
     if (r.respondio) r.texto = salida.substr(1);
+    else if (!salida.empty()) r.como = salida.substr(1);
     else
         r.como = WIFSIGNALED(estado) ? "señal " + std::to_string(WTERMSIG(estado))
                                      : "código " + std::to_string(WEXITSTATUS(estado));

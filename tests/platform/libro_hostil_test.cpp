@@ -360,3 +360,29 @@ with zipfile.ZipFile(sys.argv[1], 'w') as z:
         EXPECT_EQ(m.HojaN(0).Texto(1, 1), "7") << forma;
     }
 }
+
+// A cell's own text written over gives its room back, and a shared text costs
+// the cells that show it nothing of their own.
+TEST(LibroHostil, UnTextoEscritoEncimaDevuelveSuLugar) {
+    Hoja h;
+    for (int i = 0; i < 1000; ++i) h.PonTexto(1, 1, std::string(10000, static_cast<char>('a' + i % 26)));
+    EXPECT_EQ(h.Texto(1, 1), std::string(10000, 'l'));
+    EXPECT_LE(h.CostoTextos(), 10000u + 64);
+    h.PonNumero(1, 1, 3);
+    h.PonFormula(2, 1, "=A1");
+    h.Vacia(2, 1);
+    EXPECT_EQ(h.CostoTextos(), 0u);
+    auto tabla = std::make_shared<TextosCompartidos>();
+    const uint32_t i = tabla->Agrega(std::string(32767, 'x'));
+    tabla->AgregaVacios(3);
+    h.UsaCompartidos(tabla);
+    for (int f = 1; f <= 1000; ++f) h.PonTextoCompartido(f, 2, i);
+    h.PonTextoCompartido(1, 3, i + 3);
+    EXPECT_EQ(h.CostoTextos(), 0u);
+    EXPECT_EQ(h.Texto(1000, 2).size(), 32767u);
+    EXPECT_EQ(h.TipoCelda(1, 3), TipoValor::Vacio);
+    EXPECT_EQ(tabla->Costo(), 32767u + 4 * 4);
+    // A copy of the sheet shares the table.
+    const Hoja copia(h);
+    EXPECT_EQ(copia.LeeValor(7, 2).texto, std::string(32767, 'x'));
+}
