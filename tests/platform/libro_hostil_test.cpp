@@ -386,3 +386,22 @@ TEST(LibroHostil, UnTextoEscritoEncimaDevuelveSuLugar) {
     const Hoja copia(h);
     EXPECT_EQ(copia.LeeValor(7, 2).texto, std::string(32767, 'x'));
 }
+
+// What the texts kept cost is bounded (here low): the sheet is refused at the
+// row that passes it, before the rows after it are kept.
+TEST(LibroHostil, LosTextosGuardadosTienenLimite) {
+    CarpetaPrueba c;
+    const fs::path libro = c.Ruta() / "textos.xlsx";
+    CorrePython("import sys, openpyxl\nwb = openpyxl.Workbook()\nws = wb.active\nws.title = 'Datos'\n"
+                "for f in range(1, 41):\n    ws.cell(row=f, column=1, value=chr(96 + f % 26) * 30000)\nwb.save(sys.argv[1])\n",
+                {libro.native()});
+    LecturaLibro lectura;
+    lectura.textosRetenidos = size_t{1} << 20;
+    Libro l;
+    EXPECT_EQ(AbreLibro(libro, l, lectura),
+              Rehusada(libro, "Datos",
+                       "guarda en sus celdas hasta la fila 35 textos que ocupan más de 1 MB: es más de lo que el "
+                       "programa puede leer (xl/worksheets/sheet1.xml)."));
+    ASSERT_EQ(AbreLibro(libro, l), "");
+    EXPECT_EQ(l.HojaN(0).Texto(40, 1), std::string(30000, 'n'));
+}
