@@ -76,15 +76,10 @@ void TrozosXml::Emite(std::string_view bytes) {
     else resto += bytes;
 }
 
-void TrozosXml::Suelta() {
-    if (vacias_ > 0) {
-        pendiente_ += "<vacias n=\"" + std::to_string(vacias_) + "\"/>";
-        vacias_ = 0;
-    }
-    pendiente_ += enEspera_;
-    enEspera_.clear();
-    nivelEspera_ = -1;
-    saltada_ = false;
+void TrozosXml::EmiteVacias() {
+    if (vacias_ == 0) return;
+    pendiente_ += "<vacias n=\"" + std::to_string(vacias_) + "\"/>";
+    vacias_ = 0;
 }
 
 bool TrozosXml::Guarda(std::string_view texto) {
@@ -104,7 +99,7 @@ bool TrozosXml::Paso(size_t bytes) {
 
 bool TrozosXml::Entrega(bool todo) {
     if (todo && vacias_ > 0) {
-        Suelta();
+        EmiteVacias();
         finHijo_ = pendiente_.size();
     }
     if (finHijo_ == 0 || (!todo && pendiente_.size() < kTrozo)) return true;
@@ -231,7 +226,7 @@ bool TrozosXml::CierraEtiqueta() {
             // Nothing came in it: an empty cell passed over, or one more empty string.
             if (forma_ == Forma::Cadenas) ++vacias_;
             else saltada_ = true;
-            enEspera_.clear();
+            pendiente_.resize(inicioEspera_);
             nivelEspera_ = -1;
             textuales_.pop_back();
             --profundidad_;
@@ -291,20 +286,30 @@ bool TrozosXml::CierraEtiqueta() {
         }
         if (++elementos_ > kElementosXml) return Detiene(Falla::Elementos);
         if (retiene) {
-            enEspera_.assign(e);
-            // A cell that follows cells passed over is given its place.
+            // Written now, taken back if it closes with nothing in it.
+            EmiteVacias();
+            inicioEspera_ = pendiente_.size();
             if (celda && saltada_ && AtributoR(e).empty()) {
+                // A cell that follows cells passed over is given its place.
                 size_t fin = 1;
-                while (fin < enEspera_.size() && !Blanco(enEspera_[fin]) && enEspera_[fin] != '>') ++fin;
-                enEspera_.insert(fin, " r=\"" + NombreCelda(static_cast<int>(std::min<long>(hijo, kFilasHoja)),
-                                                             static_cast<int>(std::min<long>(nieto, kColumnasHoja + 1))) +
-                                          "\"");
+                while (fin < e.size() && !Blanco(e[fin]) && e[fin] != '>' && e[fin] != '/') ++fin;
+                pendiente_.append(e.substr(0, fin));
+                pendiente_ += " r=\"" + NombreCelda(static_cast<int>(std::min<long>(hijo, kFilasHoja)),
+                                                    static_cast<int>(std::min<long>(nieto, kColumnasHoja + 1))) + "\"";
+                pendiente_.append(e.substr(fin));
+            } else {
+                pendiente_ += e;
             }
+            if (pendiente_.size() > maximo_) return Detiene(Falla::Retenido);
             nivelEspera_ = profundidad_;
             textuales_.push_back(false);
             return ++profundidad_ <= kProfundidadXml || Detiene(Falla::Profundidad);
         }
-        if (nivelEspera_ >= 0) Suelta();
+        // Something came in the element held: it stays.
+        if (nivelEspera_ >= 0) {
+            nivelEspera_ = -1;
+            saltada_ = false;
+        }
         Emite(e);
         if (pendiente_.size() > maximo_) return Detiene(Falla::Retenido);
         if (vacia) {

@@ -72,7 +72,7 @@ private:
     void Emite(std::string_view bytes);
     bool Detiene(Falla f);
     bool Entrega(bool todo);
-    void Suelta();  // the element held back goes out, after the empty strings before it
+    void EmiteVacias();  // the empty strings counted, as one element
     bool Guarda(std::string_view texto);  // text, kept where a cell's value stands, else passed over
     bool Paso(size_t bytes);              // bytes passed over inside a child
 
@@ -94,7 +94,9 @@ private:
     std::vector<bool> textuales_;   // per open element: its text is kept
     size_t corrido_ = 0;            // bytes of the current run of kept text
     size_t relleno_ = 0;            // bytes of the current run passed over inside a child
-    std::string enEspera_;          // a child (strings) or cell (rows) held back until an element comes in it
+    // A child (strings) or cell (rows) written at inicioEspera_ of pendiente_
+    // and taken back when it closes before an element comes in it.
+    size_t inicioEspera_ = 0;
     int nivelEspera_ = -1;
     bool saltada_ = false;          // cells of the row passed over since the last one kept
     size_t vacias_ = 0;             // empty strings not handed over yet
