@@ -103,6 +103,8 @@ public:
     void Fila(const std::vector<std::string>& celdas);
     // The workbook at `ruta`: "" or why it failed.
     std::string Cierra(const fs::path& ruta);
+    // The texts cut to what a cell holds, for the run's notice.
+    const TextosCortados& Cortados() const;
 
 private:
     struct Hojas;

@@ -231,6 +231,8 @@ void EscritorLibroExcel::Fila(const std::vector<std::string>& celdas) {
 
 std::string EscritorLibroExcel::Cierra(const fs::path& ruta) { return h_->libro.Cierra(ruta); }
 
+const TextosCortados& EscritorLibroExcel::Cortados() const { return h_->libro.Cortados(); }
+
 void ExportarExcel(Sesion& s) {
     ProtegeExportacion(s, [&s] {
         PlanExcel plan;
@@ -253,6 +255,8 @@ void ExportarExcel(Sesion& s) {
             RechazaExportacion(s, error);
             return;
         }
+        // What a cell could not hold is said before the workbook is shown.
+        if (const std::string aviso = AvisoTextosCortados(libro.Cortados()); !aviso.empty()) s.UI->Mensaje(aviso);
         if (s.Hooks.MuestraLibro) s.Hooks.MuestraLibro(s, ruta);
     });
 }

@@ -57,7 +57,7 @@ void ExportaListaVariables(Sesion& s) {
         Libro libro;
         LibroListaVariables(s, libro);
         const fs::path ruta = BaseArchivoTrabajo(s).concat(".xlsx");
-        if (const std::string error = GrabaLibro(libro, ruta); !error.empty()) return void(RechazaExportacion(s, error));
+        if (const std::string error = GrabaLibroAvisando(s.UI, libro, ruta); !error.empty()) return void(RechazaExportacion(s, error));
         if (s.Hooks.MuestraLibro) s.Hooks.MuestraLibro(s, ruta);
     });
 }

@@ -240,7 +240,7 @@ void ExportarTextoMapa(Sesion& s) {
         const fs::path base = BaseArchivoTrabajo(s);
         const fs::path archivo = fs::path(base).concat(".txt");
         const fs::path libro = fs::path(base).concat(".xlsx");
-        if (const std::string error = GrabaLibro(mapa, libro); !error.empty()) {
+        if (const std::string error = GrabaLibroAvisando(s.UI, mapa, libro); !error.empty()) {
             RechazaExportacion(s, error);
             return;
         }

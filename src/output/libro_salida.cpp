@@ -23,7 +23,7 @@ void CopiaValor(const Hoja& de, int f1, int c1, Hoja& a, int f2, int c2) {
 }
 
 bool Graba(Sesion& s, const Libro& libro, const fs::path& ruta) {
-    const std::string e = GrabaLibro(libro, ruta);
+    const std::string e = GrabaLibroAvisando(s.UI, libro, ruta);
     if (e.empty()) return true;
     FallaSalida(s, "No fue posible completar el proceso de exportación\n" + e);
     return false;

@@ -29,12 +29,17 @@ std::string VerificaRangoHoja(const Hoja& hoja, const std::string& libro) {
     return VerificaRango(hoja.Nombre(), libro, RangoValores(hoja));
 }
 
-std::string VerificaRango(const std::string& hoja, const std::string& libro, RangoHoja r, long long limite) {
-    if (static_cast<long long>(r.filas) * r.columnas <= limite) return "";
+std::string VerificaRango(const std::string& hoja, const std::string& libro, RangoHoja r, long long limite,
+                          long long previas) {
+    const long long celdas = static_cast<long long>(r.filas) * r.columnas;
+    if (celdas <= limite - previas) return "";
+    const std::string rango = "tiene valores hasta la celda " + NombreCelda(r.filas, r.columnas) + " (" +
+                              TextoEntero(r.filas) + " filas por " + TextoEntero(r.columnas) + " columnas)";
+    const std::string conOtras =
+        celdas <= limite ? ", que con las " + TextoEntero(previas) + " celdas de las hojas anteriores del libro son" : ": es";
     return RehusaHoja(hoja, libro,
-                      "tiene valores hasta la celda " + NombreCelda(r.filas, r.columnas) + " (" + TextoEntero(r.filas) +
-                          " filas por " + TextoEntero(r.columnas) + " columnas): es más de lo que el programa puede leer (" +
-                          TextoEntero(limite) + " celdas). Borre en la planilla las celdas que sobran y vuelva a intentarlo.");
+                      rango + conOtras + " más de lo que el programa puede leer (" + TextoEntero(limite) +
+                          " celdas). Borre en la planilla las celdas que sobran y vuelva a intentarlo.");
 }
 
 std::string RehusaHoja(const std::string& hoja, const std::string& libro, const std::string& motivo) {

@@ -29,9 +29,10 @@ std::string RehusaHoja(const std::string& hoja, const std::string& libro, const 
 // program), rather than a file that could not be read.
 bool HojaRehusada(const std::string& mensaje);
 // The same for values known to reach `rango` (the readers check it row by row,
-// before they keep the cells of a row past the bound), against `limite` cells.
+// before they keep the cells of a row past the bound), against `limite` cells,
+// of which the sheets read before it (those a reader holds at once) took `previas`.
 std::string VerificaRango(const std::string& hoja, const std::string& libro, RangoHoja rango,
-                          long long limite = kCeldasHoja);
+                          long long limite = kCeldasHoja, long long previas = 0);
 
 // What a walk met besides the values: formula cells with no stored value (some
 // writers save formulas that way), which are read as empty.

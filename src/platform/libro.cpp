@@ -48,10 +48,73 @@ uint32_t Hoja::Interna(const Estilo& e) {
     return i;
 }
 
-uint32_t Hoja::GuardaTexto(std::string_view texto) {
-    if (texto.empty()) return 0;
-    textos_.emplace_back(texto);
-    return static_cast<uint32_t>(textos_.size() - 1);
+uint32_t TextosCompartidos::Agrega(std::string_view texto) {
+    if (bytes_.size() + texto.size() > UINT32_MAX || cantidad_ >= UINT32_MAX)
+        throw std::length_error("demasiados textos compartidos");
+    bytes_ += texto;
+    if (cantidad_ % kBloque == 0) fines_.push_back(std::make_unique_for_overwrite<uint32_t[]>(kBloque));
+    fines_.back()[cantidad_ % kBloque] = static_cast<uint32_t>(bytes_.size());
+    return static_cast<uint32_t>(cantidad_++);
+}
+
+void TextosCompartidos::AgregaVacios(size_t n) {
+    if (n > UINT32_MAX - cantidad_) throw std::length_error("demasiados textos compartidos");
+    const auto fin = static_cast<uint32_t>(bytes_.size());
+    while (n > 0) {
+        if (cantidad_ % kBloque == 0) fines_.push_back(std::make_unique_for_overwrite<uint32_t[]>(kBloque));
+        const size_t k = std::min(n, kBloque - cantidad_ % kBloque);
+        std::fill_n(fines_.back().get() + cantidad_ % kBloque, k, fin);
+        cantidad_ += k;
+        n -= k;
+    }
+}
+
+std::string_view TextosCompartidos::Texto(uint32_t i) const {
+    if (i >= cantidad_) return {};
+    const uint32_t inicio = i == 0 ? 0 : Fin(i - 1);
+    return std::string_view(bytes_).substr(inicio, Fin(i) - inicio);
+}
+
+namespace {
+
+size_t CostoTexto(const std::string& t) { return sizeof(std::string) + t.size(); }
+
+} // namespace
+
+void Hoja::SueltaTexto(Celda& c) {
+    const uint32_t i = c.texto;
+    c.texto = 0;
+    if (i == 0 || (i & kCompartido)) return;
+    costoTextos_ -= CostoTexto(textos_[i]);
+    textos_[i] = std::string();
+    libres_.push_back(i);
+}
+
+void Hoja::GuardaTexto(Celda& c, std::string_view texto) {
+    if (texto.empty()) return SueltaTexto(c);
+    uint32_t i = c.texto;
+    if (i == 0 || (i & kCompartido)) {
+        if (!libres_.empty()) {
+            i = libres_.back();
+            libres_.pop_back();
+        } else {
+            if (textos_.size() >= kCompartido) throw std::length_error("demasiados textos en una hoja");
+            i = static_cast<uint32_t>(textos_.size());
+            textos_.emplace_back();
+        }
+    } else {
+        costoTextos_ -= CostoTexto(textos_[i]);
+    }
+    // A new string, not an assignment: a long text written over by a short one
+    // gives its room back.
+    textos_[i] = std::string(texto);
+    costoTextos_ += CostoTexto(textos_[i]);
+    c.texto = i;
+}
+
+std::string_view Hoja::TextoDe(uint32_t i) const {
+    if (i & kCompartido) return compartidos_ ? compartidos_->Texto(i & ~kCompartido) : std::string_view();
+    return textos_[i];
 }
 
 uint32_t Hoja::EstiloFila(int fila) const {
@@ -183,21 +246,29 @@ int Hoja::UltimaColumnaDefinida() const {
 void Hoja::PonTexto(int fila, int columna, std::string_view texto) {
     Celda* c = CeldaPara(fila, columna);
     c->tipo = texto.empty() ? TipoValor::Vacio : TipoValor::Texto;
-    c->texto = GuardaTexto(texto);
+    GuardaTexto(*c, texto);
+}
+
+void Hoja::PonTextoCompartido(int fila, int columna, uint32_t i) {
+    if (!compartidos_ || compartidos_->Texto(i).empty()) return PonTexto(fila, columna, "");
+    Celda* c = CeldaPara(fila, columna);
+    SueltaTexto(*c);
+    c->tipo = TipoValor::Texto;
+    c->texto = kCompartido | i;
 }
 
 void Hoja::PonNumero(int fila, int columna, double numero) {
     Celda* c = CeldaPara(fila, columna);
     c->tipo = TipoValor::Numero;
     c->numero = numero;
-    c->texto = 0;
+    SueltaTexto(*c);
 }
 
 void Hoja::PonFormula(int fila, int columna, std::string_view formulaA1) {
     if (formulaA1.empty()) return Vacia(fila, columna);
     Celda* c = CeldaPara(fila, columna);
     c->tipo = TipoValor::Formula;
-    c->texto = GuardaTexto(formulaA1);
+    GuardaTexto(*c, formulaA1);
 }
 
 void Hoja::PonFormulaR1C1(int fila, int columna, std::string_view formulaR1C1) {
@@ -215,7 +286,7 @@ void Hoja::PonValorGeneral(int fila, int columna, std::string_view texto) {
 void Hoja::Vacia(int fila, int columna) {
     if (Celda* c = const_cast<Celda*>(CeldaEn(fila, columna))) {
         c->tipo = TipoValor::Vacio;
-        c->texto = 0;
+        SueltaTexto(*c);
         c->numero = 0;
     }
 }
@@ -226,7 +297,7 @@ Valor Hoja::LeeValor(int fila, int columna) const {
     if (!c) return v;
     v.tipo = c->tipo;
     v.numero = c->numero;
-    if (c->tipo == TipoValor::Texto || c->tipo == TipoValor::Formula) v.texto = textos_[c->texto];
+    if (c->tipo == TipoValor::Texto || c->tipo == TipoValor::Formula) v.texto = TextoDe(c->texto);
     return v;
 }
 
@@ -239,7 +310,7 @@ std::string Hoja::Texto(int fila, int columna) const {
         const uint32_t e = IndiceEstilo(fila, columna);
         return TextoConFormato(c->numero, e == kSinEstilo ? std::string_view() : estilos_[e].formatoNumero);
     }
-    default: return textos_[c->texto];
+    default: return std::string(TextoDe(c->texto));
     }
 }
 
@@ -392,14 +463,23 @@ std::string Hoja::Combina(const Rango& rango, ModoCombinar modo) {
     return "";
 }
 
+void Hoja::AgregaCombinadas(const std::vector<Rango>& rangos) {
+    for (const Rango& r : rangos)
+        if (Valida(r.fila1, r.columna1) && Valida(r.fila2, r.columna2) && (r.fila1 != r.fila2 || r.columna1 != r.columna2))
+            combinadas_.push_back(r);
+}
+
 void Hoja::Descombina(const Rango& rango) {
     std::erase_if(combinadas_, [&](const Rango& m) { return m.Cruza(rango); });
 }
 
 void Hoja::Hipervinculo(int fila, int columna, std::string_view direccion) {
     if (!Valida(fila, columna)) return;
-    std::erase_if(vinculos_, [&](const Vinculo& v) { return v.fila == fila && v.columna == columna; });
-    vinculos_.push_back({fila, columna, std::string(direccion)});
+    // A cell's link is found through the index: a sheet of many links costs each one once.
+    const auto [it, nuevo] = indiceVinculos_.try_emplace(static_cast<uint64_t>(fila) << 20 | static_cast<uint64_t>(columna),
+                                                          vinculos_.size());
+    if (nuevo) vinculos_.push_back({fila, columna, std::string(direccion)});
+    else vinculos_[it->second].direccion = std::string(direccion);
     // The spreadsheet's style for links: blue (5, 99, 193) and underlined.
     Formatea(Rango::Celda(fila, columna), [](Estilo& e) {
         e.subrayado = true;
@@ -435,13 +515,27 @@ std::vector<std::string> Libro::NombresHojas() const {
     return n;
 }
 
+void Libro::Anota(const std::string& nombre) { ++nombres_[Mayusculas(nombre)]; }
+
+void Libro::Olvida(const std::string& nombre) {
+    const auto it = nombres_.find(Mayusculas(nombre));
+    if (it != nombres_.end() && --it->second == 0) nombres_.erase(it);
+    sufijos_.clear();
+}
+
+std::string Libro::NombreNuevo(std::string_view deseado, std::string_view porDefecto) {
+    const std::string base = BaseNombreHoja(deseado, porDefecto);
+    int& desde = sufijos_[Mayusculas(base)];
+    return NombreHojaLibre(base, [&](const std::string& n) { return nombres_.count(Mayusculas(n)) > 0; }, desde);
+}
+
 Hoja& Libro::AgregaHoja(std::string_view nombre, size_t posicion) {
-    std::string porDefecto = "Hoja" + std::to_string(hojas_.size() + 1);
-    return InsertaHoja(Hoja(NombreHojaValido(nombre, NombresHojas(), porDefecto)), posicion);
+    return InsertaHoja(Hoja(NombreNuevo(nombre, "Hoja" + std::to_string(hojas_.size() + 1))), posicion);
 }
 
 Hoja& Libro::InsertaHoja(Hoja hoja, size_t posicion) {
-    hoja.nombre_ = NombreHojaValido(hoja.nombre_, NombresHojas(), "Hoja" + std::to_string(hojas_.size() + 1));
+    hoja.nombre_ = NombreNuevo(hoja.nombre_, "Hoja" + std::to_string(hojas_.size() + 1));
+    Anota(hoja.nombre_);
     posicion = std::min(posicion, hojas_.size());
     if (posicion <= hojaActiva && !hojas_.empty()) ++hojaActiva;
     auto it = hojas_.insert(hojas_.begin() + static_cast<long>(posicion), std::make_unique<Hoja>(std::move(hoja)));
@@ -451,15 +545,17 @@ Hoja& Libro::InsertaHoja(Hoja hoja, size_t posicion) {
 Hoja Libro::QuitaHoja(size_t i) {
     Hoja h = std::move(*hojas_.at(i));
     hojas_.erase(hojas_.begin() + static_cast<long>(i));
+    Olvida(h.nombre_);
     if (hojaActiva > i || hojaActiva >= hojas_.size()) hojaActiva = hojaActiva ? hojaActiva - 1 : 0;
     return h;
 }
 
 std::string Libro::CambiaNombre(size_t i, std::string_view nombre) {
-    auto ocupados = NombresHojas();
-    ocupados.erase(ocupados.begin() + static_cast<long>(i));
-    hojas_.at(i)->nombre_ = NombreHojaValido(nombre, ocupados, hojas_[i]->nombre_);
-    return hojas_[i]->nombre_;
+    Hoja& h = *hojas_.at(i);
+    Olvida(h.nombre_);
+    h.nombre_ = NombreNuevo(nombre, h.nombre_);
+    Anota(h.nombre_);
+    return h.nombre_;
 }
 
 } // namespace orva

@@ -21,6 +21,8 @@ namespace orva {
 inline constexpr int kFilasHoja = 1048576;
 inline constexpr int kColumnasHoja = 16384;
 inline constexpr size_t kLargoNombreHoja = 31;
+// The most characters a cell holds.
+inline constexpr size_t kLargoCelda = 32767;
 // No colour set (automatic letter colour, no fill, automatic border colour).
 inline constexpr long kSinColor = -1;
 
@@ -88,6 +90,28 @@ struct HashEstilo {
 
 enum class TipoValor : uint8_t { Vacio, Numero, Texto, Formula };
 
+// Texts that many cells show, kept once (the shared strings of a workbook read):
+// a cell holds a text's number. The sheets that use a table share it; it only
+// grows while a workbook is read. Each text costs its bytes and one end mark.
+class TextosCompartidos {
+public:
+    uint32_t Agrega(std::string_view texto);
+    void AgregaVacios(size_t n);  // n empty texts
+    std::string_view Texto(uint32_t i) const;
+    size_t Cantidad() const { return cantidad_; }
+    size_t Costo() const { return bytes_.size() + cantidad_ * sizeof(uint32_t); }
+
+private:
+    static constexpr size_t kBloque = size_t{1} << 20;
+    uint32_t Fin(size_t i) const { return fines_[i / kBloque][i % kBloque]; }
+
+    std::string bytes_;
+    // Where each text ends, in blocks of a million, not in one array: a table
+    // of millions of texts never needs twice its room to grow.
+    std::vector<std::unique_ptr<uint32_t[]>> fines_;
+    size_t cantidad_ = 0;
+};
+
 // A cell's content. A formula keeps its A1 text ("=AVERAGE(C3:C5)").
 struct Valor {
     TipoValor tipo = TipoValor::Vacio;
@@ -141,6 +165,13 @@ public:
     // number in the C locale becomes that number; anything else is text.
     void PonValorGeneral(int fila, int columna, std::string_view texto);
     void Vacia(int fila, int columna);
+    // For the readers: the cell shows text `i` of the table the sheet shares
+    // (UsaCompartidos), which is not copied into the cell.
+    void UsaCompartidos(std::shared_ptr<const TextosCompartidos> textos) { compartidos_ = std::move(textos); }
+    void PonTextoCompartido(int fila, int columna, uint32_t i);
+    // What the sheet's own texts cost (each cell's text, formulas included, with
+    // the room of its string); a text written over is given back.
+    size_t CostoTextos() const { return costoTextos_; }
 
     Valor LeeValor(int fila, int columna) const;
     // The cell as the spreadsheet shows it: numbers through the cell's number
@@ -165,6 +196,9 @@ public:
     // blocks merge nothing. Returns "" or why it was refused.
     std::string Combina(const Rango& rango, ModoCombinar modo = ModoCombinar::Une);
     void Descombina(const Rango& rango);  // undoes every merge that touches the block
+    // For the readers: merges that overlap neither one another nor the sheet's,
+    // over cells that hold no value but the first (the reader sees to both).
+    void AgregaCombinadas(const std::vector<Rango>& rangos);
     const std::vector<Rango>& Combinadas() const { return combinadas_; }
 
     // A link to a place inside the workbook ("#Hoja!A1"); the cell takes the
@@ -211,7 +245,7 @@ private:
     friend class Libro;
     struct Celda {
         double numero = 0;
-        uint32_t texto = 0;  // index into textos_
+        uint32_t texto = 0;  // index into textos_, or kCompartido + index into compartidos_
         uint32_t estilo = kSinEstilo;
         TipoValor tipo = TipoValor::Vacio;
     };
@@ -221,7 +255,10 @@ private:
     int UltimaPresente(int fila, int desde) const;
     uint32_t EstiloNuevo(int fila, int columna) const;
     uint32_t Interna(const Estilo& e);
-    uint32_t GuardaTexto(std::string_view texto);
+    // The cell's text, stored in the room of the text it held (or in a free one).
+    void GuardaTexto(Celda& c, std::string_view texto);
+    void SueltaTexto(Celda& c);
+    std::string_view TextoDe(uint32_t i) const;
     void QuitaValoresCombinados(const Rango& r);
 
     std::string nombre_;
@@ -231,7 +268,11 @@ private:
     // holds and not the empty block in front of its last one.
     std::vector<std::vector<Celda>> filas_;
     std::map<int, std::vector<std::pair<int, Celda>>> lejanas_;
-    std::vector<std::string> textos_;
+    static constexpr uint32_t kCompartido = 0x80000000u;
+    std::vector<std::string> textos_;   // 0: the empty text
+    std::vector<uint32_t> libres_;      // rooms of textos_ given back
+    size_t costoTextos_ = 0;
+    std::shared_ptr<const TextosCompartidos> compartidos_;
     std::vector<Estilo> estilos_;
     std::unordered_map<Estilo, uint32_t, HashEstilo> indiceEstilos_;
     uint32_t estiloHoja_ = kSinEstilo;
@@ -239,6 +280,7 @@ private:
     std::vector<double> anchos_, altos_;
     std::vector<Rango> combinadas_;
     std::vector<Vinculo> vinculos_;
+    std::unordered_map<uint64_t, size_t> indiceVinculos_;  // row and column -> its link
 };
 
 class Libro {
@@ -267,7 +309,17 @@ public:
     std::vector<std::string> cambiados;
 
 private:
+    // A valid name that no sheet holds, found through the index of names (a
+    // workbook of thousands of sheets would otherwise compare each with all).
+    std::string NombreNuevo(std::string_view deseado, std::string_view porDefecto);
+    void Anota(const std::string& nombre);
+    void Olvida(const std::string& nombre);
+
     std::vector<std::unique_ptr<Hoja>> hojas_;
+    std::unordered_map<std::string, size_t> nombres_;  // the names in upper case -> sheets that hold them
+    // For each name asked for, the first " (k)" not yet tried: many sheets of
+    // one name do not try every suffix again. Forgotten when a name is freed.
+    std::unordered_map<std::string, int> sufijos_;
 };
 
 // ---- References and names ------------------------------------------------
@@ -284,6 +336,12 @@ std::optional<Rango> LeeRango(std::string_view texto);
 // `porDefecto`; a name taken gets " (2)", " (3)" ... within the 31 characters.
 std::string NombreHojaValido(std::string_view deseado, const std::vector<std::string>& ocupados,
                              std::string_view porDefecto = "Hoja1");
+// The two steps of NombreHojaValido for a workbook that keeps its names in an
+// index: the name made valid, then the first of it, " (k)" ... that `ocupado`
+// does not hold, trying k from `desde` on (a suffix found moves `desde` past it).
+std::string BaseNombreHoja(std::string_view deseado, std::string_view porDefecto);
+std::string NombreHojaLibre(const std::string& base, const std::function<bool(const std::string&)>& ocupado,
+                            int& desde);
 
 // An R1C1 formula ("=AVERAGE(R[2]C:R[4]C)") in A1 form for the cell at
 // (fila, columna). R[k]C[j] relative, RnCm absolute, R / C alone the same row or

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <unordered_set>
 
 namespace orva {
 
@@ -136,19 +137,20 @@ std::string NombreParteLibre(const Paquete& p, const std::string& carpeta) {
     }
 }
 
+// The first "rId<k>" no relationship holds: the ids are gathered once, as a
+// workbook may hold tens of thousands of them.
 std::string IdLibre(const pugi::xml_node& relaciones) {
-    for (int k = 1;; ++k) {
-        const std::string id = "rId" + std::to_string(k);
-        bool usado = false;
-        for (auto r : relaciones.children())
-            if (id == r.attribute("Id").value()) usado = true;
-        if (!usado) return id;
-    }
+    std::unordered_set<std::string> usados;
+    for (auto r : relaciones.children()) usados.insert(r.attribute("Id").value());
+    for (int k = 1;; ++k)
+        if (std::string id = "rId" + std::to_string(k); !usados.count(id)) return id;
 }
 
-// Drops tabSelected from a sheet part's first sheetView, leaving the rest of it byte for byte.
+// Drops tabSelected from a sheet part's first sheetView (not the sheetViews
+// around it), leaving the rest of it byte for byte.
 std::string SinSeleccion(std::string xml) {
-    const size_t a = xml.find("<sheetView");
+    size_t a = xml.find("<sheetView");
+    while (a != std::string::npos && a + 10 < xml.size() && xml[a + 10] == 's') a = xml.find("<sheetView", a + 10);
     if (a == std::string::npos) return xml;
     const size_t b = xml.find('>', a);
     for (const char* marca : {" tabSelected=\"1\"", " tabSelected=\"true\""}) {
@@ -173,12 +175,15 @@ std::string AnexaHojaALibro(const fs::path& ruta, const Hoja& hoja, std::string_
     }
     Paquete original;
     if (std::string e = original.Abre(ruta); !e.empty()) return error + e;
+    // The parts changed are held whole, four at once (and the sheet that stops
+    // showing as selected): each within a quarter of what a reader holds.
+    original.LimitaPartes(kXmlRetenido / 4);
     const std::string parteLibro = ParteLibro(original);
     pugi::xml_document libro, relaciones, tipos, estilos;
     if (parteLibro.ends_with(".bin")) return error + "los libros binarios (.xlsb) no se pueden modificar";
     if (!original.LeeXml(parteLibro, libro) || !original.LeeXml(ParteRelaciones(parteLibro), relaciones) ||
         !original.LeeXml("[Content_Types].xml", tipos))
-        return error + "no es un libro .xlsx válido";
+        return error + (original.Motivo().empty() ? "no es un libro .xlsx válido" : original.Motivo());
     auto raizLibro = libro.document_element();
     if (std::string_view(raizLibro.attribute("xmlns").value()).find("purl.oclc.org") != std::string_view::npos)
         return error + "el formato estricto de Open XML no se puede modificar";
@@ -186,7 +191,8 @@ std::string AnexaHojaALibro(const fs::path& ruta, const Hoja& hoja, std::string_
     std::string parteEstilos;
     for (const auto& [id, r] : rels)
         if (r.tipo.ends_with("/styles")) parteEstilos = r.destino;
-    if (parteEstilos.empty() || !original.LeeXml(parteEstilos, estilos)) return error + "no tiene estilos";
+    if (parteEstilos.empty() || !original.LeeXml(parteEstilos, estilos))
+        return error + (original.Motivo().empty() ? "no tiene estilos" : original.Motivo());
 
     // The sheets there now, and the one that goes away.
     auto hojas = Hijo(raizLibro, "sheets");
@@ -329,11 +335,31 @@ std::string AnexaHojaALibro(const fs::path& ruta, const Hoja& hoja, std::string_
         }
     }
 
-    // The sheet that was active no longer shows as selected.
+    // The sheet that was active no longer shows as selected (else the
+    // spreadsheet opens the two grouped). Its part is written again, which
+    // costs its whole compression: only its head is read to learn whether it
+    // shows so, and a part larger than the others may be is not written again.
     std::string parteActiva, xmlActiva;
     if (activaAntes < existentes.size() && !(quita && activaAntes == 0))
         if (auto it = rels.find(Atributo(existentes[activaAntes], "id").value()); it != rels.end())
             parteActiva = it->second.destino;
+    if (!parteActiva.empty()) {
+        std::string cabeza;
+        original.LeePorPiezas(parteActiva, [&](std::string_view t) {
+            cabeza += t;
+            return cabeza.find("<sheetData") == std::string::npos && cabeza.size() < (size_t{1} << 20);
+        });
+        if (SinSeleccion(cabeza).size() == cabeza.size()) {
+            parteActiva.clear();
+        } else if (!original.Lee(parteActiva, xmlActiva)) {
+            if (original.ParteExcedida() == parteActiva)
+                return error + "su hoja activa \"" + nombres[activaAntes] + "\" ocupa al descomprimirla más de " +
+                       std::to_string(original.LimiteDePartes() >> 20) +
+                       " MB y habría que volver a escribirla entera para que deje de mostrarse seleccionada junto a la "
+                       "nueva: active otra hoja del libro en la planilla, grábelo y vuelva a intentarlo";
+            return error + (original.Motivo().empty() ? "falta o está dañada la hoja " + parteActiva : original.Motivo());
+        }
+    }
 
     // Everything is written into a copy beside the workbook, which then takes its place.
     fs::path aparte;
@@ -350,7 +376,7 @@ std::string AnexaHojaALibro(const fs::path& ruta, const Hoja& hoja, std::string_
     bool ok = salida.Pon(parte, Serializa(hojaN)) && salida.Pon(parteLibro, Serializa(libro)) &&
               salida.Pon(ParteRelaciones(parteLibro), Serializa(relaciones)) &&
               salida.Pon("[Content_Types].xml", Serializa(tipos)) && salida.Pon(parteEstilos, Serializa(estilos));
-    if (ok && !parteActiva.empty() && original.Lee(parteActiva, xmlActiva)) ok = salida.Pon(parteActiva, SinSeleccion(xmlActiva));
+    if (ok && !parteActiva.empty()) ok = salida.Pon(parteActiva, SinSeleccion(std::move(xmlActiva)));
     if (ok && !parteQuitada.empty()) {
         salida.Borra(parteQuitada);
         salida.Borra(ParteRelaciones(parteQuitada));

@@ -16,8 +16,33 @@ namespace orva {
 
 namespace fs = std::filesystem;
 
-// Writes the workbook as .xlsx (written aside and renamed into place).
-std::string GrabaLibro(const Libro& libro, const fs::path& ruta);
+class Interaccion;
+
+// Texts the writers cut to what a cell holds (kLargoCelda characters): how
+// many, and where the first was ("Matriz!C3").
+struct TextosCortados {
+    size_t celdas = 0;
+    std::string primera;
+};
+// A cell's text as the writers write it: at most kLargoCelda characters, a
+// longer one cut and noted in `cortados` (when given) at that cell.
+std::string_view TextoParaCelda(std::string_view texto, TextosCortados* cortados, std::string_view hoja, int fila,
+                                int columna);
+// The sentence telling the user what was cut ("" when nothing was).
+std::string AvisoTextosCortados(const TextosCortados& cortados);
+
+// A cell's number as the writers write it into `b` (room for 32 characters):
+// the digits a double needs to read back as itself, a whole number as its
+// digits up to where the spreadsheet goes over to the exponent. 0 characters
+// for an infinity or a NaN, which the format has not: the writers put the
+// error value #NUM! in the cell instead.
+size_t NumeroXlsx(char* b, double valor);
+
+// Writes the workbook as .xlsx (written aside and renamed into place); texts
+// cut to what a cell holds are noted in `cortados` (when given).
+std::string GrabaLibro(const Libro& libro, const fs::path& ruta, TextosCortados* cortados = nullptr);
+// The same, telling the user through `ui` what was cut; "" or why it failed.
+std::string GrabaLibroAvisando(Interaccion* ui, const Libro& libro, const fs::path& ruta);
 
 // The most XML a reader of .xlsx holds at once (a part read whole, the part of a
 // sheet outside its rows, one row): a part that inflates past it is refused
@@ -28,12 +53,19 @@ inline constexpr size_t kXmlRetenido = size_t{128} << 20;
 // takes about 40). A part past it is refused, before it is inflated when the
 // package gives its size.
 inline constexpr size_t kXmlHoja = size_t{kCeldasHoja} * 64;
+// The most the texts of the cells read may cost (each distinct text of a
+// workbook's shared table once, and each text of a cell of its own with the
+// room of its string): about 20 characters for each of the kCeldasHoja cells.
+inline constexpr size_t kTextosRetenidos = size_t{1} << 30;
 
 // What a reader keeps of a workbook: every sheet is named; the cells are read of
 // every sheet, of none (a list of the sheets), of one by position, or of the one
-// active when the workbook opens. A sheet whose values reach past kCeldasHoja
-// cells from A1 is refused at the first row that reaches past it, before its
-// cells are kept; the message names the sheet, the workbook and the cell.
+// active when the workbook opens. Sheets whose values reach past kCeldasHoja
+// cells from A1 (those read, together) are refused at the first row that
+// reaches past them, before its cells are kept; the message names the sheet,
+// the workbook and the cell. So are texts that cost more than kTextosRetenidos,
+// and a text longer than a cell holds (kLargoCelda). An empty cell is not kept,
+// whatever its format.
 struct LecturaLibro {
     static constexpr size_t kTodas = SIZE_MAX, kNinguna = SIZE_MAX - 1, kActiva = SIZE_MAX - 2;
     LecturaLibro() = default;
@@ -41,6 +73,7 @@ struct LecturaLibro {
     size_t hoja = kTodas;
     size_t xmlRetenido = kXmlRetenido;
     size_t xmlHoja = kXmlHoja;
+    size_t textosRetenidos = kTextosRetenidos;
     // A reader's own rule for each row, checked once the row is read (its cells
     // are in `hoja`) and before the bound of cells: a message stops the reading
     // with it, before the rows after it are kept.

@@ -20,7 +20,6 @@ namespace orva {
 
 namespace {
 
-constexpr size_t kLargoCelda = 32767;
 constexpr size_t kBloque = 1 << 18;
 // The width the spreadsheet gives a column that has none of its own.
 constexpr double kAnchoNormal = 8.43;
@@ -33,14 +32,10 @@ double AnchoEnArchivo(double ancho) {
     return std::floor(pixeles / 7 * 256) / 256;
 }
 
-// A whole number is written as one ("100000", not "1e+05", which readers take
-// for a fraction), up to where the spreadsheet itself goes over to the exponent.
+// As the cells write them (widths and heights too).
 void Numero(std::string& r, double v) {
     char b[32];
-    const auto fin = std::abs(v) < 1e16 && v == std::trunc(v)
-                         ? std::to_chars(b, b + sizeof b, static_cast<long long>(v)).ptr
-                         : std::to_chars(b, b + sizeof b, v).ptr;
-    r.append(b, fin);
+    r.append(b, NumeroXlsx(b, v));
 }
 
 void Entero(std::string& r, long long v) {
@@ -262,8 +257,8 @@ bool HojaEnFlujo::Celda(int columna, const char* tipo) {
 }
 
 void HojaEnFlujo::PonTexto(int columna, std::string_view texto) {
-    texto = texto.substr(0, kLargoCelda);
     if (!Celda(columna, " t=\"inlineStr\"><is><t")) return;
+    texto = TextoParaCelda(texto, &libro_.cortados_, nombre_, fila_, columna);
     // Blanks at either end are kept only when the text says so.
     if (!texto.empty() && (texto.front() == ' ' || texto.back() == ' ' || texto.front() == '\n' || texto.back() == '\n'))
         buffer_ += " xml:space=\"preserve\"";
@@ -274,13 +269,15 @@ void HojaEnFlujo::PonTexto(int columna, std::string_view texto) {
 }
 
 void HojaEnFlujo::PonNumero(int columna, double numero) {
+    char b[32];
+    const size_t n = NumeroXlsx(b, numero);
     // The format has no infinity and no NaN (a reader stops at them).
-    if (!std::isfinite(numero)) {
+    if (n == 0) {
         if (Celda(columna, " t=\"e\"><v>#NUM!</v></c>")) Vuelca();
         return;
     }
     if (!Celda(columna, "><v>")) return;
-    Numero(buffer_, numero);
+    buffer_.append(b, n);
     buffer_ += "</v></c>";
     Vuelca();
 }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/libro.h"
+#include "platform/libro_archivos.h"
 
 namespace orva {
 
@@ -46,8 +47,9 @@ public:
     // the model's.
     void Fila(int fila);
     // Cells of the current row, styled as the model styles that cell. Texts hold
-    // at most 32767 characters, as a cell does. A number that is not finite
-    // becomes the error value #NUM!, which readers take.
+    // at most kLargoCelda characters, as a cell does (a longer one is cut and
+    // noted in the workbook's Cortados). A number that is not finite becomes
+    // the error value #NUM!, which readers take.
     void PonTexto(int columna, std::string_view texto);
     void PonNumero(int columna, double numero);
 
@@ -92,6 +94,8 @@ public:
     // Puts the workbook together and at `ruta`. "" or why it failed (nothing is
     // then left at the path, nor beside it).
     std::string Cierra(const fs::path& ruta);
+    // The texts cut to what a cell holds.
+    const TextosCortados& Cortados() const { return cortados_; }
 
 private:
     friend class HojaEnFlujo;
@@ -106,6 +110,7 @@ private:
     std::vector<std::string> nombres_;
     std::vector<Estilo> formatos_;   // 0: the normal style
     std::string error_;              // the first refusal
+    TextosCortados cortados_;
 };
 
 } // namespace orva

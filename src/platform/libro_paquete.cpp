@@ -1,6 +1,7 @@
 #include "platform/libro_paquete.h"
 #include "platform/texto_cercano.h"
 
+#include "platform/libro_xml_trozos.h"
 #include "platform/texto.h"
 
 #include <zip.h>
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 
 namespace orva {
 
@@ -44,88 +46,148 @@ std::string ErrorZip(int codigo) {
 
 } // namespace
 
+namespace {
+
+// Part names are compared without regard to case (ASCII, as libzip compares them).
+std::string Clave(std::string_view parte) {
+    std::string k(parte);
+    for (char& c : k)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return k;
+}
+
+} // namespace
+
 std::string Paquete::Abre(const fs::path& ruta, bool paraCambiar) {
     Descarta();
     int error = 0;
     z_ = zip_open(ruta.c_str(), paraCambiar ? 0 : ZIP_RDONLY, &error);
     if (!z_) return ErrorZip(error);
+    // One index of the names: a lookup without regard to case would otherwise
+    // walk every entry, which a package of thousands of parts makes quadratic.
+    const zip_int64_t n = zip_get_num_entries(z_, 0);
+    indice_.reserve(static_cast<size_t>(std::max<zip_int64_t>(n, 0)));
+    for (zip_int64_t i = 0; i < n; ++i) {
+        const char* nombre = zip_get_name(z_, static_cast<zip_uint64_t>(i), 0);
+        if (!nombre) continue;
+        if (!indice_.emplace(Clave(nombre), static_cast<uint64_t>(i)).second) {
+            const std::string repetida = Utf8ACp1252(nombre);  // (the name is libzip's until the discard)
+            Descarta();
+            return "tiene dos veces la parte " + repetida + " (el archivo está dañado)";
+        }
+    }
     return "";
 }
 
-bool Paquete::Existe(std::string_view parte) const {
-    return z_ && zip_name_locate(z_, std::string(parte).c_str(), ZIP_FL_NOCASE) >= 0;
+int64_t Paquete::Indice(std::string_view parte) const {
+    if (!z_) return -1;
+    const auto it = indice_.find(Clave(parte));
+    return it == indice_.end() ? -1 : static_cast<int64_t>(it->second);
+}
+
+bool Paquete::Existe(std::string_view parte) const { return Indice(parte) >= 0; }
+
+bool Paquete::Excede(std::string_view parte, size_t maximo) const {
+    excedida_ = parte;
+    maximoExcedido_ = maximo;
+    mentirosa_.clear();
+    recargada_.clear();
+    return false;
+}
+
+std::string Paquete::Motivo() const {
+    if (!recargada_.empty())
+        return "la parte " + recargada_ + " tiene más de " + std::to_string(kElementosXml) +
+               " elementos y atributos XML: es más de lo que el programa puede leer";
+    if (!mentirosa_.empty())
+        return "la parte " + mentirosa_ + " se descomprime a más de los " + std::to_string(declarado_) +
+               " bytes que el archivo declara para ella: el archivo está dañado";
+    if (!excedida_.empty())
+        return "la parte " + excedida_ + " ocupa al descomprimirla más de " +
+               std::to_string(maximoExcedido_ >> 20) + " MB: es más de lo que el programa puede leer";
+    return "";
 }
 
 bool Paquete::Lee(std::string_view parte, std::string& contenido) const {
     contenido.clear();
-    if (!z_) return false;
-    const zip_int64_t i = zip_name_locate(z_, std::string(parte).c_str(), ZIP_FL_NOCASE);
-    if (i < 0) return false;
-    zip_stat_t st;
-    if (zip_stat_index(z_, static_cast<zip_uint64_t>(i), 0, &st) != 0) return false;
-    auto excede = [&] {
-        excedida_ = parte;
-        contenido = std::string();
-        return false;
-    };
-    if ((st.valid & ZIP_STAT_SIZE) && st.size > maximo_) return excede();
-    zip_file_t* f = zip_fopen_index(z_, static_cast<zip_uint64_t>(i), 0);
-    if (!f) return false;
-    if (st.valid & ZIP_STAT_SIZE) contenido.reserve(st.size);
-    char buf[65536];
-    zip_int64_t n;
-    while ((n = zip_fread(f, buf, sizeof buf)) > 0) {
-        // The size the package gives may be false: the bytes that come count.
-        if (static_cast<size_t>(n) > maximo_ - contenido.size()) {
-            zip_fclose(f);
-            return excede();
-        }
-        contenido.append(buf, static_cast<size_t>(n));
-    }
-    zip_fclose(f);
-    return n == 0;
+    const bool ok = LeePorPiezas(parte, [&](std::string_view t) {
+        contenido += t;
+        return true;
+    }, maximo_);
+    if (!ok) contenido = std::string();
+    return ok;
 }
 
 bool Paquete::LeePorPiezas(std::string_view parte, const std::function<bool(std::string_view)>& pieza,
                            size_t maximo) const {
-    if (!z_) return false;
-    const zip_int64_t i = zip_name_locate(z_, std::string(parte).c_str(), ZIP_FL_NOCASE);
+    const int64_t i = Indice(parte);
     if (i < 0) return false;
+    zip_stat_t st;
+    if (zip_stat_index(z_, static_cast<zip_uint64_t>(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)) return false;
+    // Refused before it is inflated when the package says it is larger.
+    if (st.size > maximo) return Excede(parte, maximo);
     zip_file_t* f = zip_fopen_index(z_, static_cast<zip_uint64_t>(i), 0);
     if (!f) return false;
     // Pieces of up to 1 MiB, no larger than the part; the room is not zero-filled,
-    // the reads fill it.
-    size_t largo = size_t{1} << 20;
-    zip_stat_t st;
-    if (zip_stat_index(z_, static_cast<zip_uint64_t>(i), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE)) {
-        if (st.size > maximo) {
-            zip_fclose(f);
-            excedida_ = parte;
-            return false;
-        }
-        largo = static_cast<size_t>(std::clamp<zip_uint64_t>(st.size, 1, largo));
-    }
+    // the reads fill it. One byte more than the part says it holds is asked for,
+    // so that a part that inflates past its size is caught at once.
+    const size_t largo = static_cast<size_t>(std::clamp<zip_uint64_t>(st.size + 1, 2, size_t{1} << 20));
     std::unique_ptr<char[]> buf(new char[largo]);
     zip_int64_t n;
-    bool sigue = true;
-    // The size the package gives may be false: the bytes that come count.
-    for (size_t leidos = 0; sigue && (n = zip_fread(f, buf.get(), largo)) > 0;) {
-        if (static_cast<size_t>(n) > maximo - leidos) {
-            zip_fclose(f);
-            excedida_ = parte;
-            return false;
+    bool sigue = true, fuera = false;
+    for (uint64_t leidos = 0; sigue && (n = zip_fread(f, buf.get(), largo)) > 0;) {
+        leidos += static_cast<uint64_t>(n);
+        // The size the package gives is the most that is read: a part may say
+        // a thousand bytes and inflate to gigabytes.
+        if (leidos > st.size) {
+            fuera = true;
+            break;
         }
-        leidos += static_cast<size_t>(n);
         sigue = pieza(std::string_view(buf.get(), static_cast<size_t>(n)));
     }
     zip_fclose(f);
+    if (fuera) {
+        excedida_.clear();
+        recargada_.clear();
+        mentirosa_ = parte;
+        declarado_ = st.size;
+        return false;
+    }
     return sigue ? n == 0 : true;
 }
 
 bool Paquete::LeeXml(std::string_view parte, pugi::xml_document& doc) const {
-    std::string c;
-    if (!Lee(parte, c)) return false;
-    return static_cast<bool>(doc.load_buffer(c.data(), c.size(), pugi::parse_default | pugi::parse_ws_pcdata | pugi::parse_declaration));
+    // The part is read into room of the tree's own, which it parses in place:
+    // the XML is held once. The reading stops at the size the package gives.
+    zip_stat_t st;
+    const int64_t i = Indice(parte);
+    if (i < 0 || zip_stat_index(z_, static_cast<zip_uint64_t>(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
+        return false;
+    if (st.size > maximo_) return Excede(parte, maximo_);
+    const size_t largo = static_cast<size_t>(st.size);
+    std::unique_ptr<char, void (*)(void*)> buf(static_cast<char*>(pugi::get_memory_allocation_function()(largo + 1)),
+                                               pugi::get_memory_deallocation_function());
+    if (!buf) throw std::bad_alloc();
+    size_t leidos = 0;
+    // The tree costs tens of bytes for each element and attribute, whatever the
+    // few bytes that write one: they are counted before it is built.
+    size_t piezas = 0;
+    if (!LeePorPiezas(parte, [&](std::string_view t) {
+            std::memcpy(buf.get() + leidos, t.data(), t.size());
+            leidos += t.size();
+            for (const char x : t) piezas += x == '<' || x == '=';
+            return piezas <= kElementosXml;
+        }, maximo_))
+        return false;
+    if (piezas > kElementosXml) {
+        excedida_.clear();
+        mentirosa_.clear();
+        recargada_ = parte;
+        return false;
+    }
+    return static_cast<bool>(doc.load_buffer_inplace_own(buf.release(), leidos,
+                                                         pugi::parse_default | pugi::parse_ws_pcdata |
+                                                             pugi::parse_declaration));
 }
 
 std::vector<std::string> Paquete::Partes() const {
@@ -149,34 +211,42 @@ bool Paquete::Pon(std::string_view parte, std::string contenido) {
         return false;
     }
     const std::string nombre(parte);
-    const zip_int64_t i = zip_name_locate(z_, nombre.c_str(), ZIP_FL_NOCASE);
-    const bool ok = i >= 0 ? zip_file_replace(z_, static_cast<zip_uint64_t>(i), s, 0) == 0
-                           : zip_file_add(z_, nombre.c_str(), s, 0) >= 0;
-    if (!ok) zip_source_free(s);
-    return ok;
+    const int64_t i = Indice(parte);
+    if (i >= 0) {
+        if (zip_file_replace(z_, static_cast<zip_uint64_t>(i), s, 0) == 0) return true;
+        zip_source_free(s);
+        return false;
+    }
+    const zip_int64_t nuevo = zip_file_add(z_, nombre.c_str(), s, 0);
+    if (nuevo < 0) {
+        zip_source_free(s);
+        return false;
+    }
+    indice_[Clave(parte)] = static_cast<uint64_t>(nuevo);
+    return true;
 }
 
 bool Paquete::Borra(std::string_view parte) {
-    if (!z_) return false;
-    const zip_int64_t i = zip_name_locate(z_, std::string(parte).c_str(), ZIP_FL_NOCASE);
-    return i >= 0 && zip_delete(z_, static_cast<zip_uint64_t>(i)) == 0;
+    const int64_t i = Indice(parte);
+    if (i < 0 || zip_delete(z_, static_cast<zip_uint64_t>(i)) != 0) return false;
+    indice_.erase(Clave(parte));
+    return true;
 }
 
 std::string Paquete::Cierra() {
     if (!z_) return "";
-    if (zip_close(z_) != 0) {
-        std::string t = ErrorZip(zip_error_code_zip(zip_get_error(z_)));
-        zip_discard(z_);
-        z_ = nullptr;
-        return t;
-    }
+    const bool cerrado = zip_close(z_) == 0;
+    std::string t = cerrado ? "" : ErrorZip(zip_error_code_zip(zip_get_error(z_)));
+    if (!cerrado) zip_discard(z_);
     z_ = nullptr;
-    return "";
+    indice_.clear();
+    return t;
 }
 
 void Paquete::Descarta() {
     if (z_) zip_discard(z_);
     z_ = nullptr;
+    indice_.clear();
 }
 
 std::string_view NombreLocal(const pugi::xml_node& n) {

@@ -10,6 +10,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 struct zip;
@@ -26,7 +27,9 @@ public:
     Paquete& operator=(const Paquete&) = delete;
 
     // Opens for reading, or for changing (the changes reach the file at Cierra).
-    // Returns "" or why it failed.
+    // Returns "" or why it failed. A package with two entries of one part name
+    // (compared as part names are, without regard to case) is refused: readers
+    // differ on which of them is the part.
     std::string Abre(const fs::path& ruta, bool paraCambiar = false);
     bool Existe(std::string_view parte) const;
     bool Lee(std::string_view parte, std::string& contenido) const;
@@ -43,6 +46,12 @@ public:
     void LimitaPartes(size_t maximo) { maximo_ = maximo; }
     size_t LimiteDePartes() const { return maximo_; }
     const std::string& ParteExcedida() const { return excedida_; }
+    // Why the last read that failed did, as a reader's message says it: the
+    // part past the bound it was read with, a part that inflates past the size
+    // the package gives it (the reading stops there), or one whose tree would
+    // hold more than kElementosXml elements and attributes; "" for a part that
+    // is missing or damaged otherwise.
+    std::string Motivo() const;
     // Adds or replaces a part (only when opened for changing).
     bool Pon(std::string_view parte, std::string contenido);
     bool Borra(std::string_view parte);
@@ -51,9 +60,18 @@ public:
     void Descarta();
 
 private:
+    // The entry of a part, or -1: looked up in the names' index, not entry by entry.
+    int64_t Indice(std::string_view parte) const;
+    bool Excede(std::string_view parte, size_t maximo) const;
+
     zip* z_ = nullptr;
     size_t maximo_ = SIZE_MAX;
+    std::unordered_map<std::string, uint64_t> indice_;   // part name in lower case -> entry
     mutable std::string excedida_;
+    mutable size_t maximoExcedido_ = 0;
+    mutable std::string mentirosa_;
+    mutable std::string recargada_;   // a part whose tree would hold too many elements
+    mutable uint64_t declarado_ = 0;
 };
 
 // Relationships of a part: Id -> (type, target resolved to a part name).

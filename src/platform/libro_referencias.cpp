@@ -3,6 +3,7 @@
 
 #include "platform/texto.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace orva {
@@ -87,8 +88,7 @@ std::optional<Rango> LeeRango(std::string_view texto) {
     return Rango{f1, c1, f2, c2};
 }
 
-std::string NombreHojaValido(std::string_view deseado, const std::vector<std::string>& ocupados,
-                             std::string_view porDefecto) {
+std::string BaseNombreHoja(std::string_view deseado, std::string_view porDefecto) {
     std::string base;
     for (char c : deseado) {
         const auto u = static_cast<unsigned char>(c);
@@ -99,17 +99,30 @@ std::string NombreHojaValido(std::string_view deseado, const std::vector<std::st
     while (!base.empty() && base.back() == '\'') base.pop_back();
     // "History" is kept by the spreadsheet for itself.
     if (base.empty() || IgualesSinMayusculas(base, "History")) base = std::string(porDefecto);
-    auto ocupado = [&](const std::string& n) {
+    return base;
+}
+
+std::string NombreHojaLibre(const std::string& base, const std::function<bool(const std::string&)>& ocupado,
+                            int& desde) {
+    if (!ocupado(base)) return base;
+    for (int k = std::max(desde, 2);; ++k) {
+        const std::string sufijo = " (" + std::to_string(k) + ")";
+        std::string n = base.substr(0, kLargoNombreHoja - sufijo.size()) + sufijo;
+        if (!ocupado(n)) {
+            desde = k + 1;
+            return n;
+        }
+    }
+}
+
+std::string NombreHojaValido(std::string_view deseado, const std::vector<std::string>& ocupados,
+                             std::string_view porDefecto) {
+    int desde = 2;
+    return NombreHojaLibre(BaseNombreHoja(deseado, porDefecto), [&](const std::string& n) {
         for (const auto& o : ocupados)
             if (IgualesSinMayusculas(o, n)) return true;
         return false;
-    };
-    if (!ocupado(base)) return base;
-    for (int k = 2;; ++k) {
-        const std::string sufijo = " (" + std::to_string(k) + ")";
-        std::string n = base.substr(0, kLargoNombreHoja - sufijo.size()) + sufijo;
-        if (!ocupado(n)) return n;
-    }
+    }, desde);
 }
 
 std::string FormulaR1C1AA1(std::string_view t, int fila, int columna) {

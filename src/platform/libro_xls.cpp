@@ -6,9 +6,15 @@
 #include "platform/rutas.h"
 #include "platform/texto.h"
 
+#include "platform/archivos.h"
+#include "platform/libro_xls_cadenas.h"
+
 #include <freexl.h>
 
+#include <cstdlib>
 #include <fstream>
+#include <memory>
+#include <unordered_map>
 
 namespace orva {
 
@@ -16,9 +22,10 @@ namespace {
 
 // freexl keeps 16 bytes for every cell of each sheet's declared block (the rows
 // by the columns of its DIMENSIONS record) as soon as it opens the workbook,
-// whatever the sheet holds: one value at IV65536 costs 270 MB. The blocks are
-// read first from the file, and a sheet whose block is past this bound is
-// refused before freexl takes the memory.
+// whatever the sheet holds and whichever sheet is read: one value at IV65536
+// costs 270 MB. The blocks are read first from the file, and a workbook whose
+// blocks together pass this bound is refused, at the sheet that passes it,
+// before freexl takes the memory.
 constexpr long long kCeldasXls = 65536LL * 128;
 
 uint16_t U16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
@@ -154,13 +161,25 @@ private:
 // A worksheet's name (Windows-1252) and its declared block, as freexl will hold it.
 struct BloqueHoja {
     std::string nombre;
-    RangoHoja rango;
+    uint64_t filas = 0, columnas = 0;
+};
+
+// What the stream says before freexl reads it: the worksheets, the most rows
+// a sheet of its version holds, the shared strings (the data of the SST
+// record and of its CONTINUE records, and where they lie in the stream) and
+// where each BOUNDSHEET record's data begins.
+struct EstructuraXls {
+    std::vector<BloqueHoja> hojas;
+    uint64_t filasHoja = 65536;
+    std::vector<std::string> cadenas;
+    uint64_t inicioCadenas = 0, largoCadenas = 0;
+    std::vector<uint64_t> posicionesHojas;
 };
 
 // The worksheets of the stream: BOUNDSHEET records give each one's name and
 // where its records start, its DIMENSIONS record the block. False when the
 // stream does not read as a workbook (freexl then says why).
-bool BloquesHojas(FlujoLibro& flujo, std::vector<BloqueHoja>& hojas) {
+bool LeeEstructura(FlujoLibro& flujo, EstructuraXls& e) {
     std::string cabeza, datos;
     auto registro = [&](uint64_t& p, uint16_t& tipo) {
         if (!flujo.Lee(p, 4, cabeza)) return false;
@@ -171,13 +190,21 @@ bool BloquesHojas(FlujoLibro& flujo, std::vector<BloqueHoja>& hojas) {
         return true;
     };
     uint64_t p = 0;
-    uint16_t tipo = 0;
+    uint16_t tipo = 0, anterior = 0;
     bool biff8 = false;
     std::vector<std::pair<uint32_t, std::string>> inicios;
-    while (registro(p, tipo) && tipo != 0x000A) {
+    for (uint64_t q = p; registro(p, tipo) && tipo != 0x000A; q = p) {
         const auto* d = reinterpret_cast<const unsigned char*>(datos.data());
         if (tipo == 0x0809 && datos.size() >= 2) biff8 = U16(d) == 0x0600;
-        if (tipo != 0x0085 || datos.size() < 8 || d[5] != 0) continue;  // worksheets only
+        if (tipo == 0x00FC || (tipo == 0x003C && anterior == 0x00FC)) {
+            if (tipo == 0x00FC) e.inicioCadenas = q;
+            e.cadenas.push_back(datos);
+            e.largoCadenas = p - e.inicioCadenas;
+        }
+        if (tipo != 0x003C) anterior = tipo;
+        if (tipo != 0x0085 || datos.size() < 8) continue;
+        e.posicionesHojas.push_back(q + 4);
+        if (d[5] != 0) continue;  // worksheets only
         const size_t n = d[6];
         std::string nombre;
         if (!biff8) {
@@ -204,16 +231,17 @@ bool BloquesHojas(FlujoLibro& flujo, std::vector<BloqueHoja>& hojas) {
         inicios.emplace_back(U32(d), nombre);
     }
     if (tipo != 0x000A) return false;
+    e.filasHoja = biff8 ? 65536 : 16384;
     for (const auto& [inicio, nombre] : inicios) {
-        BloqueHoja b{nombre, {}};
+        BloqueHoja b{nombre};
         for (uint64_t q = inicio; registro(q, tipo) && tipo != 0x000A;) {
             if (tipo != 0x0200) continue;
             const auto* d = reinterpret_cast<const unsigned char*>(datos.data());
-            if (datos.size() >= 14) b.rango = {static_cast<int>(std::min<uint32_t>(U32(d + 4), kFilasHoja)), U16(d + 10)};
-            else if (datos.size() >= 10) b.rango = {U16(d + 2), U16(d + 6)};
+            if (datos.size() >= 14) b.filas = U32(d + 4), b.columnas = U16(d + 10);
+            else if (datos.size() >= 10) b.filas = U16(d + 2), b.columnas = U16(d + 6);
             break;
         }
-        hojas.push_back(std::move(b));
+        e.hojas.push_back(std::move(b));
     }
     return true;
 }
@@ -228,24 +256,65 @@ std::string FechaMostrada(std::string_view iso) {
 } // namespace
 
 std::string LeeXls(const fs::path& ruta, Libro& libro, const LecturaLibro& lectura) {
-    const std::string error = "No se pudo leer el libro " + TextoDeRuta(ruta);
-    // What freexl will hold, before it holds it. A file that does not read as
-    // a workbook here is left to freexl, which says what is wrong with it.
+    const std::string nombreLibro = TextoDeRuta(ruta);
+    const std::string error = "No se pudo leer el libro " + nombreLibro;
+    // What freexl will hold, before it holds it: the declared blocks of all the
+    // sheets at once (freexl takes them all, whichever sheet is read). A file
+    // that does not read as a workbook here is left to freexl, which says what
+    // is wrong with it.
     FlujoLibro flujo;
-    std::vector<BloqueHoja> bloques;
-    if (flujo.Abre(ruta) && BloquesHojas(flujo, bloques))
-        for (const BloqueHoja& b : bloques)
-            if (std::string e = VerificaRango(b.nombre, TextoDeRuta(ruta), b.rango, kCeldasXls); !e.empty())
-                return e;
+    EstructuraXls estructura;
+    CadenasXls largas;
+    fs::path copia;
+    struct Borra {
+        fs::path* p;
+        ~Borra() {
+            std::error_code ec;
+            if (!p->empty()) fs::remove(*p, ec);
+        }
+    } borraCopia{&copia};
+    if (flujo.Abre(ruta) && LeeEstructura(flujo, estructura)) {
+        long long previas = 0;
+        for (const BloqueHoja& b : estructura.hojas) {
+            if (b.filas > estructura.filasHoja || b.columnas > 256)
+                return RehusaHoja(b.nombre, nombreLibro,
+                                  "declara (en su registro DIMENSIONS) " + std::to_string(b.filas) + " filas por " +
+                                      std::to_string(b.columnas) + " columnas, y una hoja de un libro .xls tiene a lo "
+                                      "sumo " + std::to_string(estructura.filasHoja) +
+                                      " filas y 256 columnas: el archivo está dañado.");
+            const RangoHoja r{static_cast<int>(b.filas), static_cast<int>(b.columnas)};
+            if (std::string e = VerificaRango(b.nombre, nombreLibro, r, kCeldasXls, previas); !e.empty()) return e;
+            previas += static_cast<long long>(b.filas * b.columnas);
+        }
+        // Strings freexl cannot read: it gets a copy with a mark in their place.
+        if (!estructura.cadenas.empty() && LeeCadenasXls(estructura.cadenas, largas) && !largas.textos.empty()) {
+            std::string todo;
+            if (!flujo.Lee(0, static_cast<size_t>(flujo.Largo()), todo)) return error + ": no es un libro .xls válido";
+            try {
+                copia = ArchivoTemporalUnico(CarpetaTemporal(), "libro", ".xls");
+            } catch (const std::exception& e) {
+                return error + ": " + Utf8ACp1252(e.what());
+            }
+            if (std::string e = CopiaXlsLegible(todo, estructura.inicioCadenas, estructura.largoCadenas,
+                                                estructura.posicionesHojas, estructura.cadenas, largas, copia);
+                !e.empty())
+                return error + ": " + e;
+        }
+    }
     const void* x = nullptr;
-    int r = freexl_open(ruta.c_str(), &x);
-    if (r != FREEXL_OK) {
+    int r = freexl_open((copia.empty() ? ruta : copia).c_str(), &x);
+    // freexl says nothing wrong of a workbook it stopped reading, but gives no handle.
+    if (r != FREEXL_OK || !x) {
         if (x) freexl_close(x);
         return error + (r == FREEXL_BIFF_OBFUSCATED ? ": está protegido con contraseña" : ": no es un libro .xls válido");
     }
     Libro leido;
     unsigned int hojas = 0;
     freexl_get_info(x, FREEXL_BIFF_SHEET_COUNT, &hojas);
+    // The shared strings, each kept once however many cells show it.
+    auto tabla = std::make_shared<TextosCompartidos>();
+    std::unordered_map<const char*, uint32_t> compartidas;
+    size_t costo = 0;
     for (unsigned short i = 0; i < hojas; ++i) {
         const char* nombre = nullptr;
         if (freexl_get_worksheet_name(x, i, &nombre) != FREEXL_OK || freexl_select_active_worksheet(x, i) != FREEXL_OK) {
@@ -253,38 +322,72 @@ std::string LeeXls(const fs::path& ruta, Libro& libro, const LecturaLibro& lectu
             return error + ": hoja dañada";
         }
         Hoja& h = leido.AgregaHoja(nombre ? Utf8ACp1252(nombre) : "");
+        h.UsaCompartidos(tabla);
         // Only the sheets asked for keep their cells (freexl has no active sheet: the first is).
         const size_t leida = lectura.hoja == LecturaLibro::kActiva ? 0 : lectura.hoja;
         if (leida != LecturaLibro::kTodas && leida != i) continue;
         unsigned int filas = 0;
         unsigned short columnas = 0;
         freexl_worksheet_dimensions(x, &filas, &columnas);
+        std::string rehusada;
+        auto texto = [&](int fila, int columna, std::string t) {
+            if (t.size() <= kLargoCelda) return h.PonTexto(fila, columna, t);
+            rehusada = RehusaHoja(h.Nombre(), nombreLibro,
+                                  "tiene en la celda " + NombreCelda(fila, columna) + " un texto de más de " +
+                                      std::to_string(kLargoCelda) + " caracteres, más de lo que una celda puede tener.");
+        };
         for (unsigned int f = 0; f < filas && f < static_cast<unsigned>(kFilasHoja); ++f) {
-            for (unsigned short c = 0; c < columnas; ++c) {
+            for (unsigned short c = 0; c < columnas && rehusada.empty(); ++c) {
                 FreeXL_CellValue v;
                 if (freexl_get_cell_value(x, f, c, &v) != FREEXL_OK) continue;
                 const int fila = static_cast<int>(f) + 1, columna = c + 1;
                 switch (v.type) {
                 case FREEXL_CELL_INT: h.PonNumero(fila, columna, v.value.int_value); break;
                 case FREEXL_CELL_DOUBLE: h.PonNumero(fila, columna, v.value.double_value); break;
+                case FREEXL_CELL_SST_TEXT: {
+                    if (!v.value.text_value) break;
+                    auto [it, nueva] = compartidas.try_emplace(v.value.text_value, 0);
+                    if (nueva) {
+                        std::string_view t = v.value.text_value;
+                        std::string propio;
+                        if (!largas.marca.empty() && t.starts_with(largas.marca)) {
+                            const size_t k = std::strtoul(v.value.text_value + largas.marca.size(), nullptr, 10);
+                            if (k < largas.textos.size()) t = largas.textos[k];
+                        }
+                        propio = Utf8ACp1252(t);
+                        if (propio.size() > kLargoCelda) {
+                            texto(fila, columna, propio);
+                            break;
+                        }
+                        it->second = tabla->Agrega(propio);
+                    }
+                    h.PonTextoCompartido(fila, columna, it->second);
+                    break;
+                }
                 case FREEXL_CELL_TEXT:
-                case FREEXL_CELL_SST_TEXT:
                 case FREEXL_CELL_DATETIME:
                 case FREEXL_CELL_TIME:
-                    if (v.value.text_value) h.PonTexto(fila, columna, Utf8ACp1252(v.value.text_value));
+                    if (v.value.text_value) texto(fila, columna, Utf8ACp1252(v.value.text_value));
                     break;
                 case FREEXL_CELL_DATE:
-                    if (v.value.text_value) h.PonTexto(fila, columna, FechaMostrada(v.value.text_value));
+                    if (v.value.text_value) texto(fila, columna, FechaMostrada(v.value.text_value));
                     break;
                 default: break;
                 }
             }
-            if (lectura.fila)
-                if (std::string e = lectura.fila(h, static_cast<int>(f) + 1); !e.empty()) {
-                    freexl_close(x);
-                    return e;
-                }
+            std::string e = rehusada;
+            if (e.empty() && lectura.fila) e = lectura.fila(h, static_cast<int>(f) + 1);
+            if (e.empty() && h.CostoTextos() + costo + tabla->Costo() > lectura.textosRetenidos)
+                e = RehusaHoja(h.Nombre(), nombreLibro,
+                               "guarda en sus celdas hasta la fila " + std::to_string(f + 1) +
+                                   " textos que ocupan más de " + std::to_string(lectura.textosRetenidos >> 20) +
+                                   " MB: es más de lo que el programa puede leer.");
+            if (!e.empty()) {
+                freexl_close(x);
+                return e;
+            }
         }
+        costo += h.CostoTextos();
     }
     freexl_close(x);
     if (leido.NumHojas() == 0) return error + ": no tiene hojas de cálculo";

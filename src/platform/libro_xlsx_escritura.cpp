@@ -3,13 +3,17 @@
 
 #include "platform/archivos.h"
 #include "platform/colores.h"
+#include "platform/interaccion.h"
+#include "platform/libro_paquete.h"
 #include "platform/rutas.h"
 #include "platform/texto.h"
 
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <system_error>
 #include <unordered_map>
 
@@ -17,7 +21,6 @@ namespace orva {
 
 namespace {
 
-constexpr size_t kLargoCelda = 32767;   // the most a cell can hold
 constexpr size_t kLargoEncabezado = 255;
 constexpr double kCentimetrosPorPulgada = 2.54;
 
@@ -146,9 +149,8 @@ void EscribeColumnasYFilas(lxw_worksheet* ws, const Hoja& h, const std::vector<l
 }
 
 // A cell's text as the library takes it: UTF-8, a literal "_xHHHH_" escaped
-// (the library writes the form as it gets it).
+// (the library writes the form as it gets it). The text is already cut to a cell.
 std::string TextoCelda(std::string_view texto) {
-    texto = texto.substr(0, kLargoCelda);
     std::string r;
     for (size_t i = 0; i < texto.size(); ++i) {
         if (EscapeXlsxEn(texto, i)) r += "_x005F";
@@ -157,7 +159,16 @@ std::string TextoCelda(std::string_view texto) {
     return Cp1252AUtf8(r);
 }
 
-void EscribeCeldas(lxw_worksheet* ws, const Hoja& h, const std::vector<lxw_format*>& fmt) {
+// A number cell the library cannot write as the writers write numbers (it
+// keeps 16 significant digits, and writes no error value): its value goes into
+// the sheet's part once the library has written it.
+struct Retoque {
+    int fila, columna;
+    std::string valor;  // "" for the error value #NUM!
+};
+
+void EscribeCeldas(lxw_worksheet* ws, const Hoja& h, const std::vector<lxw_format*>& fmt, TextosCortados* cortados,
+                   std::vector<Retoque>& retoques) {
     auto formato = [&](uint32_t e) { return e == Hoja::kSinEstilo ? nullptr : fmt[e]; };
     // Merges first: the library writes blanks into them, the cells below write over.
     for (const auto& m : h.Combinadas())
@@ -173,14 +184,23 @@ void EscribeCeldas(lxw_worksheet* ws, const Hoja& h, const std::vector<lxw_forma
             lxw_format* fo = formato(h.IndiceEstilo(f, c));
             const Valor v = h.LeeValor(f, c);
             switch (v.tipo) {
-            case TipoValor::Numero:
-                // The format has no infinity and no NaN (the library would write
-                // "INF", which readers stop at); the library writes no error
-                // values, so the cell shows the spreadsheet's own as a text.
-                if (std::isfinite(v.numero)) worksheet_write_number(ws, r, k, v.numero, fo);
-                else worksheet_write_string(ws, r, k, "#NUM!", fo);
+            case TipoValor::Numero: {
+                // The number the library writes, read back: where it is not the
+                // same double (or the value has none: infinity, NaN) the cell is
+                // given its value afterwards.
+                char b[32], l[40];
+                const size_t n = NumeroXlsx(b, v.numero);
+                double leido = 0;
+                const int m = n ? std::snprintf(l, sizeof l, "%.16G", v.numero) : 0;
+                const bool igual = n && std::from_chars(l, l + m, leido).ec == std::errc() && leido == v.numero;
+                worksheet_write_number(ws, r, k, igual ? v.numero : 0, fo);
+                if (!igual) retoques.push_back({f, c, std::string(b, n)});
                 break;
-            case TipoValor::Texto: worksheet_write_string(ws, r, k, TextoCelda(v.texto).c_str(), fo); break;
+            }
+            case TipoValor::Texto:
+                worksheet_write_string(ws, r, k, TextoCelda(TextoParaCelda(v.texto, cortados, h.Nombre(), f, c)).c_str(),
+                                       fo);
+                break;
             case TipoValor::Formula: worksheet_write_formula(ws, r, k, Cp1252AUtf8(v.texto).c_str(), fo); break;
             case TipoValor::Vacio:
                 if (fo) worksheet_write_blank(ws, r, k, fo);
@@ -248,7 +268,61 @@ void EscribeVistaYPagina(lxw_worksheet* ws, const Hoja& h) {
     }
 }
 
+// The values of `retoques` (in the order the rows and cells are written) put
+// into the sheet's XML as the library wrote it ('<c r="B3" s="2"><v>0.3</v></c>').
+bool Retoca(std::string& xml, const std::vector<Retoque>& retoques) {
+    std::string r;
+    r.reserve(xml.size() + retoques.size() * 16);
+    size_t desde = 0;
+    for (const Retoque& x : retoques) {
+        const std::string marca = "<c r=\"" + NombreCelda(x.fila, x.columna) + "\"";
+        const size_t c = xml.find(marca, desde);
+        if (c == std::string::npos) return false;
+        const size_t cierre = xml.find('>', c), v = xml.find("<v>", c), fin = xml.find("</v>", c);
+        if (cierre == std::string::npos || v == std::string::npos || fin == std::string::npos || v < cierre || fin < v)
+            return false;
+        r.append(xml, desde, cierre - desde);
+        if (x.valor.empty()) r += " t=\"e\"";
+        r.append(xml, cierre, v + 3 - cierre);
+        r += x.valor.empty() ? "#NUM!" : x.valor;
+        desde = fin;
+    }
+    r.append(xml, desde, std::string::npos);
+    xml = std::move(r);
+    return true;
+}
+
 } // namespace
+
+size_t NumeroXlsx(char* b, double v) {
+    if (!std::isfinite(v)) return 0;
+    const auto fin = std::abs(v) < 1e16 && v == std::trunc(v) ? std::to_chars(b, b + 32, static_cast<long long>(v)).ptr
+                                                              : std::to_chars(b, b + 32, v).ptr;
+    return static_cast<size_t>(fin - b);
+}
+
+std::string_view TextoParaCelda(std::string_view texto, TextosCortados* cortados, std::string_view hoja, int fila,
+                                int columna) {
+    if (texto.size() <= kLargoCelda) return texto;
+    if (cortados && cortados->celdas++ == 0) cortados->primera = std::string(hoja) + "!" + NombreCelda(fila, columna);
+    return texto.substr(0, kLargoCelda);
+}
+
+std::string AvisoTextosCortados(const TextosCortados& t) {
+    if (t.celdas == 0) return "";
+    const std::string largo = std::to_string(kLargoCelda);
+    return t.celdas == 1 ? "Un texto de más de " + largo + " caracteres se cortó a " + largo +
+                               ", lo más que puede tener una celda (en " + t.primera + ")."
+                         : std::to_string(t.celdas) + " textos de más de " + largo + " caracteres se cortaron a " +
+                               largo + ", lo más que puede tener una celda (el primero en " + t.primera + ").";
+}
+
+std::string GrabaLibroAvisando(Interaccion* ui, const Libro& libro, const fs::path& ruta) {
+    TextosCortados cortados;
+    std::string e = GrabaLibro(libro, ruta, &cortados);
+    if (e.empty() && ui && cortados.celdas > 0) ui->Mensaje(AvisoTextosCortados(cortados));
+    return e;
+}
 
 bool EscapeXlsxEn(std::string_view t, size_t i) {
     auto hex = [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); };
@@ -256,7 +330,7 @@ bool EscapeXlsxEn(std::string_view t, size_t i) {
            hex(t[i + 5]) && t[i + 6] == '_';
 }
 
-std::string GrabaLibro(const Libro& libro, const fs::path& ruta) {
+std::string GrabaLibro(const Libro& libro, const fs::path& ruta, TextosCortados* cortados) {
     const std::string error = "No se pudo grabar el libro " + TextoDeRuta(ruta);
     if (libro.NumHojas() == 0) return error + ": no tiene hojas";
     fs::path temporal;
@@ -276,6 +350,7 @@ std::string GrabaLibro(const Libro& libro, const fs::path& ruta) {
         return error;
     }
     Formatos formatos(wb);
+    std::vector<std::vector<Retoque>> retoques(libro.NumHojas());
     for (size_t i = 0; i < libro.NumHojas(); ++i) {
         const Hoja& h = libro.HojaN(i);
         lxw_worksheet* ws = workbook_add_worksheet(wb, Cp1252AUtf8(h.Nombre()).c_str());
@@ -288,15 +363,36 @@ std::string GrabaLibro(const Libro& libro, const fs::path& ruta) {
         fmt.reserve(h.Estilos().size());
         for (const auto& e : h.Estilos()) fmt.push_back(formatos.De(e));
         EscribeColumnasYFilas(ws, h, fmt);
-        EscribeCeldas(ws, h, fmt);
+        EscribeCeldas(ws, h, fmt, cortados, retoques[i]);
         EscribeVistaYPagina(ws, h);
         if (i == std::min(libro.hojaActiva, libro.NumHojas() - 1)) worksheet_activate(ws);
     }
     const lxw_error e = workbook_close(wb);
+    std::error_code ec;
     if (e != LXW_NO_ERROR) {
-        std::error_code ec;
         fs::remove(temporal, ec);
         return error + " (" + lxw_strerror(e) + ")";
+    }
+    // The numbers the library could not write, into the sheets' parts (the
+    // library names them sheet1, sheet2 ... in order).
+    bool hay = false;
+    for (const auto& r : retoques) hay = hay || !r.empty();
+    if (hay) {
+        Paquete p;
+        std::string fallo = p.Abre(temporal, true);
+        for (size_t i = 0; fallo.empty() && i < retoques.size(); ++i) {
+            if (retoques[i].empty()) continue;
+            const std::string parte = "xl/worksheets/sheet" + std::to_string(i + 1) + ".xml";
+            std::string xml;
+            if (!p.Lee(parte, xml) || !Retoca(xml, retoques[i]) || !p.Pon(parte, std::move(xml)))
+                fallo = "no se pudieron escribir los números de la hoja \"" + libro.HojaN(i).Nombre() + "\"";
+        }
+        if (fallo.empty()) fallo = p.Cierra();
+        if (!fallo.empty()) {
+            p.Descarta();
+            fs::remove(temporal, ec);
+            return error + ": " + fallo;
+        }
     }
     return ColocaArchivo(temporal, ruta);
 }

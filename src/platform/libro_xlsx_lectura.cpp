@@ -6,15 +6,19 @@
 #include "platform/hoja_celdas.h"
 #include "platform/libro_formato.h"
 #include "platform/libro_paquete.h"
+#include "platform/libro_xml_trozos.h"
 #include "platform/numeros.h"
 #include "platform/rutas.h"
 
 #include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <functional>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <map>
+#include <memory>
+#include <queue>
 
 namespace orva {
 
@@ -31,13 +35,75 @@ std::string TextoCadena(const pugi::xml_node& si, std::vector<std::string>& camb
     return TextoXml(r, cambiados);
 }
 
-std::vector<std::string> LeeCadenas(const Paquete& p, const std::string& parte, std::vector<std::string>& cambiados) {
-    std::vector<std::string> r;
-    pugi::xml_document doc;
-    if (parte.empty() || !p.LeeXml(parte, doc)) return r;
-    for (auto si : doc.document_element().children())
-        if (NombreLocal(si) == "si") r.push_back(TextoCadena(si, cambiados));
-    return r;
+// The end of the refusal of a text longer than a cell holds.
+std::string TextoDesmedido() {
+    return " un texto de más de " + std::to_string(kLargoCelda) + " caracteres, más de lo que una celda puede tener";
+}
+
+// Where a part's reading stopped, in the words of the readers' messages.
+std::string Donde(const TrozosXml& t, std::string_view hijos) {
+    if (!t.enHijo) return "fuera de sus " + std::string(hijos);
+    return std::string(hijos == "filas" ? "en la fila " : "en el texto número ") + std::to_string(t.hijo);
+}
+
+std::string MotivoTrozos(const TrozosXml& t, const LecturaLibro& l, std::string_view hijos) {
+    const std::string donde = Donde(t, hijos);
+    const std::string mb = std::to_string(l.xmlRetenido >> 20) + " MB";
+    switch (t.falla) {
+    case TrozosXml::Falla::Retenido: return "tiene más de " + mb + " de XML sin cerrar " + donde;
+    case TrozosXml::Falla::Resto: return "tiene más de " + mb + " de XML fuera de sus " + std::string(hijos);
+    case TrozosXml::Falla::Texto: return "tiene " + (hijos == "filas" && t.enHijo && t.nieto > 0 ? "en la celda " + NombreCelda(static_cast<int>(t.hijo), static_cast<int>(t.nieto)) : donde) + TextoDesmedido();
+    case TrozosXml::Falla::Relleno:
+        return "tiene " + donde + " más de " + std::to_string(kTramoXml >> 10) +
+               " KB seguidos de blancos o de XML que no es valor de ninguna celda";
+    case TrozosXml::Falla::Etiqueta:
+        return "tiene " + donde + " una etiqueta XML de más de " + std::to_string(kTramoXml >> 10) + " KB";
+    case TrozosXml::Falla::Profundidad:
+        return "tiene " + donde + " elementos anidados a más de " + std::to_string(kProfundidadXml) + " niveles";
+    case TrozosXml::Falla::Elementos:
+        return "tiene " + donde + " más de " + std::to_string(kElementosXml) + " elementos XML";
+    default: return "";
+    }
+}
+
+// The shared strings, a slice of them at a time: each kept once in a table that
+// the sheets share, whatever the cells that show it. The table costs less than
+// its part, which is bounded as a part read whole: a text costs its bytes and
+// an end mark of 4, the XML of one takes at least 5 ("<si/>").
+std::string LeeCadenas(const Paquete& p, const std::string& parte, const LecturaLibro& lectura,
+                       TextosCompartidos& tabla, std::vector<std::string>& cambiados) {
+    if (parte.empty() || !p.Existe(parte)) return "";
+    constexpr auto kOpciones = pugi::parse_default | pugi::parse_ws_pcdata | pugi::parse_fragment;
+    std::string error;
+    TrozosXml trozos(TrozosXml::Forma::Cadenas, "sst", {}, lectura.xmlRetenido, [&](char* xml, size_t largo) {
+        pugi::xml_document d;
+        if (!d.load_buffer_inplace(xml, largo, kOpciones)) {
+            error = "la parte " + parte + " está dañada";
+            return false;
+        }
+        for (auto si : d.children()) {
+            if (std::string_view(si.name()) == "vacias") {
+                // Empty strings, which came without an element in them.
+                tabla.AgregaVacios(si.attribute("n").as_ullong());
+                continue;
+            }
+            if (NombreLocal(si) != "si") continue;
+            const std::string t = TextoCadena(si, cambiados);
+            if (t.size() > kLargoCelda) {
+                error = "la parte " + parte + " tiene en el texto número " + std::to_string(tabla.Cantidad() + 1) +
+                        TextoDesmedido();
+                return false;
+            }
+            tabla.Agrega(t);
+        }
+        return true;
+    });
+    if (!p.LeePorPiezas(parte, [&](std::string_view t) { return trozos.Pieza(t); }, lectura.xmlRetenido))
+        return error.empty() && !p.Motivo().empty() ? p.Motivo() : error.empty() ? "la parte " + parte + " está dañada" : error;
+    if (!error.empty()) return error;
+    if (trozos.falla != TrozosXml::Falla::Ninguna) return "la parte " + parte + " " + MotivoTrozos(trozos, lectura, "textos");
+    if (!trozos.Termina()) return error.empty() ? "la parte " + parte + " está dañada" : error;
+    return "";
 }
 
 // The number format code of every cell style (index of cellXfs).
@@ -88,170 +154,121 @@ void LeeVista(const pugi::xml_node& raiz, Hoja& h) {
         }
 }
 
-bool LetraDeNombre(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == ':' || c == '_'; }
-
-// The local name of the tag whose name ends just before `fin`, and where that name starts.
-std::string_view NombreAntes(std::string_view x, size_t fin, size_t& inicio) {
-    inicio = fin;
-    while (inicio > 0 && LetraDeNombre(x[inicio - 1])) --inicio;
-    std::string_view n = x.substr(inicio, fin - inicio);
-    if (const size_t d = n.rfind(':'); d != std::string_view::npos) n.remove_prefix(d + 1);
-    return n;
+// The widths of the columns: a later <col> over an earlier one wins, as when
+// they are set in order; each column is set once however many overlap (the
+// first not yet set from a column is found through `siguiente`).
+void LeeAnchos(const pugi::xml_node& cols, Hoja& h) {
+    std::vector<pugi::xml_node> todas;
+    long long columnas = 0;
+    for (auto col : cols.children()) {
+        const int a = col.attribute("min").as_int(), b = col.attribute("max").as_int();
+        if (!col.attribute("width") || a < 1 || b < a || b > kColumnasHoja) continue;
+        todas.push_back(col);
+        columnas += b - a + 1;
+    }
+    // As they come, when they set few columns (a sheet has a few widths, written once each).
+    if (columnas <= 4 * kColumnasHoja) {
+        for (auto col : todas)
+            h.AnchoColumna(col.attribute("min").as_int(), col.attribute("max").as_int(), col.attribute("width").as_double());
+        return;
+    }
+    std::vector<int> siguiente(kColumnasHoja + 2);
+    for (int i = 0; i <= kColumnasHoja + 1; ++i) siguiente[i] = i;
+    auto libre = [&](int x) {
+        while (siguiente[x] != x) x = siguiente[x] = siguiente[siguiente[x]];
+        return x;
+    };
+    for (auto it = todas.rbegin(); it != todas.rend(); ++it) {
+        const int a = it->attribute("min").as_int(), b = it->attribute("max").as_int();
+        const double ancho = it->attribute("width").as_double();
+        for (int x = libre(a); x <= b; x = libre(x)) {
+            h.AnchoColumna(x, x, ancho);
+            siguiente[x] = x + 1;
+        }
+    }
 }
 
-// Just past the start tag of sheetData (npos while it is not all there);
-// `vacia` when the tag closes itself. The search starts at `desde`, which is
-// left where the next search must start once more has come.
-size_t FinInicioFilas(std::string_view x, bool& vacia, size_t& desde) {
-    for (size_t p = x.find("sheetData", desde); p != std::string_view::npos; p = x.find("sheetData", p + 1)) {
-        size_t q;
-        if (NombreAntes(x, p + 9, q) != "sheetData" || q == 0 || x[q - 1] != '<') continue;
-        const size_t cierre = x.find('>', p);
-        if (cierre == std::string_view::npos) {
-            desde = p;
-            return std::string_view::npos;
-        }
-        vacia = x[cierre - 1] == '/';
-        return cierre + 1;
-    }
-    desde = x.size() > 8 ? x.size() - 8 : 0;
-    return std::string_view::npos;
-}
-
-// Where the end tag of `nombre` starts at or after `desde`; npos when not (yet) there.
-size_t InicioCierre(std::string_view x, std::string_view nombre, size_t desde) {
-    const std::string buscado = std::string(nombre) + ">";
-    for (size_t p = x.find(buscado, desde); p != std::string_view::npos; p = x.find(buscado, p + 1)) {
-        size_t q;
-        if (NombreAntes(x, p + nombre.size(), q) == nombre && q >= 2 && x[q - 1] == '/' && x[q - 2] == '<') return q - 2;
-    }
-    return std::string_view::npos;
-}
-
-// Where the first character that is not an XML blank stands (npos when none):
-// a run of blanks 64 at a time, as a part of gigabytes of them is made of.
-size_t FinBlancos(std::string_view t, size_t desde = 0) {
-    static const std::string kEspacios(64, ' ');
-    size_t i = desde;
-    while (i + 64 <= t.size() && std::memcmp(t.data() + i, kEspacios.data(), 64) == 0) i += 64;
-    for (; i < t.size(); ++i)
-        if (t[i] != ' ' && t[i] != '\n' && t[i] != '\r' && t[i] != '\t') return i;
-    return std::string_view::npos;
-}
-
-// A sheet part as it comes, a piece at a time: its rows go to `leeFilas` a
-// slice of whole rows at a time and the rest of the part is kept for one tree.
-// The blanks between rows are never kept and each search looks only at what
-// came since the last one, so that a part that inflates to gigabytes of blanks
-// costs the time to inflate it; no more than `maximo` bytes are held at once.
-class CortaFilas {
-public:
-    CortaFilas(size_t maximo, std::function<bool(std::string_view)> leeFilas)
-        : maximo_(maximo), leeFilas_(std::move(leeFilas)) {}
-
-    // False stops the reading: the rows refused, or more to hold than `maximo`.
-    bool Pieza(std::string_view t) {
-        if (lugar_ == EnFilas) return Filas(t);
-        if (!Cabe(resto, t.size())) return false;
-        resto += t;
-        if (lugar_ == Despues) return true;
-        bool vacia = false;
-        const size_t fin = FinInicioFilas(resto, vacia, buscado_);
-        if (fin == std::string::npos) return true;
-        if (vacia) {
-            lugar_ = Despues;
-            return true;
-        }
-        std::string filas = resto.substr(fin);
-        resto.resize(fin);
-        lugar_ = EnFilas;
-        buscado_ = 0;
-        return Filas(filas);
-    }
-    // False when the rows never closed.
-    bool Completa() const { return lugar_ != EnFilas; }
-
-    std::string resto;           // the part without its rows
-    bool excedido = false;       // a row, or the rest, past `maximo`
-    bool fueraDeFilas = false;   // ... and it was the rest
-
-private:
-    static constexpr size_t kTrozo = size_t{1} << 20;
-
-    bool Cabe(const std::string& en, size_t mas) {
-        if (mas <= maximo_ && en.size() <= maximo_ - mas) return true;
-        excedido = true;
-        fueraDeFilas = &en == &resto;
-        return false;
-    }
-
-    bool Filas(std::string_view t) {
-        if (pendiente_.empty()) {
-            const size_t a = FinBlancos(t);
-            if (a == std::string_view::npos) return true;
-            t.remove_prefix(a);
-        }
-        if (!Cabe(pendiente_, t.size())) return false;
-        const size_t antes = pendiente_.size();
-        pendiente_ += t;
-        // The end of the rows: what follows goes to the tree.
-        if (const size_t cierre = InicioCierre(pendiente_, "sheetData", antes > 9 ? antes - 9 : 0);
-            cierre != std::string::npos) {
-            if (!Cabe(resto, pendiente_.size() - cierre)) return false;
-            resto += std::string_view(pendiente_).substr(cierre);
-            pendiente_.resize(cierre);
-            lugar_ = Despues;
-            const bool ok = leeFilas_(pendiente_);
-            pendiente_ = std::string();
-            return ok;
-        }
-        // The last row end among what came (searched from the end: "r" begins
-        // every cell reference, a search from the front would stop at each one).
-        const std::string_view nuevo = std::string_view(pendiente_).substr(buscado_);
-        for (size_t p = nuevo.rfind("row>"); p != std::string_view::npos; p = p > 0 ? nuevo.rfind("row>", p - 1) : std::string_view::npos) {
-            size_t q;
-            const size_t en = buscado_ + p;
-            if (NombreAntes(pendiente_, en + 3, q) == "row" && q >= 2 && pendiente_[q - 1] == '/' && pendiente_[q - 2] == '<') {
-                finFila_ = en + 4;
-                break;
+// The merges of a sheet read: each of a valid file stands apart from the
+// others; where two overlap (a damaged file) the one that starts lower is left
+// out, as the spreadsheet leaves it out when it repairs the file. The cells a
+// merge covers but its first lose their values, found row by row among the
+// cells the sheet keeps: sweeps, not a comparison of every merge with every
+// other, so that many merges cost each one once.
+void LeeCombinadas(std::vector<Rango> leidas, Hoja& h) {
+    std::sort(leidas.begin(), leidas.end(), [](const Rango& a, const Rango& b) {
+        return a.fila1 != b.fila1 ? a.fila1 < b.fila1 : a.columna1 < b.columna1;
+    });
+    // The merges over a row, by their first column; they leave when their last row is past.
+    using Activas = std::map<int, const Rango*>;
+    using Salida = std::pair<int, int>;  // last row, first column
+    std::vector<Rango> tomadas;
+    {
+        Activas activas;
+        std::priority_queue<Salida, std::vector<Salida>, std::greater<>> salen;
+        for (const Rango& r : leidas) {
+            if (r.fila1 == r.fila2 && r.columna1 == r.columna2) continue;
+            while (!salen.empty() && salen.top().first < r.fila1) {
+                activas.erase(salen.top().second);
+                salen.pop();
             }
+            auto it = activas.upper_bound(r.columna2);
+            if (it != activas.begin() && std::prev(it)->second->columna2 >= r.columna1) continue;
+            tomadas.push_back(r);
+            activas.emplace(r.columna1, &r);
+            salen.emplace(r.fila2, r.columna1);
         }
-        buscado_ = pendiente_.size() > 3 ? pendiente_.size() - 3 : 0;
-        if (finFila_ == 0 || pendiente_.size() < kTrozo) return true;
-        if (!leeFilas_(std::string_view(pendiente_).substr(0, finFila_))) return false;
-        // What follows the last whole row, without the blanks in front of it.
-        const size_t sigue = std::min(FinBlancos(pendiente_, finFila_), pendiente_.size());
-        pendiente_.erase(0, sigue);
-        buscado_ = pendiente_.size() > 3 ? pendiente_.size() - 3 : 0;
-        finFila_ = 0;
-        return true;
     }
+    // The values under each merge but its first cell.
+    Activas activas;
+    std::priority_queue<Salida, std::vector<Salida>, std::greater<>> salen;
+    size_t i = 0;
+    const int filas = h.UltimaFila();
+    for (int f = 1; f <= filas && (i < tomadas.size() || !activas.empty()); ++f) {
+        while (!salen.empty() && salen.top().first < f) {
+            activas.erase(salen.top().second);
+            salen.pop();
+        }
+        while (i < tomadas.size() && tomadas[i].fila1 <= f) {
+            activas.emplace(tomadas[i].columna1, &tomadas[i]);
+            salen.emplace(tomadas[i].fila2, tomadas[i].columna1);
+            ++i;
+        }
+        if (activas.empty()) continue;
+        for (int c = h.SiguienteColumna(f, 0); c > 0; c = h.SiguienteColumna(f, c)) {
+            auto it = activas.upper_bound(c);
+            if (it == activas.begin()) continue;
+            const Rango& m = *std::prev(it)->second;
+            if (c <= m.columna2 && (f != m.fila1 || c != m.columna1)) h.Vacia(f, c);
+        }
+    }
+    h.AgregaCombinadas(tomadas);
+}
 
-    enum { Antes, EnFilas, Despues } lugar_ = Antes;
-    size_t maximo_;
-    std::function<bool(std::string_view)> leeFilas_;
-    std::string pendiente_;  // rows not handed over yet
-    size_t buscado_ = 0;     // searched up to here (in resto before the rows, then in pendiente_)
-    size_t finFila_ = 0;     // just past the last whole row of pendiente_
-};
-
-// A sheet being read, for its messages.
+// A sheet being read, for its messages and the bounds it shares with the
+// sheets read before it.
 struct HojaLeida {
     const std::string& parte;
     const std::string& libro;    // the workbook, as the messages name it
     const std::string& prefijo;  // "No se pudo leer el libro ...: "
-    size_t xmlRetenido, xmlHoja;
-    const std::function<std::string(const Hoja&, int)>& regla;  // the reader's own, for each row
+    const LecturaLibro& lectura;
+    long long celdasPrevias;     // the ranges of the sheets read before
+    size_t costoPrevio;          // what their texts and the shared table cost
 };
 
-std::string LeeHoja(const Paquete& p, const HojaLeida& leida, const std::vector<std::string>& cadenas,
-                    const std::vector<std::string>& formatos, Hoja& h, std::vector<std::string>& cambiados) {
+std::string LeeHoja(const Paquete& p, const HojaLeida& leida, const std::shared_ptr<const TextosCompartidos>& cadenas,
+                    const std::vector<std::string>& formatos, Hoja& h, std::vector<std::string>& cambiados,
+                    RangoHoja& valores) {
     const std::string& parte = leida.parte;
+    const LecturaLibro& lectura = leida.lectura;
     const std::string danada = leida.prefijo + "falta o está dañada la hoja " + parte;
-    // The rows are parsed a slice at a time as they come and the rest of the
-    // part as one tree, so that a large sheet is never held whole nor becomes
-    // one tree of every cell.
-    constexpr auto kOpciones = pugi::parse_default | pugi::parse_ws_pcdata | pugi::parse_declaration;
+    auto rehusa = [&](const std::string& motivo) {
+        return RehusaHoja(h.Nombre(), leida.libro, motivo + ": es más de lo que el programa puede leer (" + parte + ").");
+    };
+    // The rows are parsed a slice at a time as they come and a few elements of
+    // the rest of the part as one tree, so that a large sheet is never held
+    // whole nor becomes one tree of every cell.
+    constexpr auto kOpciones = pugi::parse_default | pugi::parse_ws_pcdata;
+    h.UsaCompartidos(cadenas);
     std::vector<uint32_t> estilos(formatos.size(), Hoja::kSinEstilo);
     auto estilo = [&](unsigned s) {
         if (s >= formatos.size() || formatos[s].empty()) return Hoja::kSinEstilo;
@@ -263,26 +280,33 @@ std::string LeeHoja(const Paquete& p, const HojaLeida& leida, const std::vector<
         return estilos[s];
     };
     int fila = 0, columna = 0;
-    RangoHoja valores;  // how far the values of the rows read reach
     auto valor = [&](int f, int k) {
         valores.filas = std::max(valores.filas, f);
         valores.columnas = std::max(valores.columnas, k);
     };
+    // A cell's text: no longer than a cell holds.
+    std::string error;
     auto texto = [&](int f, int k, std::string_view t) {
+        if (t.size() > kLargoCelda) {
+            error = RehusaHoja(h.Nombre(), leida.libro,
+                               "tiene en la celda " + NombreCelda(f, k) + TextoDesmedido() + " (" + parte + ").");
+            return false;
+        }
         if (!t.empty()) valor(f, k);
         h.PonTexto(f, k, t);
+        return true;
     };
     auto leeFila = [&](const pugi::xml_node& row) -> std::string {
         fila = row.attribute("r").as_int(fila + 1);
         if (fila < 1 || fila > kFilasHoja) return leida.prefijo + "fila fuera de la hoja en " + parte;
         if (row.attribute("customHeight").as_bool() && row.attribute("ht"))
             h.AltoFila(fila, fila, row.attribute("ht").as_double());
-        // The last cell of the row says how wide it is; the row's nodes, about how full.
+        // The last cell of the row says how wide it is; the cells with a value, how full.
         int celdas = 0;
-        for (auto c = row.first_child(); c; c = c.next_sibling()) celdas += NombreLocal(c) == "c";
+        for (auto c = row.first_child(); c; c = c.next_sibling()) celdas += c.first_child() && NombreLocal(c) == "c";
         for (auto c = row.last_child(); c; c = c.previous_sibling()) {
             int f, k;
-            if (NombreLocal(c) != "c") continue;
+            if (NombreLocal(c) != "c" || !c.first_child()) continue;
             if (LeeReferencia(c.attribute("r").value(), f, k) && f == fila) h.ReservaFila(fila, k, celdas);
             break;
         }
@@ -294,21 +318,31 @@ std::string LeeHoja(const Paquete& p, const HojaLeida& leida, const std::vector<
                 return leida.prefijo + "referencia de celda no válida en " + parte;
             if (k > kColumnasHoja) return leida.prefijo + "columna fuera de la hoja en " + parte;
             columna = k;
+            // A cell without a value shows nothing, whatever its format: it is not kept.
+            if (!c.first_child()) continue;
             const std::string_view tipo = c.attribute("t").value();
             auto v = Hijo(c, "v");
             if (v && !*v.text().get()) v = {};
+            bool guardada = true;
             // A formula shows its last computed value; without one, its text.
-            if (const auto formula = Hijo(c, "f"); formula && !v && tipo != "inlineStr" && *formula.text().get())
+            if (const auto formula = Hijo(c, "f"); formula && !v && tipo != "inlineStr" && *formula.text().get()) {
+                if (!texto(f, k, "")) return error;
                 h.PonFormula(f, k, "=" + TextoXml(formula.text().get()));
-            if (tipo == "s") {
+            } else if (tipo == "s") {
+                // The shared string stays in the shared table, however many cells show it.
                 const auto i = static_cast<size_t>(v.text().as_ullong(SIZE_MAX));
-                if (v && i < cadenas.size()) texto(f, k, cadenas[i]);
+                guardada = v && i < cadenas->Cantidad();
+                if (guardada) {
+                    h.PonTextoCompartido(f, k, static_cast<uint32_t>(i));
+                    if (!cadenas->Texto(static_cast<uint32_t>(i)).empty()) valor(f, k);
+                }
             } else if (tipo == "inlineStr") {
-                texto(f, k, TextoCadena(Hijo(c, "is"), cambiados));
+                if (!texto(f, k, TextoCadena(Hijo(c, "is"), cambiados))) return error;
             } else if (tipo == "b") {
-                if (v) texto(f, k, v.text().as_int() ? "VERDADERO" : "FALSO");
+                guardada = v && texto(f, k, v.text().as_int() ? "VERDADERO" : "FALSO");
             } else if (tipo == "str" || tipo == "e" || tipo == "d") {
-                if (v) texto(f, k, TextoXml(v.text().get(), cambiados));
+                if (v && !texto(f, k, TextoXml(v.text().get(), cambiados))) return error;
+                guardada = static_cast<bool>(v);
             } else if (v) {
                 // A number that does not read whole is refused, not kept as 0 or as its first digits.
                 const auto numero = LeeNumero(v.text().get());
@@ -317,57 +351,56 @@ std::string LeeHoja(const Paquete& p, const HojaLeida& leida, const std::vector<
                                                                    TextoXml(v.text().get()) + "\", que no se puede leer");
                 h.PonNumero(f, k, *numero);
                 valor(f, k);
+            } else {
+                guardada = false;
             }
-            if (auto s = c.attribute("s")) {
+            if (auto s = c.attribute("s"); s && guardada) {
                 const uint32_t e = estilo(s.as_uint());
                 if (e != Hoja::kSinEstilo) h.AsignaEstilo(f, k, e);
             }
         }
         // Refused at the first row whose values reach past the bound, before the rows after it are read.
-        if (leida.regla)
-            if (std::string e = leida.regla(h, fila); !e.empty()) return e;
-        return VerificaRango(h.Nombre(), leida.libro, valores);
+        if (lectura.fila)
+            if (std::string e = lectura.fila(h, fila); !e.empty()) return e;
+        if (h.CostoTextos() + leida.costoPrevio > lectura.textosRetenidos)
+            return rehusa("guarda en sus celdas hasta la fila " + std::to_string(fila) + " textos que ocupan más de " +
+                          std::to_string(lectura.textosRetenidos >> 20) + " MB");
+        return VerificaRango(h.Nombre(), leida.libro, valores, kCeldasHoja, leida.celdasPrevias);
     };
-    std::string error;
-    CortaFilas corta(leida.xmlRetenido, [&](std::string_view trozo) {
-        pugi::xml_document d;
-        if (!d.load_buffer(trozo.data(), trozo.size(), kOpciones | pugi::parse_fragment)) {
-            error = danada;
-            return false;
-        }
-        for (auto row : d.children()) {
-            if (NombreLocal(row) != "row") continue;
-            if (error = leeFila(row); !error.empty()) return false;
-        }
-        return true;
-    });
-    if (!p.LeePorPiezas(parte, [&](std::string_view t) { return corta.Pieza(t); }, leida.xmlHoja))
-        return p.ParteExcedida() != parte
-                   ? danada
-                   : RehusaHoja(h.Nombre(), leida.libro,
-                                "ocupa al descomprimirla más de " + TextoEntero(static_cast<long long>(leida.xmlHoja >> 20)) +
-                                    " MB: es más de lo que el programa puede leer (" + parte + ").");
+    TrozosXml trozos(TrozosXml::Forma::Filas, "sheetData", {"sheetViews", "cols", "mergeCells", "hyperlinks"},
+                     lectura.xmlRetenido,
+                     [&](char* xml, size_t largo) {
+                         pugi::xml_document d;
+                         if (!d.load_buffer_inplace(xml, largo, kOpciones | pugi::parse_fragment)) {
+                             error = danada;
+                             return false;
+                         }
+                         for (auto row : d.children()) {
+                             if (NombreLocal(row) != "row") continue;
+                             if (error = leeFila(row); !error.empty()) return false;
+                         }
+                         return true;
+                     });
+    if (!p.LeePorPiezas(parte, [&](std::string_view t) { return trozos.Pieza(t); }, lectura.xmlHoja)) {
+        if (!error.empty()) return error;
+        if (p.ParteExcedida() == parte)
+            return rehusa("ocupa al descomprimirla más de " + std::to_string(lectura.xmlHoja >> 20) + " MB");
+        if (!p.Motivo().empty()) return leida.prefijo + p.Motivo();
+        if (trozos.falla == TrozosXml::Falla::Ninguna) return danada;
+    }
     if (!error.empty()) return error;
-    if (corta.excedido) {
-        const std::string donde = corta.fueraDeFilas ? "fuera de sus filas"
-                                  : fila == 0        ? "antes de su primera fila"
-                                                     : "después de la celda " + NombreCelda(fila, std::max(columna, 1));
-        return RehusaHoja(h.Nombre(), leida.libro,
-                          "tiene más de " + TextoEntero(static_cast<long long>(leida.xmlRetenido >> 20)) +
-                              " MB de XML sin cerrar " + donde + ": es más de lo que el programa puede leer (" + parte + ").");
-    }
-    if (!corta.Completa()) return danada;
+    if (trozos.falla == TrozosXml::Falla::Texto)
+        return RehusaHoja(h.Nombre(), leida.libro, MotivoTrozos(trozos, lectura, "filas") + " (" + parte + ").");
+    if (trozos.falla != TrozosXml::Falla::Ninguna) return rehusa(MotivoTrozos(trozos, lectura, "filas"));
+    if (!trozos.Termina()) return error.empty() ? danada : error;
     pugi::xml_document doc;
-    if (!doc.load_buffer(corta.resto.data(), corta.resto.size(), kOpciones)) return danada;
-    corta.resto = std::string();
+    if (!doc.load_buffer_inplace(trozos.resto.data(), trozos.resto.size(), kOpciones)) return danada;
     const auto raiz = doc.document_element();
-    for (auto col : Hijo(raiz, "cols").children()) {
-        const int a = col.attribute("min").as_int(), b = col.attribute("max").as_int();
-        if (col.attribute("width") && a >= 1 && b >= a && b <= kColumnasHoja)
-            h.AnchoColumna(a, b, col.attribute("width").as_double());
-    }
+    LeeAnchos(Hijo(raiz, "cols"), h);
+    std::vector<Rango> combinadas;
     for (auto m : Hijo(raiz, "mergeCells").children())
-        if (auto r = LeeRango(m.attribute("ref").value())) h.Combina(*r);
+        if (auto r = LeeRango(m.attribute("ref").value())) combinadas.push_back(*r);
+    LeeCombinadas(std::move(combinadas), h);
     for (auto l : Hijo(raiz, "hyperlinks").children()) {
         int f, c;
         if (l.attribute("location") && LeeReferencia(l.attribute("ref").value(), f, c))
@@ -375,13 +408,6 @@ std::string LeeHoja(const Paquete& p, const HojaLeida& leida, const std::vector<
     }
     LeeVista(raiz, h);
     return "";
-}
-
-// A part read whole that was larger than the reader holds.
-std::string ParteExcedida(const Paquete& p) {
-    return "la parte " + p.ParteExcedida() + " ocupa al descomprimirla más de " +
-           TextoEntero(static_cast<long long>(p.LimiteDePartes() >> 20)) +
-           " MB: es más de lo que el programa puede leer";
 }
 
 } // namespace
@@ -394,8 +420,7 @@ std::string LeeXlsx(const fs::path& ruta, Libro& libro, const LecturaLibro& lect
     p.LimitaPartes(lectura.xmlRetenido);
     const std::string parteLibro = ParteLibro(p);
     pugi::xml_document doc;
-    if (!p.LeeXml(parteLibro, doc))
-        return error + (p.ParteExcedida().empty() ? "no es un libro .xlsx" : ParteExcedida(p));
+    if (!p.LeeXml(parteLibro, doc)) return error + (p.Motivo().empty() ? "no es un libro .xlsx" : p.Motivo());
     const auto raiz = doc.document_element();
     if (std::string_view(raiz.attribute("xmlns").value()).find("purl.oclc.org") != std::string_view::npos)
         return error + "el formato estricto de Open XML no se puede leer";
@@ -421,19 +446,28 @@ std::string LeeXlsx(const fs::path& ruta, Libro& libro, const LecturaLibro& lect
         if (posicion++ == pestana && esHoja) activa = hojas.size();
         if (esHoja) hojas.push_back({TextoXml(s.attribute("name").value()), it->second.destino});
     }
-    if (hojas.empty()) return error + (p.ParteExcedida().empty() ? "no tiene hojas de cálculo" : ParteExcedida(p));
+    if (hojas.empty()) return error + (p.Motivo().empty() ? "no tiene hojas de cálculo" : p.Motivo());
     const size_t leida = lectura.hoja == LecturaLibro::kActiva ? activa : lectura.hoja;
     const bool conCeldas = leida == LecturaLibro::kTodas || leida < hojas.size();
     Libro nuevo;
-    const auto cadenas = conCeldas ? LeeCadenas(p, parteCadenas, nuevo.cambiados) : std::vector<std::string>();
+    auto cadenas = std::make_shared<TextosCompartidos>();
+    if (conCeldas)
+        if (std::string e = LeeCadenas(p, parteCadenas, lectura, *cadenas, nuevo.cambiados); !e.empty())
+            return error + e;
     const auto formatos = conCeldas ? LeeFormatos(p, parteEstilos) : std::vector<std::string>();
     // A part too large to hold is refused: read as missing, its cells would be empty.
-    if (!p.ParteExcedida().empty()) return error + ParteExcedida(p);
+    if (!p.Motivo().empty()) return error + p.Motivo();
+    // The sheets read share the bound of cells and that of texts.
+    long long celdas = 0;
+    size_t costo = cadenas->Costo();
     for (size_t i = 0; i < hojas.size(); ++i) {
         Hoja& h = nuevo.AgregaHoja(hojas[i].nombre);
         if (leida != LecturaLibro::kTodas && leida != i) continue;
-        const HojaLeida hl{hojas[i].parte, nombreLibro, error, lectura.xmlRetenido, lectura.xmlHoja, lectura.fila};
-        if (std::string e = LeeHoja(p, hl, cadenas, formatos, h, nuevo.cambiados); !e.empty()) return e;
+        const HojaLeida hl{hojas[i].parte, nombreLibro, error, lectura, celdas, costo};
+        RangoHoja valores;
+        if (std::string e = LeeHoja(p, hl, cadenas, formatos, h, nuevo.cambiados, valores); !e.empty()) return e;
+        celdas += static_cast<long long>(valores.filas) * valores.columnas;
+        costo += h.CostoTextos();
     }
     nuevo.hojaActiva = activa;
     libro = std::move(nuevo);

@@ -210,6 +210,20 @@ TEST_F(ExportacionExcel, NumerosEnterosYFueraDeRango) {
     EXPECT_EQ(m["Matriz!A5"], "int:100000");
 }
 
+TEST_F(ExportacionExcel, UnTextoMasLargoQueUnaCeldaSeCortaYSeDice) {
+    // A recode target of 40,000 characters: the code list of the heading and
+    // each case of the code show the first 32,767 (all a cell holds), and the
+    // run says so once the workbook is written, before it is shown.
+    Cajas("Y SEXO,REC 1=" + std::string(40000, 'x') + " 2=b");
+    Exportar(s);
+    ASSERT_EQ(mostrados.size(), 1u);
+    ASSERT_EQ(ui.mensajes.size(), 1u);
+    EXPECT_EQ(ui.UltimoMensaje(), "3 textos de más de 32767 caracteres se cortaron a 32767, lo más que puede tener "
+                                  "una celda (el primero en Matriz!A3).");
+    auto m = CorrePython(kLeeLibro, {mostrados[0].native()});
+    EXPECT_EQ(m["Matriz!A4"], "str:" + std::string(32767, 'x'));
+}
+
 TEST_F(ExportacionExcel, HojasCortadasEnLosLimites) {
     // The workbook of a syntax written with small limits, read back.
     const auto escribe = [&](const std::string& sintaxis, const LimitesLibro& limites, Libro& libro) {

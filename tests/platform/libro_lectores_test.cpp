@@ -4,7 +4,8 @@
 // sheet sized by its used range), LibreOffice (whose 7.4 reads no ZIP64 record)
 // and our own reader. The cells are the ones readers get wrong: whole numbers,
 // texts that look like the format's own escapes, a CR inside a text, numbers
-// that are not finite.
+// that are not finite, numbers that need 17 digits to read back as themselves,
+// a text longer than a cell holds.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -34,6 +35,10 @@ Hoja CeldasDificiles() {
     h.PonNumero(4, 2, INFINITY);
     h.PonNumero(4, 3, -INFINITY);
     h.PonNumero(4, 4, NAN);
+    h.PonNumero(4, 5, 0.1 + 0.2);
+    h.PonNumero(5, 2, 1e15 + 0.5);
+    h.PonNumero(5, 3, 1.0 / 3);
+    h.PonTexto(5, 4, std::string(40000, 'x'));
     return h;
 }
 
@@ -46,7 +51,10 @@ for libro in sys.argv[1:]:
     for fila in ws.iter_rows():
         for c in fila:
             if c.value is not None:
-                print('%s!%s=%s:%s' % (n, c.coordinate, type(c.value).__name__, str(c.value).replace('\r', '<CR>').replace('\n', '<LF>')))
+                v = str(c.value)
+                v = v if len(v) < 100 else '%d caracteres' % len(v)
+                print('%s!%s=%s:%s' % (n, c.coordinate, type(c.value).__name__, v.replace('\r', '<CR>').replace('\n', '<LF>')))
+                print('%s!%s.tipo=%s' % (n, c.coordinate, c.data_type))
     print('%s.zip64=%d' % (n, b'PK\x06\x06' in open(libro, 'rb').read()))
     print('%s.crc=%s' % (n, zipfile.ZipFile(libro).testzip()))
 )PY";
@@ -84,12 +92,21 @@ TEST(LibrosYLectores, CeldasComoLasLeenOpenpyxlYLibreOffice) {
     EXPECT_EQ(m["mixto.zip64"], "1");
     for (const auto& n : nombres) {
         EXPECT_EQ(m[n + ".crc"], "None") << n;
-        EXPECT_EQ(m[n + ".rango"], "B2:E4") << n;
+        EXPECT_EQ(m[n + ".rango"], "B2:E5") << n;
         EXPECT_EQ(m[n + "!B2"], "int:100000") << n;
         EXPECT_EQ(m[n + "!C2"], "int:-42") << n;
         EXPECT_EQ(m[n + "!D2"], "float:0.5") << n;
         EXPECT_EQ(m[n + "!E2"], "float:1e+20") << n;
-        for (const char* k : {"!B4", "!C4", "!D4"}) EXPECT_EQ(m[n + k], "str:#NUM!") << n << k;
+        // Not finite: the error value, from both writers.
+        for (const char* k : {"!B4", "!C4", "!D4"}) {
+            EXPECT_EQ(m[n + k], "str:#NUM!") << n << k;
+            EXPECT_EQ(m[n + k + ".tipo"], "e") << n << k;
+        }
+        // The digits a double needs to read back as itself, from both writers.
+        EXPECT_EQ(m[n + "!E4"], "float:0.30000000000000004") << n;
+        EXPECT_EQ(m[n + "!B5"], "float:1000000000000000.5") << n;
+        EXPECT_EQ(m[n + "!C5"], "float:0.3333333333333333") << n;
+        EXPECT_EQ(m[n + "!D5"], "str:32767 caracteres") << n;
     }
     // openpyxl keeps a CR written as XML keeps one (it reads the format's own
     // escapes literally, so the model's writer, which escapes it, is left out).
@@ -116,5 +133,32 @@ TEST(LibrosYLectores, CeldasComoLasLeenOpenpyxlYLibreOffice) {
         EXPECT_EQ(l.Texto(3, 3), "_x000D_") << r;
         EXPECT_EQ(l.Texto(3, 4), "a\rb") << r;
         EXPECT_EQ(l.LeeValor(2, 2).numero, 100000) << r;
+        EXPECT_EQ(l.LeeValor(4, 5).numero, 0.1 + 0.2) << r;
+        EXPECT_EQ(l.LeeValor(5, 2).numero, 1e15 + 0.5) << r;
     }
+}
+
+// Both writers tell what they cut: a text longer than a cell holds is cut to
+// it and noted with the first cell, for the run's notice.
+TEST(LibrosYLectores, LosEscritoresDicenQueTextosCortaron) {
+    CarpetaPrueba c;
+    Libro libro;
+    Hoja& h = libro.InsertaHoja(CeldasDificiles());
+    h.PonTexto(7, 1, std::string(32767, 'y'));  // a cell's whole: not cut
+    h.PonTexto(9, 3, std::string(32768, 'z'));
+    TextosCortados cortados;
+    ASSERT_EQ(GrabaLibro(libro, c.Ruta() / "modelo.xlsx", &cortados), "");
+    EXPECT_EQ(cortados.celdas, 2u);
+    EXPECT_EQ(cortados.primera, "Datos!D5");
+    LibroEnFlujo flujo;
+    flujo.CopiaHoja(h);
+    ASSERT_EQ(flujo.Cierra(c.Ruta() / "flujo.xlsx"), "");
+    EXPECT_EQ(flujo.Cortados().celdas, 2u);
+    EXPECT_EQ(flujo.Cortados().primera, "Datos!D5");
+    EXPECT_EQ(AvisoTextosCortados(cortados),
+              "2 textos de más de 32767 caracteres se cortaron a 32767, lo más que puede tener una celda (el primero "
+              "en Datos!D5).");
+    EXPECT_EQ(AvisoTextosCortados({1, "Matriz!C3"}),
+              "Un texto de más de 32767 caracteres se cortó a 32767, lo más que puede tener una celda (en Matriz!C3).");
+    EXPECT_EQ(AvisoTextosCortados({}), "");
 }

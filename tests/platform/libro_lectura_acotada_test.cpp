@@ -99,9 +99,10 @@ TEST(LecturaAcotada, LaReglaDeCadaFilaDetieneLaLectura) {
 }
 
 // Sheet and shared-string parts that inflate to megabytes of blanks, made part
-// by part, read with a bound of 4 MB on what is held: blanks between rows are
-// never held; blanks inside a row, outside the rows or in a part read whole
-// are refused with the sheet (or part), the workbook and where.
+// by part, read with a bound of 4 MB on what is held: blanks between rows and
+// outside the rows are passed over, never held; inside a row, where no writer
+// puts them, they are refused at once, naming the row; a part whose size
+// passes the bound is refused with the part and the workbook.
 TEST(LecturaAcotada, PartesQueSeInflanSeLeenORehusanSinRetenerlas) {
     CarpetaPrueba c;
     const std::string guion = R"PY(
@@ -146,14 +147,10 @@ with zipfile.ZipFile(ruta, 'w', zipfile.ZIP_DEFLATED) as z:
         {"ninguno", "", ""},
         {"entre", "", ""},
         {"dentro", "La hoja \"Datos\" del libro ",
-         " tiene más de 4 MB de XML sin cerrar después de la celda B1: es más de lo que el programa puede leer "
-         "(xl/worksheets/sheet1.xml)."},
-        {"despues", "La hoja \"Datos\" del libro ",
-         " tiene más de 4 MB de XML sin cerrar fuera de sus filas: es más de lo que el programa puede leer "
-         "(xl/worksheets/sheet1.xml)."},
-        {"antes", "La hoja \"Datos\" del libro ",
-         " tiene más de 4 MB de XML sin cerrar fuera de sus filas: es más de lo que el programa puede leer "
-         "(xl/worksheets/sheet1.xml)."},
+         " tiene en la fila 2 más de 512 KB seguidos de blancos o de XML que no es valor de ninguna celda: es más "
+         "de lo que el programa puede leer (xl/worksheets/sheet1.xml)."},
+        {"despues", "", ""},
+        {"antes", "", ""},
         {"cadenas", "No se pudo leer el libro ",
          ": la parte xl/sharedStrings.xml ocupa al descomprimirla más de 4 MB: es más de lo que el programa puede leer"},
     };

@@ -1,0 +1,366 @@
+#include "platform/libro_xml_trozos.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+
+namespace orva {
+
+namespace {
+
+// Children are handed over in slices of at least this much XML.
+constexpr size_t kTrozo = size_t{1} << 20;
+
+bool Blanco(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
+
+// The local name of the tag `e` ("<x:row r=...>" gives "row"), from `desde`.
+std::string_view NombreEtiqueta(std::string_view e, size_t desde) {
+    size_t fin = desde;
+    while (fin < e.size() && !Blanco(e[fin]) && e[fin] != '>' && e[fin] != '/') ++fin;
+    std::string_view n = e.substr(desde, fin - desde);
+    if (const size_t d = n.rfind(':'); d != std::string_view::npos) n.remove_prefix(d + 1);
+    return n;
+}
+
+// The value of the attribute "r" of a start tag ("" when it has none).
+std::string_view AtributoR(std::string_view e) {
+    for (size_t p = e.find("r="); p != std::string_view::npos; p = e.find("r=", p + 1)) {
+        if (p == 0 || !Blanco(e[p - 1]) || p + 2 >= e.size()) continue;
+        const char comilla = e[p + 2];
+        if (comilla != '"' && comilla != '\'') continue;
+        const size_t fin = e.find(comilla, p + 3);
+        if (fin == std::string_view::npos) return {};
+        return e.substr(p + 3, fin - p - 3);
+    }
+    return {};
+}
+
+// A row number ("12") or the column of a cell reference ("AB12"); 0 when it is neither.
+long Numero(std::string_view r, bool letras) {
+    long v = 0;
+    size_t i = 0;
+    if (letras) {
+        for (; i < r.size() && v < 1'000'000; ++i) {
+            const char c = static_cast<char>(r[i] & ~0x20);
+            if (c < 'A' || c > 'Z') break;
+            v = v * 26 + (c - 'A' + 1);
+        }
+        return v;
+    }
+    for (; i < r.size() && v < 1'000'000'000; ++i) {
+        if (r[i] < '0' || r[i] > '9') return 0;
+        v = v * 10 + (r[i] - '0');
+    }
+    return v;
+}
+
+bool Textual(std::string_view n) { return n == "t" || n == "v" || n == "f"; }
+
+} // namespace
+
+TrozosXml::TrozosXml(Forma forma, std::string contenedor, std::vector<std::string> guardados, size_t maximo,
+                     std::function<bool(char*, size_t)> leeTrozo)
+    : forma_(forma), contenedor_(std::move(contenedor)), guardados_(std::move(guardados)), maximo_(maximo),
+      leeTrozo_(std::move(leeTrozo)) {}
+
+bool TrozosXml::Detiene(Falla f) {
+    if (falla == Falla::Ninguna) {
+        falla = f;
+        enHijo = nivelHijos_ >= 0 && profundidad_ >= nivelHijos_;
+    }
+    return false;
+}
+
+void TrozosXml::Emite(std::string_view bytes) {
+    if (nivelHijos_ >= 0 && profundidad_ >= nivelHijos_) pendiente_ += bytes;
+    else resto += bytes;
+}
+
+void TrozosXml::EmiteVacias() {
+    if (vacias_ == 0) return;
+    pendiente_ += "<vacias n=\"" + std::to_string(vacias_) + "\"/>";
+    vacias_ = 0;
+}
+
+bool TrozosXml::Guarda(std::string_view texto) {
+    if (texto.empty()) return true;
+    if (textuales_.empty() || !textuales_.back()) return Paso(texto.size());
+    corrido_ += texto.size();
+    if (corrido_ > kTramoXml) return Detiene(Falla::Texto);
+    Emite(texto);
+    return pendiente_.size() <= maximo_ || Detiene(Falla::Retenido);
+}
+
+bool TrozosXml::Paso(size_t bytes) {
+    if (nivelHijos_ < 0 || profundidad_ <= nivelHijos_) return true;
+    relleno_ += bytes;
+    return relleno_ <= kTramoXml || Detiene(Falla::Relleno);
+}
+
+bool TrozosXml::Entrega(bool todo) {
+    if (todo && vacias_ > 0) {
+        EmiteVacias();
+        finHijo_ = pendiente_.size();
+    }
+    if (finHijo_ == 0 || (!todo && pendiente_.size() < kTrozo)) return true;
+    if (!leeTrozo_(pendiente_.data(), finHijo_)) return Detiene(Falla::Lector);
+    pendiente_.erase(0, finHijo_);
+    finHijo_ = 0;
+    return true;
+}
+
+bool TrozosXml::Pieza(std::string_view t) {
+    if (falla != Falla::Ninguna) return false;
+    return Avanza(t);
+}
+
+bool TrozosXml::Avanza(std::string_view t) {
+    const char* d = t.data();
+    const size_t n = t.size();
+    size_t i = 0;
+    while (i < n) {
+        switch (modo_) {
+        case Modo::Texto: {
+            // A run of empty strings, each written as the last one was, is
+            // counted without reading each tag.
+            if (!vacia_.empty() && profundidad_ == nivelHijos_) {
+                const size_t l = vacia_.size();
+                size_t k = 0;
+                while (n - i >= l && std::memcmp(d + i, vacia_.data(), l) == 0) {
+                    i += l;
+                    ++k;
+                }
+                vacias_ += k;
+                hijo += static_cast<long>(k);
+                if (i == n) break;
+            }
+            // (Tags often follow one another: no search for the next one then.)
+            const char* p = d[i] == '<' ? d + i : static_cast<const char*>(std::memchr(d + i, '<', n - i));
+            const size_t fin = p ? static_cast<size_t>(p - d) : n;
+            // Text is kept where a cell's value stands; anywhere else it is
+            // passed over, however much of it comes.
+            if (!Guarda(t.substr(i, fin - i))) return false;
+            i = fin;
+            if (p) {
+                etiqueta_.assign(1, '<');
+                comilla_ = 0;
+                modo_ = Modo::Etiqueta;
+                ++i;
+            }
+            break;
+        }
+        case Modo::Etiqueta: {
+            // Comments, CDATA, instructions and declarations are told by their start.
+            if (etiqueta_.size() < 9 && (etiqueta_.size() < 2 || etiqueta_[1] == '!' || etiqueta_[1] == '?')) {
+                etiqueta_ += d[i++];
+                const std::string_view e = etiqueta_;
+                if (e == "<?" || e == "<!--" || e == "<![CDATA[" ||
+                    (e.size() >= 3 && e[1] == '!' && !std::string_view("<!--").starts_with(e) &&
+                     !std::string_view("<![CDATA[").starts_with(e))) {
+                    modo_ = e == "<!--" ? Modo::Comentario : e == "<![CDATA[" ? Modo::CData : Modo::Instruccion;
+                    cola_ = e == "<!--" ? "-->" : e == "<![CDATA[" ? "]]>" : e == "<?" ? "?>" : ">";
+                    hecho_ = 0;
+                    if (modo_ == Modo::CData && !textuales_.empty() && textuales_.back()) Emite(e);
+                    continue;
+                }
+                if (e.size() >= 2 && e.back() == '>' && e[1] != '!' && e[1] != '?') {
+                    modo_ = Modo::Texto;
+                    if (!CierraEtiqueta()) return false;
+                }
+                continue;
+            }
+            size_t j = i;
+            for (; j < n; ++j) {
+                const char c = d[j];
+                if (comilla_) {
+                    if (c == comilla_) comilla_ = 0;
+                } else if (c == '"' || c == '\'') {
+                    comilla_ = c;
+                } else if (c == '>') {
+                    break;
+                }
+            }
+            const bool cerrada = j < n;
+            etiqueta_.append(d + i, (cerrada ? j + 1 : j) - i);
+            i = cerrada ? j + 1 : j;
+            if (etiqueta_.size() > kTramoXml) return Detiene(Falla::Etiqueta);
+            if (cerrada) {
+                modo_ = Modo::Texto;
+                if (!CierraEtiqueta()) return false;
+            }
+            break;
+        }
+        default: {
+            // Up to the end mark (`cola_`), matched across pieces: CDATA is
+            // text where text is kept, the rest is passed over.
+            size_t j = i;
+            for (; j < n && hecho_ < cola_.size(); ++j) {
+                const char c = d[j];
+                // "]]]>" and "--->" still end: a repeated first character keeps what was matched.
+                if (c == cola_[hecho_]) ++hecho_;
+                else if (!(hecho_ > 0 && c == cola_[0] && cola_[hecho_ - 1] == c)) hecho_ = c == cola_[0] ? 1 : 0;
+            }
+            if (modo_ == Modo::CData ? !Guarda(t.substr(i, j - i)) : !Paso(j - i)) return false;
+            i = j;
+            if (hecho_ == cola_.size()) modo_ = Modo::Texto;
+            break;
+        }
+        }
+    }
+    return true;
+}
+
+bool TrozosXml::CierraEtiqueta() {
+    const std::string_view e = etiqueta_;
+    corrido_ = 0;
+    relleno_ = 0;
+    const bool cierre = e.size() > 1 && e[1] == '/';
+    const bool vacia = !cierre && e.size() >= 3 && e[e.size() - 2] == '/';
+    const std::string_view nombre = NombreEtiqueta(e, cierre ? 2 : 1);
+    const bool enContenedor = nivelHijos_ >= 0 && profundidad_ >= nivelHijos_ + (cierre ? 1 : 0);
+
+    if (cierre) {
+        if (profundidad_ == 0) return true;  // nothing open: passed over
+        const int nivel = profundidad_ - 1;
+        if (enContenedor && nivel == nivelEspera_) {
+            // Nothing came in it: an empty cell passed over, or one more empty string.
+            if (forma_ == Forma::Cadenas) ++vacias_;
+            else saltada_ = true;
+            pendiente_.resize(inicioEspera_);
+            nivelEspera_ = -1;
+            textuales_.pop_back();
+            --profundidad_;
+            return true;
+        }
+        if (enContenedor) {
+            Emite(e);
+            textuales_.pop_back();
+            --profundidad_;
+            if (pendiente_.size() > maximo_) return Detiene(Falla::Retenido);
+            if (nivel == nivelHijos_) {
+                finHijo_ = pendiente_.size();
+                return Entrega(false);
+            }
+            return true;
+        }
+        if (nivelHijos_ >= 0 && nivel == nivelHijos_ - 1) {
+            // The container ends: every child in it goes to the reader.
+            if (!Entrega(true)) return false;
+            nivelHijos_ = -1;
+        }
+        if (nivel == 0 || guardando_) resto += e;
+        if (nivel == 1) guardando_ = false;
+        if (nivel == 0) cerrada_ = true;
+        textuales_.pop_back();
+        --profundidad_;
+        return resto.size() <= maximo_ || Detiene(Falla::Resto);
+    }
+
+    if (enContenedor) {
+        const bool celda = forma_ == Forma::Filas && profundidad_ == nivelHijos_ + 1 && nombre == "c";
+        bool retiene = false;
+        if (profundidad_ == nivelHijos_) {
+            // A child begins: its number, and the cells within it counted afresh.
+            const long r = forma_ == Forma::Filas ? Numero(AtributoR(e), false) : 0;
+            hijo = r > 0 ? r : hijo + 1;
+            nieto = 0;
+            elementos_ = 0;
+            saltada_ = false;
+            if (forma_ == Forma::Cadenas) {
+                if (vacia) {
+                    ++vacias_;
+                    vacia_.assign(e);
+                    return true;
+                }
+                retiene = true;
+            }
+        } else if (celda) {
+            const std::string_view r = AtributoR(e);
+            const long c = Numero(r, true);
+            nieto = c > 0 ? c : nieto + 1;
+            if (vacia) {
+                saltada_ = true;
+                return true;
+            }
+            retiene = true;
+        }
+        if (++elementos_ > kElementosXml) return Detiene(Falla::Elementos);
+        if (retiene) {
+            // Written now, taken back if it closes with nothing in it.
+            EmiteVacias();
+            inicioEspera_ = pendiente_.size();
+            if (celda && saltada_ && AtributoR(e).empty()) {
+                // A cell that follows cells passed over is given its place.
+                size_t fin = 1;
+                while (fin < e.size() && !Blanco(e[fin]) && e[fin] != '>' && e[fin] != '/') ++fin;
+                pendiente_.append(e.substr(0, fin));
+                pendiente_ += " r=\"" + NombreCelda(static_cast<int>(std::min<long>(hijo, kFilasHoja)),
+                                                    static_cast<int>(std::min<long>(nieto, kColumnasHoja + 1))) + "\"";
+                pendiente_.append(e.substr(fin));
+            } else {
+                pendiente_ += e;
+            }
+            if (pendiente_.size() > maximo_) return Detiene(Falla::Retenido);
+            nivelEspera_ = profundidad_;
+            textuales_.push_back(false);
+            return ++profundidad_ <= kProfundidadXml || Detiene(Falla::Profundidad);
+        }
+        // Something came in the element held: it stays.
+        if (nivelEspera_ >= 0) {
+            nivelEspera_ = -1;
+            saltada_ = false;
+        }
+        Emite(e);
+        if (pendiente_.size() > maximo_) return Detiene(Falla::Retenido);
+        if (vacia) {
+            if (profundidad_ == nivelHijos_) {
+                finHijo_ = pendiente_.size();
+                return Entrega(false);
+            }
+            return true;
+        }
+        textuales_.push_back(Textual(nombre));
+        return ++profundidad_ <= kProfundidadXml || Detiene(Falla::Profundidad);
+    }
+
+    if (profundidad_ == 0) {
+        // The root (a second one is passed over).
+        if (cerrada_ || dentroRaiz_) return true;
+        dentroRaiz_ = true;
+        resto += e;
+        if (vacia) {
+            cerrada_ = true;
+            return true;
+        }
+        if (nombre == contenedor_ && !contenedorVisto_) {
+            contenedorVisto_ = true;
+            nivelHijos_ = 1;
+        }
+    } else if (profundidad_ == 1 && nombre == contenedor_ && !contenedorVisto_) {
+        contenedorVisto_ = true;
+        if (vacia) return true;
+        nivelHijos_ = 2;
+    } else {
+        if (profundidad_ == 1 && std::find(guardados_.begin(), guardados_.end(), nombre) != guardados_.end()) {
+            guardando_ = true;
+            elementos_ = 0;
+        }
+        if (guardando_) {
+            if (++elementos_ > kElementosXml) return Detiene(Falla::Elementos);
+            resto += e;
+            if (resto.size() > maximo_) return Detiene(Falla::Resto);
+            if (vacia && profundidad_ == 1) guardando_ = false;
+        }
+        if (vacia) return true;
+    }
+    textuales_.push_back(false);
+    return ++profundidad_ <= kProfundidadXml || Detiene(Falla::Profundidad);
+}
+
+bool TrozosXml::Termina() {
+    if (falla != Falla::Ninguna) return false;
+    if (!cerrada_ || nivelHijos_ >= 0 || modo_ != Modo::Texto) return false;
+    return Entrega(true);
+}
+
+} // namespace orva
