@@ -84,7 +84,7 @@ private slots:
         exportar->trigger();
         QCOMPARE(v.ui.mensajes.size(), size_t(1));
         QVERIFY(v.ui.UltimoMensaje().rfind("Se generaron dos archivos: ", 0) == 0);
-        QVERIFY(v.Lee("estudio.sps").find("DATA LIST FILE='estudio.DAT'/\r\nSEXO 1-1 (f)\r\n") != std::string::npos);
+        QVERIFY(v.Lee("estudio.sps").find("DATA LIST FILE='estudio.DAT'/\r\n SEXO 1-1 (f)\r\n") != std::string::npos);
         QCOMPARE(v.Lee("estudio.DAT"), std::string("125\r\n240\r\n133\r\n"));
     }
 
