@@ -1,7 +1,7 @@
-#include "platform/libro.h"
+#include "libro/libro.h"
 
+#include "libro/libro_formato.h"
 #include "platform/colores.h"
-#include "platform/libro_formato.h"
 #include "platform/numeros.h"
 #include "platform/texto.h"
 

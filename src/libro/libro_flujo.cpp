@@ -1,4 +1,4 @@
-#include "platform/libro_flujo.h"
+#include "libro/libro_flujo.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -8,13 +8,13 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "libro/libro_archivos.h"
+#include "libro/zip_flujo.h"
 #include "platform/archivos.h"
 #include "platform/colores.h"
-#include "platform/libro_archivos.h"
 #include "platform/numeros.h"
 #include "platform/rutas.h"
 #include "platform/texto.h"
-#include "platform/zip_flujo.h"
 
 namespace orva {
 
