@@ -22,9 +22,9 @@
 #include "pico_memoria.h"
 
 #include "imports/proyecto_excel.h"
+#include "libro/libro_archivos.h"
 #include "platform/archivos.h"
 #include "platform/interaccion_guion.h"
-#include "platform/libro_archivos.h"
 #include "project/carpetas.h"
 #include "sesion/sesion.h"
 #include "tables/reinicio.h"

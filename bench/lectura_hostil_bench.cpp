@@ -17,8 +17,8 @@
 #include "comun/hijo.h"
 #include "pico_memoria.h"
 
+#include "libro/libro_archivos.h"
 #include "platform/archivos.h"
-#include "platform/libro_archivos.h"
 #include "platform/programas.h"
 #include "platform/rutas.h"
 #include "platform/texto.h"

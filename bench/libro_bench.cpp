@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
+#include "libro/libro_archivos.h"
 #include "platform/archivos.h"
-#include "platform/libro_archivos.h"
 
 using namespace orva;
 

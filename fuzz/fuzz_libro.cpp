@@ -2,9 +2,9 @@
 // input: a number format, an R1C1 formula, a delimited text file, or the XML
 // of a sheet inside an otherwise sound .xlsx package.
 #include "driver.h"
-#include "platform/libro_archivos.h"
-#include "platform/libro_formato.h"
-#include "platform/libro_paquete.h"
+#include "libro/libro_archivos.h"
+#include "libro/libro_formato.h"
+#include "libro/libro_paquete.h"
 
 using namespace orva;
 

@@ -20,7 +20,7 @@ raiz=$(pwd -P)
 
 # Lowest first; the README's layout tells the same order. main.cpp, the root's one
 # file, stands above all.
-orden=(platform sesion records syntax project widgets edition tables
+orden=(platform libro sesion records syntax project widgets edition tables
        builder output exports cleaning imports network structure_editor dataeditor
        mainwindow)
 

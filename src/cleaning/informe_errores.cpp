@@ -7,8 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/libro.h"
-#include "platform/libro_archivos.h"
+#include "libro/libro.h"
+#include "libro/libro_archivos.h"
 #include "platform/numeros.h"
 #include "platform/rutas.h"
 #include "platform/texto.h"

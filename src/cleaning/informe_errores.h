@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "libro/libro.h"
+#include "libro/libro_flujo.h"
 #include "platform/archivos.h"
-#include "platform/libro.h"
-#include "platform/libro_flujo.h"
 
 namespace orva {
 

@@ -11,7 +11,7 @@
 
 #include "dataeditor/pantalla.h"
 #include "platform/twips.h"
-#include "platform/libro_archivos.h"
+#include "libro/libro_archivos.h"
 #include "platform/qt_texto.h"
 #include "platform/rutas.h"
 #include "project/parametros.h"

@@ -4,9 +4,9 @@
 #include "dataeditor/insercion_excel.h"
 
 #include "imports/codigos_importados.h"
-#include "platform/hoja_celdas.h"
-#include "platform/libro.h"
-#include "platform/libro_archivos.h"
+#include "libro/hoja_celdas.h"
+#include "libro/libro.h"
+#include "libro/libro_archivos.h"
 #include "platform/rutas.h"
 #include "platform/texto.h"
 #include "project/escape_estructura.h"

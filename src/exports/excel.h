@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "exports/plan_exportacion.h"
-#include "platform/libro.h"
-#include "platform/libro_flujo.h"
+#include "libro/libro.h"
+#include "libro/libro_flujo.h"
 
 namespace orva {
 

@@ -10,7 +10,7 @@
 #include <deque>
 #include <optional>
 
-#include "platform/libro_flujo.h"
+#include "libro/libro_flujo.h"
 #include "platform/numeros.h"
 #include "platform/rutas.h"
 #include "platform/texto.h"

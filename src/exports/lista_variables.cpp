@@ -1,7 +1,7 @@
 #include "exports/lista_variables.h"
 
 #include "exports/plan_exportacion.h"
-#include "platform/libro_archivos.h"
+#include "libro/libro_archivos.h"
 #include "platform/numeros.h"
 #include "platform/rutas.h"
 #include "project/estructura_canonica.h"

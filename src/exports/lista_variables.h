@@ -3,7 +3,7 @@
 // as a workbook that keeps the colours of its title and highlighted rows.
 #pragma once
 
-#include "platform/libro.h"
+#include "libro/libro.h"
 
 namespace orva {
 

@@ -4,7 +4,7 @@
 
 #include "exports/plan_exportacion.h"
 #include "platform/archivos.h"
-#include "platform/libro_archivos.h"
+#include "libro/libro_archivos.h"
 #include "platform/numeros.h"
 #include "platform/rutas.h"
 #include "platform/texto.h"

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "platform/libro.h"
+#include "libro/libro.h"
 
 namespace orva {
 

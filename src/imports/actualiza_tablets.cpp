@@ -5,9 +5,9 @@
 
 #include "imports/importar_texto.h"
 #include "imports/lineas.h"
+#include "libro/hoja_celdas.h"
+#include "libro/libro_archivos.h"
 #include "platform/archivos.h"
-#include "platform/hoja_celdas.h"
-#include "platform/libro_archivos.h"
 #include "platform/numeros.h"
 #include "platform/programas.h"
 #include "platform/rutas.h"

@@ -6,7 +6,7 @@
 
 #include "imports/codigos_importados.h"
 #include "imports/proyecto_excel.h"
-#include "platform/libro.h"
+#include "libro/libro.h"
 #include "platform/numeros.h"
 #include "platform/rutas.h"
 #include "platform/texto.h"

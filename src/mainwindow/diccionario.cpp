@@ -1,9 +1,9 @@
 #include "mainwindow/diccionario.h"
 
+#include "libro/libro.h"
+#include "libro/libro_archivos.h"
 #include "mainwindow/procesos.h"
 #include "platform/interaccion.h"
-#include "platform/libro.h"
-#include "platform/libro_archivos.h"
 #include "platform/rutas.h"
 #include "platform/texto.h"
 #include "sesion/sesion.h"

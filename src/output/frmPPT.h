@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/libro.h"
+#include "libro/libro.h"
 
 class QLabel;
 class QLineEdit;

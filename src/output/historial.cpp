@@ -2,7 +2,7 @@
 // the table output opens it, appends and saves it each time.
 #include "output/historial.h"
 
-#include "platform/libro_archivos.h"
+#include "libro/libro_archivos.h"
 #include "platform/rutas.h"
 #include "platform/texto.h"
 #include "sesion/sesion.h"

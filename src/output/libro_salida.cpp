@@ -3,7 +3,7 @@
 // chart the lists of the chart dialog.
 #include "output/libro_salida.h"
 
-#include "platform/libro_archivos.h"
+#include "libro/libro_archivos.h"
 #include "platform/rutas.h"
 #include "platform/texto.h"
 #include "sesion/sesion.h"

@@ -1,8 +1,8 @@
 // The presentation generator's script and its hand-off.
 #include "output/presentacion.h"
 
-#include "platform/libro.h"
-#include "platform/libro_archivos.h"
+#include "libro/libro.h"
+#include "libro/libro_archivos.h"
 #include "platform/numeros.h"
 #include "platform/programas.h"
 #include "platform/rutas.h"

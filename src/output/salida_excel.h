@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/libro.h"
+#include "libro/libro.h"
 
 namespace orva {
 

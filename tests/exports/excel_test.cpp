@@ -5,7 +5,7 @@
 
 #include "exports/excel.h"
 #include "exports/frente_exportacion.h"
-#include "platform/libro_archivos.h"
+#include "libro/libro_archivos.h"
 #include "records/registros.h"
 #include "../platform/openpyxl.h"
 #include "proyecto_exportacion.h"

@@ -5,7 +5,7 @@
 
 #include "exports/lista_variables.h"
 #include "exports/proyecto_dos.h"
-#include "platform/libro_archivos.h"
+#include "libro/libro_archivos.h"
 #include "platform/rutas.h"
 #include "../platform/openpyxl.h"
 #include "proyecto_exportacion.h"

@@ -5,7 +5,7 @@
 
 #include "exports/texto_mapa.h"
 #include "platform/estadistica_pspp.h"
-#include "platform/libro_archivos.h"
+#include "libro/libro_archivos.h"
 #include "platform/rutas.h"
 #include "../platform/openpyxl.h"
 #include "proyecto_exportacion.h"

@@ -13,7 +13,7 @@
 #include "widgets/qt_editor.h"
 #include "mainwindow/procesos.h"
 #include "platform/estadistica.h"
-#include "platform/libro_archivos.h"
+#include "libro/libro_archivos.h"
 #include "platform/rutas.h"
 #include "sesion/sesion.h"
 #include "ventana_prueba.h"

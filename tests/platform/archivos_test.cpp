@@ -5,9 +5,9 @@
 #include <functional>
 
 #include "comun/prueba.h"
+#include "libro/libro_archivos.h"
+#include "libro/libro_flujo.h"
 #include "platform/archivos.h"
-#include "platform/libro_archivos.h"
-#include "platform/libro_flujo.h"
 
 using namespace orva;
 using namespace orva::prueba;

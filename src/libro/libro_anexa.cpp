@@ -4,10 +4,10 @@
 // added to the workbook's, the workbook, its relationships and the content
 // types updated, its print titles re-indexed. Nothing else of the package is
 // touched, so the user's sheets, charts and edits stay as they were.
-#include "platform/libro_archivos.h"
+#include "libro/libro_archivos.h"
 
+#include "libro/libro_paquete.h"
 #include "platform/archivos.h"
-#include "platform/libro_paquete.h"
 #include "platform/rutas.h"
 #include "platform/texto.h"
 

@@ -1,5 +1,5 @@
 // Cell addresses, sheet names and the R1C1-to-A1 conversion of formulas.
-#include "platform/libro.h"
+#include "libro/libro.h"
 
 #include "platform/texto.h"
 

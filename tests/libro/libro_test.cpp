@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "comun/prueba.h"
-#include "platform/libro_archivos.h"
-#include "platform/libro_formato.h"
+#include "libro/libro_archivos.h"
+#include "libro/libro_formato.h"
 
 using namespace orva;
 using namespace orva::prueba;

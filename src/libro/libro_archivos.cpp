@@ -1,7 +1,7 @@
 // Opening a workbook of either format, and showing a finished one to the user.
-#include "platform/libro_archivos.h"
+#include "libro/libro_archivos.h"
 
-#include "platform/libro_lectura.h"
+#include "libro/libro_lectura.h"
 #include "platform/programas.h"
 #include "platform/rutas.h"
 

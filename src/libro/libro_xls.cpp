@@ -1,13 +1,13 @@
 // .xls workbooks (the 97-2003 format) read with freexl: values of every sheet.
 // freexl gives no number formats, so numbers show in General.
-#include "platform/libro_lectura.h"
+#include "libro/libro_lectura.h"
 
-#include "platform/hoja_celdas.h"
+#include "libro/hoja_celdas.h"
 #include "platform/rutas.h"
 #include "platform/texto.h"
 
+#include "libro/libro_xls_cadenas.h"
 #include "platform/archivos.h"
-#include "platform/libro_xls_cadenas.h"
 
 #include <freexl.h>
 

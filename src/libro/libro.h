@@ -249,6 +249,10 @@ private:
         uint32_t estilo = kSinEstilo;
         TipoValor tipo = TipoValor::Vacio;
     };
+    // A cell inside the sheet's bounds.
+    static bool Valida(int fila, int columna) {
+        return fila >= 1 && fila <= kFilasHoja && columna >= 1 && columna <= kColumnasHoja;
+    }
     Celda* CeldaPara(int fila, int columna);
     Celda* CeldaLejana(int fila, int columna);
     const Celda* CeldaEn(int fila, int columna) const;

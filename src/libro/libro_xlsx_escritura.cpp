@@ -1,10 +1,10 @@
 // The workbook model written as .xlsx through libxlsxwriter.
-#include "platform/libro_archivos.h"
+#include "libro/libro_archivos.h"
 
+#include "libro/libro_paquete.h"
 #include "platform/archivos.h"
 #include "platform/colores.h"
 #include "platform/interaccion.h"
-#include "platform/libro_paquete.h"
 #include "platform/rutas.h"
 #include "platform/texto.h"
 

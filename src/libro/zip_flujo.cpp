@@ -1,4 +1,4 @@
-#include "platform/zip_flujo.h"
+#include "libro/zip_flujo.h"
 
 #include <cerrno>
 #include <stdexcept>

@@ -7,9 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "comun/prueba.h"
-#include "openpyxl.h"
-#include "platform/hoja_celdas.h"
-#include "platform/libro_archivos.h"
+#include "libro/hoja_celdas.h"
+#include "libro/libro_archivos.h"
+#include "platform/openpyxl.h"
 #include "platform/rutas.h"
 
 #include <algorithm>

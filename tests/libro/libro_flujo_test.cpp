@@ -7,8 +7,8 @@
 #include "../output/volcado_libro.h"
 #include "platform/openpyxl.h"
 #include "comun/prueba.h"
-#include "platform/libro_archivos.h"
-#include "platform/libro_flujo.h"
+#include "libro/libro_archivos.h"
+#include "libro/libro_flujo.h"
 
 #include <functional>
 

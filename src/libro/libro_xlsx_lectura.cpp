@@ -1,12 +1,12 @@
 // .xlsx workbooks read with libzip and pugixml: the values of the cells, their
 // number formats (so that a cell reads as the spreadsheet shows it), merges,
 // widths, heights, the view and the active sheet.
-#include "platform/libro_lectura.h"
+#include "libro/libro_lectura.h"
 
-#include "platform/hoja_celdas.h"
-#include "platform/libro_formato.h"
-#include "platform/libro_paquete.h"
-#include "platform/libro_xml_trozos.h"
+#include "libro/hoja_celdas.h"
+#include "libro/libro_formato.h"
+#include "libro/libro_paquete.h"
+#include "libro/libro_xml_trozos.h"
 #include "platform/numeros.h"
 #include "platform/rutas.h"
 

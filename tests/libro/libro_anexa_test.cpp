@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "comun/prueba.h"
-#include "openpyxl.h"
-#include "platform/libro_archivos.h"
-#include "platform/libro_paquete.h"
+#include "libro/libro_archivos.h"
+#include "libro/libro_paquete.h"
+#include "platform/openpyxl.h"
 
 using namespace orva;
 using namespace orva::prueba;

@@ -11,11 +11,11 @@
 #include <cmath>
 
 #include "comun/prueba.h"
-#include "platform/libreoffice.h"
-#include "platform/libro_archivos.h"
-#include "platform/libro_flujo.h"
+#include "libro/libreoffice.h"
+#include "libro/libro_archivos.h"
+#include "libro/libro_flujo.h"
+#include "libro/zip_flujo.h"
 #include "platform/openpyxl.h"
-#include "platform/zip_flujo.h"
 
 using namespace orva;
 using namespace orva::prueba;

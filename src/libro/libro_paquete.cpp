@@ -1,7 +1,7 @@
-#include "platform/libro_paquete.h"
+#include "libro/libro_paquete.h"
 #include "platform/texto_cercano.h"
 
-#include "platform/libro_xml_trozos.h"
+#include "libro/libro_xml_trozos.h"
 #include "platform/texto.h"
 
 #include <zip.h>

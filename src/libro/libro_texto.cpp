@@ -1,6 +1,6 @@
 // The spreadsheet's "open text" and "save as text": delimited text files read
 // into a one-sheet workbook, and a sheet written as tab-separated text.
-#include "platform/libro_archivos.h"
+#include "libro/libro_archivos.h"
 
 #include "platform/archivos.h"
 #include "platform/numeros.h"

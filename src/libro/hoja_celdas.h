@@ -3,7 +3,7 @@
 // in its last cell costs that value, not the empty block in front of it.
 #pragma once
 
-#include "platform/libro.h"
+#include "libro/libro.h"
 
 #include <functional>
 #include <string>

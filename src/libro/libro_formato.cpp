@@ -1,4 +1,4 @@
-#include "platform/libro_formato.h"
+#include "libro/libro_formato.h"
 
 #include <charconv>
 #include <cmath>

@@ -9,9 +9,9 @@
 
 #include "comun/hijo.h"
 #include "comun/prueba.h"
-#include "openpyxl.h"
+#include "libro/libro_archivos.h"
 #include "platform/archivos.h"
-#include "platform/libro_archivos.h"
+#include "platform/openpyxl.h"
 #include "platform/programas.h"
 #include "platform/rutas.h"
 

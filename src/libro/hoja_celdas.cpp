@@ -1,4 +1,4 @@
-#include "platform/hoja_celdas.h"
+#include "libro/hoja_celdas.h"
 
 #include "platform/numeros.h"
 

@@ -1,4 +1,4 @@
-#include "platform/libro_xls_cadenas.h"
+#include "libro/libro_xls_cadenas.h"
 
 #include "platform/archivos.h"
 

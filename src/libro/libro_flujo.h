@@ -16,8 +16,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/libro.h"
-#include "platform/libro_archivos.h"
+#include "libro/libro.h"
+#include "libro/libro_archivos.h"
 
 namespace orva {
 

@@ -1,8 +1,8 @@
 // The readers behind AbreLibro, one per file format.
 #pragma once
 
-#include "platform/libro.h"
-#include "platform/libro_archivos.h"
+#include "libro/libro.h"
+#include "libro/libro_archivos.h"
 
 #include <filesystem>
 #include <string>

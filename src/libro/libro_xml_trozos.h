@@ -9,7 +9,7 @@
 // with where it was.
 #pragma once
 
-#include "platform/libro.h"
+#include "libro/libro.h"
 
 #include <cstddef>
 #include <functional>

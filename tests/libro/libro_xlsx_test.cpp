@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "comun/prueba.h"
-#include "openpyxl.h"
-#include "platform/libro_archivos.h"
+#include "libro/libro_archivos.h"
+#include "platform/openpyxl.h"
 #include "platform/rutas.h"
 
 using namespace orva;

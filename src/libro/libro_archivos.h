@@ -5,8 +5,8 @@
 // Spanish text saying what failed; none throws.
 #pragma once
 
-#include "platform/hoja_celdas.h"
-#include "platform/libro.h"
+#include "libro/hoja_celdas.h"
+#include "libro/libro.h"
 
 #include <filesystem>
 #include <functional>

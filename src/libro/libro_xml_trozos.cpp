@@ -1,4 +1,4 @@
-#include "platform/libro_xml_trozos.h"
+#include "libro/libro_xml_trozos.h"
 
 #include <algorithm>
 #include <charconv>
