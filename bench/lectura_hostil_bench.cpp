@@ -41,6 +41,7 @@ constexpr Forma kFormas[] = {
     {"estilos", "estilos.xlsx", 10000004},       // 10 million empty cells with a number format
     {"sobrescrita", "sobrescrita.xlsx", 30000},  // one cell written 30,000 times
     {"xls", "xls20.xls", 20},                    // 20 .xls sheets at the bound
+    {"xls_marca", "xls_marca10.xls", 10},        // 10 .xls texts of 32,000 characters that begin as the mark of long ones
     {"miente", "miente.xlsx", 2048},             // a part declared 1,000 bytes that inflates to 2 GiB
     {"historial", "historial.xlsx", 1024},       // a history workbook whose sheet inflates to 1 GiB
     {"relaciones", "relaciones.xlsx", 50000},    // a history workbook of 50,000 relationships

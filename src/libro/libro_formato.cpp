@@ -429,4 +429,59 @@ std::string FormatoIncorporado(int id) {
     }
 }
 
+std::optional<FechaIso> LeeFechaIso(std::string_view t) {
+    size_t i = 0;
+    // `n` digits as a number; false when they are not there.
+    auto cifras = [&](size_t n, int& v) {
+        if (i + n > t.size()) return false;
+        v = 0;
+        for (size_t k = 0; k < n; ++k, ++i) {
+            if (t[i] < '0' || t[i] > '9') return false;
+            v = v * 10 + (t[i] - '0');
+        }
+        return true;
+    };
+    auto sigue = [&](char c) { return i < t.size() && t[i] == c ? (++i, true) : false; };
+    FechaIso r;
+    const bool conFecha = t.size() >= 10 && t[4] == '-';
+    if (conFecha) {
+        int a, m, d;
+        if (!cifras(4, a) || !sigue('-') || !cifras(2, m) || !sigue('-') || !cifras(2, d)) return std::nullopt;
+        static constexpr int kDiasMes[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+        const bool bisiesto = a % 4 == 0 && (a % 100 != 0 || a % 400 == 0);
+        if (a < 1900 || m < 1 || m > 12 || d < 1 || d > kDiasMes[m - 1] + (m == 2 && bisiesto)) return std::nullopt;
+        // Days from 1899-12-30 (the usual era-based conversion, the inverse of Fecha); before
+        // March 1900 one less, past the spreadsheet's 29 February 1900.
+        const long y = a - (m <= 2);
+        const long era = y / 400, yoe = y - era * 400;
+        const long doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
+        const long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+        const long dias = era * 146097 + doe - 719468 + 25569;
+        r.serie = static_cast<double>(dias < 61 ? dias - 1 : dias);
+        r.formato = "yyyy-mm-dd";
+        if (i == t.size()) return r;
+        if (!sigue('T') && !sigue(' ')) return std::nullopt;
+    } else {
+        sigue('T');
+    }
+    int h, mi, s = 0;
+    if (!cifras(2, h) || !sigue(':') || !cifras(2, mi) || (sigue(':') && !cifras(2, s)) || h > 23 || mi > 59 || s > 59)
+        return std::nullopt;
+    double fraccion = 0;
+    if (sigue('.') || sigue(',')) {
+        const size_t desde = i;
+        for (double peso = 0.1; i < t.size() && t[i] >= '0' && t[i] <= '9'; ++i, peso /= 10) fraccion += (t[i] - '0') * peso;
+        if (i == desde) return std::nullopt;
+    }
+    // A zone: the clock time stays as written.
+    if (!sigue('Z') && (sigue('+') || sigue('-'))) {
+        int zh, zm = 0;
+        if (!cifras(2, zh) || (i < t.size() && (sigue(':'), !cifras(2, zm)))) return std::nullopt;
+    }
+    if (i != t.size()) return std::nullopt;
+    r.serie += ((h * 60 + mi) * 60 + s + fraccion) / 86400.0;
+    r.formato += (conFecha ? " " : "") + std::string("hh:mm:ss");
+    return r;
+}
+
 } // namespace orva

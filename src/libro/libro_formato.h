@@ -2,6 +2,7 @@
 // the number formats of cells ("0000" shows 12 as "0012").
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,5 +22,17 @@ std::string TextoConFormato(double valor, std::string_view formato);
 // The format code of a built-in number format id of the workbook files
 // ("" for General or an id that has none).
 std::string FormatoIncorporado(int id);
+
+// A date, a time or both written as ISO 8601 text, as cells of type "d" of the
+// workbook files hold them ("2026-01-03", "2026-01-03T08:30:00", "08:30:00";
+// fractions of a second and a zone, which is not applied, may follow): its
+// serial number as the spreadsheet keeps dates, and a format that shows what
+// the text gives. nullopt when the text is no such date, or one outside the
+// years 1900 to 9999 that a serial number holds.
+struct FechaIso {
+    double serie = 0;
+    std::string formato;
+};
+std::optional<FechaIso> LeeFechaIso(std::string_view texto);
 
 } // namespace orva

@@ -1,10 +1,12 @@
 // .xls workbooks (the 97-2003 format) read with freexl: values of every sheet.
-// freexl gives no number formats, so numbers show in General.
+// freexl gives no number formats, so numbers show in General and dates in a
+// format of their own.
 #include "libro/libro_lectura.h"
 
 #include "libro/hoja_celdas.h"
 #include "platform/rutas.h"
 #include "platform/texto.h"
+#include "platform/texto_cercano.h"
 
 #include "libro/libro_xls_cadenas.h"
 #include "platform/archivos.h"
@@ -246,13 +248,6 @@ bool LeeEstructura(FlujoLibro& flujo, EstructuraXls& e) {
     return true;
 }
 
-// A date freexl gives as "YYYY-MM-DD" shown as the Spanish spreadsheet shows it.
-std::string FechaMostrada(std::string_view iso) {
-    if (iso.size() == 10 && iso[4] == '-' && iso[7] == '-')
-        return std::string(iso.substr(8, 2)) + "/" + std::string(iso.substr(5, 2)) + "/" + std::string(iso.substr(0, 4));
-    return std::string(iso);
-}
-
 } // namespace
 
 std::string LeeXls(const fs::path& ruta, Libro& libro, const LecturaLibro& lectura) {
@@ -354,7 +349,7 @@ std::string LeeXls(const fs::path& ruta, Libro& libro, const LecturaLibro& lectu
                             const size_t k = std::strtoul(v.value.text_value + largas.marca.size(), nullptr, 10);
                             if (k < largas.textos.size()) t = largas.textos[k];
                         }
-                        propio = Utf8ACp1252(t);
+                        propio = Utf8ACp1252Cercano(t, leido.cambiados);
                         if (propio.size() > kLargoCelda) {
                             texto(fila, columna, propio);
                             break;
@@ -365,12 +360,16 @@ std::string LeeXls(const fs::path& ruta, Libro& libro, const LecturaLibro& lectu
                     break;
                 }
                 case FREEXL_CELL_TEXT:
-                case FREEXL_CELL_DATETIME:
-                case FREEXL_CELL_TIME:
-                    if (v.value.text_value) texto(fila, columna, Utf8ACp1252(v.value.text_value));
+                    if (v.value.text_value) texto(fila, columna, Utf8ACp1252Cercano(v.value.text_value, leido.cambiados));
                     break;
                 case FREEXL_CELL_DATE:
-                    if (v.value.text_value) texto(fila, columna, FechaMostrada(v.value.text_value));
+                case FREEXL_CELL_DATETIME:
+                case FREEXL_CELL_TIME:
+                    // freexl gives a date as ISO text: the cell is the date again, a day shown
+                    // as the Spanish spreadsheet shows it.
+                    if (v.value.text_value &&
+                        !PonFechaIso(h, fila, columna, v.value.text_value, v.type == FREEXL_CELL_DATE ? "dd/mm/yyyy" : ""))
+                        texto(fila, columna, Utf8ACp1252(v.value.text_value));
                     break;
                 default: break;
                 }

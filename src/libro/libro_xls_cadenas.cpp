@@ -137,6 +137,33 @@ std::string Utf8(const Cadena& c) {
 // What freexl cannot read: characters over more than two records, or none.
 bool Ilegible(const Cadena& c) { return c.registros > 2 || c.unidades.empty(); }
 
+// A mark that no string of the table begins with, found in one walk: after
+// "\x01\x02ORVA", one character at a time, the one that the fewest strings
+// still beginning with the mark have next, which leaves at most one in 117 of
+// them: a few characters do for any table. ASCII but digits (the number
+// follows the mark) and NUL (freexl gives C strings), so that the mark reads
+// back from freexl byte for byte.
+std::string MarcaLibre(const std::vector<std::string>& registros) {
+    const std::u16string base = u"\x01\x02ORVA";
+    constexpr size_t kTramo = 16;
+    std::vector<std::u16string> siguen;  // what follows the base in the strings that begin with it
+    Recorre(registros, [&](uint32_t, const Cadena& c) {
+        if (c.unidades.starts_with(base)) siguen.push_back(c.unidades.substr(base.size(), kTramo));
+    });
+    std::string marca(base.begin(), base.end());
+    for (size_t p = 0; !siguen.empty() && p < kTramo; ++p) {
+        size_t cuentas[128] = {};
+        for (const std::u16string& t : siguen)
+            if (p < t.size() && t[p] < 128) ++cuentas[t[p]];
+        size_t elegido = 1;
+        for (size_t x = 2; x < 128; ++x)
+            if ((x < '0' || x > '9') && cuentas[x] < cuentas[elegido]) elegido = x;
+        marca += static_cast<char>(elegido);
+        std::erase_if(siguen, [&](const std::u16string& t) { return p >= t.size() || t[p] != elegido; });
+    }
+    return marca;
+}
+
 } // namespace
 
 bool LeeCadenasXls(const std::vector<std::string>& registros, CadenasXls& cadenas) {
@@ -152,18 +179,7 @@ bool LeeCadenasXls(const std::vector<std::string>& registros, CadenasXls& cadena
             cadenas.indices.push_back(i);
         }
     });
-    // A mark that no string of the table begins with.
-    cadenas.marca = "\x01\x02ORVA";
-    for (bool libre = false; !libre;) {
-        libre = true;
-        Recorre(registros, [&](uint32_t, const Cadena& c) {
-            std::string inicio;
-            for (size_t j = 0; j < std::min(c.unidades.size(), cadenas.marca.size()); ++j)
-                inicio += static_cast<char>(c.unidades[j]);
-            if (inicio == cadenas.marca) libre = false;
-        });
-        if (!libre) cadenas.marca += '\x01';
-    }
+    cadenas.marca = MarcaLibre(registros);
     return true;
 }
 

@@ -340,6 +340,9 @@ std::string LeeHoja(const Paquete& p, const HojaLeida& leida, const std::shared_
                 if (!texto(f, k, TextoCadena(Hijo(c, "is"), cambiados))) return error;
             } else if (tipo == "b") {
                 guardada = v && texto(f, k, v.text().as_int() ? "VERDADERO" : "FALSO");
+            } else if (tipo == "d" && v && PonFechaIso(h, f, k, v.text().get())) {
+                // A date written as text is the date the spreadsheet makes of it.
+                valor(f, k);
             } else if (tipo == "str" || tipo == "e" || tipo == "d") {
                 if (v && !texto(f, k, TextoXml(v.text().get(), cambiados))) return error;
                 guardada = static_cast<bool>(v);

@@ -1,0 +1,122 @@
+// PROYECTO > Excel on workbooks as other programs write them: dates written as
+// ISO text (openpyxl with iso_dates) and .xls dates (xlwt) go with the date
+// cells, their column read as text with a notice; letters that Windows-1252
+// lacks read from an .xls (xlwt) as from an .xlsx (openpyxl), the closest
+// letter and its notice.
+#include "comun/prueba.h"
+#include "imports/proyecto_excel.h"
+#include "platform/openpyxl.h"
+#include "project/carpetas.h"
+#include "project/etiquetas.h"
+#include "records/registros.h"
+#include "syntax/listas.h"
+#include "tables/reinicio.h"
+
+namespace orva {
+namespace {
+
+class ProyectoExcelLibros : public prueba::ConSesion {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(IniciaCarpetasSesion(s)) << s.MensajeError;
+        s.Hooks.ReiniciaCasos = ReiniciaCasos;
+    }
+    // The workbook `programa` writes at `nombre`, chosen in PROYECTO > Excel;
+    // the previous import's project goes without a question.
+    void Importa(const std::string& nombre, const std::string& programa) {
+        const fs::path libro = carpeta.Ruta() / nombre;
+        prueba::CorrePython(programa, {libro.native()});
+        ui.mensajes.clear();
+        ui.archivosElegidos = {libro};
+        s.Datos.DatosSinExportar = 0;
+        MnuProyectoExcel(s);
+    }
+    // What case `caso` holds in the fields of variable `nombre`, trimmed, one mention after another.
+    std::string Campo(int32_t caso, const char* nombre) {
+        LeeRegistro(s, caso);
+        std::vector<double> columnas;
+        LeeLista(s, 1, nombre, columnas);
+        std::string campo;
+        for (size_t k = 1; k < columnas.size(); ++k) campo += TextoColumna(s, static_cast<int16_t>(columnas[k]));
+        return Recorta(campo);
+    }
+    int Menciones(const char* nombre) {
+        std::vector<double> columnas;
+        LeeLista(s, 1, nombre, columnas);
+        return static_cast<int>(columnas.size()) - 1;
+    }
+};
+
+// The rows of a workbook as a Python list, written by xlwt cell by cell (`estilos`: a style by column).
+std::string ProgramaXlwt(const std::string& filas, const std::string& estilos = "{}") {
+    return "import sys, datetime, xlwt\nwb = xlwt.Workbook()\nws = wb.add_sheet('Hoja')\nestilos = " + estilos +
+           "\nfor i, f in enumerate(" + filas +
+           "):\n    for j, x in enumerate(f):\n        if x is not None: ws.write(i, j, x, estilos.get(j, xlwt.Style.default_style))\n"
+           "wb.save(sys.argv[1])\n";
+}
+
+// A date column, however the workbook holds its dates, is read as text as the
+// sheet shows it, one mention, and told; the numbers beside it stay numbers.
+TEST_F(ProyectoExcelLibros, LasFechasDeCadaLibroSeLeenComoTextoYSeDicen) {
+    const std::string filas = R"([["id", "fecha", "hora"], ["Id", "Fecha", "Hora"], [], [],
+        [1, datetime.datetime(2026, 1, 3), datetime.time(8, 30)],
+        [2, datetime.datetime(2026, 2, 4, 17, 5), datetime.time(17, 5)]])";
+    const std::string aviso = " (una fecha o una hora): la variable se leyó como texto, tal como se muestra";
+    struct Caso {
+        std::string nombre, programa, fecha5, hora5;
+        std::vector<std::string> fechas, horas;
+    };
+    const std::vector<Caso> casos = {
+        // openpyxl writes the cells as <c t="d"><v>2026-01-03T00:00:00</v></c>, with its formats.
+        {"iso.xlsx",
+         "import sys, datetime, openpyxl\nwb = openpyxl.Workbook(iso_dates=True)\nws = wb.active\nfor f in " + filas +
+             ":\n    ws.append(f)\nwb.save(sys.argv[1])\n",
+         "2026-01-03 0:00:00", "8:30:00", {"2026-01-03 0:00:00", "2026-02-04 17:05:00"}, {"8:30:00", "17:05:00"}},
+        {"fechas.xls",
+         ProgramaXlwt(filas, "{1: xlwt.easyxf(num_format_str='yyyy-mm-dd'), 2: xlwt.easyxf(num_format_str='hh:mm')}"),
+         "03/01/2026", "08:30:00", {"03/01/2026", "04/02/2026"}, {"08:30:00", "17:05:00"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Importa(c.nombre, c.programa);
+        ASSERT_EQ(s.Proyecto.NumCasos, 2) << ui.UltimoMensaje();
+        EXPECT_EQ(ui.UltimoMensaje(), "La importación terminó con estos cambios:\nVariable fecha: la celda B5 tiene un "
+                                      "número que la hoja muestra como " + c.fecha5 + aviso +
+                                      "\nVariable hora: la celda C5 tiene un número que la hoja muestra como " +
+                                      c.hora5 + aviso);
+        EXPECT_EQ(Menciones("fecha"), 1);
+        for (int32_t caso = 1; caso <= 2; ++caso) {
+            EXPECT_EQ(Campo(caso, "id"), std::to_string(caso));
+            EXPECT_EQ(Campo(caso, "fecha"), c.fechas[static_cast<size_t>(caso - 1)]);
+            EXPECT_EQ(Campo(caso, "hora"), c.horas[static_cast<size_t>(caso - 1)]);
+        }
+    }
+}
+
+// Letters that Windows-1252 lacks, in a title and in the cases: an .xls reads
+// as the same sheet in .xlsx does, each the closest letter, each told once.
+TEST_F(ProyectoExcelLibros, LetrasAjenasAWindows1252IgualEnXlsQueEnXlsx) {
+    const std::string filas =
+        R"([["ciudad"], ["Ciudad \u0141\u00f3d\u017a"], [None], ["A"], ["\u0141\u00f3d\u017a"], ["\u017bywiec"]])";
+    const std::vector<std::pair<std::string, std::string>> libros = {
+        {"ciudad.xlsx", "import sys, openpyxl\nwb = openpyxl.Workbook()\nws = wb.active\nfor f in " + filas +
+                            ":\n    ws.append(f)\nwb.save(sys.argv[1])\n"},
+        {"ciudad.xls", ProgramaXlwt(filas)}};
+    const std::string letra = "\nCarácter que Windows-1252 no tiene, leído como su letra más cercana: ";
+    for (const auto& [nombre, programa] : libros) {
+        SCOPED_TRACE(nombre);
+        Importa(nombre, programa);
+        ASSERT_EQ(s.Proyecto.NumCasos, 2) << ui.UltimoMensaje();
+        std::vector<std::string> e;
+        EtiquetasColumna(s, 1, 1, e);
+        ASSERT_FALSE(e.empty());
+        EXPECT_EQ(RecortaDerecha(e[0]), "Ciudad Lódz");
+        EXPECT_EQ(Campo(1, "ciudad"), "Lódz");
+        EXPECT_EQ(Campo(2, "ciudad"), "Zywiec");
+        EXPECT_EQ(ui.UltimoMensaje(), "La importación terminó con estos cambios:" + letra + "U+0141 por L" + letra +
+                                          "U+017A por z" + letra + "U+017B por Z");
+    }
+}
+
+} // namespace
+} // namespace orva
