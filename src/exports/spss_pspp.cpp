@@ -121,7 +121,8 @@ void CorreSPSS(Sesion& s) {
     // PSPP runs unseen: the user learns here what became of the data.
     s.UI->Mensaje((aparte.empty() ? "PSPP leyó los datos; no se guardó ningún archivo (falta el comando ARCHIVO)"
                                   : "PSPP guardó los datos en " + TextoDeRuta(destino)) +
-                  AvisoRecortadas(escrito.Recortadas));
+                  AvisoRecortadas(escrito.Recortadas) +
+                  (escrito.Renombradas.empty() ? "" : "\n\n" + AvisoNombresSpss(escrito.Renombradas)));
 }
 
 } // namespace
