@@ -66,7 +66,9 @@ void ExportaProyecto(Sesion& s) {
     s.UI->Mensaje("Se generaron dos archivos: \r\n" + TextoDeRuta(forma.Sintaxis) +
                   ": que contiene la sintaxis de exportación\r\n" + TextoDeRuta(forma.Datos) +
                   ": que contiene los datos de DATA LIST\r\n" +
-                  (escrito.Renombradas.empty() ? "" : "\r\n" + Reemplaza(AvisoNombresSpss(escrito.Renombradas), "\n", "\r\n")));
+                  (escrito.Renombradas.empty()
+                       ? ""
+                       : "\r\n" + Reemplaza(AvisoNombresSpss(escrito.Renombradas), "\n", "\r\n")));
 }
 
 } // namespace

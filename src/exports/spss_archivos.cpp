@@ -264,14 +264,17 @@ bool EscribeDatos(Sesion& s, const PlanSpss& plan, bool progreso, ArchivoAparte&
 
 } // namespace
 
-std::string AvisoNombresSpss(const std::vector<std::string>& renombradas) {
-    if (renombradas.empty()) return "";
+std::string AvisoListaSpss(const std::string& titulo, const std::vector<std::string>& lineas) {
+    if (lineas.empty()) return "";
     constexpr size_t kMostradas = 20;
-    std::string r = "Nombres cambiados en la exportación:";
-    for (size_t i = 0; i < renombradas.size() && i < kMostradas; ++i) r += "\n" + renombradas[i];
-    if (renombradas.size() > kMostradas)
-        r += "\ny " + TextoEntero(static_cast<long long>(renombradas.size() - kMostradas)) + " más";
+    std::string r = titulo;
+    for (size_t i = 0; i < lineas.size() && i < kMostradas; ++i) r += "\n" + lineas[i];
+    if (lineas.size() > kMostradas) r += "\ny " + TextoEntero(static_cast<long long>(lineas.size() - kMostradas)) + " más";
     return r;
+}
+
+std::string AvisoNombresSpss(const std::vector<std::string>& renombradas) {
+    return AvisoListaSpss("Nombres cambiados en la exportación:", renombradas);
 }
 
 std::string RutaEnSintaxisSpss(const fs::path& ruta) {

@@ -1,15 +1,17 @@
 // Structure names that PSPP would save but not read back (µ and ƒ, whose
-// capitals Windows-1252 lacks, come back as VAR001): SALIDA SPS and SALIDA SPSS
-// give them names PSPP keeps, say so, and PSPP's GET FILE reads every variable
-// under the name told.
+// capitals Windows-1252 lacks, come back as VAR001): SALIDA SPS, SALIDA SPSS and
+// PROYECTO > Exportar Proyecto give them names PSPP keeps, say so, and PSPP's
+// GET FILE reads every variable under the name told.
 #include <gtest/gtest.h>
 
 #include "exportacion_spss.h"
 #include "exports/nombres_spss.h"
+#include "exports/proyecto_spss.h"
 #include "exports/spss_archivos.h"
 #include "platform/estadistica_pspp.h"
 #include "platform/rutas.h"
 #include "pspp_csv.h"
+#include "syntax/archivo_sintaxis.h"
 
 namespace orva::prueba {
 namespace nombres_pspp {
@@ -43,7 +45,7 @@ TEST_F(ExportacionSpss, NombresQuePsppNoLeeDeVueltaSeCambianYSeDice) {
     const auto lista = [&](const std::string& sintaxis) {
         const fs::path sps = salida() / "lista.sps", csv = salida() / "lista.csv";
         EscribeArchivo(sps, sintaxis + "GET FILE=" + RutaEnSintaxisSpss(sav) + ".\r\nLIST.\r\n");
-        const ResultadoPspp r = EjecutaSintaxisPspp(sps, csv);
+        const ResultadoPspp r = EjecutaSintaxisPspp(sps, csv, salida());
         EXPECT_EQ(r.error, "") << r.salida;
         EXPECT_EQ(r.salida.find("Renaming"), std::string::npos) << r.salida;
         return Unidas(TablaCsv(LeeTodo(csv), "Data List"));
@@ -58,6 +60,17 @@ TEST_F(ExportacionSpss, NombresQuePsppNoLeeDeVueltaSeCambianYSeDice) {
     ExportarSPSS(s);
     EXPECT_EQ(ui.UltimoMensaje(), "PSPP guardó los datos en " + TextoDeRuta(sav) + "\n\n" + aviso);
     EXPECT_EQ(lista(""), tabla);
+
+    fs::remove(sav);
+    ASSERT_EQ(GrabaArchivoSintaxis(TextoDeRuta(Proyecto() / "EXPORexport_sps.exp"), Reemplaza(variables, "\n", "\r\n")), "");
+    const fs::path sps = salida() / "estudio.sps";
+    ui.archivosElegidos = {sps};
+    ui.mensajes.clear();
+    MnuProyectoExportar(s);
+    EXPECT_EQ(ui.UltimoMensaje(), "Se generaron dos archivos: \r\n" + TextoDeRuta(sps) +
+                                      ": que contiene la sintaxis de exportación\r\n" + TextoDeRuta(salida() / "estudio.DAT") +
+                                      ": que contiene los datos de DATA LIST\r\n\r\n" + Reemplaza(aviso, "\n", "\r\n"));
+    EXPECT_EQ(lista(LeeTodo(sps) + "SAVE OUTFILE=" + RutaEnSintaxisSpss(sav) + ".\r\n"), tabla);
 }
 
 } // namespace nombres_pspp
