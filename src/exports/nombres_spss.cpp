@@ -4,8 +4,6 @@
 #include <array>
 #include <optional>
 #include <string_view>
-#include <unordered_map>
-#include <unordered_set>
 
 #include "platform/numeros.h"
 #include "platform/texto.h"
@@ -14,20 +12,20 @@ namespace orva {
 
 namespace {
 
-constexpr size_t kLargoNombre = 64;
-
 // The words the package's syntax keeps for itself.
 constexpr std::array<std::string_view, 13> kReservadas = {"ALL", "AND", "BY",  "EQ", "GE",   "GT",  "LE",
                                                           "LT",  "NE",  "NOT", "OR", "TO", "WITH"};
 
-// Letters of Windows-1252: the ASCII ones, and Š Œ Ž š œ ž Ÿ ƒ ª µ º and À to ÿ
-// but for × and ÷.
+// Letters of Windows-1252 whose capital Windows-1252 also has: the ASCII ones,
+// Š Œ Ž š œ ž Ÿ ª º and À to ÿ but for × and ÷. The package keeps a name in its
+// data file under its capitals (the short name of the first eight bytes): µ
+// (Greek Μ) and ƒ (Ƒ) there are no letters, and the name comes back as VAR001.
 bool EsLetra(char c) {
     const auto u = static_cast<unsigned char>(c);
     if ((u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z')) return true;
     switch (u) {
-    case 0x83: case 0x8A: case 0x8C: case 0x8E: case 0x9A: case 0x9C: case 0x9E: case 0x9F:
-    case 0xAA: case 0xB5: case 0xBA: return true;
+    case 0x8A: case 0x8C: case 0x8E: case 0x9A: case 0x9C: case 0x9E: case 0x9F:
+    case 0xAA: case 0xBA: return true;
     default: return u >= 0xC0 && u != 0xD7 && u != 0xF7;
     }
 }
@@ -52,9 +50,27 @@ bool Reservada(const std::string& mayusculas) {
            AbreOtraOrden(mayusculas);
 }
 
-// A name as the package compares names: without regard to case and with its
-// compatibility forms folded (Unicode), so straße meets STRASSE and ªb meets AB.
-std::string ClaveComparacion(const std::string& nombre) {
+void SinPuntoFinal(std::string& nombre) {
+    while (!nombre.empty() && nombre.back() == '.') nombre.pop_back();
+}
+
+} // namespace
+
+std::string NombreSpss(const std::string& deseado) {
+    std::string nombre;
+    for (char c : deseado) {
+        if (nombre.empty() && !EsLetra(c)) continue;   // nothing before the first letter
+        nombre += EsDeNombre(c) ? c : '_';
+    }
+    SinPuntoFinal(nombre);
+    if (nombre.empty() || Reservada(Mayusculas(nombre))) nombre = "v" + nombre;
+    // Cut where it may leave a point at the end ("a...a.b" at 64).
+    if (nombre.size() > kLargoNombreSpss) nombre.resize(kLargoNombreSpss);
+    SinPuntoFinal(nombre);
+    return nombre;
+}
+
+std::string ClaveNombreSpss(const std::string& nombre) {
     std::string clave;
     clave.reserve(nombre.size());
     for (const char c : Mayusculas(nombre)) {
@@ -68,55 +84,56 @@ std::string ClaveComparacion(const std::string& nombre) {
     return clave;
 }
 
-std::string Repara(const std::string& deseado) {
-    std::string nombre;
-    for (char c : deseado) {
-        if (nombre.empty() && !EsLetra(c)) continue;   // nothing before the first letter
-        nombre += EsDeNombre(c) ? c : '_';
-    }
-    while (!nombre.empty() && nombre.back() == '.') nombre.pop_back();
-    if (nombre.empty() || Reservada(Mayusculas(nombre))) nombre = "v" + nombre;
-    if (nombre.size() > kLargoNombre) nombre.resize(kLargoNombre);
-    return nombre;
+bool NombresLibres::Toma(const std::string& nombre) {
+    ++intentos_;
+    return tomados_.insert(ClaveNombreSpss(nombre)).second;
 }
 
-} // namespace
+std::string NombresLibres::Libre(const std::string& nombre) {
+    long& n = siguiente_.try_emplace(ClaveNombreSpss(nombre), 2).first->second;
+    for (;; ++n) {
+        const std::string sufijo = "_" + TextoEntero(n);
+        std::string libre = nombre.substr(0, kLargoNombreSpss - sufijo.size()) + sufijo;
+        if (Toma(libre)) {
+            ++n;
+            return libre;
+        }
+    }
+}
 
 void NombresSpss::Pide(const std::string& deseado, bool especial) {
     Pedido p;
-    p.nombre = Repara(deseado);
+    p.deseado = deseado;
+    p.nombre = NombreSpss(deseado);
     p.orden = especial ? 2 : p.nombre == deseado ? 0 : 1;
     pedidos_.push_back(std::move(p));
 }
 
 std::vector<std::string> NombresSpss::Da() const {
     std::vector<std::optional<std::string>> dados(pedidos_.size());
-    std::unordered_set<std::string> tomados;   // as the package compares them
+    NombresLibres libres;
     // First every name that is free as asked, by kind; then the suffixes, by kind.
     for (int orden = 0; orden <= 2; ++orden)
         for (size_t i = 0; i < pedidos_.size(); ++i)
-            if (pedidos_[i].orden == orden && tomados.insert(ClaveComparacion(pedidos_[i].nombre)).second)
-                dados[i] = pedidos_[i].nombre;
-    // The next suffix to try for each name, so that many repeats of one name are no square of work.
-    std::unordered_map<std::string, long> siguiente;
+            if (pedidos_[i].orden == orden && libres.Toma(pedidos_[i].nombre)) dados[i] = pedidos_[i].nombre;
     for (int orden = 0; orden <= 2; ++orden)
-        for (size_t i = 0; i < pedidos_.size(); ++i) {
-            if (pedidos_[i].orden != orden || dados[i]) continue;
-            const std::string& nombre = pedidos_[i].nombre;
-            long& n = siguiente.try_emplace(ClaveComparacion(nombre), 2).first->second;
-            for (;; ++n) {
-                const std::string sufijo = "_" + TextoEntero(n);
-                std::string unico = nombre.substr(0, kLargoNombre - sufijo.size()) + sufijo;
-                if (tomados.insert(ClaveComparacion(unico)).second) {
-                    dados[i] = std::move(unico);
-                    break;
-                }
-            }
-        }
+        for (size_t i = 0; i < pedidos_.size(); ++i)
+            if (pedidos_[i].orden == orden && !dados[i]) dados[i] = libres.Libre(pedidos_[i].nombre);
     std::vector<std::string> r;
     r.reserve(dados.size());
     for (auto& d : dados) r.push_back(std::move(*d));
     return r;
+}
+
+std::vector<std::string> NombresSpss::Cambios(const std::vector<std::string>& dados) const {
+    std::vector<std::string> avisos;
+    for (size_t i = 0; i < pedidos_.size() && i < dados.size(); ++i) {
+        const Pedido& p = pedidos_[i];
+        if (p.orden == 2 || dados[i] == p.deseado) continue;
+        avisos.push_back("Variable " + p.deseado + ": se llama " + dados[i] + " en el archivo, porque " +
+                         (p.orden == 1 ? "SPSS no acepta su nombre" : "SPSS lo leería como el de otra variable"));
+    }
+    return avisos;
 }
 
 } // namespace orva

@@ -155,19 +155,22 @@ std::string EtiquetasValor(Sesion& s, const VariableExportada& v, const std::vec
 
 // The name of every field, in the order of the fields: each variable's base name,
 // or the base name and the field's number when the variable has several fields.
-std::vector<std::string> NombresDeCampos(const PlanSpss& plan) {
+// `cambios`: the notice of each one given otherwise than asked.
+std::vector<std::string> NombresDeCampos(const PlanSpss& plan, std::vector<std::string>& cambios) {
     NombresSpss nombres;
     for (const VariableExportada& v : plan.Variables)
         for (size_t k = 0; k < v.Anchos.size(); ++k)
             nombres.Pide(v.Anchos.size() == 1 ? v.Nombre : v.Nombre + "_" + TextoEntero(static_cast<long long>(k + 1)),
                          v.NombreEspecial);
-    return nombres.Da();
+    std::vector<std::string> dados = nombres.Da();
+    cambios = nombres.Cambios(dados);
+    return dados;
 }
 
 bool ArmaDiccionario(Sesion& s, PlanSpss& plan, bool progreso, const Etiquetas& etiqueta, std::string& campos,
-                     std::string& diccionario) {
+                     std::string& diccionario, std::vector<std::string>& cambios) {
     int32_t posicion = 1;
-    const std::vector<std::string> nombresCampos = NombresDeCampos(plan);
+    const std::vector<std::string> nombresCampos = NombresDeCampos(plan, cambios);
     size_t campo = 0;
     const size_t n = plan.Variables.size();
     for (size_t j = 0; j < n; ++j) {
@@ -261,6 +264,19 @@ bool EscribeDatos(Sesion& s, const PlanSpss& plan, bool progreso, ArchivoAparte&
 
 } // namespace
 
+std::string AvisoListaSpss(const std::string& titulo, const std::vector<std::string>& lineas) {
+    if (lineas.empty()) return "";
+    constexpr size_t kMostradas = 20;
+    std::string r = titulo;
+    for (size_t i = 0; i < lineas.size() && i < kMostradas; ++i) r += "\n" + lineas[i];
+    if (lineas.size() > kMostradas) r += "\ny " + TextoEntero(static_cast<long long>(lineas.size() - kMostradas)) + " más";
+    return r;
+}
+
+std::string AvisoNombresSpss(const std::vector<std::string>& renombradas) {
+    return AvisoListaSpss("Nombres cambiados en la exportación:", renombradas);
+}
+
 std::string RutaEnSintaxisSpss(const fs::path& ruta) {
     const std::string texto = TextoDeRuta(ruta);
     if (RutaDeTexto(texto).native() == ruta.native()) return Entre(texto);
@@ -292,7 +308,8 @@ bool GrabaArchivosSpss(Sesion& s, PlanSpss& plan, const FormaArchivosSpss& forma
     if (!MideCampos(s, plan, forma.Progreso, registros)) return false;
     if (forma.EstadoEtiquetas) s.UI->PanelEstado(3, "Etiquetas...");
     std::string campos, diccionario;
-    if (!ArmaDiccionario(s, plan, forma.Progreso, Etiquetas(forma.LargoEtiquetas, r.Recortadas), campos, diccionario))
+    if (!ArmaDiccionario(s, plan, forma.Progreso, Etiquetas(forma.LargoEtiquetas, r.Recortadas), campos, diccionario,
+                         r.Renombradas))
         return false;
     // A DATA LIST without fields stops the statistics package: no pair is written.
     if (campos.empty())

@@ -35,7 +35,14 @@ struct FormaArchivosSpss {
 struct ResultadoArchivosSpss {
     long Registros = 0;                    // the lines of the data file
     std::vector<std::string> Recortadas;   // the labels cut: "SEXO", "SEXO, valor 1" ...
+    std::vector<std::string> Renombradas;  // the notice of each name given otherwise than asked
 };
+
+// A notice of an export's final message: `titulo` and one line each, at most
+// 20 of them named and the count of the rest; "" when there are none.
+std::string AvisoListaSpss(const std::string& titulo, const std::vector<std::string>& lineas);
+// The notice of the names given otherwise than asked (AvisoListaSpss).
+std::string AvisoNombresSpss(const std::vector<std::string>& renombradas);
 
 // Runs the passes and writes both files. False after the failure was shown; both
 // files are then as they were.

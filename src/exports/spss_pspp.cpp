@@ -54,13 +54,9 @@ long CasosGuardados(const fs::path& sav, std::string& error) {
 
 // The labels that the .sav holds cut, for the notice of the run.
 std::string AvisoRecortadas(const std::vector<std::string>& recortadas) {
-    if (recortadas.empty()) return "";
-    constexpr size_t kMostradas = 20;
-    std::string r = "\n\nEtiquetas de más de 255 caracteres, recortadas a 255 en el archivo:";
-    for (size_t i = 0; i < recortadas.size() && i < kMostradas; ++i) r += "\n" + recortadas[i];
-    if (recortadas.size() > kMostradas)
-        r += "\ny " + TextoEntero(static_cast<long long>(recortadas.size() - kMostradas)) + " más";
-    return r;
+    const std::string lista =
+        AvisoListaSpss("Etiquetas de más de 255 caracteres, recortadas a 255 en el archivo:", recortadas);
+    return lista.empty() ? "" : "\n\n" + lista;
 }
 
 void CorreSPSS(Sesion& s) {
@@ -121,7 +117,8 @@ void CorreSPSS(Sesion& s) {
     // PSPP runs unseen: the user learns here what became of the data.
     s.UI->Mensaje((aparte.empty() ? "PSPP leyó los datos; no se guardó ningún archivo (falta el comando ARCHIVO)"
                                   : "PSPP guardó los datos en " + TextoDeRuta(destino)) +
-                  AvisoRecortadas(escrito.Recortadas));
+                  AvisoRecortadas(escrito.Recortadas) +
+                  (escrito.Renombradas.empty() ? "" : "\n\n" + AvisoNombresSpss(escrito.Renombradas)));
 }
 
 } // namespace

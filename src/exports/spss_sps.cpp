@@ -17,8 +17,10 @@ void ExportarSPS(Sesion& s) {
         forma.Datos = carpeta / "orva.dat";
         forma.Sintaxis = carpeta / "orva.sps";
         forma.DatosEnSintaxis = fs::absolute(forma.Datos);
-        if (!GrabaArchivosSpss(s, plan, forma)) return;
+        ResultadoArchivosSpss escrito;
+        if (!GrabaArchivosSpss(s, plan, forma, &escrito)) return;
         s.UI->PanelEstado(3, "Preparado");
+        if (!escrito.Renombradas.empty()) s.UI->Mensaje(AvisoNombresSpss(escrito.Renombradas));
     });
 }
 

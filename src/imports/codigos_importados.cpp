@@ -7,6 +7,7 @@
 #include "platform/numeros.h"
 #include "platform/texto.h"
 #include "platform/texto_cercano.h"
+#include "exports/nombres_spss.h"
 #include "records/codificacion.h"
 #include "project/compilador_estructura.h"
 #include "sesion/sesion.h"
@@ -163,10 +164,10 @@ bool CaracterDeNombre(unsigned char c, const std::string& delimitadores) {
     return Letra(c) || (c >= '0' && c <= '9') || c == '_' || c == '.' || c == '#';
 }
 
-// The name as the project can take it: the characters it cannot hold as "_",
-// without a final "_" (it would join the next line), and with a "v" in front
-// of one that does not begin with a letter or "#" (the syntax reads "12" as a
-// column, "1_3" as no name at all).
+// The name as the structure reads it back as itself: the characters it cannot
+// hold as "_", without a final "_" (it would join the next line), and with a
+// "v" in front of one that does not begin with a letter or "#" (the syntax
+// reads "12" as a column, "1_3" as no name at all).
 std::string NombreLeible(const std::string& nombre, const std::string& delimitadores) {
     std::string r = nombre;
     for (char& c : r)
@@ -176,23 +177,42 @@ std::string NombreLeible(const std::string& nombre, const std::string& delimitad
     return r;
 }
 
+// A name the structure reads back (NombreLeible) as the exports take it: by
+// the SPSS exports' own rule (no final point, no reserved word, 64 bytes at
+// most), which leaves it as it is from then on. A name that begins with "#"
+// is never one of theirs (they name its variable by its column): it is only
+// cut and kept without a final point, as the other exports want it.
+std::string NombreExportable(const std::string& leible) {
+    std::string r = leible;
+    if (r[0] != '#') r = NombreSpss(r);
+    else if (r.size() > kLargoNombreSpss) r.resize(kLargoNombreSpss);
+    while (r.size() > 1 && (r.back() == '.' || r.back() == '_')) r.pop_back();
+    return r;
+}
+
 } // namespace
 
 void NombresPropios(const std::string& delimitadores, std::vector<std::string>& nombres,
                     std::vector<std::string>& avisos, const std::vector<std::string>& ocupados) {
-    std::set<std::string> usados;
-    for (const std::string& n : ocupados) usados.insert(Mayusculas(n));
+    // Names are told apart as the statistics package tells them (case aside, ß as
+    // SS), which also tells apart every two that the project does.
+    NombresLibres libres;
+    for (const std::string& n : ocupados) libres.Toma(n);
+    std::vector<std::string> leibles(nombres.size()), bases(nombres.size());
     std::vector<bool> propio(nombres.size(), false);
-    for (size_t i = 0; i < nombres.size(); ++i)
-        propio[i] = NombreLeible(nombres[i], delimitadores) == nombres[i] && usados.insert(Mayusculas(nombres[i])).second;
+    for (size_t i = 0; i < nombres.size(); ++i) {
+        leibles[i] = NombreLeible(nombres[i], delimitadores);
+        bases[i] = NombreExportable(leibles[i]);
+        propio[i] = bases[i] == nombres[i] && libres.Toma(nombres[i]);
+    }
     for (size_t i = 0; i < nombres.size(); ++i) {
         if (propio[i]) continue;
-        const std::string base = NombreLeible(nombres[i], delimitadores);
-        std::string libre = base;
-        for (int k = 2; !usados.insert(Mayusculas(libre)).second; ++k) libre = base + "_" + TextoEntero(k);
-        avisos.push_back("Variable " + nombres[i] + ": se llama " + libre +
-                         " en el proyecto, porque la estructura leería su nombre como otro");
-        nombres[i] = libre;
+        const bool libre = libres.Toma(bases[i]);
+        const std::string nombre = libre ? bases[i] : libres.Libre(bases[i]);
+        avisos.push_back("Variable " + nombres[i] + ": se llama " + nombre + " en el proyecto, porque " +
+                         (libre && leibles[i] == nombres[i] ? "SPSS no acepta su nombre"
+                                                             : "la estructura leería su nombre como otro"));
+        nombres[i] = nombre;
     }
 }
 

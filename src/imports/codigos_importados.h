@@ -88,16 +88,18 @@ std::string AvisoEtiqueta(const std::string& variable, const std::string& valor,
                           const std::string& motivo);
 
 // The names of an import's variables, in order, made so that the structure and
-// the syntax read each back as itself and as no other: a character that the
-// structure, the label macros or the syntax would read (a blank, ";", "@", the
-// "-" of a mention, the "/" of a series: `delimitadores`, the name delimiters
-// of the session) becomes "_", a final "_" goes (it would join the next line),
-// a name that does not begin with a letter or "#" ("12", a column to the
-// syntax) gets a "v" in front, and a name equal to an earlier one, whatever the
-// case, gets the first free "_2", "_3" ... The names that need no change keep
-// theirs first; each change is told in `avisos`. Never a refusal: every import
-// that names variables names them here. `ocupados`: the names the project
-// already holds (an import into it), which none of the new names repeats.
+// the syntax read each back as itself and as no other, and every export takes
+// it as it is: a character that the structure, the label macros or the syntax
+// would read (a blank, ";", "@", the "-" of a mention, the "/" of a series:
+// `delimitadores`, the name delimiters of the session) becomes "_", a final "_"
+// goes (it would join the next line), a name that does not begin with a letter
+// or "#" ("12", a column to the syntax) gets a "v" in front; then the SPSS
+// exports' own rule (NombreSpss: no final point, no reserved word, 64 bytes at
+// most), and a name equal to an earlier one as SPSS compares them (case aside)
+// gets the first free "_2", "_3" ..., cut to fit. The names that need no change
+// keep theirs first; each change is told in `avisos`. Never a refusal: every
+// import that names variables names them here. `ocupados`: the names the
+// project already holds (an import into it), which none of the new names repeats.
 void NombresPropios(const std::string& delimitadores, std::vector<std::string>& nombres,
                     std::vector<std::string>& avisos, const std::vector<std::string>& ocupados = {});
 

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <fstream>
 #include <optional>
+#include <unordered_map>
 
 #include "imports/codigos_importados.h"
 #include "imports/proyecto_excel.h"
@@ -114,16 +115,18 @@ void VerificaTexto(size_t i, const std::string& t, const char* donde, const char
     }
 }
 
-void ResuelveReferenciasHoja(HojaProyecto& h) {
+// A reference names a variable as the sheet names it (`nombres`, row 1), not
+// by the name the project gave it: the first of that name, case aside.
+void ResuelveReferenciasHoja(HojaProyecto& h, const std::vector<std::string>& nombres) {
+    std::unordered_map<std::string, size_t> primera;
+    for (size_t i = 0; i < nombres.size(); ++i) primera.try_emplace(Mayusculas(nombres[i]), i);
     for (size_t i = 0; i < h.variables.size(); ++i) {
         std::string& cat = h.variables[i].categorias;
         if (cat.empty() || cat[0] != '=') continue;
-        const std::string nombre = Recorta(cat.substr(1));
-        auto it = std::find_if(h.variables.begin(), h.variables.end(),
-                               [&](const VariableHoja& v) { return IgualesSinMayusculas(v.nombre, nombre); });
-        if (it == h.variables.end()) Rechaza(Columna(i), cat, "Referencia inexistente");
-        if (static_cast<size_t>(it - h.variables.begin()) == i) Rechaza(Columna(i), cat, "Autoreferencia no permitida");
-        cat = it->categorias;
+        const auto it = primera.find(Mayusculas(Recorta(cat.substr(1))));
+        if (it == primera.end()) Rechaza(Columna(i), cat, "Referencia inexistente");
+        if (it->second == i) Rechaza(Columna(i), cat, "Autoreferencia no permitida");
+        cat = h.variables[it->second].categorias;
     }
 }
 
@@ -328,8 +331,9 @@ std::string LeeHojaProyecto(Sesion& s, const fs::path& texto, HojaProyecto& h) {
     }
     try {
         // Every name is taken: one the project cannot hold as written gets a free one, told.
-        std::vector<std::string> nombres;
-        for (const VariableHoja& v : h.variables) nombres.push_back(v.nombre);
+        std::vector<std::string> hoja;
+        for (const VariableHoja& v : h.variables) hoja.push_back(v.nombre);
+        std::vector<std::string> nombres = hoja;
         NombresPropios(s.Ventana.DelimitadoresNombre, nombres, h.avisos);
         for (size_t j = 0; j < nv; ++j) h.variables[j].nombre = nombres[j];
         for (size_t j = 0; j < nv; ++j) {
@@ -351,7 +355,7 @@ std::string LeeHojaProyecto(Sesion& s, const fs::path& texto, HojaProyecto& h) {
             v.categorias = Recorta(Limpia(Recorta(Celda(filas[2], j)), ";"));
             VerificaTexto(j, v.categorias, "una categoría", "El carácter _ no está permitido en categorías");
         }
-        ResuelveReferenciasHoja(h);
+        ResuelveReferenciasHoja(h, hoja);
         NormalizaCategorias(s, h);
     } catch (const Rechazo& r) {
         return r.mensaje;

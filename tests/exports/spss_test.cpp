@@ -266,7 +266,11 @@ TEST_F(ExportacionSpss, NombresQueSonOrdenesDelPaqueteQuedanComoVariables) {
     Cajas("ARCHIVO datos.sav\nY SEXO,NOM q\nY EDAD,NOM title\nY ENVASE,NOM n\nY PUNTOS,NOM weight\nY 16,NOM comm\n"
           "Y 17,NOM doc\nY 18,NOM define\nY 19,NOM defin");
     ExportarSPSS(s);
-    ASSERT_EQ(ui.UltimoMensaje(), "PSPP guardó los datos en " + TextoDeRuta(Proyecto() / "datos.sav"));
+    const std::string cambio = " en el archivo, porque SPSS no acepta su nombre";
+    ASSERT_EQ(ui.UltimoMensaje(), "PSPP guardó los datos en " + TextoDeRuta(Proyecto() / "datos.sav") +
+                                      "\n\nNombres cambiados en la exportación:\nVariable comm: se llama vcomm" + cambio +
+                                      "\nVariable doc: se llama vdoc" + cambio + "\nVariable define: se llama vdefine" +
+                                      cambio);
     DiccionarioSav d;
     long casos = 0;
     ASSERT_EQ(LeeSav(Proyecto() / "datos.sav", d, [&](const std::vector<ValorSav>&) { return ++casos > 0; }), "");
@@ -324,7 +328,10 @@ TEST_F(ExportacionSpss, PsppDefineCadaVariableConElNombreQueRecibe) {
     };
     for (const Caso& c : casos) {
         ExportaSps(c.sintaxis);
-        ASSERT_TRUE(ui.mensajes.empty()) << c.sintaxis << "\n" << ui.UltimoMensaje();
+        // Written: at most the notice of the names changed, no refusal.
+        ASSERT_TRUE(ui.mensajes.empty() ||
+                    (ui.mensajes.size() == 1 && ui.UltimoMensaje().starts_with("Nombres cambiados en la exportación:")))
+            << c.sintaxis << "\n" << ui.UltimoMensaje();
         EscribeArchivo(salida() / "lista.sps", LeeTodo(salida() / "orva.sps") + "LIST.\r\n");
         const ResultadoPspp r = EjecutaSintaxisPspp(salida() / "lista.sps", salida() / "lista.csv");
         ASSERT_EQ(r.codigo, 0) << c.sintaxis << "\n" << r.salida;

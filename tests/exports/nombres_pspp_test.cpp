@@ -1,0 +1,77 @@
+// Structure names that PSPP would save but not read back (µ and ƒ, whose
+// capitals Windows-1252 lacks, come back as VAR001): SALIDA SPS, SALIDA SPSS and
+// PROYECTO > Exportar Proyecto give them names PSPP keeps, say so, and PSPP's
+// GET FILE reads every variable under the name told.
+#include <gtest/gtest.h>
+
+#include "exportacion_spss.h"
+#include "exports/nombres_spss.h"
+#include "exports/proyecto_spss.h"
+#include "exports/spss_archivos.h"
+#include "platform/estadistica_pspp.h"
+#include "platform/rutas.h"
+#include "pspp_csv.h"
+#include "syntax/archivo_sintaxis.h"
+
+namespace orva::prueba {
+namespace nombres_pspp {
+
+TEST(NombreSpss, LaReglaDeLosNombres) {
+    const std::pair<std::string, std::string> casos[] = {
+        {"µa", "a"},   {"ƒa", "a"},   {"aµ", "a_"},  {"µ", "v"},         {"ªb", "ªb"}, {"ÿa", "ÿa"},
+        {"a.", "a"},   {"to.", "vto"}, {"¿Qué", "Qué"}, {"c-9998", "c_9998"},
+        // Cut at 64 bytes where a point would end it.
+        {std::string(63, 'a') + ".b", std::string(63, 'a')},
+        {std::string(70, 'a'), std::string(64, 'a')},
+    };
+    for (const auto& [deseado, nombre] : casos) EXPECT_EQ(NombreSpss(deseado), nombre) << deseado;
+}
+
+TEST_F(ExportacionSpss, NombresQuePsppNoLeeDeVueltaSeCambianYSeDice) {
+    std::string qdx = LeeTodo(Proyecto() / "EXPORR.QDX");
+    for (const auto& [antes, nombre] : {std::pair<std::string, std::string>{"NOM SEXO", "NOM µa"},
+                                        {"NOM EDAD", "NOM ƒa"}, {"NOM ENVASE", "NOM aµ"}, {"NOM CONA", "NOM µ"}})
+        qdx = Reemplaza(qdx, antes, nombre);
+    EscribeArchivo(Proyecto() / "EXPORR.QDX", qdx);
+    Casos(4);
+    const std::string cambio = " en el archivo, porque SPSS no acepta su nombre";
+    const std::string aviso = "Nombres cambiados en la exportación:\nVariable µa: se llama a" + cambio +
+                              "\nVariable ƒa: se llama a_2" + cambio + "\nVariable aµ: se llama a_" + cambio +
+                              "\nVariable µ: se llama v" + cambio;
+    const std::vector<std::string> tabla = {"a|a_2|a_|v", "1|25|1|1", "2|40|2|2", "1|.|9|1", "2|33|1|2"};
+    const std::string variables = "Y µa\nY ƒa\nY aµ\nY µ";
+    const fs::path sav = Proyecto() / "datos.sav";
+    // GET FILE of the .sav, its cases listed; PSPP renames what it cannot read back, and says so.
+    const auto lista = [&](const std::string& sintaxis) {
+        const fs::path sps = salida() / "lista.sps", csv = salida() / "lista.csv";
+        EscribeArchivo(sps, sintaxis + "GET FILE=" + RutaEnSintaxisSpss(sav) + ".\r\nLIST.\r\n");
+        const ResultadoPspp r = EjecutaSintaxisPspp(sps, csv, salida());
+        EXPECT_EQ(r.error, "") << r.salida;
+        EXPECT_EQ(r.salida.find("Renaming"), std::string::npos) << r.salida;
+        return Unidas(TablaCsv(LeeTodo(csv), "Data List"));
+    };
+
+    ExportaSps(variables);
+    EXPECT_EQ(ui.UltimoMensaje(), aviso);
+    EXPECT_EQ(lista(LeeTodo(salida() / "orva.sps") + "SAVE OUTFILE=" + RutaEnSintaxisSpss(sav) + ".\r\n"), tabla);
+
+    fs::remove(sav);
+    Cajas("ARCHIVO datos.sav\n" + variables);
+    ExportarSPSS(s);
+    EXPECT_EQ(ui.UltimoMensaje(), "PSPP guardó los datos en " + TextoDeRuta(sav) + "\n\n" + aviso);
+    EXPECT_EQ(lista(""), tabla);
+
+    fs::remove(sav);
+    ASSERT_EQ(GrabaArchivoSintaxis(TextoDeRuta(Proyecto() / "EXPORexport_sps.exp"), Reemplaza(variables, "\n", "\r\n")), "");
+    const fs::path sps = salida() / "estudio.sps";
+    ui.archivosElegidos = {sps};
+    ui.mensajes.clear();
+    MnuProyectoExportar(s);
+    EXPECT_EQ(ui.UltimoMensaje(), "Se generaron dos archivos: \r\n" + TextoDeRuta(sps) +
+                                      ": que contiene la sintaxis de exportación\r\n" + TextoDeRuta(salida() / "estudio.DAT") +
+                                      ": que contiene los datos de DATA LIST\r\n\r\n" + Reemplaza(aviso, "\n", "\r\n"));
+    EXPECT_EQ(lista(LeeTodo(sps) + "SAVE OUTFILE=" + RutaEnSintaxisSpss(sav) + ".\r\n"), tabla);
+}
+
+} // namespace nombres_pspp
+} // namespace orva::prueba
