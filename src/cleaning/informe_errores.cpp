@@ -13,6 +13,7 @@
 #include "platform/rutas.h"
 #include "platform/texto.h"
 #include "project/carpetas.h"
+#include "project/etiquetas.h"
 #include "records/codificacion.h"
 #include "records/registros.h"
 #include "records/valores.h"
@@ -147,7 +148,7 @@ void InformeErrores::Linea() {
     const auto i = static_cast<size_t>(c);
     campos.push_back(c >= 1 ? TextoEntero(c) : "");
     campos.push_back(c >= 1 && i < e.NombreColumna.size() ? e.NombreColumna[i] : "");
-    campos.push_back(c >= 1 && i < e.TituloColumna.size() ? e.TituloColumna[i] : "");
+    campos.push_back(c >= 1 && i < e.TituloColumna.size() ? Titulo(c) : "");
     std::string copia = Reemplaza(Reemplaza(s.Datos.MensajesEditor, "\n\n", " / "), "\n", " / ");
     const size_t corte = copia.find(" / ");
     campos.push_back(corte == std::string::npos ? copia : copia.substr(0, corte));
@@ -159,6 +160,19 @@ void InformeErrores::Linea() {
         campos.push_back(LeeCampo(s, col, largo));
     }
     Escribe(campos);
+}
+
+const std::string& InformeErrores::Titulo(int32_t c) {
+    auto [titulo, nuevo] = titulos_.try_emplace(c);
+    if (nuevo) {
+        const std::string error = s_.MensajeError;
+        std::vector<std::string> t;
+        EtiquetasColumna(s_, 0, c, t);
+        titulo->second = s_.MensajeError.empty() && !t.empty() ? t[0]
+                                                               : s_.Proyecto.Estructura.TituloColumna[static_cast<size_t>(c)];
+        s_.MensajeError = error;   // a title that cannot be resolved is not an error of the run
+    }
+    return titulo->second;
 }
 
 std::string InformeErrores::Termina() {

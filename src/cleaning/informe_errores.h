@@ -10,6 +10,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "libro/libro.h"
@@ -42,6 +43,10 @@ private:
     void Escribe(const std::vector<std::string>& campos);
     void FilaLibro(const std::vector<std::string>& campos);
     std::string GrabaInforme();
+    // The title of column c as the data editor and the tables show it (its
+    // macros resolved, so an "@" of outside text is no escape code), resolved
+    // once per column; one whose macros fail is written as stored.
+    const std::string& Titulo(int32_t c);
 
     Sesion& s_;
     std::vector<int32_t> columnas_;          // 1..n (element 0 unused)
@@ -54,6 +59,7 @@ private:
     std::string falla_;                      // why the workbook could not go on
     fs::path texto_, libro_;
     std::ofstream archivo_;
+    std::unordered_map<int32_t, std::string> titulos_;
 };
 
 } // namespace orva

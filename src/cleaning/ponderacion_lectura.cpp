@@ -100,10 +100,48 @@ bool PasadaPoblacion(Sesion& s, LecturaPonderacion& l) {
     return true;
 }
 
+// The E values as the list reader gives them (count first). The reader takes
+// every letter for a code letter, so a number in exponent form ("1e1", "2.5E-3")
+// would read as digits and a code (1E1 as 1171, 1E-40 as no number): a word that
+// is such a number is the number written; the words between go to the reader.
+std::vector<double> ValoresMetas(Sesion& s, const std::string& e) {
+    std::vector<double> valores;
+    const std::vector<std::string> fichas = Fichas(Reemplaza(e, "=", " "));
+    const auto exponente = [](const std::string& f) {
+        return f.find_first_of("eE") != std::string::npos && LeeNumero(f).has_value();
+    };
+    if (std::none_of(fichas.begin(), fichas.end(), exponente)) {
+        LeeLista(s, 3, e, valores);
+        return valores;
+    }
+    valores.assign(1, 0.0);
+    std::string tramo;
+    const auto leeTramo = [&] {
+        if (tramo.empty()) return true;
+        std::vector<double> v;
+        LeeLista(s, 3, tramo, v);
+        tramo.clear();
+        if (v.empty() || v[0] < 1) return false;   // every word gives a value unless the reader refused
+        valores.insert(valores.end(), v.begin() + 1, v.begin() + 1 + static_cast<std::ptrdiff_t>(v[0]));
+        return true;
+    };
+    for (const std::string& f : fichas) {
+        if (!exponente(f)) {
+            tramo += (tramo.empty() ? "" : " ") + f;
+        } else if (leeTramo()) {
+            valores.push_back(static_cast<float>(*LeeNumero(f)));   // a 4-byte real, as the reader keeps it
+        } else {
+            return {0.0};   // the reader showed its message
+        }
+    }
+    if (!leeTramo()) return {0.0};
+    valores[0] = static_cast<double>(valores.size() - 1);
+    return valores;
+}
+
 // The targets of a group statement from its E values: shares of 100.
 bool LeeMetas(Sesion& s, const std::string& comando, const std::string& e, int32_t celdas, std::vector<float>& metas) {
-    std::vector<double> valores;
-    LeeLista(s, 3, e, valores);
+    const std::vector<double> valores = ValoresMetas(s, e);
     const int32_t n = valores.empty() ? 0 : static_cast<int32_t>(valores[0]);
     if (n != celdas)
         return Falla(s, comando + "\nNo coinciden grupos y pesos\n" + TextoEntero(celdas) + " grupos y " +

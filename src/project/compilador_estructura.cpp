@@ -105,6 +105,29 @@ void MuestraFallo(Sesion& s, const std::string& sentencia) {
     s.UI->Mensaje(texto, Botones::Aceptar, Icono::Exclamacion);
 }
 
+// A name with an "@" loads, but the syntax never reads it as that column: "@"
+// ends a name there and starts the special variables, so "E@N" reads as "E" and
+// the case number, and "@N" is the case number itself. Said once per load, naming
+// each such column, so that the user renames it; the structure stays loaded.
+void AvisaNombresConArroba(Sesion& s) {
+    constexpr size_t kMostrados = 20;
+    const EstructuraColumnas& e = s.Proyecto.Estructura;
+    std::string lista;
+    size_t hallados = 0;
+    for (size_t i = 1; i < e.ColumnasConNombre.size(); ++i) {
+        const auto c = static_cast<size_t>(e.ColumnasConNombre[i]);
+        if (c >= e.NombreColumna.size() || e.NombreColumna[c].find('@') == std::string::npos) continue;
+        if (++hallados <= kMostrados) lista += "\nColumna " + std::to_string(c) + ": " + e.NombreColumna[c];
+    }
+    if (hallados == 0) return;
+    if (hallados > kMostrados) lista += "\n... y " + std::to_string(hallados - kMostrados) + " más";
+    s.UI->Mensaje("Nombres de columna con \"@\": la sintaxis no los lee como nombres, porque \"@\" corta el "
+                  "nombre y abre las variables especiales (@N el número de caso, @W el peso, @R y @ROT la "
+                  "rotación, @RND un número aleatorio)\n" +
+                      lista + "\n\nCámbielos en la estructura para usarlos en la sintaxis",
+                  Botones::Aceptar, Icono::Exclamacion);
+}
+
 } // namespace
 
 namespace {
@@ -193,6 +216,7 @@ bool CargaEstructura(Sesion& s) {
         return false;
     }
     s.Proyecto.EstructuraNoCargada.clear();
+    AvisaNombresConArroba(s);
 
     if (s.Hooks.FormResize) s.Hooks.FormResize(s);
     if (s.Hooks.FormResizeDatos) {

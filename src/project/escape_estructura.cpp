@@ -22,6 +22,9 @@ bool VaEscapado(std::string_view texto, size_t i, bool sintaxis, bool macros) {
                         (c == '_' && i + 1 == texto.size()));
 }
 
+// Whether character i is the mark of a literal "@".
+bool EsMarca(std::string_view texto, size_t i) { return texto[i] == kArrobaLiteral && i > 0 && texto[i - 1] == '@'; }
+
 std::string Escapa(std::string_view texto, bool sintaxis, bool macros) {
     std::string r;
     r.reserve(texto.size());
@@ -53,11 +56,43 @@ std::string ArrobasLiterales(std::string_view texto) {
     return r;
 }
 
+std::string ProtegeReferenciasEje(std::string_view texto) {
+    std::string r;
+    r.reserve(texto.size());
+    for (size_t i = 0; i < texto.size(); ++i) {
+        r += texto[i];
+        if (texto[i] == '@' && i + 1 < texto.size() && std::string_view("AaTt").find(texto[i + 1]) != std::string_view::npos)
+            r += kArrobaLiteral;
+    }
+    return r;
+}
+
 std::string SinMarcasLiterales(std::string_view texto) {
     std::string r;
     r.reserve(texto.size());
     for (size_t i = 0; i < texto.size(); ++i)
-        if (!(texto[i] == kArrobaLiteral && i > 0 && texto[i - 1] == '@')) r += texto[i];
+        if (!EsMarca(texto, i)) r += texto[i];
+    return r;
+}
+
+size_t LargoMostrado(std::string_view texto) {
+    size_t n = 0;
+    for (size_t i = 0; i < texto.size(); ++i) n += !EsMarca(texto, i);
+    return n;
+}
+
+std::string MedioMostrado(std::string_view texto, size_t inicio, size_t largo) {
+    inicio = std::max<size_t>(inicio, 1);
+    std::string r;
+    size_t k = 0;   // the shown characters up to i
+    bool dentro = false;
+    for (size_t i = 0; i < texto.size(); ++i) {
+        if (!EsMarca(texto, i)) {
+            ++k;
+            dentro = k >= inicio && k - inicio < largo;
+        }
+        if (dentro) r += texto[i];
+    }
     return r;
 }
 
@@ -66,7 +101,7 @@ std::string ConservaArrobasLiterales(std::string_view marcado, std::string_view 
     std::string mostrado;
     std::vector<bool> literal;
     for (size_t i = 0; i < marcado.size(); ++i) {
-        if (marcado[i] == kArrobaLiteral && i > 0 && marcado[i - 1] == '@') {
+        if (EsMarca(marcado, i)) {
             literal.back() = true;
             continue;
         }

@@ -32,8 +32,19 @@ std::string ProtegeReferencias(std::string_view texto);
 inline constexpr char kArrobaLiteral = '\x7F';
 // The text with each "@" marked as literal (once).
 std::string ArrobasLiterales(std::string_view texto);
+// A label as an axis took it (EtiquetasEje: its "@" of outside text marked),
+// safe from the axis's own pass of the label macros: an "@" that would start one
+// ("@A", "@T", either case) is marked literal too, which changes nothing the
+// tables read (no mark of theirs starts so). Unlike ProtegeReferencias, the pass
+// then leaves no blank at the end for each "@" it gives back.
+std::string ProtegeReferenciasEje(std::string_view texto);
 // The text as shown: without the marks of the literal "@".
 std::string SinMarcasLiterales(std::string_view texto);
+// Cuts of a marked text counted in the characters shown: its length without the
+// marks, and Medio's cut (from character `inicio`, 1-based, `largo` characters)
+// in which each literal "@" keeps its mark and no mark stands alone.
+size_t LargoMostrado(std::string_view texto);
+std::string MedioMostrado(std::string_view texto, size_t inicio, size_t largo = std::string_view::npos);
 // The text the user typed over `marcado` as it was shown: the "@" that the
 // answer keeps from the shown text (in what comes before and after the part
 // the user changed, with the letters of the mark it would start) stay literal

@@ -175,20 +175,21 @@ size_t BuscaMacro(const std::string& texto, char letra, size_t desde = 0) {
     return std::string::npos;
 }
 
-// The piece of a label that a "@T" macro selects; empty for a range that selects nothing.
+// The piece of a label that a "@T" macro selects; empty for a range that selects
+// nothing. Positions count the characters shown: a literal "@" keeps its mark.
 std::string Trozo(const std::string& etiqueta, bool cola, long f, long l) {
-    const long largo = static_cast<long>(etiqueta.size());
+    const long largo = static_cast<long>(LargoMostrado(etiqueta));
     if (cola) {
         long n = largo - l - f + 1;
         if (f < 1 || n <= 0) return {};
-        return Medio(etiqueta, static_cast<size_t>(f), static_cast<size_t>(n));
+        return MedioMostrado(etiqueta, static_cast<size_t>(f), static_cast<size_t>(n));
     }
     if (f < 1) f = 1;
     if (l < 1) l = largo;
     f = std::min(f, largo);
     l = std::min(l, largo);
     if (l < f) return {};
-    return Medio(etiqueta, static_cast<size_t>(f), static_cast<size_t>(l - f + 1));
+    return MedioMostrado(etiqueta, static_cast<size_t>(f), static_cast<size_t>(l - f + 1));
 }
 
 void FallaMacro(Sesion& s, const std::string& texto, long variable) {
@@ -219,9 +220,10 @@ void Resuelve(Sesion& s, std::string& texto, Cadena& cadena) {
         if (codigo >= 0 && static_cast<size_t>(codigo) < etiquetas.size())
             etiqueta = Recorta(etiquetas[static_cast<size_t>(codigo)]);
         if (etiqueta.empty()) etiqueta = "?????";
-        // The piece is shown text: its own "@" is no macro of this text.
+        // The piece is shown text: its own "@" is no macro of this text. Marked
+        // literal, none can start one, and none leaves a blank as an escape would.
         const std::string trozo = Recorta(Trozo(etiqueta, cola, f, l));
-        texto.replace(p, fin - p, ProtegeReferencias(cadena.piezas ? ArrobasLiterales(trozo) : trozo));
+        texto.replace(p, fin - p, cadena.piezas ? ArrobasLiterales(trozo) : ProtegeReferencias(trozo));
     }
     size_t desde = 0;
     for (;;) {

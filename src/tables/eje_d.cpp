@@ -31,7 +31,7 @@ void GeneraEjeD(Sesion& s, std::string& xl, DatosEje& eje) {
     for (double c : columnas) {
         const std::string titulo = TituloEje(s, c);
         if (!s.MensajeError.empty()) return;
-        AgregaElemento(s, eje, ProtegeReferencias(titulo), "");
+        AgregaElemento(s, eje, ProtegeReferenciasEje(titulo), "");
     }
     if (general) AgregaElemento(s, eje, Recorta(pg).empty() ? "Promedio General" : Recorta(pg), "");
 

@@ -43,7 +43,7 @@ bool EtiquetaItem(Sesion& s, double columna, const std::vector<double>& cortes, 
         // A cut from before the first character reads from the first.
         const double inicio = desde < 1 ? 1 : desde;
         if (hasta >= inicio)
-            cortada += Medio(etiqueta, static_cast<size_t>(inicio), static_cast<size_t>(hasta - inicio + 1));
+            cortada += MedioMostrado(etiqueta, static_cast<size_t>(inicio), static_cast<size_t>(hasta - inicio + 1));
     }
     etiqueta = cortada;
     return true;
@@ -74,7 +74,7 @@ bool LeeNiveles(Sesion& s, DatosEje& eje, const std::string& niveles, const std:
             for (double c : columnas) {
                 std::string etiqueta;
                 if (!EtiquetaItem(s, c, cortes, etiqueta)) return false;
-                AgregaElemento(s, eje, ProtegeReferencias(etiqueta), "");
+                AgregaElemento(s, eje, ProtegeReferenciasEje(etiqueta), "");
                 arbol.Profundidad.push_back(profundidad);
                 arbol.Columna.push_back(c);
             }

@@ -88,7 +88,7 @@ bool BaseYTitulo(EjeCategorico& c, const std::string& lista) {
     std::vector<std::string> t;
     EtiquetasEje(s, 0, c.Columnas[1], t);
     if (!s.MensajeError.empty()) return false;
-    std::string titulo = ProtegeReferencias(t[0]);
+    std::string titulo = ProtegeReferenciasEje(t[0]);
     const std::string nuevo = BuscaClausula(eje.Peje, "T");
     if (!nuevo.empty()) {
         if (c.Columnas.size() > 2 && !c.Multiple)
@@ -109,7 +109,7 @@ bool Bloques(EjeCategorico& c) {
         std::vector<std::string> t;
         EtiquetasEje(s, 0, c.Columnas[i], t);
         if (!s.MensajeError.empty()) return false;
-        AgregaElemento(s, eje, ProtegeReferencias(t[0]), "T");
+        AgregaElemento(s, eje, ProtegeReferenciasEje(t[0]), "T");
         for (int32_t k = 3; k <= c.Bloque + 1; ++k) {
             const auto j = static_cast<size_t>(k);
             eje.Neje.push_back(eje.Neje[j]);
@@ -238,7 +238,7 @@ bool Genera(EjeCategorico& c, std::string& xl) {
 
     MarcaBlancos(c);
     // The labels are shown text already: the label pass of the axis gives them back as they are.
-    for (size_t k = 1; k < c.Etiquetas.size(); ++k) c.Etiquetas[k] = ProtegeReferencias(c.Etiquetas[k]);
+    for (size_t k = 1; k < c.Etiquetas.size(); ++k) c.Etiquetas[k] = ProtegeReferenciasEje(c.Etiquetas[k]);
     if (!AcumuladorBlancos(c)) return false;
     PrefijosCodigo(c);
     OrdenDeEstructura(c);

@@ -50,9 +50,10 @@ void GeneraEjeP(Sesion& s, std::string& xl, DatosEje& eje) {
         const double c = columnas[static_cast<size_t>(i - 1)];
         const std::string titulo = TituloEje(s, c);
         if (!s.MensajeError.empty()) return;
+        // Characters as the user sees them: a literal "@" keeps its mark.
         const std::string etiqueta =
-            Medio(titulo, static_cast<size_t>(primero), static_cast<size_t>(ultimo - primero + 1));
-        AgregaElemento(s, eje, ProtegeReferencias(etiqueta), (c < 0 ? "" : " ") + TextoDoble(c) + "=" + piezas[1]);
+            MedioMostrado(titulo, static_cast<size_t>(primero), static_cast<size_t>(ultimo - primero + 1));
+        AgregaElemento(s, eje, ProtegeReferenciasEje(etiqueta), (c < 0 ? "" : " ") + TextoDoble(c) + "=" + piezas[1]);
     }
     UnNivelBajoLaBase(eje);
     CompilaFiltros(s, CondicionesContables(eje));

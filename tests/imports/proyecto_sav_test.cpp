@@ -830,7 +830,7 @@ TEST_F(ProyectoSav, TextoDeFueraSeRenombraYSeGuardaComoSeMuestra) {
         s.Constructor.FilaElementoActual = fila;
         MnuEditarCambiarNombre_Click(s);
     }
-    EXPECT_EQ(ui.defectosTexto, (std::vector<std::string>{"juan@neto.com.br ", "@NETO ", "@Neto total "}));
+    EXPECT_EQ(ui.defectosTexto, (std::vector<std::string>{"juan@neto.com.br", "@NETO", "@Neto total"}));
     const std::vector<std::string> filas{"S|TOTAL|4", "T|Título @BMD|Título @BMD", "|juan@neto.com.br (correo)|2",
                                          "|@NETO|1", "N|Resto|1", "M|Promedio de menciones no resaltadas|.75"};
     s.Constructor.EjeY = s.Constructor.EjeF;
@@ -843,7 +843,7 @@ TEST_F(ProyectoSav, TextoDeFueraSeRenombraYSeGuardaComoSeMuestra) {
     ASSERT_EQ(guardadas.size(), 1u);
     const std::string bytes = LeeTodo(guardadas[0].Ruta);
     EXPECT_EQ(bytes.find('\x7F'), std::string::npos);
-    EXPECT_NE(bytes.find("\r\nTítulo @a64 BMD \r\n"), std::string::npos) << bytes;
+    EXPECT_NE(bytes.find("\r\nTítulo @a64 BMD\r\n"), std::string::npos) << bytes;
     EXPECT_NE(bytes.find("\r\n@NETO Resto\r\n"), std::string::npos) << bytes;
     CargaEje(s, "", "Y");
     CargaEje(s, "Y@VAR" + TextoExactoDeRuta(guardadas[0].Ruta), "Y");
@@ -882,7 +882,7 @@ TEST_F(ProyectoSav, TextoDeFueraSeComparaYSeNombraComoSeMuestra) {
     CargaTabla(s, "T,YN 3 1");
     EXPECT_EQ(ui.UltimoMensaje(), "Título @BMD\rCorreo juan@neto.com.br\rLAS COLUMNAS 1 y 3 TIENEN DISTINTAS CATEGORIAS");
     CargaGrilla(s, "G,YN 1,YN 3");
-    EXPECT_EQ(ui.UltimoMensaje(), "Correo juan@neto.com.br \nTIENE DISTINTA CANTIDAD DE CATEGORÍAS");
+    EXPECT_EQ(ui.UltimoMensaje(), "Correo juan@neto.com.br\nTIENE DISTINTA CANTIDAD DE CATEGORÍAS");
     s.Tablas.Navegacion = {FilaNavegacion{"a", "YN 1"}};
     s.Tablas.FilaNavegacionActual = 0;
     EditarVariable(s, 3);
