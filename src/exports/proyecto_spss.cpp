@@ -59,12 +59,13 @@ void ExportaProyecto(Sesion& s) {
     // The syntax names its data file without a folder: the pair travels together.
     forma.DatosEnSintaxis = forma.Datos.filename();
     forma.Progreso = true;
-    if (!GrabaArchivosSpss(s, plan, forma)) return;
+    ResultadoArchivosSpss escrito;
+    if (!GrabaArchivosSpss(s, plan, forma, &escrito)) return;
     s.UI->PanelEstado(3, "Preparado");
     s.UI->PanelEstado(4, "");
     s.UI->Mensaje("Se generaron dos archivos: \r\n" + TextoDeRuta(forma.Sintaxis) +
                   ": que contiene la sintaxis de exportación\r\n" + TextoDeRuta(forma.Datos) +
-                  ": que contiene los datos de DATA LIST\r\n");
+                  ": que contiene los datos de DATA LIST\r\n" + AvisoArchivosSpss(escrito));
 }
 
 } // namespace
