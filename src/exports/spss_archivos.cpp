@@ -54,10 +54,10 @@ constexpr size_t kMostrados = 20;
 
 // A text that another program reads in Windows-1252, by lines: each control
 // byte and byte without a character as a blank, the text told by `quien`.
-std::string ParaPspp(std::string texto, const std::string& quien, ResultadoArchivosSpss& r) {
+std::string ParaPspp(std::string texto, const std::function<std::string()>& quien, ResultadoArchivosSpss& r) {
     size_t cambiados = 0;
     texto = SoloCaracteresCp1252(std::move(texto), &cambiados);
-    if (cambiados > 0 && r.TotalBlanqueados++ < static_cast<long>(kMostrados)) r.Blanqueados.push_back(quien);
+    if (cambiados > 0 && r.TotalBlanqueados++ < static_cast<long>(kMostrados)) r.Blanqueados.push_back(quien());
     return texto;
 }
 
@@ -68,7 +68,7 @@ class Etiquetas {
 public:
     Etiquetas(size_t largo, ResultadoArchivosSpss& r) : largo_(largo), r_(r) {}
     std::string operator()(std::string texto, const std::string& quien) const {
-        texto = ParaPspp(std::move(texto), quien, r_);
+        texto = ParaPspp(std::move(texto), [&quien] { return quien; }, r_);
         if (largo_ > 0 && texto.size() > largo_) {
             texto.resize(largo_);   // one byte, one character
             r_.Recortadas.push_back(quien);
@@ -247,7 +247,8 @@ bool AgregaCampos(Sesion& s, const VariableExportada& v, const std::string& nomb
         // package, and a byte without a character would reach it as "?".
         const std::string campo = TextoColumna(s, v.Columnas[0]);
         if (!s.MensajeError.empty()) return false;
-        std::string t = Recorta(ParaPspp(campo, nombre + ", caso " + TextoEntero(s.Proyecto.CasoActual), r));
+        const int32_t caso = s.Proyecto.CasoActual;
+        std::string t = Recorta(ParaPspp(campo, [&] { return nombre + ", caso " + TextoEntero(caso); }, r));
         t.resize(static_cast<size_t>(v.Anchos[0]), ' ');
         linea += t;
     } else if (v.Clase == ClaseYB) {

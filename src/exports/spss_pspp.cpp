@@ -79,10 +79,11 @@ std::string DiccionarioDistinto(const DiccionarioSav& d, const std::vector<Campo
         if (Recorta(v.etiqueta) != Recorta(c.Etiqueta))
             return "PSPP " + std::string(Recorta(v.etiqueta).empty() ? "no guardó la etiqueta" : "guardó otra etiqueta") +
                    " de la variable " + c.Nombre;
-        // A value labelled twice keeps its last label, as the package does.
+        // A value labelled twice keeps its last label, as the package does; a blank one says nothing.
         std::map<double, std::string> valores;
         for (const auto& [valor, etiqueta] : c.Valores)
             if (const auto x = LeeNumero(valor)) valores[*x] = Recorta(etiqueta);
+        std::erase_if(valores, [](const auto& v) { return v.second.empty(); });
         for (const auto& [valor, etiqueta] : valores) {
             const auto it = std::find_if(v.etiquetasValor.begin(), v.etiquetasValor.end(), [&](const EtiquetaValorSav& e) {
                 return !v.esTexto && e.valor.numero == valor && Recorta(e.etiqueta) == etiqueta;

@@ -172,6 +172,10 @@ void ImportaProyectoSav(Sesion& s, const fs::path& sav, bool multiples) {
         s.UI->PanelEstado(4, TextoEntero(std::lround(RedondeaPar(static_cast<double>(i) * 100.0 / vs.size()))));
         v[i].nombre = vs[i].nombre;
         v[i].etiqueta = vs[i].etiqueta;
+        // A text declared missing fits the field, which the exports declare it for.
+        if (vs[i].esTexto)
+            for (const PerdidoSav& p : vs[i].perdidos)
+                v[i].ancho = std::max(v[i].ancho, static_cast<int>(TextoValorImportado(vs[i], p.desde).size()));
         for (const EtiquetaValorSav& e : vs[i].etiquetasValor) {
             const std::string valor = TextoValorImportado(vs[i], e.valor);
             if (std::string motivo = MotivoValorEtiqueta(valor, v[i].valores); !motivo.empty()) {

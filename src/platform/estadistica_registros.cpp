@@ -100,10 +100,10 @@ std::string Mayusculas(std::string t) {
     return t;
 }
 
-std::string SinBlancos(std::string t) {
-    t.erase(t.find_last_not_of(' ') + 1);
-    t.erase(0, t.find_first_not_of(' ') == std::string::npos ? t.size() : t.find_first_not_of(' '));
-    return t;
+std::string SinBlancos(std::string_view t) {
+    const size_t desde = t.find_first_not_of(' ');
+    if (desde == std::string_view::npos) return "";
+    return std::string(t.substr(desde, t.find_last_not_of(' ') - desde + 1));
 }
 
 // A name the library takes, of `largo` characters, that no variable has.
@@ -315,7 +315,7 @@ RegistrosSav LeeRegistrosSav(const fs::path& ruta) {
         if (suplente.empty()) continue;
         r.reemplazos[c.posicion] = ReemplazoSav{suplente.size(), suplente};
         r.originales[suplente] = c.nombre;
-        suplentes.emplace(Mayusculas(c.nombre), suplente);
+        suplentes.emplace(Mayusculas(SinBlancos(c.nombre)), suplente);
     }
     std::map<std::string, std::string> largos;   // refused long name -> stand-in
     auto clave = [&](const std::string& k) {

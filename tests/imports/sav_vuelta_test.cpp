@@ -67,24 +67,19 @@ protected:
 };
 
 // Ranges (closed, from the lowest value, to the highest), a range and a value,
-// and the missing values of a text variable: .sav -> project -> .sav keeps them as declared.
+// and the missing values of a text variable (one longer than its values):
+// .sav -> project -> .sav keeps them as declared.
 TEST_F(SavDeVuelta, LosValoresPerdidosVuelvenComoSeDeclararon) {
     const fs::path fuente = Sav("DATA LIST LIST /q (F2.0) bajo (F2.0) alto (F4.0) m (F2.0) s (A4).\nBEGIN DATA\n"
                                 "8 0 1000 1 na\n9 -5 2000 3 x\n1 -1 5 99 si\n2 3 7 6 no\nEND DATA.\n"
                                 "MISSING VALUES q (8 THRU 9) /bajo (LO THRU 0) /alto (1000 THRU HI) /m (1 THRU 5, 99)"
-                                " /s ('na', 'x').\n");
+                                " /s ('na', 'x', 'nsnc').\n");
     const std::vector<std::string> declarados = PerdidosPspp(fuente);
     ASSERT_EQ(declarados, (std::vector<std::string>{"q: 8 THRU 9", "bajo: LOWEST THRU 0", "alto: 1000 THRU HIGHEST",
-                                                     "m: 1 THRU 5; 99", "s: \"na  \"; \"x   \""}));
+                                                     "m: 1 THRU 5; 99", "s: \"na  \"; \"x   \"; \"nsnc\""}));
     ImportaProyectoSav(s, fuente, false);
     ASSERT_EQ(s.Proyecto.NumCasos, 4) << ui.UltimoMensaje();
-    const fs::path vuelta = ExportaSpss("Y q\nY bajo\nY alto\nY m\nYA s", "vuelta.sav");
-    std::vector<std::string> leidos = PerdidosPspp(vuelta);
-    // The text variable is as wide as its longest value in the project.
-    ASSERT_EQ(leidos.size(), 5u);
-    EXPECT_EQ(leidos.back(), "s: \"na\"; \"x \"");
-    leidos.back() = declarados.back();
-    EXPECT_EQ(leidos, declarados);
+    EXPECT_EQ(PerdidosPspp(ExportaSpss("Y q\nY bajo\nY alto\nY m\nYA s", "vuelta.sav")), declarados);
 }
 
 // The .sav `bytes` with its long-names record holding `nombres` ("KEY=name"
@@ -137,6 +132,22 @@ TEST_F(SavDeVuelta, NombresLargosQueLaBibliotecaRehusaSeLeenComoLosLeePspp) {
     }
     // The listing of the file's variables reads it too.
     EXPECT_FALSE(ListaVariablesSav(s, raro).empty()) << ui.UltimoMensaje();
+}
+
+// A long text variable named with "ÿ" (the byte 0xFF of a Windows-1252 file):
+// the records of its value labels and missing values name it by that name,
+// and are read with it.
+TEST_F(SavDeVuelta, LosTextosLargosConYConservanEtiquetasYPerdidos) {
+    const fs::path sav = Sav("SET LOCALE='WINDOWS-1252'.\nDATA LIST LIST /ÿtexto (A12) n (F1.0).\nBEGIN DATA\n"
+                             "uno 1\ndos 2\nEND DATA.\nVALUE LABELS ÿtexto 'uno' 'Primero'.\n"
+                             "MISSING VALUES ÿtexto ('dos').\n");
+    DiccionarioSav d;
+    ASSERT_EQ(LeeSav(sav, d), "");
+    ASSERT_EQ(d.variables.size(), 2u);
+    EXPECT_EQ(d.variables[0].nombre, "ÿtexto");
+    ASSERT_EQ(d.variables[0].etiquetasValor.size(), 1u);
+    EXPECT_EQ(d.variables[0].etiquetasValor[0].etiqueta, "Primero");
+    EXPECT_EQ(TextoPerdidosSav(d.variables[0].perdidos, true), "'dos'");
 }
 
 // A number of a field keeps in the Matriz of SALIDA EXCEL every digit that
