@@ -6,6 +6,7 @@
 #include <functional>
 #include <cmath>
 
+#include "libro/libro_archivos.h"
 #include "platform/numeros.h"
 #include "platform/texto.h"
 #include "records/codificacion.h"
@@ -43,10 +44,13 @@ std::string Traduce(Sesion& s, const std::string& texto) {
     return r;
 }
 
-// Up to 15 significant digits, no trailing zeros, "." as the point.
+// The number as the workbook writers write it: the digits that read back as
+// the same double, "." as the point.
 std::string TextoValor(double x) {
     char b[40];
-    const auto r = std::to_chars(b, b + sizeof b, x, std::chars_format::general, 15);
+    const size_t n = NumeroXlsx(b, x);
+    if (n > 0) return std::string(b, n);
+    const auto r = std::to_chars(b, b + sizeof b, x);
     return std::string(b, r.ptr);
 }
 

@@ -8,6 +8,7 @@
 #include "project/carpetas.h"
 #include "edition/frente_proceso.h"
 #include "platform/archivos.h"
+#include "platform/estadistica.h"
 #include "platform/numeros.h"
 #include "platform/paneles.h"
 #include "platform/rutas.h"
@@ -125,6 +126,16 @@ std::string PerdidosSpss(const std::vector<float>& codigos) {
     r = texto(bajo) + " THRU" + texto(alto);
     if (!fuera.empty()) r += "," + texto(fuera[0]);
     return r;
+}
+
+std::string PerdidosDeclarados(const Sesion& s, int16_t columna, bool texto) {
+    const auto madre = Madre(s, columna);
+    if (!madre) return "";
+    std::vector<PerdidoSav> perdidos;
+    if (!LeePerdidosSav(BuscaClausula("," + s.Proyecto.Estructura.PpdColumna[*madre], "VP"), texto, perdidos) ||
+        perdidos.empty())
+        return "";
+    return " " + TextoPerdidosSav(perdidos, texto);
 }
 
 bool RechazaExportacion(Sesion& s, const std::string& mensaje) {

@@ -63,6 +63,12 @@ std::vector<float> CodigosSinValor(const Sesion& s, int16_t columna);
 // range); "" when there are none or they fit no such form.
 std::string PerdidosSpss(const std::vector<float>& codigos);
 
+// The missing values that the default clause VP of the mother's default
+// clauses (PPD) of a data column declares (as an SPSS import keeps the
+// source's, ranges as ranges), written for the syntax (" 8 THRU 9 1",
+// " 'na' 'x'" for a text variable); "" when there is none it can read.
+std::string PerdidosDeclarados(const Sesion& s, int16_t columna, bool texto);
+
 // Shows a refusal in a message box and leaves it in MensajeError; returns false.
 bool RechazaExportacion(Sesion& s, const std::string& mensaje);
 

@@ -63,12 +63,12 @@ void ExportaProyecto(Sesion& s) {
     if (!GrabaArchivosSpss(s, plan, forma, &escrito)) return;
     s.UI->PanelEstado(3, "Preparado");
     s.UI->PanelEstado(4, "");
+    // The message's lines end in CR LF; its notice follows after one empty line.
+    std::string aviso = Reemplaza(AvisoArchivosSpss(escrito), "\n", "\r\n");
+    if (!aviso.empty()) aviso.erase(0, 2);
     s.UI->Mensaje("Se generaron dos archivos: \r\n" + TextoDeRuta(forma.Sintaxis) +
                   ": que contiene la sintaxis de exportación\r\n" + TextoDeRuta(forma.Datos) +
-                  ": que contiene los datos de DATA LIST\r\n" +
-                  (escrito.Renombradas.empty()
-                       ? ""
-                       : "\r\n" + Reemplaza(AvisoNombresSpss(escrito.Renombradas), "\n", "\r\n")));
+                  ": que contiene los datos de DATA LIST\r\n" + aviso);
 }
 
 } // namespace

@@ -49,22 +49,36 @@ std::string Entre(std::string texto) {
     return "'" + texto + "'";
 }
 
-// The labels as the syntax writes them: quoted, and cut to the length the package
-// keeps (when one is given), each cut one told by `quien` (its variable, its value).
+// The texts of the notice that are named one by one; the rest are counted.
+constexpr size_t kMostrados = 20;
+
+// A text that another program reads in Windows-1252, by lines: each control
+// byte and byte without a character as a blank, the text told by `quien`.
+std::string ParaPspp(std::string texto, const std::function<std::string()>& quien, ResultadoArchivosSpss& r) {
+    size_t cambiados = 0;
+    texto = SoloCaracteresCp1252(std::move(texto), &cambiados);
+    if (cambiados > 0 && r.TotalBlanqueados++ < static_cast<long>(kMostrados)) r.Blanqueados.push_back(quien());
+    return texto;
+}
+
+// The labels as the syntax writes them (between apostrophes): readable for the
+// package, and cut to the length it keeps (when one is given), each cut one
+// told by `quien` (its variable, its value).
 class Etiquetas {
 public:
-    Etiquetas(size_t largo, std::vector<std::string>& recortadas) : largo_(largo), recortadas_(recortadas) {}
+    Etiquetas(size_t largo, ResultadoArchivosSpss& r) : largo_(largo), r_(r) {}
     std::string operator()(std::string texto, const std::string& quien) const {
+        texto = ParaPspp(std::move(texto), [&quien] { return quien; }, r_);
         if (largo_ > 0 && texto.size() > largo_) {
             texto.resize(largo_);   // one byte, one character
-            recortadas_.push_back(quien);
+            r_.Recortadas.push_back(quien);
         }
-        return Entre(std::move(texto));
+        return texto;
     }
 
 private:
     size_t largo_;
-    std::vector<std::string>& recortadas_;
+    ResultadoArchivosSpss& r_;
 };
 
 // A label translated sentence by sentence (its pieces between ". ").
@@ -138,15 +152,18 @@ bool MideCampos(Sesion& s, PlanSpss& plan, bool progreso, long& registros) {
     });
 }
 
-// The value labels of a Y or YS statement, after the lines of its fields.
+// The value labels of a Y or YS statement, after the lines of its fields; each
+// value and label as written go to `valores`.
 std::string EtiquetasValor(Sesion& s, const VariableExportada& v, const std::vector<std::string>& etiquetas,
-                           const std::string& nombres, const Etiquetas& etiqueta) {
+                           const std::string& nombres, const Etiquetas& etiqueta,
+                           std::vector<std::pair<std::string, std::string>>& valores) {
     std::string lineas;
     for (size_t i = 1; i < etiquetas.size(); ++i) {
         if (Recorta(etiquetas[i]).empty()) continue;
         const float codigo = Recodifica(v, static_cast<float>(i));
-        lineas += "  " + std::string(codigo < 0 ? "" : " ") + TextoGeneral(codigo) + "  " +
-                  etiqueta(TraducePorFrases(s, etiquetas[i]), Recorta(nombres) + ", valor " + TextoGeneral(codigo)) + kFin;
+        const std::string valor = TextoGeneral(codigo);
+        valores.emplace_back(valor, etiqueta(TraducePorFrases(s, etiquetas[i]), Recorta(nombres) + ", valor " + valor));
+        lineas += "  " + std::string(codigo < 0 ? "" : " ") + valor + "  " + Entre(valores.back().second) + kFin;
     }
     if (lineas.empty()) return "";
     lineas.insert(lineas.size() - 2, ".");
@@ -167,10 +184,10 @@ std::vector<std::string> NombresDeCampos(const PlanSpss& plan, std::vector<std::
     return dados;
 }
 
-bool ArmaDiccionario(Sesion& s, PlanSpss& plan, bool progreso, const Etiquetas& etiqueta, std::string& campos,
-                     std::string& diccionario, std::vector<std::string>& cambios) {
+bool ArmaDiccionario(Sesion& s, PlanSpss& plan, bool progreso, const Etiquetas& etiqueta,
+                     const std::vector<std::string>& nombresCampos, std::string& campos, std::string& diccionario,
+                     std::vector<CampoSpss>& definidos) {
     int32_t posicion = 1;
-    const std::vector<std::string> nombresCampos = NombresDeCampos(plan, cambios);
     size_t campo = 0;
     const size_t n = plan.Variables.size();
     for (size_t j = 0; j < n; ++j) {
@@ -183,6 +200,7 @@ bool ArmaDiccionario(Sesion& s, PlanSpss& plan, bool progreso, const Etiquetas& 
             if (!s.MensajeError.empty()) return RechazaExportacion(s, s.MensajeError + "\n" + v.Enunciado);
         }
         std::string nombres;
+        const size_t primero = definidos.size();
         for (size_t k = 0; k < v.Anchos.size(); ++k) {
             const int32_t fin = posicion + v.Anchos[k] - 1;
             if (fin > kPosicionMaxima)
@@ -202,27 +220,38 @@ bool ArmaDiccionario(Sesion& s, PlanSpss& plan, bool progreso, const Etiquetas& 
                 v.Titulo = RecortaDerecha(v.Titulo);   // the blanks the macros leave are no part of it
             }
             v.Titulo = TraducePorFrases(s, v.Titulo);
-            diccionario += "variable labels  " + nombre + " " + etiqueta(v.Titulo, nombre) + "." + kFin;
+            CampoSpss definido{nombre, v.Clase == ClaseYA, etiqueta(v.Titulo, nombre), v.ValoresPerdidos, {}};
+            diccionario += "variable labels  " + nombre + " " + Entre(definido.Etiqueta) + "." + kFin;
             if (!v.ValoresPerdidos.empty()) diccionario += "missing value " + nombre + "(" + v.ValoresPerdidos + ")." + kFin;
             diccionario += "variable width " + nombre + "(6)." + kFin;
             if (v.Clase == ClaseYB) {
                 const auto codigo = static_cast<size_t>(v.CodigosEtiquetados[k]);
-                diccionario += "value labels  " + nombre + kFin + "1 " +
-                               etiqueta(TraduceTexto(s, etiquetas[codigo]), nombre + ", valor 1") + "." + kFin;
+                definido.Valores.emplace_back("1", etiqueta(TraduceTexto(s, etiquetas[codigo]), nombre + ", valor 1"));
+                // Indented: in the package's batch mode a line that begins in column 1 starts a command.
+                diccionario += "value labels  " + nombre + kFin + "   1  " + Entre(definido.Valores[0].second) + "." + kFin;
             }
+            definidos.push_back(std::move(definido));
         }
-        if (v.Clase == ClaseY || v.Clase == ClaseYS) diccionario += EtiquetasValor(s, v, etiquetas, nombres, etiqueta);
+        if (v.Clase == ClaseY || v.Clase == ClaseYS) {
+            std::vector<std::pair<std::string, std::string>> valores;
+            diccionario += EtiquetasValor(s, v, etiquetas, nombres, etiqueta, valores);
+            for (size_t k = primero; k < definidos.size(); ++k) definidos[k].Valores = valores;
+        }
     }
     return true;
 }
 
-// The fields of one variable for the current record.
-bool AgregaCampos(Sesion& s, const VariableExportada& v, std::string& linea) {
+// The fields of one variable for the current record; `nombre` names its first field.
+bool AgregaCampos(Sesion& s, const VariableExportada& v, const std::string& nombre, std::string& linea,
+                  ResultadoArchivosSpss& r) {
     if (v.Clase == ClaseYA) {
         if (v.Anchos.empty()) return true;
-        // A line break (or a NUL) of the field would split or end the record for the package.
-        std::string t = Recorta(SinControles(TextoColumna(s, v.Columnas[0])));
+        // A line break (or a NUL) of the field would split or end the record for the
+        // package, and a byte without a character would reach it as "?".
+        const std::string campo = TextoColumna(s, v.Columnas[0]);
         if (!s.MensajeError.empty()) return false;
+        const int32_t caso = s.Proyecto.CasoActual;
+        std::string t = Recorta(ParaPspp(campo, [&] { return nombre + ", caso " + TextoEntero(caso); }, r));
         t.resize(static_cast<size_t>(v.Anchos[0]), ' ');
         linea += t;
     } else if (v.Clase == ClaseYB) {
@@ -244,17 +273,23 @@ bool AgregaCampos(Sesion& s, const VariableExportada& v, std::string& linea) {
     return true;
 }
 
-bool EscribeDatos(Sesion& s, const PlanSpss& plan, bool progreso, ArchivoAparte& archivo, long& registros) {
+bool EscribeDatos(Sesion& s, const PlanSpss& plan, const std::vector<std::string>& nombresCampos, bool progreso,
+                  ArchivoAparte& archivo, ResultadoArchivosSpss& r) {
     std::string bloque;
+    long& registros = r.Registros;
     registros = 0;
+    // The first field of each variable.
+    std::vector<std::string> primeros;
+    for (size_t i = 0, campo = 0; i < plan.Variables.size(); campo += plan.Variables[i++].Anchos.size())
+        primeros.push_back(campo < nombresCampos.size() ? nombresCampos[campo] : "");
     auto vuelca = [&] {
         const std::string e = archivo.Escribe(bloque);
         bloque.clear();
         return e.empty() || RechazaExportacion(s, e);
     };
     const bool completo = RecorreRegistros(s, progreso, [&] {
-        for (const VariableExportada& v : plan.Variables)
-            if (!AgregaCampos(s, v, bloque)) return false;
+        for (size_t i = 0; i < plan.Variables.size(); ++i)
+            if (!AgregaCampos(s, plan.Variables[i], primeros[i], bloque, r)) return false;
         bloque += kFin;
         ++registros;
         return bloque.size() < kBloqueDatos || vuelca();
@@ -264,24 +299,27 @@ bool EscribeDatos(Sesion& s, const PlanSpss& plan, bool progreso, ArchivoAparte&
 
 } // namespace
 
-std::string AvisoListaSpss(const std::string& titulo, const std::vector<std::string>& lineas) {
-    if (lineas.empty()) return "";
-    constexpr size_t kMostradas = 20;
-    std::string r = titulo;
-    for (size_t i = 0; i < lineas.size() && i < kMostradas; ++i) r += "\n" + lineas[i];
-    if (lineas.size() > kMostradas) r += "\ny " + TextoEntero(static_cast<long long>(lineas.size() - kMostradas)) + " más";
-    return r;
-}
-
-std::string AvisoNombresSpss(const std::vector<std::string>& renombradas) {
-    return AvisoListaSpss("Nombres cambiados en la exportación:", renombradas);
+std::string AvisoArchivosSpss(const ResultadoArchivosSpss& r) {
+    auto lista = [](const std::string& titulo, const std::vector<std::string>& nombres, size_t total) {
+        if (total == 0) return std::string();
+        std::string t = "\n\n" + titulo + ":";
+        for (size_t i = 0; i < nombres.size() && i < kMostrados; ++i) t += "\n" + nombres[i];
+        if (total > kMostrados) t += "\ny " + TextoEntero(static_cast<long long>(total - kMostrados)) + " más";
+        return t;
+    };
+    return lista("Nombres cambiados en la exportación", r.Renombradas, r.Renombradas.size()) +
+           lista("Etiquetas de más de 255 caracteres, recortadas a 255 en el archivo", r.Recortadas,
+                 r.Recortadas.size()) +
+           lista("Textos con caracteres de control o sin carácter en Windows-1252, escritos con un blanco en su lugar",
+                 r.Blanqueados, static_cast<size_t>(r.TotalBlanqueados));
 }
 
 std::string RutaEnSintaxisSpss(const fs::path& ruta) {
     const std::string texto = TextoDeRuta(ruta);
-    if (RutaDeTexto(texto).native() == ruta.native()) return Entre(texto);
+    if (RutaDeTexto(texto).native() == ruta.native() && SoloCaracteresCp1252(texto) == texto) return Entre(texto);
     // A character that Windows-1252 lacks (or a byte no text gives) would reach
-    // the package as "?": the bytes themselves go instead.
+    // the package as "?", and a line break would end the command: the bytes
+    // themselves go instead.
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string r = "X'";
     for (const char c : ruta.native()) {
@@ -308,8 +346,9 @@ bool GrabaArchivosSpss(Sesion& s, PlanSpss& plan, const FormaArchivosSpss& forma
     if (!MideCampos(s, plan, forma.Progreso, registros)) return false;
     if (forma.EstadoEtiquetas) s.UI->PanelEstado(3, "Etiquetas...");
     std::string campos, diccionario;
-    if (!ArmaDiccionario(s, plan, forma.Progreso, Etiquetas(forma.LargoEtiquetas, r.Recortadas), campos, diccionario,
-                         r.Renombradas))
+    const std::vector<std::string> nombresCampos = NombresDeCampos(plan, r.Renombradas);
+    if (!ArmaDiccionario(s, plan, forma.Progreso, Etiquetas(forma.LargoEtiquetas, r), nombresCampos, campos,
+                         diccionario, r.Campos))
         return false;
     // A DATA LIST without fields stops the statistics package: no pair is written.
     if (campos.empty())
@@ -324,7 +363,7 @@ bool GrabaArchivosSpss(Sesion& s, PlanSpss& plan, const FormaArchivosSpss& forma
     if (e.empty()) e = sintaxis.Abre(forma.Sintaxis);
     if (!e.empty()) return RechazaExportacion(s, e);
     s.UI->PanelEstado(3, forma.EstadoDatos);
-    if (!EscribeDatos(s, plan, forma.Progreso, datos, r.Registros)) return false;
+    if (!EscribeDatos(s, plan, nombresCampos, forma.Progreso, datos, r)) return false;
     if (!forma.EstadoSintaxis.empty()) s.UI->PanelEstado(3, forma.EstadoSintaxis);
     e = sintaxis.Escribe(TextoSintaxisSpss(forma.DatosEnSintaxis, campos, diccionario, forma.Final));
     // A file in place that only the disk did not confirm is told, and the other one follows it.

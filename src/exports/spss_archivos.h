@@ -31,18 +31,32 @@ struct FormaArchivosSpss {
     size_t LargoEtiquetas = 0;
 };
 
+// One field as the syntax defines it, for the reading of what the package kept.
+struct CampoSpss {
+    std::string Nombre;
+    bool Texto = false;                    // a YA field
+    std::string Etiqueta;                  // its variable label, as written between apostrophes
+    std::string Perdidos;                  // its missing values, as written ("" none)
+    // Its value labels: the value as written ("1", "-2.5") and the label.
+    std::vector<std::pair<std::string, std::string>> Valores;
+};
+
 // What the passes wrote.
 struct ResultadoArchivosSpss {
     long Registros = 0;                    // the lines of the data file
     std::vector<std::string> Recortadas;   // the labels cut: "SEXO", "SEXO, valor 1" ...
     std::vector<std::string> Renombradas;  // the notice of each name given otherwise than asked
+    // The texts written with a blank for each control byte or byte without a
+    // character in Windows-1252 ("CIUDAD, caso 5", "SEXO, valor 1"): the first
+    // ones, and how many there were.
+    std::vector<std::string> Blanqueados;
+    long TotalBlanqueados = 0;
+    std::vector<CampoSpss> Campos;         // every field, in the order of the data
 };
 
-// A notice of an export's final message: `titulo` and one line each, at most
-// 20 of them named and the count of the rest; "" when there are none.
-std::string AvisoListaSpss(const std::string& titulo, const std::vector<std::string>& lineas);
-// The notice of the names given otherwise than asked (AvisoListaSpss).
-std::string AvisoNombresSpss(const std::vector<std::string>& renombradas);
+// What the user is told of the texts the files hold otherwise than the project
+// ("" when nothing), each list after an empty line.
+std::string AvisoArchivosSpss(const ResultadoArchivosSpss& r);
 
 // Runs the passes and writes both files. False after the failure was shown; both
 // files are then as they were.
@@ -50,8 +64,9 @@ bool GrabaArchivosSpss(Sesion& s, PlanSpss& plan, const FormaArchivosSpss& forma
                        ResultadoArchivosSpss* resultado = nullptr);
 
 // A path as the syntax names it: between apostrophes (each one doubled) when
-// Windows-1252 text names that very path, else as the hexadecimal string of its
-// bytes, which the package takes as they are.
+// Windows-1252 text of characters the package reads on one line names that very
+// path, else as the hexadecimal string of its bytes, which the package takes as
+// they are.
 std::string RutaEnSintaxisSpss(const fs::path& ruta);
 
 // The syntax text from its parts (exposed for the tests of its layout).

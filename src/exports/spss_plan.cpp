@@ -170,7 +170,10 @@ bool LeePlanSpss(Sesion& s, const FormaExportacion& forma, PlanSpss& plan) {
             v.Recodificacion.push_back(codigo);
             v.Recodificacion.push_back(static_cast<float>(*cero));
         }
-        // The codes the structure leaves out of the statistics go back as missing values.
+        // The missing values the source of an import declared, as it declared them;
+        // else the codes the structure leaves out of the statistics.
+        if (v.ValoresPerdidos.empty() && v.Clase != ClaseYB)
+            v.ValoresPerdidos = PerdidosDeclarados(s, v.Columnas[0], v.Clase == ClaseYA);
         if (v.ValoresPerdidos.empty() && (v.Clase == ClaseY || v.Clase == ClaseYS)) {
             std::vector<float> codigos;
             for (float c : CodigosSinValor(s, v.Columnas[0])) codigos.push_back(Recodifica(v, c));

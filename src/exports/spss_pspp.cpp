@@ -5,7 +5,10 @@
 // failed run leaves the old one whole.
 #include "exports/spss.h"
 
+#include <algorithm>
+#include <map>
 #include <system_error>
+#include <tuple>
 #include <vector>
 
 #include "exports/spss_archivos.h"
@@ -14,6 +17,7 @@
 #include "platform/estadistica_pspp.h"
 #include "platform/numeros.h"
 #include "platform/rutas.h"
+#include "platform/texto.h"
 #include "project/carpetas.h"
 #include "sesion/sesion.h"
 
@@ -38,10 +42,9 @@ private:
     std::vector<fs::path> rutas_;
 };
 
-// The cases of the .sav that PSPP saved, as they can be read back; -1 with
-// `error` set when it cannot be read.
-long CasosGuardados(const fs::path& sav, std::string& error) {
-    DiccionarioSav d;
+// The dictionary and the cases of the .sav that PSPP saved, as they can be
+// read back; -1 with `error` set when it cannot be read.
+long CasosGuardados(const fs::path& sav, DiccionarioSav& d, std::string& error) {
     long contados = 0;
     error = LeeSav(sav, d);
     if (error.empty() && d.casos < 0) error = LeeSav(sav, d, [&contados](const std::vector<ValorSav>&) {
@@ -52,11 +55,47 @@ long CasosGuardados(const fs::path& sav, std::string& error) {
     return d.casos >= 0 ? d.casos : contados;
 }
 
-// The labels that the .sav holds cut, for the notice of the run.
-std::string AvisoRecortadas(const std::vector<std::string>& recortadas) {
-    const std::string lista =
-        AvisoListaSpss("Etiquetas de más de 255 caracteres, recortadas a 255 en el archivo:", recortadas);
-    return lista.empty() ? "" : "\n\n" + lista;
+// The missing values in a comparable order.
+std::vector<PerdidoSav> Ordenados(std::vector<PerdidoSav> p) {
+    const auto clave = [](const PerdidoSav& x) {
+        return std::tuple(x.desde.numero, x.hasta.numero, RecortaDerecha(x.desde.texto), RecortaDerecha(x.hasta.texto));
+    };
+    std::sort(p.begin(), p.end(), [&](const PerdidoSav& a, const PerdidoSav& b) { return clave(a) < clave(b); });
+    for (PerdidoSav& x : p) x.desde.texto = RecortaDerecha(x.desde.texto), x.hasta.texto = RecortaDerecha(x.hasta.texto);
+    return p;
+}
+
+// What of the dictionary that the syntax defined the .sav does not hold as
+// defined (a variable under another name, a label or a missing value lost or
+// changed), naming the variable; "" when it holds it all.
+std::string DiccionarioDistinto(const DiccionarioSav& d, const std::vector<CampoSpss>& campos) {
+    if (d.variables.size() != campos.size())
+        return "PSPP guardó " + TextoEntero(static_cast<long long>(d.variables.size())) + " variables de las " +
+               TextoEntero(static_cast<long long>(campos.size())) + " que se exportaron";
+    for (size_t i = 0; i < campos.size(); ++i) {
+        const CampoSpss& c = campos[i];
+        const VariableSav& v = d.variables[i];
+        if (v.nombre != c.Nombre) return "PSPP guardó la variable " + c.Nombre + " con el nombre " + v.nombre;
+        if (Recorta(v.etiqueta) != Recorta(c.Etiqueta))
+            return "PSPP " + std::string(Recorta(v.etiqueta).empty() ? "no guardó la etiqueta" : "guardó otra etiqueta") +
+                   " de la variable " + c.Nombre;
+        // A value labelled twice keeps its last label, as the package does; a blank one says nothing.
+        std::map<double, std::string> valores;
+        for (const auto& [valor, etiqueta] : c.Valores)
+            if (const auto x = LeeNumero(valor)) valores[*x] = Recorta(etiqueta);
+        std::erase_if(valores, [](const auto& v) { return v.second.empty(); });
+        for (const auto& [valor, etiqueta] : valores) {
+            const auto it = std::find_if(v.etiquetasValor.begin(), v.etiquetasValor.end(), [&](const EtiquetaValorSav& e) {
+                return !v.esTexto && e.valor.numero == valor && Recorta(e.etiqueta) == etiqueta;
+            });
+            if (it == v.etiquetasValor.end())
+                return "PSPP no guardó la etiqueta del valor " + TextoDoble(valor) + " de la variable " + c.Nombre;
+        }
+        std::vector<PerdidoSav> perdidos;
+        if (!LeePerdidosSav(c.Perdidos, c.Texto, perdidos) || Ordenados(perdidos) != Ordenados(v.perdidos))
+            return "PSPP no guardó los valores perdidos de la variable " + c.Nombre + " como se declararon";
+    }
+    return "";
 }
 
 void CorreSPSS(Sesion& s) {
@@ -101,15 +140,20 @@ void CorreSPSS(Sesion& s) {
         if (fs::file_size(aparte, ec) == 0 || ec)
             return void(RechazaExportacion(s, "PSPP terminó sin guardar los datos en " + TextoDeRuta(destino) +
                                                   "; el archivo anterior quedó como estaba"));
-        // A record that PSPP read as two, or not at all, gives a file that looks whole.
+        // A record that PSPP read as two, or not at all, gives a file that looks
+        // whole; so does a variable that PSPP renamed, or whose label or missing
+        // values it did not take.
         std::string error;
-        const long guardados = CasosGuardados(aparte, error);
-        if (guardados != escrito.Registros)
-            return void(RechazaExportacion(
-                s, (guardados < 0 ? "No se pudo leer el archivo que guardó PSPP (" + error + ")"
-                                  : "PSPP guardó " + TextoEntero(guardados) + " casos de los " +
-                                        TextoEntero(escrito.Registros) + " que se exportaron") +
-                       ": no se guardaron los datos en " + TextoDeRuta(destino) + "; el archivo anterior quedó como estaba"));
+        DiccionarioSav guardado;
+        const long guardados = CasosGuardados(aparte, guardado, error);
+        std::string diferencia = guardados < 0 ? "No se pudo leer el archivo que guardó PSPP (" + error + ")"
+                                 : guardados != escrito.Registros
+                                     ? "PSPP guardó " + TextoEntero(guardados) + " casos de los " +
+                                           TextoEntero(escrito.Registros) + " que se exportaron"
+                                     : DiccionarioDistinto(guardado, escrito.Campos);
+        if (!diferencia.empty())
+            return void(RechazaExportacion(s, diferencia + ": no se guardaron los datos en " + TextoDeRuta(destino) +
+                                                  "; el archivo anterior quedó como estaba"));
         const std::string e = ReemplazaArchivo(aparte, destino);
         if (!e.empty()) return void(RechazaExportacion(s, e));
     }
@@ -117,8 +161,7 @@ void CorreSPSS(Sesion& s) {
     // PSPP runs unseen: the user learns here what became of the data.
     s.UI->Mensaje((aparte.empty() ? "PSPP leyó los datos; no se guardó ningún archivo (falta el comando ARCHIVO)"
                                   : "PSPP guardó los datos en " + TextoDeRuta(destino)) +
-                  AvisoRecortadas(escrito.Recortadas) +
-                  (escrito.Renombradas.empty() ? "" : "\n\n" + AvisoNombresSpss(escrito.Renombradas)));
+                  AvisoArchivosSpss(escrito));
 }
 
 } // namespace

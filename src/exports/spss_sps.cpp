@@ -3,6 +3,7 @@
 #include "exports/spss.h"
 
 #include "exports/spss_archivos.h"
+#include "platform/rutas.h"
 #include "sesion/sesion.h"
 
 namespace orva {
@@ -20,7 +21,9 @@ void ExportarSPS(Sesion& s) {
         ResultadoArchivosSpss escrito;
         if (!GrabaArchivosSpss(s, plan, forma, &escrito)) return;
         s.UI->PanelEstado(3, "Preparado");
-        if (!escrito.Renombradas.empty()) s.UI->Mensaje(AvisoNombresSpss(escrito.Renombradas));
+        // The run ends silently unless the files hold a text otherwise than the project.
+        if (const std::string aviso = AvisoArchivosSpss(escrito); !aviso.empty())
+            s.UI->Mensaje("Se grabaron " + TextoDeRuta(forma.Sintaxis) + " y " + TextoDeRuta(forma.Datos) + aviso);
     });
 }
 

@@ -148,6 +148,7 @@ std::string EstructuraImportada(const Sesion& s, std::vector<VariableImportada>&
         std::vector<std::string> perdidos;
         for (double p : x.perdidos) perdidos.push_back(CodigoPerdido(p, x.ancho, x.ceros));
         x.ppd = PpdImportada(x.ancho, !x.menciones.empty(), x.ceros, perdidos);
+        if (!x.declarados.empty()) x.ppd += (x.ppd.empty() ? "vp " : ",vp ") + x.declarados;
     }
     std::string t = "-0 " + EscapaTextoEstructura(archivo) + "\r\n\r\n";
     for (size_t i = 0; i < v.size(); ++i) {

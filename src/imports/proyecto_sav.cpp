@@ -3,6 +3,7 @@
 // the program), the new project written and opened.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <exception>
 #include <fstream>
 #include <set>
@@ -76,6 +77,35 @@ std::vector<double> ValoresPerdidos(const VariableSav& v, const std::set<double>
     return r;
 }
 
+// A text missing value that the structure keeps as a word of its default
+// clause VP: no blank, comma or character that the structure text or the
+// syntax reads, nothing the statistics package would not read back.
+bool PalabraDeEstructura(const std::string& t) {
+    if (t.empty() || t.back() == '_') return false;
+    return std::none_of(t.begin(), t.end(), [](char x) {
+        const auto c = static_cast<unsigned char>(x);
+        return c <= ' ' || c == 127 || c == 0xA1 || SinCaracterCp1252(c) || std::strchr(",'\";&{}\\!@=", c);
+    });
+}
+
+// The missing values of a single variable as the source declares them, for the
+// default clause VP; `avisos` names the text values that the structure cannot keep.
+std::string Declarados(const VariableSav& v, std::vector<std::string>& avisos) {
+    std::vector<PerdidoSav> guardados;
+    for (const PerdidoSav& p : v.perdidos) {
+        if (v.esTexto && !PalabraDeEstructura(RecortaDerecha(p.desde.texto))) {
+            avisos.push_back("Variable " + v.nombre + ": el valor perdido '" + RecortaDerecha(p.desde.texto) +
+                             "' no se puede guardar en el proyecto; SALIDA SPS y SPSS no lo declaran perdido");
+            continue;
+        }
+        if (!v.esTexto && (std::isnan(p.desde.numero) || std::isnan(p.hasta.numero) ||
+                           (p.desde.numero == p.hasta.numero && !std::isfinite(p.desde.numero))))
+            continue;
+        guardados.push_back(p);
+    }
+    return TextoPerdidosSav(guardados, v.esTexto, false);
+}
+
 // The notice of a variable's missing values: what the tables and exports do with them.
 std::string AvisoPerdidos(const VariableSav& v, bool multiple) {
     std::string lista;
@@ -94,9 +124,10 @@ std::string AvisoPerdidos(const VariableSav& v, bool multiple) {
         lista += (lista.empty() ? "" : ", ") + t;
     }
     const std::string inicio = "Variable " + v.nombre + ": los valores perdidos del archivo SPSS (" + lista + ") ";
-    if (v.esTexto || multiple)
-        return inicio + "se cuentan como los demás: una variable " + (v.esTexto ? "de texto" : "múltiple") +
-               " no tiene estadísticas";
+    if (multiple) return inicio + "se cuentan como los demás: una variable múltiple no tiene estadísticas";
+    if (v.esTexto)
+        return inicio + "se cuentan como los demás en las tablas (una variable de texto no tiene estadísticas); "
+                        "SALIDA SPS y SPSS los declaran perdidos";
     return inicio + "quedan fuera de las estadísticas de las tablas; SALIDA SPS y SPSS los declaran perdidos";
 }
 
@@ -141,6 +172,10 @@ void ImportaProyectoSav(Sesion& s, const fs::path& sav, bool multiples) {
         s.UI->PanelEstado(4, TextoEntero(std::lround(RedondeaPar(static_cast<double>(i) * 100.0 / vs.size()))));
         v[i].nombre = vs[i].nombre;
         v[i].etiqueta = vs[i].etiqueta;
+        // A text declared missing fits the field, which the exports declare it for.
+        if (vs[i].esTexto)
+            for (const PerdidoSav& p : vs[i].perdidos)
+                v[i].ancho = std::max(v[i].ancho, static_cast<int>(TextoValorImportado(vs[i], p.desde).size()));
         for (const EtiquetaValorSav& e : vs[i].etiquetasValor) {
             const std::string valor = TextoValorImportado(vs[i], e.valor);
             if (std::string motivo = MotivoValorEtiqueta(valor, v[i].valores); !motivo.empty()) {
@@ -161,6 +196,7 @@ void ImportaProyectoSav(Sesion& s, const fs::path& sav, bool multiples) {
         if (vs[i].perdidos.empty() || v[i].cabeza >= 0) continue;
         if (!vs[i].esTexto) v[i].perdidos = ValoresPerdidos(vs[i], enRangos[i]);
         avisos.push_back(AvisoPerdidos(vs[i], !v[i].menciones.empty()));
+        if (v[i].menciones.empty()) v[i].declarados = Declarados(vs[i], avisos);
         if (enRangos[i].size() >= kValoresEnRangos)
             avisos.push_back("Variable " + vs[i].nombre + ": sus rangos de valores perdidos tienen más de " +
                              TextoEntero(static_cast<long long>(kValoresEnRangos)) +

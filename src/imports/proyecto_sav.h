@@ -32,6 +32,9 @@ struct VariableImportada {
     // The values the source declares missing, as the structure lists them: each
     // range by its bounds and the values of the data inside it, then the single values.
     std::vector<double> perdidos;
+    // The same as the source declares them, ranges as ranges ("8 THRU 9 1",
+    // "na x"), for the exports to declare them again (the default clause VP).
+    std::string declarados;
     std::string ppd;              // the default clauses, set by EstructuraImportada
 };
 

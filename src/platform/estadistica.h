@@ -86,6 +86,17 @@ std::string GrabaSav(const fs::path& ruta, const DiccionarioSav& diccionario, lo
 // show as the number the file holds.
 std::string TextoValorSav(const VariableSav& variable, const ValorSav& valor);
 
+// The missing values of a variable in the package's syntax, as its MISSING
+// VALUES command takes them: numbers, or a range "8 THRU 9" whose ends may be
+// LO (LOWEST) and HI (HIGHEST), and one number more; or, of a text variable,
+// texts between apostrophes (one doubled inside) or words without blanks; up
+// to three values, parted by blanks or commas. "" gives none. False when the
+// text is not that.
+bool LeePerdidosSav(std::string_view texto, bool esTexto, std::vector<PerdidoSav>& perdidos);
+// The same text (the range first): "8 THRU 9 1", "LO THRU 0", "'na' 'x'", or
+// without `comillas` the texts as words ("na x"). Numbers in their shortest form.
+std::string TextoPerdidosSav(const std::vector<PerdidoSav>& perdidos, bool esTexto, bool comillas = true);
+
 // Reads a format text such as "F8.2", "A20" or "DATE11"; false when it is not one.
 bool LeeFormatoSav(std::string_view texto, FormatoSav& formato);
 // The text of a format ("F8.2", "A20", "DATE11").

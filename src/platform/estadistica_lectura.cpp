@@ -1,8 +1,14 @@
 // Reading .sav files with ReadStat: the dictionary, then the cases one by one.
 #include <fcntl.h>
+#include <iconv.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
+#include <iterator>
 #include <map>
 
 #include <readstat.h>
@@ -18,6 +24,37 @@ namespace orva {
 
 namespace {
 
+// The set of a character code that the library does not look up: IBM code
+// pages, which some writers put where the Windows numbers go ("" when none).
+std::string JuegoDeCodigo(int32_t codigo) {
+    static const std::pair<int32_t, const char*> kIbm[] = {
+        {819, "ISO-8859-1"}, {912, "ISO-8859-2"},   {913, "ISO-8859-3"},  {914, "ISO-8859-4"},
+        {915, "ISO-8859-5"}, {1089, "ISO-8859-6"},  {813, "ISO-8859-7"},  {916, "ISO-8859-8"},
+        {920, "ISO-8859-9"}, {921, "ISO-8859-13"},  {923, "ISO-8859-15"}};
+    for (const auto& [c, nombre] : kIbm)
+        if (c == codigo) return nombre;
+    return "";
+}
+
+bool EsUtf8(const std::string& juego) {
+    std::string t;
+    for (char c : juego)
+        if (c != '-' && c != '_') t += static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    return t == "UTF8";
+}
+
+// The set the file's names are written in, as the library is asked to read
+// it: `juego` when it is given, else the one the file declares.
+std::string JuegoDeNombres(const RegistrosSav& r, const std::string& juego) {
+    if (!juego.empty()) return juego;
+    if (!r.juego.empty()) return r.juego;
+    const int32_t c = r.codigo;
+    if (c == 65001) return "UTF-8";
+    if (c >= 1250 && c <= 1258) return "WINDOWS-" + TextoEntero(c);
+    if (c >= 28591 && c <= 28599) return "ISO-8859-" + TextoEntero(c - 28590);
+    return JuegoDeCodigo(c);
+}
+
 struct Lectura {
     DiccionarioSav* dic = nullptr;
     const RecibeCasoSav* porCaso = nullptr;
@@ -26,6 +63,7 @@ struct Lectura {
     std::vector<std::string> conjuntoDe;                               // set name of each variable
     std::vector<ValorSav> fila;
     std::string error;
+    std::string juegoNombres;   // the set of the names the library refused ("" UTF-8)
 };
 
 std::string Texto(const char* utf8) { return utf8 ? Utf8ACp1252(utf8) : std::string(); }
@@ -33,6 +71,70 @@ std::string Texto(const char* utf8) { return utf8 ? Utf8ACp1252(utf8) : std::str
 // Names, labels and values: a character Windows-1252 lacks becomes its closest letter, and is listed.
 std::string Texto(Lectura& l, const char* utf8) {
     return utf8 ? Utf8ACp1252Cercano(utf8, l.dic->cambiados) : std::string();
+}
+
+// A name the library refused, as the file writes it (its own bytes) in the
+// set of its names: through that set to UTF-8, then as the other texts
+// (Windows-1252 bytes as they are). False when it is no name: no bytes, more
+// than 64, a control byte, or bytes that are no character of the set (each
+// then "?").
+bool NombreDelArchivo(Lectura& l, const std::string& bytes, std::string& nombre, std::vector<std::string>& cambiados) {
+    std::string juego;
+    for (char c : l.juegoNombres)
+        if (c != '-' && c != '_') juego += static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    bool bien = !bytes.empty() && bytes.size() <= 64 &&
+                std::none_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 32 || c == 127; });
+    std::string utf8;
+    if (juego == "WINDOWS1252" || juego == "CP1252") {
+        nombre = bytes;
+        return bien && std::none_of(bytes.begin(), bytes.end(), [](char c) { return SinCaracterCp1252(static_cast<unsigned char>(c)); });
+    }
+    const iconv_t c = l.juegoNombres.empty() || EsUtf8(l.juegoNombres) ? reinterpret_cast<iconv_t>(-1)
+                                                                        : iconv_open("UTF-8", l.juegoNombres.c_str());
+    if (c == reinterpret_cast<iconv_t>(-1)) {
+        utf8 = bytes;
+    } else {
+        char* entrada = const_cast<char*>(bytes.data());
+        size_t quedan = bytes.size();
+        while (quedan > 0) {
+            char salida[64];
+            char* s = salida;
+            size_t libre = sizeof salida;
+            const size_t r = iconv(c, &entrada, &quedan, &s, &libre);
+            utf8.append(salida, static_cast<size_t>(s - salida));
+            if (r == static_cast<size_t>(-1) && errno != E2BIG) {
+                utf8 += '\xFF';   // no UTF-8: read as "?" below
+                ++entrada;
+                --quedan;
+            }
+        }
+        iconv_close(c);
+    }
+    nombre = Utf8ACp1252Cercano(utf8, cambiados);
+    return bien && std::find(cambiados.begin(), cambiados.end(), "U+FFFD por ?") == cambiados.end();
+}
+
+// The name of a variable that the library read under a stand-in: its long
+// name, or when that is no name its short name, as PSPP names it (and told).
+std::string NombreOriginal(Lectura& l, const std::string& suplente) {
+    const RegistrosSav& r = *l.registros;
+    std::vector<std::string> cambiados;
+    std::string nombre;
+    const bool esNombre = NombreDelArchivo(l, r.originales.at(suplente), nombre, cambiados);
+    const auto corto = r.cortos.find(suplente);
+    if (!esNombre && corto != r.cortos.end()) {
+        std::string propio;
+        cambiados.clear();
+        NombreDelArchivo(l, corto->second, propio, cambiados);
+        l.dic->avisos.push_back("La variable " + propio + " tiene en el archivo un nombre largo que no es un nombre (" +
+                                TextoVisible(nombre.substr(0, 64)) + (nombre.size() > 64 ? "..." : "") +
+                                "): se leyó con su nombre corto");
+        nombre = propio;
+    }
+    for (std::string& c : cambiados)
+        if (std::find(l.dic->cambiados.begin(), l.dic->cambiados.end(), c) == l.dic->cambiados.end())
+            l.dic->cambiados.push_back(std::move(c));
+    return nombre;
 }
 
 ValorSav Valor(Lectura& l, readstat_value_t v) {
@@ -52,9 +154,8 @@ int Variable(int, readstat_variable_t* v, const char* conjunto, void* ctx) {
     auto& l = *static_cast<Lectura*>(ctx);
     VariableSav var;
     var.nombre = Texto(l, readstat_variable_get_name(v));
-    // A short name the library refused was read under a stand-in: its own name again.
-    if (auto it = l.registros->originales.find(var.nombre); it != l.registros->originales.end())
-        var.nombre = Texto(l, it->second.c_str());
+    // A name the library refused was read under a stand-in: its own name again.
+    if (l.registros->originales.count(var.nombre)) var.nombre = NombreOriginal(l, var.nombre);
     var.etiqueta = Texto(l, readstat_variable_get_label(v));
     var.esTexto = readstat_variable_get_type_class(v) == READSTAT_TYPE_CLASS_STRING;
     if (var.esTexto) var.anchoTexto = static_cast<int>(readstat_variable_get_storage_width(v));
@@ -104,37 +205,46 @@ std::string Causa(readstat_error_t e) {
     }
 }
 
-// The set of a character code that the library does not look up: IBM code
-// pages, which some writers put where the Windows numbers go ("" when none).
-std::string JuegoDeCodigo(int32_t codigo) {
-    static const std::pair<int32_t, const char*> kIbm[] = {
-        {819, "ISO-8859-1"}, {912, "ISO-8859-2"},   {913, "ISO-8859-3"},  {914, "ISO-8859-4"},
-        {915, "ISO-8859-5"}, {1089, "ISO-8859-6"},  {813, "ISO-8859-7"},  {916, "ISO-8859-8"},
-        {920, "ISO-8859-9"}, {921, "ISO-8859-13"},  {923, "ISO-8859-15"}};
-    for (const auto& [c, nombre] : kIbm)
-        if (c == codigo) return nombre;
-    return "";
-}
+// The file as the library reads it: its own bytes, with the replacements of
+// the refused names in their places (a record rewritten may change its length,
+// so positions are those of the file as read).
+struct Trozo {
+    uint64_t inicio;               // where it starts in the file as read
+    uint64_t origen;               // where its bytes are in the file (without `bytes`)
+    uint64_t largo;
+    const std::string* bytes;      // a replacement, or null for the file's own bytes
+};
 
-bool EsUtf8(const std::string& juego) {
-    std::string t;
-    for (char c : juego)
-        if (c != '-' && c != '_') t += static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-    return t == "UTF8";
-}
-
-// The file as the library reads it: its own bytes, with the stand-ins of the
-// refused short names in their places.
 struct Entrada {
     int fd = -1;
     uint64_t posicion = 0;
-    const std::map<uint64_t, std::string>* parches = nullptr;
+    uint64_t tamano = 0;
+    std::vector<Trozo> trozos;
+    const std::map<uint64_t, ReemplazoSav>* reemplazos = nullptr;
 };
 
 int AbreEntrada(const char* ruta, void* ctx) {
     auto& e = *static_cast<Entrada*>(ctx);
     e.fd = open(ruta, O_RDONLY | O_CLOEXEC);
     e.posicion = 0;
+    e.trozos.clear();
+    struct stat st {};
+    if (e.fd < 0 || fstat(e.fd, &st) != 0) return -1;
+    const auto archivo = static_cast<uint64_t>(st.st_size);
+    uint64_t propio = 0, leido = 0;
+    auto agrega = [&](uint64_t origen, uint64_t largo, const std::string* bytes) {
+        if (largo == 0) return;
+        e.trozos.push_back(Trozo{leido, origen, largo, bytes});
+        leido += largo;
+    };
+    for (const auto& [posicion, r] : *e.reemplazos) {
+        if (posicion < propio || posicion + r.largo > archivo) continue;
+        agrega(propio, posicion - propio, nullptr);
+        agrega(0, r.bytes.size(), &r.bytes);
+        propio = posicion + r.largo;
+    }
+    agrega(propio, archivo - propio, nullptr);
+    e.tamano = leido;
     return e.fd;
 }
 
@@ -147,9 +257,12 @@ int CierraEntrada(void* ctx) {
 
 readstat_off_t BuscaEntrada(readstat_off_t desplazamiento, readstat_io_flags_t desde, void* ctx) {
     auto& e = *static_cast<Entrada*>(ctx);
-    const int origen = desde == READSTAT_SEEK_SET ? SEEK_SET : desde == READSTAT_SEEK_CUR ? SEEK_CUR : SEEK_END;
-    const off_t p = lseek(e.fd, static_cast<off_t>(desplazamiento), origen);
-    if (p >= 0) e.posicion = static_cast<uint64_t>(p);
+    const auto base = static_cast<readstat_off_t>(desde == READSTAT_SEEK_SET ? 0
+                                                  : desde == READSTAT_SEEK_CUR ? e.posicion
+                                                                               : e.tamano);
+    const readstat_off_t p = base + desplazamiento;
+    if (p < 0) return -1;
+    e.posicion = static_cast<uint64_t>(p);
     return p;
 }
 
@@ -157,17 +270,22 @@ ssize_t LeeEntrada(void* destino, size_t n, void* ctx) {
     auto& e = *static_cast<Entrada*>(ctx);
     auto* b = static_cast<char*>(destino);
     size_t leidos = 0;
-    while (leidos < n) {
-        const ssize_t r = read(e.fd, b + leidos, n - leidos);
-        if (r < 0) return -1;
-        if (r == 0) break;
-        leidos += static_cast<size_t>(r);
+    while (leidos < n && e.posicion < e.tamano) {
+        const auto it = std::prev(std::upper_bound(e.trozos.begin(), e.trozos.end(), e.posicion,
+                                                   [](uint64_t p, const Trozo& t) { return p < t.inicio; }));
+        const uint64_t dentro = e.posicion - it->inicio;
+        size_t k = static_cast<size_t>(std::min<uint64_t>(n - leidos, it->largo - dentro));
+        if (it->bytes) {
+            std::memcpy(b + leidos, it->bytes->data() + dentro, k);
+        } else {
+            const ssize_t r = pread(e.fd, b + leidos, k, static_cast<off_t>(it->origen + dentro));
+            if (r < 0) return -1;
+            if (r == 0) break;
+            k = static_cast<size_t>(r);
+        }
+        leidos += k;
+        e.posicion += k;
     }
-    const uint64_t desde = e.posicion, hasta = e.posicion + leidos;
-    for (auto it = e.parches->lower_bound(desde >= 8 ? desde - 8 : 0); it != e.parches->end() && it->first < hasta; ++it)
-        for (size_t k = 0; k < it->second.size(); ++k)
-            if (it->first + k >= desde && it->first + k < hasta) b[it->first + k - desde] = it->second[k];
-    e.posicion = hasta;
     return static_cast<ssize_t>(leidos);
 }
 
@@ -185,8 +303,8 @@ readstat_error_t Analiza(const fs::path& ruta, Lectura& l, const std::string& ju
     if (*l.porCaso) readstat_set_value_handler(parser, ValorCaso);
     readstat_error_t e = READSTAT_OK;
     Entrada entrada;
-    entrada.parches = &l.registros->parches;
-    if (!l.registros->parches.empty()) {
+    entrada.reemplazos = &l.registros->reemplazos;
+    if (!l.registros->reemplazos.empty()) {
         readstat_set_open_handler(parser, AbreEntrada);
         readstat_set_close_handler(parser, CierraEntrada);
         readstat_set_seek_handler(parser, BuscaEntrada);
@@ -218,6 +336,7 @@ std::string LeeSav(const fs::path& ruta, DiccionarioSav& diccionario, const Reci
         l.dic = &diccionario;
         l.porCaso = &porCaso;
         l.registros = &registros;
+        l.juegoNombres = crudo ? "" : JuegoDeNombres(registros, juego);
         return Analiza(ruta, l, juego, crudo);
     };
     const bool utf8 = registros.juego.empty() ? registros.codigo == 65001 : EsUtf8(registros.juego);

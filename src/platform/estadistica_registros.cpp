@@ -3,9 +3,10 @@
 // records (7), up to the end of the dictionary (999).
 #include "platform/estadistica_registros.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
-#include <algorithm>
+#include <functional>
 #include <set>
 #include <string_view>
 
@@ -15,6 +16,9 @@ namespace {
 
 constexpr size_t kCabecera = 176;
 constexpr uint64_t kMaximoExtension = uint64_t{1} << 26;   // the records read whole (names, sets)
+// The extension records that name variables: long names (13), very long strings
+// (14), value labels (21) and missing values (22) of long strings.
+constexpr int32_t kNombresLargos = 13, kTextosMuyLargos = 14, kEtiquetasLargas = 21, kPerdidosLargos = 22;
 
 class Lector {
 public:
@@ -47,27 +51,59 @@ private:
     uint64_t pos_ = 0;
 };
 
+// A whole number of 4 bytes in the file's byte order.
+std::string Entero4(uint32_t v, bool directo) {
+    std::string b(4, '\0');
+    for (int k = 0; k < 4; ++k) b[static_cast<size_t>(directo ? k : 3 - k)] = static_cast<char>(v >> (8 * k) & 0xFF);
+    return b;
+}
+
+uint32_t LeeEntero4(std::string_view b, size_t i, bool directo) {
+    uint32_t x = 0;
+    for (int k = 0; k < 4; ++k)
+        x |= static_cast<uint32_t>(static_cast<unsigned char>(b[i + static_cast<size_t>(directo ? k : 3 - k)])) << (8 * k);
+    return x;
+}
+
+// A byte of a multi-byte character, as the library takes it in a name.
+bool Alto(unsigned char c) { return c >= 0x80 && c <= 0xF7; }
+
 // A short name as the reading library takes it: an upper-case letter, "@" or a
 // byte of a multi-byte character first, then letters, digits, "@#$_." or such
 // bytes, eight at most.
 bool NombreAceptado(std::string_view n) {
     if (n.empty() || n.size() > 8) return false;
-    auto alto = [](unsigned char c) { return c >= 0x80 && c <= 0xF7; };
     const auto primera = static_cast<unsigned char>(n[0]);
-    if (!alto(primera) && !(primera >= 'A' && primera <= 'Z') && primera != '@') return false;
+    if (!Alto(primera) && !(primera >= 'A' && primera <= 'Z') && primera != '@') return false;
     for (size_t i = 1; i < n.size(); ++i) {
         const auto c = static_cast<unsigned char>(n[i]);
         const bool ascii = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
                            (c != 0 && std::strchr("@#$_.", c));
-        if (!ascii && !alto(c)) return false;
+        if (!ascii && !Alto(c)) return false;
     }
     return true;
+}
+
+// A long name as the reading library takes it: 1 to 64 bytes, each printable
+// ASCII or a byte of a multi-byte character.
+bool NombreLargoAceptado(std::string_view n) {
+    if (n.empty() || n.size() > 64) return false;
+    return std::all_of(n.begin(), n.end(), [](char x) {
+        const auto c = static_cast<unsigned char>(x);
+        return (c >= 0x20 && c <= 0x7E) || Alto(c);
+    });
 }
 
 std::string Mayusculas(std::string t) {
     for (char& c : t)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     return t;
+}
+
+std::string SinBlancos(std::string_view t) {
+    const size_t desde = t.find_first_not_of(' ');
+    if (desde == std::string_view::npos) return "";
+    return std::string(t.substr(desde, t.find_last_not_of(' ') - desde + 1));
 }
 
 // A name the library takes, of `largo` characters, that no variable has.
@@ -96,23 +132,81 @@ struct Corto {
 
 struct Extension {
     int32_t subtipo;
-    uint64_t posicion;   // of its data
+    uint64_t registro;   // position of the record (its type)
+    uint64_t fin;        // position after its data
     std::string datos;
 };
 
-// The records keyed by short names ("KEY=value" items parted by tabs, 13 long
-// names and 14 very long strings): the keys that are refused get their stand-ins.
-void ParchaClaves(const Extension& e, const std::map<std::string, std::string>& suplentes,
-                  std::map<uint64_t, std::string>& parches) {
-    for (size_t i = 0; i < e.datos.size();) {
-        const size_t igual = e.datos.find('=', i);
-        if (igual == std::string::npos) break;
-        if (auto it = suplentes.find(Mayusculas(e.datos.substr(i, igual - i))); it != suplentes.end())
-            parches[e.posicion + i] = it->second;
-        const size_t tab = e.datos.find('\t', igual);
-        if (tab == std::string::npos) break;
+// The "KEY=value" items parted by tabs of the records 13 (long names) and 14
+// (very long strings), each key a short name, each value of 13 a long name,
+// as `clave` and `valor` give them. An item whose key the library still
+// refuses names no variable it can find: in 13 it goes, in 14 it stays.
+std::string ReescribeClaves(const Extension& e, const std::function<std::string(const std::string&)>& clave,
+                            const std::function<std::string(const std::string&, const std::string&)>& valor) {
+    const std::string& d = e.datos;
+    const bool tabFinal = !d.empty() && d.back() == '\t';
+    const std::string_view cuerpo(d.data(), d.size() - (tabFinal ? 1 : 0));
+    std::string r;
+    for (size_t i = 0;;) {
+        const size_t tab = cuerpo.find('\t', i);
+        std::string pieza(cuerpo.substr(i, tab == std::string_view::npos ? std::string_view::npos : tab - i));
+        if (const size_t igual = pieza.find('='); igual != std::string::npos) {
+            const std::string k = clave(pieza.substr(0, igual));
+            const std::string resto = pieza.substr(igual + 1);
+            if (e.subtipo != kNombresLargos) pieza = k + "=" + resto;
+            else pieza = NombreAceptado(k) ? k + "=" + valor(resto, pieza.substr(0, igual)) : "";
+        }
+        if (!pieza.empty()) r += (r.empty() ? "" : "\t") + pieza;
+        if (tab == std::string_view::npos) break;
         i = tab + 1;
     }
+    if (tabFinal && !r.empty()) r += '\t';
+    return r;
+}
+
+// The records 21 and 22 (labels and missing values of long strings), each
+// variable's name (a long name, its length in front) as `nombre` gives it; the
+// record as it is when it is not laid out as expected.
+std::string ReescribeNombresLargos(const Extension& e, bool directo,
+                                   const std::function<std::string(const std::string&)>& nombre) {
+    const std::string& d = e.datos;
+    std::string r;
+    size_t i = 0;
+    auto entero = [&](uint64_t& v) {
+        if (d.size() - i < 4) return false;
+        v = LeeEntero4(d, i, directo);
+        i += 4;
+        return true;
+    };
+    auto trozo = [&](uint64_t n) {
+        if (d.size() - i < n) return false;
+        i += static_cast<size_t>(n);
+        return true;
+    };
+    while (i < d.size()) {
+        uint64_t largo = 0;
+        if (!entero(largo) || d.size() - i < largo) return d;
+        const std::string n = nombre(d.substr(i, static_cast<size_t>(largo)));
+        i += static_cast<size_t>(largo);
+        r += Entero4(static_cast<uint32_t>(n.size()), directo) + n;
+        const size_t desde = i;
+        if (e.subtipo == kEtiquetasLargas) {
+            uint64_t ancho = 0, etiquetas = 0;
+            if (!entero(ancho) || !entero(etiquetas)) return d;
+            for (uint64_t k = 0; k < etiquetas; ++k)
+                for (int parte = 0; parte < 2; ++parte) {
+                    uint64_t n2 = 0;
+                    if (!entero(n2) || !trozo(n2)) return d;
+                }
+        } else {
+            uint64_t ancho = 0;
+            if (!trozo(1)) return d;
+            const auto valores = static_cast<unsigned char>(d[i - 1]);
+            if (!entero(ancho) || !trozo(ancho * valores)) return d;
+        }
+        r += d.substr(desde, i - desde);
+    }
+    return r;
 }
 
 } // namespace
@@ -129,8 +223,9 @@ RegistrosSav LeeRegistrosSav(const fs::path& ruta) {
     // The layout code (2 or 3) says the byte order.
     l.directo = cabecera[64] == 2 || cabecera[64] == 3;
     std::vector<Corto> cortos;
-    std::vector<Extension> claves;
+    std::vector<Extension> nombrados;
     for (;;) {
+        const uint64_t registro = l.Posicion();
         int32_t tipo = 0;
         if (!l.Entero(tipo)) return r;
         if (tipo == 2) {
@@ -172,26 +267,25 @@ RegistrosSav LeeRegistrosSav(const fs::path& ruta) {
             int32_t subtipo, tamano, cuenta;
             if (!l.Entero(subtipo) || !l.Entero(tamano) || !l.Entero(cuenta) || tamano < 0 || cuenta < 0) return r;
             const uint64_t largo = static_cast<uint64_t>(tamano) * static_cast<uint64_t>(cuenta);
-            const bool leida = subtipo == 3 || subtipo == 13 || subtipo == 14 || subtipo == 20;
+            const bool nombra = subtipo == kNombresLargos || subtipo == kTextosMuyLargos ||
+                                subtipo == kEtiquetasLargas || subtipo == kPerdidosLargos;
+            const bool leida = subtipo == 3 || subtipo == 20 || nombra;
             // A record longer than what is left of the file is no record: nothing is taken from it.
             if (largo > tamanoArchivo - std::min<uint64_t>(l.Posicion(), tamanoArchivo)) return r;
             if (!leida || largo > kMaximoExtension) {
                 if (!l.Salta(largo)) return r;
                 continue;
             }
-            Extension e{subtipo, l.Posicion(), std::string(largo, '\0')};
+            Extension e{subtipo, registro, l.Posicion() + largo, std::string(largo, '\0')};
             if (!l.Bytes(e.datos.data(), e.datos.size())) return r;
             if (subtipo == 3 && tamano == 4 && cuenta == 8) {
                 // The character code is the eighth item, in the file's byte order.
-                const auto* b = reinterpret_cast<const unsigned char*>(e.datos.data() + 28);
-                uint32_t x = 0;
-                for (int k = 0; k < 4; ++k) x |= static_cast<uint32_t>(b[l.directo ? k : 3 - k]) << (8 * k);
-                r.codigo = static_cast<int32_t>(x);
+                r.codigo = static_cast<int32_t>(LeeEntero4(e.datos, 28, l.directo));
             } else if (subtipo == 20) {
                 r.juego = e.datos;
                 r.juego.erase(r.juego.find_last_not_of(std::string(" \0", 2)) + 1);
-            } else if (subtipo == 13 || subtipo == 14) {
-                claves.push_back(std::move(e));
+            } else if (nombra && tamano == 1) {
+                nombrados.push_back(std::move(e));
             }
         } else if (tipo == 999) {
             break;
@@ -200,18 +294,61 @@ RegistrosSav LeeRegistrosSav(const fs::path& ruta) {
         }
     }
     r.leido = true;
+
+    // Every name the file gives, so that no stand-in is one of them.
     std::set<std::string> usados;
     for (const Corto& c : cortos) usados.insert(Mayusculas(c.nombre));
-    std::map<std::string, std::string> suplentes;   // refused name (upper case) -> stand-in
+    for (const Extension& e : nombrados) {
+        if (e.subtipo != kNombresLargos) continue;
+        for (size_t i = 0; i < e.datos.size();) {
+            const size_t tab = std::min(e.datos.find('\t', i), e.datos.size());
+            if (const size_t igual = e.datos.find('=', i); igual < tab)
+                usados.insert(Mayusculas(e.datos.substr(igual + 1, tab - igual - 1)));
+            i = tab + 1;
+        }
+    }
+
+    std::map<std::string, std::string> suplentes;   // refused short name (upper case, without blanks) -> stand-in
     for (const Corto& c : cortos) {
         if (NombreAceptado(c.nombre)) continue;
         const std::string suplente = Suplente(std::max<size_t>(c.nombre.size(), 1), usados);
         if (suplente.empty()) continue;
-        r.parches[c.posicion] = suplente;
+        r.reemplazos[c.posicion] = ReemplazoSav{suplente.size(), suplente};
         r.originales[suplente] = c.nombre;
-        suplentes.emplace(Mayusculas(c.nombre), suplente);
+        suplentes.emplace(Mayusculas(SinBlancos(c.nombre)), suplente);
     }
-    for (const Extension& e : claves) ParchaClaves(e, suplentes, r.parches);
+    std::map<std::string, std::string> largos;   // refused long name -> stand-in
+    auto clave = [&](const std::string& k) {
+        const auto it = suplentes.find(Mayusculas(SinBlancos(k)));
+        return it == suplentes.end() ? k : it->second;
+    };
+    auto valor = [&](const std::string& v, const std::string& corto) {
+        if (NombreLargoAceptado(v)) return v;
+        const std::string suplente = Suplente(8, usados);
+        largos.emplace(v, suplente);
+        r.originales[suplente] = v;
+        r.cortos[suplente] = SinBlancos(corto);
+        return suplente;
+    };
+    auto largo = [&](const std::string& n) {
+        const auto it = largos.find(n);
+        return it == largos.end() ? n : it->second;
+    };
+    // The long names first: the records 21 and 22 name variables by them.
+    std::stable_sort(nombrados.begin(), nombrados.end(),
+                     [](const Extension& a, const Extension& b) { return (a.subtipo == kNombresLargos) > (b.subtipo == kNombresLargos); });
+    for (const Extension& e : nombrados) {
+        const std::string datos = e.subtipo == kNombresLargos || e.subtipo == kTextosMuyLargos
+                                      ? ReescribeClaves(e, clave, valor)
+                                      : ReescribeNombresLargos(e, l.directo, largo);
+        if (datos == e.datos) continue;
+        // Rewritten whole, its length as it now is; without an item left it goes.
+        std::string registro;
+        if (!datos.empty())
+            registro = Entero4(7, l.directo) + Entero4(static_cast<uint32_t>(e.subtipo), l.directo) +
+                       Entero4(1, l.directo) + Entero4(static_cast<uint32_t>(datos.size()), l.directo) + datos;
+        r.reemplazos[e.registro] = ReemplazoSav{e.fin - e.registro, registro};
+    }
     return r;
 }
 

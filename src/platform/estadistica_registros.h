@@ -1,7 +1,8 @@
 // The dictionary of a .sav file read as bytes, for what the reading library
-// cannot be asked: the character set the file declares, and the short names
-// that the library refuses ("12", "1/3", "P-1", which other programs write),
-// which the reading hands it under stand-in names of the same length.
+// cannot be asked: the character set the file declares, and the names that the
+// library refuses (short names such as "12", "1/3", "P-1", and long names with
+// a control byte, a byte 0xF8 to 0xFF, none or more than 64 bytes, as other
+// programs write them), which the reading hands it under stand-in names.
 #pragma once
 
 #include <cstdint>
@@ -14,15 +15,27 @@ namespace orva {
 
 namespace fs = std::filesystem;
 
+// `largo` bytes of the file, from a position, read as `bytes` (of any length).
+struct ReemplazoSav {
+    uint64_t largo = 0;
+    std::string bytes;
+};
+
 struct RegistrosSav {
     bool leido = false;       // the dictionary was walked to its end
     int32_t codigo = 0;       // character code of the machine record (0: none)
     std::string juego;        // name of the encoding record ("" none)
-    // Bytes to put in place of the file's own while the library reads it (by
-    // position): each refused short name, where the variable records and the
-    // records keyed by short names hold it, as a stand-in of its length.
-    std::map<uint64_t, std::string> parches;
-    std::map<std::string, std::string> originales;   // stand-in -> the short name as written
+    // What the library reads in place of the file's own bytes (by position):
+    // each refused short name as a stand-in of its length, and the records that
+    // name variables (long names, very long strings, long string labels and
+    // missing values) rewritten with the stand-ins of refused names.
+    std::map<uint64_t, ReemplazoSav> reemplazos;
+    // Stand-in -> the name as the file writes it (bytes in the file's set).
+    std::map<std::string, std::string> originales;
+    // Stand-in of a long name -> the short name of its variable, which names it
+    // when the long name is no name (a control byte, more than 64 bytes, bytes
+    // that are no characters of the file's set), as PSPP names it.
+    std::map<std::string, std::string> cortos;
 };
 
 // Walks the dictionary records of `ruta` (nothing when it is no .sav file).

@@ -126,6 +126,20 @@ std::string SinControles(std::string texto) {
     return texto;
 }
 
+bool SinCaracterCp1252(unsigned char byte) {
+    return byte == 129 || byte == 141 || byte == 143 || byte == 144 || byte == 157;
+}
+
+std::string SoloCaracteresCp1252(std::string texto, size_t* cambiados) {
+    for (char& c : texto) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b >= 32 && b != 127 && !SinCaracterCp1252(b)) continue;
+        c = ' ';
+        if (cambiados) ++*cambiados;
+    }
+    return texto;
+}
+
 } // namespace orva
 
 namespace orva {

@@ -43,6 +43,14 @@ std::string Medio(std::string_view texto, size_t inicio, size_t largo = std::str
 // The text with every control character (below 32, and 127) as a blank: a
 // record may not hold one, and in a file read by lines a line break would split it.
 std::string SinControles(std::string texto);
+// Whether a byte is one of the five that Windows-1252 leaves without a
+// character (129, 141, 143, 144, 157): a program that reads the text in that
+// set shows each as "?".
+bool SinCaracterCp1252(unsigned char byte);
+// SinControles for a text that another program reads in Windows-1252 (the
+// statistics package): the bytes without a character become blanks too.
+// `cambiados`, when given, counts the bytes changed.
+std::string SoloCaracteresCp1252(std::string texto, size_t* cambiados = nullptr);
 
 } // namespace orva
 

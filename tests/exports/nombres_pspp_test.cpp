@@ -52,7 +52,8 @@ TEST_F(ExportacionSpss, NombresQuePsppNoLeeDeVueltaSeCambianYSeDice) {
     };
 
     ExportaSps(variables);
-    EXPECT_EQ(ui.UltimoMensaje(), aviso);
+    EXPECT_EQ(ui.UltimoMensaje(), "Se grabaron " + TextoDeRuta(salida() / "orva.sps") + " y " +
+                                      TextoDeRuta(salida() / "orva.dat") + "\n\n" + aviso);
     EXPECT_EQ(lista(LeeTodo(salida() / "orva.sps") + "SAVE OUTFILE=" + RutaEnSintaxisSpss(sav) + ".\r\n"), tabla);
 
     fs::remove(sav);

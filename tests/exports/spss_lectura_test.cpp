@@ -20,6 +20,10 @@ namespace {
 // The fixture's four cases as SEXO|CIUDAD|EDAD.
 const std::string kCasos[] = {"1|Córdoba|25", "2|Ñuñoa|40", "1|Lima|.", "2|San José|33"};
 
+// What the notice of the exports says of the line feed and the NUL.
+const std::string kBlanqueados = "\n\nTextos con caracteres de control o sin carácter en Windows-1252, escritos con un "
+                                 "blanco en su lugar:\nCIUDAD, caso 5\nCIUDAD, caso 8";
+
 // What case c (from 1) of a project made by Casos() holds, the line feed of case 5
 // and the NUL of case 8 (CIUDAD) read as blanks.
 std::string CasoEsperado(int32_t c) {
@@ -54,7 +58,7 @@ TEST_F(LecturaPspp, UnSaltoDeLineaOUnNulEnUnCampoDeTextoNoPartenElCaso) {
     EscribeArchivo(Proyecto() / "datos.sav", "anterior");
     Cajas("SALIDA SPSS\nARCHIVO datos.sav\nY SEXO\nYA CIUDAD\nY EDAD");
     ExportarSPSS(s);
-    ASSERT_EQ(ui.UltimoMensaje(), "PSPP guardó los datos en " + TextoDeRuta(Proyecto() / "datos.sav"));
+    ASSERT_EQ(ui.UltimoMensaje(), "PSPP guardó los datos en " + TextoDeRuta(Proyecto() / "datos.sav") + kBlanqueados);
     CompruebaCasos(Proyecto() / "datos.sav");
 }
 
@@ -85,11 +89,17 @@ TEST_F(LecturaPspp, LaSintaxisEscritaCorreEnElModoPorDefectoDePspp) {
     const std::string variables = "Y SEXO,NOM weight\nYA CIUDAD,NOM title\nY EDAD,NOM n\nY 16,NOM filter\n"
                                   "Y 17,NOM validatedata\nY 18,NOM aggregate";
     ExportaSps(variables);
-    ASSERT_TRUE(ui.mensajes.empty()) << ui.UltimoMensaje();
+    // The text field is named title here.
+    const std::string blanqueados = Reemplaza(kBlanqueados, "CIUDAD", "title");
+    ASSERT_EQ(ui.mensajes.size(), 1u);
+    EXPECT_EQ(ui.UltimoMensaje(), "Se grabaron " + TextoDeRuta(salida() / "orva.sps") + " y " +
+                                      TextoDeRuta(salida() / "orva.dat") + blanqueados);
     ASSERT_EQ(GrabaArchivoSintaxis(TextoDeRuta(Proyecto() / "EXPORexport_sps.exp"), Reemplaza(variables, "\n", "\r\n")), "");
     ui.archivosElegidos = {salida() / "estudio.sps"};
     MnuProyectoExportar(s);
     ASSERT_EQ(ui.UltimoMensaje().rfind("Se generaron dos archivos", 0), 0u) << ui.UltimoMensaje();
+    const std::string lineas = Reemplaza(blanqueados, "\n", "\r\n").substr(2);
+    EXPECT_EQ(ui.UltimoMensaje().substr(ui.UltimoMensaje().size() - lineas.size()), lineas);
 
     for (const char* sps : {"orva.sps", "estudio.sps"}) {
         const fs::path guion = salida() / (std::string("guarda_") + sps);

@@ -88,15 +88,15 @@ TEST_F(ExportacionSpss, SintaxisYDatosComoSeEscriben) {
                                  "variable labels  marca_1 'Marcas que usa'.\r\n"
                                  "variable width marca_1(6).\r\n"
                                  "value labels  marca_1\r\n"
-                                 "1 'Coca'.\r\n"
+                                 "   1  'Coca'.\r\n"
                                  "variable labels  marca_2 'Marcas que usa'.\r\n"
                                  "variable width marca_2(6).\r\n"
                                  "value labels  marca_2\r\n"
-                                 "1 'Pepsi'.\r\n"
+                                 "   1  'Pepsi'.\r\n"
                                  "variable labels  marca_3 'Marcas que usa'.\r\n"
                                  "variable width marca_3(6).\r\n"
                                  "value labels  marca_3\r\n"
-                                 "1 'Ns/Nc'.\r\n"
+                                 "   1  'Ns/Nc'.\r\n"
                                  "variable labels  PUNTOS 'Puntaje'.\r\n"
                                  "variable width PUNTOS(6).\r\n"
                                  "\r\n"
@@ -330,7 +330,8 @@ TEST_F(ExportacionSpss, PsppDefineCadaVariableConElNombreQueRecibe) {
         ExportaSps(c.sintaxis);
         // Written: at most the notice of the names changed, no refusal.
         ASSERT_TRUE(ui.mensajes.empty() ||
-                    (ui.mensajes.size() == 1 && ui.UltimoMensaje().starts_with("Nombres cambiados en la exportación:")))
+                    (ui.mensajes.size() == 1 && ui.UltimoMensaje().starts_with("Se grabaron ") &&
+                     ui.UltimoMensaje().find("\n\nNombres cambiados en la exportación:\n") != std::string::npos))
             << c.sintaxis << "\n" << ui.UltimoMensaje();
         EscribeArchivo(salida() / "lista.sps", LeeTodo(salida() / "orva.sps") + "LIST.\r\n");
         const ResultadoPspp r = EjecutaSintaxisPspp(salida() / "lista.sps", salida() / "lista.csv");

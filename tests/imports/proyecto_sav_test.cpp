@@ -713,7 +713,7 @@ TEST_F(ProyectoSav, NombresQueLaBibliotecaRehusaSeLeenConNombresLibres) {
 
 // User-missing values (a single value, a range, a range from the lowest value)
 // stay out of the statistics of the tables as PSPP leaves them out, are told,
-// and SALIDA SPSS declares them missing again.
+// and SALIDA SPSS declares them missing again, as the source declares them.
 TEST_F(ProyectoSav, ValoresPerdidosFueraDeLasEstadisticas) {
     Escribe("DATA LIST LIST /q (F2.0) r (F2.0) t (F2.0).\nBEGIN DATA\n0 1 1\n9 95 -1\n5 2 2\n3 99 3\n10 4 -2\n9 98 4\n"
             "END DATA.\nMISSING VALUES q (9) /r (90 THRU 99) /t (LO THRU -1).\n"
@@ -752,9 +752,8 @@ TEST_F(ProyectoSav, ValoresPerdidosFueraDeLasEstadisticas) {
     ASSERT_EQ(leido.variables.size(), 3u);
     EXPECT_EQ(leido.variables[0].perdidos, fuente.variables[0].perdidos);
     EXPECT_EQ(leido.variables[1].perdidos, fuente.variables[1].perdidos);
-    // From the lowest value: every value of the data that the source leaves out.
-    const std::vector<PerdidoSav> t = {{ValorSav::Numero(-1), ValorSav::Numero(-1)}, {ValorSav::Numero(-2), ValorSav::Numero(-2)}};
-    EXPECT_EQ(leido.variables[2].perdidos, t);
+    // From the lowest value: the range as the source declares it.
+    EXPECT_EQ(leido.variables[2].perdidos, fuente.variables[2].perdidos);
 }
 
 // The table of the axes as they stand, one "marks|label|count" text per row
