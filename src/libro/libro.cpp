@@ -252,6 +252,14 @@ std::string Hoja::Texto(int fila, int columna) const {
     }
 }
 
+std::string_view Hoja::VistaTexto(int fila, int columna, std::string& numero) const {
+    const Celda* c = CeldaEn(fila, columna);
+    if (!c || c->tipo == TipoValor::Vacio) return {};
+    if (c->tipo != TipoValor::Numero) return TextoDe(c->texto);
+    numero = Texto(fila, columna);
+    return numero;
+}
+
 // The last column of the row whose cell holds a value or a style, looking only
 // past `desde` (0 when none there).
 int Hoja::UltimaPresente(int fila, int desde) const {

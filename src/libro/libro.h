@@ -178,6 +178,10 @@ public:
     // format (General: up to 15 significant digits), texts as they are,
     // formulas as their text.
     std::string Texto(int fila, int columna) const;
+    // The same without a copy of a text: a view of the text the sheet keeps (a
+    // number is written into `numero`, which the view then shows). A user of a
+    // sheet reads every cell so, and copies only what it keeps.
+    std::string_view VistaTexto(int fila, int columna, std::string& numero) const;
     // Last row and column that hold a value or a formatted cell (0 when none).
     int UltimaFila() const;
     int UltimaColumna() const;

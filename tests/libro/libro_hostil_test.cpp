@@ -7,7 +7,7 @@
 
 #include <sys/resource.h>
 
-#include "comun/hijo.h"
+#include "comun/libros_hostiles.h"
 #include "comun/prueba.h"
 #include "libro/libro_archivos.h"
 #include "platform/archivos.h"
@@ -22,40 +22,6 @@ using namespace orva;
 using namespace orva::prueba;
 
 namespace {
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kConTope = false;  // the sanitizer reserves far more address space than any cap
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kConTope = false;
-#else
-constexpr bool kConTope = true;
-#endif
-#else
-constexpr bool kConTope = true;
-#endif
-
-// What `lee` says, run in a child whose address space is capped at `mb`: a
-// reader that takes more ends the child ("terminó: ..." is returned then).
-std::string ConTope(size_t mb, const std::function<std::string()>& lee) {
-    const SalidaHijo r = EnHijo(
-        [mb] {
-            if (!kConTope) return;
-            const rlimit tope{mb << 20, mb << 20};
-            setrlimit(RLIMIT_AS, &tope);
-        },
-        lee);
-    return r.respondio ? r.texto : "terminó: " + r.como;
-}
-
-fs::path Hostil(const fs::path& carpeta, const std::string& forma, long n, const std::string& extension = ".xlsx") {
-    const fs::path ruta = carpeta / (forma + std::to_string(n) + extension);
-    const ResultadoPrograma r = EjecutaPrograma(
-        {"/usr/bin/python3", {ORVA_FIXTURES "/libros/hostiles.py", forma, ruta.native(), std::to_string(n)}, {}, {}},
-        true);
-    EXPECT_EQ(r.codigo, 0) << r.salida;
-    return ruta;
-}
 
 // A workbook read whole under the cap: "" and the cells asked for ("A1=...;B2=..."), or what was said.
 std::string Lee(const fs::path& libro, const std::vector<std::pair<int, int>>& celdas, size_t mb = 400,
