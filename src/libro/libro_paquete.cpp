@@ -494,13 +494,31 @@ std::string SinEscapesXml(std::string_view u) {
 
 } // namespace
 
+namespace {
+
+// A text of ASCII alone is the same in Windows-1252: copied whole, not
+// character by character (a cell may hold 32,767 of them, a link more).
+bool SoloAscii(std::string_view u) {
+    unsigned char o = 0;
+    for (const char c : u) o |= static_cast<unsigned char>(c);
+    return o < 0x80;
+}
+
+} // namespace
+
+bool TextoXmlLiteral(std::string_view u) { return u.find("_x") == std::string_view::npos && SoloAscii(u); }
+
 std::string TextoXml(std::string_view u) {
-    if (u.find("_x") == std::string_view::npos) return Utf8ACp1252(u);
+    const bool sinEscapes = u.find("_x") == std::string_view::npos;
+    if (sinEscapes && SoloAscii(u)) return std::string(u);
+    if (sinEscapes) return Utf8ACp1252(u);
     return Utf8ACp1252(SinEscapesXml(u));
 }
 
 std::string TextoXml(std::string_view u, std::vector<std::string>& cambiados) {
-    if (u.find("_x") == std::string_view::npos) return Utf8ACp1252Cercano(u, cambiados);
+    const bool sinEscapes = u.find("_x") == std::string_view::npos;
+    if (sinEscapes && SoloAscii(u)) return std::string(u);
+    if (sinEscapes) return Utf8ACp1252Cercano(u, cambiados);
     return Utf8ACp1252Cercano(SinEscapesXml(u), cambiados);
 }
 

@@ -111,6 +111,9 @@ pugi::xml_attribute Atributo(const pugi::xml_node& n, std::string_view local);
 
 // An XML text of the files as Windows-1252, with the _xHHHH_ escapes decoded.
 std::string TextoXml(std::string_view utf8);
+// Whether an XML text reads as itself in Windows-1252 (ASCII, no _xHHHH_
+// escapes): a reader may then take it as it stands, without a copy.
+bool TextoXmlLiteral(std::string_view utf8);
 // The same for cell texts: a character that Windows-1252 lacks becomes its
 // closest letter, recorded once in `cambiados` ("U+0141 por L").
 std::string TextoXml(std::string_view utf8, std::vector<std::string>& cambiados);

@@ -113,13 +113,14 @@ std::string GrabaTextoValores(const Hoja& h, const fs::path& ruta, LecturaHoja& 
     int fila = 1, columna = 1;
     bool hay = false;
     size_t cargado = 0;
+    const std::string donde = "la hoja " + h.Nombre();
     lectura = RecorreHoja(h, [&](int f, int c, std::string_view t) {
         for (; fila < f; ++fila, columna = 1) salida += '\r';
         for (; columna < c; ++columna) salida += '\t';
         AgregaCelda(salida, t);
         hay = true;
         // The text is held whole before it is written: it counts as kept.
-        return !presupuesto || presupuesto->Ajusta(cargado, salida.size(), TextoDeRuta(ruta.filename()));
+        return !presupuesto || presupuesto->Ajusta(cargado, salida.size(), donde);
     });
     if (presupuesto && presupuesto->Agotado()) return presupuesto->Mensaje();
     if (hay) salida += '\r';

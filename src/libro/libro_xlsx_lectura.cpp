@@ -26,14 +26,32 @@ namespace orva {
 namespace {
 
 // The text of a shared or inline string: its runs, without the phonetic guides.
-std::string TextoCadena(const pugi::xml_node& si, std::vector<std::string>& cambiados) {
+// One run that reads as itself (the usual string) is a view of the XML, not a
+// copy; any other is made in `propio`.
+std::string_view TextoCadena(const pugi::xml_node& si, std::vector<std::string>& cambiados, std::string& propio) {
+    pugi::xml_node unico;
+    int runs = 0;
+    for (auto h : si.children()) {
+        const auto n = NombreLocal(h);
+        if (n == "t" || n == "r") {
+            unico = h;
+            ++runs;
+        }
+    }
+    if (runs == 1 && NombreLocal(unico) == "t") {
+        const std::string_view t = unico.text().get();
+        if (TextoXmlLiteral(t)) return t;
+        propio = TextoXml(t, cambiados);
+        return propio;
+    }
     std::string r;
     for (auto h : si.children()) {
         const auto n = NombreLocal(h);
         if (n == "t") r += h.text().get();
         else if (n == "r") r += Hijo(h, "t").text().get();
     }
-    return TextoXml(r, cambiados);
+    propio = TextoXml(r, cambiados);
+    return propio;
 }
 
 // The end of the refusal of a text longer than a cell holds.
@@ -78,6 +96,7 @@ std::string LeeCadenas(const Paquete& p, const std::string& parte, const Lectura
     std::string error;
     PresupuestoLibro& presupuesto = *lectura.presupuesto;
     size_t cargado = 0;  // what the table costs, as charged (the sheets charge it no more)
+    std::string propio;
     TrozosXml trozos(TrozosXml::Forma::Cadenas, "sst", {}, lectura.xmlRetenido, [&](char* xml, size_t largo) {
         pugi::xml_document d;
         if (!XmlLeido(d.load_buffer_inplace(xml, largo, kOpciones))) {
@@ -91,7 +110,7 @@ std::string LeeCadenas(const Paquete& p, const std::string& parte, const Lectura
                 continue;
             }
             if (NombreLocal(si) != "si") continue;
-            const std::string t = TextoCadena(si, cambiados);
+            const std::string_view t = TextoCadena(si, cambiados, propio);
             if (t.size() > kLargoCelda) {
                 error = "la parte " + parte + " tiene en el texto número " + std::to_string(tabla.Cantidad() + 1) +
                         TextoDesmedido();
@@ -338,7 +357,7 @@ std::string LeeHoja(const Paquete& p, const HojaLeida& leida, const std::shared_
         valores.columnas = std::max(valores.columnas, k);
     };
     // A cell's text: no longer than a cell holds.
-    std::string error;
+    std::string error, propio;
     auto texto = [&](int f, int k, std::string_view t) {
         if (t.size() > kLargoCelda) {
             error = RehusaHoja(h.Nombre(), leida.libro,
@@ -404,7 +423,7 @@ std::string LeeHoja(const Paquete& p, const HojaLeida& leida, const std::shared_
                     if (!cadenas->Texto(static_cast<uint32_t>(i)).empty()) valor(f, k);
                 }
             } else if (tipo == "inlineStr") {
-                if (!texto(f, k, TextoCadena(Hijo(c, "is"), cambiados))) return error;
+                if (!texto(f, k, TextoCadena(Hijo(c, "is"), cambiados, propio))) return error;
             } else if (tipo == "b") {
                 guardada = v && texto(f, k, v.text().as_int() ? "VERDADERO" : "FALSO");
             } else if (tipo == "str" || tipo == "e" || tipo == "d") {

@@ -198,16 +198,25 @@ bool TrozosXml::Avanza(std::string_view t) {
                 continue;
             }
             size_t j = i;
-            for (; j < n; ++j) {
+            while (j < n) {
                 const char c = d[j];
                 if (comilla_) {
-                    if (c == comilla_) comilla_ = 0;
-                } else if (c == '"' || c == '\'') {
+                    // A quoted value up to its closing quote at once: it may be long.
+                    const char* q = static_cast<const char*>(std::memchr(d + j, comilla_, n - j));
+                    if (!q) {
+                        j = n;
+                        break;
+                    }
+                    j = static_cast<size_t>(q - d) + 1;
+                    comilla_ = 0;
+                    continue;
+                }
+                if (c == '>') break;
+                if (c == '"' || c == '\'') {
                     comilla_ = c;
                     ++atributos_;
-                } else if (c == '>') {
-                    break;
                 }
+                ++j;
             }
             const bool cerrada = j < n;
             etiqueta_.append(d + i, (cerrada ? j + 1 : j) - i);

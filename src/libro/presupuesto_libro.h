@@ -21,8 +21,8 @@ inline constexpr size_t kGuardadoLibro = size_t{128} << 20;
 // What it may make the program inflate and parse: at least the first figure,
 // more for a larger file (so much for each byte on disk).
 inline constexpr uint64_t kInfladoLibro = uint64_t{256} << 20;
-inline constexpr uint64_t kInfladoPorByte = 64;
-inline constexpr uint64_t kNodosLibro = 8'000'000;
+inline constexpr uint64_t kInfladoPorByte = 32;
+inline constexpr uint64_t kNodosLibro = 4'000'000;
 inline constexpr uint64_t kNodosPorByte = 8;
 
 class PresupuestoLibro {

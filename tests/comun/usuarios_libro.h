@@ -15,6 +15,7 @@
 #include "mainwindow/diccionario.h"
 #include "platform/interaccion_guion.h"
 #include "platform/rutas.h"
+#include "platform/texto.h"
 #include "project/carpetas.h"
 #include "sesion/sesion.h"
 #include "tables/reinicio.h"
@@ -25,21 +26,23 @@ enum class Usuario { Lectura, ProyectoExcel, Tablets, Diccionario, InsercionId, 
 inline constexpr Usuario kUsuarios[] = {Usuario::Lectura,     Usuario::ProyectoExcel,     Usuario::Tablets,  Usuario::Diccionario,
                                  Usuario::InsercionId, Usuario::InsercionColumnas, Usuario::Historial};
 
+// Its name in the benchmark's table and the tests' messages.
 inline const char* Nombre(Usuario u) {
     switch (u) {
     case Usuario::Lectura: return "lectura";
-    case Usuario::ProyectoExcel: return "PROYECTO > Excel";
+    case Usuario::ProyectoExcel: return "proyecto_excel";
     case Usuario::Tablets: return "tabletas";
     case Usuario::Diccionario: return "diccionario";
-    case Usuario::InsercionId: return "inserción por identificador";
-    case Usuario::InsercionColumnas: return "inserción de columnas";
+    case Usuario::InsercionId: return "insercion_id";
+    case Usuario::InsercionColumnas: return "insercion_columnas";
     case Usuario::Historial: return "historial";
     }
     return "";
 }
 
 // What the user says of the workbook at `libro` ("" when it took it), working
-// in `carpeta` (the user's folders, the exporter's output, the history's copy).
+// in `carpeta` (the user's folders, the exporter's output, the history's copy;
+// a message names the copy as `libro`).
 inline std::string Usa(Usuario u, const fs::path& libro, const fs::path& carpeta) {
     InteraccionGuion ui;
     Sesion s(ui);
@@ -60,7 +63,7 @@ inline std::string Usa(Usuario u, const fs::path& libro, const fs::path& carpeta
         fs::create_directories(salida);
         fs::copy_file(libro, salida / libro.filename(), fs::copy_options::overwrite_existing);
         std::vector<HojaExportada> hojas;
-        return LeeHojasExportadas(salida, hojas, s);
+        return Reemplaza(LeeHojasExportadas(salida, hojas, s), TextoDeRuta(salida / libro.filename()), TextoDeRuta(libro));
     }
     case Usuario::Diccionario: return CargaDiccionario(s, libro) ? "" : ui.UltimoMensaje();
     case Usuario::InsercionId:
@@ -75,7 +78,7 @@ inline std::string Usa(Usuario u, const fs::path& libro, const fs::path& carpeta
         fs::copy_file(libro, copia, fs::copy_options::overwrite_existing);
         Hoja h("Tabla");
         h.PonTexto(1, 1, "tabla");
-        return AnexaHojaALibro(copia, h, "@@@@@");
+        return Reemplaza(AnexaHojaALibro(copia, h, "@@@@@"), TextoDeRuta(copia), TextoDeRuta(libro));
     }
     }
     return "";

@@ -66,8 +66,7 @@ TEST_F(UsuariosLibro, UnTextoCompartidoNoSeCopiaSinLimite) {
     const std::string copias = Demasiado(libro, "lo que hay que guardar de él para usarlo ocupa más de 128 MB (al leer ");
     const std::vector<std::string> usos = Usos(libro);
     EXPECT_EQ(usos[0], "");
-    EXPECT_EQ(usos[1].substr(0, copias.size()), copias) << usos[1];
-    for (size_t i : {2, 3, 4, 5}) EXPECT_EQ(usos[i], copias + "la hoja Datos)") << Nombre(kUsuarios[i]);
+    for (size_t i : {1, 2, 3, 4, 5}) EXPECT_EQ(usos[i], copias + "la hoja Datos)") << Nombre(kUsuarios[i]);
     EXPECT_EQ(usos[6], "");
     // The same in .xls, one text in 20,000 cells.
     LeidoORehusado(Hostil(carpeta.Ruta(), "compartida_xls", 20000, ".xls"));
@@ -102,6 +101,21 @@ TEST_F(UsuariosLibro, LoQueLosLimitesNoContaban) {
                                   Hostil(carpeta.Ruta(), "distintas", 3900), Hostil(carpeta.Ruta(), "vinculos_largos", 240),
                                   Hostil(carpeta.Ruta(), "cadenas_cortas", 128), Hostil(carpeta.Ruta(), "ricas", 100000)})
         LeidoORehusado(libro);
+}
+
+// What a package may inflate is bounded for the whole workbook: a sheet of
+// 300 MiB of empty styled cells (under 1 MB on disk) is refused where it passes
+// the bound, naming the sheet and the row.
+TEST_F(UsuariosLibro, LoQueElPaqueteInflaTieneLimite) {
+    const fs::path libro = Hostil(carpeta.Ruta(), "celdas_vacias_mb", 300);
+    const std::vector<std::string> usos = Usos(libro);
+    const std::string inicio = "La hoja \"Datos\" del libro " + TextoDeRuta(libro) + " es demasiado grande para leerla (hasta la fila ";
+    const std::string fin = "): sus partes se descomprimen a más de 256 MB (al leer xl/worksheets/sheet1.xml).";
+    for (size_t i = 0; i + 1 < usos.size(); ++i) {
+        EXPECT_EQ(usos[i].substr(0, inicio.size()), inicio) << Nombre(kUsuarios[i]) << ": " << usos[i];
+        EXPECT_TRUE(usos[i].ends_with(fin)) << Nombre(kUsuarios[i]) << ": " << usos[i];
+    }
+    EXPECT_EQ(usos.back(), "");
 }
 
 // The package's entries: 200 names of one local entry of a 100 MB sheet are
