@@ -109,20 +109,30 @@ std::string GrabaTexto(const Libro& libro, const fs::path& ruta, size_t indice) 
 
 std::string GrabaTextoValores(const Hoja& h, const fs::path& ruta, LecturaHoja& lectura,
                               PresupuestoLibro* presupuesto) {
-    std::string salida;
+    // The cells are walked twice: first to learn how much the text takes (no
+    // more than their texts and separators), which is charged before any of it
+    // is held, then to write it into room made once.
+    size_t largo = 0;
     int fila = 1, columna = 1;
+    RecorreHoja(h, [&](int f, int c, std::string_view t) {
+        largo += static_cast<size_t>(f - fila) + static_cast<size_t>(f == fila ? c - columna : c - 1) + t.size();
+        fila = f;
+        columna = c;
+        return true;
+    });
+    if (presupuesto && !presupuesto->Guarda(largo + 1, "la hoja " + h.Nombre())) return presupuesto->Mensaje();
+    std::string salida;
+    salida.reserve(largo + 1);
+    fila = 1;
+    columna = 1;
     bool hay = false;
-    size_t cargado = 0;
-    const std::string donde = "la hoja " + h.Nombre();
     lectura = RecorreHoja(h, [&](int f, int c, std::string_view t) {
         for (; fila < f; ++fila, columna = 1) salida += '\r';
         for (; columna < c; ++columna) salida += '\t';
         AgregaCelda(salida, t);
         hay = true;
-        // The text is held whole before it is written: it counts as kept.
-        return !presupuesto || presupuesto->Ajusta(cargado, salida.size(), donde);
+        return true;
     });
-    if (presupuesto && presupuesto->Agotado()) return presupuesto->Mensaje();
     if (hay) salida += '\r';
     return GrabaArchivoSeguro(ruta, salida);
 }

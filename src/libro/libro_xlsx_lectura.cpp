@@ -70,7 +70,9 @@ std::string MotivoTrozos(const TrozosXml& t, const LecturaLibro& l, std::string_
     const std::string mb = std::to_string(l.xmlRetenido >> 20) + " MB";
     switch (t.falla) {
     case TrozosXml::Falla::Retenido: return "tiene más de " + mb + " de XML sin cerrar " + donde;
-    case TrozosXml::Falla::Resto: return "tiene más de " + mb + " de XML fuera de sus " + std::string(hijos);
+    case TrozosXml::Falla::Resto:
+        return "tiene más de " + std::to_string(std::min(l.xmlRetenido, kRestoXml) >> 20) + " MB de XML fuera de sus " +
+               std::string(hijos);
     case TrozosXml::Falla::Texto: return "tiene " + (hijos == "filas" && t.enHijo && t.nieto > 0 ? "en la celda " + NombreCelda(static_cast<int>(t.hijo), static_cast<int>(t.nieto)) : donde) + TextoDesmedido();
     case TrozosXml::Falla::Relleno:
         return "tiene " + donde + " más de " + std::to_string(kTramoXml >> 10) +

@@ -69,7 +69,7 @@ TrozosXml::~TrozosXml() {
 
 bool TrozosXml::Retiene() {
     if (pendiente_.size() > maximo_) return Detiene(Falla::Retenido);
-    if (resto.size() > maximo_) return Detiene(Falla::Resto);
+    if (resto.size() > std::min(maximo_, kRestoXml)) return Detiene(Falla::Resto);
     if (presupuesto_ && !presupuesto_->Ajusta(cargado_, pendiente_.size() + resto.size(), parte_))
         return Detiene(Falla::Presupuesto);
     return true;

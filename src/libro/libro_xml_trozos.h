@@ -29,6 +29,9 @@ inline constexpr size_t kTramoXml = size_t{512} << 10;
 // may hold, and how deep elements may nest: a tree of them stays within tens of
 // megabytes.
 inline constexpr size_t kElementosXml = 1'000'000;
+// The most XML the kept rest of a part may hold (a sheet's widths, merges,
+// links and view): hundreds of thousands of each take a few megabytes.
+inline constexpr size_t kRestoXml = size_t{32} << 20;
 inline constexpr int kProfundidadXml = 64;
 
 class TrozosXml {
@@ -42,7 +45,8 @@ public:
     // `contenedor`: the local name of the element whose children are handed
     // over (the root itself for the shared strings); `guardados`: the children
     // of the root kept for the tree (the rest of them is passed over); `maximo`:
-    // the most bytes held at once in the slice and in the tree. `leeTrozo` gets
+    // the most bytes held at once in the slice (and in the tree, within
+    // kRestoXml). `leeTrozo` gets
     // whole children, which it may parse in place (they are dropped after it),
     // and returns false to stop.
     TrozosXml(Forma forma, std::string contenedor, std::vector<std::string> guardados, size_t maximo,

@@ -3,6 +3,7 @@
 // space is capped: a use that takes more ends the child, not the test.
 #pragma once
 
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <gtest/gtest.h>
@@ -41,11 +42,16 @@ inline size_t EspacioDireccionesMB() {
 // What `f` says, run in a child whose address space is capped at `mb` (with
 // `sobre`, at `mb` more than what the child holds when it starts: the program's
 // own libraries do not count then). "terminó: ..." when the child ended without
-// an answer.
+// an answer. With `sobre`, large blocks are taken from the system afresh, not
+// from room the test process freed before the fork (which the cap would not see).
 inline std::string ConTope(size_t mb, const std::function<std::string()>& f, bool sobre = false) {
     const SalidaHijo r = EnHijo(
         [mb, sobre] {
             if (!kConTope) return;
+            if (sobre) {
+                mallopt(M_MMAP_THRESHOLD, 128 << 10);
+                malloc_trim(0);
+            }
             const size_t tope = (sobre ? EspacioDireccionesMB() + mb : mb) << 20;
             const rlimit l{tope, tope};
             setrlimit(RLIMIT_AS, &l);
