@@ -353,6 +353,27 @@ TEST(LibroHostil, UnTextoEscritoEncimaDevuelveSuLugar) {
     EXPECT_EQ(copia.LeeValor(7, 2).texto, std::string(32767, 'x'));
 }
 
+// The shared table keeps its texts in blocks that never grow by copying: texts
+// that do not fit in what is left of a block start the next, and each reads
+// back whole, the empty ones too.
+TEST(LibroHostil, LosTextosCompartidosSeLeenEnterosEntreBloques) {
+    TextosCompartidos tabla;
+    std::vector<std::string> esperados;
+    size_t bytes = 0;
+    for (int i = 0; i < 400; ++i) {
+        esperados.emplace_back(static_cast<size_t>(i % 7 == 0 ? 0 : 20000 + i * 31), static_cast<char>('a' + i % 26));
+        ASSERT_EQ(tabla.Agrega(esperados.back()), esperados.size() - 1);
+        bytes += esperados.back().size();
+        if (i % 50 == 0) {
+            tabla.AgregaVacios(2);
+            esperados.resize(esperados.size() + 2);
+        }
+    }
+    EXPECT_GT(bytes, size_t{8} << 20);
+    EXPECT_EQ(tabla.Costo(), bytes + esperados.size() * 4);
+    for (size_t i = 0; i < esperados.size(); ++i) ASSERT_EQ(tabla.Texto(static_cast<uint32_t>(i)), esperados[i]) << i;
+}
+
 // What the texts kept cost is bounded (here low): the sheet is refused at the
 // row that passes it, before the rows after it are kept.
 TEST(LibroHostil, LosTextosGuardadosTienenLimite) {

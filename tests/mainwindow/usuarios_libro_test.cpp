@@ -6,7 +6,12 @@
 // what the child holds when it starts: each must read the workbook or refuse
 // it with a message that names the file, never end the program, whatever the
 // few bytes on disk ask for and whichever path through the program they take.
+// Memory run out is injected at the allocation that passes a mark.
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
 
 #include "comun/libros_hostiles.h"
 #include "comun/prueba.h"
@@ -15,6 +20,28 @@
 #include "platform/interaccion_guion.h"
 #include "platform/rutas.h"
 #include "sesion/sesion.h"
+
+// Allocations of this program fail once, at the one that passes this many bytes
+// allocated since it was set (negative: never): memory run out where the
+// system would run out of it, wherever that is in a use of a workbook.
+namespace {
+std::atomic<long long> gBytesHastaFalla{-1};
+} // namespace
+
+void* operator new(std::size_t n) {
+    if (gBytesHastaFalla.load(std::memory_order_relaxed) >= 0 &&
+        gBytesHastaFalla.fetch_sub(static_cast<long long>(n)) < static_cast<long long>(n)) {
+        gBytesHastaFalla = -1;
+        throw std::bad_alloc();
+    }
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) { return operator new(n); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace orva {
 namespace {
@@ -130,28 +157,33 @@ TEST_F(UsuariosLibro, EntradasQueSeSolapanSeRehusan) {
     }
 }
 
-// Memory run out on the way (the cap here is below what a workbook within the
-// budget needs: 3,900 distinct texts of 32,767 characters) is told by every
-// user as a refusal naming the file, and the dictionary in use stays as it was.
+// Memory run out on the way, at any of several points of the use (the one
+// allocation that passes the mark fails, as the system's would): every user
+// tells it as a refusal naming the file, and the dictionary in use stays.
 TEST_F(UsuariosLibro, SinMemoriaSeRehusaNombrandoElLibro) {
     const fs::path libro = Hostil(carpeta.Ruta(), "distintas", 3900);
-    for (Usuario u : kUsuarios) {
-        if (u == Usuario::Historial) continue;  // reads no sheet
-        const fs::path trabajo = carpeta.Ruta() / ("memoria" + std::string(Nombre(u)));
-        fs::create_directories(trabajo);
-        const std::string dicho = ConTope(64, [&] { return Usa(u, libro, trabajo); }, true);
-        EXPECT_NE(dicho.find(TextoDeRuta(libro)), std::string::npos) << Nombre(u) << ": " << dicho;
-        EXPECT_NE(dicho.find("memoria"), std::string::npos) << Nombre(u) << ": " << dicho;
-    }
-    const std::string dicho = ConTope(64, [&] {
+    for (long long mb : {1, 8, 48})
+        for (Usuario u : kUsuarios) {
+            if (u == Usuario::Historial) continue;  // reads no sheet
+            const fs::path trabajo = carpeta.Ruta() / ("memoria" + std::to_string(mb) + Nombre(u));
+            fs::create_directories(trabajo);
+            const prueba::SalidaHijo r = prueba::EnHijo([mb] { gBytesHastaFalla = mb << 20; },
+                                                        [&] { return Usa(u, libro, trabajo); });
+            EXPECT_TRUE(r.respondio) << Nombre(u) << " " << mb << " MB: " << r.como;
+            EXPECT_NE(r.texto.find(TextoDeRuta(libro)), std::string::npos) << Nombre(u) << " " << mb << " MB: " << r.texto;
+            EXPECT_NE(r.texto.find("memoria"), std::string::npos) << Nombre(u) << " " << mb << " MB: " << r.texto;
+        }
+    const prueba::SalidaHijo r = prueba::EnHijo([] {}, [&] {
         InteraccionGuion ui;
         Sesion s(ui);
         s.Ventana.Diccionario[0] = {"", "hola"};
         s.Ventana.Diccionario[1] = {"", "hello"};
+        gBytesHastaFalla = 8 << 20;
         const bool cargado = CargaDiccionario(s, libro);
         return std::string(cargado ? "cargado" : "") + (s.Ventana.Diccionario[1].back() == "hello" ? "" : " cambiado");
-    }, true);
-    EXPECT_EQ(dicho, "");
+    });
+    EXPECT_TRUE(r.respondio) << r.como;
+    EXPECT_EQ(r.texto, "");
 }
 
 } // namespace
