@@ -40,7 +40,7 @@ struct Forma {
     bool soloHistorial = false;  // a history workbook: only the append takes it
 };
 
-// The shapes of the issues: sizes as they were found.
+// The hostile shapes at the sizes they were found at.
 constexpr Forma kFormas[] = {
     {"compartida", "compartida.xlsx", 300000},   // one 32,767-character shared string in 300,000 cells
     {"vacias", "vacias.xlsx", 125},              // 125 MB of empty shared strings
