@@ -7,12 +7,15 @@
 #include "libro/hoja_celdas.h"
 #include "libro/libro.h"
 #include "libro/libro_archivos.h"
+#include "libro/presupuesto_libro.h"
 #include "platform/rutas.h"
 #include "platform/texto.h"
 #include "project/escape_estructura.h"
 #include "sesion/sesion.h"
 
 #include <algorithm>
+#include <new>
+#include <stdexcept>
 
 namespace orva {
 
@@ -20,11 +23,12 @@ namespace {
 
 const std::string kVacio;
 
-// A cell as the text file of the sheet gives it: line breaks and tabs are blanks.
-std::string EnUnaLinea(std::string t) {
+// A cell as the text file of the sheet gives it, trimmed: line breaks and tabs are blanks.
+std::string EnUnaLinea(std::string_view texto) {
+    std::string t(texto);
     for (char& c : t)
         if (c == '\n' || c == '\r' || c == '\t') c = ' ';
-    return t;
+    return std::string(RecortaVista(t));
 }
 
 } // namespace
@@ -45,11 +49,14 @@ std::string LeeHojasLibro(const std::string& archivo, std::vector<std::string>& 
     return "";
 }
 
-std::string ConvierteHoja(const DialogoInsercion& d, size_t k, bool titulos, MatrizHoja& matriz,
-                          const std::function<void(int32_t fila)>& progreso) {
-    matriz = MatrizHoja{};
+namespace {
+
+std::string Convierte(const DialogoInsercion& d, size_t k, bool titulos, MatrizHoja& matriz,
+                      const std::function<void(int32_t fila)>& progreso, PresupuestoLibro& presupuesto) {
     Libro libro;
-    std::string error = AbreLibro(RutaDeTexto(d.Texto_archivo), libro, LecturaLibro(k));
+    LecturaLibro leer(k);
+    leer.presupuesto = &presupuesto;
+    std::string error = AbreLibro(RutaDeTexto(d.Texto_archivo), libro, leer);
     if (!error.empty()) return error;
     if (k >= libro.NumHojas()) return "El libro ya no tiene la hoja " + std::to_string(k + 1);
     const Hoja& hoja = libro.HojaN(k);
@@ -77,21 +84,29 @@ std::string ConvierteHoja(const DialogoInsercion& d, size_t k, bool titulos, Mat
         if (primera.empty()) return;
         std::vector<std::string> fila;
         fila.reserve(lugares.size());
-        for (int c : lugares) fila.push_back(static_cast<size_t>(c) < celdas.size() ? celdas[static_cast<size_t>(c)] : kVacio);
+        for (int c : lugares)
+            fila.push_back(static_cast<size_t>(c) < celdas.size() ? std::move(celdas[static_cast<size_t>(c)]) : kVacio);
         matriz.Filas.push_back(std::move(fila));
         if (progreso) progreso(matriz.m());
     };
     std::vector<std::string> celdas;
     int filaActual = 0;
-    const LecturaHoja lectura = RecorreHoja(hoja, [&](int f, int c, const std::string& texto) {
+    const std::string donde = "la hoja " + hoja.Nombre();
+    const LecturaHoja lectura = RecorreHoja(hoja, [&](int f, int c, std::string_view texto) {
         if (f != filaActual) {
             if (!celdas.empty()) tomaLinea(celdas);
             celdas.clear();
             filaActual = f;
         }
+        // Each cell taken is a copy of the sheet's text: the workbook's budget pays for it.
+        if (!presupuesto.Guarda(texto.size() + (static_cast<size_t>(c) - std::min(celdas.size(), static_cast<size_t>(c))) *
+                                                   sizeof(std::string), donde))
+            return false;
         celdas.resize(static_cast<size_t>(c));
-        celdas.back() = Recorta(EnUnaLinea(texto));
+        celdas.back() = EnUnaLinea(texto);
+        return true;
     });
+    if (presupuesto.Agotado()) return presupuesto.Mensaje();
     if (!celdas.empty()) tomaLinea(celdas);
     matriz.Aviso = AvisoFormulas(lectura);
     // A later title line replaces the titles it has cells for.
@@ -105,6 +120,25 @@ std::string ConvierteHoja(const DialogoInsercion& d, size_t k, bool titulos, Mat
             matriz.Titulos[k2] = Recorta(t);
         }
     return "";
+}
+
+} // namespace
+
+std::string ConvierteHoja(const DialogoInsercion& d, size_t k, bool titulos, MatrizHoja& matriz,
+                          const std::function<void(int32_t fila)>& progreso) {
+    matriz = MatrizHoja{};
+    // One budget for the workbook and the copies taken of its sheet; whatever
+    // it holds, the conversion ends in a message naming it.
+    PresupuestoLibro presupuesto(RutaDeTexto(d.Texto_archivo));
+    try {
+        return Convierte(d, k, titulos, matriz, progreso, presupuesto);
+    } catch (const std::bad_alloc&) {
+        matriz = MatrizHoja{};
+        return SinMemoriaLibro(d.Texto_archivo);
+    } catch (const std::length_error&) {
+        matriz = MatrizHoja{};
+        return SinMemoriaLibro(d.Texto_archivo);
+    }
 }
 
 bool HojasSeleccionadas(Sesion& s, const DialogoInsercion& d, std::vector<size_t>& hojas) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <map>
+#include <new>
+#include <stdexcept>
 
 #include "imports/importar_texto.h"
 #include "imports/lineas.h"
@@ -42,28 +44,44 @@ const std::string& Celda(const HojaExportada& h, size_t fila, size_t columna) {
 // far to the right costs that value, not the block in front of it). Trailing
 // rows without any value are not interviews; a row whose values all stand in
 // columns without a name still counts. A line break inside a cell becomes a
-// blank so that it stays one record.
-void LeeHoja(const Hoja& hoja, HojaExportada& h) {
+// blank so that it stays one record. Each copy kept is charged to the
+// workbook's budget: "" or its message.
+std::string LeeHoja(const Hoja& hoja, HojaExportada& h, PresupuestoLibro& presupuesto) {
     std::map<int, size_t> lugar{{1, 0}};  // sheet column -> its place in the rows kept
     bool hayValores = false;
     size_t ultima = 1;  // the last row holding a value that is not blank
-    RecorreHoja(hoja, [&](int f, int c, const std::string& texto) {
-        std::string t = texto;
-        std::replace(t.begin(), t.end(), '\r', ' ');
-        std::replace(t.begin(), t.end(), '\n', ' ');
-        const bool blanco = Recorta(t).empty();
+    const std::string donde = "la hoja " + hoja.Nombre();
+    RecorreHoja(hoja, [&](int f, int c, std::string_view texto) {
+        const bool blanco = texto.find_first_not_of(" \r\n") == std::string_view::npos;
         hayValores = true;
         if (!blanco) ultima = std::max(ultima, static_cast<size_t>(f));
         if (f == 1 && c > 1 && !blanco) lugar.emplace(c, lugar.size());
         const auto it = lugar.find(c);
-        if (it == lugar.end()) return;
-        if (h.celdas.size() < static_cast<size_t>(f)) h.celdas.resize(static_cast<size_t>(f));
+        if (it == lugar.end()) return true;
+        if (h.celdas.size() < static_cast<size_t>(f)) {
+            if (!presupuesto.Guarda((static_cast<size_t>(f) - h.celdas.size()) * sizeof(h.celdas[0]), donde))
+                return false;
+            h.celdas.resize(static_cast<size_t>(f));
+        }
         auto& fila = h.celdas[static_cast<size_t>(f - 1)];
+        if (!presupuesto.Guarda(texto.size() + (it->second + 1 - std::min(fila.size(), it->second + 1)) *
+                                                   sizeof(std::string), donde))
+            return false;
         if (fila.size() <= it->second) fila.resize(it->second + 1);
-        fila[it->second] = std::move(t);
+        std::string& t = fila[it->second];
+        t.assign(texto);
+        std::replace(t.begin(), t.end(), '\r', ' ');
+        std::replace(t.begin(), t.end(), '\n', ' ');
+        return true;
     });
+    if (presupuesto.Agotado()) return presupuesto.Mensaje();
     h.celdas.resize(hayValores ? ultima : 0);
+    return "";
 }
+
+// Whether a reader's message is that of a file that is no workbook at all (the
+// exporter left something else): any other names what is wrong with one.
+bool NoEsLibro(const std::string& mensaje) { return mensaje.find(" no es un libro de Excel (") != std::string::npos; }
 
 // The mention that a column name addresses: NAME_Ok is mention k of NAME.
 void SeparaMencion(std::string& nombre, long& mencion) {
@@ -148,22 +166,42 @@ std::string LeeHojasExportadas(const fs::path& carpeta, std::vector<HojaExportad
     hojas.clear();
     bool fallo = false;
     const std::vector<fs::path> archivos = ListaCarpeta(carpeta);
+    // The sheets are held together: each workbook's budget starts with what the earlier ones keep.
+    size_t guardado = 0;
     for (size_t i = 0; i < archivos.size(); ++i) {
         Libro libro;
-        // The first sheet is the export: the cells of no other are read. A
-        // sheet too large for the program is said so; a file that does not
-        // open was not made by the exporter.
-        const std::string e = AbreLibro(archivos[i], libro, LecturaLibro(0));
-        if (HojaRehusada(e)) return e;
-        if (!e.empty() || libro.NumHojas() == 0) {
-            fallo = true;
-            continue;
+        PresupuestoLibro presupuesto(archivos[i]);
+        presupuesto.Guarda(guardado);
+        LecturaLibro lectura(0);
+        lectura.presupuesto = &presupuesto;
+        try {
+            // The first sheet is the export: the cells of no other are read. A
+            // file that is no workbook was not made by the exporter; a workbook
+            // that does not read says why, naming it.
+            const std::string e = AbreLibro(archivos[i], libro, lectura);
+            if (!e.empty() && NoEsLibro(e)) {
+                fallo = true;
+                continue;
+            }
+            if (!e.empty()) return e;
+            if (libro.NumHojas() == 0) {
+                fallo = true;
+                continue;
+            }
+            if (std::string r = VerificaRangoHoja(libro.HojaN(0), TextoDeRuta(archivos[i])); !r.empty()) return r;
+            HojaExportada h;
+            h.archivo = TextoDeRuta(archivos[i].filename());
+            // The workbook is let go as soon as its cells are taken: only the copies stay charged.
+            const size_t antes = presupuesto.Guardado();
+            const std::string r = LeeHoja(libro.HojaN(0), h, presupuesto);
+            if (!r.empty()) return r;
+            guardado += presupuesto.Guardado() - antes;
+            hojas.push_back(std::move(h));
+        } catch (const std::bad_alloc&) {
+            return SinMemoriaLibro(TextoDeRuta(archivos[i]));
+        } catch (const std::length_error&) {
+            return SinMemoriaLibro(TextoDeRuta(archivos[i]));
         }
-        if (std::string r = VerificaRangoHoja(libro.HojaN(0), TextoDeRuta(archivos[i])); !r.empty()) return r;
-        HojaExportada h;
-        h.archivo = TextoDeRuta(archivos[i].filename());
-        LeeHoja(libro.HojaN(0), h);
-        hojas.push_back(std::move(h));
     }
     if (fallo) s.MensajeError = "No se generaron los archivos de exportación";
     if (fallo || hojas.empty()) return kInterrumpido;
@@ -198,17 +236,18 @@ std::string AlineaHojas(std::vector<HojaExportada>& hojas) {
     if (std::string r = indice(ultima, orden); !r.empty()) return r;
     std::vector<std::vector<std::vector<std::string>>> alineadas(hojas.size() - 1);
     for (size_t i = 0; i + 1 < hojas.size(); ++i) {
-        const HojaExportada& h = hojas[i];
+        HojaExportada& h = hojas[i];
         std::map<std::string, size_t> filaDe;
         if (std::string r = indice(h, filaDe); !r.empty()) return r;
         for (const auto& [id, f] : filaDe)
             if (!orden.count(id))
                 return kProblemaLibro + std::string("el identificador ") + id + " del libro " + h.archivo +
                        " no está en el libro " + ultima.archivo;
-        // Equal counts, no repeats and none missing: the same identifiers.
+        // Equal counts, no repeats and none missing: the same identifiers, each
+        // row taken once (moved, not copied: the rows may be large).
         auto& a = alineadas[i];
-        a.push_back(h.celdas[0]);
-        for (size_t f = 1; f < filas; ++f) a.push_back(h.celdas[filaDe.at(Recorta(Celda(ultima, f, 0)))]);
+        a.push_back(std::move(h.celdas[0]));
+        for (size_t f = 1; f < filas; ++f) a.push_back(std::move(h.celdas[filaDe.at(Recorta(Celda(ultima, f, 0)))]));
     }
     for (size_t i = 0; i + 1 < hojas.size(); ++i) hojas[i].celdas = std::move(alineadas[i]);
     return "";

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <exception>
 #include <fstream>
+#include <new>
+#include <stdexcept>
 #include <optional>
 
 #include "imports/codigos_importados.h"
@@ -11,6 +13,7 @@
 #include "imports/proyecto_nuevo.h"
 #include "libro/hoja_celdas.h"
 #include "libro/libro_archivos.h"
+#include "libro/presupuesto_libro.h"
 #include "platform/numeros.h"
 #include "platform/paneles.h"
 #include "platform/rutas.h"
@@ -205,6 +208,47 @@ void GrabaProyectoHoja(Sesion& s, HojaProyecto& h) {
     MuestraAvisosImportacion(s, h.avisos);
 }
 
+namespace {
+
+// The active sheet of the workbook written as text and read back as the
+// project's sheet, within one budget for all of it (what the reader keeps, the
+// text held and read back): "" or why not, naming the file. Nothing of the
+// session changes but the work folder's text.
+std::string LeeLibroProyecto(Sesion& s, const fs::path& libro, const fs::path& texto, HojaProyecto& hoja,
+                             std::vector<Rango>& merges, std::vector<std::pair<int, int>>& formulas) {
+    PresupuestoLibro presupuesto(libro);
+    LecturaLibro leer(LecturaLibro::kActiva);
+    leer.presupuesto = &presupuesto;
+    try {
+        Libro l;
+        std::string r = AbreLibro(libro, l, leer);
+        const Hoja* activa = r.empty() ? &l.HojaN(std::min(l.hojaActiva, l.NumHojas() - 1)) : nullptr;
+        if (r.empty()) r = VerificaRangoHoja(*activa, TextoDeRuta(libro));
+        LecturaHoja lectura;
+        // The text stays charged once written: it is read back whole and parted into cells.
+        if (r.empty()) r = GrabaTextoValores(*activa, texto, lectura, &presupuesto);
+        // Only the merges are needed from here on: the workbook is let go.
+        if (r.empty()) {
+            merges = activa->Combinadas();
+            formulas = RecorreVariables(*activa, hoja);
+        }
+        hoja.libro = libro;
+        for (const std::string& c : l.cambiados) hoja.avisos.push_back(AvisoLetraCercana(c));
+        l = Libro{};
+        if (r.empty()) {
+            s.UI->PanelEstado(3, "Cargando datos...");
+            r = LeeHojaProyecto(s, texto, hoja);
+        }
+        return r;
+    } catch (const std::bad_alloc&) {
+        return SinMemoriaLibro(TextoDeRuta(libro));
+    } catch (const std::length_error&) {
+        return SinMemoriaLibro(TextoDeRuta(libro));
+    }
+}
+
+} // namespace
+
 void MnuProyectoExcel(Sesion& s) {
     if (!ConfirmaSalidaProyecto(s)) return;
     fs::path libro;
@@ -218,28 +262,11 @@ void MnuProyectoExcel(Sesion& s) {
     // The workbook is read and checked before the open project is left: a
     // damaged or refused sheet leaves it as it was.
     s.UI->PanelEstado(3, "Abriendo Excel...");
-    Libro l;
     const fs::path texto = CarpetaDeTrabajo(s) / RutaDeTexto(TextoEntero(NumeroAleatorio(s)) + ".txt");
-    std::string r = AbreLibro(libro, l, LecturaLibro(LecturaLibro::kActiva));
-    const Hoja* activa = r.empty() ? &l.HojaN(std::min(l.hojaActiva, l.NumHojas() - 1)) : nullptr;
-    if (r.empty()) r = VerificaRangoHoja(*activa, TextoDeRuta(libro));
-    LecturaHoja lectura;
-    if (r.empty()) r = GrabaTextoValores(*activa, texto, lectura);
-    // Only the merges are needed from here on: the workbook is let go.
     std::vector<Rango> merges;
     std::vector<std::pair<int, int>> formulas;
     HojaProyecto hoja;
-    if (r.empty()) {
-        merges = activa->Combinadas();
-        formulas = RecorreVariables(*activa, hoja);
-    }
-    hoja.libro = libro;
-    for (const std::string& c : l.cambiados) hoja.avisos.push_back(AvisoLetraCercana(c));
-    l = Libro{};
-    if (r.empty()) {
-        s.UI->PanelEstado(3, "Cargando datos...");
-        r = LeeHojaProyecto(s, texto, hoja);
-    }
+    std::string r = LeeLibroProyecto(s, libro, texto, hoja, merges, formulas);
     if (r.empty()) r = DisponeHoja(s, hoja);
     if (!r.empty()) {
         s.MensajeError = r;

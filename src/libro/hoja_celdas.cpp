@@ -49,20 +49,27 @@ std::string RehusaHoja(const std::string& hoja, const std::string& libro, const 
 bool HojaRehusada(const std::string& mensaje) { return mensaje.starts_with("La hoja \""); }
 
 LecturaHoja RecorreHoja(const Hoja& hoja,
-                        const std::function<void(int fila, int columna, const std::string& texto)>& celda) {
+                        const std::function<bool(int fila, int columna, std::string_view texto)>& celda) {
     LecturaHoja l;
     const int filas = hoja.UltimaFila();
+    std::string numero;
     for (int f = 1; f <= filas; ++f) {
         for (int c = hoja.SiguienteColumna(f, 0); c > 0; c = hoja.SiguienteColumna(f, c)) {
             const TipoValor t = hoja.TipoCelda(f, c);
             if (t == TipoValor::Formula) {
                 if (l.formulasSinValor++ == 0) l.primeraFormula = NombreCelda(f, c);
             } else if (t != TipoValor::Vacio) {
-                celda(f, c, hoja.Texto(f, c));
+                if (!celda(f, c, hoja.VistaTexto(f, c, numero))) return l;
             }
         }
     }
     return l;
+}
+
+std::string_view RecortaVista(std::string_view t) {
+    const size_t a = t.find_first_not_of(' ');
+    if (a == std::string_view::npos) return {};
+    return t.substr(a, t.find_last_not_of(' ') - a + 1);
 }
 
 std::string AvisoFormulas(const LecturaHoja& l) {

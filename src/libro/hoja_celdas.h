@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace orva {
 
@@ -25,8 +26,8 @@ RangoHoja RangoValores(const Hoja& hoja);
 std::string VerificaRangoHoja(const Hoja& hoja, const std::string& libro);
 // A sheet refused for what it holds: "La hoja "<hoja>" del libro <libro> " and `motivo`.
 std::string RehusaHoja(const std::string& hoja, const std::string& libro, const std::string& motivo);
-// Whether a reader's message is such a refusal (the sheet was too large for the
-// program), rather than a file that could not be read.
+// Whether a reader's message is such a refusal (of a sheet, naming it: too
+// large for the program, or damaged where it says), rather than one of the file.
 bool HojaRehusada(const std::string& mensaje);
 // The same for values known to reach `rango` (the readers check it row by row,
 // before they keep the cells of a row past the bound), against `limite` cells,
@@ -42,10 +43,15 @@ struct LecturaHoja {
 };
 
 // Calls `celda(fila, columna, texto)` for each cell holding a value, row by row
-// and left to right, with the text the sheet shows. Only the cells the sheet
-// keeps are visited.
+// and left to right, with the text the sheet shows (a view of what the sheet
+// keeps: a user copies only what it keeps, and charges that). Only the cells
+// the sheet keeps are visited; `celda` returns false to stop the walk.
 LecturaHoja RecorreHoja(const Hoja& hoja,
-                        const std::function<void(int fila, int columna, const std::string& texto)>& celda);
+                        const std::function<bool(int fila, int columna, std::string_view texto)>& celda);
+
+// A cell's text without its leading and trailing blanks, as Recorta gives it,
+// but as a view: the users of a sheet look at every cell and copy few.
+std::string_view RecortaVista(std::string_view texto);
 
 // The sentence telling the user that formula cells were read empty ("" when none).
 std::string AvisoFormulas(const LecturaHoja& lectura);

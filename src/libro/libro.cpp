@@ -4,6 +4,7 @@
 #include "platform/numeros.h"
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 namespace orva {
@@ -13,17 +14,27 @@ Hoja::Hoja(std::string nombre) : nombre_(std::move(nombre)) {
 }
 
 uint32_t TextosCompartidos::Agrega(std::string_view texto) {
-    if (bytes_.size() + texto.size() > UINT32_MAX || cantidad_ >= UINT32_MAX)
+    if (texto.size() > kBytes) throw std::length_error("texto compartido demasiado largo");
+    // A text that does not fit in what is left of the block starts the next one.
+    size_t lugar = lugar_;
+    if (lugar % kBytes + texto.size() > kBytes) lugar += kBytes - lugar % kBytes;
+    if (lugar + texto.size() > UINT32_MAX || cantidad_ >= UINT32_MAX)
         throw std::length_error("demasiados textos compartidos");
-    bytes_ += texto;
+    if (!texto.empty()) {
+        const size_t bloque = lugar / kBytes;
+        while (bytes_.size() <= bloque) bytes_.push_back(std::make_unique_for_overwrite<char[]>(kBytes));
+        std::memcpy(bytes_[bloque].get() + lugar % kBytes, texto.data(), texto.size());
+    }
+    lugar_ = lugar + texto.size();
+    ocupado_ += texto.size();
     if (cantidad_ % kBloque == 0) fines_.push_back(std::make_unique_for_overwrite<uint32_t[]>(kBloque));
-    fines_.back()[cantidad_ % kBloque] = static_cast<uint32_t>(bytes_.size());
+    fines_.back()[cantidad_ % kBloque] = static_cast<uint32_t>(lugar_);
     return static_cast<uint32_t>(cantidad_++);
 }
 
 void TextosCompartidos::AgregaVacios(size_t n) {
     if (n > UINT32_MAX - cantidad_) throw std::length_error("demasiados textos compartidos");
-    const auto fin = static_cast<uint32_t>(bytes_.size());
+    const auto fin = static_cast<uint32_t>(lugar_);
     while (n > 0) {
         if (cantidad_ % kBloque == 0) fines_.push_back(std::make_unique_for_overwrite<uint32_t[]>(kBloque));
         const size_t k = std::min(n, kBloque - cantidad_ % kBloque);
@@ -35,8 +46,13 @@ void TextosCompartidos::AgregaVacios(size_t n) {
 
 std::string_view TextosCompartidos::Texto(uint32_t i) const {
     if (i >= cantidad_) return {};
-    const uint32_t inicio = i == 0 ? 0 : Fin(i - 1);
-    return std::string_view(bytes_).substr(inicio, Fin(i) - inicio);
+    const size_t fin = Fin(i);
+    const size_t anterior = i == 0 ? 0 : Fin(i - 1);
+    if (fin == anterior) return {};
+    // It lies whole in the block of its last byte, from the end of the one before or that block's start.
+    const size_t bloque = (fin - 1) / kBytes;
+    const size_t inicio = std::max(anterior, bloque * kBytes);
+    return std::string_view(bytes_[bloque].get() + inicio % kBytes, fin - inicio);
 }
 
 namespace {
@@ -250,6 +266,14 @@ std::string Hoja::Texto(int fila, int columna) const {
     }
     default: return std::string(TextoDe(c->texto));
     }
+}
+
+std::string_view Hoja::VistaTexto(int fila, int columna, std::string& numero) const {
+    const Celda* c = CeldaEn(fila, columna);
+    if (!c || c->tipo == TipoValor::Vacio) return {};
+    if (c->tipo != TipoValor::Numero) return TextoDe(c->texto);
+    numero = Texto(fila, columna);
+    return numero;
 }
 
 // The last column of the row whose cell holds a value or a style, looking only

@@ -99,13 +99,19 @@ public:
     void AgregaVacios(size_t n);  // n empty texts
     std::string_view Texto(uint32_t i) const;
     size_t Cantidad() const { return cantidad_; }
-    size_t Costo() const { return bytes_.size() + cantidad_ * sizeof(uint32_t); }
+    size_t Costo() const { return ocupado_ + cantidad_ * sizeof(uint32_t); }
 
 private:
     static constexpr size_t kBloque = size_t{1} << 20;
+    // The texts lie in blocks of kBytes, never one across two: a table of
+    // hundreds of megabytes grows a block at a time and is never copied whole
+    // to grow (each text's end is its place counted over the blocks).
+    static constexpr size_t kBytes = size_t{4} << 20;
     uint32_t Fin(size_t i) const { return fines_[i / kBloque][i % kBloque]; }
 
-    std::string bytes_;
+    std::vector<std::unique_ptr<char[]>> bytes_;
+    size_t ocupado_ = 0;   // bytes of the texts
+    size_t lugar_ = 0;     // where the next text goes, counted over the blocks
     // Where each text ends, in blocks of a million, not in one array: a table
     // of millions of texts never needs twice its room to grow.
     std::vector<std::unique_ptr<uint32_t[]>> fines_;
@@ -178,6 +184,10 @@ public:
     // format (General: up to 15 significant digits), texts as they are,
     // formulas as their text.
     std::string Texto(int fila, int columna) const;
+    // The same without a copy of a text: a view of the text the sheet keeps (a
+    // number is written into `numero`, which the view then shows). A user of a
+    // sheet reads every cell so, and copies only what it keeps.
+    std::string_view VistaTexto(int fila, int columna, std::string& numero) const;
     // Last row and column that hold a value or a formatted cell (0 when none).
     int UltimaFila() const;
     int UltimaColumna() const;

@@ -7,12 +7,15 @@
 #include "libro/libro_archivos.h"
 
 #include "libro/libro_paquete.h"
+#include "libro/presupuesto_libro.h"
 #include "platform/archivos.h"
 #include "platform/rutas.h"
 #include "platform/texto.h"
 
 #include <fstream>
 #include <map>
+#include <new>
+#include <stdexcept>
 #include <sstream>
 #include <unordered_set>
 
@@ -162,9 +165,10 @@ std::string SinSeleccion(std::string xml) {
 
 } // namespace
 
-std::string AnexaHojaALibro(const fs::path& ruta, const Hoja& hoja, std::string_view quitaPrimera,
-                            std::string* nombreDado) {
-    const std::string error = "No se pudo agregar la hoja al libro " + TextoDeRuta(ruta) + ": ";
+namespace {
+
+std::string Anexa(const fs::path& ruta, const Hoja& hoja, std::string_view quitaPrimera, std::string* nombreDado,
+                  const std::string& error) {
     {
         std::ifstream f(ruta, std::ios::binary);
         if (!f) return error + "no existe";
@@ -173,8 +177,10 @@ std::string AnexaHojaALibro(const fs::path& ruta, const Hoja& hoja, std::string_
         if (f.gcount() != 2 || firma[0] != 'P' || firma[1] != 'K')
             return error + "no está en el formato .xlsx (un libro .xls se puede guardar como .xlsx desde la planilla)";
     }
+    // What the user's workbook makes us inflate, parse and keep meets one budget.
+    PresupuestoLibro presupuesto(ruta);
     Paquete original;
-    if (std::string e = original.Abre(ruta); !e.empty()) return error + e;
+    if (std::string e = original.Abre(ruta, false, &presupuesto); !e.empty()) return error + e;
     // The parts changed are held whole, four at once (and the sheet that stops
     // showing as selected): each within a quarter of what a reader holds.
     original.LimitaPartes(kXmlRetenido / 4);
@@ -388,6 +394,21 @@ std::string AnexaHojaALibro(const fs::path& ruta, const Hoja& hoja, std::string_
     borraAparte.p.clear();
     if (nombreDado) *nombreDado = nombre;
     return "";
+}
+
+} // namespace
+
+std::string AnexaHojaALibro(const fs::path& ruta, const Hoja& hoja, std::string_view quitaPrimera,
+                            std::string* nombreDado) {
+    const std::string error = "No se pudo agregar la hoja al libro " + TextoDeRuta(ruta) + ": ";
+    // Whatever the workbook holds, the append ends in a message naming it, the file as it was.
+    try {
+        return Anexa(ruta, hoja, quitaPrimera, nombreDado, error);
+    } catch (const std::bad_alloc&) {
+        return error + "no hubo memoria suficiente para lo que pide";
+    } catch (const std::length_error&) {
+        return error + "no hubo memoria suficiente para lo que pide";
+    }
 }
 
 } // namespace orva

@@ -6,10 +6,14 @@
 #include "platform/rutas.h"
 
 #include <fstream>
+#include <new>
+#include <stdexcept>
 
 namespace orva {
 
-std::string AbreLibro(const fs::path& ruta, Libro& libro, const LecturaLibro& lectura) {
+namespace {
+
+std::string LeeSegunFirma(const fs::path& ruta, Libro& libro, const LecturaLibro& lectura) {
     std::ifstream f(ruta, std::ios::binary);
     if (!f) return "No existe " + TextoDeRuta(ruta);
     char firma[4] = {};
@@ -20,6 +24,22 @@ std::string AbreLibro(const fs::path& ruta, Libro& libro, const LecturaLibro& le
         static_cast<unsigned char>(firma[2]) == 0x11 && static_cast<unsigned char>(firma[3]) == 0xE0)
         return LeeXls(ruta, libro, lectura);
     return "El archivo " + TextoDeRuta(ruta) + " no es un libro de Excel (.xlsx o .xls)";
+}
+
+} // namespace
+
+std::string AbreLibro(const fs::path& ruta, Libro& libro, const LecturaLibro& lectura) {
+    try {
+        if (lectura.presupuesto) return LeeSegunFirma(ruta, libro, lectura);
+        PresupuestoLibro propio(ruta);
+        LecturaLibro conPresupuesto = lectura;
+        conPresupuesto.presupuesto = &propio;
+        return LeeSegunFirma(ruta, libro, conPresupuesto);
+    } catch (const std::bad_alloc&) {
+        return SinMemoriaLibro(TextoDeRuta(ruta));
+    } catch (const std::length_error&) {
+        return SinMemoriaLibro(TextoDeRuta(ruta));
+    }
 }
 
 bool LibroAbiertoEnOtroPrograma(const fs::path& ruta) {

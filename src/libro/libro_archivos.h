@@ -7,6 +7,7 @@
 
 #include "libro/hoja_celdas.h"
 #include "libro/libro.h"
+#include "libro/presupuesto_libro.h"
 
 #include <filesystem>
 #include <functional>
@@ -55,8 +56,9 @@ inline constexpr size_t kXmlRetenido = size_t{128} << 20;
 inline constexpr size_t kXmlHoja = size_t{kCeldasHoja} * 64;
 // The most the texts of the cells read may cost (each distinct text of a
 // workbook's shared table once, and each text of a cell of its own with the
-// room of its string): about 20 characters for each of the kCeldasHoja cells.
-inline constexpr size_t kTextosRetenidos = size_t{1} << 30;
+// room of its string): what the workbook's budget lets it keep at all, so that
+// a sheet past it is refused naming the row.
+inline constexpr size_t kTextosRetenidos = kGuardadoLibro;
 
 // What a reader keeps of a workbook: every sheet is named; the cells are read of
 // every sheet, of none (a list of the sheets), of one by position, or of the one
@@ -74,6 +76,10 @@ struct LecturaLibro {
     size_t xmlRetenido = kXmlRetenido;
     size_t xmlHoja = kXmlHoja;
     size_t textosRetenidos = kTextosRetenidos;
+    // The budget of the whole use of the workbook, when its user charges its
+    // own copies too (else the reading has one of its own): what the reading
+    // inflates, parses and keeps is charged to it, and its message stops it.
+    PresupuestoLibro* presupuesto = nullptr;
     // A reader's own rule for each row, checked once the row is read (its cells
     // are in `hoja`) and before the bound of cells: a message stops the reading
     // with it, before the rows after it are kept.
@@ -86,7 +92,9 @@ struct LecturaLibro {
 bool EscapeXlsxEn(std::string_view texto, size_t i);
 
 // Opens an .xlsx or .xls workbook (told apart by their contents): values,
-// number formats, merges, widths, heights and the active sheet.
+// number formats, merges, widths, heights and the active sheet. Whatever the
+// file holds, the reading ends in a message naming it: past the budget, and
+// when memory runs out or a length is refused on the way.
 std::string AbreLibro(const fs::path& ruta, Libro& libro, const LecturaLibro& lectura = {});
 
 // The spreadsheet's "open text": one sheet named after the file. Lines end at
@@ -110,7 +118,10 @@ std::string GrabaTexto(const Libro& libro, const fs::path& ruta, size_t hoja = S
 // last value (a reader takes a missing cell as empty), so the file grows with
 // the values the sheet holds and not with the block from A1 to its last cell;
 // a formula with no stored value is empty and counted in `lectura`.
-std::string GrabaTextoValores(const Hoja& hoja, const fs::path& ruta, LecturaHoja& lectura);
+// What the text holds is charged to `presupuesto` (when given): the workbook's
+// budget; past it the text is not written and its message is returned.
+std::string GrabaTextoValores(const Hoja& hoja, const fs::path& ruta, LecturaHoja& lectura,
+                              PresupuestoLibro* presupuesto = nullptr);
 
 // Appends `hoja` as the last sheet of the .xlsx workbook at `ruta`, working on
 // the package itself so that the other sheets, charts and everything else of

@@ -2,6 +2,7 @@
 #include "platform/texto_cercano.h"
 
 #include "libro/libro_xml_trozos.h"
+#include "libro/presupuesto_libro.h"
 #include "platform/texto.h"
 
 #include <zip.h>
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <new>
 
@@ -58,8 +60,115 @@ std::string Clave(std::string_view parte) {
 
 } // namespace
 
-std::string Paquete::Abre(const fs::path& ruta, bool paraCambiar) {
+namespace {
+
+// What each entry of an open package costs: libzip's record of it, its name
+// and our index of names.
+constexpr size_t kCostoEntrada = 256;
+
+uint16_t L16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+uint32_t L32(const unsigned char* p) { return L16(p) | static_cast<uint32_t>(L16(p + 2)) << 16; }
+uint64_t L64(const unsigned char* p) { return L32(p) | static_cast<uint64_t>(L32(p + 4)) << 32; }
+
+std::string Demasiado(const PresupuestoLibro& p) { return "es demasiado grande para leerlo: " + p.Motivo(); }
+
+// The package's directory read before libzip holds it: its entries charged to
+// the budget, and refused when two of them lie over the same bytes (one entry
+// of a large part named again and again, each inflated anew). "" when it reads,
+// or when it is not a zip directory at all (libzip says what is wrong then).
+std::string RevisaDirectorio(const fs::path& ruta, PresupuestoLibro& presupuesto) {
+    std::ifstream f(ruta, std::ios::binary);
+    if (!f) return "";
+    f.seekg(0, std::ios::end);
+    const uint64_t largo = static_cast<uint64_t>(f.tellg());
+    // The end record, within the last 64 KB (its comment) and 22 bytes.
+    const uint64_t cola = std::min<uint64_t>(largo, 65535 + 22 + 20);
+    std::string fin(static_cast<size_t>(cola), '\0');
+    f.seekg(static_cast<std::streamoff>(largo - cola));
+    if (!f.read(fin.data(), static_cast<std::streamsize>(cola))) return "";
+    const auto* u = reinterpret_cast<const unsigned char*>(fin.data());
+    size_t e = std::string::npos;
+    for (size_t i = fin.size() >= 22 ? fin.size() - 22 + 1 : 0; i-- > 0;)
+        if (L32(u + i) == 0x06054b50u) {
+            e = i;
+            break;
+        }
+    if (e == std::string::npos) return "";
+    uint64_t entradas = L16(u + e + 10), tamano = L32(u + e + 12), inicio = L32(u + e + 16);
+    if ((entradas == 0xFFFF || tamano == 0xFFFFFFFFu || inicio == 0xFFFFFFFFu) && e >= 20 &&
+        L32(u + e - 20) == 0x07064b50u) {
+        // ZIP64: the locator before the end record gives the record that holds them.
+        const uint64_t donde = L64(u + e - 20 + 8);
+        unsigned char r[56];
+        f.seekg(static_cast<std::streamoff>(donde));
+        if (donde + sizeof r > largo || !f.read(reinterpret_cast<char*>(r), sizeof r) || L32(r) != 0x06064b50u)
+            return "";
+        entradas = L64(r + 32);
+        tamano = L64(r + 40);
+        inicio = L64(r + 48);
+    }
+    if (!presupuesto.Guarda(entradas * kCostoEntrada, "el directorio del paquete")) return Demasiado(presupuesto);
+    if (inicio > largo || tamano > largo - inicio) return "";
+    // The directory itself is held while it is read: it is charged, and given back.
+    if (!presupuesto.Guarda(static_cast<size_t>(tamano), "el directorio del paquete")) return Demasiado(presupuesto);
+    struct Devuelve {
+        PresupuestoLibro& p;
+        size_t n;
+        ~Devuelve() { p.Devuelve(n); }
+    } devuelve{presupuesto, static_cast<size_t>(tamano)};
+    std::string directorio(static_cast<size_t>(tamano), '\0');
+    f.seekg(static_cast<std::streamoff>(inicio));
+    if (!f.read(directorio.data(), static_cast<std::streamsize>(tamano))) return "";
+    struct Lugar {
+        uint64_t desde, hasta;  // the local header, and the end of the entry's data
+        std::string nombre;
+    };
+    std::vector<Lugar> lugares;
+    lugares.reserve(static_cast<size_t>(std::min<uint64_t>(entradas, tamano / 46)));
+    const auto* d = reinterpret_cast<const unsigned char*>(directorio.data());
+    for (size_t p = 0; p + 46 <= directorio.size() && L32(d + p) == 0x02014b50u;) {
+        uint64_t comprimido = L32(d + p + 20), descomprimido = L32(d + p + 24), local = L32(d + p + 42);
+        const size_t nombre = L16(d + p + 28), extra = L16(d + p + 30), comentario = L16(d + p + 32);
+        if (p + 46 + nombre + extra + comentario > directorio.size()) break;
+        // ZIP64 sizes and offset, in the order the format gives them, for the fields that overflowed.
+        for (size_t x = p + 46 + nombre; x + 4 <= p + 46 + nombre + extra;) {
+            const uint16_t id = L16(d + x), n = L16(d + x + 2);
+            if (x + 4 + n > p + 46 + nombre + extra) break;
+            if (id == 0x0001) {
+                size_t k = x + 4;
+                auto toma = [&](uint64_t& campo) {
+                    if (campo != 0xFFFFFFFFu || k + 8 > x + 4 + n) return;
+                    campo = L64(d + k);
+                    k += 8;
+                };
+                toma(descomprimido);
+                toma(comprimido);
+                toma(local);
+            }
+            x += 4 + n;
+        }
+        lugares.push_back({local, local + 30 + nombre + comprimido,
+                           std::string(directorio, p + 46, nombre)});
+        p += 46 + nombre + extra + comentario;
+    }
+    std::sort(lugares.begin(), lugares.end(), [](const Lugar& a, const Lugar& b) { return a.desde < b.desde; });
+    for (size_t i = 0; i < lugares.size(); ++i) {
+        const uint64_t siguiente = i + 1 < lugares.size() ? lugares[i + 1].desde : inicio;
+        if (lugares[i].hasta <= siguiente) continue;
+        const std::string otra = i + 1 < lugares.size() ? "la entrada " + Utf8ACp1252(lugares[i + 1].nombre) : "el directorio";
+        return "la entrada " + Utf8ACp1252(lugares[i].nombre) + " y " + otra +
+               " ocupan los mismos bytes del archivo (el archivo está dañado)";
+    }
+    return "";
+}
+
+} // namespace
+
+std::string Paquete::Abre(const fs::path& ruta, bool paraCambiar, PresupuestoLibro* presupuesto) {
     Descarta();
+    presupuesto_ = presupuesto;
+    if (presupuesto)
+        if (std::string e = RevisaDirectorio(ruta, *presupuesto); !e.empty()) return e;
     int error = 0;
     z_ = zip_open(ruta.c_str(), paraCambiar ? 0 : ZIP_RDONLY, &error);
     if (!z_) return ErrorZip(error);
@@ -96,6 +205,7 @@ bool Paquete::Excede(std::string_view parte, size_t maximo) const {
 }
 
 std::string Paquete::Motivo() const {
+    if (presupuesto_ && presupuesto_->Agotado()) return Demasiado(*presupuesto_);
     if (!recargada_.empty())
         return "la parte " + recargada_ + " tiene más de " + std::to_string(kElementosXml) +
                " elementos y atributos XML: es más de lo que el programa puede leer";
@@ -143,6 +253,11 @@ bool Paquete::LeePorPiezas(std::string_view parte, const std::function<bool(std:
             fuera = true;
             break;
         }
+        // Every byte inflated counts for the whole workbook, whatever reads it and however often.
+        if (presupuesto_ && !presupuesto_->Infla(static_cast<uint64_t>(n), parte)) {
+            zip_fclose(f);
+            return false;
+        }
         sigue = pieza(std::string_view(buf.get(), static_cast<size_t>(n)));
     }
     zip_fclose(f);
@@ -185,9 +300,10 @@ bool Paquete::LeeXml(std::string_view parte, pugi::xml_document& doc) const {
         recargada_ = parte;
         return false;
     }
-    return static_cast<bool>(doc.load_buffer_inplace_own(buf.release(), leidos,
-                                                         pugi::parse_default | pugi::parse_ws_pcdata |
-                                                             pugi::parse_declaration));
+    // The tree and the text it stands in are kept as long as the reader holds them.
+    if (presupuesto_ && (!presupuesto_->Nodos(piezas, parte) || !presupuesto_->Guarda(leidos, parte))) return false;
+    return XmlLeido(doc.load_buffer_inplace_own(buf.release(), leidos,
+                                                pugi::parse_default | pugi::parse_ws_pcdata | pugi::parse_declaration));
 }
 
 std::vector<std::string> Paquete::Partes() const {
@@ -249,6 +365,11 @@ void Paquete::Descarta() {
     indice_.clear();
 }
 
+bool XmlLeido(const pugi::xml_parse_result& r) {
+    if (r.status == pugi::status_out_of_memory) throw std::bad_alloc();
+    return static_cast<bool>(r);
+}
+
 std::string_view NombreLocal(const pugi::xml_node& n) {
     std::string_view s = n.name();
     const size_t d = s.find(':');
@@ -276,7 +397,8 @@ std::string ParteRelaciones(std::string_view parte) {
     return std::string(parte.substr(0, barra + 1)) + "_rels/" + std::string(parte.substr(barra + 1)) + ".rels";
 }
 
-std::string ResuelveDestino(std::string_view parte, std::string_view destino) {
+std::string ResuelveDestino(std::string_view parte, std::string_view destino, bool* fuera) {
+    if (fuera) *fuera = false;
     std::vector<std::string> segmentos;
     if (!destino.empty() && destino[0] == '/') {
         destino.remove_prefix(1);
@@ -287,6 +409,7 @@ std::string ResuelveDestino(std::string_view parte, std::string_view destino) {
     for (const auto& s : Divide(destino, "/")) {
         if (s == "..") {
             if (!segmentos.empty()) segmentos.pop_back();
+            else if (fuera) *fuera = true;
         } else if (!s.empty() && s != ".") {
             segmentos.push_back(s);
         }
@@ -305,7 +428,9 @@ std::map<std::string, Relacion> LeeRelaciones(const Paquete& p, std::string_view
         Relacion x;
         x.tipo = rel.attribute("Type").value();
         x.externa = std::string_view(rel.attribute("TargetMode").value()) == "External";
-        x.destino = x.externa ? rel.attribute("Target").value() : ResuelveDestino(parte, rel.attribute("Target").value());
+        x.destino = x.externa ? rel.attribute("Target").value()
+                              : ResuelveDestino(parte, rel.attribute("Target").value(), &x.fuera);
+        if (x.fuera) x.destino = rel.attribute("Target").value();
         r[rel.attribute("Id").value()] = x;
     }
     return r;
@@ -369,13 +494,31 @@ std::string SinEscapesXml(std::string_view u) {
 
 } // namespace
 
+namespace {
+
+// A text of ASCII alone is the same in Windows-1252: copied whole, not
+// character by character (a cell may hold 32,767 of them, a link more).
+bool SoloAscii(std::string_view u) {
+    unsigned char o = 0;
+    for (const char c : u) o |= static_cast<unsigned char>(c);
+    return o < 0x80;
+}
+
+} // namespace
+
+bool TextoXmlLiteral(std::string_view u) { return u.find("_x") == std::string_view::npos && SoloAscii(u); }
+
 std::string TextoXml(std::string_view u) {
-    if (u.find("_x") == std::string_view::npos) return Utf8ACp1252(u);
+    const bool sinEscapes = u.find("_x") == std::string_view::npos;
+    if (sinEscapes && SoloAscii(u)) return std::string(u);
+    if (sinEscapes) return Utf8ACp1252(u);
     return Utf8ACp1252(SinEscapesXml(u));
 }
 
 std::string TextoXml(std::string_view u, std::vector<std::string>& cambiados) {
-    if (u.find("_x") == std::string_view::npos) return Utf8ACp1252Cercano(u, cambiados);
+    const bool sinEscapes = u.find("_x") == std::string_view::npos;
+    if (sinEscapes && SoloAscii(u)) return std::string(u);
+    if (sinEscapes) return Utf8ACp1252Cercano(u, cambiados);
     return Utf8ACp1252Cercano(SinEscapesXml(u), cambiados);
 }
 

@@ -17,6 +17,8 @@ struct zip;
 
 namespace orva {
 
+class PresupuestoLibro;
+
 namespace fs = std::filesystem;
 
 class Paquete {
@@ -30,7 +32,12 @@ public:
     // Returns "" or why it failed. A package with two entries of one part name
     // (compared as part names are, without regard to case) is refused: readers
     // differ on which of them is the part.
-    std::string Abre(const fs::path& ruta, bool paraCambiar = false);
+    // With a budget, the package's directory is read first: each entry is
+    // charged to it (what the entries cost the program while it is open), a
+    // package of more entries than it allows is refused before they are held,
+    // and so are entries whose bytes overlap (one entry inflated again under
+    // many names); every byte inflated from the package is charged afterwards.
+    std::string Abre(const fs::path& ruta, bool paraCambiar = false, PresupuestoLibro* presupuesto = nullptr);
     bool Existe(std::string_view parte) const;
     bool Lee(std::string_view parte, std::string& contenido) const;
     bool LeeXml(std::string_view parte, pugi::xml_document& doc) const;
@@ -49,8 +56,9 @@ public:
     // Why the last read that failed did, as a reader's message says it: the
     // part past the bound it was read with, a part that inflates past the size
     // the package gives it (the reading stops there), or one whose tree would
-    // hold more than kElementosXml elements and attributes; "" for a part that
-    // is missing or damaged otherwise.
+    // hold more than kElementosXml elements and attributes, or the workbook's
+    // budget spent ("es demasiado grande ..."); "" for a part that is missing
+    // or damaged otherwise.
     std::string Motivo() const;
     // Adds or replaces a part (only when opened for changing).
     bool Pon(std::string_view parte, std::string contenido);
@@ -65,6 +73,7 @@ private:
     bool Excede(std::string_view parte, size_t maximo) const;
 
     zip* z_ = nullptr;
+    PresupuestoLibro* presupuesto_ = nullptr;
     size_t maximo_ = SIZE_MAX;
     std::unordered_map<std::string, uint64_t> indice_;   // part name in lower case -> entry
     mutable std::string excedida_;
@@ -78,14 +87,21 @@ private:
 struct Relacion {
     std::string tipo, destino;
     bool externa = false;
+    // The target climbs out of the package ("../../x.xml"): `destino` holds it as written.
+    bool fuera = false;
 };
 std::map<std::string, Relacion> LeeRelaciones(const Paquete& p, std::string_view parte);
 // The relationship part of a part ("xl/workbook.xml" -> "xl/_rels/workbook.xml.rels").
 std::string ParteRelaciones(std::string_view parte);
 // A target relative to the folder of `parte` as a part name ("/xl/a.xml" and "../a.xml" too).
-std::string ResuelveDestino(std::string_view parte, std::string_view destino);
+// `fuera` (when given) tells whether it climbs out of the package.
+std::string ResuelveDestino(std::string_view parte, std::string_view destino, bool* fuera = nullptr);
 // The package's main workbook part ("xl/workbook.xml" usually).
 std::string ParteLibro(const Paquete& p);
+
+// Whether pugixml read the XML; memory run out is thrown as such (std::bad_alloc),
+// so that it is told as what it is and not as a damaged part.
+bool XmlLeido(const pugi::xml_parse_result& r);
 
 // Element names without their namespace prefix.
 std::string_view NombreLocal(const pugi::xml_node& n);
@@ -95,6 +111,9 @@ pugi::xml_attribute Atributo(const pugi::xml_node& n, std::string_view local);
 
 // An XML text of the files as Windows-1252, with the _xHHHH_ escapes decoded.
 std::string TextoXml(std::string_view utf8);
+// Whether an XML text reads as itself in Windows-1252 (ASCII, no _xHHHH_
+// escapes): a reader may then take it as it stands, without a copy.
+bool TextoXmlLiteral(std::string_view utf8);
 // The same for cell texts: a character that Windows-1252 lacks becomes its
 // closest letter, recorded once in `cambiados` ("U+0141 por L").
 std::string TextoXml(std::string_view utf8, std::vector<std::string>& cambiados);

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <new>
 #include <unordered_map>
 
 namespace orva {
@@ -301,6 +302,7 @@ std::string LeeXls(const fs::path& ruta, Libro& libro, const LecturaLibro& lectu
     // freexl says nothing wrong of a workbook it stopped reading, but gives no handle.
     if (r != FREEXL_OK || !x) {
         if (x) freexl_close(x);
+        if (r == FREEXL_INSUFFICIENT_MEMORY) throw std::bad_alloc();
         return error + (r == FREEXL_BIFF_OBFUSCATED ? ": está protegido con contraseña" : ": no es un libro .xls válido");
     }
     Libro leido;
@@ -309,7 +311,7 @@ std::string LeeXls(const fs::path& ruta, Libro& libro, const LecturaLibro& lectu
     // The shared strings, each kept once however many cells show it.
     auto tabla = std::make_shared<TextosCompartidos>();
     std::unordered_map<const char*, uint32_t> compartidas;
-    size_t costo = 0;
+    size_t costo = 0, cargado = 0;
     for (unsigned short i = 0; i < hojas; ++i) {
         const char* nombre = nullptr;
         if (freexl_get_worksheet_name(x, i, &nombre) != FREEXL_OK || freexl_select_active_worksheet(x, i) != FREEXL_OK) {
@@ -381,6 +383,11 @@ std::string LeeXls(const fs::path& ruta, Libro& libro, const LecturaLibro& lectu
                                "guarda en sus celdas hasta la fila " + std::to_string(f + 1) +
                                    " textos que ocupan más de " + std::to_string(lectura.textosRetenidos >> 20) +
                                    " MB: es más de lo que el programa puede leer.");
+            // The texts kept count in the budget of the whole use of the workbook.
+            if (e.empty() && !lectura.presupuesto->Ajusta(cargado, h.CostoTextos() + costo + tabla->Costo(), h.Nombre()))
+                e = RehusaHoja(h.Nombre(), nombreLibro,
+                               "es demasiado grande para leerla (hasta la fila " + std::to_string(f + 1) +
+                                   "): " + lectura.presupuesto->Motivo() + ".");
             if (!e.empty()) {
                 freexl_close(x);
                 return e;

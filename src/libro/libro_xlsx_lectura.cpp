@@ -9,6 +9,7 @@
 #include "libro/libro_xml_trozos.h"
 #include "platform/numeros.h"
 #include "platform/rutas.h"
+#include "platform/texto.h"
 
 #include <algorithm>
 #include <cctype>
@@ -25,14 +26,32 @@ namespace orva {
 namespace {
 
 // The text of a shared or inline string: its runs, without the phonetic guides.
-std::string TextoCadena(const pugi::xml_node& si, std::vector<std::string>& cambiados) {
+// One run that reads as itself (the usual string) is a view of the XML, not a
+// copy; any other is made in `propio`.
+std::string_view TextoCadena(const pugi::xml_node& si, std::vector<std::string>& cambiados, std::string& propio) {
+    pugi::xml_node unico;
+    int runs = 0;
+    for (auto h : si.children()) {
+        const auto n = NombreLocal(h);
+        if (n == "t" || n == "r") {
+            unico = h;
+            ++runs;
+        }
+    }
+    if (runs == 1 && NombreLocal(unico) == "t") {
+        const std::string_view t = unico.text().get();
+        if (TextoXmlLiteral(t)) return t;
+        propio = TextoXml(t, cambiados);
+        return propio;
+    }
     std::string r;
     for (auto h : si.children()) {
         const auto n = NombreLocal(h);
         if (n == "t") r += h.text().get();
         else if (n == "r") r += Hijo(h, "t").text().get();
     }
-    return TextoXml(r, cambiados);
+    propio = TextoXml(r, cambiados);
+    return propio;
 }
 
 // The end of the refusal of a text longer than a cell holds.
@@ -51,7 +70,9 @@ std::string MotivoTrozos(const TrozosXml& t, const LecturaLibro& l, std::string_
     const std::string mb = std::to_string(l.xmlRetenido >> 20) + " MB";
     switch (t.falla) {
     case TrozosXml::Falla::Retenido: return "tiene más de " + mb + " de XML sin cerrar " + donde;
-    case TrozosXml::Falla::Resto: return "tiene más de " + mb + " de XML fuera de sus " + std::string(hijos);
+    case TrozosXml::Falla::Resto:
+        return "tiene más de " + std::to_string(std::min(l.xmlRetenido, kRestoXml) >> 20) + " MB de XML fuera de sus " +
+               std::string(hijos);
     case TrozosXml::Falla::Texto: return "tiene " + (hijos == "filas" && t.enHijo && t.nieto > 0 ? "en la celda " + NombreCelda(static_cast<int>(t.hijo), static_cast<int>(t.nieto)) : donde) + TextoDesmedido();
     case TrozosXml::Falla::Relleno:
         return "tiene " + donde + " más de " + std::to_string(kTramoXml >> 10) +
@@ -61,7 +82,7 @@ std::string MotivoTrozos(const TrozosXml& t, const LecturaLibro& l, std::string_
     case TrozosXml::Falla::Profundidad:
         return "tiene " + donde + " elementos anidados a más de " + std::to_string(kProfundidadXml) + " niveles";
     case TrozosXml::Falla::Elementos:
-        return "tiene " + donde + " más de " + std::to_string(kElementosXml) + " elementos XML";
+        return "tiene " + donde + " más de " + std::to_string(kElementosXml) + " elementos y atributos XML";
     default: return "";
     }
 }
@@ -75,9 +96,12 @@ std::string LeeCadenas(const Paquete& p, const std::string& parte, const Lectura
     if (parte.empty() || !p.Existe(parte)) return "";
     constexpr auto kOpciones = pugi::parse_default | pugi::parse_ws_pcdata | pugi::parse_fragment;
     std::string error;
+    PresupuestoLibro& presupuesto = *lectura.presupuesto;
+    size_t cargado = 0;  // what the table costs, as charged (the sheets charge it no more)
+    std::string propio;
     TrozosXml trozos(TrozosXml::Forma::Cadenas, "sst", {}, lectura.xmlRetenido, [&](char* xml, size_t largo) {
         pugi::xml_document d;
-        if (!d.load_buffer_inplace(xml, largo, kOpciones)) {
+        if (!XmlLeido(d.load_buffer_inplace(xml, largo, kOpciones))) {
             error = "la parte " + parte + " está dañada";
             return false;
         }
@@ -88,7 +112,7 @@ std::string LeeCadenas(const Paquete& p, const std::string& parte, const Lectura
                 continue;
             }
             if (NombreLocal(si) != "si") continue;
-            const std::string t = TextoCadena(si, cambiados);
+            const std::string_view t = TextoCadena(si, cambiados, propio);
             if (t.size() > kLargoCelda) {
                 error = "la parte " + parte + " tiene en el texto número " + std::to_string(tabla.Cantidad() + 1) +
                         TextoDesmedido();
@@ -96,34 +120,70 @@ std::string LeeCadenas(const Paquete& p, const std::string& parte, const Lectura
             }
             tabla.Agrega(t);
         }
-        return true;
-    });
+        return presupuesto.Ajusta(cargado, tabla.Costo(), parte);
+    }, &presupuesto, parte);
     if (!p.LeePorPiezas(parte, [&](std::string_view t) { return trozos.Pieza(t); }, lectura.xmlRetenido))
         return error.empty() && !p.Motivo().empty() ? p.Motivo() : error.empty() ? "la parte " + parte + " está dañada" : error;
     if (!error.empty()) return error;
+    if (presupuesto.Agotado()) return "es demasiado grande para leerlo: " + presupuesto.Motivo();
     if (trozos.falla != TrozosXml::Falla::Ninguna) return "la parte " + parte + " " + MotivoTrozos(trozos, lectura, "textos");
     if (!trozos.Termina()) return error.empty() ? "la parte " + parte + " está dañada" : error;
     return "";
 }
 
-// The number format code of every cell style (index of cellXfs).
-std::vector<std::string> LeeFormatos(const Paquete& p, const std::string& parte) {
-    std::vector<std::string> r;
+// The number formats of the cell styles: each distinct code once, and for each
+// cell style (index of cellXfs) which of them it shows (kGeneral: none). The
+// spreadsheet writes codes of at most kLargoFormato characters; a longer one
+// would be copied and applied for every style and cell that names it.
+struct FormatosLibro {
+    static constexpr uint32_t kGeneral = UINT32_MAX;
+    std::vector<std::string> codigos;
+    std::vector<uint32_t> deEstilo;
+};
+constexpr size_t kLargoFormato = 255;
+
+std::string LeeFormatos(const Paquete& p, const std::string& parte, PresupuestoLibro& presupuesto,
+                        FormatosLibro& r) {
     pugi::xml_document doc;
-    if (parte.empty() || !p.LeeXml(parte, doc)) return r;
+    if (parte.empty() || !p.LeeXml(parte, doc)) return "";
     const auto raiz = doc.document_element();
-    std::map<int, std::string> propios;
-    for (auto f : Hijo(raiz, "numFmts").children())
-        propios[f.attribute("numFmtId").as_int()] = TextoXml(f.attribute("formatCode").value());
+    std::map<int, uint32_t> propios;   // numFmtId -> its code
+    std::map<std::string, uint32_t> porCodigo;
+    auto codigo = [&](std::string f) {
+        const auto [it, nuevo] = porCodigo.emplace(std::move(f), static_cast<uint32_t>(r.codigos.size()));
+        if (nuevo) r.codigos.push_back(it->first);
+        return it->second;
+    };
+    for (auto f : Hijo(raiz, "numFmts").children()) {
+        const std::string_view texto = f.attribute("formatCode").value();
+        if (texto.size() > kLargoFormato * 8)
+            return "la parte " + parte + " tiene un formato de número (el " + f.attribute("numFmtId").value() +
+                   ") de más de " + std::to_string(kLargoFormato) + " caracteres, más de lo que la planilla admite";
+        std::string t = TextoXml(texto);
+        if (t.size() > kLargoFormato)
+            return "la parte " + parte + " tiene un formato de número (el " + f.attribute("numFmtId").value() +
+                   ") de más de " + std::to_string(kLargoFormato) + " caracteres, más de lo que la planilla admite";
+        if (!presupuesto.Guarda(t.size() + sizeof(std::string), parte))
+            return "es demasiado grande para leerlo: " + presupuesto.Motivo();
+        propios[f.attribute("numFmtId").as_int()] = codigo(std::move(t));
+    }
     for (auto xf : Hijo(raiz, "cellXfs").children()) {
         if (NombreLocal(xf) != "xf") continue;
         const int id = xf.attribute("numFmtId").as_int();
-        auto it = propios.find(id);
-        std::string f = it != propios.end() ? it->second : FormatoIncorporado(id);
-        if (f == "General" || f == "general") f.clear();
-        r.push_back(f);
+        uint32_t i;
+        if (auto it = propios.find(id); it != propios.end()) {
+            i = it->second;
+        } else {
+            std::string f = FormatoIncorporado(id);
+            i = f.empty() || f == "General" || f == "general" ? FormatosLibro::kGeneral : codigo(std::move(f));
+        }
+        if (i != FormatosLibro::kGeneral && (r.codigos[i] == "General" || r.codigos[i] == "general"))
+            i = FormatosLibro::kGeneral;
+        r.deEstilo.push_back(i);
     }
-    return r;
+    if (!presupuesto.Guarda(r.deEstilo.size() * sizeof(uint32_t), parte))
+        return "es demasiado grande para leerlo: " + presupuesto.Motivo();
+    return "";
 }
 
 bool LeeReferencia(std::string_view r, int& fila, int& columna) {
@@ -244,6 +304,9 @@ void LeeCombinadas(std::vector<Rango> leidas, Hoja& h) {
     h.AgregaCombinadas(tomadas);
 }
 
+// What a cell kept costs the sheet: its number, its text's place, its style and its kind.
+constexpr size_t kCostoCelda = 24;
+
 // A sheet being read, for its messages and the bounds it shares with the
 // sheets read before it.
 struct HojaLeida {
@@ -256,7 +319,7 @@ struct HojaLeida {
 };
 
 std::string LeeHoja(const Paquete& p, const HojaLeida& leida, const std::shared_ptr<const TextosCompartidos>& cadenas,
-                    const std::vector<std::string>& formatos, Hoja& h, std::vector<std::string>& cambiados,
+                    const FormatosLibro& formatos, Hoja& h, std::vector<std::string>& cambiados,
                     RangoHoja& valores) {
     const std::string& parte = leida.parte;
     const LecturaLibro& lectura = leida.lectura;
@@ -264,20 +327,31 @@ std::string LeeHoja(const Paquete& p, const HojaLeida& leida, const std::shared_
     auto rehusa = [&](const std::string& motivo) {
         return RehusaHoja(h.Nombre(), leida.libro, motivo + ": es más de lo que el programa puede leer (" + parte + ").");
     };
+    PresupuestoLibro& presupuesto = *lectura.presupuesto;
+    auto agotado = [&](long hastaFila) {
+        return RehusaHoja(h.Nombre(), leida.libro,
+                          "es demasiado grande para leerla" +
+                              (hastaFila > 0 ? " (hasta la fila " + std::to_string(hastaFila) + ")" : std::string()) +
+                              ": " + presupuesto.Motivo() + ".");
+    };
+    // What the sheet keeps is charged as it grows: its texts, and its cells.
+    size_t cargadoTextos = 0;
     // The rows are parsed a slice at a time as they come and a few elements of
     // the rest of the part as one tree, so that a large sheet is never held
     // whole nor becomes one tree of every cell.
     constexpr auto kOpciones = pugi::parse_default | pugi::parse_ws_pcdata;
     h.UsaCompartidos(cadenas);
-    std::vector<uint32_t> estilos(formatos.size(), Hoja::kSinEstilo);
+    // One style of the sheet for each distinct format its cells show, however many cell styles name it.
+    std::vector<uint32_t> estilos(formatos.codigos.size(), Hoja::kSinEstilo);
     auto estilo = [&](unsigned s) {
-        if (s >= formatos.size() || formatos[s].empty()) return Hoja::kSinEstilo;
-        if (estilos[s] == Hoja::kSinEstilo) {
+        if (s >= formatos.deEstilo.size() || formatos.deEstilo[s] == FormatosLibro::kGeneral) return Hoja::kSinEstilo;
+        const uint32_t i = formatos.deEstilo[s];
+        if (estilos[i] == Hoja::kSinEstilo) {
             Estilo e;
-            e.formatoNumero = formatos[s];
-            estilos[s] = h.RegistraEstilo(e);
+            e.formatoNumero = formatos.codigos[i];
+            estilos[i] = h.RegistraEstilo(e);
         }
-        return estilos[s];
+        return estilos[i];
     };
     int fila = 0, columna = 0;
     auto valor = [&](int f, int k) {
@@ -285,7 +359,7 @@ std::string LeeHoja(const Paquete& p, const HojaLeida& leida, const std::shared_
         valores.columnas = std::max(valores.columnas, k);
     };
     // A cell's text: no longer than a cell holds.
-    std::string error;
+    std::string error, propio;
     auto texto = [&](int f, int k, std::string_view t) {
         if (t.size() > kLargoCelda) {
             error = RehusaHoja(h.Nombre(), leida.libro,
@@ -297,8 +371,15 @@ std::string LeeHoja(const Paquete& p, const HojaLeida& leida, const std::shared_
         return true;
     };
     auto leeFila = [&](const pugi::xml_node& row) -> std::string {
-        fila = row.attribute("r").as_int(fila + 1);
-        if (fila < 1 || fila > kFilasHoja) return leida.prefijo + "fila fuera de la hoja en " + parte;
+        const auto r = row.attribute("r");
+        const long long numero = r ? r.as_llong(0) : fila + 1LL;
+        if (numero < 1 || numero > kFilasHoja)
+            return RehusaHoja(h.Nombre(), leida.libro,
+                              "tiene una fila numerada " + (r ? "\"" + Utf8ACp1252(r.value()).substr(0, 20) + "\""
+                                                              : std::to_string(numero)) +
+                                  ", fuera de las " + std::to_string(kFilasHoja) +
+                                  " filas de una hoja: el archivo está dañado (" + parte + ").");
+        fila = static_cast<int>(numero);
         if (row.attribute("customHeight").as_bool() && row.attribute("ht"))
             h.AltoFila(fila, fila, row.attribute("ht").as_double());
         // The last cell of the row says how wide it is; the cells with a value, how full.
@@ -311,12 +392,19 @@ std::string LeeHoja(const Paquete& p, const HojaLeida& leida, const std::shared_
             break;
         }
         columna = 0;
+        size_t guardadas = 0;
         for (auto c : row.children()) {
             if (NombreLocal(c) != "c") continue;
             int f = fila, k = columna + 1;
             if (auto r = c.attribute("r"); r && !LeeReferencia(r.value(), f, k))
-                return leida.prefijo + "referencia de celda no válida en " + parte;
-            if (k > kColumnasHoja) return leida.prefijo + "columna fuera de la hoja en " + parte;
+                return RehusaHoja(h.Nombre(), leida.libro,
+                                  "tiene en la fila " + std::to_string(fila) + " una celda de referencia \"" +
+                                      Utf8ACp1252(r.value()).substr(0, 20) +
+                                      "\", que no es la de una celda: el archivo está dañado (" + parte + ").");
+            if (k > kColumnasHoja)
+                return RehusaHoja(h.Nombre(), leida.libro,
+                                  "tiene en la fila " + std::to_string(fila) + " una celda más allá de la última columna de "
+                                  "una hoja (" + LetrasColumna(kColumnasHoja) + "): el archivo está dañado (" + parte + ").");
             columna = k;
             // A cell without a value shows nothing, whatever its format: it is not kept.
             if (!c.first_child()) continue;
@@ -337,7 +425,7 @@ std::string LeeHoja(const Paquete& p, const HojaLeida& leida, const std::shared_
                     if (!cadenas->Texto(static_cast<uint32_t>(i)).empty()) valor(f, k);
                 }
             } else if (tipo == "inlineStr") {
-                if (!texto(f, k, TextoCadena(Hijo(c, "is"), cambiados))) return error;
+                if (!texto(f, k, TextoCadena(Hijo(c, "is"), cambiados, propio))) return error;
             } else if (tipo == "b") {
                 guardada = v && texto(f, k, v.text().as_int() ? "VERDADERO" : "FALSO");
             } else if (tipo == "d" && v && PonFechaIso(h, f, k, v.text().get())) {
@@ -361,7 +449,11 @@ std::string LeeHoja(const Paquete& p, const HojaLeida& leida, const std::shared_
                 const uint32_t e = estilo(s.as_uint());
                 if (e != Hoja::kSinEstilo) h.AsignaEstilo(f, k, e);
             }
+            guardadas += guardada;
         }
+        if (!presupuesto.Guarda(guardadas * kCostoCelda, parte) ||
+            !presupuesto.Ajusta(cargadoTextos, h.CostoTextos(), parte))
+            return agotado(fila);
         // Refused at the first row whose values reach past the bound, before the rows after it are read.
         if (lectura.fila)
             if (std::string e = lectura.fila(h, fila); !e.empty()) return e;
@@ -374,7 +466,7 @@ std::string LeeHoja(const Paquete& p, const HojaLeida& leida, const std::shared_
                      lectura.xmlRetenido,
                      [&](char* xml, size_t largo) {
                          pugi::xml_document d;
-                         if (!d.load_buffer_inplace(xml, largo, kOpciones | pugi::parse_fragment)) {
+                         if (!XmlLeido(d.load_buffer_inplace(xml, largo, kOpciones | pugi::parse_fragment))) {
                              error = danada;
                              return false;
                          }
@@ -383,31 +475,38 @@ std::string LeeHoja(const Paquete& p, const HojaLeida& leida, const std::shared_
                              if (error = leeFila(row); !error.empty()) return false;
                          }
                          return true;
-                     });
+                     },
+                     &presupuesto, parte);
     if (!p.LeePorPiezas(parte, [&](std::string_view t) { return trozos.Pieza(t); }, lectura.xmlHoja)) {
         if (!error.empty()) return error;
+        if (presupuesto.Agotado()) return agotado(trozos.hijo);
         if (p.ParteExcedida() == parte)
             return rehusa("ocupa al descomprimirla más de " + std::to_string(lectura.xmlHoja >> 20) + " MB");
         if (!p.Motivo().empty()) return leida.prefijo + p.Motivo();
         if (trozos.falla == TrozosXml::Falla::Ninguna) return danada;
     }
     if (!error.empty()) return error;
+    if (presupuesto.Agotado()) return agotado(trozos.hijo);
     if (trozos.falla == TrozosXml::Falla::Texto)
         return RehusaHoja(h.Nombre(), leida.libro, MotivoTrozos(trozos, lectura, "filas") + " (" + parte + ").");
     if (trozos.falla != TrozosXml::Falla::Ninguna) return rehusa(MotivoTrozos(trozos, lectura, "filas"));
     if (!trozos.Termina()) return error.empty() ? danada : error;
     pugi::xml_document doc;
-    if (!doc.load_buffer_inplace(trozos.resto.data(), trozos.resto.size(), kOpciones)) return danada;
+    if (!XmlLeido(doc.load_buffer_inplace(trozos.resto.data(), trozos.resto.size(), kOpciones))) return danada;
     const auto raiz = doc.document_element();
     LeeAnchos(Hijo(raiz, "cols"), h);
     std::vector<Rango> combinadas;
     for (auto m : Hijo(raiz, "mergeCells").children())
         if (auto r = LeeRango(m.attribute("ref").value())) combinadas.push_back(*r);
+    // Merges and links are kept with the sheet: they count as kept.
+    if (!presupuesto.Guarda(combinadas.size() * sizeof(Rango) * 3, parte)) return agotado(0);
     LeeCombinadas(std::move(combinadas), h);
     for (auto l : Hijo(raiz, "hyperlinks").children()) {
         int f, c;
-        if (l.attribute("location") && LeeReferencia(l.attribute("ref").value(), f, c))
-            h.Hipervinculo(f, c, "#" + TextoXml(l.attribute("location").value()));
+        if (!l.attribute("location") || !LeeReferencia(l.attribute("ref").value(), f, c)) continue;
+        const std::string_view lugar = l.attribute("location").value();
+        if (!presupuesto.Guarda(lugar.size() + sizeof(Hoja::Vinculo) + 16, parte)) return agotado(0);
+        h.Hipervinculo(f, c, "#" + TextoXml(lugar));
     }
     LeeVista(raiz, h);
     return "";
@@ -415,11 +514,13 @@ std::string LeeHoja(const Paquete& p, const HojaLeida& leida, const std::shared_
 
 } // namespace
 
-std::string LeeXlsx(const fs::path& ruta, Libro& libro, const LecturaLibro& lectura) {
+namespace {
+
+std::string LeePaquete(const fs::path& ruta, Libro& libro, const LecturaLibro& lectura) {
     const std::string nombreLibro = TextoDeRuta(ruta);
     const std::string error = "No se pudo leer el libro " + nombreLibro + ": ";
     Paquete p;
-    if (std::string e = p.Abre(ruta); !e.empty()) return error + e;
+    if (std::string e = p.Abre(ruta, false, lectura.presupuesto); !e.empty()) return error + e;
     p.LimitaPartes(lectura.xmlRetenido);
     const std::string parteLibro = ParteLibro(p);
     pugi::xml_document doc;
@@ -446,6 +547,10 @@ std::string LeeXlsx(const fs::path& ruta, Libro& libro, const LecturaLibro& lect
         if (NombreLocal(s) != "sheet") continue;
         auto it = relaciones.find(Atributo(s, "id").value());
         const bool esHoja = it != relaciones.end() && it->second.tipo == kTipoHoja;
+        if (esHoja && it->second.fuera)
+            return RehusaHoja(TextoXml(s.attribute("name").value()), nombreLibro,
+                              "está en \"" + Utf8ACp1252(it->second.destino).substr(0, 200) +
+                                  "\", fuera del paquete del libro: el archivo está dañado.");
         if (posicion++ == pestana && esHoja) activa = hojas.size();
         if (esHoja) hojas.push_back({TextoXml(s.attribute("name").value()), it->second.destino});
     }
@@ -457,7 +562,9 @@ std::string LeeXlsx(const fs::path& ruta, Libro& libro, const LecturaLibro& lect
     if (conCeldas)
         if (std::string e = LeeCadenas(p, parteCadenas, lectura, *cadenas, nuevo.cambiados); !e.empty())
             return error + e;
-    const auto formatos = conCeldas ? LeeFormatos(p, parteEstilos) : std::vector<std::string>();
+    FormatosLibro formatos;
+    if (conCeldas)
+        if (std::string e = LeeFormatos(p, parteEstilos, *lectura.presupuesto, formatos); !e.empty()) return error + e;
     // A part too large to hold is refused: read as missing, its cells would be empty.
     if (!p.Motivo().empty()) return error + p.Motivo();
     // The sheets read share the bound of cells and that of texts.
@@ -475,6 +582,16 @@ std::string LeeXlsx(const fs::path& ruta, Libro& libro, const LecturaLibro& lect
     nuevo.hojaActiva = activa;
     libro = std::move(nuevo);
     return "";
+}
+
+} // namespace
+
+std::string LeeXlsx(const fs::path& ruta, Libro& libro, const LecturaLibro& lectura) {
+    const std::string e = LeePaquete(ruta, libro, lectura);
+    // The budget spent is told as such, whatever part of the reading met it
+    // (a refusal of a sheet already says it, with where).
+    if (!e.empty() && lectura.presupuesto->Agotado() && !HojaRehusada(e)) return lectura.presupuesto->Mensaje();
+    return e;
 }
 
 } // namespace orva

@@ -59,9 +59,21 @@ bool Textual(std::string_view n) { return n == "t" || n == "v" || n == "f"; }
 } // namespace
 
 TrozosXml::TrozosXml(Forma forma, std::string contenedor, std::vector<std::string> guardados, size_t maximo,
-                     std::function<bool(char*, size_t)> leeTrozo)
+                     std::function<bool(char*, size_t)> leeTrozo, PresupuestoLibro* presupuesto, std::string parte)
     : forma_(forma), contenedor_(std::move(contenedor)), guardados_(std::move(guardados)), maximo_(maximo),
-      leeTrozo_(std::move(leeTrozo)) {}
+      leeTrozo_(std::move(leeTrozo)), presupuesto_(presupuesto), parte_(std::move(parte)) {}
+
+TrozosXml::~TrozosXml() {
+    if (presupuesto_) presupuesto_->Devuelve(cargado_);
+}
+
+bool TrozosXml::Retiene() {
+    if (pendiente_.size() > maximo_) return Detiene(Falla::Retenido);
+    if (resto.size() > std::min(maximo_, kRestoXml)) return Detiene(Falla::Resto);
+    if (presupuesto_ && !presupuesto_->Ajusta(cargado_, pendiente_.size() + resto.size(), parte_))
+        return Detiene(Falla::Presupuesto);
+    return true;
+}
 
 bool TrozosXml::Detiene(Falla f) {
     if (falla == Falla::Ninguna) {
@@ -88,7 +100,7 @@ bool TrozosXml::Guarda(std::string_view texto) {
     corrido_ += texto.size();
     if (corrido_ > kTramoXml) return Detiene(Falla::Texto);
     Emite(texto);
-    return pendiente_.size() <= maximo_ || Detiene(Falla::Retenido);
+    return Retiene();
 }
 
 bool TrozosXml::Paso(size_t bytes) {
@@ -106,7 +118,7 @@ bool TrozosXml::Entrega(bool todo) {
     if (!leeTrozo_(pendiente_.data(), finHijo_)) return Detiene(Falla::Lector);
     pendiente_.erase(0, finHijo_);
     finHijo_ = 0;
-    return true;
+    return Retiene();
 }
 
 bool TrozosXml::Pieza(std::string_view t) {
@@ -121,6 +133,21 @@ bool TrozosXml::Avanza(std::string_view t) {
     while (i < n) {
         switch (modo_) {
         case Modo::Texto: {
+            // A run of empty cells passed over, each written as the last one
+            // was, is passed over without reading each tag.
+            if (!celdaVacia_.empty() && nivelHijos_ >= 0 && profundidad_ == nivelHijos_ + 1) {
+                const size_t l = celdaVacia_.size();
+                size_t k = 0;
+                while (n - i >= l && std::memcmp(d + i, celdaVacia_.data(), l) == 0) {
+                    i += l;
+                    ++k;
+                }
+                if (k > 0) {
+                    nieto = columnaVacia_ > 0 ? columnaVacia_ : nieto + static_cast<long>(k);
+                    saltada_ = true;
+                }
+                if (i == n) break;
+            }
             // A run of empty strings, each written as the last one was, is
             // counted without reading each tag.
             if (!vacia_.empty() && profundidad_ == nivelHijos_) {
@@ -144,6 +171,7 @@ bool TrozosXml::Avanza(std::string_view t) {
             if (p) {
                 etiqueta_.assign(1, '<');
                 comilla_ = 0;
+                atributos_ = 0;
                 modo_ = Modo::Etiqueta;
                 ++i;
             }
@@ -170,15 +198,25 @@ bool TrozosXml::Avanza(std::string_view t) {
                 continue;
             }
             size_t j = i;
-            for (; j < n; ++j) {
+            while (j < n) {
                 const char c = d[j];
                 if (comilla_) {
-                    if (c == comilla_) comilla_ = 0;
-                } else if (c == '"' || c == '\'') {
-                    comilla_ = c;
-                } else if (c == '>') {
-                    break;
+                    // A quoted value up to its closing quote at once: it may be long.
+                    const char* q = static_cast<const char*>(std::memchr(d + j, comilla_, n - j));
+                    if (!q) {
+                        j = n;
+                        break;
+                    }
+                    j = static_cast<size_t>(q - d) + 1;
+                    comilla_ = 0;
+                    continue;
                 }
+                if (c == '>') break;
+                if (c == '"' || c == '\'') {
+                    comilla_ = c;
+                    ++atributos_;
+                }
+                ++j;
             }
             const bool cerrada = j < n;
             etiqueta_.append(d + i, (cerrada ? j + 1 : j) - i);
@@ -218,6 +256,8 @@ bool TrozosXml::CierraEtiqueta() {
     const bool vacia = !cierre && e.size() >= 3 && e[e.size() - 2] == '/';
     const std::string_view nombre = NombreEtiqueta(e, cierre ? 2 : 1);
     const bool enContenedor = nivelHijos_ >= 0 && profundidad_ >= nivelHijos_ + (cierre ? 1 : 0);
+    // Every tag read costs, wherever it stands and whether it is kept or not.
+    if (presupuesto_ && !presupuesto_->Nodos(1 + atributos_, parte_)) return Detiene(Falla::Presupuesto);
 
     if (cierre) {
         if (profundidad_ == 0) return true;  // nothing open: passed over
@@ -236,7 +276,7 @@ bool TrozosXml::CierraEtiqueta() {
             Emite(e);
             textuales_.pop_back();
             --profundidad_;
-            if (pendiente_.size() > maximo_) return Detiene(Falla::Retenido);
+            if (!Retiene()) return false;
             if (nivel == nivelHijos_) {
                 finHijo_ = pendiente_.size();
                 return Entrega(false);
@@ -253,7 +293,7 @@ bool TrozosXml::CierraEtiqueta() {
         if (nivel == 0) cerrada_ = true;
         textuales_.pop_back();
         --profundidad_;
-        return resto.size() <= maximo_ || Detiene(Falla::Resto);
+        return Retiene();
     }
 
     if (enContenedor) {
@@ -280,11 +320,14 @@ bool TrozosXml::CierraEtiqueta() {
             nieto = c > 0 ? c : nieto + 1;
             if (vacia) {
                 saltada_ = true;
+                celdaVacia_.assign(e);
+                columnaVacia_ = c;
                 return true;
             }
             retiene = true;
         }
-        if (++elementos_ > kElementosXml) return Detiene(Falla::Elementos);
+        elementos_ += 1 + atributos_;
+        if (elementos_ > kElementosXml) return Detiene(Falla::Elementos);
         if (retiene) {
             // Written now, taken back if it closes with nothing in it.
             EmiteVacias();
@@ -300,7 +343,7 @@ bool TrozosXml::CierraEtiqueta() {
             } else {
                 pendiente_ += e;
             }
-            if (pendiente_.size() > maximo_) return Detiene(Falla::Retenido);
+            if (!Retiene()) return false;
             nivelEspera_ = profundidad_;
             textuales_.push_back(false);
             return ++profundidad_ <= kProfundidadXml || Detiene(Falla::Profundidad);
@@ -311,7 +354,7 @@ bool TrozosXml::CierraEtiqueta() {
             saltada_ = false;
         }
         Emite(e);
-        if (pendiente_.size() > maximo_) return Detiene(Falla::Retenido);
+        if (!Retiene()) return false;
         if (vacia) {
             if (profundidad_ == nivelHijos_) {
                 finHijo_ = pendiente_.size();
@@ -341,14 +384,14 @@ bool TrozosXml::CierraEtiqueta() {
         if (vacia) return true;
         nivelHijos_ = 2;
     } else {
-        if (profundidad_ == 1 && std::find(guardados_.begin(), guardados_.end(), nombre) != guardados_.end()) {
+        if (profundidad_ == 1 && std::find(guardados_.begin(), guardados_.end(), nombre) != guardados_.end())
             guardando_ = true;
-            elementos_ = 0;
-        }
         if (guardando_) {
-            if (++elementos_ > kElementosXml) return Detiene(Falla::Elementos);
+            // Counted over every kept block together: forty blocks of a million cost forty million.
+            elementosResto_ += 1 + atributos_;
+            if (elementosResto_ > kElementosXml) return Detiene(Falla::Elementos);
             resto += e;
-            if (resto.size() > maximo_) return Detiene(Falla::Resto);
+            if (!Retiene()) return false;
             if (vacia && profundidad_ == 1) guardando_ = false;
         }
         if (vacia) return true;

@@ -6,10 +6,12 @@
 // small tree, and everything else is passed over without being held. Text is
 // kept only where the reader takes it (the t, v and f elements); a text, a tag,
 // a nesting or a child past what a cell or a row can hold stops the reading
-// with where it was.
+// with where it was. Every element and attribute met, and the XML held, are
+// charged to the workbook's budget (when given).
 #pragma once
 
 #include "libro/libro.h"
+#include "libro/presupuesto_libro.h"
 
 #include <cstddef>
 #include <functional>
@@ -23,9 +25,13 @@ namespace orva {
 // takes up to ten bytes): a longer run of text has more characters than a cell
 // holds, and nothing else in a row needs so much.
 inline constexpr size_t kTramoXml = size_t{512} << 10;
-// The most elements one child (a row, a string) or the kept rest may hold, and
-// how deep elements may nest: a tree of them stays within tens of megabytes.
+// The most elements and attributes one child (a row, a string) or the kept rest
+// may hold, and how deep elements may nest: a tree of them stays within tens of
+// megabytes.
 inline constexpr size_t kElementosXml = 1'000'000;
+// The most XML the kept rest of a part may hold (a sheet's widths, merges,
+// links and view): hundreds of thousands of each take a few megabytes.
+inline constexpr size_t kRestoXml = size_t{32} << 20;
 inline constexpr int kProfundidadXml = 64;
 
 class TrozosXml {
@@ -39,11 +45,16 @@ public:
     // `contenedor`: the local name of the element whose children are handed
     // over (the root itself for the shared strings); `guardados`: the children
     // of the root kept for the tree (the rest of them is passed over); `maximo`:
-    // the most bytes held at once in the slice and in the tree. `leeTrozo` gets
+    // the most bytes held at once in the slice (and in the tree, within
+    // kRestoXml). `leeTrozo` gets
     // whole children, which it may parse in place (they are dropped after it),
     // and returns false to stop.
     TrozosXml(Forma forma, std::string contenedor, std::vector<std::string> guardados, size_t maximo,
-              std::function<bool(char* xml, size_t largo)> leeTrozo);
+              std::function<bool(char* xml, size_t largo)> leeTrozo, PresupuestoLibro* presupuesto = nullptr,
+              std::string parte = {});
+    ~TrozosXml();
+    TrozosXml(const TrozosXml&) = delete;
+    TrozosXml& operator=(const TrozosXml&) = delete;
 
     // False stops the reading: refused by `leeTrozo`, or a bound passed (falla).
     bool Pieza(std::string_view t);
@@ -52,7 +63,8 @@ public:
 
     // Relleno: a run of blanks, comments or text that is no cell's value,
     // inside a child, longer than a cell's text may be.
-    enum class Falla { Ninguna, Retenido, Resto, Texto, Relleno, Etiqueta, Profundidad, Elementos, Lector };
+    // Presupuesto: the workbook's budget ran out (it says why).
+    enum class Falla { Ninguna, Retenido, Resto, Texto, Relleno, Etiqueta, Profundidad, Elementos, Lector, Presupuesto };
     Falla falla = Falla::Ninguna;
     // Where the reading was: inside a child of the container or not; the child of the container (its number: the row
     // number its "r" gives, or the one after the last; for children without it,
@@ -75,16 +87,21 @@ private:
     void EmiteVacias();  // the empty strings counted, as one element
     bool Guarda(std::string_view texto);  // text, kept where a cell's value stands, else passed over
     bool Paso(size_t bytes);              // bytes passed over inside a child
+    bool Retiene();                       // the XML held within its bounds, and charged
 
     Forma forma_;
     std::string contenedor_;
     std::vector<std::string> guardados_;
     size_t maximo_;
     std::function<bool(char*, size_t)> leeTrozo_;
+    PresupuestoLibro* presupuesto_;
+    std::string parte_;
+    size_t cargado_ = 0;            // the XML held, as charged to the budget
 
     Modo modo_ = Modo::Texto;
     std::string etiqueta_;          // the tag being read, from its "<"
     char comilla_ = 0;              // inside a quoted value of the tag
+    size_t atributos_ = 0;          // ... and the attributes met in it (their quoted values)
     std::string cola_;              // the end mark of the comment, CDATA or instruction being passed
     size_t hecho_ = 0;              // ... and how much of it came
     int profundidad_ = 0;           // elements open (inside the root: 1)
@@ -101,7 +118,12 @@ private:
     bool saltada_ = false;          // cells of the row passed over since the last one kept
     size_t vacias_ = 0;             // empty strings not handed over yet
     std::string vacia_;             // the tag of the last one ("<si/>")
-    size_t elementos_ = 0;          // elements of the current child (or of the rest)
+    size_t elementos_ = 0;          // elements and attributes of the current child
+    size_t elementosResto_ = 0;     // ... and of the kept rest, all of its blocks together
+    // The last empty cell passed over, and the column its "r" gives (0: none):
+    // a run of them written alike is passed over without reading each tag.
+    std::string celdaVacia_;
+    long columnaVacia_ = 0;
     std::string pendiente_;         // whole children not handed over yet, then the one being read
     size_t finHijo_ = 0;            // just past the last whole child in pendiente_
 };

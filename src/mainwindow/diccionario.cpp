@@ -1,13 +1,18 @@
 #include "mainwindow/diccionario.h"
 
+#include "libro/hoja_celdas.h"
 #include "libro/libro.h"
 #include "libro/libro_archivos.h"
+#include "libro/presupuesto_libro.h"
 #include "mainwindow/procesos.h"
 #include "platform/interaccion.h"
 #include "platform/rutas.h"
 #include "platform/texto.h"
 #include "sesion/sesion.h"
 #include "tables/navegacion.h"
+
+#include <new>
+#include <stdexcept>
 
 namespace orva {
 
@@ -37,37 +42,45 @@ void RehaceNavegacion(Sesion& s) {
 namespace {
 
 // The refusal of one row ("" when it reads): a third non-empty column, or a
-// translation without a phrase; its cells and the message.
+// translation without a phrase; its cells and the message. The cells are
+// looked at where the sheet keeps them: a row is checked without a copy.
 std::string VerificaFilaDiccionario(const Hoja& hoja, int f) {
     // Cells come as the sheet holds them: no quoting of a text export to undo.
-    const std::string frase = Recorta(hoja.Texto(f, 1));
-    const std::string traduccion = Recorta(hoja.Texto(f, 2));
+    std::string n1, n2, n3;
+    const std::string_view frase = RecortaVista(hoja.VistaTexto(f, 1, n1));
+    const std::string_view traduccion = RecortaVista(hoja.VistaTexto(f, 2, n2));
     // Only the cells the row keeps: a value far to the right must not cost every cell before it.
     for (int c = hoja.SiguienteColumna(f, 2); c > 0; c = hoja.SiguienteColumna(f, c)) {
-        const std::string otra = Recorta(hoja.Texto(f, c));
+        const std::string_view otra = RecortaVista(hoja.VistaTexto(f, c, n3));
         if (!otra.empty())
-            return frase + "\n" + traduccion + "\n" + otra + "\n" + "El diccionario tiene que tener a lo sumo dos columnas";
+            return std::string(frase) + "\n" + std::string(traduccion) + "\n" + std::string(otra) + "\n" +
+                   "El diccionario tiene que tener a lo sumo dos columnas";
     }
     if (frase.empty() && !traduccion.empty())
-        return frase + "\n" + traduccion + "\n" + "No puede haber una frase nula con traducción";
+        return std::string(frase) + "\n" + std::string(traduccion) + "\n" + "No puede haber una frase nula con traducción";
     return "";
 }
 
 } // namespace
 
-std::string LeeHojaDiccionario(const Hoja& hoja, DiccionarioLeido& d) {
+std::string LeeHojaDiccionario(const Hoja& hoja, DiccionarioLeido& d, PresupuestoLibro* presupuesto) {
     d = DiccionarioLeido{};
     const int filas = hoja.UltimaFila();
+    std::string n1, n2;
     for (int f = 1; f <= filas; ++f) {
         if (std::string e = VerificaFilaDiccionario(hoja, f); !e.empty()) return e;
-        const std::string frase = Recorta(hoja.Texto(f, 1));
-        const std::string traduccion = Recorta(hoja.Texto(f, 2));
+        const std::string_view frase = RecortaVista(hoja.VistaTexto(f, 1, n1));
+        const std::string_view traduccion = RecortaVista(hoja.VistaTexto(f, 2, n2));
         if (frase.empty()) continue;
+        // Each phrase kept is a copy of the sheet's text: the workbook's budget pays for it.
+        if (presupuesto && !presupuesto->Guarda(frase.size() + traduccion.size() + 2 * sizeof(std::string),
+                                                "la hoja " + hoja.Nombre()))
+            return presupuesto->Mensaje();
         if (traduccion.empty()) {
-            d.sinTraduccion.push_back(frase);
+            d.sinTraduccion.emplace_back(frase);
         } else {
-            d.frases.push_back(frase);
-            d.traducciones.push_back(traduccion);
+            d.frases.emplace_back(frase);
+            d.traducciones.emplace_back(traduccion);
         }
     }
     if (d.frases.size() == 1) {
@@ -77,25 +90,36 @@ std::string LeeHojaDiccionario(const Hoja& hoja, DiccionarioLeido& d) {
     return "";
 }
 
-bool CargaDiccionario(Sesion& s, const fs::path& ruta) {
+namespace {
+
+// The workbook read and its sheet taken as a dictionary, within one budget: "" or why not.
+std::string LeeDiccionario(const fs::path& ruta, DiccionarioLeido& d) {
+    PresupuestoLibro presupuesto(ruta);
     Libro libro;
     // The cells of the first sheet alone (any other makes the workbook no
     // dictionary), each row checked as it is read: a bad row stops the reading
     // before the rows after it are kept.
     LecturaLibro lectura(0);
     lectura.fila = VerificaFilaDiccionario;
-    if (std::string e = AbreLibro(ruta, libro, lectura); !e.empty()) {
-        s.UI->Mensaje(e);
-        return false;
+    lectura.presupuesto = &presupuesto;
+    try {
+        if (std::string e = AbreLibro(ruta, libro, lectura); !e.empty()) return e;
+        if (libro.NumHojas() != 1) return "El diccionario tiene que tener sólo una hoja";
+        return LeeHojaDiccionario(libro.HojaN(0), d, &presupuesto);
+    } catch (const std::bad_alloc&) {
+        return SinMemoriaLibro(TextoDeRuta(ruta));
+    } catch (const std::length_error&) {
+        return SinMemoriaLibro(TextoDeRuta(ruta));
     }
-    if (libro.NumHojas() != 1) {
-        s.UI->Mensaje("El diccionario tiene que tener sólo una hoja");
-        return false;
-    }
+}
+
+} // namespace
+
+bool CargaDiccionario(Sesion& s, const fs::path& ruta) {
     // Read into a dictionary of its own and put in place only once every row
     // has read, so that a bad row never leaves half a dictionary in use.
     DiccionarioLeido d;
-    if (std::string e = LeeHojaDiccionario(libro.HojaN(0), d); !e.empty()) {
+    if (std::string e = LeeDiccionario(ruta, d); !e.empty()) {
         s.UI->Mensaje(e);
         return false;
     }

@@ -13,6 +13,7 @@ namespace orva {
 
 struct Sesion;
 class Hoja;
+class PresupuestoLibro;
 
 // The entries of a dictionary read from a sheet: phrases and translations from
 // index 1, and the phrases without a translation from index 1 (index 0 empty).
@@ -25,8 +26,9 @@ struct DiccionarioLeido {
 // Reads the rows of the sheet. A sheet without any translated row still gives
 // one empty entry, so that the dictionary counts as open. A row with a third non-empty column, or with a
 // translation and no phrase, stops the reading: its cells and the message are
-// returned ("" when the whole sheet was read).
-std::string LeeHojaDiccionario(const Hoja& hoja, DiccionarioLeido& d);
+// returned ("" when the whole sheet was read). The phrases kept are charged to
+// the workbook's budget (when given): past it, its message is returned.
+std::string LeeHojaDiccionario(const Hoja& hoja, DiccionarioLeido& d, PresupuestoLibro* presupuesto = nullptr);
 
 // Opens the workbook and, when the whole sheet reads, puts its dictionary in
 // place of the session's one (the missing phrases start again). Any refusal is

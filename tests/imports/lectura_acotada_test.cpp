@@ -4,11 +4,13 @@
 // value, not a cell for every column in front of it.
 #include <gtest/gtest.h>
 
+#include "comun/libros_hostiles.h"
 #include "comun/prueba.h"
 #include "imports/actualiza_tablets.h"
 #include "imports/proyecto_excel.h"
 #include "platform/interaccion_guion.h"
 #include "platform/openpyxl.h"
+#include "platform/rutas.h"
 #include "sesion/sesion.h"
 
 namespace orva {
@@ -60,6 +62,38 @@ TEST(LecturaTablets, SeGuardanElIdentificadorYLasColumnasConNombre) {
     size_t guardadas = 0;
     for (const auto& f : celdas) guardadas += f.size();
     EXPECT_EQ(guardadas, 3000u);
+}
+
+// A workbook of the exporter that does not read is told as what it is, naming
+// it (and the part, the sheet or the row): a part that lies about its size, a
+// sheet outside the package, two entries of one part, a row past the sheet's
+// last. Only a file that is no workbook at all is the exporter's failure.
+TEST(LecturaTablets, UnLibroQueNoSeLeeSeNombra) {
+    prueba::CarpetaPrueba carpeta;
+    struct Caso {
+        const char* forma;
+        long n;
+        std::string motivo;  // after the workbook's name
+    } casos[] = {
+        {"miente", 1, ": la parte xl/worksheets/sheet1.xml se descomprime a más de los 1000 bytes que el archivo "
+                      "declara para ella: el archivo está dañado"},
+        {"fuera", 0, " está en \"../../../hoja.xml\", fuera del paquete del libro: el archivo está dañado."},
+        {"duplicada", 0, ": tiene dos veces la parte xl/worksheets/sheet1.xml (el archivo está dañado)"},
+        {"fila_lejana", 0, " tiene una fila numerada \"1048577\", fuera de las 1048576 filas de una hoja: el archivo "
+                           "está dañado (xl/worksheets/sheet1.xml)."},
+    };
+    for (const Caso& c : casos) {
+        const fs::path salida = carpeta.Ruta() / c.forma;
+        fs::create_directories(salida);
+        const fs::path libro = prueba::Hostil(salida, c.forma, c.n);
+        InteraccionGuion ui;
+        Sesion s(ui);
+        std::vector<HojaExportada> hojas;
+        const std::string nombre = TextoDeRuta(libro);
+        const std::string inicio = c.motivo[0] == ':' ? "No se pudo leer el libro " + nombre
+                                                      : "La hoja \"Datos\" del libro " + nombre;
+        EXPECT_EQ(LeeHojasExportadas(salida, hojas, s), inicio + c.motivo) << c.forma;
+    }
 }
 
 } // namespace

@@ -7,7 +7,7 @@
 
 #include <sys/resource.h>
 
-#include "comun/hijo.h"
+#include "comun/libros_hostiles.h"
 #include "comun/prueba.h"
 #include "libro/libro_archivos.h"
 #include "platform/archivos.h"
@@ -22,40 +22,6 @@ using namespace orva;
 using namespace orva::prueba;
 
 namespace {
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kConTope = false;  // the sanitizer reserves far more address space than any cap
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kConTope = false;
-#else
-constexpr bool kConTope = true;
-#endif
-#else
-constexpr bool kConTope = true;
-#endif
-
-// What `lee` says, run in a child whose address space is capped at `mb`: a
-// reader that takes more ends the child ("terminó: ..." is returned then).
-std::string ConTope(size_t mb, const std::function<std::string()>& lee) {
-    const SalidaHijo r = EnHijo(
-        [mb] {
-            if (!kConTope) return;
-            const rlimit tope{mb << 20, mb << 20};
-            setrlimit(RLIMIT_AS, &tope);
-        },
-        lee);
-    return r.respondio ? r.texto : "terminó: " + r.como;
-}
-
-fs::path Hostil(const fs::path& carpeta, const std::string& forma, long n, const std::string& extension = ".xlsx") {
-    const fs::path ruta = carpeta / (forma + std::to_string(n) + extension);
-    const ResultadoPrograma r = EjecutaPrograma(
-        {"/usr/bin/python3", {ORVA_FIXTURES "/libros/hostiles.py", forma, ruta.native(), std::to_string(n)}, {}, {}},
-        true);
-    EXPECT_EQ(r.codigo, 0) << r.salida;
-    return ruta;
-}
 
 // A workbook read whole under the cap: "" and the cells asked for ("A1=...;B2=..."), or what was said.
 std::string Lee(const fs::path& libro, const std::vector<std::pair<int, int>>& celdas, size_t mb = 400,
@@ -385,6 +351,27 @@ TEST(LibroHostil, UnTextoEscritoEncimaDevuelveSuLugar) {
     // A copy of the sheet shares the table.
     const Hoja copia(h);
     EXPECT_EQ(copia.LeeValor(7, 2).texto, std::string(32767, 'x'));
+}
+
+// The shared table keeps its texts in blocks that never grow by copying: texts
+// that do not fit in what is left of a block start the next, and each reads
+// back whole, the empty ones too.
+TEST(LibroHostil, LosTextosCompartidosSeLeenEnterosEntreBloques) {
+    TextosCompartidos tabla;
+    std::vector<std::string> esperados;
+    size_t bytes = 0;
+    for (int i = 0; i < 400; ++i) {
+        esperados.emplace_back(static_cast<size_t>(i % 7 == 0 ? 0 : 20000 + i * 31), static_cast<char>('a' + i % 26));
+        ASSERT_EQ(tabla.Agrega(esperados.back()), esperados.size() - 1);
+        bytes += esperados.back().size();
+        if (i % 50 == 0) {
+            tabla.AgregaVacios(2);
+            esperados.resize(esperados.size() + 2);
+        }
+    }
+    EXPECT_GT(bytes, size_t{8} << 20);
+    EXPECT_EQ(tabla.Costo(), bytes + esperados.size() * 4);
+    for (size_t i = 0; i < esperados.size(); ++i) ASSERT_EQ(tabla.Texto(static_cast<uint32_t>(i)), esperados[i]) << i;
 }
 
 // What the texts kept cost is bounded (here low): the sheet is refused at the

@@ -343,11 +343,16 @@ with zipfile.ZipFile(sys.argv[1] + '/bueno.xlsx') as z, zipfile.ZipFile(sys.argv
     const std::vector<std::pair<std::string, std::string>> casos = {
         {"roto.xlsx", "no es un libro .xlsx (no es un archivo zip)"},
         {"cortado.xlsx", "no es un libro .xlsx (no es un archivo zip)"},
-        {"ancho.xlsx", "columna fuera de la hoja en xl/worksheets/sheet1.xml"},
     };
     for (const auto& [archivo, motivo] : casos) {
         const fs::path ruta = c.Ruta() / archivo;
         EXPECT_EQ(AbreLibro(ruta, l), "No se pudo leer el libro " + TextoDeRuta(ruta) + ": " + motivo);
         EXPECT_EQ(l.NumHojas(), 0u) << archivo;
     }
+    // A cell past the last column is told with its sheet and row.
+    const fs::path ancho = c.Ruta() / "ancho.xlsx";
+    EXPECT_EQ(AbreLibro(ancho, l), "La hoja \"Sheet\" del libro " + TextoDeRuta(ancho) +
+                                       " tiene en la fila 2 una celda más allá de la última columna de una hoja (XFD): "
+                                       "el archivo está dañado (xl/worksheets/sheet1.xml).");
+    EXPECT_EQ(l.NumHojas(), 0u);
 }

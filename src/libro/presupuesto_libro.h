@@ -1,0 +1,69 @@
+// One budget for the whole use of a workbook: made where the file is opened and
+// charged by everything its content makes the program do or keep, whoever does
+// it (the package, the readers of its parts, the users of the sheet read):
+// bytes inflated, elements and attributes parsed, and the bytes kept (texts,
+// formats, links, cells, the package's entries, the copies a user makes). A
+// shape that goes through a path nobody thought of still meets it. What may be
+// inflated and parsed grows with the file's size on disk (a large workbook may
+// ask for more work); what may be kept does not (the program's memory does not).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace orva {
+
+// What a workbook's content may make the program keep at once.
+inline constexpr size_t kGuardadoLibro = size_t{128} << 20;
+// What it may make the program inflate and parse: at least the first figure,
+// more for a larger file (so much for each byte on disk).
+inline constexpr uint64_t kInfladoLibro = uint64_t{256} << 20;
+inline constexpr uint64_t kInfladoPorByte = 32;
+inline constexpr uint64_t kNodosLibro = 4'000'000;
+inline constexpr uint64_t kNodosPorByte = 8;
+
+class PresupuestoLibro {
+public:
+    // The bounds of the file at `ruta` (its size on disk), or as given.
+    explicit PresupuestoLibro(const std::filesystem::path& ruta);
+    PresupuestoLibro(const std::filesystem::path& ruta, uint64_t inflado, uint64_t nodos, size_t guardado);
+
+    // Each returns false once its bound is passed (and every later charge too);
+    // `donde` names what was being read when it was (a part), for the message.
+    bool Infla(uint64_t bytes, std::string_view donde = {});
+    bool Nodos(uint64_t n, std::string_view donde = {});
+    bool Guarda(size_t bytes, std::string_view donde = {});
+    void Devuelve(size_t bytes);
+    // Keeps what is charged for `bytes` equal to `costo` (a table that grows and shrinks).
+    bool Ajusta(size_t& cargado, size_t costo, std::string_view donde = {});
+
+    bool Agotado() const { return !motivo_.empty(); }
+    // Why it ran out ("sus partes se descomprimen a más de 256 MB (al leer xl/...)"); "" while it has not.
+    const std::string& Motivo() const { return motivo_; }
+    // "El libro <archivo> es demasiado grande para leerlo: " + Motivo().
+    std::string Mensaje() const;
+    const std::string& Archivo() const { return archivo_; }
+
+    uint64_t Inflado() const { return inflado_; }
+    uint64_t NodosContados() const { return nodos_; }
+    size_t Guardado() const { return guardado_; }
+
+private:
+    bool Agota(std::string motivo, std::string_view donde);
+
+    std::string archivo_;
+    uint64_t maxInflado_, maxNodos_;
+    size_t maxGuardado_;
+    uint64_t inflado_ = 0, nodos_ = 0;
+    size_t guardado_ = 0;
+    std::string motivo_;
+};
+
+// The message of a failure to allocate while a workbook was used (an allocation
+// or a length the content asked for), naming the file.
+std::string SinMemoriaLibro(const std::string& archivo);
+
+} // namespace orva

@@ -1,0 +1,190 @@
+// Every user of a workbook on the hostile workbooks of
+// tests/fixtures/libros/hostiles.py: the plain read, PROYECTO > Excel, the
+// tablet-survey update, the translation dictionary, the data editor's Excel
+// insert (by identifier and new columns) and the history append of the table
+// output. Each runs in a child whose address space is capped at 250 MB over
+// what the child holds when it starts: each must read the workbook or refuse
+// it with a message that names the file, never end the program, whatever the
+// few bytes on disk ask for and whichever path through the program they take.
+// Memory run out is injected at the allocation that passes a mark.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "comun/libros_hostiles.h"
+#include "comun/prueba.h"
+#include "comun/usuarios_libro.h"
+#include "mainwindow/diccionario.h"
+#include "platform/interaccion_guion.h"
+#include "platform/rutas.h"
+#include "sesion/sesion.h"
+
+// Allocations of this program fail once, at the one that passes this many bytes
+// allocated since it was set (negative: never): memory run out where the
+// system would run out of it, wherever that is in a use of a workbook.
+namespace {
+std::atomic<long long> gBytesHastaFalla{-1};
+} // namespace
+
+void* operator new(std::size_t n) {
+    if (gBytesHastaFalla.load(std::memory_order_relaxed) >= 0 &&
+        gBytesHastaFalla.fetch_sub(static_cast<long long>(n)) < static_cast<long long>(n)) {
+        gBytesHastaFalla = -1;
+        throw std::bad_alloc();
+    }
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) { return operator new(n); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace orva {
+namespace {
+
+using prueba::ConTope;
+using prueba::Hostil;
+using prueba::kUsuarios;
+using prueba::Nombre;
+using prueba::Usa;
+using prueba::Usuario;
+
+constexpr size_t kTopeMB = 250;
+
+class UsuariosLibro : public prueba::ConSesion {
+protected:
+    // What each user says of `libro`, under the cap, each in a folder of its own.
+    std::vector<std::string> Usos(const fs::path& libro) {
+        std::vector<std::string> r;
+        for (Usuario u : kUsuarios) {
+            const fs::path trabajo = carpeta.Ruta() / ("uso" + std::to_string(n_++));
+            fs::create_directories(trabajo);
+            r.push_back(ConTope(kTopeMB, [&] { return Usa(u, libro, trabajo); }, true));
+        }
+        return r;
+    }
+    // Every user read it or refused it naming the file; none ended.
+    void LeidoORehusado(const fs::path& libro) {
+        const std::vector<std::string> usos = Usos(libro);
+        for (size_t i = 0; i < usos.size(); ++i)
+            EXPECT_TRUE(usos[i].empty() || usos[i].find(TextoDeRuta(libro)) != std::string::npos)
+                << Nombre(kUsuarios[i]) << " con " << libro.filename() << ": " << usos[i];
+    }
+
+private:
+    int n_ = 0;
+};
+
+std::string Demasiado(const fs::path& libro, const std::string& motivo) {
+    return "El libro " + TextoDeRuta(libro) + " es demasiado grande para leerlo: " + motivo;
+}
+
+// One 32,767-character shared string in 300,000 cells, two to a row (1.2 MB):
+// the reader keeps it once; each user that copies it meets the same budget and
+// refuses the workbook when its copies pass what it may keep, naming it, where
+// it took gigabytes or ended the program. The history append does not read the
+// sheet and appends.
+TEST_F(UsuariosLibro, UnTextoCompartidoNoSeCopiaSinLimite) {
+    const fs::path libro = Hostil(carpeta.Ruta(), "compartida_dos", 300000);
+    const std::string copias = Demasiado(libro, "lo que hay que guardar de él para usarlo ocupa más de 128 MB (al leer ");
+    const std::vector<std::string> usos = Usos(libro);
+    EXPECT_EQ(usos[0], "");
+    for (size_t i : {1, 2, 3, 4, 5}) EXPECT_EQ(usos[i], copias + "la hoja Datos)") << Nombre(kUsuarios[i]);
+    EXPECT_EQ(usos[6], "");
+    // The same in .xls, one text in 20,000 cells.
+    LeidoORehusado(Hostil(carpeta.Ruta(), "compartida_xls", 20000, ".xls"));
+}
+
+// A 6 KB workbook of one number format whose code is 1 MB, named by 20,000
+// cell formats: refused by every user that reads cells, as the spreadsheet
+// admits no such code; the history append, which copies each code once, appends.
+TEST_F(UsuariosLibro, UnFormatoDesmedidoSeRehusa) {
+    const fs::path libro = Hostil(carpeta.Ruta(), "formato", 1 << 20);
+    const std::string rehusado = "No se pudo leer el libro " + TextoDeRuta(libro) +
+                                 ": la parte xl/styles.xml tiene un formato de número (el 164) de más de 255 "
+                                 "caracteres, más de lo que la planilla admite";
+    const std::vector<std::string> usos = Usos(libro);
+    for (size_t i = 0; i + 1 < usos.size(); ++i) EXPECT_EQ(usos[i], rehusado) << Nombre(kUsuarios[i]);
+    EXPECT_EQ(usos.back(), "");
+}
+
+// What the bounds did not count: merge blocks whose elements were counted
+// afresh in each, attributes, texts kept in cells and links, shared strings
+// of two characters filling the part, rich-text runs nested deep.
+TEST_F(UsuariosLibro, LoQueLosLimitesNoContaban) {
+    const fs::path bloques = Hostil(carpeta.Ruta(), "bloques_combinadas", 40);
+    EXPECT_EQ(Usos(bloques)[0], "La hoja \"Datos\" del libro " + TextoDeRuta(bloques) +
+                                    " tiene fuera de sus filas más de 1000000 elementos y atributos XML: es más de lo "
+                                    "que el programa puede leer (xl/worksheets/sheet1.xml).");
+    const fs::path atributos = Hostil(carpeta.Ruta(), "atributos", 240);
+    EXPECT_EQ(Usos(atributos)[0], "La hoja \"Datos\" del libro " + TextoDeRuta(atributos) +
+                                      " tiene en la fila 1 más de 1000000 elementos y atributos XML: es más de lo que "
+                                      "el programa puede leer (xl/worksheets/sheet1.xml).");
+    for (const fs::path& libro : {bloques, atributos, Hostil(carpeta.Ruta(), "en_linea", 5000),
+                                  Hostil(carpeta.Ruta(), "distintas", 3900), Hostil(carpeta.Ruta(), "vinculos_largos", 240),
+                                  Hostil(carpeta.Ruta(), "cadenas_cortas", 128), Hostil(carpeta.Ruta(), "ricas", 100000)})
+        LeidoORehusado(libro);
+}
+
+// What a package may inflate is bounded for the whole workbook: a sheet of
+// 300 MiB of empty styled cells (under 1 MB on disk) is refused where it passes
+// the bound, naming the sheet and the row.
+TEST_F(UsuariosLibro, LoQueElPaqueteInflaTieneLimite) {
+    const fs::path libro = Hostil(carpeta.Ruta(), "celdas_vacias_mb", 300);
+    const std::vector<std::string> usos = Usos(libro);
+    const std::string inicio = "La hoja \"Datos\" del libro " + TextoDeRuta(libro) + " es demasiado grande para leerla (hasta la fila ";
+    const std::string fin = "): sus partes se descomprimen a más de 256 MB (al leer xl/worksheets/sheet1.xml).";
+    for (size_t i = 0; i + 1 < usos.size(); ++i) {
+        EXPECT_EQ(usos[i].substr(0, inicio.size()), inicio) << Nombre(kUsuarios[i]) << ": " << usos[i];
+        EXPECT_TRUE(usos[i].ends_with(fin)) << Nombre(kUsuarios[i]) << ": " << usos[i];
+    }
+    EXPECT_EQ(usos.back(), "");
+}
+
+// The package's entries: 200 names of one local entry of a 100 MB sheet are
+// refused as the overlap they are, not inflated 200 times.
+TEST_F(UsuariosLibro, EntradasQueSeSolapanSeRehusan) {
+    const fs::path libro = Hostil(carpeta.Ruta(), "misma_entrada", 200);
+    const std::vector<std::string> usos = Usos(libro);
+    for (size_t i = 0; i < usos.size(); ++i) {
+        EXPECT_NE(usos[i].find(TextoDeRuta(libro)), std::string::npos) << Nombre(kUsuarios[i]) << ": " << usos[i];
+        EXPECT_NE(usos[i].find("ocupan los mismos bytes del archivo"), std::string::npos)
+            << Nombre(kUsuarios[i]) << ": " << usos[i];
+    }
+}
+
+// Memory run out on the way, at any of several points of the use (the one
+// allocation that passes the mark fails, as the system's would): every user
+// tells it as a refusal naming the file, and the dictionary in use stays.
+TEST_F(UsuariosLibro, SinMemoriaSeRehusaNombrandoElLibro) {
+    const fs::path libro = Hostil(carpeta.Ruta(), "distintas", 3900);
+    for (long long mb : {1, 8, 48})
+        for (Usuario u : kUsuarios) {
+            if (u == Usuario::Historial) continue;  // reads no sheet
+            const fs::path trabajo = carpeta.Ruta() / ("memoria" + std::to_string(mb) + Nombre(u));
+            fs::create_directories(trabajo);
+            const prueba::SalidaHijo r = prueba::EnHijo([mb] { gBytesHastaFalla = mb << 20; },
+                                                        [&] { return Usa(u, libro, trabajo); });
+            EXPECT_TRUE(r.respondio) << Nombre(u) << " " << mb << " MB: " << r.como;
+            EXPECT_NE(r.texto.find(TextoDeRuta(libro)), std::string::npos) << Nombre(u) << " " << mb << " MB: " << r.texto;
+            EXPECT_NE(r.texto.find("memoria"), std::string::npos) << Nombre(u) << " " << mb << " MB: " << r.texto;
+        }
+    const prueba::SalidaHijo r = prueba::EnHijo([] {}, [&] {
+        InteraccionGuion ui;
+        Sesion s(ui);
+        s.Ventana.Diccionario[0] = {"", "hola"};
+        s.Ventana.Diccionario[1] = {"", "hello"};
+        gBytesHastaFalla = 8 << 20;
+        const bool cargado = CargaDiccionario(s, libro);
+        return std::string(cargado ? "cargado" : "") + (s.Ventana.Diccionario[1].back() == "hello" ? "" : " cambiado");
+    });
+    EXPECT_TRUE(r.respondio) << r.como;
+    EXPECT_EQ(r.texto, "");
+}
+
+} // namespace
+} // namespace orva
