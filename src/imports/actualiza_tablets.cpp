@@ -292,8 +292,12 @@ void MnuProyectoActualizarDatosSTG(Sesion& s) {
     if (!IniciaExportador(s, exportador, llamada)) return;
     s.UI->PanelEstado(3, "Controla finalización del proceso...");
     std::string respuesta;
-    s.UI->PideTexto("Continúe una vez que termine el proceso que acaba de comenzar", "CONTINUAR", "CONTINUAR",
-                    respuesta);
+    // Cancelar leaves the cases as they are, whatever the exporter wrote.
+    if (!s.UI->PideTexto("Continúe una vez que termine el proceso que acaba de comenzar", "CONTINUAR", "CONTINUAR",
+                         respuesta)) {
+        s.UI->PanelEstado(3, "Preparado");
+        return;
+    }
     if (!llamada.excel) return;
 
     s.MensajeError.clear();

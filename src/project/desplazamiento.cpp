@@ -146,7 +146,8 @@ void DesplazaColumnas(Sesion& s) {
     }
     const int n = static_cast<int>(leido);
     std::string prefijo;
-    s.UI->PideTexto("Agregar el siguiente prefijo a las columnas desplazadas:", "", "D", prefijo);
+    // Cancelar shifts nothing; an empty answer shifts without renaming.
+    if (!s.UI->PideTexto("Agregar el siguiente prefijo a las columnas desplazadas:", "", "D", prefijo)) return;
     prefijo = Recorta(prefijo);
     if (prefijo.find(' ') != std::string::npos) {
         s.UI->Mensaje("El prefijo no puede contener blancos");
