@@ -115,7 +115,7 @@ bool IniciaExportador(Sesion& s, const fs::path& exportador, const LlamadaExport
     const ResultadoPrograma r =
         EjecutaPrograma({exportador.native(), llamada.argumentos, {}, llamada.entrada}, false);
     if (r.error.empty()) return true;
-    s.UI->Mensaje("No se pudo iniciar el exportador de STG " + TextoDeRuta(exportador) + ": " + r.error);
+    s.UI->Mensaje("No se pudo iniciar el exportador de STG " + TextoExactoDeRuta(exportador) + ": " + r.error);
     return false;
 }
 
@@ -276,7 +276,7 @@ void MnuProyectoActualizarDatosSTG(Sesion& s) {
     // Cancel runs nothing.
     if (!s.UI->EligeArchivoAbrir("Abra el exportador de STG", "Todos (*.*)|*.*", inicial, exportador)) return;
     if (!fs::is_regular_file(exportador, ec)) {
-        s.UI->Mensaje("No existe " + TextoDeRuta(exportador));
+        s.UI->Mensaje("No existe " + TextoExactoDeRuta(exportador));
         return;
     }
     if (std::string r = GrabaParametro(s, kParametroExportador, TextoDeRuta(exportador)); !r.empty())
@@ -285,7 +285,7 @@ void MnuProyectoActualizarDatosSTG(Sesion& s) {
     fs::path salida;
     if (!CreaCarpetaSalida(s, salida)) {
         s.UI->Mensaje("No se pudo crear la carpeta de salida del exportador de STG en " +
-                      TextoDeRuta(CarpetaDeTrabajo(s)));
+                      TextoExactoDeRuta(CarpetaDeTrabajo(s)));
         return;
     }
     const LlamadaExportador llamada = ArgumentosExportador(s.Ventana.MeSTGbase, salida);

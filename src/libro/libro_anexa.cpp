@@ -164,7 +164,7 @@ std::string SinSeleccion(std::string xml) {
 
 std::string AnexaHojaALibro(const fs::path& ruta, const Hoja& hoja, std::string_view quitaPrimera,
                             std::string* nombreDado) {
-    const std::string error = "No se pudo agregar la hoja al libro " + TextoDeRuta(ruta) + ": ";
+    const std::string error = "No se pudo agregar la hoja al libro " + TextoExactoDeRuta(ruta) + ": ";
     {
         std::ifstream f(ruta, std::ios::binary);
         if (!f) return error + "no existe";

@@ -118,7 +118,7 @@ void MnuDiccionarioAbrir(Sesion& s) {
         if (!s.UI->EligeArchivoAbrir("Abrir Diccionario", "*.xls;*.xlsx |*.xls;*.xlsx", inicial, elegido)) return;
         std::error_code ec;
         if (fs::exists(elegido, ec)) break;
-        s.UI->Mensaje("No existe " + TextoDeRuta(elegido));
+        s.UI->Mensaje("No existe " + TextoExactoDeRuta(elegido));
         inicial = elegido.parent_path();
     }
     if (CargaDiccionario(s, elegido)) RehaceNavegacion(s);

@@ -172,7 +172,7 @@ void InteraccionQt::PanelEstado(int panel, const std::string& texto) {
     if (panel < 1 || panel > 4) return;
     for (QLabel* l : {paneles_[panel].data(), panelesVentana_[panel].data()}) {
         if (!l) continue;
-        MuestraEnPanel(l, ACadenaQt(texto));
+        MuestraEnPanel(l, ACadenaQtVisible(texto));
         l->repaint();
     }
 }

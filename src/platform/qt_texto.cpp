@@ -29,11 +29,10 @@ std::filesystem::path DeQRuta(const QString& q) { return std::filesystem::path(q
 
 namespace {
 
+bool EsBlanco(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
 bool EmpiezaRutaExacta(std::string_view t, size_t i) {
-    if (i + 1 >= t.size() || t[i] != '?' || t[i + 1] != '/') return false;
-    if (i == 0) return true;
-    const char antes = t[i - 1];
-    return antes == ' ' || antes == '\t' || antes == '\r' || antes == '\n';
+    return i + 1 < t.size() && t[i] == '?' && !EsBlanco(t[i + 1]) && (i == 0 || EsBlanco(t[i - 1]));
 }
 
 } // namespace

@@ -111,10 +111,13 @@ private slots:
             {"No se puede leer " + g, u"No se puede leer /datos/αβ/ENCUE_αβ.TAB"_s},
             {"Tablas\r" + g + " ?\n" + o, u"Tablas\r/datos/αβ/ENCUE_αβ.TAB ?\n/otra/γ 50%.TAB"_s},
             {g + " y " + o, u"/datos/αβ/ENCUE_αβ.TAB y /otra/γ 50%.TAB"_s},
+            {"No se pudo abrir " + TextoExactoDeRuta(griega.filename()) + " con el programa",
+             u"No se pudo abrir ENCUE_αβ.TAB con el programa"_s},
             // Names that Windows-1252 writes need no escape, and a "?" of the text is no path.
             {TextoExactoDeRuta(DeQRuta(u"/datos/año.TAB"_s)), u"/datos/año.TAB"_s},
             {"¿Qué?/no", u"¿Qué?/no"_s},
             {"?/sin escapes", u"?/sin escapes"_s},
+            {"? %CE%B1", u"? %CE%B1"_s},
             {g + " al 50%", ACadenaQt(g + " al 50%")},
         };
         for (const auto& c : casos) QCOMPARE(ACadenaQtVisible(c.texto), c.visto);
