@@ -112,7 +112,7 @@ void EditarVariable(Sesion& s, int Modo) {
         k.EjeF.Peje = ",o 0,im 0";
     }
     MuestraVariableEditada(s);
-    if (s.Ventana.PosicionDivisorHorizontal < 500) s.Ventana.PosicionDivisorHorizontal = 2000;
+    if (s.Ventana.PosicionDivisorHorizontal < 500) s.Ventana.PosicionDivisorHorizontal = AltoElementosNavegacion;
     if (s.Hooks.FormResize) s.Hooks.FormResize(s);
 }
 

@@ -20,7 +20,7 @@ void CargaVariableAdicional(Sesion& s, const std::string& Arc) {
     }
     std::string error;
     if (!LeeVariableAdicional(texto, s.Constructor.EjeE, error)) {
-        s.MensajeError = "El archivo de la variable adicional está dañado:\r" + TextoDeRuta(ruta) + "\r" + error;
+        s.MensajeError = "El archivo de la variable adicional está dañado:\r" + TextoExactoDeRuta(ruta) + "\r" + error;
         s.UI->Mensaje(s.MensajeError, Botones::Aceptar, Icono::Exclamacion);
     }
 }
@@ -143,7 +143,7 @@ bool EliminaVariableAdicional(Sesion& s, const fs::path& ruta, const std::string
     std::error_code ec;
     fs::remove(ruta, ec);
     if (ec) {
-        s.UI->Mensaje("No se pudo eliminar la variable:\n" + TextoDeRuta(ruta), Botones::Aceptar, Icono::Exclamacion);
+        s.UI->Mensaje("No se pudo eliminar la variable:\n" + TextoExactoDeRuta(ruta), Botones::Aceptar, Icono::Exclamacion);
         return false;
     }
     return true;
@@ -173,7 +173,7 @@ bool RenombraVariableAdicional(Sesion& s, const fs::path& ruta, const fs::path& 
     const fs::path nueva = ArchivoVariableAdicional(carpeta, s.Proyecto.CodigoProyecto, limpio);
     fs::rename(ruta, nueva, ec);
     if (ec) {
-        s.UI->Mensaje("No se pudo cambiar el nombre de la variable:\n" + TextoDeRuta(ruta), Botones::Aceptar,
+        s.UI->Mensaje("No se pudo cambiar el nombre de la variable:\n" + TextoExactoDeRuta(ruta), Botones::Aceptar,
                       Icono::Exclamacion);
         return false;
     }

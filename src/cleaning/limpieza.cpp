@@ -295,7 +295,10 @@ void MnuInformeErrores(Sesion& s) {
     }
     if (s.Hooks.CambiosNoGrabados && s.Hooks.CambiosNoGrabados(s)) return;
     std::string respuesta;
-    s.UI->PideTexto("Escriba las columnas que desea listar junto con los errores", "Listar columnas", " ", respuesta);
+    // Cancelar (or Esc) ends the command; an empty answer lists no columns.
+    if (!s.UI->PideTexto("Escriba las columnas que desea listar junto con los errores", "Listar columnas", " ",
+                         respuesta))
+        return;
     std::vector<double> lista;
     if (!Recorta(respuesta).empty()) {
         const std::string error = s.MensajeError;

@@ -171,7 +171,7 @@ void frmInsertarExcel::Boton_seleccionar_Click() {
             return;
         std::error_code ec;
         if (fs::is_regular_file(elegido, ec)) break;
-        s_.UI->Mensaje("No existe " + TextoDeRuta(elegido));
+        s_.UI->Mensaje("No existe " + TextoExactoDeRuta(elegido));
     }
     const std::string ruta = TextoDeRuta(elegido);
     GrabaParametro(s_, "orvawin_insertarexcel", ruta);

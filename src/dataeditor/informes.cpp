@@ -72,10 +72,10 @@ void GrabaYAbreInforme(Sesion& s, const std::string& nombre, const std::string& 
     const fs::path ruta = CarpetaDeTrabajo(s) / RutaDeTexto(nombre);
     const std::string error = GrabaArchivoAvisando(s.UI, ruta, texto);
     if (!error.empty()) {
-        s.UI->Mensaje("No se pudo grabar " + TextoDeRuta(ruta) + ": " + error, Botones::Aceptar, Icono::Critico);
+        s.UI->Mensaje("No se pudo grabar " + TextoExactoDeRuta(ruta) + ": " + error, Botones::Aceptar, Icono::Critico);
         return;
     }
-    AbreEnEditorExterno(s, TextoDeRuta(ruta));
+    AbreEnEditorExterno(s, TextoExactoDeRuta(ruta));
 }
 
 void MnuEstructuraDesplazar(Sesion& s) { ComandoEstructura(s, DesplazaColumnas); }

@@ -198,7 +198,7 @@ void Importar3(Sesion& s, DialogoInsercion& d, int16_t Index) {
             const fs::path ruta = BuscaSinMayusculas(p.CarpetaProyecto, p.CodigoProyecto + "R.QDX");
             std::string texto;
             if (fs::exists(ruta) && !LeeArchivo(ruta, texto)) {
-                s.UI->Mensaje("No se puede leer " + TextoDeRuta(ruta) + "\r\nLa hoja no se insertó");
+                s.UI->Mensaje("No se puede leer " + TextoExactoDeRuta(ruta) + "\r\nLa hoja no se insertó");
                 return;
             }
             texto += BloqueEstructura(m, nombres, pp, s0, static_cast<int32_t>(b), static_cast<int32_t>(w));

@@ -36,7 +36,7 @@ std::string Filtro(const std::vector<std::string>& patrones) {
 const std::vector<std::string> kPatronesTexto = {"*.txt", "*.dat", "*.asc"};
 
 std::string YaExiste(const fs::path& ruta) {
-    return "El archivo " + TextoDeRuta(ruta) + " ya existe,\n¿ Desea reescribirlo ?";
+    return "El archivo " + TextoExactoDeRuta(ruta) + " ya existe,\n¿ Desea reescribirlo ?";
 }
 
 // Appends the lines as records NumCasos + 1 on and then raises the count, so
@@ -128,12 +128,12 @@ void MnuDatosCargar(Sesion& s) {
         }
         std::error_code ec;
         if (!fs::is_regular_file(ruta, ec)) {
-            s.UI->Mensaje("No existe " + TextoDeRuta(ruta));
+            s.UI->Mensaje("No existe " + TextoExactoDeRuta(ruta));
             continue;
         }
         // The file is read once: what is checked is what is appended.
         if (!LeeArchivo(ruta, contenido)) {
-            s.UI->Mensaje("No se pudo leer " + TextoDeRuta(ruta), Botones::Aceptar, Icono::Exclamacion);
+            s.UI->Mensaje("No se pudo leer " + TextoExactoDeRuta(ruta), Botones::Aceptar, Icono::Exclamacion);
             continue;
         }
         lineas = LineasTextoCasos(contenido);

@@ -90,7 +90,7 @@ void MnuExportar(Sesion& s) {
     const fs::path archivo = BuscaSinMayusculas(s.Proyecto.CarpetaProyecto, kArchivoFijo);
     std::error_code ec;
     if (!fs::is_regular_file(archivo, ec)) {
-        s.MensajeError = "No existe el archivo de exportación " + TextoDeRuta(archivo);
+        s.MensajeError = "No existe el archivo de exportación " + TextoExactoDeRuta(archivo);
         s.UI->Mensaje(s.MensajeError);
         return PanelResultado(*s.UI, s.MensajeError);
     }

@@ -143,7 +143,7 @@ bool EligeEntrada(Sesion& s, const std::string& titulo, fs::path& ruta, std::str
     if (!s.UI->EligeArchivoAbrir(titulo, "Archivos de texto (*.txt)|*.txt|Todos (*.*)|*.*",
                                  s.Proyecto.CarpetaProyecto, ruta))
         return false;
-    if (!LeeArchivo(ruta, texto)) return RechazaExportacion(s, "No se pudo leer el archivo " + TextoDeRuta(ruta));
+    if (!LeeArchivo(ruta, texto)) return RechazaExportacion(s, "No se pudo leer el archivo " + TextoExactoDeRuta(ruta));
     return true;
 }
 
@@ -216,7 +216,7 @@ void ExportaIMS(Sesion& s) {
         for (const auto& [nombre, texto] : archivos) {
             const fs::path ruta = carpeta / RutaDeTexto(nombre);
             if (const std::string error = GrabaArchivoAvisando(s.UI, ruta, *texto); !error.empty())
-                return void(RechazaExportacion(s, "No se pudo grabar " + TextoDeRuta(ruta) + "\n" + error));
+                return void(RechazaExportacion(s, "No se pudo grabar " + TextoExactoDeRuta(ruta) + "\n" + error));
         }
     });
 }
@@ -266,7 +266,7 @@ void MnuUtilSimulaIMS(Sesion& s) {
         const std::string salida = SimulaIms(s, texto);
         const fs::path ruta = entrada.parent_path() / entrada.stem().concat("_ver.txt");
         if (const std::string error = GrabaArchivoAvisando(s.UI, ruta, salida); !error.empty())
-            return void(RechazaExportacion(s, "No se pudo grabar " + TextoDeRuta(ruta) + "\n" + error));
+            return void(RechazaExportacion(s, "No se pudo grabar " + TextoExactoDeRuta(ruta) + "\n" + error));
         s.UI->MuestraTexto(TextoDeRuta(ruta), salida);
     });
 }
@@ -301,7 +301,7 @@ void MnuUtilHolecount(Sesion& s) {
                                       entrada.parent_path() / entrada.stem().concat("_holecount.txt"), salida))
             return;
         if (const std::string error = GrabaArchivoAvisando(s.UI, salida, CuentaPerforaciones(texto)); !error.empty())
-            RechazaExportacion(s, "No se pudo grabar " + TextoDeRuta(salida) + "\n" + error);
+            RechazaExportacion(s, "No se pudo grabar " + TextoExactoDeRuta(salida) + "\n" + error);
     });
 }
 

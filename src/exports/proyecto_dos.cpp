@@ -68,14 +68,14 @@ bool GrabaProyectoDos(Sesion& s, const fs::path& carpeta, const std::string& cod
         std::error_code ec;
         fs::copy_file(origen, destino(sufijo), fs::copy_options::overwrite_existing, ec);
         if (ec)
-            return RechazaExportacion(s, "No se pudo copiar " + TextoDeRuta(origen) + " en " +
-                                             TextoDeRuta(destino(sufijo)) + "\n" + CategoriaSistema().message(ec.value()));
+            return RechazaExportacion(s, "No se pudo copiar " + TextoExactoDeRuta(origen) + " en " +
+                                             TextoExactoDeRuta(destino(sufijo)) + "\n" + CategoriaSistema().message(ec.value()));
     }
     const std::pair<const char*, const std::string*> estructura[] = {
         {"N.QDX", &archivos.N}, {"E.QDX", &archivos.E}, {"L.QDX", &archivos.L}};
     for (const auto& [sufijo, bytes] : estructura)
         if (const std::string error = GrabaArchivoAvisando(s.UI, destino(sufijo), *bytes); !error.empty())
-            return RechazaExportacion(s, "No se pudo grabar " + TextoDeRuta(destino(sufijo)) + "\n" + error);
+            return RechazaExportacion(s, "No se pudo grabar " + TextoExactoDeRuta(destino(sufijo)) + "\n" + error);
     return true;
 }
 

@@ -31,8 +31,8 @@ bool EligeArchivos(Sesion& s, fs::path& sintaxis, fs::path& datos) {
         const bool hayDatos = fs::exists(datos, ec);
         if (!haySintaxis && !hayDatos) return true;
         const std::string pregunta = "Se va a sobreescribir: \r\n" +
-                                     (haySintaxis ? TextoDeRuta(sintaxis) + "\r\n" : std::string()) +
-                                     (hayDatos ? "y\r\n" + TextoDeRuta(datos) + "\r\n" : std::string()) +
+                                     (haySintaxis ? TextoExactoDeRuta(sintaxis) + "\r\n" : std::string()) +
+                                     (hayDatos ? "y\r\n" + TextoExactoDeRuta(datos) + "\r\n" : std::string()) +
                                      "¿ Continúa ?\r\n";
         if (s.UI->Pregunta(pregunta, false)) return true;
     }
@@ -66,8 +66,8 @@ void ExportaProyecto(Sesion& s) {
     // The message's lines end in CR LF; its notice follows after one empty line.
     std::string aviso = Reemplaza(AvisoArchivosSpss(escrito), "\n", "\r\n");
     if (!aviso.empty()) aviso.erase(0, 2);
-    s.UI->Mensaje("Se generaron dos archivos: \r\n" + TextoDeRuta(forma.Sintaxis) +
-                  ": que contiene la sintaxis de exportación\r\n" + TextoDeRuta(forma.Datos) +
+    s.UI->Mensaje("Se generaron dos archivos: \r\n" + TextoExactoDeRuta(forma.Sintaxis) +
+                  ": que contiene la sintaxis de exportación\r\n" + TextoExactoDeRuta(forma.Datos) +
                   ": que contiene los datos de DATA LIST\r\n" + aviso);
 }
 

@@ -107,7 +107,7 @@ void CorreSPSS(Sesion& s) {
         destino = RutaArchivoExportacion(s, plan.Archivo);
         std::error_code ec;
         if (!fs::is_directory(destino.parent_path(), ec))
-            return void(RechazaExportacion(s, "No existe la carpeta del archivo " + TextoDeRuta(destino)));
+            return void(RechazaExportacion(s, "No existe la carpeta del archivo " + TextoExactoDeRuta(destino)));
         aparte = temporales.Nuevo(destino.parent_path(), ".orva", ".sav");
     }
     const fs::path trabajo = CarpetaDeTrabajo(s);
@@ -138,7 +138,7 @@ void CorreSPSS(Sesion& s) {
         // the old data file stays, and the user is told.
         std::error_code ec;
         if (fs::file_size(aparte, ec) == 0 || ec)
-            return void(RechazaExportacion(s, "PSPP terminó sin guardar los datos en " + TextoDeRuta(destino) +
+            return void(RechazaExportacion(s, "PSPP terminó sin guardar los datos en " + TextoExactoDeRuta(destino) +
                                                   "; el archivo anterior quedó como estaba"));
         // A record that PSPP read as two, or not at all, gives a file that looks
         // whole; so does a variable that PSPP renamed, or whose label or missing
@@ -152,7 +152,7 @@ void CorreSPSS(Sesion& s) {
                                            TextoEntero(escrito.Registros) + " que se exportaron"
                                      : DiccionarioDistinto(guardado, escrito.Campos);
         if (!diferencia.empty())
-            return void(RechazaExportacion(s, diferencia + ": no se guardaron los datos en " + TextoDeRuta(destino) +
+            return void(RechazaExportacion(s, diferencia + ": no se guardaron los datos en " + TextoExactoDeRuta(destino) +
                                                   "; el archivo anterior quedó como estaba"));
         const std::string e = ReemplazaArchivo(aparte, destino);
         if (!e.empty()) return void(RechazaExportacion(s, e));
@@ -160,7 +160,7 @@ void CorreSPSS(Sesion& s) {
     s.UI->PanelEstado(3, "Preparado");
     // PSPP runs unseen: the user learns here what became of the data.
     s.UI->Mensaje((aparte.empty() ? "PSPP leyó los datos; no se guardó ningún archivo (falta el comando ARCHIVO)"
-                                  : "PSPP guardó los datos en " + TextoDeRuta(destino)) +
+                                  : "PSPP guardó los datos en " + TextoExactoDeRuta(destino)) +
                   AvisoArchivosSpss(escrito));
 }
 

@@ -23,7 +23,7 @@ void ExportarSPS(Sesion& s) {
         s.UI->PanelEstado(3, "Preparado");
         // The run ends silently unless the files hold a text otherwise than the project.
         if (const std::string aviso = AvisoArchivosSpss(escrito); !aviso.empty())
-            s.UI->Mensaje("Se grabaron " + TextoDeRuta(forma.Sintaxis) + " y " + TextoDeRuta(forma.Datos) + aviso);
+            s.UI->Mensaje("Se grabaron " + TextoExactoDeRuta(forma.Sintaxis) + " y " + TextoExactoDeRuta(forma.Datos) + aviso);
     });
 }
 

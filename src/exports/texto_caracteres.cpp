@@ -194,7 +194,7 @@ void ExportarTexto(Sesion& s) {
             destino = RutaArchivoExportacion(s, plan.Archivo);
             std::error_code ec;
             if (fs::exists(destino, ec) &&
-                !s.UI->Pregunta("El archivo " + TextoDeRuta(destino) + " ya existe.\n¿Desea reemplazarlo?", false))
+                !s.UI->Pregunta("El archivo " + TextoExactoDeRuta(destino) + " ya existe.\n¿Desea reemplazarlo?", false))
                 return;
         }
         s.MensajeError.clear();
@@ -232,9 +232,9 @@ void ExportarTexto(Sesion& s) {
             destino = ArchivoTemporalUnico(CarpetaDeTrabajo(s), "temporario");
         }
         if (const std::string error = GrabaArchivoAvisando(s.UI, destino, salida); !error.empty())
-            return void(RechazaExportacion(s, error + "\n" + TextoDeRuta(destino)));
+            return void(RechazaExportacion(s, error + "\n" + TextoExactoDeRuta(destino)));
         if (!plan.HayArchivo) {
-            if (s.Hooks.AbreEnEditorExterno) s.Hooks.AbreEnEditorExterno(s, TextoDeRuta(destino));
+            if (s.Hooks.AbreEnEditorExterno) s.Hooks.AbreEnEditorExterno(s, TextoExactoDeRuta(destino));
         } else {
             s.UI->Mensaje("Exportación terminada");
         }

@@ -253,7 +253,7 @@ void ExportarTextoMapa(Sesion& s) {
         s.UI->PanelEstado(3, "Preparado");
         s.UI->PanelEstado(4, " ");
         if (s.Hooks.MuestraLibro) s.Hooks.MuestraLibro(s, libro);
-        if (s.Hooks.AbreEnEditorExterno) s.Hooks.AbreEnEditorExterno(s, TextoDeRuta(archivo));
+        if (s.Hooks.AbreEnEditorExterno) s.Hooks.AbreEnEditorExterno(s, TextoExactoDeRuta(archivo));
     });
 }
 

@@ -234,7 +234,7 @@ void ExportarTripleS(Sesion& s) {
         if (archivo.empty()) return void(RechazaExportacion(s, "Falta el comando ARCHIVO con el nombre del archivo Triple-S"));
         const fs::path ruta = RutaArchivoExportacion(s, archivo);
         if (const std::string error = GrabaArchivoAvisando(s.UI, ruta, texto); !error.empty())
-            return void(RechazaExportacion(s, error + "\n" + TextoDeRuta(ruta)));
+            return void(RechazaExportacion(s, error + "\n" + TextoExactoDeRuta(ruta)));
         s.UI->MuestraTexto(TextoDeRuta(ruta), texto);
     });
 }

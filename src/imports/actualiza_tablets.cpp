@@ -133,7 +133,7 @@ bool IniciaExportador(Sesion& s, const fs::path& exportador, const LlamadaExport
     const ResultadoPrograma r =
         EjecutaPrograma({exportador.native(), llamada.argumentos, {}, llamada.entrada}, false);
     if (r.error.empty()) return true;
-    s.UI->Mensaje("No se pudo iniciar el exportador de STG " + TextoDeRuta(exportador) + ": " + r.error);
+    s.UI->Mensaje("No se pudo iniciar el exportador de STG " + TextoExactoDeRuta(exportador) + ": " + r.error);
     return false;
 }
 
@@ -188,7 +188,7 @@ std::string LeeHojasExportadas(const fs::path& carpeta, std::vector<HojaExportad
                 fallo = true;
                 continue;
             }
-            if (std::string r = VerificaRangoHoja(libro.HojaN(0), TextoDeRuta(archivos[i])); !r.empty()) return r;
+            if (std::string r = VerificaRangoHoja(libro.HojaN(0), TextoExactoDeRuta(archivos[i])); !r.empty()) return r;
             HojaExportada h;
             h.archivo = TextoDeRuta(archivos[i].filename());
             // The workbook is let go as soon as its cells are taken: only the copies stay charged.
@@ -198,9 +198,9 @@ std::string LeeHojasExportadas(const fs::path& carpeta, std::vector<HojaExportad
             guardado += presupuesto.Guardado() - antes;
             hojas.push_back(std::move(h));
         } catch (const std::bad_alloc&) {
-            return SinMemoriaLibro(TextoDeRuta(archivos[i]));
+            return SinMemoriaLibro(TextoExactoDeRuta(archivos[i]));
         } catch (const std::length_error&) {
-            return SinMemoriaLibro(TextoDeRuta(archivos[i]));
+            return SinMemoriaLibro(TextoExactoDeRuta(archivos[i]));
         }
     }
     if (fallo) s.MensajeError = "No se generaron los archivos de exportación";
@@ -315,7 +315,7 @@ void MnuProyectoActualizarDatosSTG(Sesion& s) {
     // Cancel runs nothing.
     if (!s.UI->EligeArchivoAbrir("Abra el exportador de STG", "Todos (*.*)|*.*", inicial, exportador)) return;
     if (!fs::is_regular_file(exportador, ec)) {
-        s.UI->Mensaje("No existe " + TextoDeRuta(exportador));
+        s.UI->Mensaje("No existe " + TextoExactoDeRuta(exportador));
         return;
     }
     if (std::string r = GrabaParametro(s, kParametroExportador, TextoDeRuta(exportador)); !r.empty())
@@ -324,15 +324,19 @@ void MnuProyectoActualizarDatosSTG(Sesion& s) {
     fs::path salida;
     if (!CreaCarpetaSalida(s, salida)) {
         s.UI->Mensaje("No se pudo crear la carpeta de salida del exportador de STG en " +
-                      TextoDeRuta(CarpetaDeTrabajo(s)));
+                      TextoExactoDeRuta(CarpetaDeTrabajo(s)));
         return;
     }
     const LlamadaExportador llamada = ArgumentosExportador(s.Ventana.MeSTGbase, salida);
     if (!IniciaExportador(s, exportador, llamada)) return;
     s.UI->PanelEstado(3, "Controla finalización del proceso...");
     std::string respuesta;
-    s.UI->PideTexto("Continúe una vez que termine el proceso que acaba de comenzar", "CONTINUAR", "CONTINUAR",
-                    respuesta);
+    // Cancelar leaves the cases as they are, whatever the exporter wrote.
+    if (!s.UI->PideTexto("Continúe una vez que termine el proceso que acaba de comenzar", "CONTINUAR", "CONTINUAR",
+                         respuesta)) {
+        s.UI->PanelEstado(3, "Preparado");
+        return;
+    }
     if (!llamada.excel) return;
 
     s.MensajeError.clear();

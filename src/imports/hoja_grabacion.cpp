@@ -223,7 +223,7 @@ std::string LeeLibroProyecto(Sesion& s, const fs::path& libro, const fs::path& t
         Libro l;
         std::string r = AbreLibro(libro, l, leer);
         const Hoja* activa = r.empty() ? &l.HojaN(std::min(l.hojaActiva, l.NumHojas() - 1)) : nullptr;
-        if (r.empty()) r = VerificaRangoHoja(*activa, TextoDeRuta(libro));
+        if (r.empty()) r = VerificaRangoHoja(*activa, TextoExactoDeRuta(libro));
         LecturaHoja lectura;
         // The text stays charged once written: it is read back whole and parted into cells.
         if (r.empty()) r = GrabaTextoValores(*activa, texto, lectura, &presupuesto);
@@ -241,9 +241,9 @@ std::string LeeLibroProyecto(Sesion& s, const fs::path& libro, const fs::path& t
         }
         return r;
     } catch (const std::bad_alloc&) {
-        return SinMemoriaLibro(TextoDeRuta(libro));
+        return SinMemoriaLibro(TextoExactoDeRuta(libro));
     } catch (const std::length_error&) {
-        return SinMemoriaLibro(TextoDeRuta(libro));
+        return SinMemoriaLibro(TextoExactoDeRuta(libro));
     }
 }
 
@@ -257,7 +257,7 @@ void MnuProyectoExcel(Sesion& s) {
         const fs::path inicial = fs::is_directory(s.Proyecto.CarpetaLocal, ec) ? s.Proyecto.CarpetaLocal : fs::path();
         if (!s.UI->EligeArchivoAbrir("", "Excel (*.xls) |*.xls;*.xlsx", inicial, libro)) return;
         if (fs::is_regular_file(libro, ec)) break;
-        s.UI->Mensaje("No existe " + TextoDeRuta(libro));
+        s.UI->Mensaje("No existe " + TextoExactoDeRuta(libro));
     }
     // The workbook is read and checked before the open project is left: a
     // damaged or refused sheet leaves it as it was.

@@ -262,7 +262,7 @@ std::string LeeHojaProyecto(Sesion& s, const fs::path& texto, HojaProyecto& h) {
     std::vector<std::vector<std::string>> filas;
     {
         std::string contenido;
-        if (!LeeArchivo(texto, contenido)) return "No se puede leer el archivo " + TextoDeRuta(texto);
+        if (!LeeArchivo(texto, contenido)) return "No se puede leer el archivo " + TextoExactoDeRuta(texto);
         filas = FilasHojaProyecto(contenido);
     }
     size_t nv = 0;

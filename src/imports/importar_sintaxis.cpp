@@ -273,7 +273,7 @@ void Importa(Sesion& s) {
         std::ofstream f(ruta, std::ios::binary | std::ios::trunc);
         f << informe;
         f.close();
-        if (s.Hooks.AbreEnEditorExterno) s.Hooks.AbreEnEditorExterno(s, TextoDeRuta(ruta));
+        if (s.Hooks.AbreEnEditorExterno) s.Hooks.AbreEnEditorExterno(s, TextoExactoDeRuta(ruta));
     }
     if (claves.empty() && !FijaNumCasos(s, contador)) throw Rechazo{s.MensajeError};
     MarcaDatosModificados(s);

@@ -144,7 +144,7 @@ void ArmaTarjetas(Sesion& s, std::string& arc, int cues1, int cues2, int tar1, i
     }
     if (!primero) salida << registro << "\r\n";
     salida.close();
-    if (!salida) throw Rechazo{"No se pudo escribir el archivo " + TextoDeRuta(intermedio)};
+    if (!salida) throw Rechazo{"No se pudo escribir el archivo " + TextoExactoDeRuta(intermedio)};
     arc = TextoDeRuta(intermedio);
 }
 

@@ -46,7 +46,7 @@ void ProyectoNuevo::Datos(int32_t columnas, const fs::path& registros) {
         columnas = static_cast<int32_t>(std::bit_cast<float>(b));
     }
     LectorLineas l;
-    if (!l.Abre(registros)) throw std::runtime_error("No se puede leer el archivo " + TextoDeRuta(registros));
+    if (!l.Abre(registros)) throw std::runtime_error("No se puede leer el archivo " + TextoExactoDeRuta(registros));
     s_.UI->PanelEstado(3, "Importando datos...");
     ArchivoAparte datos;
     Comprueba(datos.Abre(Archivo("D.QDX")));

@@ -32,7 +32,7 @@ bool EligeSav(Sesion& s, const fs::path& inicial, fs::path& sav) {
         if (!s.UI->EligeArchivoAbrir("Importación de Spss", "*.sav|*.sav", inicial, sav)) return false;
         std::error_code ec;
         if (!fs::is_regular_file(sav, ec)) {
-            s.UI->Mensaje("El archivo " + TextoDeRuta(sav) + " no existe");
+            s.UI->Mensaje("El archivo " + TextoExactoDeRuta(sav) + " no existe");
             continue;
         }
         if (Mayusculas(TextoDeRuta(sav.extension())) != ".SAV") {
@@ -221,7 +221,7 @@ void ImportaProyectoSav(Sesion& s, const fs::path& sav, bool multiples) {
             return static_cast<bool>(f);
         });
         f.close();
-        if (r.empty() && !f) r = "No se pudo escribir el archivo " + TextoDeRuta(registros);
+        if (r.empty() && !f) r = "No se pudo escribir el archivo " + TextoExactoDeRuta(registros);
         if (!r.empty()) return Falla(s, r);
     }
 
@@ -279,7 +279,7 @@ fs::path ListaVariablesSav(Sesion& s, const fs::path& sav) {
         s.UI->Mensaje(r);
         return {};
     }
-    if (s.Hooks.AbreEnEditorExterno) s.Hooks.AbreEnEditorExterno(s, TextoDeRuta(listado));
+    if (s.Hooks.AbreEnEditorExterno) s.Hooks.AbreEnEditorExterno(s, TextoExactoDeRuta(listado));
     return listado;
 }
 

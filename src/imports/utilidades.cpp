@@ -31,7 +31,7 @@ fs::path ArchivoPelado(const fs::path& guion) {
 std::string PelaScriptCi3(const fs::path& guion, Interaccion* ui) {
     static const std::string kDivisor(42, '_');
     LectorLineas l;
-    if (!l.Abre(guion)) return "No se puede leer el archivo " + TextoDeRuta(guion);
+    if (!l.Abre(guion)) return "No se puede leer el archivo " + TextoExactoDeRuta(guion);
     std::string salida;
     bool enBloque = false;
     std::string linea;

@@ -400,7 +400,7 @@ std::string Anexa(const fs::path& ruta, const Hoja& hoja, std::string_view quita
 
 std::string AnexaHojaALibro(const fs::path& ruta, const Hoja& hoja, std::string_view quitaPrimera,
                             std::string* nombreDado) {
-    const std::string error = "No se pudo agregar la hoja al libro " + TextoDeRuta(ruta) + ": ";
+    const std::string error = "No se pudo agregar la hoja al libro " + TextoExactoDeRuta(ruta) + ": ";
     // Whatever the workbook holds, the append ends in a message naming it, the file as it was.
     try {
         return Anexa(ruta, hoja, quitaPrimera, nombreDado, error);

@@ -15,7 +15,7 @@ namespace {
 
 std::string LeeSegunFirma(const fs::path& ruta, Libro& libro, const LecturaLibro& lectura) {
     std::ifstream f(ruta, std::ios::binary);
-    if (!f) return "No existe " + TextoDeRuta(ruta);
+    if (!f) return "No existe " + TextoExactoDeRuta(ruta);
     char firma[4] = {};
     f.read(firma, sizeof firma);
     // A zip package (.xlsx) starts with "PK", a compound document (.xls) with D0 CF 11 E0.
@@ -23,7 +23,7 @@ std::string LeeSegunFirma(const fs::path& ruta, Libro& libro, const LecturaLibro
     if (f.gcount() == 4 && static_cast<unsigned char>(firma[0]) == 0xD0 && static_cast<unsigned char>(firma[1]) == 0xCF &&
         static_cast<unsigned char>(firma[2]) == 0x11 && static_cast<unsigned char>(firma[3]) == 0xE0)
         return LeeXls(ruta, libro, lectura);
-    return "El archivo " + TextoDeRuta(ruta) + " no es un libro de Excel (.xlsx o .xls)";
+    return "El archivo " + TextoExactoDeRuta(ruta) + " no es un libro de Excel (.xlsx o .xls)";
 }
 
 } // namespace
@@ -36,9 +36,9 @@ std::string AbreLibro(const fs::path& ruta, Libro& libro, const LecturaLibro& le
         conPresupuesto.presupuesto = &propio;
         return LeeSegunFirma(ruta, libro, conPresupuesto);
     } catch (const std::bad_alloc&) {
-        return SinMemoriaLibro(TextoDeRuta(ruta));
+        return SinMemoriaLibro(TextoExactoDeRuta(ruta));
     } catch (const std::length_error&) {
-        return SinMemoriaLibro(TextoDeRuta(ruta));
+        return SinMemoriaLibro(TextoExactoDeRuta(ruta));
     }
 }
 
@@ -51,7 +51,7 @@ bool LibroAbiertoEnOtroPrograma(const fs::path& ruta) {
 
 std::string MuestraLibro(const fs::path& ruta) {
     const ResultadoPrograma r = EjecutaPrograma(AbridorDelEscritorio(ruta), false);
-    if (!r.error.empty()) return "No se pudo mostrar el libro " + TextoDeRuta(ruta) + ": " + r.error;
+    if (!r.error.empty()) return "No se pudo mostrar el libro " + TextoExactoDeRuta(ruta) + ": " + r.error;
     return "";
 }
 

@@ -110,7 +110,7 @@ uint32_t LibroEnFlujo::Formato(const Estilo& e) {
 }
 
 std::string LibroEnFlujo::Cierra(const fs::path& ruta) {
-    const std::string error = "No se pudo grabar el libro " + TextoDeRuta(ruta);
+    const std::string error = "No se pudo grabar el libro " + TextoExactoDeRuta(ruta);
     if (!error_.empty()) {
         hojas_.clear();
         return error + ": " + error_;

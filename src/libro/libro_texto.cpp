@@ -12,7 +12,7 @@ namespace orva {
 
 std::string AbreTexto(const fs::path& ruta, Libro& libro, const OpcionesTexto& o) {
     std::string t;
-    if (!LeeArchivo(ruta, t)) return "No se pudo leer el archivo " + TextoDeRuta(ruta);
+    if (!LeeArchivo(ruta, t)) return "No se pudo leer el archivo " + TextoExactoDeRuta(ruta);
     Libro leido;
     Hoja& h = leido.AgregaHoja(TextoDeRuta(ruta.stem()));
     int fila = 1, columna = 1;
@@ -92,7 +92,7 @@ void AgregaCelda(std::string& salida, std::string_view celda) {
 } // namespace
 
 std::string GrabaTexto(const Libro& libro, const fs::path& ruta, size_t indice) {
-    if (libro.NumHojas() == 0) return "No se pudo grabar " + TextoDeRuta(ruta) + ": el libro no tiene hojas";
+    if (libro.NumHojas() == 0) return "No se pudo grabar " + TextoExactoDeRuta(ruta) + ": el libro no tiene hojas";
     if (indice >= libro.NumHojas()) indice = std::min(libro.hojaActiva, libro.NumHojas() - 1);
     const Hoja& h = libro.HojaN(indice);
     const int filas = h.UltimaFila(), columnas = h.UltimaColumna();

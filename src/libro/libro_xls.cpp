@@ -252,7 +252,7 @@ bool LeeEstructura(FlujoLibro& flujo, EstructuraXls& e) {
 } // namespace
 
 std::string LeeXls(const fs::path& ruta, Libro& libro, const LecturaLibro& lectura) {
-    const std::string nombreLibro = TextoDeRuta(ruta);
+    const std::string nombreLibro = TextoExactoDeRuta(ruta);
     const std::string error = "No se pudo leer el libro " + nombreLibro;
     // What freexl will hold, before it holds it: the declared blocks of all the
     // sheets at once (freexl takes them all, whichever sheet is read). A file

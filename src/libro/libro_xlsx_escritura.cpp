@@ -331,7 +331,7 @@ bool EscapeXlsxEn(std::string_view t, size_t i) {
 }
 
 std::string GrabaLibro(const Libro& libro, const fs::path& ruta, TextosCortados* cortados) {
-    const std::string error = "No se pudo grabar el libro " + TextoDeRuta(ruta);
+    const std::string error = "No se pudo grabar el libro " + TextoExactoDeRuta(ruta);
     if (libro.NumHojas() == 0) return error + ": no tiene hojas";
     fs::path temporal;
     std::string carpetaTemporal;

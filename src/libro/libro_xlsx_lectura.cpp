@@ -517,7 +517,7 @@ std::string LeeHoja(const Paquete& p, const HojaLeida& leida, const std::shared_
 namespace {
 
 std::string LeePaquete(const fs::path& ruta, Libro& libro, const LecturaLibro& lectura) {
-    const std::string nombreLibro = TextoDeRuta(ruta);
+    const std::string nombreLibro = TextoExactoDeRuta(ruta);
     const std::string error = "No se pudo leer el libro " + nombreLibro + ": ";
     Paquete p;
     if (std::string e = p.Abre(ruta, false, lectura.presupuesto); !e.empty()) return error + e;

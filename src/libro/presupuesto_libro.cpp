@@ -24,7 +24,7 @@ PresupuestoLibro::PresupuestoLibro(const std::filesystem::path& ruta)
 
 PresupuestoLibro::PresupuestoLibro(const std::filesystem::path& ruta, uint64_t inflado, uint64_t nodos,
                                    size_t guardado)
-    : archivo_(TextoDeRuta(ruta)), maxInflado_(inflado), maxNodos_(nodos), maxGuardado_(guardado) {}
+    : archivo_(TextoExactoDeRuta(ruta)), maxInflado_(inflado), maxNodos_(nodos), maxGuardado_(guardado) {}
 
 bool PresupuestoLibro::Agota(std::string motivo, std::string_view donde) {
     if (motivo_.empty()) motivo_ = std::move(motivo) + (donde.empty() ? "" : " (al leer " + std::string(donde) + ")");

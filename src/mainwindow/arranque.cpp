@@ -99,7 +99,7 @@ void ArranqueProyecto(Sesion& s) {
         }
     }
     v.ProcesoActual = ProcesoTablas;
-    v.PosicionDivisorHorizontal = 0;
+    v.PosicionDivisorHorizontal = AltoElementosNavegacion;
     v.AnchosPredeterminados = -1;
     v.DetenerPonderacion = -1;
 }

@@ -61,7 +61,7 @@ void MnuArchivoAbrir(Sesion& s, const EligeArchivo& elige) {
             AbreArchivoEnCaja(s, caja, TextoExactoDeRuta(*elegido));
             return;
         }
-        s.UI->Mensaje("No existe " + TextoDeRuta(*elegido));
+        s.UI->Mensaje("No existe " + TextoExactoDeRuta(*elegido));
     }
 }
 

@@ -122,9 +122,9 @@ void EligeAplicacionExterna(Sesion& s, const std::string& clave, const std::stri
         fs::path elegido;
         if (!s.UI->EligeArchivoAbrir(titulo, "Ejecutables (*)|*", inicial, elegido)) return;
         if (!fs::is_regular_file(elegido, ec)) {
-            s.UI->Mensaje("No existe " + TextoDeRuta(elegido));
+            s.UI->Mensaje("No existe " + TextoExactoDeRuta(elegido));
         } else if (::access(elegido.c_str(), X_OK) != 0) {
-            s.UI->Mensaje(TextoDeRuta(elegido) + " no es un programa ejecutable");
+            s.UI->Mensaje(TextoExactoDeRuta(elegido) + " no es un programa ejecutable");
         } else {
             if (std::string falla = GrabaParametro(s, clave, TextoDeRuta(elegido)); !falla.empty())
                 s.UI->Mensaje(falla);

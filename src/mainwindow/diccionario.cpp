@@ -107,9 +107,9 @@ std::string LeeDiccionario(const fs::path& ruta, DiccionarioLeido& d) {
         if (libro.NumHojas() != 1) return "El diccionario tiene que tener sólo una hoja";
         return LeeHojaDiccionario(libro.HojaN(0), d, &presupuesto);
     } catch (const std::bad_alloc&) {
-        return SinMemoriaLibro(TextoDeRuta(ruta));
+        return SinMemoriaLibro(TextoExactoDeRuta(ruta));
     } catch (const std::length_error&) {
-        return SinMemoriaLibro(TextoDeRuta(ruta));
+        return SinMemoriaLibro(TextoExactoDeRuta(ruta));
     }
 }
 
@@ -142,7 +142,7 @@ void MnuDiccionarioAbrir(Sesion& s) {
         if (!s.UI->EligeArchivoAbrir("Abrir Diccionario", "*.xls;*.xlsx |*.xls;*.xlsx", inicial, elegido)) return;
         std::error_code ec;
         if (fs::exists(elegido, ec)) break;
-        s.UI->Mensaje("No existe " + TextoDeRuta(elegido));
+        s.UI->Mensaje("No existe " + TextoExactoDeRuta(elegido));
         inicial = elegido.parent_path();
     }
     if (CargaDiccionario(s, elegido)) RehaceNavegacion(s);

@@ -119,9 +119,12 @@ bool form1::ProcesoOcupado() const {
 void form1::resizeEvent(QResizeEvent* e) {
     QMainWindow::resizeEvent(e);
     if (cargando_) return;
-    if (e->oldSize().width() > 0)
-        AjustaDivisorAlAncho(sesion_.Ventana, e->oldSize().width() * TwipsPorPixel + MarcoHorizontal,
-                             e->size().width() * TwipsPorPixel + MarcoHorizontal);
+    // From the width the panes were last laid out for, not from the event's old
+    // size: a window that a box at start-up created early hears of its first size
+    // only after the start has laid it out at its final one.
+    const double ancho = EntradaDesdeCliente(centro_->width(), centro_->height(), 0).Ancho;
+    AjustaDivisorAlAncho(sesion_.Ventana, anchoVentana_, ancho);
+    anchoVentana_ = ancho;
     Form_Resize();
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "mainwindow/procesos.h"
+#include "sesion/estado_ventana.h"
 
 namespace orva {
 
@@ -15,9 +16,8 @@ constexpr double AnchoBotonPri = 800;
 constexpr double PasoBotonPri = 830;
 
 // Rows of 300 that the navigation grid keeps above the elements grid at the
-// smallest size, and the room that editing a variable gives the elements grid.
+// smallest size.
 constexpr double FilasNavegacionMinimas = 5;
-constexpr double AltoElementosEditados = 2000;
 
 } // namespace
 
@@ -28,9 +28,9 @@ TamanoPixeles ClienteMinimo() {
     // Izquierda and Derecha halve a small screen.
     const double ancho = 200 + 7 * PasoBoton + 300;
     // Height: in Navegación with the button bar (the lowest panes, H = client - 1200,
-    // and 250 less in a window narrower than 10545), the elements grid at its edited
-    // height under the navigation grid's rows.
-    const double alto = AltoElementosEditados + FilasNavegacionMinimas * 300 + 1200 + 250;
+    // and 250 less in a window narrower than 10545), the elements grid at the height
+    // it starts with under the navigation grid's rows.
+    const double alto = AltoElementosNavegacion + FilasNavegacionMinimas * 300 + 1200 + 250;
     TamanoPixeles t;
     t.Ancho = static_cast<int>((ancho - MarcoHorizontal) / TwipsPorPixel) + 1;   // strictly wider
     t.Alto = static_cast<int>((alto + TwipsPorPixel - 1) / TwipsPorPixel);

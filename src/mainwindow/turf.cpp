@@ -48,7 +48,7 @@ std::string TextoTurf(const std::vector<std::string>& columnas) {
 void MnuSintaxisTurf(Sesion& s) {
     try {
         std::string lista;
-        s.UI->PideTexto("Lista de columnas", "ORVAwin", "", lista);
+        if (!s.UI->PideTexto("Lista de columnas", "ORVAwin", "", lista)) return;
         // The list parser shows its own refusals; the count it returns is used as it is.
         std::vector<double> valores;
         LeeLista(s, 1, lista, valores);

@@ -114,7 +114,7 @@ bool TraeCatalogo(Sesion& s, const std::string& usuario, const fs::path& descarg
     const fs::path archivo = descargas / "catalogo.txt";
     if (Trae(s, "usuarios/" + usuario + ".TXT", archivo)) {
         if (LeeArchivo(archivo, texto)) return true;
-        s.UI->Mensaje("No se pudo leer el catálogo de ORVAred " + TextoDeRuta(archivo));
+        s.UI->Mensaje("No se pudo leer el catálogo de ORVAred " + TextoExactoDeRuta(archivo));
         return false;
     }
     // The service has no catalogue for a user without projects.
@@ -172,7 +172,7 @@ void GuardaCabeceras(CorridaRed& r) {
         if (r.fallas.count(codigo)) continue;
         std::string contenido;
         std::string falla = LeeArchivo(a, contenido) ? GrabaArchivoSeguro(r.cache / a.filename(), contenido)
-                                                     : "No se pudo leer " + TextoDeRuta(a);
+                                                     : "No se pudo leer " + TextoExactoDeRuta(a);
         if (!falla.empty()) r.fallas.emplace(codigo, nombre + ": " + falla);
     }
 }
@@ -270,7 +270,7 @@ void MnuProyectoInternet_Click(Sesion& s, const MuestraListaRed& lista) {
     r.cache = s.Proyecto.Carpetas.CarpetaTempo;
     r.descargas = CreaCarpetaDescargas(s);
     if (r.descargas.empty()) {
-        s.UI->Mensaje("No se pudo crear la carpeta de descarga en " + TextoDeRuta(s.Proyecto.Carpetas.CarpetaAuxiliar));
+        s.UI->Mensaje("No se pudo crear la carpeta de descarga en " + TextoExactoDeRuta(s.Proyecto.Carpetas.CarpetaAuxiliar));
         return;
     }
     std::string catalogo;
@@ -446,7 +446,7 @@ void MnuAyudaRestaurar_Click(Sesion& s) {
         if (e2) completo = false;
     }
     if (ec || !completo) {
-        s.UI->Mensaje("No se pudieron borrar todos los archivos de " + TextoDeRuta(cache), Botones::Aceptar,
+        s.UI->Mensaje("No se pudieron borrar todos los archivos de " + TextoExactoDeRuta(cache), Botones::Aceptar,
                       Icono::Exclamacion);
         return;
     }

@@ -119,7 +119,7 @@ void frmPPT::Boton_Modelo_Click() {
     for (;;) {
         if (!s_.UI->EligeArchivoAbrir("Modelo Power Point", "Power Point (*.ppt)|*.ppt", inicial, elegido)) return;
         if (fs::exists(elegido, ec)) break;
-        s_.UI->Mensaje("No existe " + TextoDeRuta(elegido));
+        s_.UI->Mensaje("No existe " + TextoExactoDeRuta(elegido));
     }
     Texto_Archivo->setText(ACadenaQt(TextoDeRuta(elegido)));
     GrabaParametro(s_, "Orvawin_modeloPPP", TextoDeRuta(elegido));

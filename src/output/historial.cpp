@@ -44,18 +44,18 @@ void MnuTablaHistorialExcelAbrir_Click(Sesion& s) {
         // The workbooks this program writes are .xlsx: a name without that ending gets it.
         if (!IgualesSinMayusculas(ruta.extension().native(), ".xlsx")) ruta += ".xlsx";
         if (fs::exists(ruta, ec)) break;
-        if (!s.UI->Pregunta("No existe " + TextoDeRuta(ruta) + "\nDesea crearlo ?")) continue;
+        if (!s.UI->Pregunta("No existe " + TextoExactoDeRuta(ruta) + "\nDesea crearlo ?")) continue;
         // A workbook cannot be saved without sheets: a placeholder stands until the first table arrives.
         Libro nuevo;
         nuevo.AgregaHoja("@@@@@");
         if (const std::string e = GrabaLibro(nuevo, ruta); !e.empty()) {
-            s.UI->Mensaje("No se pudo crear el historial " + TextoDeRuta(ruta) + "\n" + e, Botones::Aceptar,
+            s.UI->Mensaje("No se pudo crear el historial " + TextoExactoDeRuta(ruta) + "\n" + e, Botones::Aceptar,
                           Icono::Critico);
             return;
         }
         break;
     }
-    if (s.UI->Pregunta("La nueva planilla historial es \n" + TextoDeRuta(ruta)))
+    if (s.UI->Pregunta("La nueva planilla historial es \n" + TextoExactoDeRuta(ruta)))
         s.Salida.HistorialExcel = TextoDeRuta(ruta);
 }
 
@@ -66,7 +66,7 @@ void MnuTablaHistorialPPTAbrir_Click(Sesion& s) {
     if (!s.UI->EligeArchivoGrabar("Establecer Planilla Historial", "PPT (*.ppt)|*.ppt", Inicio(s, s.Salida.HistorialPPT),
                                   ruta))
         return;
-    if (s.UI->Pregunta("El nuevo historial Power Point es \n" + TextoDeRuta(ruta))) s.Salida.HistorialPPT = TextoDeRuta(ruta);
+    if (s.UI->Pregunta("El nuevo historial Power Point es \n" + TextoExactoDeRuta(ruta))) s.Salida.HistorialPPT = TextoDeRuta(ruta);
 }
 
 void MnuTablaHistorialPPTCerrar_Click(Sesion& s) { Cerrar(s, s.Salida.HistorialPPT); }

@@ -106,7 +106,7 @@ void ArmaResultado(Sesion& s, std::vector<HojaSalida>& hojas, int16_t Index, int
         if (LibroAbiertoEnOtroPrograma(historial) &&
             !s.UI->Pregunta("El historial " + s.Salida.HistorialExcel +
                             " parece abierto en otro programa.\n¿ Desea agregarle la tabla de todos modos ?", false)) {
-            FallaSalida(s, "La tabla quedó grabada en " + TextoDeRuta(archivo));
+            FallaSalida(s, "La tabla quedó grabada en " + TextoExactoDeRuta(archivo));
             return;
         }
         Libro copia;
@@ -115,7 +115,7 @@ void ArmaResultado(Sesion& s, std::vector<HojaSalida>& hojas, int16_t Index, int
         const std::string e = AnexaHojaALibro(historial, copia.HojaN(0), "@@@@@");
         if (!e.empty()) {
             FallaSalida(s, "No se pudo agregar la tabla al historial " + s.Salida.HistorialExcel + "\n" + e +
-                               "\nLa tabla quedó grabada en " + TextoDeRuta(archivo));
+                               "\nLa tabla quedó grabada en " + TextoExactoDeRuta(archivo));
             return;
         }
         resultado.archivo = historial;
@@ -136,7 +136,7 @@ void ArmaResultado(Sesion& s, std::vector<HojaSalida>& hojas, int16_t Index, int
     }
     // The workbook shown is named, so the user finds it even when no program opened it.
     s.UI->PanelEstado(3, Index == 11 ? std::string("Preparado")
-                                     : "Preparado. Libro grabado en " + TextoDeRuta(resultado.archivo));
+                                     : "Preparado. Libro grabado en " + TextoExactoDeRuta(resultado.archivo));
     s.UI->PanelEstado(4, "");
     resultado.completa = true;
 }

@@ -102,7 +102,7 @@ size_t ArchivoBinario::LeeDirecto(uint64_t offset, char* destino, size_t largo) 
         ssize_t n = ::pread(fd_, destino + total, largo - total, static_cast<off_t>(offset + total));
         if (n < 0) {
             if (errno == EINTR) continue;
-            LanzaErrno("No se pudo leer " + TextoDeRuta(ruta_));
+            LanzaErrno("No se pudo leer " + TextoExactoDeRuta(ruta_));
         }
         if (n == 0) break;
         total += static_cast<size_t>(n);
@@ -143,7 +143,7 @@ void ArchivoBinario::CargaVentana(uint64_t offset) {
         if (n < 0) {
             if (errno == EINTR) continue;
             ventanaLargo_ = 0;
-            LanzaErrno("No se pudo leer " + TextoDeRuta(ruta_));
+            LanzaErrno("No se pudo leer " + TextoExactoDeRuta(ruta_));
         }
         if (n == 0) break;
         ventanaLargo_ += static_cast<size_t>(n);
@@ -151,7 +151,7 @@ void ArchivoBinario::CargaVentana(uint64_t offset) {
 }
 
 void ArchivoBinario::Escribe(uint64_t offset, const char* datos, size_t largo) {
-    if (fd_ < 0) throw std::system_error(EBADF, CategoriaSistema(), "No se pudo escribir " + TextoDeRuta(ruta_));
+    if (fd_ < 0) throw std::system_error(EBADF, CategoriaSistema(), "No se pudo escribir " + TextoExactoDeRuta(ruta_));
     if (acumula_) {
         if (!pendiente_.empty() &&
             (offset != pendienteInicio_ + pendiente_.size() || pendiente_.size() + largo > kVentana))
@@ -207,14 +207,14 @@ void ArchivoBinario::Trunca(uint64_t largo) {
     if (fd_ < 0) return;
     Vuelca();
     if (Acorta(fd_, ruta_, static_cast<off_t>(largo)) != 0)
-        LanzaErrno("No se pudo acortar " + TextoDeRuta(ruta_));
+        LanzaErrno("No se pudo acortar " + TextoExactoDeRuta(ruta_));
     if (ventanaInicio_ + ventanaLargo_ > largo)
         ventanaLargo_ = largo > ventanaInicio_ ? static_cast<size_t>(largo - ventanaInicio_) : 0;
 }
 
 void ArchivoBinario::Sincroniza() {
     Vuelca();
-    if (fd_ >= 0 && orva::Sincroniza(fd_, ruta_) != 0) LanzaErrno("No se pudo grabar " + TextoDeRuta(ruta_));
+    if (fd_ >= 0 && orva::Sincroniza(fd_, ruta_) != 0) LanzaErrno("No se pudo grabar " + TextoExactoDeRuta(ruta_));
 }
 
 } // namespace orva

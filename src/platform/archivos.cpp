@@ -55,7 +55,7 @@ public:
 } // namespace
 
 std::string TextoErrno(const std::string& que, const fs::path& ruta) {
-    return que + " " + TextoDeRuta(ruta) + ": " + CategoriaSistema().message(errno);
+    return que + " " + TextoExactoDeRuta(ruta) + ": " + CategoriaSistema().message(errno);
 }
 
 void LanzaErrno(const std::string& que) {
@@ -145,23 +145,23 @@ void EscribeEnArchivo(int fd, const fs::path& ruta, int64_t offset, const char* 
         const int inyectado = FallaLlamada(Llamada::Escritura, ruta.filename().native(), hacerla);
         if (inyectado != 0 && !hacerla) {
             errno = inyectado;
-            LanzaErrno("No se pudo escribir " + TextoDeRuta(ruta));
+            LanzaErrno("No se pudo escribir " + TextoExactoDeRuta(ruta));
         }
         int error = 0;
         const size_t permitidos = BytesPermitidos(largo - total, error);
         if (error != 0) {
             errno = error;
-            LanzaErrno("No se pudo escribir " + TextoDeRuta(ruta));
+            LanzaErrno("No se pudo escribir " + TextoExactoDeRuta(ruta));
         }
         ssize_t n = offset < 0 ? ::write(fd, datos + total, permitidos)
                                : ::pwrite(fd, datos + total, permitidos, static_cast<off_t>(offset) + static_cast<off_t>(total));
         if (n < 0) {
             if (errno == EINTR && inyectado == 0) continue;
-            LanzaErrno("No se pudo escribir " + TextoDeRuta(ruta));
+            LanzaErrno("No se pudo escribir " + TextoExactoDeRuta(ruta));
         }
         if (inyectado != 0) {
             errno = inyectado;
-            LanzaErrno("No se pudo escribir " + TextoDeRuta(ruta));
+            LanzaErrno("No se pudo escribir " + TextoExactoDeRuta(ruta));
         }
         total += static_cast<size_t>(n);
     }
@@ -205,7 +205,7 @@ void SincronizaCarpeta(const fs::path& carpeta) {
         errno = error;
         return bien ? 0 : -1;
     });
-    if (r != 0) LanzaErrno("Sincronización de " + TextoDeRuta(carpeta));
+    if (r != 0) LanzaErrno("Sincronización de " + TextoExactoDeRuta(carpeta));
 }
 
 bool LeeArchivo(const fs::path& ruta, std::string& contenido) {

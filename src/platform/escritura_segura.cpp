@@ -82,7 +82,7 @@ std::string MueveArchivo(const fs::path& origen, const fs::path& destino) {
         return TextoExcepcion(e);
     }
     fs::copy_file(origen, aparte, fs::copy_options::overwrite_existing, ec);
-    std::string falla = ec ? "No se pudo grabar " + TextoDeRuta(destino) + ": " +
+    std::string falla = ec ? "No se pudo grabar " + TextoExactoDeRuta(destino) + ": " +
                                  std::error_code(ec.value(), CategoriaSistema()).message()
                            : ReemplazaArchivo(aparte, destino);
     if (!falla.empty()) {
@@ -108,7 +108,7 @@ std::string ArchivoAparte::Abre(const fs::path& ruta) {
     try {
         temporal_ = NombreAparte(ruta);
     } catch (const std::system_error& e) {
-        return "No se pudo grabar " + TextoDeRuta(ruta) + ": " + CategoriaSistema().message(e.code().value());
+        return "No se pudo grabar " + TextoExactoDeRuta(ruta) + ": " + CategoriaSistema().message(e.code().value());
     }
     fd_ = AbreEscritura(temporal_, O_WRONLY | O_TRUNC | O_CLOEXEC, 0600);
     if (fd_ < 0) {
@@ -120,7 +120,7 @@ std::string ArchivoAparte::Abre(const fs::path& ruta) {
 }
 
 std::string ArchivoAparte::Escribe(std::string_view datos) {
-    if (fd_ < 0) return "No se pudo grabar " + TextoDeRuta(ruta_);
+    if (fd_ < 0) return "No se pudo grabar " + TextoExactoDeRuta(ruta_);
     try {
         EscribeEnArchivo(fd_, ruta_, -1, datos.data(), datos.size());
     } catch (const std::system_error& e) {
@@ -130,7 +130,7 @@ std::string ArchivoAparte::Escribe(std::string_view datos) {
 }
 
 std::string ArchivoAparte::Cierra() {
-    if (fd_ < 0) return "No se pudo grabar " + TextoDeRuta(ruta_);
+    if (fd_ < 0) return "No se pudo grabar " + TextoExactoDeRuta(ruta_);
     ::fchmod(fd_, ModoCreacion(ruta_));
     int fd = fd_;
     fd_ = -1;
@@ -185,7 +185,7 @@ std::string GrabaArchivoSeguro(const fs::path& ruta, std::string_view contenido,
 
 std::string FallaDeGrabacion(Interaccion* ui, const fs::path& ruta, const std::string& falla, bool reemplazado) {
     if (falla.empty() || !reemplazado || !ui) return falla;
-    ui->Mensaje(falla + "\n" + TextoDeRuta(ruta) + " se grabó, aunque el disco no confirmó que quedara grabado",
+    ui->Mensaje(falla + "\n" + TextoExactoDeRuta(ruta) + " se grabó, aunque el disco no confirmó que quedara grabado",
                Botones::Aceptar, Icono::Exclamacion);
     return "";
 }

@@ -105,7 +105,7 @@ readstat_error_t Inserta(readstat_writer_t* w, const VariableSav& v, int indice,
 } // namespace
 
 std::string GrabaSav(const fs::path& ruta, const DiccionarioSav& dic, long casos, const DaCasoSav& daCaso) {
-    const std::string titulo = "No se pudo grabar el archivo SPSS " + TextoDeRuta(ruta) + ": ";
+    const std::string titulo = "No se pudo grabar el archivo SPSS " + TextoExactoDeRuta(ruta) + ": ";
     std::vector<size_t> anchos;
     if (std::string e = MideTextos(dic, casos, daCaso, anchos); !e.empty()) return titulo + e;
 

@@ -361,13 +361,13 @@ std::string LeeSav(const fs::path& ruta, DiccionarioSav& diccionario, const Reci
         if (e == READSTAT_ERROR_UNSUPPORTED_CHARSET) {
             const std::string codigo = registros.codigo != 0 ? TextoEntero(registros.codigo) : "";
             const std::string nombre = Texto(registros.juego.c_str());
-            return "No se pudo leer el archivo SPSS " + TextoDeRuta(ruta) + ": juego de caracteres " +
+            return "No se pudo leer el archivo SPSS " + TextoExactoDeRuta(ruta) + ": juego de caracteres " +
                    (nombre.empty() ? codigo : codigo.empty() ? nombre : nombre + " (código " + codigo + ")") +
                    " no soportado";
         }
     }
     if (e != READSTAT_OK && e != READSTAT_ERROR_USER_ABORT) {
-        return "No se pudo leer el archivo SPSS " + TextoDeRuta(ruta) + ": " + Causa(e);
+        return "No se pudo leer el archivo SPSS " + TextoExactoDeRuta(ruta) + ": " + Causa(e);
     }
     for (size_t i = 0; i < diccionario.variables.size(); ++i) {
         auto it = l.conjuntos.find(l.conjuntoDe[i]);

@@ -50,7 +50,7 @@ ResultadoPspp EjecutaSintaxisPspp(const fs::path& sintaxis, const fs::path& sali
         res.error = "No se pudo ejecutar PSPP (" + Utf8ACp1252(programa) + "): " + Utf8ACp1252(r.error);
     } else if (r.codigo != 0 || res.salida.find("error:") != std::string::npos) {
         // An error that PSPP went on after counts too: the syntax did not run whole.
-        res.error = "PSPP encontró errores al ejecutar " + TextoDeRuta(sintaxis);
+        res.error = "PSPP encontró errores al ejecutar " + TextoExactoDeRuta(sintaxis);
         if (r.codigo < 0) res.error += " y terminó de forma anormal";
         const std::string lineas = LineasDeError(res.salida);
         if (!lineas.empty()) res.error += ":\n" + lineas;

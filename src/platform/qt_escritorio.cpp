@@ -14,8 +14,8 @@ namespace orva {
 namespace {
 
 void AvisaNoAbierto(Interaccion& ui, const std::filesystem::path& archivo, const std::string& motivo) {
-    ui.Mensaje("No se pudo abrir " + TextoDeRuta(archivo.filename()) + " con el programa del escritorio (" + motivo +
-                   ").\n\nEl archivo está en:\n" + TextoDeRuta(archivo),
+    ui.Mensaje("No se pudo abrir " + TextoExactoDeRuta(archivo.filename()) + " con el programa del escritorio (" + motivo +
+                   ").\n\nEl archivo está en:\n" + TextoExactoDeRuta(archivo),
                Botones::Aceptar, Icono::Exclamacion);
 }
 

@@ -110,7 +110,7 @@ Respuesta InteraccionQt::Mensaje(const std::string& texto, Botones botones, Icon
     PanelesAntesDeCaja(texto);
     QMessageBox caja(padre_);
     caja.setWindowTitle(TituloCaja(titulo));
-    caja.setText(ACadenaQt(texto));
+    caja.setText(ACadenaQtVisible(texto));
     switch (icono) {
     case Icono::Critico: caja.setIcon(QMessageBox::Critical); break;
     case Icono::Pregunta: caja.setIcon(QMessageBox::Question); break;
@@ -159,7 +159,7 @@ bool InteraccionQt::PideTexto(const std::string& pregunta, const std::string& ti
                               const std::string& defecto, std::string& resultado) {
     QInputDialog caja(padre_);
     caja.setWindowTitle(TituloCaja(titulo));
-    caja.setLabelText(ACadenaQt(pregunta));
+    caja.setLabelText(ACadenaQtVisible(pregunta));
     caja.setTextValue(ACadenaQt(defecto));
     caja.setOkButtonText(u"Aceptar"_s);
     caja.setCancelButtonText(u"Cancelar"_s);
@@ -172,7 +172,7 @@ void InteraccionQt::PanelEstado(int panel, const std::string& texto) {
     if (panel < 1 || panel > 4) return;
     for (QLabel* l : {paneles_[panel].data(), panelesVentana_[panel].data()}) {
         if (!l) continue;
-        MuestraEnPanel(l, ACadenaQt(texto));
+        MuestraEnPanel(l, ACadenaQtVisible(texto));
         l->repaint();
     }
 }

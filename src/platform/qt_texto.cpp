@@ -1,5 +1,6 @@
 #include "platform/qt_texto.h"
 
+#include "platform/rutas.h"
 #include "platform/texto.h"
 
 namespace orva {
@@ -25,5 +26,40 @@ std::string DeCadenaQt(const QString& texto) {
 QString QRuta(const std::filesystem::path& p) { return QString::fromStdString(p.native()); }
 
 std::filesystem::path DeQRuta(const QString& q) { return std::filesystem::path(q.toStdString()); }
+
+namespace {
+
+bool EsBlanco(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+bool EmpiezaRutaExacta(std::string_view t, size_t i) {
+    return i + 1 < t.size() && t[i] == '?' && !EsBlanco(t[i + 1]) && (i == 0 || EsBlanco(t[i - 1]));
+}
+
+} // namespace
+
+QString ACadenaQtVisible(std::string_view t) {
+    QString r;
+    size_t hecho = 0;
+    for (size_t i = 0; i < t.size();) {
+        if (!EmpiezaRutaExacta(t, i)) {
+            ++i;
+            continue;
+        }
+        size_t fin = i + 1;
+        while (fin < t.size() && t[fin] != '\r' && t[fin] != '\n' && !EmpiezaRutaExacta(t, fin)) ++fin;
+        // What follows the name on its line ("fue modificado...", " ?") reads the
+        // same either way; a piece that TextoExactoDeRuta would not write is no path.
+        const std::string_view pieza = t.substr(i, fin - i);
+        const std::filesystem::path ruta = RutaDeTextoExacto(pieza);
+        if (TextoExactoDeRuta(ruta) == pieza) {
+            r += ACadenaQt(t.substr(hecho, i - hecho));
+            r += QRuta(ruta);
+            hecho = fin;
+        }
+        i = fin;
+    }
+    r += ACadenaQt(t.substr(hecho));
+    return r;
+}
 
 } // namespace orva

@@ -14,5 +14,12 @@ std::string DeCadenaQt(const QString& texto);
 // A path of the file system (named in UTF-8) as Qt shows it, and back.
 QString QRuta(const std::filesystem::path& p);
 std::filesystem::path DeQRuta(const QString& q);
+// A text of the engine as a box or a panel shows it: ACadenaQt's, but every path
+// in it that TextoExactoDeRuta wrote ("?/datos/ENCUE_%CE%B1%CE%B2.TAB") shows as
+// QRuta shows that path ("/datos/ENCUE_αβ.TAB"), the way the status bar and the
+// lists name it. Such a path opens the text or follows a blank or a line end, and
+// runs to the end of its line or to the next one; a piece that TextoExactoDeRuta
+// would not write stays as written.
+QString ACadenaQtVisible(std::string_view cp1252);
 
 } // namespace orva

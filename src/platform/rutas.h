@@ -1,6 +1,7 @@
 // Paths and the text of the program. The core keeps text as Windows-1252; the
-// file system names files in UTF-8. Every path shown to the user or written into
-// a file of the program becomes text through TextoDeRuta, and every folder or
+// file system names files in UTF-8. Every path written into a file of the program
+// becomes text through TextoDeRuta, every path a message names through
+// TextoExactoDeRuta (the windows show it by its own name), and every folder or
 // file typed by the user or read from a setting becomes a path through RutaDeTexto,
 // so a folder named with accents works everywhere.
 #pragma once
@@ -20,10 +21,12 @@ std::string TextoDeRuta(const fs::path& ruta);
 fs::path RutaDeTexto(std::string_view texto);
 
 // A path as Windows-1252 text that names that very path again, for a text the
-// program keeps and later opens (a command of the navigation list): TextoDeRuta's
-// text when RutaDeTexto reads it back as the same path; else "?" followed by the
-// text in which every character that Windows-1252 lacks, and every "%", is "%" and
-// the two hex digits of each of its bytes ("?/datos/ENCUE_%CE%B1%CE%B2.VAR").
+// program keeps and later opens (a command of the navigation list) and for the
+// messages that name a file (the windows show it by the path's own name):
+// TextoDeRuta's text when RutaDeTexto reads it back as the same path; else "?"
+// followed by the text in which every character that Windows-1252 lacks, and
+// every "%", is "%" and the two hex digits of each of its bytes
+// ("?/datos/ENCUE_%CE%B1%CE%B2.VAR").
 std::string TextoExactoDeRuta(const fs::path& ruta);
 // The path such a text names; any other text as RutaDeTexto reads it.
 fs::path RutaDeTextoExacto(std::string_view texto);

@@ -31,7 +31,7 @@ fs::path ArchivoTemporalUnico(const fs::path& carpeta, std::string_view prefijo,
     std::vector<char> buf(plantilla.native().begin(), plantilla.native().end());
     buf.push_back('\0');
     int fd = CreaUnico(buf.data(), static_cast<int>(sufijo.size()));
-    if (fd < 0) LanzaErrno("No se pudo crear un archivo en " + TextoDeRuta(carpeta));
+    if (fd < 0) LanzaErrno("No se pudo crear un archivo en " + TextoExactoDeRuta(carpeta));
     ::close(fd);
     return fs::path(buf.data());
 }

@@ -88,7 +88,7 @@ bool IniciaCarpetasSesion(Sesion& s) {
             break;
         }
         if (ec || intento > 100) {
-            s.MensajeError = "No se pudo crear la carpeta de trabajo en " + TextoDeRuta(c.CarpetaTemporal);
+            s.MensajeError = "No se pudo crear la carpeta de trabajo en " + TextoExactoDeRuta(c.CarpetaTemporal);
             return false;
         }
     }
@@ -98,12 +98,12 @@ bool IniciaCarpetasSesion(Sesion& s) {
     c.CarpetaAbierta = c.CarpetaAuxiliar / "Abierta";
     fs::create_directories(c.CarpetaEnUso, ec);
     if (ec || !c.CandadoVentana.Toma(c.CandadoEnUso)) {
-        s.MensajeError = "No se pudo tomar el candado de " + TextoDeRuta(c.CarpetaAuxiliar);
+        s.MensajeError = "No se pudo tomar el candado de " + TextoExactoDeRuta(c.CarpetaAuxiliar);
         return false;
     }
     fs::create_directories(c.CarpetaTrabajo, ec);
     if (ec) {
-        s.MensajeError = "No se pudo crear la carpeta " + TextoDeRuta(c.CarpetaTrabajo);
+        s.MensajeError = "No se pudo crear la carpeta " + TextoExactoDeRuta(c.CarpetaTrabajo);
         return false;
     }
     return true;
@@ -151,7 +151,7 @@ std::string CreaMarcaAbierto(Sesion& s, const std::string& codigo) {
     fs::create_directories(abierta, ec);
     fs::path marca = abierta / RutaDeTexto(codigo);
     int fd = ::open(marca.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0 && errno != EEXIST) return "No se pudo crear " + TextoDeRuta(marca);
+    if (fd < 0 && errno != EEXIST) return "No se pudo crear " + TextoExactoDeRuta(marca);
     if (fd >= 0) ::close(fd);
     return "";
 }

@@ -195,7 +195,7 @@ bool CargaEstructura(Sesion& s) {
         if (!fs::exists(ruta)) {
             fallo = GrabaArchivoSeguro(ruta, "");
         } else if (!LeeArchivo(ruta, texto)) {
-            fallo = "No se puede leer " + TextoDeRuta(ruta);
+            fallo = "No se puede leer " + TextoExactoDeRuta(ruta);
         }
     } catch (const std::exception& x) {
         fallo = std::string("Falla inesperada en la carga de la estructura: ") + x.what();

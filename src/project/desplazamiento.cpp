@@ -89,7 +89,7 @@ std::string EstructuraCanonica(Sesion& s) {
     }
     std::string canonica;
     if (!LeeArchivo(ArchivoEstructura(s, "S.QDX"), canonica))
-        throw std::runtime_error("No se pudo leer " + TextoDeRuta(ArchivoEstructura(s, "S.QDX")));
+        throw std::runtime_error("No se pudo leer " + TextoExactoDeRuta(ArchivoEstructura(s, "S.QDX")));
     return canonica;
 }
 
@@ -146,7 +146,8 @@ void DesplazaColumnas(Sesion& s) {
     }
     const int n = static_cast<int>(leido);
     std::string prefijo;
-    s.UI->PideTexto("Agregar el siguiente prefijo a las columnas desplazadas:", "", "D", prefijo);
+    // Cancelar shifts nothing; an empty answer shifts without renaming.
+    if (!s.UI->PideTexto("Agregar el siguiente prefijo a las columnas desplazadas:", "", "D", prefijo)) return;
     prefijo = Recorta(prefijo);
     if (prefijo.find(' ') != std::string::npos) {
         s.UI->Mensaje("El prefijo no puede contener blancos");
@@ -161,7 +162,7 @@ void DesplazaColumnas(Sesion& s) {
     if (!LeeArchivo(ArchivoEstructura(s, "R.QDX"), texto)) error = "No se pudo leer la estructura";
     else error = GuardaEstructuraAnterior(s, texto);
     if (!error.empty()) {
-        s.UI->Mensaje("No se pudo guardar una copia de la estructura en " + TextoDeRuta(anterior) + "\n" + error +
+        s.UI->Mensaje("No se pudo guardar una copia de la estructura en " + TextoExactoDeRuta(anterior) + "\n" + error +
                       "\nNo se desplazó ninguna columna");
         return;
     }

@@ -13,14 +13,14 @@
 namespace orva {
 
 void AbreEnEditorExterno(Sesion& s, const std::string& archivoOTexto) {
-    fs::path archivo = RutaDeTexto(archivoOTexto);
+    fs::path archivo = RutaDeTextoExacto(archivoOTexto);
     std::error_code ec;
     if (archivoOTexto.empty() || !fs::is_regular_file(archivo, ec)) {
         archivo = CarpetaDeTrabajo(s) / "mensaje.txt";
         // Linux editors read UTF-8.
         std::string error = GrabaArchivoAvisando(s.UI, archivo, Cp1252AUtf8(archivoOTexto));
         if (!error.empty()) {
-            s.UI->Mensaje("No se pudo grabar " + TextoDeRuta(archivo) + ": " + error);
+            s.UI->Mensaje("No se pudo grabar " + TextoExactoDeRuta(archivo) + ": " + error);
             return;
         }
     }

@@ -30,8 +30,8 @@ bool CargaEstructuraAlAbrir(Sesion& s) {
     if (!fs::is_regular_file(anterior, ec) || !LeeArchivo(anterior, previo) || !LeeArchivo(actual, roto) ||
         previo == roto || !PruebaEstructura(s, previo, NumColumnasEntero(s)).empty())
         return false;
-    if (!s.UI->Pregunta("La estructura de " + TextoDeRuta(actual) + " no se cargó.\n\n" +
-                        "¿ Desea cargar la estructura anterior, guardada en " + TextoDeRuta(anterior) + " ?\n" +
+    if (!s.UI->Pregunta("La estructura de " + TextoExactoDeRuta(actual) + " no se cargó.\n\n" +
+                        "¿ Desea cargar la estructura anterior, guardada en " + TextoExactoDeRuta(anterior) + " ?\n" +
                         "El texto que no se cargó quedará en ese archivo."))
         return false;
     if (const std::string error = GrabaArchivoAvisando(s.UI, actual, previo); !error.empty()) {
@@ -40,7 +40,7 @@ bool CargaEstructuraAlAbrir(Sesion& s) {
         return false;
     }
     if (const std::string error = GrabaArchivoAvisando(s.UI, anterior, roto); !error.empty())
-        s.UI->Mensaje("No se pudo guardar en " + TextoDeRuta(anterior) + " el texto que no se cargó: " + error,
+        s.UI->Mensaje("No se pudo guardar en " + TextoExactoDeRuta(anterior) + " el texto que no se cargó: " + error,
                       Botones::Aceptar, Icono::Exclamacion);
     return CargaEstructura(s);
 }
@@ -55,7 +55,7 @@ std::string GuardaEstructuraAnterior(Sesion& s, const std::string& texto) {
 bool AceptaSalirConEstructuraNoCargada(Sesion& s) {
     const std::string& fallo = s.Proyecto.EstructuraNoCargada;
     if (fallo.empty()) return true;
-    return s.UI->Pregunta("La estructura grabada en " + TextoDeRuta(ArchivoDeEstructura(s, "R.QDX")) +
+    return s.UI->Pregunta("La estructura grabada en " + TextoExactoDeRuta(ArchivoDeEstructura(s, "R.QDX")) +
                               " no se carga:\n\n" + fallo +
                               "\n\nAl abrir de nuevo el proyecto esa estructura no se cargará.\n"
                               "¿ Sale de todos modos ?",

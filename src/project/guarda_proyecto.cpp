@@ -63,18 +63,18 @@ std::string CopiaArchivosProyecto(const std::vector<fs::path>& origenes, const f
         // The journal names every file it renames or removes.
         for (const fs::path& n : nombres)
             if (!EsNombreArchivoValido(n.native()))
-                throw std::runtime_error("El nombre " + TextoDeRuta(n) + " no es válido para un archivo del proyecto");
+                throw std::runtime_error("El nombre " + TextoExactoDeRuta(n) + " no es válido para un archivo del proyecto");
         for (const fs::path& v : viejos)
             if (!EsNombreArchivoValido(v.filename().native()))
-                throw std::runtime_error("El nombre " + TextoDeRuta(v.filename()) +
+                throw std::runtime_error("El nombre " + TextoExactoDeRuta(v.filename()) +
                                          " no es válido para un archivo del proyecto");
         // A copied journal would take the place of this change's own: a project
         // whose change was cut off is completed in its own folder, by its open
         // (which finds its journal whatever the letters' case).
         for (size_t i = 0; i < nombres.size(); ++i)
             if (EsDiarioDelProyecto(TextoDeRuta(nombres[i]), codigo))
-                throw std::runtime_error("El proyecto de " + TextoDeRuta(origenes[i].parent_path()) +
-                                         " tiene un cambio sin terminar (" + TextoDeRuta(origenes[i].filename()) +
+                throw std::runtime_error("El proyecto de " + TextoExactoDeRuta(origenes[i].parent_path()) +
+                                         " tiene un cambio sin terminar (" + TextoExactoDeRuta(origenes[i].filename()) +
                                          "): ábralo en su carpeta para completarlo antes de copiarlo");
         for (size_t i = 0; i < origenes.size(); ++i) {
             PasoOperacion("copia");
@@ -134,7 +134,7 @@ bool GuardaProyectoComo(Sesion& s, const fs::path& destino, const std::string& c
     }
     std::error_code ec;
     if (!fs::is_directory(destino, ec)) {
-        s.UI->Mensaje("No existe la carpeta " + TextoDeRuta(destino));
+        s.UI->Mensaje("No existe la carpeta " + TextoExactoDeRuta(destino));
         return false;
     }
     // The same folder is the same file, whatever path names it.
@@ -164,7 +164,7 @@ bool GuardaProyectoComo(Sesion& s, const fs::path& destino, const std::string& c
         }
         fs::path real = fs::canonical(destino, ec);
         if (ec) real = destino;
-        std::string texto = "El proyecto " + TextoDeRuta(real / "") + mayusculas + "\nserá reemplazado ";
+        std::string texto = "El proyecto " + TextoExactoDeRuta(real / "") + mayusculas + "\nserá reemplazado ";
         if (conflicto == 2) texto += "y se perderán las variables adicionales existentes";
         if (s.UI->Mensaje(texto, Botones::AceptarCancelar, Icono::Exclamacion, 1) != Respuesta::Aceptar)
             return false;
@@ -198,9 +198,9 @@ bool GuardaProyectoComo(Sesion& s, const fs::path& destino, const std::string& c
             codigoNativo + Recorta(std::string_view(nativo).substr(BytesDeCaracteresUtf8(nativo, p.CodigoProyecto.size())));
         for (size_t i = 0; i < nombres.size(); ++i)
             if (nombres[i] == nombre) {
-                s.UI->Mensaje("No se pudo guardar el proyecto\nLos archivos " + TextoDeRuta(origenes[i].filename()) +
-                                  " y " + TextoDeRuta(a.filename()) + " se copiarían con el mismo nombre " +
-                                  TextoDeRuta(nombre) + "\nNo se copió ningún archivo",
+                s.UI->Mensaje("No se pudo guardar el proyecto\nLos archivos " + TextoExactoDeRuta(origenes[i].filename()) +
+                                  " y " + TextoExactoDeRuta(a.filename()) + " se copiarían con el mismo nombre " +
+                                  TextoExactoDeRuta(nombre) + "\nNo se copió ningún archivo",
                               Botones::Aceptar, Icono::Critico);
                 return false;
             }

@@ -84,7 +84,7 @@ void EscribeListaProyectos(Sesion& s, const std::vector<std::string>& items) {
         s.MensajeError = falla;
         return;
     }
-    if (s.Hooks.AbreEnEditorExterno) s.Hooks.AbreEnEditorExterno(s, TextoDeRuta(archivo));
+    if (s.Hooks.AbreEnEditorExterno) s.Hooks.AbreEnEditorExterno(s, TextoExactoDeRuta(archivo));
 }
 
 namespace {

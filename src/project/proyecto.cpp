@@ -75,7 +75,7 @@ std::string RechazoProyecto(const Sesion& s) {
         fs::path ruta = ArchivoProyecto(s, sufijo);
         std::error_code ec;
         if (!fs::exists(ruta, ec))
-            faltan += "No existe " + TextoDeRuta(ruta) + "\n";
+            faltan += "No existe " + TextoExactoDeRuta(ruta) + "\n";
     }
     // A change decided but interrupted puts its files in place when the open completes it.
     std::error_code ec;

@@ -36,7 +36,7 @@ bool ConfirmaSalidaProyecto(Sesion& s) {
         std::error_code ec;
         fs::remove_all(p.Carpetas.CarpetaIngreso, ec);
         if (ec) {
-            s.UI->Mensaje("No se pudo borrar la carpeta " + TextoDeRuta(p.Carpetas.CarpetaIngreso) + "\n" +
+            s.UI->Mensaje("No se pudo borrar la carpeta " + TextoExactoDeRuta(p.Carpetas.CarpetaIngreso) + "\n" +
                           CategoriaSistema().message(ec.value()));
             return false;
         }

@@ -44,13 +44,13 @@ std::string VerificaCabeceraYDatos(const fs::path& cabecera, const fs::path& dat
         if (std::string e = f.AbreLectura(cabecera); !e.empty()) return e + "\n";
         const size_t leidos = f.Lee(0, h.data(), h.size());
         if (leidos < h.size())
-            return "La cabecera " + TextoDeRuta(cabecera) + " está incompleta: tiene " +
+            return "La cabecera " + TextoExactoDeRuta(cabecera) + " está incompleta: tiene " +
                    TextoEntero(static_cast<long long>(leidos)) + " bytes\n";
     }
     const float casos = RealEn(h, PosNumCasos - 1), columnas = RealEn(h, PosNumColumnas - 1),
                 extra = RealEn(h, PosLongitudExtra - 1);
     std::string fallas;
-    const std::string de = "La cabecera " + TextoDeRuta(cabecera) + " da como ";
+    const std::string de = "La cabecera " + TextoExactoDeRuta(cabecera) + " da como ";
     if (!EnteroEntre(columnas, 1, MaximoColumnas))
         fallas += de + "número de columnas " + TextoCuenta(columnas) + ": debe ser un número entero de 1 a " +
                   TextoEntero(MaximoColumnas) + "\n";
@@ -64,11 +64,11 @@ std::string VerificaCabeceraYDatos(const fs::path& cabecera, const fs::path& dat
 
     std::error_code ec;
     const uint64_t tamano = fs::file_size(datos, ec);
-    if (ec) return "No se pudo leer el tamaño de " + TextoDeRuta(datos) + "\n";
+    if (ec) return "No se pudo leer el tamaño de " + TextoExactoDeRuta(datos) + "\n";
     const uint64_t largo = static_cast<uint64_t>(columnas) + static_cast<uint64_t>(extra) + 4;
     const uint64_t esperado = static_cast<uint64_t>(casos) * largo;
     if (tamano < esperado || !ColaDeDatosValida(tamano - esperado, largo))
-        return "El archivo de datos " + TextoDeRuta(datos) + " tiene " + TextoEntero(static_cast<long long>(tamano)) +
+        return "El archivo de datos " + TextoExactoDeRuta(datos) + " tiene " + TextoEntero(static_cast<long long>(tamano)) +
                " bytes, que no corresponden a los " + TextoCuenta(casos) + " casos de " +
                TextoEntero(static_cast<long long>(largo)) + " bytes (" +
                TextoEntero(static_cast<long long>(esperado)) + " bytes) que da la cabecera\n";

@@ -19,7 +19,7 @@ fs::path ArchivoVisor(const Sesion& s, const std::string& titulo) {
 std::string GrabaTextoVisor(const Sesion& s, const std::string& texto, const std::string& titulo) {
     const fs::path ruta = ArchivoVisor(s, titulo);
     const std::string error = GrabaArchivoAvisando(s.UI, ruta, texto + "\r\n");
-    return error.empty() ? std::string() : "No se pudo grabar " + TextoDeRuta(ruta) + ": " + error;
+    return error.empty() ? std::string() : "No se pudo grabar " + TextoExactoDeRuta(ruta) + ": " + error;
 }
 
 bool LeeTextoVisor(const fs::path& ruta, std::string& texto) {

@@ -302,7 +302,7 @@ std::string RechazoColaDeRegistros(Sesion& s, int32_t columnas) {
     const ColaDeRegistros cola = MideCola(s);
     const uint64_t largo = static_cast<uint64_t>(columnas) + static_cast<uint64_t>(std::lround(p.LongitudExtra)) + 4;
     if (ColaDeDatosValida(cola.enteros * largo + cola.parcial, largo)) return "";
-    return "El archivo de datos " + TextoDeRuta(p.Datos.Ruta()) + " tiene más registros de los que cuenta la cabecera (" +
+    return "El archivo de datos " + TextoExactoDeRuta(p.Datos.Ruta()) + " tiene más registros de los que cuenta la cabecera (" +
            TextoEntero(std::lround(p.NumCasos)) + " casos) y el último está incompleto (" +
            TextoEntero(static_cast<long long>(cola.parcial)) + " bytes): con registros de " +
            TextoEntero(static_cast<long long>(largo)) + " bytes no se podría conservar";
@@ -321,7 +321,7 @@ fs::path ReescribeRegistrosAparte(Sesion& s, int32_t columnas, int32_t desplazam
     // Whole records past the count are records of this layout too: they take the new one.
     const ColaDeRegistros cola = MideCola(s);
     if (static_cast<uint64_t>(casos) + cola.enteros > static_cast<uint64_t>(INT32_MAX))
-        throw std::length_error("El archivo de datos " + TextoDeRuta(p.Datos.Ruta()) + " tiene demasiados registros");
+        throw std::length_error("El archivo de datos " + TextoExactoDeRuta(p.Datos.Ruta()) + " tiene demasiados registros");
     const int32_t registros = casos + static_cast<int32_t>(cola.enteros);
     // The old columns that land inside the new record.
     const int32_t movidas = std::clamp(std::min(viejas, columnas - desplazamiento), 0, viejas);

@@ -17,6 +17,10 @@ struct CajaSintaxis {
     long SelLength = 0;
 };
 
+// The height in twips that the elements grid takes under the navigation list at
+// start-up, and again when editing a variable finds it folded away: rows to see.
+constexpr float AltoElementosNavegacion = 2000;
+
 struct EstadoVentana {
     int16_t ProcesoActual = 0;
     std::string DelimitadoresNombre =
@@ -39,7 +43,7 @@ struct EstadoVentana {
     int32_t ColorGrupo = 12640974;
     int32_t ColorDiferencia = 11201279;
     float ProporcionDivisorVertical = 0.5f;
-    float PosicionDivisorHorizontal = 0;
+    float PosicionDivisorHorizontal = 0;   // height of the elements grid under the navigation list
     float AnchoColumnaTabla = 800;
     int16_t TemasVisibles = 0;
     int16_t SeleccionVariables = 0;

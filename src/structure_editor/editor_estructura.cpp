@@ -32,7 +32,7 @@ bool CargaTextoEstructura(Sesion& s, std::string& texto) {
     const fs::path ruta = ArchivoEstructuraEditor(s);
     if (!LeeArchivo(ruta, texto)) {
         texto.clear();
-        s.UI->Mensaje("No se pudo leer " + TextoDeRuta(ruta));
+        s.UI->Mensaje("No se pudo leer " + TextoExactoDeRuta(ruta));
         return false;
     }
     for (char& c : texto)
@@ -66,7 +66,7 @@ bool GeneraEstructura(Sesion& s, const std::string& texto) {
     // A text in place that only the disk did not confirm is loaded like any other.
     if (error.empty()) error = GrabaArchivoAvisando(s.UI, ruta, texto);
     if (!error.empty()) {
-        s.UI->Mensaje("No se pudo grabar " + TextoDeRuta(ruta) + ": " + error);
+        s.UI->Mensaje("No se pudo grabar " + TextoExactoDeRuta(ruta) + ": " + error);
         return false;
     }
     s.EditorEstructura.MeTextoViejo = texto;

@@ -293,10 +293,10 @@ void frmNombres::MnuUtilUtf8_Click() {
     const fs::path ruta = CarpetaDeTrabajo(s) / "Netos.txt";
     // The outside editor reads UTF-8.
     if (const std::string error = GrabaArchivoAvisando(s.UI, ruta, Cp1252AUtf8(salida)); !error.empty()) {
-        s.UI->Mensaje("No se pudo grabar " + TextoDeRuta(ruta) + ": " + error);
+        s.UI->Mensaje("No se pudo grabar " + TextoExactoDeRuta(ruta) + ": " + error);
         return;
     }
-    if (s.Hooks.AbreEnEditorExterno) s.Hooks.AbreEnEditorExterno(s, TextoDeRuta(ruta));
+    if (s.Hooks.AbreEnEditorExterno) s.Hooks.AbreEnEditorExterno(s, TextoExactoDeRuta(ruta));
 }
 
 void frmNombres::MnuUtilTextoNE_Click() {
@@ -306,7 +306,7 @@ void frmNombres::MnuUtilTextoNE_Click() {
     const fs::path ruta = CarpetaDeTrabajo(s) / (std::to_string(azar(s.Aleatorio)) + ".txt");
     std::string texto = Texto();
     if (const std::string error = GrabaArchivoAvisando(s.UI, ruta, texto); !error.empty()) {
-        s.UI->Mensaje("No se pudo grabar " + TextoDeRuta(ruta) + ": " + error);
+        s.UI->Mensaje("No se pudo grabar " + TextoExactoDeRuta(ruta) + ": " + error);
         return;
     }
     LeeArchivo(ruta, texto);
@@ -329,10 +329,10 @@ bool LeeScript(Sesion& s, const std::string& titulo, const std::string& filtro, 
         if (!s.UI->EligeArchivoAbrir(titulo, filtro, s.Proyecto.CarpetaProyecto, ruta)) return false;
         std::error_code ec;
         if (fs::is_regular_file(ruta, ec)) break;
-        s.UI->Mensaje("No existe " + TextoDeRuta(ruta));
+        s.UI->Mensaje("No existe " + TextoExactoDeRuta(ruta));
     }
     if (LeeArchivo(ruta, script)) return true;
-    s.UI->Mensaje("No se pudo leer " + TextoDeRuta(ruta));
+    s.UI->Mensaje("No se pudo leer " + TextoExactoDeRuta(ruta));
     return false;
 }
 

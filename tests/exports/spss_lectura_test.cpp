@@ -133,7 +133,7 @@ TEST_F(LecturaPspp, PsppRecibeLasRutasExactas) {
     s.Proyecto.Carpetas.CarpetaTrabajo = lodz / "trabajo";
     Cajas("SALIDA SPSS\nARCHIVO datos.sav\nY SEXO\nYA CIUDAD");
     ExportarSPSS(s);
-    EXPECT_EQ(ui.UltimoMensaje(), "PSPP guardó los datos en " + TextoDeRuta(lodz / "EXPOR" / "datos.sav"));
+    EXPECT_EQ(ui.UltimoMensaje(), "PSPP guardó los datos en " + TextoExactoDeRuta(lodz / "EXPOR" / "datos.sav"));
     DiccionarioSav d;
     if (fs::exists(lodz / "EXPOR" / "datos.sav"))
         EXPECT_EQ(CasosSav(lodz / "EXPOR" / "datos.sav", d),
@@ -146,7 +146,7 @@ TEST_F(LecturaPspp, PsppRecibeLasRutasExactas) {
     Cajas("SALIDA SPSS\nARCHIVO otros.sav\nY SEXO");
     ExportarSPSS(s);
     fs::current_path(antes);
-    EXPECT_EQ(ui.UltimoMensaje(), "PSPP guardó los datos en " + TextoDeRuta(lodz / "EXPOR" / "otros.sav"));
+    EXPECT_EQ(ui.UltimoMensaje(), "PSPP guardó los datos en " + TextoExactoDeRuta(lodz / "EXPOR" / "otros.sav"));
     if (fs::exists(lodz / "EXPOR" / "otros.sav"))
         EXPECT_EQ(CasosSav(lodz / "EXPOR" / "otros.sav", d), (std::vector<std::string>{"1", "2", "1", "2"}));
 }

@@ -5,6 +5,7 @@
 #include "mainwindow/geometria.h"
 #include "mainwindow/menus.h"
 #include "mainwindow/procesos.h"
+#include "sesion/estado_ventana.h"
 
 using namespace orva;
 
@@ -133,7 +134,7 @@ TEST(Geometria, TamanoMinimoSinControlesEncimados) {
                 e.MostrarBotones = botones;
                 e.Proceso = modo;
                 e.PosicionDivisorVertical = divisor * static_cast<float>(e.Ancho);
-                e.PosicionDivisorHorizontal = 2000;   // as editing a variable leaves it
+                e.PosicionDivisorHorizontal = AltoElementosNavegacion;   // as the start leaves it
                 const Disposicion d = CalculaDisposicion(e);
                 const EstadoMenus menus = CalculaMenus(modo, true, botones, d);
                 const std::string donde = std::to_string(modo) + (botones ? " con botones " : " sin botones ") +
@@ -166,7 +167,7 @@ TEST(Geometria, TamanoMinimoSinControlesEncimados) {
                 }
                 if (modo == ProcesoNavegacion) {
                     EXPECT_GE(d.Fg5.Height, 5 * 300) << donde;
-                    EXPECT_EQ(d.PosicionDivisorHorizontal, 2000) << donde;
+                    EXPECT_EQ(d.PosicionDivisorHorizontal, AltoElementosNavegacion) << donde;
                 }
             }
     EntradaDisposicion e = EntradaDesdeCliente(m.Ancho - 1, m.Alto, static_cast<int>(barra));

@@ -263,6 +263,12 @@ TEST_F(EditorExterno, ArchivoConBlancosYTextoEnMensaje) {
     AbreEnEditorExterno(s, TextoDeRuta(informe));
     EXPECT_EQ(espera(carpeta.Ruta() / "ed" / "args.txt"), informe.native() + "\n");
     fs::remove(carpeta.Ruta() / "ed" / "args.txt");
+    // A name that Windows-1252 cannot write: that very file, not a note naming it.
+    const fs::path griego = trabajo / "Informe \xCE\xB1\xCE\xB2.txt";
+    EscribeArchivo(griego, "x");
+    AbreEnEditorExterno(s, TextoExactoDeRuta(griego));
+    EXPECT_EQ(espera(carpeta.Ruta() / "ed" / "args.txt"), griego.native() + "\n");
+    fs::remove(carpeta.Ruta() / "ed" / "args.txt");
 
     AbreEnEditorExterno(s, "Texto con acento: á");
     EXPECT_EQ(espera(carpeta.Ruta() / "ed" / "args.txt"), (trabajo / "mensaje.txt").native() + "\n");

@@ -54,8 +54,7 @@ TEST_F(Desplazamiento, DesplazaDatosYEstructura) {
 }
 
 TEST_F(Desplazamiento, SinPrefijoUnaVariableSinNombreTomaSuColumna) {
-    ui.textos = {"2"};
-    ui.cancelaciones = {false, true};
+    ui.textos = {"2", ""};
     DesplazaColumnas(s);
     const EstructuraColumnas& e = s.Proyecto.Estructura;
     EXPECT_EQ(e.NombreColumna[3], "SEXO");
