@@ -3,7 +3,8 @@
 // comments, generator lists, a brace block and named blocks. And short texts
 // (under 1 KB) written to expand as far as the bounds allow, each of which must
 // be prepared or refused within 0.3 s. And small tables boxes whose one list
-// makes some 32000 statements that name "&" variables, run as F1 runs them.
+// makes some 32000 statements that name "&" variables, run as F1 runs them. And
+// short texts whose blocks or lists pass the statement limit.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "pico_memoria.h"
 #include "platform/interaccion_guion.h"
 #include "sesion/sesion.h"
 #include "syntax/preprocesador.h"
@@ -170,6 +172,41 @@ void BM_CajaDeTablas(benchmark::State& estado) {
     Mide(estado, texto, inicio, static_cast<long>(c.linea.empty() ? c.caja.size() : c.linea.size()), 1);
 }
 BENCHMARK(BM_CajaDeTablas)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+
+// Short texts whose brace blocks or lists would write past the statement limit
+// (the end mark's 16-bit index), run as F1 runs the box: each is refused as
+// soon as the count passes the limit. `construidas`: the statements counted
+// before the end mark when the run ended; `pico_MB`: the process's peak.
+const std::vector<Caja>& CajasAlLimite() {
+    static const std::vector<Caja> cajas{
+        {"bloques anidados", "{ '1/400' { '1/400' X; T } }", ""},
+        {"bloque con nombre vacio y una lista", "CB B\r\nFB\r\nT,X 1 '1/99999'", ""},
+        {"la misma lista sin el bloque", "T,X 1 '1/99999'", ""},
+        {"bloques hermanos", "{ '1/20000' X; }\r\n{ '1/20000' Y; }", ""},
+    };
+    return cajas;
+}
+
+void BM_LimiteDeInstrucciones(benchmark::State& estado) {
+    const Caja& c = CajasAlLimite()[static_cast<size_t>(estado.range(0))];
+    estado.SetLabel(c.nombre);
+    InteraccionGuion ui;
+    Sesion s(ui);
+    s.Ventana.ProcesoActual = 1;
+    const std::string texto = "\r\n" + c.caja;
+    std::vector<std::string> comandos;
+    int16_t m1 = 0, m2 = 0;
+    ReiniciaPico();
+    for (auto _ : estado) {
+        GeneraComandos(s, texto, 2, static_cast<long>(c.caja.size()), comandos, m1, m2);
+        benchmark::DoNotOptimize(comandos.data());
+    }
+    estado.counters["pico_MB"] = PicoMB();
+    estado.counters["construidas"] = static_cast<double>(s.Sintaxis.InstruccionesPreproceso);
+    estado.counters["rechazado"] = s.MensajeError.empty() ? 0 : 1;
+    estado.counters["trabajo"] = static_cast<double>(s.Sintaxis.TrabajoPreproceso);
+}
+BENCHMARK(BM_LimiteDeInstrucciones)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 // Every seed of the preprocessor's fuzzer, the slowest random texts under 1 KB
 // that its mutations found among them, as a front hands a whole box over.

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "libro/libro_archivos.h"
+#include "platform/paneles.h"
 #include "platform/numeros.h"
 #include "platform/texto.h"
 #include "records/codificacion.h"
@@ -186,8 +187,9 @@ bool RecorreFilasExcel(Sesion& s, const PlanExcel& plan, const MatrizExcel& m,
     std::string valor;
     std::vector<std::string> valores, fila;
     fila.reserve(m.Columnas.size());
+    AvanceEnPanel avance(*s.UI);
     for (int32_t caso = 1; caso <= casos; ++caso) {
-        s.UI->PanelEstado(4, TextoEntero(static_cast<long long>(RedondeaPar(caso * 100.0 / casos))));
+        avance.Muestra(TextoEntero(static_cast<long long>(RedondeaPar(caso * 100.0 / casos))));
         s.Proyecto.CasoActual = caso;
         LeeRegistroActual(s);
         for (int32_t r = 1; r <= rotaciones; ++r) {

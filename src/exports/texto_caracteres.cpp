@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "exports/plan_exportacion.h"
+#include "platform/paneles.h"
 #include "platform/archivos.h"
 #include "platform/numeros.h"
 #include "platform/rutas.h"
@@ -207,8 +208,9 @@ void ExportarTexto(Sesion& s) {
         std::string salida, linea;
         const auto casos = static_cast<int32_t>(s.Proyecto.NumCasos);
         s.Tablas.RotacionActual = 1;
+        AvanceEnPanel avance(*s.UI);
         for (int32_t caso = 1; caso <= casos; ++caso) {
-            s.UI->PanelEstado(4, std::to_string(static_cast<long long>(caso) * 100 / casos) + " %");
+            avance.Muestra(std::to_string(static_cast<long long>(caso) * 100 / casos) + " %");
             LeeRegistro(s, caso);
             std::string pila;
             for (size_t k = 0; k < plan.Grupos.size(); ++k) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/paneles.h"
 #include "platform/rutas.h"
 #include "platform/texto.h"
 #include "sesion/sesion.h"
@@ -34,8 +35,9 @@ std::string BuscaTitulos(Sesion& s, const fs::path& carpeta, const std::string& 
     const std::vector<fs::path> archivos = ListaCarpeta(carpeta);
     const size_t t = archivos.size();
     std::string r;
+    AvanceEnPanel avance(*s.UI);
     for (size_t f = 1; f <= t; ++f) {
-        s.UI->PanelEstado(4, std::to_string(std::lround(static_cast<double>(f) * 100 / static_cast<double>(t))));
+        avance.Muestra(std::to_string(std::lround(static_cast<double>(f) * 100 / static_cast<double>(t))));
         const std::string nombre = TextoDeRuta(archivos[f - 1].filename());
         if (!EsArchivoEstructura(nombre)) continue;
         std::string texto, titulo;

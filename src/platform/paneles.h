@@ -15,6 +15,27 @@ inline void PanelResultado(Interaccion& ui, const std::string& mensajeError, con
     ui.PanelEstado(4, "");
 }
 
+// The progress of a loop in a panel (the progress panel by default): written
+// only when its text changes, so that a loop may report every step and the panel
+// is written no more often than what it shows changes (a percentage: 101 times
+// whatever the number of steps).
+class AvanceEnPanel {
+public:
+    explicit AvanceEnPanel(Interaccion& ui, int panel = 4) : ui_(ui), panel_(panel) {}
+    void Muestra(const std::string& texto) {
+        if (escrito_ && texto == ultimo_) return;
+        ultimo_ = texto;
+        escrito_ = true;
+        ui_.PanelEstado(panel_, texto);
+    }
+
+private:
+    Interaccion& ui_;
+    int panel_;
+    std::string ultimo_;
+    bool escrito_ = false;
+};
+
 // For a run that writes its steps in the panels and may leave at any of them:
 // however it leaves, the panels end with its outcome (PanelResultado), never with
 // the step it was on; a box that tells its failure while it runs finds the panels

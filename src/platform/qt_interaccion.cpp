@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
@@ -170,11 +171,21 @@ bool InteraccionQt::PideTexto(const std::string& pregunta, const std::string& ti
 
 void InteraccionQt::PanelEstado(int panel, const std::string& texto) {
     if (panel < 1 || panel > 4) return;
+    const QString q = ACadenaQtVisible(texto);
+    // A run writes its steps while the window system waits: a panel is painted at
+    // once when its text changes, but no more often than a few times a second (a
+    // loop over 32,000 rows painted it 32,000 times, for seconds); in between, the
+    // text is set and painted when the window system next runs.
+    QElapsedTimer& pintado = pintados_[panel];
+    const bool ahora = !pintado.isValid() || pintado.elapsed() >= kPintadoMinimoMs;
+    bool cambiado = false;
     for (QLabel* l : {paneles_[panel].data(), panelesVentana_[panel].data()}) {
-        if (!l) continue;
-        MuestraEnPanel(l, ACadenaQtVisible(texto));
-        l->repaint();
+        if (!l || l->property(kTextoPanel).toString() == q) continue;
+        MuestraEnPanel(l, q);
+        cambiado = true;
+        if (ahora) l->repaint();
     }
+    if (cambiado && ahora) pintado.start();
 }
 
 void InteraccionQt::Progreso(long actual, long maximo) {

@@ -1,6 +1,7 @@
 // The interaction of the engine with the user, on Qt widgets.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QStatusBar>
 #include <QWidget>
@@ -57,9 +58,13 @@ public:
     bool EligeFuente(const Fuente& inicial, Fuente& elegida) override;
 
 private:
+    // The least time between two paintings of a panel while a run writes it.
+    static constexpr qint64 kPintadoMinimoMs = 200;
+
     QPointer<QWidget> padre_;
     QPointer<QLabel> paneles_[5];
     QPointer<QLabel> panelesVentana_[5];
+    QElapsedTimer pintados_[5];   // when each panel was last painted by a run
 };
 
 } // namespace orva

@@ -117,6 +117,11 @@ struct EstadoSintaxis {
     // out and read by its look-ups: the tests and the benchmark bound and report
     // its work by it, whatever the load of the machine.
     size_t TrabajoPreproceso = 0;
+    // The statements that the last run of the preprocessor had counted before
+    // the end mark of the selection when its expansions ended (0 where it could
+    // not count them): a text refused for passing the limit is refused with no
+    // more than the limit built.
+    size_t InstruccionesPreproceso = 0;
 };
 
 } // namespace orva

@@ -29,23 +29,26 @@ void BuscaClausula(std::string_view texto, std::string_view clave, std::string& 
 
 namespace {
 
+// What may stand between the comma, the word "pass" and the password: blanks,
+// tabs (a tab reads as a blank to the user), and a brace, which is that of a
+// block that the expansion turns into a blank: "{pass x}" after a comma writes a
+// password out too.
+bool SeparaClave(char c) { return c == ' ' || c == '\t' || c == '{'; }
+
 // Where the value begins of the clause that the comma at `coma` opens, when that
-// clause is a password ("pass" and a blank); npos otherwise. A brace around the
-// word is that of a block, which the expansion turns into a blank: "{pass x}"
-// after a comma writes a password out too.
+// clause is a password ("pass" and a blank); npos otherwise.
 size_t InicioDeClave(std::string_view t, size_t coma) {
     size_t k = coma + 1;
-    while (k < t.size() && (t[k] == ' ' || t[k] == '{')) ++k;
-    if (k + 4 >= t.size() || !IgualesSinMayusculas(t.substr(k, 4), "PASS") || (t[k + 4] != ' ' && t[k + 4] != '{'))
+    while (k < t.size() && SeparaClave(t[k])) ++k;
+    if (k + 4 >= t.size() || !IgualesSinMayusculas(t.substr(k, 4), "PASS") || !SeparaClave(t[k + 4]))
         return std::string_view::npos;
     return k + 5;
 }
 
-// The value runs to the next comma or end of statement, or to the " : " that
-// puts the reason after a quoted statement.
-size_t FinDeClave(std::string_view t, size_t desde) {
-    return std::min({t.find_first_of(",;\r\n", desde), t.find(" : ", desde), t.size()});
-}
+// The value runs to the next comma or end of statement: whatever else it holds
+// (" : " too) is the user's password. Messages quote the user's text through
+// the mask before they put their reason after it.
+size_t FinDeClave(std::string_view t, size_t desde) { return std::min(t.find_first_of(",;\r\n", desde), t.size()); }
 
 // The comma that opens the clause holding `posicion` in its statement; npos when none.
 size_t ComaDeClausula(std::string_view t, size_t posicion) {

@@ -20,10 +20,10 @@ inline std::string BuscaClausula(std::string_view texto, std::string_view clave)
 // The part of `texto` from `desde` to `hasta` as a message may quote it: nothing
 // of it ("****") when it begins in the value of a "pass" clause (the password of
 // a BASE statement), else with every such value in it written "****". A value
-// runs to the next comma, end of statement (";" or a line end) or " : " (where a
-// message puts its reason after a statement). The clauses are read in the whole
-// text, so a part is masked as the statement it lies in would be: every message
-// of the preprocessor quotes the user's text through here.
+// runs to the next comma or end of statement (";" or a line end); "pass" may be
+// followed by blanks or tabs. The clauses are read in the whole text, so a part
+// is masked as the statement it lies in would be: every message of the
+// preprocessor quotes the user's text through here, before it adds its reason.
 std::string OcultaClaves(std::string_view texto, size_t desde = 0, size_t hasta = std::string_view::npos);
 
 // Whether the character at `posicion` lies in the value of a "pass" clause of its

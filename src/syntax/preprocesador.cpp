@@ -13,8 +13,8 @@ namespace orva {
 
 namespace {
 
-constexpr char kMarcaInicio = '\x01';
-constexpr char kMarcaFin = '\x02';
+using preproceso::kMarcaFin;
+using preproceso::kMarcaInicio;
 // The greatest index a mark may take in the statement list (a 16-bit integer).
 constexpr size_t kMarcaMaxima = 32767;
 
@@ -217,9 +217,10 @@ bool Genera(Sesion& s, const std::string& texto, long inicio, long largo,
     Estado(s, "Resuelve constantes de lista...", "0");
     Obra obra(s, texto.size());
     if (!ResuelveConstantesLista(s, obra, t)) return false;
-    if (!ExpandeBloquesLlaves(s, obra, t)) return false;
+    bool escritas = false;
+    if (!ExpandeBloquesLlaves(s, obra, t, escritas)) return false;
     std::vector<std::string> c;
-    if (!ExpandeListasEnComandos(s, obra, t, c)) return false;
+    if (!ExpandeListasEnComandos(s, obra, t, escritas, c)) return false;
     c = UneContinuaciones(c);
 
     Estado(s, "Resuelve bloques...", "0");
@@ -240,6 +241,7 @@ void GeneraComandos(Sesion& s, const std::string& texto, long inicio, long largo
                     std::vector<std::string>& comandos, int16_t& primeraMarca, int16_t& ultimaMarca,
                     bool conservaParametrosP) {
     s.MensajeError.clear();
+    s.Sintaxis.InstruccionesPreproceso = 0;
     // Declared first, so it writes the outcome once the error has its keys hidden.
     PanelesDeCorrida fin(*s.UI, s.MensajeError);
     comandos.assign(1, "");
@@ -273,23 +275,84 @@ std::string_view SinBlancos(std::string_view t) {
 
 } // namespace
 
-CuentaDeInstrucciones::CuentaDeInstrucciones(const std::vector<std::string>& sentencias) {
-    int inicios = 0, fines = 0;
+std::string SinMarcas(std::string cita) {
+    if (!TieneMarca(cita, 0)) return cita;
+    // EnmarcaSeleccion puts an empty line before each mark and one after the end
+    // mark: they go with it.
+    std::vector<std::string> piezas = Divide(cita, ";"), quedan;
+    for (size_t i = 0; i < piezas.size(); ++i) {
+        const std::string_view t = SinBlancos(piezas[i]);
+        if (t.size() != 1 || (t[0] != kMarcaInicio && t[0] != kMarcaFin)) {
+            quedan.push_back(std::move(piezas[i]));
+            continue;
+        }
+        if (!quedan.empty() && SinBlancos(quedan.back()).empty()) quedan.pop_back();
+        if (t[0] == kMarcaFin && i + 1 < piezas.size() && SinBlancos(piezas[i + 1]).empty()) ++i;
+    }
+    cita.clear();
+    for (size_t i = 0; i < quedan.size(); ++i) cita += (i ? ";" : "") + quedan[i];
+    std::erase_if(cita, [](char c) { return c == kMarcaInicio || c == kMarcaFin; });
+    return cita;
+}
+
+namespace {
+
+// A named-block statement ("CB", "FB", "PB": its upper-cased first letter) or 0.
+char ClaseDeBloque(std::string_view t) { return EsDeBloque(t) ? MayusculaCp1252(t[0]) : '\0'; }
+
+// What a list or a block writes comes from the text itself (a series writes
+// digits, a point and a minus): a statement that they make can be a named-block
+// statement only when that text holds a "B", and continue only when it holds a "_".
+bool PuedeSerDeBloque(std::string_view t) { return t.find_first_of("Bb") != std::string_view::npos; }
+bool PuedeContinuar(std::string_view t) { return t.find('_') != std::string_view::npos; }
+
+// Whether a statement with lists may be left empty: nothing but blanks stands
+// outside its lists (an element may be empty).
+bool PuedeVaciarse(std::string_view t) {
+    bool dentro = false;
+    for (char c : t) {
+        if (c == '\'') dentro = !dentro;
+        else if (!dentro && c != ' ') return false;
+    }
+    return true;
+}
+
+} // namespace
+
+// The count is sure when the end mark will stand, once, outside any named-block
+// definition, after what is counted: the marks stand alone, as framed, and
+// before the end mark every statement that opens or closes a definition is
+// known from what is written (a list that may write the first letters of one,
+// or its end "_" within a definition's reach, leaves the count to the later passes).
+CuentaDeInstrucciones::CuentaDeInstrucciones(const std::vector<std::string>& sentencias, bool escritas)
+    : escritas_(escritas) {
+    int inicios = 0, fines = 0, definiciones = 0;
+    bool continua = false;
     std::string_view anterior;
     for (const std::string& sentencia : sentencias) {
         const std::string_view t = SinBlancos(sentencia);
         const bool marca = t.size() == 1 && (t[0] == kMarcaInicio || t[0] == kMarcaFin);
         if (marca) {
             // A mark framed as ever follows an empty statement, which ends any
-            // continuation; one that does not, or a second one (a block copied it),
-            // is for the later passes to judge.
-            if (!anterior.empty()) return;
+            // continuation; one that does not, a second one (a block copied it), or
+            // one inside a definition, is for the later passes to judge.
+            if (!anterior.empty() || definiciones > 0) return;
             ++(t[0] == kMarcaInicio ? inicios : fines);
         } else if (TieneMarca(t, 0)) {
             return;
-        } else if (fines == 0 && (EsDeBloque(t) || t.substr(0, 2).find('\'') != std::string_view::npos)) {
-            // A named block may start here, or a list may write its first letters.
-            return;
+        } else if (fines == 0) {
+            const bool listas = t.find('\'') != std::string_view::npos;
+            if (listas && continua && PuedeVaciarse(t)) return;
+            const bool inicia = !continua;
+            if (t.empty()) continua = false;
+            else if (t.back() == '_') continua = true;
+            else if (listas && t.back() == '\'' && PuedeContinuar(t)) return;
+            if (inicia && !t.empty()) {
+                if (listas && t.substr(0, 2).find('\'') != std::string_view::npos && PuedeSerDeBloque(t)) return;
+                const char clase = ClaseDeBloque(t);
+                if (clase == 'C') ++definiciones;
+                if (clase == 'F' && definiciones-- == 0) return;   // a refusal of the later passes
+            }
         }
         anterior = t;
     }
@@ -307,19 +370,117 @@ bool CuentaDeInstrucciones::Agrega(Sesion& s, std::string_view comando, bool cop
     } else if (t.empty()) {
         continua_ = false;
     }
-    if (primera_ == 0 && !SinBlancos(t).empty()) primera_ = SinBlancos(t)[0];
+    copia_ = copia_ || copia;
+    t = SinBlancos(t);
+    if (cabeza_.empty() && !t.empty()) cabeza_ = t.size() >= 2 ? std::string(t.substr(0, 2)) : std::string(t) + ' ';
     if (continua_) return true;
-    if (primera_ == kMarcaFin) {
+    const std::string cabeza = std::move(cabeza_);
+    cabeza_.clear();
+    const bool escrita = copia_ || escritas_;
+    copia_ = false;
+    if (cabeza.empty()) return true;   // empty, dropped at the end
+    if (cabeza[0] == kMarcaFin) {
         terminada_ = true;
         return true;
     }
-    if (primera_ != 0 && primera_ != '&') ++ciertas_;
-    primera_ = 0;
-    // Element 0 and 1 are empty: the end mark comes at 2 plus what stands before it.
-    if (copia && 2 + ciertas_ > kMarcaMaxima) {
+    // A definition goes with its body; a call may put nothing in its place.
+    const char clase = ClaseDeBloque(cabeza);
+    if (clase == 'C') ++definiciones_;
+    if (clase == 'F' && definiciones_ > 0) --definiciones_;
+    if (clase != 0 || definiciones_ > 0 || cabeza[0] == '&') return true;
+    if (escrita && ciertas_ + 1 > kInstruccionesAntesDeLaMarca) {
         s.MensajeError = kProblemaGeneracionComandos;
         return false;
     }
+    ++ciertas_;
+    return true;
+}
+
+// Sure when what the blocks write stays as written before the end mark: the
+// marks stand alone, as framed, outside every block; no statement before the
+// end mark continues or can be made to (a "_" in a block or a list), no block
+// or list can write a named-block statement, and the definitions written as
+// such all come before the first block (so no block's copies lie inside one).
+// Then the statements written as such before the end mark are the count to start from.
+CuentaDeLlaves::CuentaDeLlaves(std::string_view texto) {
+    int llaves = 0, definiciones = 0;
+    bool hayLlave = false;
+    std::string_view anterior = "-";
+    for (size_t desde = 0;;) {
+        const size_t p = texto.find(';', desde);
+        const std::string_view pieza = texto.substr(desde, p == std::string_view::npos ? std::string_view::npos : p - desde);
+        const std::string_view t = SinBlancos(pieza);
+        if (t.size() == 1 && (t[0] == kMarcaInicio || t[0] == kMarcaFin)) {
+            if (!anterior.empty() || llaves != 0 || definiciones != 0) return;
+            if (t[0] == kMarcaFin) {
+                marca_ = static_cast<size_t>(t.data() - texto.data());
+                break;
+            }
+            ++base_;   // the start mark takes an index too
+        } else if (TieneMarca(t, 0)) {
+            return;
+        } else if (t.find_first_of("'{}") != std::string_view::npos) {
+            if (PuedeSerDeBloque(t) || PuedeContinuar(t)) return;
+            for (char c : t) {
+                if (c == '{') {
+                    ++llaves;
+                    hayLlave = true;
+                } else if (c == '}' && --llaves < 0) {
+                    return;
+                }
+            }
+        } else if (!t.empty()) {
+            if (t.back() == '_') return;
+            const char clase = ClaseDeBloque(t);
+            if ((clase == 'C' || clase == 'F') && hayLlave) return;
+            if (clase == 'C') ++definiciones;
+            if (clase == 'F' && definiciones-- == 0) return;
+            if (clase == 0 && definiciones == 0 && t[0] != '&') ++base_;
+        }
+        anterior = t;
+        if (p == std::string_view::npos) return;   // no end mark
+        desde = p + 1;
+    }
+    // A second mark after it: a block or the text copied it.
+    if (texto.find(kMarcaFin, marca_ + 1) != std::string_view::npos) return;
+    segura_ = true;
+    ciertas_ = base_;
+}
+
+long long CuentaDeLlaves::Internas(std::string_view t, bool& abierta, bool& empezada) {
+    long long n = 0;
+    for (char c : t) {
+        if (c == ';') {
+            abierta = true;
+            empezada = false;
+        } else if (abierta && !empezada && c != ' ') {
+            // A statement that begins inside the block's text: it is one of the list.
+            empezada = true;
+            if (c != '&') ++n;
+        }
+    }
+    return n;
+}
+
+void CuentaDeLlaves::Bloque(std::string_view contenido, size_t antes) {
+    if (!segura_) return;
+    bool abierta = false, empezada = false;
+    antes_ = static_cast<long long>(antes);
+    base_ = ciertas_ - antes_ * Internas(contenido, abierta, empezada);
+    copias_ = 0;
+    abierta_ = false;
+    empezada_ = false;
+}
+
+bool CuentaDeLlaves::Escribe(Sesion& s, std::string_view trozo) {
+    if (!segura_ || antes_ == 0) return true;
+    copias_ += Internas(trozo, abierta_, empezada_);
+    const long long ciertas = base_ + antes_ * copias_;
+    if (ciertas > static_cast<long long>(kInstruccionesAntesDeLaMarca)) {
+        s.MensajeError = kProblemaGeneracionComandos;
+        return false;
+    }
+    ciertas_ = ciertas;
     return true;
 }
 

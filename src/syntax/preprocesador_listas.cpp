@@ -322,7 +322,15 @@ bool ResuelveConstantesLista(Sesion& s, Obra& obra, std::string& texto) {
     return true;
 }
 
-bool ExpandeBloquesLlaves(Sesion& s, Obra& obra, std::string& texto) {
+bool ExpandeBloquesLlaves(Sesion& s, Obra& obra, std::string& texto, bool& escritas) {
+    escritas = false;
+    CuentaDeLlaves cuenta(texto);
+    // However the pass ends, what it counted is left for the tests and the benchmark.
+    struct Deja {
+        Sesion& s;
+        const CuentaDeLlaves& cuenta;
+        ~Deja() { s.Sintaxis.InstruccionesPreproceso = cuenta.Ciertas(); }
+    } deja{s, cuenta};
     // Each block rewrites the whole text: into the other buffer, kept for the next.
     std::string otro;
     // The pieces of text between a "{" and the next one are read from `desde` on:
@@ -344,20 +352,27 @@ bool ExpandeBloquesLlaves(Sesion& s, Obra& obra, std::string& texto) {
         const std::string_view contenido =
             std::string_view(texto).substr(abre + 1, cerrado ? llave - abre - 1 : std::string_view::npos);
         const Lugar lugar{texto, abre + 1};
-        if (contenido.find('\'') == std::string_view::npos) {
-            s.MensajeError = "Bloque de llaves sin listas generadoras:\n{" + lugar.Cita(0, contenido.size()) + "}";
-            return false;
-        }
+        // A brace that is never closed is told as such, whatever follows it, and
+        // quoted as the user wrote its line: the rest of the text holds the
+        // statement separators and the selection marks, and no "}".
         if (!cerrado) {
             s.MensajeError = "Bloque llave no cerrado:\n{" +
                              lugar.CitaRecortada(0, std::min(contenido.find(';'), contenido.size()));
             return false;
         }
+        if (contenido.find('\'') == std::string_view::npos) {
+            s.MensajeError = "Bloque de llaves sin listas generadoras:\n{" + lugar.Cita(0, contenido.size()) + "}";
+            return false;
+        }
         // Every place that holds this same block takes its copies (none lies before
         // this first one, which would have closed first).
         const std::string_view bloque = std::string_view(texto).substr(abre, contenido.size() + 2);
-        size_t veces = 0;
-        for (size_t p = abre; p != std::string::npos; p = texto.find(bloque, p + bloque.size())) ++veces;
+        size_t veces = 0, antes = 0;
+        for (size_t p = abre; p != std::string::npos; p = texto.find(bloque, p + bloque.size())) {
+            ++veces;
+            if (p < cuenta.Marca()) ++antes;
+        }
+        cuenta.Bloque(contenido, antes);
         // A block of several statements repeats them as statements: a copy that does
         // not end its last statement is closed before the next copy, or that statement
         // would run into the first one of the next copy. The copies are written into
@@ -367,13 +382,23 @@ bool ExpandeBloquesLlaves(Sesion& s, Obra& obra, std::string& texto) {
         const size_t desdeCopias = abre;
         bool cerrada = true, primera = true;   // the copy before ends its last statement
         size_t largo = texto.size() - bloque.size();
+        // The text around the copies, copied over; the end mark moves with it.
+        size_t marca = std::string::npos;
+        auto copiaTexto = [&](size_t desde, size_t hasta) {
+            if (cuenta.Marca() >= desde && cuenta.Marca() < hasta) marca = otro.size() + cuenta.Marca() - desde;
+            otro.append(texto, desde, hasta - desde);
+        };
         auto prepara = [&](size_t n, size_t bytes) {
             const size_t copias = bytes + n * (variasInstrucciones ? 2 : 1);
             otro.reserve(texto.size() + veces * copias);
-            otro.append(texto, 0, abre);
+            copiaTexto(0, abre);
+            escritas = escritas || n >= 2;
         };
         auto escribe = [&](std::string& copia) {
-            if (!primera && variasInstrucciones && !cerrada) otro += ';';
+            // Counted before it is written: past the limit, the text is refused here.
+            const bool separa = !primera && variasInstrucciones && !cerrada;
+            if ((separa && !cuenta.Escribe(s, ";")) || !cuenta.Escribe(s, copia)) return false;
+            if (separa) otro += ';';
             otro += ' ';
             otro += copia;
             primera = false;
@@ -387,10 +412,11 @@ bool ExpandeBloquesLlaves(Sesion& s, Obra& obra, std::string& texto) {
         const size_t largoCopias = otro.size() - desdeCopias;
         size_t hecho = abre + bloque.size();
         for (size_t p; (p = texto.find(bloque, hecho)) != std::string::npos; hecho = p + bloque.size()) {
-            otro.append(texto, hecho, p - hecho);
+            copiaTexto(hecho, p);
             otro.append(otro, desdeCopias, largoCopias);
         }
-        otro.append(texto, hecho);
+        copiaTexto(hecho, texto.size());
+        cuenta.MueveMarca(marca);
         texto.swap(otro);
         if (!DentroDelLimite(s, texto.size())) return false;
         // What precedes the block is as it was: the pieces are read again from the
@@ -405,11 +431,17 @@ bool ExpandeBloquesLlaves(Sesion& s, Obra& obra, std::string& texto) {
     return true;
 }
 
-bool ExpandeListasEnComandos(Sesion& s, Obra& obra, const std::string& texto, std::vector<std::string>& comandos) {
+bool ExpandeListasEnComandos(Sesion& s, Obra& obra, const std::string& texto, bool escritas,
+                             std::vector<std::string>& comandos) {
     comandos.assign(1, "");
     size_t total = 0;
     std::vector<std::string> sentencias = Divide(texto, ";");
-    CuentaDeInstrucciones cuenta(sentencias);
+    CuentaDeInstrucciones cuenta(sentencias, escritas);
+    struct Deja {
+        Sesion& s;
+        const CuentaDeInstrucciones& cuenta;
+        ~Deja() { s.Sintaxis.InstruccionesPreproceso = cuenta.Ciertas(); }
+    } deja{s, cuenta};
     auto agrega = [&](std::string& c, bool copia) {
         if (!cuenta.Agrega(s, c, copia)) return false;
         total += c.size() + sizeof(std::string);

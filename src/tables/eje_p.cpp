@@ -3,6 +3,7 @@
 // column's title.
 #include <vector>
 
+#include "platform/paneles.h"
 #include "platform/numeros.h"
 #include "platform/texto.h"
 #include "project/escape_estructura.h"
@@ -45,8 +46,9 @@ void GeneraEjeP(Sesion& s, std::string& xl, DatosEje& eje) {
     ElementoBase(s, eje, peje, xl);
     ElementoTitulo(s, eje, peje);
     const auto k = static_cast<int32_t>(columnas.size());
+    AvanceEnPanel avance(*s.UI);
     for (int32_t i = 1; i <= k; ++i) {
-        s.UI->PanelEstado(4, std::to_string(static_cast<int64_t>(i) * 100 / k));
+        avance.Muestra(std::to_string(static_cast<int64_t>(i) * 100 / k));
         const double c = columnas[static_cast<size_t>(i - 1)];
         const std::string titulo = TituloEje(s, c);
         if (!s.MensajeError.empty()) return;

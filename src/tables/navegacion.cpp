@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "platform/paneles.h"
 #include "platform/rutas.h"
 #include "platform/numeros.h"
 #include "platform/texto.h"
@@ -26,8 +27,10 @@ constexpr const char* kClavesOpciones[] = {"AVH",  "BMD",   "IM",          "O", 
                                            "SP",   "IDIOMA", "PM",         "MD",   "NOTAS",   "ORIENTACION",
                                            "DECP", "DECM",  "PAPEL",       "MODEX", "COLORF", "COLORL", "FORMU"};
 
-bool Empieza(const std::string& texto, std::string_view prefijo) {
-    return Mayusculas(texto).starts_with(prefijo);
+// Whether `texto` begins with `prefijo` (upper case) in either case; only the
+// prefix is compared, every statement of the text being tried with many of them.
+bool Empieza(std::string_view texto, std::string_view prefijo) {
+    return texto.size() >= prefijo.size() && IgualesSinMayusculas(texto.substr(0, prefijo.size()), prefijo);
 }
 
 bool EsEje(const std::string& st) {
@@ -129,9 +132,11 @@ bool Parametros(Sesion& s, const Lista& c) {
 void OpcionesGenerales(Sesion& s, const Lista& c) {
     std::string& o = s.Tablas.OpcionesGenerales;
     o = OpcionesGeneralesIniciales;
-    for (size_t i = 1; i < c.size(); ++i)
+    for (size_t i = 1; i < c.size(); ++i) {
+        const std::string st = c[i] + " ";
         for (const char* clave : kClavesOpciones)
-            if (Empieza(c[i] + " ", clave)) o = "," + c[i] + " " + o;
+            if (Empieza(st, clave)) o = "," + st + o;
+    }
 }
 
 // The selected statements with the default type letter and the quoted multiples resolved.
@@ -193,9 +198,8 @@ Lista FilasBase(const Lista& entradas) {
     return r;
 }
 
-void Progreso(Sesion& s, size_t i, size_t n) {
-    s.UI->PanelEstado(4, TextoEntero(static_cast<long long>(n == 0 ? 0 : i * 100 / n)) + "%");
-}
+// The integer part of i × 100 / n and "%".
+std::string Porcentaje(size_t i, size_t n) { return TextoEntero(static_cast<long long>(n == 0 ? 0 : i * 100 / n)) + "%"; }
 
 // The rows of the grid, with the indentation of the filter blocks.
 void Filas(Sesion& s, const Lista& entradas, std::vector<FilaNavegacion>& filas, std::string& errorEtiqueta) {
@@ -203,8 +207,9 @@ void Filas(Sesion& s, const Lista& entradas, std::vector<FilaNavegacion>& filas,
     s.UI->PanelEstado(3, "Genera menú de navegación");
     int sangria = 0, extra = 0;
     const size_t n = entradas.size() - 1;
+    AvanceEnPanel avance(*s.UI);
     for (size_t i = 1; i <= n; ++i) {
-        Progreso(s, i, n);
+        avance.Muestra(Porcentaje(i, n));
         const int16_t lead = static_cast<int16_t>(sangria + extra);
         const std::string e = Recorta(entradas[i]);
         const std::string mayus = Mayusculas(e);
@@ -249,8 +254,9 @@ void Filas(Sesion& s, const Lista& entradas, std::vector<FilaNavegacion>& filas,
 // Every ". "-separated piece of a label goes through the dictionary.
 void Traduce(Sesion& s, std::vector<FilaNavegacion>& filas) {
     s.UI->PanelEstado(3, "Traduce");
+    AvanceEnPanel avance(*s.UI);
     for (size_t j = 0; j < filas.size(); ++j) {
-        Progreso(s, j, filas.size());
+        avance.Muestra(Porcentaje(j, filas.size()));
         std::string& etiqueta = filas[j].Etiqueta;
         if (Recorta(etiqueta).empty()) continue;
         std::string r;

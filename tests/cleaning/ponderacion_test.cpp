@@ -228,7 +228,7 @@ TEST_F(Ponderacion, UnErrorDeSintaxisNoCambiaNingunPeso) {
         {"Y (1=1)(1=3)(1=2),E 1 1 1", "Y (1=1)(1=3)(1=2),E 1 1 1\nNo hay población en el grupo 2"},
         {"Y (1=1)(1=2),E 1 1,W Z", "Y (1=1)(1=2),E 1 1,W Z\nPeso total 0 o negativo en el grupo 1"},
         {"Y (SEXOO=1)(1=2),E 1 1", "~" + std::string(kProcesoDetenido) + "\n\nSEXOO no es una variable"},
-        {"{\r\nY (1=1)(1=2),E 1 1", "~Bloque de llaves sin listas generadoras"},
+        {"{\r\nY (1=1)(1=2),E 1 1", "~Bloque llave no cerrado"},
         {"EDO\r\n1,AGR 3\r\nFINEDO\r\nY (1=1)(1=2),E 1 1", "~Problema en EDO: \r"},
         {"POBLACION 10,W C", "La suma de los factores de población es 0: no se graban pesos"},
         // A population whose weights a 4-byte real cannot hold: 0 (or nearly) and infinite.

@@ -47,7 +47,8 @@ TEST(Clausulas, OcultaClaves) {
         {",pass ,user a", ",pass ,user a"},      // nothing to hide
         {",password x,passe y", ",password x,passe y"},
         {"pass x", "pass x"},                    // not a clause
-        {"BASE STG,pass a'&b : Lista generadora no cerrada", "BASE STG,pass **** : Lista generadora no cerrada"},
+        {"BASE STG,pass a'&b : c,org d", "BASE STG,pass ****,org d"},   // the user's " : " too
+        {"BASE STG,pass\ts1,\tPASS\t s2", "BASE STG,pass\t****,\tPASS\t****"},
     };
     for (const auto& [texto, esperado] : casos) EXPECT_EQ(OcultaClaves(texto), esperado) << texto;
 }

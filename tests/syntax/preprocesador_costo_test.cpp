@@ -107,4 +107,60 @@ TEST_F(CostoDelPreprocesador, ElLimiteDeInstruccionesSeAplicaAlPasarlo) {
     EXPECT_GT(c.size(), 32767u);
 }
 
+// A chain of n named blocks, each calling the one before twice, the first
+// holding one statement; `llamadas` calls of the last.
+std::string Llamadas(int n, int llamadas) {
+    std::string t = "CB B0" + CRLF + "T, X 1" + CRLF + "FB" + CRLF;
+    for (int i = 1; i <= n; ++i) {
+        const std::string a = std::to_string(i - 1);
+        t += "CB B" + std::to_string(i) + CRLF + "PB B" + a + CRLF + "PB B" + a + CRLF + "FB" + CRLF;
+    }
+    for (int i = 0; i < llamadas; ++i) t += "PB B" + std::to_string(n) + CRLF;
+    return t;
+}
+
+// Every statement counts against the limit whatever wrote it, a brace block or
+// a named block as well as a list, after an empty named block too: the text is refused as soon as
+// the count passes the limit, with no more than the limit built (the 30-byte
+// text of two nested blocks would build 320,005 statements, the named block
+// with its list 100,004). Up to the limit, the same forms are prepared whole;
+// where a later pass removes what a block wrote, nothing is refused early.
+TEST_F(CostoDelPreprocesador, ElLimiteCuentaLoQueEscribaCadaInstruccion) {
+    const struct {
+        const char* que;
+        std::string caja;
+        bool rechazado;
+        size_t instrucciones;   // between the marks, when prepared
+    } casos[] = {
+        {"bloques anidados", "{ '1/400' { '1/400' X; T } }", true, 0},
+        {"bloques hermanos", "{ '1/20000' X; }" + CRLF + "{ '1/20000' Y; }", true, 0},
+        // A "B" in the block: it might write a named block, and its copies are
+        // counted as the lists pass them on.
+        {"bloque que se cuenta despues", "{ '1/40000' BASE; }", true, 0},
+        {"lista tras un bloque con nombre vacio", "CB B" + CRLF + "FB" + CRLF + "T,X 1 '1/99999'", true, 0},
+        {"bloque tras un bloque con nombre", "CB B" + CRLF + "X" + CRLF + "FB" + CRLF + "{ '1/40000' T; }", true, 0},
+        {"bloques al limite", "{ '1/4' { '1/8191' X; } }", false, 32764},
+        {"bloques pasado el limite", "{ '1/5' { '1/6553' X; } }", true, 0},
+        {"lista al limite tras un bloque con nombre", "CB B" + CRLF + "FB" + CRLF + "T '1/32764'", false, 32764},
+        {"bloque dentro de un bloque con nombre", "CB X" + CRLF + "{ '1/40000' T; }" + CRLF + "FB", false, 0},
+        {"definiciones escritas por un bloque", "{ &V'1/40000' = 1; }" + CRLF + "T 1", false, 1},
+        {"llamadas de bloques con nombre", Llamadas(16, 1), true, 0},
+        {"llamadas bajo el limite", Llamadas(13, 3), false, 3 * 8192},
+        {"lista en un bloque llamado dos veces", "CB B" + CRLF + "T '1/20000'" + CRLF + "FB" + CRLF + "PB B" + CRLF + "PB B",
+         true, 0},
+    };
+    for (const auto& k : casos) {
+        F1(k.caja);
+        if (k.rechazado) {
+            EXPECT_EQ(s.MensajeError, kProblemaGeneracionComandos) << k.que;
+            EXPECT_EQ(c.size(), 1u) << k.que;   // refused before the list was built
+            EXPECT_LE(s.Sintaxis.InstruccionesPreproceso, 32765u) << k.que;
+            EXPECT_GT(s.Sintaxis.InstruccionesPreproceso, 30000u) << k.que;   // it did count them
+        } else {
+            EXPECT_EQ(s.MensajeError, "") << k.que;
+            EXPECT_EQ(static_cast<size_t>(m2 - m1 - 1), k.instrucciones) << k.que;
+        }
+    }
+}
+
 } // namespace

@@ -238,6 +238,43 @@ TEST_F(ListasGeneradoras, UnaClaveEnUnaParteCitadaNoSeMuestra) {
     }
 }
 
+// A password is the whole value of its clause, to the next comma or end of the
+// statement: after a tab as after a blank, and with a " : " in it. An unclosed
+// brace is told as such, quoting the user's line, whether lists follow it or not;
+// a block's text is quoted as the user wrote it, without the marks of the
+// selection and the lines that frame them. Each case runs as F1 runs the box
+// (selection: the line `linea`, or the whole box).
+TEST_F(ListasGeneradoras, LosMensajesCitanElTextoDelUsuarioSinSuClave) {
+    struct Caso {
+        std::string texto, linea, mensaje;
+    } casos[] = {
+        {"BASE STG,pass\t{SECRETO}", "", "Bloque de llaves sin listas generadoras:\n{****}"},
+        {"BASE STG,user a,pass\t&SECRETO", "", "Variable **** no resuelta"},
+        {"BASE STG,\tPASS\t'SECRETO/x'", "", "Error en lista generadora ****\nLa serie **** tiene elementos no numéricos"},
+        {"{ '1/3' T,X 1, pass SECRETO : y'1/2' }", "",
+         " '1/3' T,X 1, pass ****\n3\n****\nListas generadoras de distinta dimensión"},
+        {"BASE STG,pass a : SECRETO 'x", "", "BASE STG,pass ****\nLista generadora no cerrada"},
+        {"T, {pass a b : SECRETO", "", "Bloque llave no cerrado:\n{pass ****"},
+        {"T, {pass 'a b' : SECRETO", "", "Bloque llave no cerrado:\n{pass ****"},
+        {"T, {X 5" + CRLF + "T 1", "", "Bloque llave no cerrado:\n{X 5"},
+        {"T 1" + CRLF + "{T 'a b' 'c'" + CRLF + "X" + CRLF + "}", "X" + CRLF,
+         "T 'a b' 'c';  X;  \n2\nc\nListas generadoras de distinta dimensión"},
+        {"{X" + CRLF + "T 1" + CRLF + "}", "T 1" + CRLF, "Bloque de llaves sin listas generadoras:\n{X;  T 1;  }"},
+        {"{X" + CRLF + "T 1" + CRLF + "}", "", "Bloque de llaves sin listas generadoras:\n{X;  T 1;  }"},
+    };
+    for (const Caso& c : casos) {
+        ui.mensajes.clear();
+        std::vector<std::string> comandos;
+        int16_t m1, m2;
+        const std::string texto = CRLF + c.texto;
+        const size_t linea = c.linea.empty() ? 2 : texto.find(c.linea);
+        GeneraComandos(s, texto, static_cast<long>(linea), static_cast<long>(c.linea.empty() ? c.texto.size() : c.linea.size()),
+                       comandos, m1, m2);
+        EXPECT_EQ(s.MensajeError, c.mensaje) << c.texto;
+        for (const auto& m : ui.mensajes) EXPECT_EQ(m.texto.find("SECRETO"), std::string::npos) << m.texto;
+    }
+}
+
 TEST_F(ListasGeneradoras, SeleccionDentroDeUnBloqueDeLlaves) {
     std::vector<std::string> c;
     int16_t m1, m2;

@@ -3,6 +3,9 @@
 // indentation, the options and parameters, and the failures that stop the build.
 #include "tables/navegacion.h"
 
+#include <algorithm>
+
+#include "platform/interaccion_guion.h"
 #include "platform/texto.h"
 #include "proyecto_ejes.h"
 
@@ -184,6 +187,30 @@ TEST_F(Navegacion, LasEtiquetasSeTraducenPorPartes) {
     s.Ventana.Diccionario[1] = {"", "Sex", "Age"};
     Construye("XN 1!Sexo. Edad\n");
     EXPECT_EQ(s.Tablas.Navegacion[0].Etiqueta, " Sex. Age");
+}
+
+// The progress of the two passes over the rows is written as often as its text
+// changes: a list of 32,000 rows writes each percentage once, not once a row.
+TEST_F(Navegacion, ElAvanceSeEscribeCuandoCambia) {
+    struct Paneles : InteraccionGuion {
+        std::vector<std::string> avance;
+        void PanelEstado(int panel, const std::string& texto) override {
+            if (panel == 4) avance.push_back(texto);
+            InteraccionGuion::PanelEstado(panel, texto);
+        }
+    } paneles;
+    s.UI = &paneles;
+    Construye("T,X 1 '1/32000'\n");
+    s.UI = &ui;
+    ASSERT_EQ(s.MensajeError, "");
+    ASSERT_EQ(s.Tablas.Navegacion.size(), 32002u);
+    std::vector<std::string> porcentajes;
+    for (const std::string& t : paneles.avance)
+        if (t.ends_with('%')) porcentajes.push_back(t);
+    EXPECT_LE(porcentajes.size(), 2u * 101);
+    EXPECT_EQ(std::count(porcentajes.begin(), porcentajes.end(), "100%"), 1);   // the translation ends below it
+    EXPECT_EQ(std::adjacent_find(porcentajes.begin(), porcentajes.end()), porcentajes.end());
+    EXPECT_EQ(paneles.avance.back(), "");
 }
 
 } // namespace

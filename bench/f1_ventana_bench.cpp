@@ -1,0 +1,137 @@
+// F1 in the Tablas box of the main window, offscreen, over a copy of the
+// fixture project ENCUE, with the program's own interaction (its panels are the
+// window's labels; the boxes are recorded instead of waiting for the user): the
+// small boxes whose one list makes 32,000 statements, each run from the key
+// press to its message or its table. Processor time of the whole process (the
+// count reads ahead in threads of its own).
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QtTest/QTest>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gui/interaccion_vista.h"
+#include "mainwindow/form1.h"
+#include "pico_memoria.h"
+#include "platform/qt_texto.h"
+#include "platform/texto.h"
+#include "sesion/sesion.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace orva;
+
+// The temporary folder of the run (TMPDIR), holding the settings that name the
+// copy of ENCUE as the last project, so that the window opens it at start-up.
+struct Carpeta {
+    fs::path ruta;
+    Carpeta() {
+        std::string plantilla = (fs::temp_directory_path() / "orva-f1-XXXXXX").string();
+        ruta = ::mkdtemp(plantilla.data());
+        ::setenv("TMPDIR", ruta.c_str(), 1);
+        const fs::path proyecto = ruta / "proyectos" / "ENCUE";
+        fs::create_directories(proyecto.parent_path());
+        fs::copy(fs::path(ORVA_FIXTURES) / "proyectos" / "ENCUE", proyecto, fs::copy_options::recursive);
+        fs::create_directories(ruta / "Orvawin_BDGA");
+        std::ofstream(ruta / "Orvawin_BDGA" / "Orvawin_CarpetaEncuesta.ini", std::ios::binary) << proyecto.string() << "\r\n";
+        std::ofstream(ruta / "Orvawin_BDGA" / "Orvawin_CodigoEncuesta.ini", std::ios::binary) << "ENCUE\r\n";
+    }
+    ~Carpeta() {
+        std::error_code ec;
+        fs::remove_all(ruta, ec);
+    }
+};
+
+struct Ventana {
+    Carpeta carpeta;
+    prueba::InteraccionRegistrada ui;
+    Sesion s{ui};
+    form1 w{s};
+    bool cargada = w.Form_Load();
+    Ventana() { w.show(); }
+};
+
+QString Cadena(int n) {
+    QString t = u"&A1 = 1\n"_s;
+    for (int i = 2; i <= n; ++i) t += u"&A%1 = &A%2\n"_s.arg(i).arg(i - 1);
+    return t;
+}
+
+struct Caja {
+    const char* nombre;
+    QString caja, linea;   // F1 with the caret at the start of `linea`
+};
+
+const std::vector<Caja>& Cajas() {
+    static const std::vector<Caja> cajas{
+        {"una variable", u"&X = 1\nT,X &X '1/32000'"_s, u"T,X &X"_s},
+        {"tres variables", u"&X = 1\n&Y = 2\n&Z = 3\nT,X &X &Y &Z '1/32000'\n"_s, u"T,X &X &Y"_s},
+        {"cadena de cuarenta definiciones", Cadena(40) + u"T,X &A40 '1/32000'"_s, u"T,X &A40"_s},
+        {"F1 en una linea de esa caja", Cadena(40) + u"T,X &A40 '1/32000'\nT,XN 1,YN 2"_s, u"T,XN 1,YN 2"_s},
+    };
+    return cajas;
+}
+
+// The window of the run, opened by the first benchmark that needs it and closed
+// before the application ends.
+std::unique_ptr<Ventana>& Abierta() {
+    static std::unique_ptr<Ventana> v;
+    return v;
+}
+
+Ventana& LaVentana() {
+    if (!Abierta()) Abierta() = std::make_unique<Ventana>();
+    return *Abierta();
+}
+
+void BM_F1EnLaVentana(benchmark::State& estado) {
+    const Caja& c = Cajas()[static_cast<size_t>(estado.range(0))];
+    estado.SetLabel(c.nombre);
+    Ventana& v = LaVentana();
+    if (!v.cargada) {
+        estado.SkipWithError("la ventana no abrió el proyecto");
+        return;
+    }
+    auto* texto = qobject_cast<QPlainTextEdit*>(v.w.TextBox(1));
+    texto->setFocus();
+    texto->setPlainText(c.caja);
+    ReiniciaPico();
+    for (auto _ : estado) {
+        estado.PauseTiming();
+        v.ui.mensajes.clear();
+        QTextCursor cursor = texto->textCursor();
+        cursor.setPosition(static_cast<int>(c.caja.lastIndexOf(c.linea)));
+        texto->setTextCursor(cursor);
+        estado.ResumeTiming();
+        QTest::keyClick(texto, Qt::Key_F1);
+        QApplication::processEvents();
+    }
+    estado.counters["pico_MB"] = PicoMB();
+    estado.counters["filas"] = static_cast<double>(v.s.Tablas.Navegacion.size());
+    estado.counters["mensajes"] = static_cast<double>(v.ui.mensajes.size());
+    if (!v.ui.mensajes.empty()) estado.SetLabel(std::string(c.nombre) + ": " + Cp1252AUtf8(v.ui.mensajes.back()));
+}
+BENCHMARK(BM_F1EnLaVentana)->DenseRange(0, 3)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    Abierta().reset();
+    benchmark::Shutdown();
+    return 0;
+}

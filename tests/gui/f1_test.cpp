@@ -1,0 +1,97 @@
+// F1 in the Tablas box of the main window over the fixture project ENCUE, with
+// the program's own interaction (its panels are the window's labels, the boxes
+// answered from a script): small boxes whose one list makes 32,000 statements
+// end with their message or their table, and the status bar with the outcome;
+// the progress panel is painted as often as its text changes at most, not once
+// per row of the navigation list.
+#include <QtTest/QtTest>
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTableWidget>
+
+#include "mainwindow/form1.h"
+#include "platform/qt_texto.h"
+#include "sesion/sesion.h"
+#include "interaccion_vista.h"
+#include "ventana_prueba.h"
+
+using namespace Qt::StringLiterals;
+using namespace orva;
+
+namespace {
+
+// A chain of n definitions, each naming the one before.
+QString Cadena(int n) {
+    QString t = u"&A1 = 1\n"_s;
+    for (int i = 2; i <= n; ++i) t += u"&A%1 = &A%2\n"_s.arg(i).arg(i - 1);
+    return t;
+}
+
+// Counts the paintings of a widget.
+class Pintadas : public QObject {
+public:
+    int n = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) ++n;
+        return false;
+    }
+};
+
+// F1 with the caret at the start of `linea` of the box, as the user runs a table.
+void F1(form1& w, const QString& caja, const QString& linea) {
+    auto* texto = qobject_cast<QPlainTextEdit*>(w.TextBox(1));
+    texto->setFocus();
+    texto->setPlainText(caja);
+    QTextCursor c = texto->textCursor();
+    c.setPosition(static_cast<int>(caja.lastIndexOf(linea)));
+    texto->setTextCursor(c);
+    QTest::keyClick(texto, Qt::Key_F1);
+}
+
+} // namespace
+
+class F1Test : public QObject {
+    Q_OBJECT
+private slots:
+    // The last row of the list "T,X 1 32000" has no Y part ("T" is no axis): its
+    // message. On a line of its own after them, the table of that line.
+    void f1EnUnaCajaPequenaTerminaConSuResultado() {
+        prueba::VentanaConProyecto<prueba::InteraccionRegistrada> v;
+        QVERIFY(v.cargada);
+        v.w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&v.w));
+        const QString lista = u"T,X &X '1/32000'"_s;
+        const struct {
+            const char* que;
+            QString caja, linea, mensaje;
+        } casos[] = {
+            {"una variable", u"&X = 1\n"_s + lista, lista, u"Esto no es una variable"_s},
+            {"tres variables", u"&X = 1\n&Y = 2\n&Z = 3\nT,X &X &Y &Z '1/32000'\n"_s, u"T,X &X &Y"_s,
+             u"Esto no es una variable"_s},
+            {"cadena de cuarenta definiciones", Cadena(40) + u"T,X &A40 '1/32000'"_s, u"T,X &A40"_s,
+             u"Esto no es una variable"_s},
+            {"F1 en una linea de esa caja", Cadena(40) + u"T,X &A40 '1/32000'\nT,XN 1,YN 2"_s, u"T,XN 1,YN 2"_s,
+             QString()},
+        };
+        Pintadas pintadas;
+        v.w.Panel(4)->installEventFilter(&pintadas);
+        for (const auto& k : casos) {
+            v.ui.mensajes.clear();
+            pintadas.n = 0;
+            F1(v.w, k.caja, k.linea);
+            const QString mensaje = v.ui.mensajes.empty() ? QString() : ACadenaQt(v.ui.mensajes.back());
+            QVERIFY2(mensaje == k.mensaje, (QByteArray(k.que) + ": " + mensaje.toUtf8()).constData());
+            QCOMPARE(v.w.Panel(4)->text(), QString());
+            // Two passes over the rows, each of a hundred percentages, and the few
+            // texts of the steps around them.
+            QVERIFY2(pintadas.n <= 2 * 101 + 20, (QByteArray(k.que) + ": " + QByteArray::number(pintadas.n)).constData());
+        }
+        // A table was shown for the last line.
+        QCOMPARE(v.s.Tablas.Navegacion[v.s.Tablas.FilaNavegacionActual].Comando, std::string("T,XN 1,YN 2"));
+        QVERIFY(v.w.Grilla(3)->rowCount() > 3);
+    }
+};
+
+QTEST_MAIN(F1Test)
+#include "f1_test.moc"
