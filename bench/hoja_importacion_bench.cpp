@@ -1,19 +1,16 @@
 // A new project from a project sheet of 200,000 cases and 10 variables (codes,
 // a multiple variable, a number with decimals, a text): the workbook read, the
-// sheet converted and checked, the project written. The counter "pico_MB" is
-// the peak resident memory of the import alone (the workbook is made first and
-// the peak is reset before the timed runs). Repeats in one process find its
-// memory warm: the first import in a fresh process is timed on its own, in a
-// process that starts anew (this program run again with a flag), so that its
-// peak is its own and not one inherited from the benchmarks before it.
+// sheet converted and checked, the project written. Repeats in one process
+// find its memory warm; the first import of a process is timed on its own,
+// each run in a process that starts anew, by that process's processor time (a
+// loaded machine stretches the wall clock, not the work). Every "pico_MB" is
+// the peak resident memory of the benchmark's runs in a process of their own
+// (bench/pico_memoria.h), never one inherited from the benchmarks before it.
 // Goal: that first import in 2 s or less and 150 MB or less.
 #include <benchmark/benchmark.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <random>
 #include <string>
@@ -68,84 +65,85 @@ fs::path LibroGrande() {
     return ruta;
 }
 
-void BM_ProyectoDeHoja200000(benchmark::State& state) {
-    const fs::path libro = LibroGrande();
+// One import of the workbook into a new project, as the user makes it; false when it did not import.
+bool Importa(Sesion& s, InteraccionGuion& ui, const fs::path& libro) {
+    ui.archivosElegidos = {libro};
+    ui.respuestas = {Respuesta::Si, Respuesta::Si};  // the cases of the last run may go
+    ui.mensajes.clear();
+    MnuProyectoExcel(s);
+    return s.Proyecto.NumCasos == kCasos;
+}
+
+// The stretches that a benchmark measures in a process of its own (the child's
+// arguments: the stretch, how many times, the workbook).
+constexpr std::string_view kImporta = "importa", kLee = "lee";
+
+int CorreEnProcesoPropio(std::string_view tramo, int veces, const fs::path& libro) {
     InteraccionGuion ui;
     Sesion s(ui);
-    if (!IniciaCarpetasSesion(s)) return state.SkipWithError("sin carpetas");
+    if (!IniciaCarpetasSesion(s)) return 2;
     s.Hooks.ReiniciaCasos = ReiniciaCasos;
-    ReiniciaPico();
-    for (auto _ : state) {
-        ui.archivosElegidos = {libro};
-        ui.respuestas = {Respuesta::Si, Respuesta::Si};  // the cases of the last run may go
-        ui.mensajes.clear();
-        MnuProyectoExcel(s);
-        if (s.Proyecto.NumCasos != kCasos)
-            return state.SkipWithError(("no se importó: " + (ui.mensajes.empty() ? "" : ui.mensajes.back().texto)).c_str());
+    bool bien = true;
+    for (int i = 0; i < veces && bien; ++i) {
+        if (tramo == kImporta) {
+            bien = Importa(s, ui, libro);
+        } else {
+            Libro l;
+            bien = AbreLibro(libro, l).empty();
+        }
     }
-    state.counters["pico_MB"] = PicoMB();
+    return InformaPico(bien);
 }
-BENCHMARK(BM_ProyectoDeHoja200000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// "pico_MB": the peak of the benchmark's runs made again in a process of their
+// own, so that it is theirs and not one left by the benchmarks before them.
+void PicoPropio(benchmark::State& state, std::string_view tramo, const fs::path& libro) {
+    const MedidaProceso m =
+        MideEnProcesoPropio({std::string(tramo), std::to_string(state.iterations()), libro.native()});
+    if (!m.bien) return state.SkipWithError(("la medida de memoria no terminó bien: " + m.como).c_str());
+    state.counters["pico_MB"] = m.picoMB;
+}
+
+// Repeated imports in one process: the time of each with the process warm.
+void BM_ProyectoDeHoja200000(benchmark::State& state) {
+    const fs::path libro = LibroGrande();
+    {
+        InteraccionGuion ui;
+        Sesion s(ui);
+        if (!IniciaCarpetasSesion(s)) return state.SkipWithError("sin carpetas");
+        s.Hooks.ReiniciaCasos = ReiniciaCasos;
+        for (auto _ : state) {
+            if (!Importa(s, ui, libro))
+                return state.SkipWithError(("no se importó: " + (ui.mensajes.empty() ? "" : ui.mensajes.back().texto)).c_str());
+        }
+    }
+    // Once this session has left the project: the child opens it as another window would.
+    PicoPropio(state, kImporta, libro);
+}
+BENCHMARK(BM_ProyectoDeHoja200000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(3);
 
 void BM_LeeLibro200000(benchmark::State& state) {
     const fs::path libro = LibroGrande();
-    ReiniciaPico();
     for (auto _ : state) {
         Libro l;
         if (!AbreLibro(libro, l).empty()) return state.SkipWithError("no se pudo leer");
         benchmark::DoNotOptimize(l.NumHojas());
     }
-    state.counters["pico_MB"] = PicoMB();
+    PicoPropio(state, kLee, libro);
 }
-BENCHMARK(BM_LeeLibro200000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LeeLibro200000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(3);
 
-// The first import of a process, as the user meets it: each run starts this
-// program anew (fork and exec, so that nothing of this process's memory is
-// counted) with the flag below; that process opens the workbook, builds the
-// project and writes the peak resident memory it reached on its standard
-// output. The time is the whole child, start included; "pico_MB" its peak.
-constexpr std::string_view kBanderaHijo = "--primera-importacion";
-
-int PrimeraImportacion(const char* libro) {
-    InteraccionGuion ui;
-    Sesion s(ui);
-    if (!IniciaCarpetasSesion(s)) return 2;
-    s.Hooks.ReiniciaCasos = ReiniciaCasos;
-    ui.archivosElegidos = {fs::path(libro)};
-    MnuProyectoExcel(s);
-    if (s.Proyecto.NumCasos != kCasos) return 1;
-    const std::string mb = std::to_string(PicoMB());
-    return write(STDOUT_FILENO, mb.data(), mb.size()) == static_cast<ssize_t>(mb.size()) ? 0 : 3;
-}
-
+// The first import of a process, as the user meets it: each run is one import
+// in a process of its own, start included; its time is the processor time
+// of that process, "pico_MB" its peak.
 void BM_PrimeraImportacionEnProcesoNuevo(benchmark::State& state) {
     const fs::path libro = LibroGrande();
-    const std::string bandera(kBanderaHijo);
-    char* argumentos[] = {const_cast<char*>("bench_hoja_importacion"), const_cast<char*>(bandera.c_str()),
-                          const_cast<char*>(libro.c_str()), nullptr};
     double pico = 0;
     for (auto _ : state) {
-        int tubo[2];
-        if (pipe(tubo) != 0) return state.SkipWithError("sin tubo");
-        const auto inicio = std::chrono::steady_clock::now();
-        const pid_t hijo = fork();
-        if (hijo == 0) {
-            close(tubo[0]);
-            if (dup2(tubo[1], STDOUT_FILENO) < 0) _exit(4);
-            close(tubo[1]);
-            execv("/proc/self/exe", argumentos);
-            _exit(5);
-        }
-        close(tubo[1]);
-        std::string salida;
-        char b[64];
-        for (ssize_t n; hijo > 0 && (n = read(tubo[0], b, sizeof b)) > 0;) salida.append(b, static_cast<size_t>(n));
-        close(tubo[0]);
-        int estado = 0;
-        if (hijo < 0 || waitpid(hijo, &estado, 0) != hijo || !WIFEXITED(estado) || WEXITSTATUS(estado) != 0 || salida.empty())
-            return state.SkipWithError("la importación no terminó bien");
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count());
-        pico = std::max(pico, std::stod(salida));
+        const MedidaProceso m = MideEnProcesoPropio({std::string(kImporta), "1", libro.native()});
+        if (!m.bien) return state.SkipWithError(("la importación no terminó bien: " + m.como).c_str());
+        state.SetIterationTime(m.cpuS);
+        pico = std::max(pico, m.picoMB);
     }
     state.counters["pico_MB"] = pico;
 }
@@ -154,7 +152,8 @@ BENCHMARK(BM_PrimeraImportacionEnProcesoNuevo)->Unit(benchmark::kMillisecond)->U
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 3 && std::string_view(argv[1]) == kBanderaHijo) return PrimeraImportacion(argv[2]);
+    if (argc == 5 && std::string_view(argv[1]) == kBanderaMedida)
+        return CorreEnProcesoPropio(argv[2], std::atoi(argv[3]), fs::path(argv[4]));
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -4,9 +4,12 @@
 // dictionary. The workbooks: 1,000 rows (and 10,000) of an id, a value and one
 // cell in column XFD, made by openpyxl; a sheet that inflates to 800 MB of
 // blanks (820 KB on disk); an .xls with one value at IV65536, made by xlwt.
-// Each is read or refused; "pico_MB" is the peak resident memory of the runs,
-// "rehusado" 1 when the reader refused the workbook.
+// Each is read or refused; "pico_MB" is the peak resident memory of one
+// reading in a process of its own, "rehusado" 1 when the reader refused the
+// workbook.
 #include <benchmark/benchmark.h>
+
+#include <string_view>
 
 #include "pico_memoria.h"
 
@@ -113,23 +116,41 @@ std::string Diccionario(const fs::path& libro) {
     return CargaDiccionario(s, libro) ? "" : ui.mensajes.empty() ? "rehusado" : ui.mensajes.back().texto;
 }
 
-void BM_Lectura(benchmark::State& state, Lector lector, const char* nombre) {
+// The readers by name, for a child that runs one in a process of its own.
+struct LectorNombrado {
+    std::string_view nombre;
+    Lector lector;
+};
+constexpr LectorNombrado kLectores[] = {{"Compartido", Compartido}, {"ProyectoDeHoja", ProyectoDeHoja},
+                                        {"Insercion", Insercion},   {"Tablets", Tablets},
+                                        {"Diccionario", Diccionario}};
+
+Lector LectorDe(std::string_view nombre) {
+    for (const LectorNombrado& l : kLectores)
+        if (l.nombre == nombre) return l.lector;
+    return nullptr;
+}
+
+// The reading timed here; its peak measured again in a process of its own
+// (bench/pico_memoria.h), so that it is not one that a reading before it left.
+void BM_Lectura(benchmark::State& state, const char* lector, const char* nombre) {
     const fs::path libro = Libros() / nombre;
     std::error_code ec;
     if (!fs::exists(libro, ec)) return state.SkipWithError("no se pudieron hacer los libros (python3-openpyxl, python3-xlwt)");
-    ReiniciaPico();
     std::string dicho;
-    for (auto _ : state) dicho = lector(libro);
-    state.counters["pico_MB"] = PicoMB();
+    for (auto _ : state) dicho = LectorDe(lector)(libro);
+    const MedidaProceso m = MideEnProcesoPropio({lector, libro.native()});
+    if (!m.bien) return state.SkipWithError(("la medida de memoria no terminó bien: " + m.como).c_str());
+    state.counters["pico_MB"] = m.picoMB;
     state.counters["rehusado"] = dicho.empty() ? 0 : 1;
     state.SetLabel(dicho.substr(0, 100));
 }
 
 #define LECTURAS(lector)                                                                        \
-    BENCHMARK_CAPTURE(BM_Lectura, lector##_xfd1000, lector, "xfd1000.xlsx")->Unit(benchmark::kMillisecond);   \
-    BENCHMARK_CAPTURE(BM_Lectura, lector##_xfd10000, lector, "xfd10000.xlsx")->Unit(benchmark::kMillisecond); \
-    BENCHMARK_CAPTURE(BM_Lectura, lector##_blancos, lector, "blancos.xlsx")->Unit(benchmark::kMillisecond);   \
-    BENCHMARK_CAPTURE(BM_Lectura, lector##_iv65536, lector, "iv65536.xls")->Unit(benchmark::kMillisecond)
+    BENCHMARK_CAPTURE(BM_Lectura, lector##_xfd1000, #lector, "xfd1000.xlsx")->Unit(benchmark::kMillisecond);   \
+    BENCHMARK_CAPTURE(BM_Lectura, lector##_xfd10000, #lector, "xfd10000.xlsx")->Unit(benchmark::kMillisecond); \
+    BENCHMARK_CAPTURE(BM_Lectura, lector##_blancos, #lector, "blancos.xlsx")->Unit(benchmark::kMillisecond);   \
+    BENCHMARK_CAPTURE(BM_Lectura, lector##_iv65536, #lector, "iv65536.xls")->Unit(benchmark::kMillisecond)
 
 LECTURAS(Compartido);
 LECTURAS(ProyectoDeHoja);
@@ -138,3 +159,18 @@ LECTURAS(Tablets);
 LECTURAS(Diccionario);
 
 } // namespace
+
+int main(int argc, char** argv) {
+    // A child: one reading, then its peak.
+    if (argc == 4 && std::string_view(argv[1]) == kBanderaMedida) {
+        const Lector lector = LectorDe(argv[2]);
+        if (!lector) return 2;
+        lector(fs::path(argv[3]));
+        return InformaPico(true);
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

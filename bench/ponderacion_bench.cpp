@@ -4,7 +4,7 @@
 // Then the whole weighting run (F1) over a project of the same cases: reading
 // the group statements, raking, and committing every weight (the data file
 // written aside and renamed in); the goal is one second.
-// Last, the whole run over 1,000,000 cases with one grouping whose cells read
+// Then the whole run over 1,000,000 cases with one grouping whose cells read
 // ID (4 bytes), GASTO (3) and SEXO (1), where nearly every case has its own
 // combination of those bytes, and the same cells reading ZONA too (9 bytes);
 // the counter pico_mb is the peak memory of the process (run each alone).
@@ -12,6 +12,10 @@
 // 65,536, 65,537 or 100,000 values over the 1,000,000 cases: the cells are
 // evaluated once per value, so the three should cost about the same; the
 // weights are checked byte for byte against a run that evaluates every case.
+// Last, one grouping of 4 cells over an 8-byte field that holds 65,536,
+// 100,000 or 125,000 values: cells cheap to evaluate, timed against the same
+// run with every case evaluated (the table of combinations must not cost more
+// than it spares).
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -235,47 +239,69 @@ BENCHMARK(BM_PonderarIdGastoSexo8Bytes)->Unit(benchmark::kMillisecond)->Iteratio
 void BM_PonderarIdGastoSexoZona9Bytes(benchmark::State& state) { PonderaPorCampos(state, true); }
 BENCHMARK(BM_PonderarIdGastoSexoZona9Bytes)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// One grouping of 100 cells, each a range of values of K (columns 1-6), over
-// `combinaciones` values that take turns over the cases, in a shuffled order.
-void BM_PonderarCombinaciones(benchmark::State& state) {
-    const auto combinaciones = static_cast<int32_t>(state.range(0));
+// One grouping of `celdas` cells, each a range of values of K (columns 1 to
+// `ancho`), over `combinaciones` values that take turns over the cases, in a
+// shuffled order. With `evaluado`, the R clause names the case number, which
+// leaves no field combination to keep: every case is evaluated. Without it the
+// weights are checked byte for byte against such a run.
+void PonderaCombinaciones(benchmark::State& state, int32_t combinaciones, int32_t celdas, int32_t ancho, bool evaluado) {
     std::vector<int32_t> valores(static_cast<size_t>(Casos));
     for (int32_t c = 0; c < Casos; ++c) valores[static_cast<size_t>(c)] = c % combinaciones;
     std::shuffle(valores.begin(), valores.end(), std::mt19937(2024));
-    ProyectoBench p(6, [&valores](int32_t c, std::string& r) {
-        r.replace(4, 6, std::to_string(1'000'000 + valores[static_cast<size_t>(c)]).substr(1));
+    const std::string ceros(static_cast<size_t>(ancho), '0');
+    ProyectoBench p(ancho, [&](int32_t c, std::string& r) {
+        const std::string v = std::to_string(valores[static_cast<size_t>(c)]);
+        r.replace(4, static_cast<size_t>(ancho), ceros.substr(v.size()) + v);
     });
     if (!p.Abierto()) {
         state.SkipWithError("no se pudo abrir el archivo de datos");
         return;
     }
-    prueba::DefineVariable(p.s, 1, "K", 6);
-    std::string celdas, metas;
-    for (int32_t j = 0; j < 100; ++j) {
-        const int64_t desde = int64_t{j} * combinaciones / 100, hasta = int64_t{j + 1} * combinaciones / 100 - 1;
-        celdas += "(K=" + std::to_string(desde) + "/" + std::to_string(hasta) + ")";
+    prueba::DefineVariable(p.s, 1, "K", static_cast<int16_t>(ancho));
+    std::string celdasTexto, metas;
+    for (int32_t j = 0; j < celdas; ++j) {
+        const int64_t desde = int64_t{j} * combinaciones / celdas, hasta = int64_t{j + 1} * combinaciones / celdas - 1;
+        celdasTexto += "(K=" + std::to_string(desde) + "/" + std::to_string(hasta) + ")";
         metas += " " + std::to_string(j % 3 + 1);
     }
-    const std::string sintaxis = "Y " + celdas + ",E" + metas;
-    p.s.Ventana.Cajas[7].Text = sintaxis;
+    const std::string sintaxis = "Y " + celdasTexto + ",E" + metas;
+    const std::string cadaCaso = sintaxis + ",R @N=1/" + std::to_string(Casos);
+    p.s.Ventana.Cajas[7].Text = evaluado ? cadaCaso : sintaxis;
     for (auto _ : state) {
         p.ui.mensajes.clear();
         Ponderar(p.s);
     }
     if (!p.ui.mensajes.empty()) return state.SkipWithError(p.ui.UltimoMensaje().c_str());
-    // The same weights when every case is evaluated: the case number in R leaves no field combination to keep.
+    if (evaluado) return;
     const auto pesos = [&p] {
         std::ifstream f(p.Datos(), std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(f), {});
     };
     const std::string conTabla = pesos();
-    p.s.Ventana.Cajas[7].Text = sintaxis + ",R @N=1/" + std::to_string(Casos);
+    p.s.Ventana.Cajas[7].Text = cadaCaso;
     Ponderar(p.s);
     if (!p.ui.mensajes.empty()) return state.SkipWithError(p.ui.UltimoMensaje().c_str());
     const bool iguales = pesos() == conTabla;
     state.counters["pesos_iguales"] = iguales ? 1 : 0;
     if (!iguales) state.SkipWithError("los pesos difieren de los de cada caso evaluado");
 }
+
+// 100 cells over a 6-byte field: dear cells, which each combination evaluated once spares.
+void BM_PonderarCombinaciones(benchmark::State& state) {
+    PonderaCombinaciones(state, static_cast<int32_t>(state.range(0)), 100, 6, false);
+}
 BENCHMARK(BM_PonderarCombinaciones)->Arg(65'536)->Arg(65'537)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// 4 cells over an 8-byte field: cheap cells, up to and past 65,536
+// combinations; next to each run, the same grouping with every case evaluated
+// ("evaluadas": 1), so that the two meet the machine as alike as may be.
+void BM_PonderarCuatroCeldas8Bytes(benchmark::State& state) {
+    PonderaCombinaciones(state, static_cast<int32_t>(state.range(1)), 4, 8, state.range(0) != 0);
+}
+BENCHMARK(BM_PonderarCuatroCeldas8Bytes)
+    ->ArgsProduct({{0, 1}, {65'536, 100'000, 125'000}})
+    ->ArgNames({"evaluadas", "combinaciones"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 } // namespace

@@ -169,23 +169,39 @@ std::string MensajeNoExcluyentes(const std::string& comando) {
 constexpr int32_t kFueraDeAlcance = -1, kDosCeldas = -2;
 
 // The cells of the field combinations met so far, so that each combination is
-// evaluated once. The table holds at most one combination per kCasosPorCombinacion
-// cases and kBytesCombinaciones of memory. Once full it takes no new combination
-// and goes on giving those it holds; it is dropped only when, over the cases up to
-// then (and then over each stretch of as many cases as it holds), fewer than one
-// case in kCasosPorCombinacion met a combination it held: the fields hold an
-// identifier, and the table would cost more than it saves. The cells are the
-// same either way.
+// evaluated once. It is kept only where a look-up saves work: a case's
+// evaluation costs as many field reads as its conditions make (`lecturas`); a
+// look-up costs about kLecturasConsultaCercana of them while the table stays in
+// the processor's cache (up to kCombinacionesCercanas combinations), about
+// kLecturasConsultaLejana once it outgrows it (a wait on memory). So the table
+// never grows to where one look-up costs what the evaluation does, and it
+// holds at most one combination per kCasosPorCombinacion cases and
+// kBytesCombinaciones of memory. Once full it takes no new combination and goes
+// on giving those it holds; it is dropped when, over the cases up to then (and
+// then over each stretch of as many cases as it holds), the evaluations its
+// hits spared cost less than its look-ups (the fields hold an identifier, or
+// the cells are cheap). The cells are the same either way.
 constexpr size_t kCasosPorCombinacion = 8;
 constexpr size_t kBytesCombinaciones = size_t{16} << 20;
 // What one combination costs in the table: its node (key, cell, link) with the
 // allocator's header, and its share of the buckets.
 constexpr size_t kBytesPorCombinacion = 48;
+constexpr size_t kCombinacionesCercanas = 65536;
+constexpr size_t kLecturasConsultaCercana = 2, kLecturasConsultaLejana = 16;
+
+// What a look-up in a table of `combinaciones` costs, in field reads.
+constexpr size_t LecturasPorConsulta(size_t combinaciones) {
+    return combinaciones <= kCombinacionesCercanas ? kLecturasConsultaCercana : kLecturasConsultaLejana;
+}
 
 class CeldasVistas {
 public:
-    explicit CeldasVistas(size_t casos)
-        : limite_(std::min(casos / kCasosPorCombinacion, kBytesCombinaciones / kBytesPorCombinacion)) {}
+    CeldasVistas(size_t casos, size_t lecturas)
+        : limite_(std::min(casos / kCasosPorCombinacion, kBytesCombinaciones / kBytesPorCombinacion)),
+          lecturas_(lecturas) {
+        if (lecturas <= LecturasPorConsulta(0)) limite_ = 0;
+        else if (lecturas <= LecturasPorConsulta(kCombinacionesCercanas + 1)) limite_ = std::min(limite_, kCombinacionesCercanas);
+    }
     bool Activa() const { return limite_ > 0; }
     void Suelta() {
         limite_ = 0;
@@ -202,7 +218,7 @@ public:
         const bool llena = vistas_.size() >= limite_;
         if (!llena) vistas_.emplace(clave, celda);
         if ((!llena && vistas_.size() == limite_) || (llena && consultas_ >= limite_)) {
-            if (aciertos_ * kCasosPorCombinacion < consultas_) Suelta();
+            if (aciertos_ * lecturas_ < consultas_ * LecturasPorConsulta(vistas_.size())) Suelta();
             consultas_ = aciertos_ = 0;
         }
         return celda;
@@ -210,6 +226,7 @@ public:
 
 private:
     size_t limite_;
+    size_t lecturas_;
     size_t consultas_ = 0, aciertos_ = 0;   // the cases looked up since the last review, and those found
     std::unordered_map<uint64_t, int32_t> vistas_;
 };
@@ -235,14 +252,18 @@ int32_t CeldaDelCaso(Sesion& s, int32_t n, int32_t filtros) {
 // plain values, 8 bytes in all at most: the cell of a case then depends on those
 // bytes only, and each combination of them needs to be evaluated once. False
 // otherwise (a temporary, the case number, a random number, automatic coding).
-bool CamposDeLasCeldas(const Sesion& s, int32_t hasta, std::vector<std::pair<size_t, size_t>>& campos) {
+// `lecturas`: how many fields the conditions read, a field read by two counted twice.
+bool CamposDeLasCeldas(const Sesion& s, int32_t hasta, std::vector<std::pair<size_t, size_t>>& campos,
+                       size_t& lecturas) {
     campos.clear();
+    lecturas = 0;
     if (s.Tablas.AnchoAutomatico > 0) return false;
     const int32_t columnas = NumColumnasEntero(s);
     size_t bytes = 0;
     for (int32_t k = 1; k <= hasta; ++k)
         for (int16_t c : ColumnasLeidas(s.Sintaxis.FiltroCompilado, k)) {
             if (c < 1 || c > columnas) return false;
+            ++lecturas;
             const std::pair<size_t, size_t> campo{static_cast<size_t>(c) + 3,
                                                   static_cast<size_t>(std::max<int16_t>(LongitudCampo(s, c), 0))};
             if (std::find(campos.begin(), campos.end(), campo) != campos.end()) continue;
@@ -271,8 +292,10 @@ bool Pertenencia(Sesion& s, LecturaPonderacion& l, int32_t k, const std::string&
     // The cells are read from the cases as stored, whatever rotation a table left current.
     s.Tablas.RotacionActual = 1;
     std::vector<std::pair<size_t, size_t>> campos;
-    CeldasVistas vistas(static_cast<size_t>(casos));
-    if (vistas.Activa() && !CamposDeLasCeldas(s, n + filtros + 2, campos)) vistas.Suelta();
+    size_t lecturas = 0;
+    const bool porCampos = CamposDeLasCeldas(s, n + filtros + 2, campos, lecturas);
+    CeldasVistas vistas(static_cast<size_t>(casos), lecturas);
+    if (!porCampos) vistas.Suelta();
     const auto evalua = [&] { return CeldaDelCaso(s, n, filtros); };
     for (int32_t c = 1; c <= casos; ++c) {
         if (!s.MensajeError.empty()) return Falla(s, std::string(kProcesoDetenido) + "\n\n" + s.MensajeError);

@@ -1,53 +1,47 @@
 #include "dataeditor/grabacion.h"
 
+#include <algorithm>
 #include <exception>
-#include <optional>
 
 #include "dataeditor/teclas.h"
+#include "platform/archivos.h"
 #include "platform/numeros.h"
 #include "platform/texto.h"
 #include "project/datos_modificados.h"
+#include "records/cambio_proyecto.h"
 #include "records/registros.h"
 #include "sesion/sesion.h"
 
 namespace orva {
 
-namespace {
-
-// The most cases whose count the header's 4-byte real holds exactly.
-constexpr float kMaximoCasos = 16777216.0f;
-
-} // namespace
-
 bool GrabaCasoEditor(Sesion& s) {
     EstadoDatos& d = s.Datos;
     EstadoProyecto& p = s.Proyecto;
     const bool nuevo = d.CasoEditor > p.NumCasos;
-    if (nuevo && p.NumCasos >= kMaximoCasos) {
+    if (nuevo && p.NumCasos >= MaximoCasos) {
         s.UI->Mensaje("No se pueden agregar más cuestionarios: el proyecto ya tiene " + TextoReal(p.NumCasos),
                       Botones::Aceptar, Icono::Exclamacion);
         return false;
     }
-    // A failure puts the file back as it was, records past the count included.
-    std::optional<AntesDeAgregar> antes;
     try {
-        if (nuevo) antes.emplace(s, 1);
-        p.RegistroActual = d.BufferEdicion;
-        GrabaRegistro(s, d.CasoEditor);
         if (nuevo) {
-            // The record reaches the disk before the count that takes it in.
-            p.Datos.Sincroniza();
-            GrabaRealCabecera(s, PosNumCasos, p.NumCasos + 1);
-            p.NumCasos += 1;
-        }
-    } catch (const std::exception& e) {
-        if (nuevo) {
-            // What reached the file of a case the count does not take in is taken back.
-            if (antes) antes->Restaura(s);
+            // Appended as every append is: the count takes it in once it is on
+            // disk, and what the file holds past the count stays after it.
+            AgregaRegistros(s, 1, [&d](int32_t, std::string& registro) {
+                registro.replace(0, std::min(registro.size(), d.BufferEdicion.size()), d.BufferEdicion, 0,
+                                 std::min(registro.size(), d.BufferEdicion.size()));
+            });
         } else {
-            MarcaDatosModificados(s, d.CasoEditor);
+            p.RegistroActual = d.BufferEdicion;
+            GrabaRegistro(s, d.CasoEditor);
         }
-        s.UI->Mensaje(std::string("No se pudo grabar el cuestionario.\n") + e.what(), Botones::Aceptar,
+    } catch (const CambioPendiente& e) {
+        // Decided: the case is saved when the project is opened again.
+        s.UI->Mensaje(e.what(), Botones::Aceptar, Icono::Exclamacion);
+        return false;
+    } catch (const std::exception& e) {
+        if (!nuevo) MarcaDatosModificados(s, d.CasoEditor);
+        s.UI->Mensaje("No se pudo grabar el cuestionario.\n" + TextoExcepcion(e), Botones::Aceptar,
                       Icono::Exclamacion);
         return false;
     }

@@ -223,23 +223,25 @@ void Importa(Sesion& s) {
     LectorLineas l;
     l.Abre(RutaDeTexto(plan.archivo));
     std::string linea;
-    int32_t contador = casos;
     long n = 0;
+    if (claves.empty()) {
+        // Appended as every append is: the count takes the new cases in once they
+        // are on disk, and what the file holds past the count stays after them.
+        AgregaRegistros(s, static_cast<int32_t>(lineas), [&](int32_t, std::string& registro) {
+            s.UI->PanelEstado(4, TextoEntero(++n));
+            // The file was checked whole; one that shrank since reads blank.
+            if (!l.Lee(linea)) linea.clear();
+            if (linea.size() < static_cast<size_t>(largo)) linea.resize(static_cast<size_t>(largo), ' ');
+            Aplica(registro, linea, mapas);
+        });
+    }
     // The updates of each case, as (case, line) in the order of the lines: they
     // are applied case by case in file order, so that the data file is read and
     // written once from start to end, whatever the order of the lines.
     std::vector<std::string> ubicadas;
     std::vector<std::pair<int32_t, size_t>> cambios;
-    // Appended records follow one another: they reach the file together.
-    p.Datos.AcumulaEscrituras(true);
-    while (l.Lee(linea)) {
+    while (!claves.empty() && l.Lee(linea)) {
         s.UI->PanelEstado(4, TextoEntero(++n));
-        if (claves.empty()) {
-            p.RegistroActual.assign(static_cast<size_t>(columnas) + 4, ' ');
-            Aplica(p.RegistroActual, linea, mapas);
-            GrabaRegistro(s, ++contador);
-            continue;
-        }
         auto k = Claves(linea, claves, false);
         auto it = k ? tablaClaves.find(*k) : tablaClaves.end();
         if (it == tablaClaves.end()) {
@@ -249,7 +251,6 @@ void Importa(Sesion& s) {
         for (int32_t c : it->second) cambios.emplace_back(c, ubicadas.size());
         ubicadas.push_back(linea);
     }
-    p.Datos.AcumulaEscrituras(false);
     // The updated cases replace the old ones in one commit, so that an
     // interruption never leaves some cases updated and others not.
     if (!cambios.empty()) {
@@ -275,7 +276,6 @@ void Importa(Sesion& s) {
         f.close();
         if (s.Hooks.AbreEnEditorExterno) s.Hooks.AbreEnEditorExterno(s, TextoExactoDeRuta(ruta));
     }
-    if (claves.empty() && !FijaNumCasos(s, contador)) throw Rechazo{s.MensajeError};
     MarcaDatosModificados(s);
     if (s.Hooks.ReiniciaCasos) s.Hooks.ReiniciaCasos(s);
     s.Datos.CasoEditor = 1;
@@ -295,9 +295,8 @@ void ImportarTextoConSintaxis(Sesion& s) {
         s.MensajeError = std::string("Error en la importación\r\n") + e.what();
         s.UI->Mensaje(s.MensajeError);
     } catch (const std::exception& e) {
-        SueltaEscrituras(s);
-        // Updated cases are committed whole and appended ones counted last: until
-        // then the project's cases are the old ones.
+        // Updated cases are committed whole and appended ones counted last, a
+        // failure before putting the file back: the project's cases are the old ones.
         s.MensajeError = "Error en la importación\r\n" + TextoExcepcion(e) + "\r\nLos casos del proyecto no cambiaron";
         s.UI->Mensaje(s.MensajeError);
     }

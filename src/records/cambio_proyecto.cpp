@@ -2,8 +2,11 @@
 
 #include <cerrno>
 #include <charconv>
+#include <functional>
+#include <fcntl.h>
 #include <stdexcept>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/archivos.h"
 #include "platform/fallas.h"
@@ -17,6 +20,7 @@ namespace {
 
 constexpr const char* kPrimeraLinea = "ORVAwin: cambio de proyecto";
 constexpr const char* kUltimaLinea = "fin";
+constexpr const char* kEnlaceSimbolico = "es un enlace simbólico a otro archivo";
 
 fs::path Carpeta(const fs::path& prefijo) {
     return prefijo.has_parent_path() ? prefijo.parent_path() : fs::path(".");
@@ -115,6 +119,17 @@ bool LeeDiario(const std::string& texto, const fs::path& carpeta, const std::str
     return true;
 }
 
+// Why a file of the project seen through its entry (`st`, never what a link
+// points to) is not one the change may use: a symbolic link (the change would
+// reach another file, or none), no plain file, or, when `unNombre`, a file the
+// disk gives other names besides this one (a hard link). "" when it is sound.
+std::string MotivoEntrada(const struct stat& st, bool unNombre) {
+    if (S_ISLNK(st.st_mode)) return kEnlaceSimbolico;
+    if (!S_ISREG(st.st_mode)) return "no es un archivo común";
+    if (unNombre && st.st_nlink > 1) return "es un enlace duro: el disco le da otros nombres además de ése";
+    return "";
+}
+
 // Why the hidden copy `aparte` that a journal renames into place is not a file
 // that its change wrote: a link of any kind (the rename would make the
 // project's file one more name of another file, or of none), or no plain file.
@@ -126,10 +141,45 @@ std::string NoEsCopiaPropia(const fs::path& aparte) {
         if (errno == ENOENT) return "";
         return std::string("no se puede leer: ") + CategoriaSistema().message(errno);
     }
-    if (S_ISLNK(st.st_mode)) return "es un enlace simbólico a otro archivo";
-    if (!S_ISREG(st.st_mode)) return "no es un archivo común";
-    if (st.st_nlink > 1) return "es un enlace duro: el disco le da otros nombres además de ése";
-    return "";
+    return MotivoEntrada(st, true);
+}
+
+// The journal read through its own entry, as the files it names are looked at:
+// one that is a link, or a file with other names, may be anyone's text (a file
+// outside the project naming this project's files), and is refused. "" with
+// `texto` filled; else why not, with `ilegible` telling a journal that could not
+// be read at all from one refused for what it is.
+std::string LeeDiarioPropio(const fs::path& diario, std::string& texto, bool& ilegible) {
+    ilegible = false;
+    // Not blocked by a pipe in its place: its type is refused below.
+    const int fd = ::open(diario.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) {
+        if (errno == ELOOP) return kEnlaceSimbolico;
+        ilegible = true;
+        return "no se puede leer";
+    }
+    struct stat st;
+    std::string motivo;
+    if (::fstat(fd, &st) != 0) {
+        ilegible = true;
+        motivo = "no se puede leer";
+    } else {
+        motivo = MotivoEntrada(st, true);
+    }
+    char bloque[65536];
+    texto.clear();
+    while (motivo.empty()) {
+        const ssize_t n = ::read(fd, bloque, sizeof bloque);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            ilegible = true;
+            motivo = "no se puede leer";
+        }
+        if (n <= 0) break;
+        texto.append(bloque, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return motivo;
 }
 
 bool EsCabecera(const fs::path& destino, const fs::path& prefijo) {
@@ -151,13 +201,14 @@ bool ExisteSinDuda(const fs::path& ruta) {
 }
 
 // Steps 3 and 4 and the journal's removal (its folder not yet flushed).
-// `cabecera` is the open header (written through it so that its read window
-// stays true); only a change with header fields needs it. A rename that puts a
+// `cabecera` gives the header, once the renames are made: the open header
+// (written through it so that its read window stays true), or the one then in
+// place; only a change with header fields asks for it. A rename that puts a
 // new header in place takes `candadoCabecera` (when given) on the new header
 // first, so that the lock that keeps other windows out holds across the rename.
 // Throws on failure: the journal then stays, and with it the hidden files.
-void CompletaCambio(const CambioProyecto& c, ArchivoBinario* cabecera, const fs::path& diario,
-                    const fs::path& prefijo, Candado* candadoCabecera) {
+void CompletaCambio(const CambioProyecto& c, const std::function<ArchivoBinario*()>& cabecera,
+                    const fs::path& diario, const fs::path& prefijo, Candado* candadoCabecera) {
     const fs::path carpeta = Carpeta(diario);
     for (const auto& [aparte, destino] : c.Renombres) {
         // A hidden file that is gone was renamed before the interruption.
@@ -173,10 +224,11 @@ void CompletaCambio(const CambioProyecto& c, ArchivoBinario* cabecera, const fs:
     }
     if (!c.Borrados.empty()) SincronizaCarpeta(carpeta);
     if (!c.Cabecera.empty()) {
-        if (!cabecera) throw std::runtime_error("El cambio no tiene cabecera que grabar");
+        ArchivoBinario* h = cabecera ? cabecera() : nullptr;
+        if (!h) throw std::runtime_error("El cambio no tiene cabecera que grabar");
         for (const auto& [posicion, bytes] : c.Cabecera)
-            cabecera->Escribe(static_cast<uint64_t>(posicion - 1), bytes.data(), bytes.size());
-        cabecera->Sincroniza();
+            h->Escribe(static_cast<uint64_t>(posicion - 1), bytes.data(), bytes.size());
+        h->Sincroniza();
         PasoOperacion("cabecera grabada");
     }
     if (std::string e = BorraArchivo(diario); !e.empty()) throw std::runtime_error(e);
@@ -256,7 +308,7 @@ void ConfirmaCambioProyecto(Sesion& s, const CambioProyecto& cambio) {
     try {
         PasoOperacion("diario grabado");
         p.Datos.Cierra();
-        CompletaCambio(cambio, &p.Cabecera, diario, prefijo, nullptr);
+        CompletaCambio(cambio, [&p] { return &p.Cabecera; }, diario, prefijo, nullptr);
     } catch (const std::exception& e) {
         cierra();
         throw CambioPendiente(TextoExcepcion(e) + "\nEl cambio (" + cambio.Descripcion +
@@ -276,7 +328,7 @@ std::string ConfirmaCambioArchivos(const fs::path& prefijo, const CambioProyecto
     GrabaDiario(diario, cambio);
     try {
         PasoOperacion("diario grabado");
-        CompletaCambio(cambio, nullptr, diario, prefijo, candadoCabecera);
+        CompletaCambio(cambio, {}, diario, prefijo, candadoCabecera);
     } catch (const std::exception& e) {
         throw CambioPendiente(TextoExcepcion(e) + "\nEl cambio (" + cambio.Descripcion +
                               ") se completará al abrir el proyecto " + TextoDeRuta(prefijo.filename()));
@@ -295,29 +347,45 @@ std::string CompletaCambioInterrumpido(const fs::path& prefijo, std::string& com
     } catch (const std::exception& e) {
         return sinTerminar + TextoExcepcion(e) + restaure;
     }
-    std::string texto, ajeno;
-    CambioProyecto cambio;
-    if (!LeeArchivo(diario, texto))
-        return sinTerminar + "El registro del cambio " + TextoDeRuta(diario) + " no se puede leer" + restaure;
-    const bool entero = LeeDiario(texto, Carpeta(diario), TextoDeRuta(prefijo.filename()), cambio, ajeno);
     // Refused whole, before anything is changed; the journal stays for the user to look at.
+    const std::string noAplicado = ".\nNo se aplicó y no se cambió ningún archivo: revise ese registro y bórrelo si no "
+                                   "corresponde a un cambio de este proyecto";
+    const std::string registro = " su registro de cambio " + TextoDeRuta(diario);
+    std::string texto, ajeno;
+    bool ilegible = false;
+    if (std::string porque = LeeDiarioPropio(diario, texto, ilegible); !porque.empty()) {
+        if (ilegible) return sinTerminar + "El registro del cambio " + TextoDeRuta(diario) + " " + porque + restaure;
+        return registro + " " + porque + noAplicado;
+    }
+    CambioProyecto cambio;
+    const bool entero = LeeDiario(texto, Carpeta(diario), TextoDeRuta(prefijo.filename()), cambio, ajeno);
     auto rehusado = [&](const std::string& nombre, const std::string& porque) {
-        return " su registro de cambio " + TextoDeRuta(diario) + " nombra el archivo " + TextoVisible(nombre) + ", que " +
-               porque + ".\nNo se aplicó y no se cambió ningún archivo: revise ese registro y bórrelo si no "
-               "corresponde a un cambio de este proyecto";
+        return registro + " nombra el archivo " + TextoVisible(nombre) + ", que " + porque + noAplicado;
     };
     if (!ajeno.empty()) return rehusado(TextoDeRuta(fs::path(ajeno)), "no es de este proyecto");
     if (!entero) return sinTerminar + "El registro del cambio " + TextoDeRuta(diario) + " está dañado" + restaure;
-    for (const auto& r : cambio.Renombres)
+    bool cabeceraNueva = false;
+    for (const auto& r : cambio.Renombres) {
         if (std::string porque = NoEsCopiaPropia(r.first); !porque.empty())
             return rehusado(TextoDeRuta(r.first.filename()), porque);
+        cabeceraNueva = cabeceraNueva || EsCabecera(r.second, prefijo);
+    }
+    // The header its fields are written to is the project's own file, never one a link leads to.
+    const fs::path rutaCabecera = ArchivoDelProyecto(prefijo, "T.QDX");
+    if (!cambio.Cabecera.empty() && !cabeceraNueva) {
+        struct stat st;
+        if (::lstat(rutaCabecera.c_str(), &st) == 0) {
+            if (std::string porque = MotivoEntrada(st, false); !porque.empty())
+                return registro + " graba la cabecera " + TextoDeRuta(rutaCabecera.filename()) + ", que " + porque +
+                       noAplicado;
+        }
+    }
     try {
         ArchivoBinario cabecera;
-        if (!cambio.Cabecera.empty()) {
-            if (std::string e = cabecera.Abre(ArchivoDelProyecto(prefijo, "T.QDX"), true); !e.empty())
-                throw std::runtime_error(e);
-        }
-        CompletaCambio(cambio, &cabecera, diario, prefijo, candadoCabecera);
+        CompletaCambio(cambio, [&]() -> ArchivoBinario* {
+            if (std::string e = cabecera.Abre(rutaCabecera, true); !e.empty()) throw std::runtime_error(e);
+            return &cabecera;
+        }, diario, prefijo, candadoCabecera);
     } catch (const std::exception& e) {
         return sinTerminar + TextoExcepcion(e) + restaure;
     }

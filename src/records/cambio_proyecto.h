@@ -17,8 +17,9 @@
 // completes; one interrupted before it leaves the old files and hidden files
 // that the open removes. A journal names only files of its own project
 // (records/archivos_proyecto.h) and their hidden copies, and those copies are
-// files of their own, never links: the open refuses any other journal, keeps
-// it and changes nothing.
+// files of their own, never links; the journal itself is a file of its own
+// too, and the header it writes is no link: the open refuses any other
+// journal, keeps it and changes nothing.
 #pragma once
 
 #include <cstdint>

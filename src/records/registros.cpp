@@ -244,6 +244,8 @@ void AgregaRegistros(Sesion& s, int32_t n, const std::function<void(int32_t k, s
     EstadoProyecto& p = s.Proyecto;
     const int32_t antes = static_cast<int32_t>(std::lround(p.NumCasos));
     const size_t largo = static_cast<size_t>(LongitudRegistro(s));
+    // Nothing to append: nothing is written, the records past the count are not rewritten for it.
+    if (n <= 0) return;
     if (p.Datos.Tamano() > FinDeLosCasos(s)) return AgregaReescribiendo(s, antes, n, llena);
     std::optional<AntesDeAgregar> archivo;
     bool contados = false;

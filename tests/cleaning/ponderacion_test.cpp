@@ -328,9 +328,10 @@ TEST_F(Ponderacion, LosRegistrosMasAllaDeLaCuentaQuedanComoEstaban) {
 }
 
 // The cells of a grouping read from few field bytes are remembered per combination
-// of those bytes; the weights are the same when the table holds every combination,
-// when it fills up and goes on with those it holds (more combinations than one per
-// 8 cases, each met several times), when it is dropped midway (most cases meet a
+// of those bytes, where that spares work (eight cells of B; not the two of A);
+// the weights are the same when the table holds every combination, when it
+// fills up and goes on with those it holds (more combinations than one per 8
+// cases, each met several times), when it is dropped midway (most cases meet a
 // combination of their own) and when it is never kept (more than 8 bytes read).
 class CeldasRecordadas : public ConProyectoPonderacion {};
 
@@ -342,17 +343,23 @@ TEST_F(CeldasRecordadas, LosPesosNoDependenDeLaTablaDeCombinaciones) {
         std::mt19937 azar(7);
         std::vector<std::pair<std::string, std::string>> casos;
         for (int c = 1; c <= 800; ++c) {
-            const auto v = static_cast<int>(azar() % static_cast<unsigned>(distintos)) * (1000 / distintos);
+            const auto v = static_cast<int>(azar() % static_cast<unsigned>(distintos)) * 1000 / distintos;
             const std::string b = std::to_string(1000 + v).substr(1);
             casos.emplace_back(BytesPeso(1), std::to_string(c % 3 == 0 ? 1 : 2) + b + "1111111");
         }
         s.Proyecto.Datos.Cierra();
         s.Proyecto.Cabecera.Cierra();
         Crea(11, casos, {{"A", 1, 1}, {"B", 2, 3}, {"K", 5, 7}});
-        Corre("Y (A=1)(A=2),E 1 1\r\nY (B=0/499)(B=500/999),E 3 7");
+        std::string celdas, conK;
+        for (int j = 0; j < 8; ++j) {
+            const std::string b = "B=" + std::to_string(j * 125) + "/" + std::to_string(j * 125 + 124);
+            celdas += "(" + b + ")";
+            conK += "(" + b + "*K=1111111)";
+        }
+        Corre("Y (A=1)(A=2),E 1 1\r\nY " + celdas + ",E 3 7 3 7 3 7 3 7");
         ASSERT_TRUE(guion.mensajes.empty()) << guion.UltimoMensaje();
         const std::string recordadas = Datos();
-        Corre("Y (A=1)(A=2),E 1 1\r\nY (B=0/499*K=1111111)(B=500/999*K=1111111),E 3 7");
+        Corre("Y (A=1)(A=2),E 1 1\r\nY " + conK + ",E 3 7 3 7 3 7 3 7");
         ASSERT_TRUE(guion.mensajes.empty()) << guion.UltimoMensaje();
         EXPECT_EQ(Datos(), recordadas) << distintos;
         EXPECT_NE(Peso(1), Peso(3));   // the raking did move the weights

@@ -5,6 +5,7 @@
 #include "datos_prueba.h"
 #include "platform/fallas.h"
 #include "project/datos_modificados.h"
+#include "records/cambio_proyecto.h"
 
 namespace orva::prueba {
 namespace {
@@ -393,33 +394,85 @@ TEST_F(TeclasDatos, GrabacionFallidaNoAdelantaLaCuenta) {
     EXPECT_EQ(Buffer().substr(0, 1), "8");
 }
 
-// Records past the header's count (cases a crash left uncounted): a new case
-// takes the place of the first, and one that fails at any call puts it back.
-TEST_F(TeclasDatos, GrabacionFallidaDejaLoQueHabiaMasAllaDeLaCuenta) {
-    Proyecto(10);
-    Secuenciador();
-    const std::string cola = "    c1yyyyyz" + std::string("wwwwc2zzzzzz");
-    s.Proyecto.Datos.Cierra();
-    EscribeArchivo(datos, LeeTodo(datos) + cola);
-    ASSERT_EQ(s.Proyecto.Datos.Abre(datos, true), "");
-    const std::string antes = LeeTodo(datos);
-    for (int64_t llamada = 1;; ++llamada) {
-        En(11, 1);
-        Pulsa(Escribe("8"));
-        PlanFallas plan;
-        plan.fallaEnLlamada = llamada;
-        {
+// Records past the header's count (cases a crash left uncounted, or the start
+// of one cut off): a new case saved with F1 goes after the counted ones and
+// they stay after it, byte for byte. With each call of the save failing in
+// turn: the failure says the case was not saved only when the file is as it
+// was; or the save completes at the next open, and says so; never a tail
+// written over, never a count that takes in another record.
+TEST_F(TeclasDatos, UnCasoNuevoDejaLoQueHabiaMasAllaDeLaCuenta) {
+    const struct {
+        const char* nombre;
+        std::string cola;
+    } colas[] = {
+        {"five whole records", "    c1yyyyyz" + std::string("wwwwc2zzzzzz") + "    c3yyyyyz" + "wwwwc4zzzzzz" +
+                                   "    c5yyyyyz"},
+        {"a record cut off", "wwwwc6z"},
+    };
+    for (const auto& [nombre, cola] : colas) {
+        SCOPED_TRACE(nombre);
+        std::string casos;
+        auto prepara = [&] {
+            Proyecto(10);
+            Secuenciador();
+            casos = LeeTodo(datos);
+            s.Proyecto.Datos.Cierra();
+            EscribeArchivo(datos, casos + cola);
+            ASSERT_EQ(s.Proyecto.Datos.Abre(datos, true), "");
+            En(11, 1);
+            Pulsa(Escribe("8"));
+            ui.mensajes.clear();
+        };
+        auto graba = [&](PlanFallas& plan) {
             InyeccionFallas inyeccion(plan);
             Pulsa({{TeclaF1}});
+        };
+        prepara();
+        const std::string antes = casos + cola;
+        PlanFallas medida;
+        graba(medida);
+        EXPECT_TRUE(ui.mensajes.empty()) << ui.UltimoMensaje();
+        const std::string despues = casos + "    8       " + cola;
+        EXPECT_EQ(LeeTodo(datos), despues);
+        EXPECT_EQ(CuentaCabecera(), 11.0f);
+        EXPECT_EQ(s.Datos.Label2, " Caso: NUEVO / 11");
+        int viejos = 0, nuevos = 0;
+        for (size_t llamada = 1; llamada <= medida.llamadas.size(); ++llamada) {
+            const std::string donde = medida.llamadas[llamada - 1] + " failing";
+            prepara();
+            PlanFallas plan;
+            plan.fallaEnLlamada = static_cast<int64_t>(llamada);
+            graba(plan);
+            const std::string dicho = ui.mensajes.empty() ? "" : ui.UltimoMensaje();
+            if (dicho.find("No se pudo grabar el cuestionario.") != std::string::npos) {
+                ++viejos;
+                EXPECT_EQ(LeeTodo(datos), antes) << donde << "\n" << dicho;
+                EXPECT_EQ(CuentaCabecera(), 10.0f) << donde;
+                EXPECT_EQ(Buffer().substr(0, 1), "8") << donde << ": the typed case is kept";
+                continue;
+            }
+            ++nuevos;
+            if (dicho.find("se completará al abrir") != std::string::npos) {
+                std::string completado;
+                s.Proyecto.Cabecera.Cierra();
+                EXPECT_EQ(CompletaCambioInterrumpido(carpeta.Ruta() / "PRUEB", completado), "") << donde;
+                EXPECT_EQ(completado, "agregado de casos") << donde;
+            } else if (!dicho.empty()) {
+                // Complete: the disk did not confirm it, or the files could not be opened again after it.
+                EXPECT_TRUE(dicho.find("aunque el disco no confirmó que quedara grabado") != std::string::npos ||
+                            dicho.find("se completó: abra el proyecto de nuevo") != std::string::npos)
+                    << donde << "\n" << dicho;
+            }
+            EXPECT_EQ(LeeTodo(datos), despues) << donde << "\n" << dicho;
+            EXPECT_EQ(CuentaCabecera(), 11.0f) << donde << "\n" << dicho;
         }
-        if (static_cast<size_t>(llamada) > plan.llamadas.size()) break;   // every call failed once
-        EXPECT_EQ(LeeTodo(datos), antes) << plan.llamadas[static_cast<size_t>(llamada - 1)];
-        EXPECT_EQ(CuentaCabecera(), 10.0f);
-        EXPECT_NE(ui.UltimoMensaje().find("No se pudo grabar el cuestionario."), std::string::npos);
-        ASSERT_LT(llamada, 10);
+        EXPECT_GT(viejos, 0);
+        EXPECT_GT(nuevos, 0);
+        std::vector<std::string> ocultos;
+        for (const auto& e : fs::directory_iterator(carpeta.Ruta()))
+            if (e.path().filename().string()[0] == '.') ocultos.push_back(e.path().filename().string());
+        EXPECT_EQ(ocultos, std::vector<std::string>{});
     }
-    EXPECT_EQ(CuentaCabecera(), 11.0f);
-    EXPECT_EQ(LeeTodo(datos).substr(11 * 12), cola.substr(12));
 }
 
 TEST(DatosModificados, UnaSolaMarca) {

@@ -4,8 +4,10 @@
 // lines not placed, and the refusals that leave the data untouched.
 #include <cstring>
 
+#include "comun/falla_cada_llamada.h"
 #include "comun/prueba.h"
 #include "imports/importar_sintaxis.h"
+#include "platform/fallas.h"
 #include "platform/rutas.h"
 #include "records/registros.h"
 #include "syntax/archivo_sintaxis.h"
@@ -128,6 +130,66 @@ TEST_F(ImportarSintaxis, ActualizarPorClavesConservaLoQueHayMasAllaDeLaCuenta) {
         EXPECT_EQ(s.Proyecto.NumCasos, 3);
         EXPECT_EQ(Columnas(1, 20, 6), "001AAA");
         EXPECT_EQ(Datos().substr(34), casos.substr(34) + cola) << cola.size();
+    }
+}
+
+// Appended cases go after the counted ones; what the file holds past its count
+// (five whole records a crash left uncounted, or the start of one) stays after
+// them, byte for byte. Each call of the import failing in turn gives the old
+// project or the new one, whole, as the message says: "Los casos del proyecto
+// no cambiaron" only over the file as it was.
+TEST_F(ImportarSintaxis, AgregarConservaLoQueHayMasAllaDeLaCuenta) {
+    const std::string casos = Datos();
+    std::string cinco;
+    for (int k = 0; k < 5; ++k) cinco += casos.substr(static_cast<size_t>(k % 3) * 34, 34);
+    const fs::path f = Texto(std::string(30, 'A') + "\r\n" + std::string(30, 'B') + "\r\n" + std::string(30, 'C') + "\r\n");
+    const std::string nuevos = "    " + std::string(30, 'A') + "    " + std::string(30, 'B') + "    " + std::string(30, 'C');
+    auto importa = [&] { Corre(Archivo(f) + "Y 1/30=1/30"); };
+    for (const std::string& cola : {std::string(), cinco, casos.substr(34, 17)}) {
+        SCOPED_TRACE(cola.size());
+        const fs::path q = prueba::CopiaEncue(carpeta.Ruta() / ("unica" + std::to_string(cola.size())));
+        EscribeArchivo(q / "ENCUED.QDX", casos + cola);
+        const std::string cabeceraVieja = LeeTodo(q / "ENCUET.QDX");
+        ASSERT_TRUE(prueba::AbreProyectoDe(s, q, "ENCUE")) << s.MensajeError;
+        ui.mensajes.clear();
+        PlanFallas medida;
+        {
+            InyeccionFallas inyeccion(medida);
+            importa();
+        }
+        ASSERT_TRUE(ui.mensajes.empty()) << ui.UltimoMensaje();
+        EXPECT_EQ(s.Proyecto.NumCasos, 6);
+        EXPECT_EQ(LeeTodo(q / "ENCUED.QDX"), casos + nuevos + cola);
+        if (!cola.empty()) {
+            prueba::CambioBajoFallas c = prueba::ReemplazoDeCasosDeEncue(
+                s, carpeta.Ruta() / ("fallas" + std::to_string(cola.size())),
+                [&](const fs::path& copia) { EscribeArchivo(copia / "ENCUED.QDX", casos + cola); }, importa);
+            c.completado = "agregado de casos";
+            prueba::FallaCadaLlamada(s, ui, c);
+            continue;
+        }
+        // Appended in place, with no change to complete at the next open: every
+        // failure puts the file back and says so.
+        for (size_t llamada = 1; llamada <= medida.llamadas.size(); ++llamada) {
+            const std::string donde = medida.llamadas[llamada - 1] + " failing";
+            EscribeArchivo(q / "ENCUED.QDX", casos);
+            EscribeArchivo(q / "ENCUET.QDX", cabeceraVieja);
+            ASSERT_TRUE(prueba::AbreProyectoDe(s, q, "ENCUE")) << s.MensajeError;
+            const std::string cabecera = LeeTodo(q / "ENCUET.QDX");
+            ui.mensajes.clear();
+            PlanFallas plan;
+            plan.fallaEnLlamada = static_cast<int64_t>(llamada);
+            {
+                InyeccionFallas inyeccion(plan);
+                importa();
+            }
+            ASSERT_EQ(ui.mensajes.size(), 1u) << donde;
+            EXPECT_TRUE(ui.UltimoMensaje().ends_with("Los casos del proyecto no cambiaron")) << donde << ": "
+                                                                                           << ui.UltimoMensaje();
+            EXPECT_EQ(LeeTodo(q / "ENCUED.QDX"), casos) << donde;
+            EXPECT_EQ(LeeTodo(q / "ENCUET.QDX"), cabecera) << donde;
+            EXPECT_EQ(s.Proyecto.NumCasos, 3) << donde;
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "comun/falla_cada_llamada.h"
@@ -408,6 +409,63 @@ TEST_F(Interrupciones, UnRegistroCuyaCopiaEsUnEnlaceNoSeAplica) {
     }
 }
 
+// The journal itself, and the header its fields are written to, are looked at
+// as the files it names are: a journal that is a link (to a file outside the
+// project saying to remove the structure text, or a hard link to one), no plain
+// file, or a header that is a link to a file elsewhere: the open refuses it,
+// saying what is wrong, and changes nothing, neither here nor where a link leads.
+TEST_F(Interrupciones, UnRegistroQueEsUnEnlaceNoSeAplica) {
+    const fs::path afuera = carpeta.Ruta() / "afuera.txt", documento = carpeta.Ruta() / "documento.bin";
+    const std::string borra = "ORVAwin: cambio de proyecto\ndescripcion\tx\nborra\tENCUER.QDX\nfin\n";
+    const std::string cuenta = "ORVAwin: cambio de proyecto\ndescripcion\tx\ncabecera\t130\t00002041\nfin\n";
+    const std::string contenidoDocumento(200, 'd');
+    const std::string noAplicado =
+        ".\nNo se aplicó y no se cambió ningún archivo: revise ese registro y bórrelo si no corresponde a un cambio "
+        "de este proyecto";
+    struct Caso {
+        const char* nombre;
+        std::function<void(const fs::path& q)> prepara;
+        std::string motivo;   // what follows the journal's path in the message
+    } casos[] = {
+        {"journal linked outside",
+         [&](const fs::path& q) { fs::create_symlink(afuera, q / "ENCUECAMBIO.QDX"); },
+         " es un enlace simbólico a otro archivo"},
+        {"journal hard-linked outside",
+         [&](const fs::path& q) { ASSERT_EQ(::link(afuera.c_str(), (q / "ENCUECAMBIO.QDX").c_str()), 0); },
+         " es un enlace duro: el disco le da otros nombres además de ése"},
+        {"journal a pipe",
+         [&](const fs::path& q) { ASSERT_EQ(::mkfifo((q / "ENCUECAMBIO.QDX").c_str(), 0600), 0); },
+         " no es un archivo común"},
+        {"header linked outside",
+         [&](const fs::path& q) {
+             EscribeArchivo(q / "ENCUECAMBIO.QDX", cuenta);
+             EscribeArchivo(documento, contenidoDocumento);
+             fs::remove(q / "ENCUET.QDX");
+             fs::create_symlink(documento, q / "ENCUET.QDX");
+         },
+         " graba la cabecera ENCUET.QDX, que es un enlace simbólico a otro archivo"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        EscribeArchivo(afuera, borra);
+        const fs::path q = Nueva();
+        AbreProyecto(s, 1);
+        const std::string estructura = LeeTodo(q / "ENCUER.QDX"), datos = LeeTodo(q / "ENCUED.QDX");
+        c.prepara(q);
+        Abre(q);
+        EXPECT_EQ(s.MensajeError, "El proyecto ENCUE no se puede abrir porque su registro de cambio " +
+                                      TextoDeRuta(q / "ENCUECAMBIO.QDX") + c.motivo + noAplicado);
+        EXPECT_EQ(LeeTodo(q / "ENCUER.QDX"), estructura);
+        EXPECT_EQ(LeeTodo(q / "ENCUED.QDX"), datos);
+        EXPECT_EQ(LeeTodo(afuera), borra);
+        std::error_code ec;
+        EXPECT_TRUE(fs::exists(fs::symlink_status(q / "ENCUECAMBIO.QDX", ec)));
+        if (fs::exists(documento)) EXPECT_EQ(LeeTodo(documento), contenidoDocumento);
+        fs::remove(afuera);
+        fs::remove(documento, ec);
+    }
+}
+
 // A journal, or a hidden file it names, that cannot be read (here a link
 // that leads to itself) is no file that is gone: the open refuses, nothing is
 // applied, the journal stays.
@@ -417,7 +475,7 @@ TEST_F(Interrupciones, UnArchivoDelCambioQueNoSePuedeMirarNoSeTomaPorHecho) {
         std::string dicho;
     } casos[] = {
         {".ENCUED.QDX.zzzzzz", "nombra el archivo .ENCUED.QDX.zzzzzz, que es un enlace simbólico a otro archivo"},
-        {"ENCUECAMBIO.QDX", "quedó sin terminar un cambio que no se pudo completar:\nEl registro del cambio "},
+        {"ENCUECAMBIO.QDX", "ENCUECAMBIO.QDX es un enlace simbólico a otro archivo.\nNo se aplicó"},
     };
     for (const auto& [roto, dicho] : casos) {
         SCOPED_TRACE(roto);
