@@ -195,7 +195,7 @@ bool ExisteSinDuda(const fs::path& ruta) {
     if (estado.type() == fs::file_type::not_found) return false;
     const bool existe = fs::exists(estado);
     if (ec)
-        throw std::runtime_error("No se pudo leer " + TextoDeRuta(ruta) + ": " +
+        throw std::runtime_error("No se pudo leer " + TextoExactoDeRuta(ruta) + ": " +
                                  CategoriaSistema().message(ec.value()));
     return existe;
 }
@@ -331,7 +331,7 @@ std::string ConfirmaCambioArchivos(const fs::path& prefijo, const CambioProyecto
         CompletaCambio(cambio, {}, diario, prefijo, candadoCabecera);
     } catch (const std::exception& e) {
         throw CambioPendiente(TextoExcepcion(e) + "\nEl cambio (" + cambio.Descripcion +
-                              ") se completará al abrir el proyecto " + TextoDeRuta(prefijo.filename()));
+                              ") se completará al abrir el proyecto " + TextoExactoDeRuta(prefijo.filename()));
     }
     const std::string sinConfirmar = CierraCambio(diario);
     return sinConfirmar.empty() ? "" : CompletadoSinConfirmar(sinConfirmar, cambio);
@@ -350,11 +350,11 @@ std::string CompletaCambioInterrumpido(const fs::path& prefijo, std::string& com
     // Refused whole, before anything is changed; the journal stays for the user to look at.
     const std::string noAplicado = ".\nNo se aplicó y no se cambió ningún archivo: revise ese registro y bórrelo si no "
                                    "corresponde a un cambio de este proyecto";
-    const std::string registro = " su registro de cambio " + TextoDeRuta(diario);
+    const std::string registro = " su registro de cambio " + TextoExactoDeRuta(diario);
     std::string texto, ajeno;
     bool ilegible = false;
     if (std::string porque = LeeDiarioPropio(diario, texto, ilegible); !porque.empty()) {
-        if (ilegible) return sinTerminar + "El registro del cambio " + TextoDeRuta(diario) + " " + porque + restaure;
+        if (ilegible) return sinTerminar + "El registro del cambio " + TextoExactoDeRuta(diario) + " " + porque + restaure;
         return registro + " " + porque + noAplicado;
     }
     CambioProyecto cambio;
@@ -363,11 +363,11 @@ std::string CompletaCambioInterrumpido(const fs::path& prefijo, std::string& com
         return registro + " nombra el archivo " + TextoVisible(nombre) + ", que " + porque + noAplicado;
     };
     if (!ajeno.empty()) return rehusado(TextoDeRuta(fs::path(ajeno)), "no es de este proyecto");
-    if (!entero) return sinTerminar + "El registro del cambio " + TextoDeRuta(diario) + " está dañado" + restaure;
+    if (!entero) return sinTerminar + "El registro del cambio " + TextoExactoDeRuta(diario) + " está dañado" + restaure;
     bool cabeceraNueva = false;
     for (const auto& r : cambio.Renombres) {
         if (std::string porque = NoEsCopiaPropia(r.first); !porque.empty())
-            return rehusado(TextoDeRuta(r.first.filename()), porque);
+            return rehusado(TextoExactoDeRuta(r.first.filename()), porque);
         cabeceraNueva = cabeceraNueva || EsCabecera(r.second, prefijo);
     }
     // The header its fields are written to is the project's own file, never one a link leads to.
@@ -376,7 +376,7 @@ std::string CompletaCambioInterrumpido(const fs::path& prefijo, std::string& com
         struct stat st;
         if (::lstat(rutaCabecera.c_str(), &st) == 0) {
             if (std::string porque = MotivoEntrada(st, false); !porque.empty())
-                return registro + " graba la cabecera " + TextoDeRuta(rutaCabecera.filename()) + ", que " + porque +
+                return registro + " graba la cabecera " + TextoExactoDeRuta(rutaCabecera.filename()) + ", que " + porque +
                        noAplicado;
         }
     }
