@@ -34,10 +34,12 @@ bool EnBlanco(const std::string& t) { return Recorta(t).empty(); }
 
 std::string Celda(const std::vector<std::string>& fila, size_t j) { return j < fila.size() ? fila[j] : ""; }
 
-// Double quotes and line feeds become blanks (line feeds `salto` in categories).
+// Double quotes and line feeds become blanks (line feeds `salto` in categories),
+// and so does every other control character: the structure text would not load
+// with one.
 std::string Limpia(std::string t, const std::string& salto) {
     t = Reemplaza(t, "\"", " ");
-    return Reemplaza(t, "\n", salto);
+    return SinControles(Reemplaza(t, "\n", salto));
 }
 
 bool Separador(char c) { return c == ' ' || c == '"' || c == '\n' || (c != '\0' && std::strchr(kSeparadores, c)); }
@@ -77,11 +79,12 @@ std::vector<std::string> ValoresCelda(const std::string& t) {
     return valores;
 }
 
-// A case cell cleaned: double quotes and line feeds are blanks; outside a text
-// variable the cell is its values, each whole (ValoresCelda), one blank between
-// them, every number written so that its field reads it back (NumeroHoja).
-// Trimmed.
-std::string LimpiaCaso(const std::string& t, bool texto) {
+// A case cell cleaned: double quotes and control characters (line feeds among
+// them) are blanks; outside a text variable the cell is its values, each whole
+// (ValoresCelda), one blank between them, every number written so that its
+// field reads it back (NumeroHoja). Trimmed.
+std::string LimpiaCaso(const std::string& celda, bool texto) {
+    const std::string t = SinControles(celda);
     if (!texto) {
         const std::string entera = Recorta(t);
         if (auto n = LeeNumero(entera)) return NumeroHoja(entera, *n);
@@ -91,7 +94,7 @@ std::string LimpiaCaso(const std::string& t, bool texto) {
     }
     std::string r;
     r.reserve(t.size());
-    for (char x : t) r += x == '"' || x == '\n' ? ' ' : x;
+    for (char x : t) r += x == '"' ? ' ' : x;
     return Recorta(r);
 }
 

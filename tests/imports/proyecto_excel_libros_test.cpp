@@ -2,7 +2,8 @@
 // ISO text (openpyxl with iso_dates) and .xls dates (xlwt) go with the date
 // cells, their column read as text with a notice; letters that Windows-1252
 // lacks read from an .xls (xlwt) as from an .xlsx (openpyxl), the closest
-// letter and its notice.
+// letter and its notice; control characters a title, a category, a ppd or a
+// case holds reach the project as blanks, as line feeds already did.
 #include "comun/prueba.h"
 #include "imports/proyecto_excel.h"
 #include "platform/openpyxl.h"
@@ -116,6 +117,31 @@ TEST_F(ProyectoExcelLibros, LetrasAjenasAWindows1252IgualEnXlsQueEnXlsx) {
         EXPECT_EQ(ui.UltimoMensaje(), "La importación terminó con estos cambios:" + letra + "U+0141 por L" + letra +
                                           "U+017A por z" + letra + "U+017B por Z");
     }
+}
+
+// Control characters that an .xls may hold (xlwt writes them; LibreOffice reads
+// them) never reach the structure text, which would not load, nor the data: each
+// is a blank, as a line feed was.
+TEST_F(ProyectoExcelLibros, LosCaracteresDeControlLleganComoBlancos) {
+    const std::string filas = R"([["sexo", "nota"], ["Sexo\x01del\tentrevistado", "Nota\x7f"],
+        ["1 Hombre\x02;2 Mujer", None], ["\x01", "A"], [1, "bien\x01dicho\x1f"], [2, "\x02"]])";
+    Importa("controles.xls", ProgramaXlwt(filas));
+    ASSERT_EQ(s.Proyecto.NumCasos, 2) << ui.UltimoMensaje();
+    std::vector<std::string> e;
+    EtiquetasColumna(s, 1, 1, e);
+    ASSERT_EQ(e.size(), 3u);
+    EXPECT_EQ(RecortaDerecha(e[0]), "Sexo del entrevistado");
+    EXPECT_EQ(RecortaDerecha(e[1]), "Hombre");
+    EXPECT_EQ(RecortaDerecha(e[2]), "Mujer");
+    std::vector<double> nota;
+    LeeLista(s, 1, "nota", nota);
+    ASSERT_GE(nota.size(), 2u);
+    EtiquetasColumna(s, 1, static_cast<long>(nota[1]), e);
+    ASSERT_FALSE(e.empty());
+    EXPECT_EQ(RecortaDerecha(e[0]), "Nota");
+    EXPECT_EQ(Campo(1, "sexo"), "1");
+    EXPECT_EQ(Campo(1, "nota"), "bien dicho");
+    EXPECT_EQ(Campo(2, "nota"), "");
 }
 
 } // namespace

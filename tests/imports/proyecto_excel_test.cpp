@@ -130,10 +130,11 @@ TEST_F(ProyectoExcel, ComprobacionesDeLaHoja) {
                             "Variable a: el 0 con etiqueta se guarda como el código 100 (campo 00), aparte del 10; las "
                             "tablas y SALIDA SPS, SPSS y EXCEL lo usan como 0"}));
 
-    // Only blanks (and the separators made blanks) part values: a form feed stays in its value.
+    // A control character is a blank, as a line feed is: it parts values and never
+    // reaches a field (the data line would show it as a blank inside the number).
     ASSERT_EQ(Lee({"a", "", "", "", "1\f2 3"}, h), "");
-    EXPECT_EQ(h.variables[0].ancho, 3);
-    EXPECT_EQ(h.variables[0].menciones, 2);
+    EXPECT_EQ(h.variables[0].ancho, 1);
+    EXPECT_EQ(h.variables[0].menciones, 3);
 }
 
 TEST_F(ProyectoExcel, LibroDeOpenpyxlHechoProyecto) {
