@@ -14,6 +14,24 @@
 
 namespace orva::prueba {
 
+namespace {
+
+void FijaConLibc(const char* nombre, const char* valor) {
+    if (valor) ::setenv(nombre, valor, 1);
+    else ::unsetenv(nombre);
+}
+
+void (*&Fijador())(const char*, const char*) {
+    static void (*f)(const char*, const char*) = FijaConLibc;
+    return f;
+}
+
+} // namespace
+
+void FijaEntorno(const char* nombre, const char* valor) { Fijador()(nombre, valor); }
+
+void FijaEntornoCon(void (*fija)(const char*, const char*)) { Fijador() = fija; }
+
 CarpetaPrueba::CarpetaPrueba() {
     if (const char* t = std::getenv("TMPDIR")) {
         habiaTmpdir_ = true;
@@ -27,16 +45,16 @@ CarpetaPrueba::CarpetaPrueba() {
         std::error_code ec;
         if (fs::create_directory(ruta_, ec)) break;
     }
-    ::setenv("TMPDIR", ruta_.c_str(), 1);
+    FijaEntorno("TMPDIR", ruta_.c_str());
 }
 
 ProgramasDePrueba::ProgramasDePrueba(const fs::path& carpeta) : bin_(carpeta / "bin") {
     fs::create_directories(bin_);
     if (const char* p = std::getenv("PATH")) path_ = p;
-    ::setenv("PATH", (bin_.native() + ":" + path_).c_str(), 1);
+    FijaEntorno("PATH", (bin_.native() + ":" + path_).c_str());
 }
 
-ProgramasDePrueba::~ProgramasDePrueba() { ::setenv("PATH", path_.c_str(), 1); }
+ProgramasDePrueba::~ProgramasDePrueba() { FijaEntorno("PATH", path_.c_str()); }
 
 void ProgramasDePrueba::Pon(const std::string& nombre, const std::string& guion) const {
     fs::create_directories(bin_);
@@ -54,8 +72,7 @@ CarpetaPrueba::~CarpetaPrueba() {
     std::error_code ec;
     fs::permissions(ruta_, fs::perms::owner_all, fs::perm_options::add, ec);
     fs::remove_all(ruta_, ec);
-    if (habiaTmpdir_) ::setenv("TMPDIR", tmpdirAnterior_.c_str(), 1);
-    else ::unsetenv("TMPDIR");
+    FijaEntorno("TMPDIR", habiaTmpdir_ ? tmpdirAnterior_.c_str() : nullptr);
 }
 
 LimiteArchivos::LimiteArchivos(unsigned long bytes) {

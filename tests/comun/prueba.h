@@ -14,6 +14,13 @@ namespace orva::prueba {
 
 namespace fs = std::filesystem;
 
+// Sets a variable of the environment (`valor` nullptr: removes it). Every change
+// a test makes goes through here: a window test's library reads the environment
+// from a thread of its own at each test function (its watchdog), so there the
+// change is made under Qt's lock of the environment (FijaEntornoCon).
+void FijaEntorno(const char* nombre, const char* valor);
+void FijaEntornoCon(void (*fija)(const char* nombre, const char* valor));
+
 // Creates an empty folder under the system temporary folder and points TMPDIR at it;
 // removes it when destroyed.
 class CarpetaPrueba {

@@ -7,6 +7,7 @@
 #include <arpa/inet.h>
 #include <unistd.h>
 
+#include "comun/prueba.h"
 #include "platform/programas.h"
 
 namespace orva::prueba {
@@ -47,7 +48,7 @@ const Certificados& LosCertificados() {
 
 ServidorPrueba::ServidorPrueba(bool https, std::string direccion) : https_(https), direccion_(std::move(direccion)) {
     // Loopback requests never go through a proxy of the environment.
-    ::setenv("no_proxy", "127.0.0.1,127.0.0.2,localhost", 1);
+    FijaEntorno("no_proxy", "127.0.0.1,127.0.0.2,localhost");
     if (https) {
         const Certificados& c = LosCertificados();
         servidor_ = std::make_unique<httplib::SSLServer>(c.certificado.c_str(), c.clave.c_str());

@@ -217,8 +217,8 @@ TEST(Libro, ColoresDeLaPaleta) {
 TEST(Libro, MostrarSinProgramaDelEscritorioLoDice) {
     CarpetaPrueba c;
     const std::string path = ::getenv("PATH") ? ::getenv("PATH") : "";
-    ::setenv("PATH", c.Ruta().c_str(), 1);  // a folder without xdg-open
+    prueba::FijaEntorno("PATH", c.Ruta().c_str());  // a folder without xdg-open
     const std::string e = MuestraLibro(c.Ruta() / "tablas 1.xlsx");
-    ::setenv("PATH", path.c_str(), 1);
+    prueba::FijaEntorno("PATH", path.c_str());
     EXPECT_NE(e.find("No se pudo mostrar el libro"), std::string::npos) << e;
 }

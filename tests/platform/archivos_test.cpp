@@ -15,8 +15,8 @@ using namespace orva::prueba;
 TEST(Archivos, CarpetaTemporalSigueATmpdir) {
     CarpetaPrueba c;
     EXPECT_EQ(CarpetaTemporal(), c.Ruta());
-    ::unsetenv("TMPDIR");
-    ::setenv("HOME", c.Ruta().c_str(), 1);
+    prueba::FijaEntorno("TMPDIR", nullptr);
+    prueba::FijaEntorno("HOME", c.Ruta().c_str());
     fs::path t = CarpetaTemporal();
     EXPECT_EQ(t, c.Ruta() / ".cache" / "orva-temp");
     struct stat st;
