@@ -130,15 +130,10 @@ std::string ConvierteHoja(const DialogoInsercion& d, size_t k, bool titulos, Mat
     // One budget for the workbook and the copies taken of its sheet; whatever
     // it holds, the conversion ends in a message naming it.
     PresupuestoLibro presupuesto(RutaDeTexto(d.Texto_archivo));
-    try {
-        return Convierte(d, k, titulos, matriz, progreso, presupuesto);
-    } catch (const std::bad_alloc&) {
-        matriz = MatrizHoja{};
-        return SinMemoriaLibro(d.Texto_archivo);
-    } catch (const std::length_error&) {
-        matriz = MatrizHoja{};
-        return SinMemoriaLibro(d.Texto_archivo);
-    }
+    const std::string sinMemoria = SinMemoriaLibro(d.Texto_archivo);
+    const std::string r = UsaLibro(sinMemoria, [&] { return Convierte(d, k, titulos, matriz, progreso, presupuesto); });
+    if (r == sinMemoria) matriz = MatrizHoja{};   // nothing half converted is kept
+    return r;
 }
 
 bool HojasSeleccionadas(Sesion& s, const DialogoInsercion& d, std::vector<size_t>& hojas) {

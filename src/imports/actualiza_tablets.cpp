@@ -174,34 +174,31 @@ std::string LeeHojasExportadas(const fs::path& carpeta, std::vector<HojaExportad
         presupuesto.Guarda(guardado);
         LecturaLibro lectura(0);
         lectura.presupuesto = &presupuesto;
-        try {
+        const std::string r = UsaLibro(SinMemoriaLibro(TextoExactoDeRuta(archivos[i])), [&]() -> std::string {
             // The first sheet is the export: the cells of no other are read. A
             // file that is no workbook was not made by the exporter; a workbook
             // that does not read says why, naming it.
             const std::string e = AbreLibro(archivos[i], libro, lectura);
             if (!e.empty() && NoEsLibro(e)) {
                 fallo = true;
-                continue;
+                return "";
             }
             if (!e.empty()) return e;
             if (libro.NumHojas() == 0) {
                 fallo = true;
-                continue;
+                return "";
             }
-            if (std::string r = VerificaRangoHoja(libro.HojaN(0), TextoExactoDeRuta(archivos[i])); !r.empty()) return r;
+            if (std::string v = VerificaRangoHoja(libro.HojaN(0), TextoExactoDeRuta(archivos[i])); !v.empty()) return v;
             HojaExportada h;
             h.archivo = TextoDeRuta(archivos[i].filename());
             // The workbook is let go as soon as its cells are taken: only the copies stay charged.
             const size_t antes = presupuesto.Guardado();
-            const std::string r = LeeHoja(libro.HojaN(0), h, presupuesto);
-            if (!r.empty()) return r;
+            if (std::string l = LeeHoja(libro.HojaN(0), h, presupuesto); !l.empty()) return l;
             guardado += presupuesto.Guardado() - antes;
             hojas.push_back(std::move(h));
-        } catch (const std::bad_alloc&) {
-            return SinMemoriaLibro(TextoExactoDeRuta(archivos[i]));
-        } catch (const std::length_error&) {
-            return SinMemoriaLibro(TextoExactoDeRuta(archivos[i]));
-        }
+            return "";
+        });
+        if (!r.empty()) return r;
     }
     if (fallo) s.MensajeError = "No se generaron los archivos de exportación";
     if (fallo || hojas.empty()) return kInterrumpido;

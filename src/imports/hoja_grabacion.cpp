@@ -219,7 +219,7 @@ std::string LeeLibroProyecto(Sesion& s, const fs::path& libro, const fs::path& t
     PresupuestoLibro presupuesto(libro);
     LecturaLibro leer(LecturaLibro::kActiva);
     leer.presupuesto = &presupuesto;
-    try {
+    return UsaLibro(SinMemoriaLibro(TextoExactoDeRuta(libro)), [&] {
         Libro l;
         std::string r = AbreLibro(libro, l, leer);
         const Hoja* activa = r.empty() ? &l.HojaN(std::min(l.hojaActiva, l.NumHojas() - 1)) : nullptr;
@@ -240,11 +240,7 @@ std::string LeeLibroProyecto(Sesion& s, const fs::path& libro, const fs::path& t
             r = LeeHojaProyecto(s, texto, hoja);
         }
         return r;
-    } catch (const std::bad_alloc&) {
-        return SinMemoriaLibro(TextoExactoDeRuta(libro));
-    } catch (const std::length_error&) {
-        return SinMemoriaLibro(TextoExactoDeRuta(libro));
-    }
+    });
 }
 
 } // namespace

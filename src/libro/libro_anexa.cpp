@@ -402,13 +402,8 @@ std::string AnexaHojaALibro(const fs::path& ruta, const Hoja& hoja, std::string_
                             std::string* nombreDado) {
     const std::string error = "No se pudo agregar la hoja al libro " + TextoExactoDeRuta(ruta) + ": ";
     // Whatever the workbook holds, the append ends in a message naming it, the file as it was.
-    try {
-        return Anexa(ruta, hoja, quitaPrimera, nombreDado, error);
-    } catch (const std::bad_alloc&) {
-        return error + "no hubo memoria suficiente para lo que pide";
-    } catch (const std::length_error&) {
-        return error + "no hubo memoria suficiente para lo que pide";
-    }
+    return UsaLibro(error + "no hubo memoria suficiente para lo que pide",
+                    [&] { return Anexa(ruta, hoja, quitaPrimera, nombreDado, error); });
 }
 
 } // namespace orva

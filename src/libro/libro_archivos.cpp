@@ -29,17 +29,13 @@ std::string LeeSegunFirma(const fs::path& ruta, Libro& libro, const LecturaLibro
 } // namespace
 
 std::string AbreLibro(const fs::path& ruta, Libro& libro, const LecturaLibro& lectura) {
-    try {
+    return UsaLibro(SinMemoriaLibro(TextoExactoDeRuta(ruta)), [&] {
         if (lectura.presupuesto) return LeeSegunFirma(ruta, libro, lectura);
         PresupuestoLibro propio(ruta);
         LecturaLibro conPresupuesto = lectura;
         conPresupuesto.presupuesto = &propio;
         return LeeSegunFirma(ruta, libro, conPresupuesto);
-    } catch (const std::bad_alloc&) {
-        return SinMemoriaLibro(TextoExactoDeRuta(ruta));
-    } catch (const std::length_error&) {
-        return SinMemoriaLibro(TextoExactoDeRuta(ruta));
-    }
+    });
 }
 
 bool LibroAbiertoEnOtroPrograma(const fs::path& ruta) {

@@ -11,6 +11,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -65,5 +67,19 @@ private:
 // The message of a failure to allocate while a workbook was used (an allocation
 // or a length the content asked for), naming the file.
 std::string SinMemoriaLibro(const std::string& archivo);
+
+// Runs a use of a workbook (`uso` returns "" or why not): an allocation its
+// content asks for that fails, or a length past what a container holds, ends
+// it with `sinMemoria` instead of ending the program.
+template <class Uso>
+std::string UsaLibro(const std::string& sinMemoria, Uso&& uso) {
+    try {
+        return uso();
+    } catch (const std::bad_alloc&) {
+        return sinMemoria;
+    } catch (const std::length_error&) {
+        return sinMemoria;
+    }
+}
 
 } // namespace orva

@@ -102,15 +102,11 @@ std::string LeeDiccionario(const fs::path& ruta, DiccionarioLeido& d) {
     LecturaLibro lectura(0);
     lectura.fila = VerificaFilaDiccionario;
     lectura.presupuesto = &presupuesto;
-    try {
+    return UsaLibro(SinMemoriaLibro(TextoExactoDeRuta(ruta)), [&]() -> std::string {
         if (std::string e = AbreLibro(ruta, libro, lectura); !e.empty()) return e;
         if (libro.NumHojas() != 1) return "El diccionario tiene que tener sólo una hoja";
         return LeeHojaDiccionario(libro.HojaN(0), d, &presupuesto);
-    } catch (const std::bad_alloc&) {
-        return SinMemoriaLibro(TextoExactoDeRuta(ruta));
-    } catch (const std::length_error&) {
-        return SinMemoriaLibro(TextoExactoDeRuta(ruta));
-    }
+    });
 }
 
 } // namespace
