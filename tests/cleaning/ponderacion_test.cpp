@@ -132,6 +132,29 @@ TEST_F(Ponderacion, FiltrosYCondicionRLimitanElAlcanceDeUnGrupo) {
     EXPECT_EQ(Datos(), conFiltro);
 }
 
+// A tab parts the words of a statement as a blank does: after the word Y (after
+// another Y, and alone), after F and POBLACION, around the E values and inside a
+// cell. The weights meet the targets and are those of the same syntax with blanks.
+TEST_F(Ponderacion, UnTabuladorSeparaLasPalabrasComoUnBlanco) {
+    const auto zona1 = [](int c) { return Col(c, 3) == '1'; };
+    const std::string conBlancos = "POBLACION 100\r\nY (1=1)(1=2),E 1 1\r\nF 3=1\r\nY (EDAD=1)(EDAD=2)(EDAD=3),E 2 3 5\r\nF";
+    Corre(conBlancos);
+    ASSERT_TRUE(guion.mensajes.empty()) << guion.UltimoMensaje();
+    EXPECT_NEAR(Porcentaje(2, '3', zona1), 50, 1e-3);
+    const std::string esperados = Datos();
+    for (const std::string& sintaxis :
+         {"POBLACION\t100\r\nY\t(1=1)(1=2),E 1 1\r\nF\t3=1\r\nY\t(EDAD=1)(EDAD=2)(EDAD=3),E\t2\t3 5\r\nF",
+          "POBLACION 100\r\nY (1=1)(1=2),E 1 1\r\nF 3=1\r\nY (EDAD=1)\t(EDAD=2)(EDAD=3),E 2 3\t5\r\nF"}) {
+        Corre(sintaxis);
+        EXPECT_TRUE(guion.mensajes.empty()) << guion.UltimoMensaje();
+        EXPECT_EQ(Datos(), esperados) << sintaxis;
+    }
+    // Alone: not "No hay comandos Y", equal weights.
+    Corre("Y\t(1=1)(1=2),E 1 3");
+    EXPECT_TRUE(guion.mensajes.empty()) << guion.UltimoMensaje();
+    EXPECT_NEAR(Porcentaje(1, '1'), 25, 1e-3);
+}
+
 // Cells read from a field two columns wide, and from the case number, which the
 // bytes of the record do not give: each case still lands in its own cell.
 TEST_F(Ponderacion, CeldasDeUnCampoAnchoYDelNumeroDeCaso) {
