@@ -351,8 +351,7 @@ TEST_F(Ponderacion, LosRegistrosMasAllaDeLaCuentaQuedanComoEstaban) {
 }
 
 // The cells of a grouping read from few field bytes are remembered per combination
-// of those bytes, where that spares work (eight cells of B; not the two of A);
-// the weights are the same when the table holds every combination, when it
+// of those bytes, where that spares work; the weights are the same when the table holds every combination, when it
 // fills up and goes on with those it holds (more combinations than one per 8
 // cases, each met several times), when it is dropped midway (most cases meet a
 // combination of their own) and when it is never kept (more than 8 bytes read).
@@ -387,6 +386,26 @@ TEST_F(CeldasRecordadas, LosPesosNoDependenDeLaTablaDeCombinaciones) {
         EXPECT_EQ(Datos(), recordadas) << distintos;
         EXPECT_NE(Peso(1), Peso(3));   // the raking did move the weights
     }
+}
+
+// Cells that read one field twice (a sex): each combination of its bytes is
+// evaluated once, and not every case, whichever way the cells are found by;
+// the weights are the same when the table is always or never kept.
+TEST_F(CeldasRecordadas, DosLecturasDeUnCampoSeEvaluanUnaVezPorCombinacion) {
+    std::mt19937 azar(11);
+    std::vector<std::pair<std::string, std::string>> casos;
+    for (int c = 1; c <= 2000; ++c) casos.emplace_back(BytesPeso(1), std::string(1, azar() % 3 ? '1' : '2'));
+    Crea(1, casos, {{"SEXO", 1, 1}});
+    Corre("Y (SEXO=1)(SEXO=2),E 1 1");
+    ASSERT_TRUE(guion.mensajes.empty()) << guion.UltimoMensaje();
+    EXPECT_EQ(s.Limpieza.Ponderacion.Evaluadas, 2);
+    const std::string porCosto = Datos();
+    for (const TablaCeldas t : {TablaCeldas::Siempre, TablaCeldas::Nunca}) {
+        s.Limpieza.Ponderacion.Tabla = t;
+        Corre("Y (SEXO=1)(SEXO=2),E 1 1");
+        EXPECT_EQ(Datos(), porCosto);
+    }
+    EXPECT_EQ(s.Limpieza.Ponderacion.Evaluadas, 2000);
 }
 
 // Factors of a W clause, for a POBLACION or a group statement.
