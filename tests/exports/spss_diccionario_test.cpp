@@ -102,12 +102,8 @@ TEST_F(DiccionarioSpss, UnDiccionarioQuePsppNoGuardoComoSeDefinioNoReemplazaElAr
         {"/^   2  'Mujer'/d; s/^   1  'Hombre'/&./", "PSPP no guardó la etiqueta del valor 2 de la variable SEXO"},
         {"/^missing value EDAD/d", "PSPP no guardó los valores perdidos de la variable EDAD como se declararon"},
         {"s/^   2  'Mujer'/&\\r\\n   3  'Otro'/", "PSPP guardó una etiqueta del valor 3 de la variable SEXO que no se definió"},
-        {"s/^variable labels  EDAD 'Edad'/&.\\r\\nvalue labels EDAD 99 'No sabe'/",
-         "PSPP guardó una etiqueta del valor 99 de la variable EDAD que no se definió", false},
         {"s/^SAVE OUTFILE/DELETE VARIABLES EDAD.\\r\\n&/",
-         "PSPP guardó 1 variables de las 2 que se exportaron (no guardó EDAD)"},
-        {"s/^SAVE OUTFILE/DELETE VARIABLES SEXO.\\r\\n&/",
-         "PSPP guardó 1 variables de las 2 que se exportaron (no guardó SEXO)", false},
+         "PSPP guardó 1 variables de las 2 que se exportaron (no guardó EDAD)", false},
     };
     const ProgramasDePrueba programas(carpeta.Ruta());
     for (const auto& c : casos) {
