@@ -16,17 +16,20 @@ constexpr size_t kBytesCombinaciones = size_t{16} << 20;
 // What one combination takes in the table: a place of 16 bytes in a block at
 // most half full.
 constexpr size_t kBytesPorCombinacion = 32;
-// The bytes of table within which a look-up stays in the processor's cache.
-constexpr size_t kBytesCercanos = size_t{512} << 10;
+// The bytes of table within which a look-up stays in the processor's cache:
+// up to 32,768 combinations.
+constexpr size_t kBytesCercanos = size_t{1} << 20;
 
 // What each step costs, in nanoseconds per case, as bench/ponderacion_bench
 // measured it on a loaded machine (the least time of five runs): an
-// evaluation, per field its conditions read and once per case (BM_LeerCeldas:
-// a case evaluated against one found in a table of two combinations, 60 ns more
-// at 2 field reads, 80 to 120 at 4); a look-up with its key in a table within
-// the processor's cache (BM_ConsultaCombinaciones: 13 to 15 ns up to 1 MB); one
-// past it, where the records being read share the cache (BM_LeerCeldas over
-// 65,536 to 125,000 combinations: 90 to 290 ns); taking in a new combination.
+// evaluation, per field its conditions read and once per case (BM_LeerCeldas: a
+// case evaluated against one found in a table of two combinations, 20 to 30 ns
+// more per field read); a look-up with its key in a table within the
+// processor's cache (BM_ConsultaCombinaciones: 8 to 15 ns up to 1 MB); one past
+// it, where the records being read share the cache (BM_LeerCeldas over 65,536
+// to 125,000 combinations, a table of 2 to 4 MB: from as much as an evaluation
+// of 2 to 4 fields to twice as much, as loaded as the machine is); taking in a
+// new combination.
 constexpr double kCostoCaso = 10, kCostoLectura = 30;
 constexpr double kCostoConsultaCercana = 15, kCostoConsultaLejana = 200, kCostoNueva = 40;
 
