@@ -12,10 +12,10 @@
 // 65,536, 65,537 or 100,000 values over the 1,000,000 cases: the cells are
 // evaluated once per value, so the three should cost about the same; the
 // weights are checked byte for byte against a run that evaluates every case.
-// Last, one grouping of 4 cells over an 8-byte field that holds 65,536,
-// 100,000 or 125,000 values: cells cheap to evaluate, timed against the same
-// run with every case evaluated (the table of combinations must not cost more
-// than it spares).
+// Last, one grouping of two cheap cells that read an 8-byte field 2 or 4 times,
+// the field holding 2 or 65,536 to 125,000 values: the program's choice timed
+// against the table of combinations always kept and never kept (every case
+// evaluated, the baseline).
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -31,8 +31,11 @@
 #include <vector>
 
 #include "cleaning/ponderacion.h"
+#include "cleaning/celdas_ponderacion.h"
+#include "cleaning/ponderacion_lectura.h"
 #include "cleaning/rastrillo.h"
 #include "comun/proyecto_memoria.h"
+#include "edition/frente_proceso.h"
 #include "platform/archivos.h"
 #include "platform/interaccion_guion.h"
 #include "records/estructura.h"
@@ -241,12 +244,18 @@ BENCHMARK(BM_PonderarIdGastoSexoZona9Bytes)->Unit(benchmark::kMillisecond)->Iter
 
 // One grouping of `celdas` cells, each a range of values of K (columns 1 to
 // `ancho`), over `combinaciones` values that take turns over the cases, in a
-// shuffled order. With `evaluado`, the R clause names the case number, which
-// leaves no field combination to keep: every case is evaluated. Without it the
-// weights are checked byte for byte against such a run.
-void PonderaCombinaciones(benchmark::State& state, int32_t combinaciones, int32_t celdas, int32_t ancho, bool evaluado) {
+// shuffled order; each cell reads K `lecturas` / `celdas` times (its range, and
+// then the whole span of K as many times as needed). `eleccion`: how the cells
+// are found (the program's choice by cost, or always or never through the table
+// of combinations: never is the baseline, every case evaluated and no
+// condition added to do it). The weights of every other run are checked byte
+// for byte against the baseline's, and the counter "evaluadas" gives the cases
+// whose conditions were evaluated.
+void PonderaCombinaciones(benchmark::State& state, int32_t combinaciones, int32_t celdas, int32_t lecturas,
+                          int32_t ancho, TablaCeldas eleccion, bool soloLectura = false) {
     std::vector<int32_t> valores(static_cast<size_t>(Casos));
-    for (int32_t c = 0; c < Casos; ++c) valores[static_cast<size_t>(c)] = c % combinaciones;
+    // From 1: a field of zeros is no 0.
+    for (int32_t c = 0; c < Casos; ++c) valores[static_cast<size_t>(c)] = c % combinaciones + 1;
     std::shuffle(valores.begin(), valores.end(), std::mt19937(2024));
     const std::string ceros(static_cast<size_t>(ancho), '0');
     ProyectoBench p(ancho, [&](int32_t c, std::string& r) {
@@ -259,49 +268,110 @@ void PonderaCombinaciones(benchmark::State& state, int32_t combinaciones, int32_
     }
     prueba::DefineVariable(p.s, 1, "K", static_cast<int16_t>(ancho));
     std::string celdasTexto, metas;
+    const std::string todo = "*K=1/" + std::to_string(combinaciones);
     for (int32_t j = 0; j < celdas; ++j) {
-        const int64_t desde = int64_t{j} * combinaciones / celdas, hasta = int64_t{j + 1} * combinaciones / celdas - 1;
-        celdasTexto += "(K=" + std::to_string(desde) + "/" + std::to_string(hasta) + ")";
+        const int64_t desde = int64_t{j} * combinaciones / celdas + 1, hasta = int64_t{j + 1} * combinaciones / celdas;
+        celdasTexto += "(K=" + std::to_string(desde) + "/" + std::to_string(hasta);
+        for (int32_t k = 1; k < lecturas / celdas; ++k) celdasTexto += todo;
+        celdasTexto += ")";
         metas += " " + std::to_string(j % 3 + 1);
     }
-    const std::string sintaxis = "Y " + celdasTexto + ",E" + metas;
-    const std::string cadaCaso = sintaxis + ",R @N=1/" + std::to_string(Casos);
-    p.s.Ventana.Cajas[7].Text = evaluado ? cadaCaso : sintaxis;
+    p.s.Ventana.Cajas[7].Text = "Y " + celdasTexto + ",E" + metas;
+    p.s.Limpieza.Ponderacion.Tabla = eleccion;
     for (auto _ : state) {
         p.ui.mensajes.clear();
-        Ponderar(p.s);
+        if (soloLectura) {
+            // The reading of the syntax alone: the pass over the cases where the way acts.
+            LecturaPonderacion l;
+            GeneraComandosProceso(p.s, 7, l.Comandos, l.Primera, l.Ultima);
+            p.s.Ventana.DetenerPonderacion = 0;
+            LeeSintaxisPonderacion(p.s, l);
+        } else {
+            Ponderar(p.s);
+        }
     }
     if (!p.ui.mensajes.empty()) return state.SkipWithError(p.ui.UltimoMensaje().c_str());
-    if (evaluado) return;
+    if (soloLectura) Ponderar(p.s);
+    state.counters["evaluadas"] = static_cast<double>(p.s.Limpieza.Ponderacion.Evaluadas);
+    if (eleccion == TablaCeldas::Nunca) return;
     const auto pesos = [&p] {
         std::ifstream f(p.Datos(), std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(f), {});
     };
-    const std::string conTabla = pesos();
-    p.s.Ventana.Cajas[7].Text = cadaCaso;
+    const std::string elegidos = pesos();
+    p.s.Limpieza.Ponderacion.Tabla = TablaCeldas::Nunca;
     Ponderar(p.s);
     if (!p.ui.mensajes.empty()) return state.SkipWithError(p.ui.UltimoMensaje().c_str());
-    const bool iguales = pesos() == conTabla;
+    const bool iguales = pesos() == elegidos;
     state.counters["pesos_iguales"] = iguales ? 1 : 0;
     if (!iguales) state.SkipWithError("los pesos difieren de los de cada caso evaluado");
 }
 
 // 100 cells over a 6-byte field: dear cells, which each combination evaluated once spares.
 void BM_PonderarCombinaciones(benchmark::State& state) {
-    PonderaCombinaciones(state, static_cast<int32_t>(state.range(0)), 100, 6, false);
+    PonderaCombinaciones(state, static_cast<int32_t>(state.range(0)), 100, 100, 6, TablaCeldas::PorCosto);
 }
 BENCHMARK(BM_PonderarCombinaciones)->Arg(65'536)->Arg(65'537)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// 4 cells over an 8-byte field: cheap cells, up to and past 65,536
-// combinations; next to each run, the same grouping with every case evaluated
-// ("evaluadas": 1), so that the two meet the machine as alike as may be.
-void BM_PonderarCuatroCeldas8Bytes(benchmark::State& state) {
-    PonderaCombinaciones(state, static_cast<int32_t>(state.range(1)), 4, 8, state.range(0) != 0);
+// Cheap cells: two cells over an 8-byte field that read it 2 or 4 times in all,
+// with 2 combinations (the cells of a sex) or 65,536 to 125,000; each grouping
+// found in the three ways ("eleccion": 0 by cost, 1 always through the table,
+// 2 never, the baseline), next to each other so that they meet the machine as
+// alike as may be; the least time of five runs of the whole weighting
+// (BM_PonderarCeldas) and of the reading of its syntax alone, the pass over the
+// cases where the way acts (BM_LeerCeldas). By cost must never be slower than
+// the faster of the other two.
+TablaCeldas Eleccion(int64_t e) {
+    return e == 0 ? TablaCeldas::PorCosto : e == 1 ? TablaCeldas::Siempre : TablaCeldas::Nunca;
 }
-BENCHMARK(BM_PonderarCuatroCeldas8Bytes)
-    ->ArgsProduct({{0, 1}, {65'536, 100'000, 125'000}})
-    ->ArgNames({"evaluadas", "combinaciones"})
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+void BM_PonderarCeldas(benchmark::State& state) {
+    PonderaCombinaciones(state, static_cast<int32_t>(state.range(2)), 2, static_cast<int32_t>(state.range(1)), 8,
+                         Eleccion(state.range(0)));
+}
+void BM_LeerCeldas(benchmark::State& state) {
+    PonderaCombinaciones(state, static_cast<int32_t>(state.range(2)), 2, static_cast<int32_t>(state.range(1)), 8,
+                         Eleccion(state.range(0)), true);
+}
+void ArgumentosCeldas(benchmark::internal::Benchmark* b) {
+    b->ArgsProduct({{0, 1, 2}, {2, 4}, {2, 65'536, 100'000, 125'000}})
+        ->ArgNames({"eleccion", "lecturas", "combinaciones"})
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1)
+        ->Repetitions(5)
+        ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
+        ->ReportAggregatesOnly(true);
+}
+BENCHMARK(BM_PonderarCeldas)->Apply(ArgumentosCeldas);
+BENCHMARK(BM_LeerCeldas)->Apply(ArgumentosCeldas);
+
+// What a look-up costs in a table of `combinaciones` keys of an 8-byte field, in
+// the order the cases meet them (shuffled): the key from the record's bytes
+// and the look-up, per case. The model of the cost of the two ways takes its
+// figures from here and from BM_LeerCeldas (an evaluation per field read).
+void BM_ConsultaCombinaciones(benchmark::State& state) {
+    const auto combinaciones = static_cast<int32_t>(state.range(0));
+    constexpr int32_t kCasos = 1 << 20;
+    std::vector<std::string> registros(static_cast<size_t>(kCasos));
+    std::mt19937 azar(2024);
+    for (std::string& r : registros) {
+        r = "    " + std::to_string(100'000'000 + azar() % static_cast<uint32_t>(combinaciones)).substr(1);
+    }
+    const std::vector<std::pair<size_t, size_t>> campos{{4, 8}};
+    TablaCombinaciones tabla;
+    for (const std::string& r : registros) tabla.Pon(ClaveCampos(r, campos), 1);
+    size_t i = 0;
+    int64_t suma = 0;
+    for (auto _ : state) {
+        suma += *tabla.Busca(ClaveCampos(registros[i], campos));
+        i = (i + 1) & (kCasos - 1);
+    }
+    benchmark::DoNotOptimize(suma);
+    state.counters["kb"] = static_cast<double>(tabla.Bytes()) / 1024;
+}
+BENCHMARK(BM_ConsultaCombinaciones)
+    ->Arg(2)->Arg(4'096)->Arg(16'384)->Arg(32'768)->Arg(65'536)->Arg(100'000)->Arg(125'000)
+    ->Repetitions(5)
+    ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
+    ->ReportAggregatesOnly(true);
 
 } // namespace

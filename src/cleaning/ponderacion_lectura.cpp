@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
+#include <limits>
 #include <utility>
 
+#include "cleaning/celdas_ponderacion.h"
 #include "platform/numeros.h"
 #include "platform/texto.h"
 #include "records/codificacion.h"
@@ -102,15 +103,16 @@ bool PasadaPoblacion(Sesion& s, LecturaPonderacion& l) {
 
 // The E values as the list reader gives them (count first). The reader takes
 // every letter for a code letter, so a number in exponent form ("1e1", "2.5E-3")
-// would read as digits and a code (1E1 as 1171, 1E-40 as no number): a word that
-// is such a number is the number written; the words between go to the reader.
+// would read as digits and a code (1E1 as 1171, 1E400 as 117400), and it reads a
+// number beyond a double as 0: a word that is such a number is the number
+// written (an infinity beyond a double); the words between go to the reader.
 std::vector<double> ValoresMetas(Sesion& s, const std::string& e) {
     std::vector<double> valores;
     const std::vector<std::string> fichas = Fichas(Reemplaza(e, "=", " "));
-    const auto exponente = [](const std::string& f) {
-        return f.find_first_of("eE") != std::string::npos && LeeNumero(f).has_value();
+    const auto propia = [](const std::string& f) {
+        return LeeNumeroSinTope(f).has_value() && (f.find_first_of("eE") != std::string::npos || !LeeNumero(f));
     };
-    if (std::none_of(fichas.begin(), fichas.end(), exponente)) {
+    if (std::none_of(fichas.begin(), fichas.end(), propia)) {
         LeeLista(s, 3, e, valores);
         return valores;
     }
@@ -126,10 +128,10 @@ std::vector<double> ValoresMetas(Sesion& s, const std::string& e) {
         return true;
     };
     for (const std::string& f : fichas) {
-        if (!exponente(f)) {
+        if (!propia(f)) {
             tramo += (tramo.empty() ? "" : " ") + f;
         } else if (leeTramo()) {
-            valores.push_back(static_cast<float>(*LeeNumero(f)));   // a 4-byte real, as the reader keeps it
+            valores.push_back(static_cast<float>(*LeeNumeroSinTope(f)));   // a 4-byte real, as the reader keeps it
         } else {
             return {0.0};   // the reader showed its message
         }
@@ -139,13 +141,18 @@ std::vector<double> ValoresMetas(Sesion& s, const std::string& e) {
     return valores;
 }
 
-// The targets of a group statement from its E values: shares of 100.
+// The targets of a group statement from its E values: shares of 100. A target
+// beyond a 4-byte real is refused as too large (it would make every share no number).
 bool LeeMetas(Sesion& s, const std::string& comando, const std::string& e, int32_t celdas, std::vector<float>& metas) {
     const std::vector<double> valores = ValoresMetas(s, e);
     const int32_t n = valores.empty() ? 0 : static_cast<int32_t>(valores[0]);
     if (n != celdas)
         return Falla(s, comando + "\nNo coinciden grupos y pesos\n" + TextoEntero(celdas) + " grupos y " +
                             TextoEntero(n) + " pesos");
+    for (int32_t j = 1; j <= n; ++j)
+        if (static_cast<float>(valores[static_cast<size_t>(j)]) > std::numeric_limits<float>::max())
+            return Falla(s, comando + "\nLa meta del grupo " + TextoEntero(j) +
+                                " es demasiado grande: una meta no puede pasar de 3.4E+38");
     double suma = 0;
     for (int32_t j = 1; j <= n; ++j) suma += static_cast<float>(valores[static_cast<size_t>(j)]);
     // Shares that add up to nothing cannot be turned into percentages.
@@ -168,69 +175,6 @@ std::string MensajeNoExcluyentes(const std::string& comando) {
 
 constexpr int32_t kFueraDeAlcance = -1, kDosCeldas = -2;
 
-// The cells of the field combinations met so far, so that each combination is
-// evaluated once. It is kept only where a look-up saves work: a case's
-// evaluation costs as many field reads as its conditions make (`lecturas`); a
-// look-up costs about kLecturasConsultaCercana of them while the table stays in
-// the processor's cache (up to kCombinacionesCercanas combinations), about
-// kLecturasConsultaLejana once it outgrows it (a wait on memory). So the table
-// never grows to where one look-up costs what the evaluation does, and it
-// holds at most one combination per kCasosPorCombinacion cases and
-// kBytesCombinaciones of memory. Once full it takes no new combination and goes
-// on giving those it holds; it is dropped when, over the cases up to then (and
-// then over each stretch of as many cases as it holds), the evaluations its
-// hits spared cost less than its look-ups (the fields hold an identifier, or
-// the cells are cheap). The cells are the same either way.
-constexpr size_t kCasosPorCombinacion = 8;
-constexpr size_t kBytesCombinaciones = size_t{16} << 20;
-// What one combination costs in the table: its node (key, cell, link) with the
-// allocator's header, and its share of the buckets.
-constexpr size_t kBytesPorCombinacion = 48;
-constexpr size_t kCombinacionesCercanas = 65536;
-constexpr size_t kLecturasConsultaCercana = 2, kLecturasConsultaLejana = 16;
-
-// What a look-up in a table of `combinaciones` costs, in field reads.
-constexpr size_t LecturasPorConsulta(size_t combinaciones) {
-    return combinaciones <= kCombinacionesCercanas ? kLecturasConsultaCercana : kLecturasConsultaLejana;
-}
-
-class CeldasVistas {
-public:
-    CeldasVistas(size_t casos, size_t lecturas)
-        : limite_(std::min(casos / kCasosPorCombinacion, kBytesCombinaciones / kBytesPorCombinacion)),
-          lecturas_(lecturas) {
-        if (lecturas <= LecturasPorConsulta(0)) limite_ = 0;
-        else if (lecturas <= LecturasPorConsulta(kCombinacionesCercanas + 1)) limite_ = std::min(limite_, kCombinacionesCercanas);
-    }
-    bool Activa() const { return limite_ > 0; }
-    void Suelta() {
-        limite_ = 0;
-        vistas_ = {};
-    }
-    // The cell of the combination `clave`, evaluated by `evalua` when the table does not hold it.
-    template <class Evalua> int32_t Celda(uint64_t clave, const Evalua& evalua) {
-        ++consultas_;
-        if (const auto vista = vistas_.find(clave); vista != vistas_.end()) {
-            ++aciertos_;
-            return vista->second;
-        }
-        const int32_t celda = evalua();
-        const bool llena = vistas_.size() >= limite_;
-        if (!llena) vistas_.emplace(clave, celda);
-        if ((!llena && vistas_.size() == limite_) || (llena && consultas_ >= limite_)) {
-            if (aciertos_ * lecturas_ < consultas_ * LecturasPorConsulta(vistas_.size())) Suelta();
-            consultas_ = aciertos_ = 0;
-        }
-        return celda;
-    }
-
-private:
-    size_t limite_;
-    size_t lecturas_;
-    size_t consultas_ = 0, aciertos_ = 0;   // the cases looked up since the last review, and those found
-    std::unordered_map<uint64_t, int32_t> vistas_;
-};
-
 // The cell of the current case among conditions 1..n of the compiled filter, 0
 // for none; kFueraDeAlcance when conditions n + 1 to n + filtros + 2 (the scope:
 // an empty one, the open filters, R) are not all true, evaluated in that order up
@@ -247,41 +191,6 @@ int32_t CeldaDelCaso(Sesion& s, int32_t n, int32_t filtros) {
     return celda;
 }
 
-// The fields (start in the record and width) that conditions 1..hasta of the
-// compiled filter read, when they read nothing but fields of the record, coded as
-// plain values, 8 bytes in all at most: the cell of a case then depends on those
-// bytes only, and each combination of them needs to be evaluated once. False
-// otherwise (a temporary, the case number, a random number, automatic coding).
-// `lecturas`: how many fields the conditions read, a field read by two counted twice.
-bool CamposDeLasCeldas(const Sesion& s, int32_t hasta, std::vector<std::pair<size_t, size_t>>& campos,
-                       size_t& lecturas) {
-    campos.clear();
-    lecturas = 0;
-    if (s.Tablas.AnchoAutomatico > 0) return false;
-    const int32_t columnas = NumColumnasEntero(s);
-    size_t bytes = 0;
-    for (int32_t k = 1; k <= hasta; ++k)
-        for (int16_t c : ColumnasLeidas(s.Sintaxis.FiltroCompilado, k)) {
-            if (c < 1 || c > columnas) return false;
-            ++lecturas;
-            const std::pair<size_t, size_t> campo{static_cast<size_t>(c) + 3,
-                                                  static_cast<size_t>(std::max<int16_t>(LongitudCampo(s, c), 0))};
-            if (std::find(campos.begin(), campos.end(), campo) != campos.end()) continue;
-            campos.push_back(campo);
-            bytes += campo.second;
-        }
-    return bytes <= 8;
-}
-
-// The bytes of those fields in the current record, as one number.
-uint64_t ClaveCampos(const std::string& registro, const std::vector<std::pair<size_t, size_t>>& campos) {
-    uint64_t clave = 0;
-    for (const auto& [inicio, ancho] : campos)
-        for (size_t i = inicio; i < inicio + ancho; ++i)
-            clave = clave << 8 | (i < registro.size() ? static_cast<unsigned char>(registro[i]) : 0x20u);
-    return clave;
-}
-
 // Puts every case in the cell of group k that holds it. The filter text compiled
 // holds the cells as conditions 1..n, then an empty condition, the open filters
 // and the R condition, which together decide whether the case is in the group's scope.
@@ -294,9 +203,11 @@ bool Pertenencia(Sesion& s, LecturaPonderacion& l, int32_t k, const std::string&
     std::vector<std::pair<size_t, size_t>> campos;
     size_t lecturas = 0;
     const bool porCampos = CamposDeLasCeldas(s, n + filtros + 2, campos, lecturas);
-    CeldasVistas vistas(static_cast<size_t>(casos), lecturas);
-    if (!porCampos) vistas.Suelta();
-    const auto evalua = [&] { return CeldaDelCaso(s, n, filtros); };
+    CeldasVistas vistas(static_cast<size_t>(casos), lecturas, porCampos ? s.Limpieza.Ponderacion.Tabla : TablaCeldas::Nunca);
+    const auto evalua = [&] {
+        ++s.Limpieza.Ponderacion.Evaluadas;
+        return CeldaDelCaso(s, n, filtros);
+    };
     for (int32_t c = 1; c <= casos; ++c) {
         if (!s.MensajeError.empty()) return Falla(s, std::string(kProcesoDetenido) + "\n\n" + s.MensajeError);
         LeeRegistro(s, c);
@@ -350,6 +261,7 @@ bool PonderacionDetenida(Sesion& s) {
 }
 
 bool LeeSintaxisPonderacion(Sesion& s, LecturaPonderacion& l) {
+    s.Limpieza.Ponderacion.Evaluadas = 0;
     if (!PasadaPoblacion(s, l)) return false;
 
     const size_t ultimo = UltimoComando(l);

@@ -1,5 +1,7 @@
 #include "edition/frente_proceso.h"
 
+#include <algorithm>
+
 #include "platform/texto.h"
 #include "sesion/sesion.h"
 #include "edition/edicion.h"
@@ -25,6 +27,10 @@ void GeneraComandosTexto(Sesion& s, const std::string& texto, long desde, long l
     std::string marco = inicio + "\r\n" + texto + "\r\n";
     if (!conservaExclamacion) marco = Reemplaza(marco, "!", "¡");
     GeneraComandos(s, marco, desde + static_cast<long>(inicio.size()) + 2, largo, comandos, primera, ultima);
+    // A tab reads as a blank to the user, and every reader of these statements
+    // parts its words at blanks ("Y", "F", a clause's key, a list's values): a
+    // tab parts them as a blank does.
+    for (std::string& c : comandos) std::replace(c.begin(), c.end(), '\t', ' ');
 }
 
 void GeneraComandosProceso(Sesion& s, int caja, std::vector<std::string>& comandos, int16_t& primera,

@@ -13,8 +13,8 @@ struct Sesion;
 
 // The Inicio box, CR LF and `texto`, with the part of `texto` from `desde` (0-based)
 // `largo` characters long marked as selected (largo 0: the whole text). Every "!" is
-// read as "¡" (a comment) unless `conservaExclamacion`. MensajeError holds the
-// preprocessor's failure, if any; nothing is shown here.
+// read as "¡" (a comment) unless `conservaExclamacion`; every tab of a statement is
+// a blank. MensajeError holds the preprocessor's failure, if any; nothing is shown here.
 void GeneraComandosTexto(Sesion& s, const std::string& texto, long desde, long largo, bool conservaExclamacion,
                          std::vector<std::string>& comandos, int16_t& primera, int16_t& ultima);
 

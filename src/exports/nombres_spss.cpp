@@ -50,6 +50,27 @@ bool Reservada(const std::string& mayusculas) {
            AbreOtraOrden(mayusculas);
 }
 
+// The package keeps a name in its data file under a short name too: the
+// capitals of its first eight characters, in eight bytes. ß has two capitals
+// (SS), and where they take the capitals of those characters past eight bytes
+// the package writes a short name that names no variable of the file: the
+// name comes back as that short name (straßeabc as STRASSEA; maßnahme1 as
+// MASSNAHM, which massnahm may hold too).
+constexpr char kEseDoble = '\xDF';
+
+bool CortoCabe(const std::string& nombre) {
+    const size_t corto = std::min<size_t>(nombre.size(), 8);
+    const auto dobles = std::count(nombre.begin(), nombre.begin() + static_cast<std::ptrdiff_t>(corto), kEseDoble);
+    return corto + static_cast<size_t>(dobles) <= 8;
+}
+
+// Each ß as ss.
+std::string SinEseDoble(const std::string& nombre) {
+    std::string r;
+    for (char c : nombre) r += c == kEseDoble ? std::string("ss") : std::string(1, c);
+    return r;
+}
+
 void SinPuntoFinal(std::string& nombre) {
     while (!nombre.empty() && nombre.back() == '.') nombre.pop_back();
 }
@@ -62,6 +83,7 @@ std::string NombreSpss(const std::string& deseado) {
         if (nombre.empty() && !EsLetra(c)) continue;   // nothing before the first letter
         nombre += EsDeNombre(c) ? c : '_';
     }
+    if (!CortoCabe(nombre)) nombre = SinEseDoble(nombre);
     SinPuntoFinal(nombre);
     if (nombre.empty() || Reservada(Mayusculas(nombre))) nombre = "v" + nombre;
     // Cut where it may leave a point at the end ("a...a.b" at 64).
@@ -94,6 +116,7 @@ std::string NombresLibres::Libre(const std::string& nombre) {
     for (;; ++n) {
         const std::string sufijo = "_" + TextoEntero(n);
         std::string libre = nombre.substr(0, kLargoNombreSpss - sufijo.size()) + sufijo;
+        if (!CortoCabe(libre)) libre = SinEseDoble(nombre).substr(0, kLargoNombreSpss - sufijo.size()) + sufijo;
         if (Toma(libre)) {
             ++n;
             return libre;

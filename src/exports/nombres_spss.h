@@ -21,10 +21,12 @@ constexpr size_t kLargoNombreSpss = 64;
 // such a name as one it cannot read back), digits and _ . @ # $, beginning with
 // a letter, at most 64 bytes, not ending in a point, no reserved word (nor one
 // the package reads at the start of a line as another command: COMM..., DOC...,
-// DEFINE). Any other character becomes "_" and what stands before the first
-// letter is dropped ("¿Qué" gives Qué, a-b gives a_b, c-9998 gives c_9998); final
-// points are dropped; a reserved word, or a name left without letters, takes
-// "v" in front.
+// DEFINE), and no ß among its first eight characters that the package's short
+// name of eight bytes would not hold as SS (each ß of such a name becomes ss:
+// straßeabc gives strasseabc; straße stays). Any other character becomes "_" and
+// what stands before the first letter is dropped ("¿Qué" gives Qué, a-b gives
+// a_b, c-9998 gives c_9998); final points are dropped; a reserved word, or a name
+// left without letters, takes "v" in front.
 std::string NombreSpss(const std::string& deseado);
 
 // A name as the package compares names: without regard to case and with its
@@ -39,7 +41,8 @@ public:
     // Takes `nombre` when no name taken is the same; false when one is.
     bool Toma(const std::string& nombre);
     // Takes and gives the first free name of `nombre` + "_2", "_3" ..., the name
-    // cut so that the whole fits in 64 bytes.
+    // cut so that the whole fits in 64 bytes (and with ss for ß where the
+    // suffix would bring a ß into the package's short name, as NombreSpss).
     std::string Libre(const std::string& nombre);
     // The names tried so far (taken or not), for the tests of the work done.
     size_t Intentos() const { return intentos_; }

@@ -65,13 +65,64 @@ std::vector<PerdidoSav> Ordenados(std::vector<PerdidoSav> p) {
     return p;
 }
 
+// The names of `estos` that `aquellos` lacks, parted by ", ".
+std::string Faltan(const std::vector<std::string>& estos, const std::vector<std::string>& aquellos) {
+    std::string t;
+    for (const std::string& n : estos)
+        if (std::find(aquellos.begin(), aquellos.end(), n) == aquellos.end()) t += (t.empty() ? "" : ", ") + n;
+    return t;
+}
+
+// A variable more or fewer than the syntax defined, named.
+std::string OtrasVariables(const DiccionarioSav& d, const std::vector<CampoSpss>& campos) {
+    std::vector<std::string> guardadas, exportadas;
+    for (const VariableSav& v : d.variables) guardadas.push_back(v.nombre);
+    for (const CampoSpss& c : campos) exportadas.push_back(c.Nombre);
+    const std::string faltan = Faltan(exportadas, guardadas), sobran = Faltan(guardadas, exportadas);
+    std::string t;
+    if (!faltan.empty()) t += "no guardó " + faltan;
+    if (!sobran.empty()) t += (t.empty() ? "" : "; ") + std::string("guardó ") + sobran + ", que no se exportó";
+    return "PSPP guardó " + TextoEntero(static_cast<long long>(d.variables.size())) + " variables de las " +
+           TextoEntero(static_cast<long long>(campos.size())) + " que se exportaron" + (t.empty() ? "" : " (" + t + ")");
+}
+
+// The value labels of a field as the package keeps them: a value labelled twice
+// keeps its last label, and a blank one says nothing.
+std::map<double, std::string> EtiquetasDefinidas(const CampoSpss& c) {
+    std::map<double, std::string> valores;
+    for (const auto& [valor, etiqueta] : c.Valores)
+        if (const auto x = LeeNumero(valor)) valores[*x] = Recorta(etiqueta);
+    std::erase_if(valores, [](const auto& v) { return v.second.empty(); });
+    return valores;
+}
+
+// The value labels that the .sav holds otherwise than the syntax defined them,
+// both ways: one defined that it lacks or holds with another label, one it holds
+// that was never defined. "" when they are the same.
+std::string EtiquetasDistintas(const VariableSav& v, const CampoSpss& c) {
+    const std::map<double, std::string> definidas = EtiquetasDefinidas(c);
+    for (const auto& [valor, etiqueta] : definidas) {
+        const auto it = std::find_if(v.etiquetasValor.begin(), v.etiquetasValor.end(), [&](const EtiquetaValorSav& e) {
+            return !v.esTexto && e.valor.numero == valor && Recorta(e.etiqueta) == etiqueta;
+        });
+        if (it == v.etiquetasValor.end())
+            return "PSPP no guardó la etiqueta del valor " + TextoDoble(valor) + " de la variable " + c.Nombre;
+    }
+    for (const EtiquetaValorSav& e : v.etiquetasValor) {
+        if (Recorta(e.etiqueta).empty()) continue;
+        if (!v.esTexto && definidas.count(e.valor.numero)) continue;
+        const std::string valor = v.esTexto ? "'" + RecortaDerecha(e.valor.texto) + "'" : TextoDoble(e.valor.numero);
+        return "PSPP guardó una etiqueta del valor " + valor + " de la variable " + c.Nombre + " que no se definió";
+    }
+    return "";
+}
+
 // What of the dictionary that the syntax defined the .sav does not hold as
-// defined (a variable under another name, a label or a missing value lost or
-// changed), naming the variable; "" when it holds it all.
+// defined (a variable more, fewer or under another name, a label or a missing
+// value lost or changed, a value label added), naming the variable; "" when it
+// holds it all.
 std::string DiccionarioDistinto(const DiccionarioSav& d, const std::vector<CampoSpss>& campos) {
-    if (d.variables.size() != campos.size())
-        return "PSPP guardó " + TextoEntero(static_cast<long long>(d.variables.size())) + " variables de las " +
-               TextoEntero(static_cast<long long>(campos.size())) + " que se exportaron";
+    if (d.variables.size() != campos.size()) return OtrasVariables(d, campos);
     for (size_t i = 0; i < campos.size(); ++i) {
         const CampoSpss& c = campos[i];
         const VariableSav& v = d.variables[i];
@@ -79,18 +130,7 @@ std::string DiccionarioDistinto(const DiccionarioSav& d, const std::vector<Campo
         if (Recorta(v.etiqueta) != Recorta(c.Etiqueta))
             return "PSPP " + std::string(Recorta(v.etiqueta).empty() ? "no guardó la etiqueta" : "guardó otra etiqueta") +
                    " de la variable " + c.Nombre;
-        // A value labelled twice keeps its last label, as the package does; a blank one says nothing.
-        std::map<double, std::string> valores;
-        for (const auto& [valor, etiqueta] : c.Valores)
-            if (const auto x = LeeNumero(valor)) valores[*x] = Recorta(etiqueta);
-        std::erase_if(valores, [](const auto& v) { return v.second.empty(); });
-        for (const auto& [valor, etiqueta] : valores) {
-            const auto it = std::find_if(v.etiquetasValor.begin(), v.etiquetasValor.end(), [&](const EtiquetaValorSav& e) {
-                return !v.esTexto && e.valor.numero == valor && Recorta(e.etiqueta) == etiqueta;
-            });
-            if (it == v.etiquetasValor.end())
-                return "PSPP no guardó la etiqueta del valor " + TextoDoble(valor) + " de la variable " + c.Nombre;
-        }
+        if (std::string e = EtiquetasDistintas(v, c); !e.empty()) return e;
         std::vector<PerdidoSav> perdidos;
         if (!LeePerdidosSav(c.Perdidos, c.Texto, perdidos) || Ordenados(perdidos) != Ordenados(v.perdidos))
             return "PSPP no guardó los valores perdidos de la variable " + c.Nombre + " como se declararon";
@@ -103,9 +143,12 @@ void CorreSPSS(Sesion& s) {
     if (!LeePlanSpss(s, FormaExportacion{}, plan)) return;
     Temporales temporales;
     fs::path destino, aparte;
+    // What a failed run leaves: the file there was before, or none.
+    std::string queda;
     if (!plan.Archivo.empty()) {
         destino = RutaArchivoExportacion(s, plan.Archivo);
         std::error_code ec;
+        if (fs::exists(destino, ec)) queda = "; el archivo anterior quedó como estaba";
         if (!fs::is_directory(destino.parent_path(), ec))
             return void(RechazaExportacion(s, "No existe la carpeta del archivo " + TextoExactoDeRuta(destino)));
         aparte = temporales.Nuevo(destino.parent_path(), ".orva", ".sav");
@@ -138,8 +181,7 @@ void CorreSPSS(Sesion& s) {
         // the old data file stays, and the user is told.
         std::error_code ec;
         if (fs::file_size(aparte, ec) == 0 || ec)
-            return void(RechazaExportacion(s, "PSPP terminó sin guardar los datos en " + TextoExactoDeRuta(destino) +
-                                                  "; el archivo anterior quedó como estaba"));
+            return void(RechazaExportacion(s, "PSPP terminó sin guardar los datos en " + TextoExactoDeRuta(destino) + queda));
         // A record that PSPP read as two, or not at all, gives a file that looks
         // whole; so does a variable that PSPP renamed, or whose label or missing
         // values it did not take.
@@ -152,8 +194,7 @@ void CorreSPSS(Sesion& s) {
                                            TextoEntero(escrito.Registros) + " que se exportaron"
                                      : DiccionarioDistinto(guardado, escrito.Campos);
         if (!diferencia.empty())
-            return void(RechazaExportacion(s, diferencia + ": no se guardaron los datos en " + TextoExactoDeRuta(destino) +
-                                                  "; el archivo anterior quedó como estaba"));
+            return void(RechazaExportacion(s, diferencia + ": no se guardaron los datos en " + TextoExactoDeRuta(destino) + queda));
         const std::string e = ReemplazaArchivo(aparte, destino);
         if (!e.empty()) return void(RechazaExportacion(s, e));
     }

@@ -180,12 +180,10 @@ std::string NombreLeible(const std::string& nombre, const std::string& delimitad
 // A name the structure reads back (NombreLeible) as the exports take it: by
 // the SPSS exports' own rule (no final point, no reserved word, 64 bytes at
 // most), which leaves it as it is from then on. A name that begins with "#"
-// is never one of theirs (they name its variable by its column): it is only
-// cut and kept without a final point, as the other exports want it.
+// is no name to the SPSS exports (they would call its variable by its column,
+// and SPSS reads it as a scratch variable): it takes "v" in front.
 std::string NombreExportable(const std::string& leible) {
-    std::string r = leible;
-    if (r[0] != '#') r = NombreSpss(r);
-    else if (r.size() > kLargoNombreSpss) r.resize(kLargoNombreSpss);
+    std::string r = NombreSpss(leible[0] == '#' ? "v" + leible : leible);
     while (r.size() > 1 && (r.back() == '.' || r.back() == '_')) r.pop_back();
     return r;
 }

@@ -93,9 +93,10 @@ std::string AvisoEtiqueta(const std::string& variable, const std::string& valor,
 // would read (a blank, ";", "@", the "-" of a mention, the "/" of a series:
 // `delimitadores`, the name delimiters of the session) becomes "_", a final "_"
 // goes (it would join the next line), a name that does not begin with a letter
-// or "#" ("12", a column to the syntax) gets a "v" in front; then the SPSS
-// exports' own rule (NombreSpss: no final point, no reserved word, 64 bytes at
-// most), and a name equal to an earlier one as SPSS compares them (case aside)
+// ("12", a column to the syntax; "#1", which the SPSS exports would name by
+// its column) gets a "v" in front; then the SPSS exports' own rule (NombreSpss:
+// no final point, no reserved word, no ß that SPSS's short name would lose, 64
+// bytes at most), and a name equal to an earlier one as SPSS compares them (case aside)
 // gets the first free "_2", "_3" ..., cut to fit. The names that need no change
 // keep theirs first; each change is told in `avisos`. Never a refusal: every
 // import that names variables names them here. `ocupados`: the names the

@@ -137,11 +137,11 @@ std::string EstructuraImportada(const Sesion& s, std::vector<VariableImportada>&
         if (!x.nombre.empty() && MayusculaCp1252(x.nombre.back()) == 'A') x.nombre.pop_back();
         else if (TerminaEn(x.nombre, "_1") || TerminaEn(x.nombre, ".1")) x.nombre.resize(x.nombre.size() - 2);
     }
-    // The names the structure gets (a group's members get none): each its own.
-    std::vector<std::string> nombres;
-    for (const VariableImportada& x : v)
-        if (x.cabeza < 0) nombres.push_back(Recorta(x.nombre));
-    NombresPropios(s.Ventana.DelimitadoresNombre, nombres, avisos);
+    // The names the structure gets (a group's members get none): each its own,
+    // and none a member's, which would name the group after one of its parts.
+    std::vector<std::string> nombres, miembros;
+    for (const VariableImportada& x : v) (x.cabeza < 0 ? nombres : miembros).push_back(Recorta(x.nombre));
+    NombresPropios(s.Ventana.DelimitadoresNombre, nombres, avisos, miembros);
     for (size_t i = 0, k = 0; i < v.size(); ++i)
         if (v[i].cabeza < 0) v[i].nombre = nombres[k++];
     for (VariableImportada& x : v) {

@@ -89,13 +89,12 @@ bool PalabraDeEstructura(const std::string& t) {
 }
 
 // The missing values of a single variable as the source declares them, for the
-// default clause VP; `avisos` names the text values that the structure cannot keep.
-std::string Declarados(const VariableSav& v, std::vector<std::string>& avisos) {
+// default clause VP; `fuera` gets the text values that the structure cannot keep.
+std::string Declarados(const VariableSav& v, std::vector<std::string>& fuera) {
     std::vector<PerdidoSav> guardados;
     for (const PerdidoSav& p : v.perdidos) {
         if (v.esTexto && !PalabraDeEstructura(RecortaDerecha(p.desde.texto))) {
-            avisos.push_back("Variable " + v.nombre + ": el valor perdido '" + RecortaDerecha(p.desde.texto) +
-                             "' no se puede guardar en el proyecto; SALIDA SPS y SPSS no lo declaran perdido");
+            fuera.push_back("'" + RecortaDerecha(p.desde.texto) + "'");
             continue;
         }
         if (!v.esTexto && (std::isnan(p.desde.numero) || std::isnan(p.hasta.numero) ||
@@ -106,29 +105,45 @@ std::string Declarados(const VariableSav& v, std::vector<std::string>& avisos) {
     return TextoPerdidosSav(guardados, v.esTexto, false);
 }
 
-// The notice of a variable's missing values: what the tables and exports do with them.
-std::string AvisoPerdidos(const VariableSav& v, bool multiple) {
-    std::string lista;
+// The items of a list parted by ", ".
+std::string Lista(const std::vector<std::string>& items) {
+    std::string t;
+    for (const std::string& i : items) t += (t.empty() ? "" : ", ") + i;
+    return t;
+}
+
+// The notice of a variable's missing values: what the tables and exports do
+// with them; `fuera`, the text values that the structure could not keep, which
+// the exports do not declare.
+std::string AvisoPerdidos(const VariableSav& v, bool multiple, const std::vector<std::string>& fuera) {
+    std::vector<std::string> lista, guardados;
     for (const PerdidoSav& p : v.perdidos) {
         std::string t;
         if (v.esTexto) {
-            t = "'" + Recorta(p.desde.texto) + "'";
+            t = "'" + RecortaDerecha(p.desde.texto) + "'";
+            if (std::find(fuera.begin(), fuera.end(), t) == fuera.end()) guardados.push_back(t);
         } else if (p.desde.numero == p.hasta.numero) {
             t = TextoNumeroImportado(p.desde.numero);
         } else {
             const bool bajo = std::isfinite(p.desde.numero), alto = std::isfinite(p.hasta.numero);
-            t = !bajo ? "hasta " + TextoNumeroImportado(p.hasta.numero)
-                : !alto ? "desde " + TextoNumeroImportado(p.desde.numero)
-                        : TextoNumeroImportado(p.desde.numero) + " a " + TextoNumeroImportado(p.hasta.numero);
+            t = !bajo && !alto ? "todos los valores"
+                : !bajo        ? "hasta " + TextoNumeroImportado(p.hasta.numero)
+                : !alto        ? "desde " + TextoNumeroImportado(p.desde.numero)
+                               : TextoNumeroImportado(p.desde.numero) + " a " + TextoNumeroImportado(p.hasta.numero);
         }
-        lista += (lista.empty() ? "" : ", ") + t;
+        lista.push_back(t);
     }
-    const std::string inicio = "Variable " + v.nombre + ": los valores perdidos del archivo SPSS (" + lista + ") ";
+    const std::string inicio = "Variable " + v.nombre + ": los valores perdidos del archivo SPSS (" + Lista(lista) + ") ";
     if (multiple) return inicio + "se cuentan como los demás: una variable múltiple no tiene estadísticas";
-    if (v.esTexto)
-        return inicio + "se cuentan como los demás en las tablas (una variable de texto no tiene estadísticas); "
-                        "SALIDA SPS y SPSS los declaran perdidos";
-    return inicio + "quedan fuera de las estadísticas de las tablas; SALIDA SPS y SPSS los declaran perdidos";
+    if (!v.esTexto)
+        return inicio + "quedan fuera de las estadísticas de las tablas; SALIDA SPS y SPSS los declaran perdidos";
+    const std::string tablas = inicio + "se cuentan como los demás en las tablas (una variable de texto no tiene "
+                                        "estadísticas); ";
+    if (fuera.empty()) return tablas + "SALIDA SPS y SPSS los declaran perdidos";
+    const std::string noCaben = (fuera.size() == 1 ? " no se puede guardar" : " no se pueden guardar") +
+                                std::string(" en el proyecto");
+    if (guardados.empty()) return tablas + Lista(fuera) + noCaben + ", y SALIDA SPS y SPSS no los declaran perdidos";
+    return tablas + "SALIDA SPS y SPSS declaran perdidos solo " + Lista(guardados) + ": " + Lista(fuera) + noCaben;
 }
 
 std::string Derecha(const std::string& t, int ancho) {
@@ -195,8 +210,9 @@ void ImportaProyectoSav(Sesion& s, const fs::path& sav, bool multiples) {
     for (size_t i = 0; i < vs.size(); ++i) {
         if (vs[i].perdidos.empty() || v[i].cabeza >= 0) continue;
         if (!vs[i].esTexto) v[i].perdidos = ValoresPerdidos(vs[i], enRangos[i]);
-        avisos.push_back(AvisoPerdidos(vs[i], !v[i].menciones.empty()));
-        if (v[i].menciones.empty()) v[i].declarados = Declarados(vs[i], avisos);
+        std::vector<std::string> fuera;
+        if (v[i].menciones.empty()) v[i].declarados = Declarados(vs[i], fuera);
+        avisos.push_back(AvisoPerdidos(vs[i], !v[i].menciones.empty(), fuera));
         if (enRangos[i].size() >= kValoresEnRangos)
             avisos.push_back("Variable " + vs[i].nombre + ": sus rangos de valores perdidos tienen más de " +
                              TextoEntero(static_cast<long long>(kValoresEnRangos)) +

@@ -374,6 +374,9 @@ std::string LeeSav(const fs::path& ruta, DiccionarioSav& diccionario, const Reci
         if (!l.conjuntoDe[i].empty() && it != l.conjuntos.end()) diccionario.variables[i].etiquetasValor = it->second;
     }
     if (!aviso.empty()) diccionario.avisos.push_back(aviso);
+    if (registros.perdidosDeTextoIlegibles)
+        diccionario.avisos.push_back("Los valores perdidos de las variables de texto de más de 8 caracteres no se "
+                                     "pudieron leer del archivo: esas variables se leyeron sin valores perdidos");
     // Bytes that are no UTF-8 in a file that says it is: told as such, not as a letter.
     auto& cambiados = diccionario.cambiados;
     if (utf8 && std::erase(cambiados, "U+FFFD por ?") > 0)

@@ -164,47 +164,99 @@ std::string ReescribeClaves(const Extension& e, const std::function<std::string(
     return r;
 }
 
-// The records 21 and 22 (labels and missing values of long strings), each
-// variable's name (a long name, its length in front) as `nombre` gives it; the
-// record as it is when it is not laid out as expected.
-std::string ReescribeNombresLargos(const Extension& e, bool directo,
-                                   const std::function<std::string(const std::string&)>& nombre) {
-    const std::string& d = e.datos;
-    std::string r;
+// The bytes of a record read in order: whole numbers of 4 bytes in the file's
+// byte order and runs of bytes, each false when the record ends before it.
+struct Recorrido {
+    const std::string& d;
+    bool directo;
     size_t i = 0;
-    auto entero = [&](uint64_t& v) {
+
+    bool Entero(uint64_t& v) {
         if (d.size() - i < 4) return false;
         v = LeeEntero4(d, i, directo);
         i += 4;
         return true;
-    };
-    auto trozo = [&](uint64_t n) {
+    }
+    bool Trozo(uint64_t n, std::string* t = nullptr) {
         if (d.size() - i < n) return false;
+        if (t) *t = d.substr(i, static_cast<size_t>(n));
         i += static_cast<size_t>(n);
         return true;
-    };
-    while (i < d.size()) {
+    }
+};
+
+// The record 21 (value labels of long strings), each variable's name (a long
+// name, its length in front) as `nombre` gives it; the record as it is when it
+// is not laid out as expected.
+std::string ReescribeEtiquetasLargas(const Extension& e, bool directo,
+                                     const std::function<std::string(const std::string&)>& nombre) {
+    Recorrido c{e.datos, directo};
+    std::string r;
+    while (c.i < c.d.size()) {
         uint64_t largo = 0;
-        if (!entero(largo) || d.size() - i < largo) return d;
-        const std::string n = nombre(d.substr(i, static_cast<size_t>(largo)));
-        i += static_cast<size_t>(largo);
+        std::string propio;
+        if (!c.Entero(largo) || !c.Trozo(largo, &propio)) return e.datos;
+        const std::string n = nombre(propio);
         r += Entero4(static_cast<uint32_t>(n.size()), directo) + n;
-        const size_t desde = i;
-        if (e.subtipo == kEtiquetasLargas) {
-            uint64_t ancho = 0, etiquetas = 0;
-            if (!entero(ancho) || !entero(etiquetas)) return d;
-            for (uint64_t k = 0; k < etiquetas; ++k)
-                for (int parte = 0; parte < 2; ++parte) {
-                    uint64_t n2 = 0;
-                    if (!entero(n2) || !trozo(n2)) return d;
-                }
-        } else {
-            uint64_t ancho = 0;
-            if (!trozo(1)) return d;
-            const auto valores = static_cast<unsigned char>(d[i - 1]);
-            if (!entero(ancho) || !trozo(ancho * valores)) return d;
-        }
-        r += d.substr(desde, i - desde);
+        const size_t desde = c.i;
+        uint64_t ancho = 0, etiquetas = 0;
+        if (!c.Entero(ancho) || !c.Entero(etiquetas)) return e.datos;
+        for (uint64_t k = 0; k < etiquetas; ++k)
+            for (int parte = 0; parte < 2; ++parte) {
+                uint64_t n2 = 0;
+                if (!c.Entero(n2) || !c.Trozo(n2)) return e.datos;
+            }
+        r += c.d.substr(desde, c.i - desde);
+    }
+    return r;
+}
+
+// One variable of the record 22 (missing values of long strings): its name and
+// its values, each as the file writes it.
+struct PerdidosDeTexto {
+    std::string nombre;
+    std::vector<std::string> valores;
+};
+
+// The record 22 read in one of the two layouts that writers use: one length for
+// all the values of a variable (`unLargo`, as the reading library takes it), or
+// a length before each value (as PSPP writes it). False when it is not that.
+bool LeePerdidosDeTexto(const std::string& d, bool directo, bool unLargo, std::vector<PerdidosDeTexto>& r) {
+    r.clear();
+    Recorrido c{d, directo};
+    while (c.i < d.size()) {
+        PerdidosDeTexto p;
+        uint64_t largo = 0;
+        if (!c.Entero(largo) || !c.Trozo(largo, &p.nombre) || c.i >= d.size()) return false;
+        const auto cuenta = static_cast<unsigned char>(d[c.i++]);
+        if (cuenta < 1 || cuenta > 3) return false;
+        uint64_t ancho = 0;
+        if (unLargo && !c.Entero(ancho)) return false;
+        p.valores.resize(cuenta);
+        for (std::string& v : p.valores)
+            if ((!unLargo && !c.Entero(ancho)) || !c.Trozo(ancho, &v)) return false;
+        r.push_back(std::move(p));
+    }
+    return true;
+}
+
+// The record 22 in the layout the reading library takes (one length for the
+// values of each variable: the longest, the shorter ones padded with blanks, as
+// text values are), each variable's name as `nombre` gives it. "" when it is in
+// neither layout: the variables are then read without these missing values.
+std::string ReescribePerdidosDeTexto(const Extension& e, bool directo,
+                                     const std::function<std::string(const std::string&)>& nombre) {
+    std::vector<PerdidosDeTexto> variables;
+    if (!LeePerdidosDeTexto(e.datos, directo, true, variables) && !LeePerdidosDeTexto(e.datos, directo, false, variables))
+        return "";
+    std::string r;
+    for (const PerdidosDeTexto& p : variables) {
+        const std::string n = nombre(p.nombre);
+        size_t ancho = 0;
+        for (const std::string& v : p.valores) ancho = std::max(ancho, v.size());
+        r += Entero4(static_cast<uint32_t>(n.size()), directo) + n + static_cast<char>(p.valores.size()) +
+             Entero4(static_cast<uint32_t>(ancho), directo);
+        for (const std::string& v : p.valores) r += v + std::string(ancho - v.size(), ' ');
     }
     return r;
 }
@@ -340,8 +392,10 @@ RegistrosSav LeeRegistrosSav(const fs::path& ruta) {
     for (const Extension& e : nombrados) {
         const std::string datos = e.subtipo == kNombresLargos || e.subtipo == kTextosMuyLargos
                                       ? ReescribeClaves(e, clave, valor)
-                                      : ReescribeNombresLargos(e, l.directo, largo);
+                                  : e.subtipo == kEtiquetasLargas ? ReescribeEtiquetasLargas(e, l.directo, largo)
+                                                                  : ReescribePerdidosDeTexto(e, l.directo, largo);
         if (datos == e.datos) continue;
+        if (datos.empty() && e.subtipo == kPerdidosLargos) r.perdidosDeTextoIlegibles = true;
         // Rewritten whole, its length as it now is; without an item left it goes.
         std::string registro;
         if (!datos.empty())

@@ -2,7 +2,9 @@
 // cannot be asked: the character set the file declares, and the names that the
 // library refuses (short names such as "12", "1/3", "P-1", and long names with
 // a control byte, a byte 0xF8 to 0xFF, none or more than 64 bytes, as other
-// programs write them), which the reading hands it under stand-in names.
+// programs write them), which the reading hands it under stand-in names; and
+// the missing values of long texts as PSPP writes them (a length before each
+// value), which the reading takes only with one length for all.
 #pragma once
 
 #include <cstdint>
@@ -36,6 +38,9 @@ struct RegistrosSav {
     // when the long name is no name (a control byte, more than 64 bytes, bytes
     // that are no characters of the file's set), as PSPP names it.
     std::map<std::string, std::string> cortos;
+    // The missing values of long texts are in no layout the reading takes: the
+    // variables are read without them.
+    bool perdidosDeTextoIlegibles = false;
 };
 
 // Walks the dictionary records of `ruta` (nothing when it is no .sav file).

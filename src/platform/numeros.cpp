@@ -131,6 +131,16 @@ std::optional<double> LeeNumero(std::string_view texto) {
 
 bool EsNumerico(std::string_view texto) { return LeeNumero(texto).has_value(); }
 
+std::optional<double> LeeNumeroSinTope(std::string_view texto) {
+    if (const auto v = LeeNumero(texto)) return v;
+    size_t a = 0, b = texto.size();
+    while (a < b && texto[a] == ' ') ++a;
+    while (b > a && texto[b - 1] == ' ') --b;
+    const std::string_view t = texto.substr(a, b - a);
+    if (t.empty() || LargoNumero(t) != t.size()) return std::nullopt;
+    return t[0] == '-' ? -HUGE_VAL : HUGE_VAL;
+}
+
 double RedondeaLejos(double valor) { return std::round(valor); }
 
 std::string FormatoNumero(double valor, std::string_view patron) {

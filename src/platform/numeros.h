@@ -36,6 +36,11 @@ std::optional<double> LeeNumero(std::string_view texto);
 // True when the whole text (outer blanks allowed) is a decimal number.
 bool EsNumerico(std::string_view texto);
 
+// The whole text (outer blanks allowed) written as a decimal number, as LeeNumero
+// reads it, also beyond the largest double: its value, or an infinity of its sign
+// for such a number; nullopt when the text is no number.
+std::optional<double> LeeNumeroSinTope(std::string_view texto);
+
 // Rounds half to even (the rounding of whole-number conversions).
 inline double RedondeaPar(double valor) {
     // A whole number is its own rounding: the usual case needs no call.

@@ -61,12 +61,25 @@ struct LecturaLimpieza {
     std::string ComandosCompilados;   // "" = the tables in place are not valid
 };
 
+// How the weighting finds the cell of each case of a grouping whose conditions
+// read nothing but field bytes: once per combination of those bytes, kept in a
+// table, where its measured cost says that spares work (the program); always
+// or never through the table (the benchmarks and tests that set the two ways
+// against each other). The cells are the same either way.
+enum class TablaCeldas { PorCosto, Siempre, Nunca };
+
+struct CeldasPonderacion {
+    TablaCeldas Tabla = TablaCeldas::PorCosto;
+    long Evaluadas = 0;   // the cases whose conditions the last weighting run evaluated, in all its groupings
+};
+
 struct EstadoLimpieza {
     ReglasLimpieza Reglas;
     CondicionesCompiladas CondicionesLimpieza;
     std::string EdoLimpieza;
     LecturaLimpieza Lectura;
     bool EnCurso = false;   // a cleaning run is going (a second one is refused)
+    CeldasPonderacion Ponderacion;
     // Shows the report's workbook ("" or why not); empty: the desktop's program.
     std::function<std::string(const std::filesystem::path&)> MuestraInforme;
 };

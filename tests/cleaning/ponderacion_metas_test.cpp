@@ -1,6 +1,6 @@
 // Targets of a group statement written as numbers in exponent form: the weights
-// are those of the same numbers written plainly, and a target too small for the
-// weights is refused naming its statement, as written plainly it is.
+// are those of the same numbers written plainly, and a target too small or too
+// large for the weights is refused naming its statement, as written plainly it is.
 #include <gtest/gtest.h>
 
 #include "proyecto_ponderacion.h"
@@ -49,6 +49,29 @@ TEST_F(MetasExponente, UnaMetaDemasiadoPequenaSeRechazaNombrandoSuComando) {
     EXPECT_EQ(mensaje, Reemplaza(Pesos("Y (1=1)(1=2),E " + llano + " 100"), llano, "1e-40"));
     EXPECT_EQ(mensaje.rfind("mensaje: Y (1=1)(1=2),E 1e-40 100\nLa meta del grupo 1 es tan pequeña", 0), 0u) << mensaje;
     EXPECT_EQ(Datos(), antes);
+}
+
+// A target beyond a 4-byte real, in exponent form or beyond even a double, is
+// refused naming its statement and saying it is too large, as its decimal form
+// is; no weight changes.
+TEST_F(MetasExponente, UnaMetaDemasiadoGrandeSeRechazaNombrandoSuComando) {
+    const std::string antes = Datos();
+    const std::string grande = " es demasiado grande: una meta no puede pasar de 3.4E+38";
+    const struct {
+        std::string metas;
+        int grupo;
+    } casos[] = {
+        {"1e400 1", 1}, {"1e309 1", 1}, {"1 2e400", 2}, {"1e39 1", 1}, {"1" + std::string(39, '0') + " 1", 1},
+        {"1" + std::string(400, '0') + " 1", 1}, {"1 1E+39", 2},
+    };
+    for (const auto& c : casos) {
+        const std::string sintaxis = "Y (SEXO=1)(SEXO=2),E " + c.metas;
+        EXPECT_EQ(Pesos(sintaxis), "mensaje: " + sintaxis + "\nLa meta del grupo " + std::to_string(c.grupo) + grande)
+            << c.metas;
+        EXPECT_EQ(Datos(), antes) << c.metas;
+    }
+    // Below the limit the shares are read as written: 3e38 to 1e38 is 3 to 1.
+    EXPECT_EQ(Pesos("Y (SEXO=1)(SEXO=2),E 3e38 1e38"), Pesos("Y (SEXO=1)(SEXO=2),E 3 1"));
 }
 
 } // namespace

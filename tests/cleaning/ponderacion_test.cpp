@@ -132,6 +132,29 @@ TEST_F(Ponderacion, FiltrosYCondicionRLimitanElAlcanceDeUnGrupo) {
     EXPECT_EQ(Datos(), conFiltro);
 }
 
+// A tab parts the words of a statement as a blank does: after the word Y (after
+// another Y, and alone), after F and POBLACION, around the E values and inside a
+// cell. The weights meet the targets and are those of the same syntax with blanks.
+TEST_F(Ponderacion, UnTabuladorSeparaLasPalabrasComoUnBlanco) {
+    const auto zona1 = [](int c) { return Col(c, 3) == '1'; };
+    const std::string conBlancos = "POBLACION 100\r\nY (1=1)(1=2),E 1 1\r\nF 3=1\r\nY (EDAD=1)(EDAD=2)(EDAD=3),E 2 3 5\r\nF";
+    Corre(conBlancos);
+    ASSERT_TRUE(guion.mensajes.empty()) << guion.UltimoMensaje();
+    EXPECT_NEAR(Porcentaje(2, '3', zona1), 50, 1e-3);
+    const std::string esperados = Datos();
+    for (const std::string& sintaxis :
+         {"POBLACION\t100\r\nY\t(1=1)(1=2),E 1 1\r\nF\t3=1\r\nY\t(EDAD=1)(EDAD=2)(EDAD=3),E\t2\t3 5\r\nF",
+          "POBLACION 100\r\nY (1=1)(1=2),E 1 1\r\nF 3=1\r\nY (EDAD=1)\t(EDAD=2)(EDAD=3),E 2 3\t5\r\nF"}) {
+        Corre(sintaxis);
+        EXPECT_TRUE(guion.mensajes.empty()) << guion.UltimoMensaje();
+        EXPECT_EQ(Datos(), esperados) << sintaxis;
+    }
+    // Alone: not "No hay comandos Y", equal weights.
+    Corre("Y\t(1=1)(1=2),E 1 3");
+    EXPECT_TRUE(guion.mensajes.empty()) << guion.UltimoMensaje();
+    EXPECT_NEAR(Porcentaje(1, '1'), 25, 1e-3);
+}
+
 // Cells read from a field two columns wide, and from the case number, which the
 // bytes of the record do not give: each case still lands in its own cell.
 TEST_F(Ponderacion, CeldasDeUnCampoAnchoYDelNumeroDeCaso) {
@@ -328,8 +351,7 @@ TEST_F(Ponderacion, LosRegistrosMasAllaDeLaCuentaQuedanComoEstaban) {
 }
 
 // The cells of a grouping read from few field bytes are remembered per combination
-// of those bytes, where that spares work (eight cells of B; not the two of A);
-// the weights are the same when the table holds every combination, when it
+// of those bytes, where that spares work; the weights are the same when the table holds every combination, when it
 // fills up and goes on with those it holds (more combinations than one per 8
 // cases, each met several times), when it is dropped midway (most cases meet a
 // combination of their own) and when it is never kept (more than 8 bytes read).
@@ -364,6 +386,26 @@ TEST_F(CeldasRecordadas, LosPesosNoDependenDeLaTablaDeCombinaciones) {
         EXPECT_EQ(Datos(), recordadas) << distintos;
         EXPECT_NE(Peso(1), Peso(3));   // the raking did move the weights
     }
+}
+
+// Cells that read one field twice (a sex): each combination of its bytes is
+// evaluated once, and not every case, whichever way the cells are found by;
+// the weights are the same when the table is always or never kept.
+TEST_F(CeldasRecordadas, DosLecturasDeUnCampoSeEvaluanUnaVezPorCombinacion) {
+    std::mt19937 azar(11);
+    std::vector<std::pair<std::string, std::string>> casos;
+    for (int c = 1; c <= 2000; ++c) casos.emplace_back(BytesPeso(1), std::string(1, azar() % 3 ? '1' : '2'));
+    Crea(1, casos, {{"SEXO", 1, 1}});
+    Corre("Y (SEXO=1)(SEXO=2),E 1 1");
+    ASSERT_TRUE(guion.mensajes.empty()) << guion.UltimoMensaje();
+    EXPECT_EQ(s.Limpieza.Ponderacion.Evaluadas, 2);
+    const std::string porCosto = Datos();
+    for (const TablaCeldas t : {TablaCeldas::Siempre, TablaCeldas::Nunca}) {
+        s.Limpieza.Ponderacion.Tabla = t;
+        Corre("Y (SEXO=1)(SEXO=2),E 1 1");
+        EXPECT_EQ(Datos(), porCosto);
+    }
+    EXPECT_EQ(s.Limpieza.Ponderacion.Evaluadas, 2000);
 }
 
 // Factors of a W clause, for a POBLACION or a group statement.

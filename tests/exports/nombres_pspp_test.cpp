@@ -1,7 +1,10 @@
-// Structure names that PSPP would save but not read back (µ and ƒ, whose
-// capitals Windows-1252 lacks, come back as VAR001): SALIDA SPS, SALIDA SPSS and
-// PROYECTO > Exportar Proyecto give them names PSPP keeps, say so, and PSPP's
-// GET FILE reads every variable under the name told.
+// Names that PSPP would save but not read back: µ and ƒ, whose capitals
+// Windows-1252 lacks, come back as VAR001; a ß among the first eight characters
+// that takes their capitals (its own are SS) past the eight bytes of PSPP's
+// short name comes back as that short name (straßeabc as STRASSEA, and
+// maßnahme1 beside massnahm with the values of one under the other's name).
+// SALIDA SPS, SALIDA SPSS and PROYECTO > Exportar Proyecto give them names PSPP
+// keeps, say so, and PSPP's GET FILE reads every variable under the name told.
 #include <gtest/gtest.h>
 
 #include "exportacion_spss.h"
@@ -20,11 +23,20 @@ TEST(NombreSpss, LaReglaDeLosNombres) {
     const std::pair<std::string, std::string> casos[] = {
         {"µa", "a"},   {"ƒa", "a"},   {"aµ", "a_"},  {"µ", "v"},         {"ªb", "ªb"}, {"ÿa", "ÿa"},
         {"a.", "a"},   {"to.", "vto"}, {"¿Qué", "Qué"}, {"c-9998", "c_9998"},
+        // ß takes two bytes in the capitals of the first eight characters.
+        {"straßeabc", "strasseabc"}, {"maßnahme", "massnahme"}, {"ßßßßß", "ssssssssss"},
+        {std::string(64, '\xDF'), std::string(64, 's')}, {"straße", "straße"}, {"abcdßß", "abcdßß"},
+        {"abcdefghß", "abcdefghß"},
         // Cut at 64 bytes where a point would end it.
         {std::string(63, 'a') + ".b", std::string(63, 'a')},
         {std::string(70, 'a'), std::string(64, 'a')},
     };
     for (const auto& [deseado, nombre] : casos) EXPECT_EQ(NombreSpss(deseado), nombre) << deseado;
+    // A suffix that brings a ß among the first eight characters takes ss too.
+    NombresLibres libres;
+    ASSERT_TRUE(libres.Toma("straße"));
+    EXPECT_EQ(libres.Libre("straße"), "strasse_2");
+    EXPECT_EQ(libres.Libre("aß"), "aß_2");
 }
 
 TEST_F(ExportacionSpss, NombresQuePsppNoLeeDeVueltaSeCambianYSeDice) {
@@ -35,11 +47,18 @@ TEST_F(ExportacionSpss, NombresQuePsppNoLeeDeVueltaSeCambianYSeDice) {
     EscribeArchivo(Proyecto() / "EXPORR.QDX", qdx);
     Casos(4);
     const std::string cambio = " en el archivo, porque SPSS no acepta su nombre";
+    const std::string ese64(64, '\xDF');
     const std::string aviso = "Nombres cambiados en la exportación:\nVariable µa: se llama a" + cambio +
                               "\nVariable ƒa: se llama a_2" + cambio + "\nVariable aµ: se llama a_" + cambio +
-                              "\nVariable µ: se llama v" + cambio;
-    const std::vector<std::string> tabla = {"a|a_2|a_|v", "1|25|1|1", "2|40|2|2", "1|.|9|1", "2|33|1|2"};
-    const std::string variables = "Y µa\nY ƒa\nY aµ\nY µ";
+                              "\nVariable µ: se llama v" + cambio + "\nVariable straßeabc: se llama strasseabc" +
+                              cambio + "\nVariable maßnahme1: se llama massnahme1" + cambio +
+                              "\nVariable ßßßßß: se llama ssssssssss" + cambio + "\nVariable " + ese64 +
+                              ": se llama " + std::string(64, 's') + cambio;
+    const std::vector<std::string> tabla = {
+        "a|a_2|a_|v|strasseabc|massnahme1|massnahm|ssssssssss|" + std::string(64, 's'),
+        "1|25|1|1|1|2|.|1|2", "2|40|2|2|.|1|2|2|9", "1|.|9|1|2|1|1|.|.", "2|33|1|2|.|2|.|1|."};
+    const std::string variables = "Y µa\nY ƒa\nY aµ\nY µ\nY 17,NOM straßeabc\nY 18,NOM maßnahme1\nY 19,NOM massnahm\n"
+                                  "Y 4,NOM ßßßßß\nY 5,NOM " + ese64;
     const fs::path sav = Proyecto() / "datos.sav";
     // GET FILE of the .sav, its cases listed; PSPP renames what it cannot read back, and says so.
     const auto lista = [&](const std::string& sintaxis) {

@@ -128,6 +128,8 @@ TEST_F(PlanExportacion, ReglasDeNombres) {
     } casos[] = {
         {"Y 1\nY 7\nY 20", {"SEXO", "ENVASE", "PUNTOS"}, {"Sexo del entrevistado", "¿Le gustó l'envase?", "Puntaje"}},
         {"NOMBRE VCOL\nY 1\nY 20,NOM pts", {"V1", "pts"}, {"Sexo del entrevistado", "Puntaje"}},
+        // A tab parts the words as a blank does.
+        {"NOMBRE\tVCOL\nY\t1\nY\t20,NOM\tpts,T\tTotal", {"V1", "pts"}, {"Sexo del entrevistado", "Total"}},
         {"NOMBRE TITULO\nY 1\nY 2/3", {"Sexo", "Edad"}, {"Sexo del entrevistado", "Edad"}},
         {"NOMBRE TITULO-\nY 1\nY 2", {"Sexo", "Edad"}, {"del entrevistado", "Edad"}},
         {"Y @N\nY @W", {"Caso", "Peso"}, {"Caso Nº", "Peso"}},

@@ -82,15 +82,18 @@ TEST_F(DiccionarioSpss, LosNombresConYSeGuardanYElArchivoSeLee) {
 }
 
 // A stand-in PSPP that runs the syntax with a change PSPP could make on its
-// own: the .sav it saves does not hold the dictionary the syntax defines, and
-// the run refuses it, naming the variable, as it refuses a file of other cases.
+// own: the .sav it saves does not hold the dictionary the syntax defines (a
+// value label more or fewer among them, a variable fewer), and the run refuses
+// it, naming the variable, as it refuses a file of other cases; it tells of the
+// file that was there before only when there was one.
 TEST_F(DiccionarioSpss, UnDiccionarioQuePsppNoGuardoComoSeDefinioNoReemplazaElArchivo) {
     const std::string pspp = "pspp";
-    const std::string fin = ": no se guardaron los datos en " + TextoDeRuta(Proyecto() / "datos.sav") +
-                            "; el archivo anterior quedó como estaba";
+    const std::string fin = ": no se guardaron los datos en " + TextoDeRuta(Proyecto() / "datos.sav");
+    const std::string anterior = "; el archivo anterior quedó como estaba";
     const struct {
         std::string sed;        // the change to the syntax (a sed expression)
         std::string mensaje;
+        bool hayAnterior = true;
     } casos[] = {
         {"s/^SAVE OUTFILE/RENAME VARIABLES (SEXO=VAR001).\\r\\n&/",
          "PSPP guardó la variable SEXO con el nombre VAR001"},
@@ -98,18 +101,22 @@ TEST_F(DiccionarioSpss, UnDiccionarioQuePsppNoGuardoComoSeDefinioNoReemplazaElAr
         {"s/^variable labels  EDAD 'Edad'/variable labels  EDAD 'Otra'/", "PSPP guardó otra etiqueta de la variable EDAD"},
         {"/^   2  'Mujer'/d; s/^   1  'Hombre'/&./", "PSPP no guardó la etiqueta del valor 2 de la variable SEXO"},
         {"/^missing value EDAD/d", "PSPP no guardó los valores perdidos de la variable EDAD como se declararon"},
-        {"s/^SAVE OUTFILE/DELETE VARIABLES EDAD.\\r\\n&/", "PSPP guardó 1 variables de las 2 que se exportaron"},
+        {"s/^   2  'Mujer'/&\\r\\n   3  'Otro'/", "PSPP guardó una etiqueta del valor 3 de la variable SEXO que no se definió"},
+        {"s/^SAVE OUTFILE/DELETE VARIABLES EDAD.\\r\\n&/",
+         "PSPP guardó 1 variables de las 2 que se exportaron (no guardó EDAD)", false},
     };
     const ProgramasDePrueba programas(carpeta.Ruta());
     for (const auto& c : casos) {
         // The syntax is its last argument.
         programas.Pon("pspp", "for a; do sps=\"$a\"; done\nsed -i \"" + c.sed + "\" \"$sps\"\nPATH='" +
                                   programas.PathAnterior() + "' exec " + pspp + " \"$@\"");
-        EscribeArchivo(Proyecto() / "datos.sav", "anterior");
+        fs::remove(Proyecto() / "datos.sav");
+        if (c.hayAnterior) EscribeArchivo(Proyecto() / "datos.sav", "anterior");
         Cajas("SALIDA SPSS\nARCHIVO datos.sav\nY SEXO\nY EDAD,VP 99");
         ExportarSPSS(s);
-        EXPECT_EQ(ui.UltimoMensaje(), c.mensaje + fin) << c.sed;
-        EXPECT_EQ(LeeTodo(Proyecto() / "datos.sav"), "anterior") << c.sed;
+        EXPECT_EQ(ui.UltimoMensaje(), c.mensaje + fin + (c.hayAnterior ? anterior : "")) << c.sed;
+        if (c.hayAnterior) EXPECT_EQ(LeeTodo(Proyecto() / "datos.sav"), "anterior") << c.sed;
+        else EXPECT_FALSE(fs::exists(Proyecto() / "datos.sav")) << c.sed;
     }
     // Unchanged, the same run saves the file.
     programas.Pon("pspp", "PATH='" + programas.PathAnterior() + "' exec pspp \"$@\"");

@@ -59,20 +59,21 @@ protected:
 };
 
 // Headers of 64 letters and its repeat, a digit and 63 letters, 70 letters, a
-// final point, a reserved word, a cut that would end in a point, and a name
-// repeated in another case: each name the import gives is one that SALIDA
-// EXCEL, SALIDA SPS and SALIDA SPSS take as it is, and that PSPP reads back.
+// final point, a reserved word, a cut that would end in a point, a name
+// repeated in another case, names beginning with "#" (which the SPSS exports
+// would name by their column), and ß where PSPP's short name would lose it:
+// each name the import gives is one that SALIDA EXCEL, SALIDA SPS and SALIDA
+// SPSS take as it is, and that PSPP reads back.
 TEST_F(NombresFrontera, CadaNombreDadoPasaTalCualPorCadaExportacion) {
-    Importa(R"([["a" * 64, "a" * 64, "1" + "b" * 63, "c" * 70, "d.", "to", "e" * 63 + ".f", "x", "X"],
-                [], [], [],
-                [11, 21, 31, 41, 51, 61, 71, 81, 91],
-                [12, 22, 32, 42, 52, 62, 72, 82, 92],
-                [13, 23, 33, 43, 53, 63, 73, 83, 93]])");
+    Importa(R"([["a" * 64, "a" * 64, "1" + "b" * 63, "c" * 70, "d.", "to", "e" * 63 + ".f", "x", "X", "#1", "#",
+                 "stra\u00dfeabc", "ma\u00dfnahme1", "massnahm", "\u00df" * 5, "\u00df" * 64],
+                [], [], []] + [[(j + 1) * 10 + k for j in range(16)] for k in (1, 2, 3)])");
     ASSERT_EQ(s.Proyecto.NumCasos, 3) << ui.UltimoMensaje();
-    const std::string a(64, 'a'), b(63, 'b'), c(70, 'c'), e(63, 'e');
-    const std::vector<std::string> nombres = {a,   a.substr(0, 62) + "_2", "v1" + b.substr(0, 62), c.substr(0, 64),
-                                              "d", "vto",                  e,                      "x",
-                                              "x_2"};
+    const std::string a(64, 'a'), b(63, 'b'), c(70, 'c'), e(63, 'e'), ese64(64, '\xDF');
+    const std::vector<std::string> nombres = {a,     a.substr(0, 62) + "_2", "v1" + b.substr(0, 62), c.substr(0, 64),
+                                              "d",   "vto",                  e,                      "x",
+                                              "x_2", "v#1",                  "v#",                   "strasseabc",
+                                              "massnahme1", "massnahm",      "ssssssssss",           std::string(64, 's')};
     const auto& est = s.Proyecto.Estructura;
     std::vector<std::string> dados;
     for (size_t i = 1; i < est.ColumnasConNombre.size(); ++i)
@@ -87,7 +88,11 @@ TEST_F(NombresFrontera, CadaNombreDadoPasaTalCualPorCadaExportacion) {
                                   "\nVariable " + c + ": se llama " + nombres[3] + spss +
                                   "\nVariable d.: se llama d" + spss + "\nVariable to: se llama vto" + spss +
                                   "\nVariable " + e + ".f: se llama " + e + spss +
-                                  "\nVariable x: se llama x_2" + estructura);
+                                  "\nVariable x: se llama x_2" + estructura + "\nVariable #1: se llama v#1" + spss +
+                                  "\nVariable #: se llama v#" + spss + "\nVariable straßeabc: se llama strasseabc" + spss +
+                                  "\nVariable maßnahme1: se llama massnahme1" + spss +
+                                  "\nVariable ßßßßß: se llama ssssssssss" + spss + "\nVariable " + ese64 + ": se llama " +
+                                  nombres[15] + spss);
 
     std::string ys, encabezado;
     std::vector<std::string> filas(3);

@@ -98,7 +98,7 @@ TEST_F(ProyectoExcel, ComprobacionesDeLaHoja) {
     }
     // No name is refused: one the project cannot hold as written gets a free one.
     const std::vector<std::pair<std::string, std::vector<std::string>>> nombres = {
-        {"a b\tAño\t1a\ta_\tSEXO\tsexo\tp-1\t1/3\t#x", {"a_b", "año", "v1a", "a", "sexo", "sexo_2", "p_1", "v1_3", "#x"}},
+        {"a b\tAño\t1a\ta_\tSEXO\tsexo\tp-1\t1/3\t#x", {"a_b", "año", "v1a", "a", "sexo", "sexo_2", "p_1", "v1_3", "v#x"}},
     };
     for (const auto& [fila, esperados] : nombres) {
         HojaProyecto h;
@@ -106,13 +106,16 @@ TEST_F(ProyectoExcel, ComprobacionesDeLaHoja) {
         std::vector<std::string> leidos;
         for (const VariableHoja& v : h.variables) leidos.push_back(v.nombre);
         EXPECT_EQ(leidos, esperados);
-        EXPECT_EQ(h.avisos.size(), 6u);
+        EXPECT_EQ(h.avisos.size(), 7u);
     }
-    // Accepted: "\&" in a title, "#" and capitals in names, a reference in any case.
+    // Accepted: "\&" in a title, "#" and capitals in names, a reference in any case
+    // (as the sheet names the variable: the SPSS exports would name one whose name
+    // begins with "#" by its column, so it takes a "v" in front, and is told).
     HojaProyecto h;
     ASSERT_EQ(Lee({"#Uno\tDos", "A \\& B", "1 Sí\n2 No\t=#UNO", " a, b", "1\t1,2", "2\t", "", "3\t3"}, h), "");
     ASSERT_EQ(h.variables.size(), 2u);
-    EXPECT_EQ(h.variables[0].nombre, "#uno");
+    EXPECT_EQ(h.variables[0].nombre, "v#uno");
+    EXPECT_EQ(h.avisos, (std::vector<std::string>{"Variable #uno: se llama v#uno en el proyecto, porque SPSS no acepta su nombre"}));
     EXPECT_EQ(h.variables[0].titulo, "A \\& B");
     EXPECT_EQ(h.variables[1].categorias, "1 Sí;2 No");
     EXPECT_TRUE(h.variables[0].texto);
@@ -121,6 +124,7 @@ TEST_F(ProyectoExcel, ComprobacionesDeLaHoja) {
 
     // A category that no code can hold is left out and told; the others keep
     // their codes, a labelled zero as the field of zeros.
+    h = HojaProyecto{};
     ASSERT_EQ(Lee({"a", "", "-1 No sabe;0 Nada;1.5 Uno y medio;10 Diez", "", "10", "0"}, h), "");
     EXPECT_EQ(h.variables[0].categorias, "00 Nada;10 Diez");
     EXPECT_TRUE(h.variables[0].ceros);

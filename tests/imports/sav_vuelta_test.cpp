@@ -1,7 +1,8 @@
 // A .sav written by PSPP, made a project (PROYECTO > SPSS) and written back:
 // the missing values come back as the source declared them (PSPP's DISPLAY
-// DICTIONARY of both files), the long names that the reading library refuses
-// are read as PSPP reads them, and SALIDA EXCEL writes every digit of a number.
+// DICTIONARY of both files), those of long texts among them, the long names that
+// the reading library refuses are read as PSPP reads them, and SALIDA EXCEL
+// writes every digit of a number.
 #include <gtest/gtest.h>
 
 #include "../exports/pspp_csv.h"
@@ -66,20 +67,62 @@ protected:
     }
 };
 
-// Ranges (closed, from the lowest value, to the highest), a range and a value,
-// and the missing values of a text variable (one longer than its values):
-// .sav -> project -> .sav keeps them as declared.
+// Ranges (closed, from the lowest value, to the highest, every value), a range
+// and a value, and the missing values of text variables: one longer than its
+// values; two and three of texts wider than 8 bytes (9, 12, 20 and 300), whose
+// record PSPP writes with a length before each value; one that the project
+// cannot keep. .sav -> project -> .sav keeps them as declared (the one not kept
+// aside), and the notice tells each variable's once, as kept. A group read
+// beside a variable named as its head would be takes a name none of its members has.
 TEST_F(SavDeVuelta, LosValoresPerdidosVuelvenComoSeDeclararon) {
-    const fs::path fuente = Sav("DATA LIST LIST /q (F2.0) bajo (F2.0) alto (F4.0) m (F2.0) s (A4).\nBEGIN DATA\n"
-                                "8 0 1000 1 na\n9 -5 2000 3 x\n1 -1 5 99 si\n2 3 7 6 no\nEND DATA.\n"
-                                "MISSING VALUES q (8 THRU 9) /bajo (LO THRU 0) /alto (1000 THRU HI) /m (1 THRU 5, 99)"
-                                " /s ('na', 'x', 'nsnc').\n");
-    const std::vector<std::string> declarados = PerdidosPspp(fuente);
+    const fs::path fuente =
+        Sav("DATA LIST LIST /q (F2.0) bajo (F2.0) alto (F4.0) m (F2.0) s (A4) todo (F2.0) v (A12) w (A9) x (A20) "
+            "y (A300) t (A4) p5 (F1.0) p5_1 (F1.0) p5_2 (F1.0) p5_3 (F1.0).\nBEGIN DATA\n"
+            "8 0 1000 1 na 1 uno a p r si 1 1 2 1\n9 -5 2000 3 x 2 dos b q s no 2 2 1 1\n"
+            "1 -1 5 99 si 3 x c pp t na 1 1 1 2\n2 3 7 6 no 4 tres d qq u x 2 2 2 2\nEND DATA.\n"
+            "MISSING VALUES q (8 THRU 9) /bajo (LO THRU 0) /alto (1000 THRU HI) /m (1 THRU 5, 99)"
+            " /s ('na', 'x', 'nsnc') /todo (LO THRU HI) /v ('x', 'y') /w ('a', 'b', 'c') /x ('p', 'q')"
+            " /y ('r', 's', 't') /t ('a b', 'na').\nVALUE LABELS p5_1 p5_2 p5_3 1 'Si' 2 'No'.\n");
+    std::vector<std::string> declarados = PerdidosPspp(fuente);
+    ASSERT_EQ(declarados.size(), 15u);
+    declarados.resize(11);
     ASSERT_EQ(declarados, (std::vector<std::string>{"q: 8 THRU 9", "bajo: LOWEST THRU 0", "alto: 1000 THRU HIGHEST",
-                                                     "m: 1 THRU 5; 99", "s: \"na  \"; \"x   \"; \"nsnc\""}));
-    ImportaProyectoSav(s, fuente, false);
+                                                     "m: 1 THRU 5; 99", "s: \"na  \"; \"x   \"; \"nsnc\"",
+                                                     "todo: LOWEST THRU 1.797693134862316e+308", "v: \"x       \"; \"y       \"",
+                                                     "w: \"a       \"; \"b       \"; \"c       \"",
+                                                     "x: \"p       \"; \"q       \"",
+                                                     "y: \"r       \"; \"s       \"; \"t       \"",
+                                                     "t: \"a b \"; \"na  \""}));
+    EXPECT_FALSE(ListaVariablesSav(s, fuente).empty()) << ui.UltimoMensaje();
+    ImportaProyectoSav(s, fuente, true);
     ASSERT_EQ(s.Proyecto.NumCasos, 4) << ui.UltimoMensaje();
-    EXPECT_EQ(PerdidosPspp(ExportaSpss("Y q\nY bajo\nY alto\nY m\nYA s", "vuelta.sav")), declarados);
+    const std::string texto = "se cuentan como los demás en las tablas (una variable de texto no tiene estadísticas); ";
+    const std::vector<std::string> avisos = Divide(ui.UltimoMensaje(), "\n");
+    for (const std::string& aviso : std::vector<std::string>{
+             "Variable todo: los valores perdidos del archivo SPSS (todos los valores) quedan fuera de las estadísticas de "
+          "las tablas; SALIDA SPS y SPSS los declaran perdidos",
+          "Variable w: los valores perdidos del archivo SPSS ('a', 'b', 'c') " + texto + "SALIDA SPS y SPSS los declaran perdidos",
+          "Variable t: los valores perdidos del archivo SPSS ('a b', 'na') " + texto +
+              "SALIDA SPS y SPSS declaran perdidos solo 'na': 'a b' no se puede guardar en el proyecto",
+          "Variable p5: se llama p5_4 en el proyecto, porque la estructura leería su nombre como otro"})
+        EXPECT_NE(std::find(avisos.begin(), avisos.end(), aviso), avisos.end()) << aviso << "\n" << ui.UltimoMensaje();
+    EXPECT_EQ(std::count_if(avisos.begin(), avisos.end(), [](const std::string& a) { return a.rfind("Variable t:", 0) == 0; }),
+              1) << ui.UltimoMensaje();
+    const auto& e = s.Proyecto.Estructura;
+    std::vector<std::string> nombres;
+    for (size_t i = 1; i < e.ColumnasConNombre.size(); ++i) nombres.push_back(e.NombreColumna[static_cast<size_t>(e.ColumnasConNombre[i])]);
+    EXPECT_EQ(nombres, (std::vector<std::string>{"q", "bajo", "alto", "m", "s", "todo", "v", "w", "x", "y", "t", "p5", "p5_4"}));
+
+    // The texts as values, whatever the width of the variable that pads them.
+    const auto valores = [](std::vector<std::string> perdidos) {
+        for (std::string& p : perdidos)
+            for (size_t i; (i = p.find(" \"")) != std::string::npos;) p.erase(i, 1);
+        return perdidos;
+    };
+    declarados.back() = "t: \"na\"";
+    EXPECT_EQ(valores(PerdidosPspp(ExportaSpss("Y q\nY bajo\nY alto\nY m\nYA s\nY todo\nYA v\nYA w\nYA x\nYA y\nYA t",
+                                               "vuelta.sav"))),
+              valores(declarados));
 }
 
 // The .sav `bytes` with its long-names record holding `nombres` ("KEY=name"
