@@ -155,6 +155,9 @@ std::string LeeDiarioPropio(const fs::path& diario, std::string& texto, bool& il
     const int fd = ::open(diario.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0) {
         if (errno == ELOOP) return kEnlaceSimbolico;
+        // A socket cannot be opened at all: it is told for what it is.
+        struct stat st;
+        if (::lstat(diario.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return MotivoEntrada(st, true);
         ilegible = true;
         return "no se puede leer";
     }
