@@ -176,8 +176,9 @@ void ArchivoBinario::Escribe(uint64_t offset, const char* datos, size_t largo) {
 }
 
 void ArchivoBinario::AcumulaEscrituras(bool acumula) {
-    if (!acumula) Vuelca();
+    // Off even when what was gathered fails to reach the file: later writes go straight to it.
     acumula_ = acumula;
+    if (!acumula) Vuelca();
 }
 
 void ArchivoBinario::Vuelca() {

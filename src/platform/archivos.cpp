@@ -194,8 +194,9 @@ int CreaUnico(char* plantilla, int largoSufijo) {
     return -1;
 }
 
-std::string BorraArchivo(const fs::path& ruta) {
+std::string BorraArchivo(const fs::path& ruta, const fs::path& nombrado) {
     if (Desvincula(ruta) == 0 || errno == ENOENT) return "";
+    if (!nombrado.empty()) return TextoErrno("No se pudo grabar", nombrado);
     return TextoErrno("No se pudo borrar", ruta);
 }
 
@@ -208,8 +209,11 @@ void EscribeEnArchivo(int fd, const fs::path& ruta, int64_t offset, const char* 
             errno = inyectado;
             LanzaErrno("No se pudo escribir " + TextoExactoDeRuta(ruta));
         }
+        const size_t estaVez = BytesDeEstaEscritura(ruta.filename().native(), [&]() -> int64_t {
+            return offset < 0 ? static_cast<int64_t>(::lseek(fd, 0, SEEK_CUR)) : offset + static_cast<int64_t>(total);
+        }, largo - total);
         int error = 0;
-        const size_t permitidos = BytesPermitidos(largo - total, error);
+        const size_t permitidos = BytesPermitidos(estaVez, error);
         if (error != 0) {
             errno = error;
             LanzaErrno("No se pudo escribir " + TextoExactoDeRuta(ruta));

@@ -122,8 +122,9 @@ std::string ColocaArchivo(const fs::path& origen, const fs::path& destino);
 std::string MueveArchivo(const fs::path& origen, const fs::path& destino);
 
 // Removes a file: "" when it is gone (also when it was not there), else the
-// text of the failure.
-std::string BorraArchivo(const fs::path& ruta);
+// text of the failure, which names `nombrado` when given (the file the user
+// knows, for a hidden one of a change).
+std::string BorraArchivo(const fs::path& ruta, const fs::path& nombrado = {});
 
 // Flushes a folder, so that the renames and removals made in it reach the disk.
 // Throws std::system_error on failure.
