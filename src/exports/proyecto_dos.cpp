@@ -94,13 +94,18 @@ bool GrabaProyectoDos(Sesion& s, const fs::path& carpeta, const std::string& cod
     const std::string* const textos[kArchivos] = {&archivos.N, &archivos.E, &archivos.L, nullptr, nullptr};
     ArchivoAparte apartes[kArchivos];
     std::string falla;
+    // A failure's text as the file layer gives it, naming the file when it does not.
+    const auto nombrando = [](const fs::path& d, const std::string& e) {
+        const std::string nombre = TextoExactoDeRuta(d);
+        return e.find(nombre) != std::string::npos ? e : "No se pudo grabar " + nombre + "\n" + e;
+    };
     for (size_t i = 0; i < kArchivos && falla.empty(); ++i) {
         const fs::path d = destino(sufijos[i]);
         std::string e = apartes[i].Abre(d);
         if (textos[i]) {
             if (e.empty()) e = apartes[i].Escribe(*textos[i]);
             if (e.empty()) e = apartes[i].Cierra();
-            if (!e.empty()) falla = "No se pudo grabar " + TextoExactoDeRuta(d) + "\n" + e;
+            if (!e.empty()) falla = nombrando(d, e);
             continue;
         }
         const fs::path origen =
@@ -115,8 +120,7 @@ bool GrabaProyectoDos(Sesion& s, const fs::path& carpeta, const std::string& cod
         const fs::path d = destino(sufijos[i]);
         std::error_code ec;
         const bool habia = fs::exists(fs::symlink_status(d, ec));
-        if (std::string e = ColocaArchivo(apartes[i].Entrega(), d); !e.empty())
-            falla = "No se pudo grabar " + TextoExactoDeRuta(d) + "\n" + e;
+        if (std::string e = ColocaArchivo(apartes[i].Entrega(), d); !e.empty()) falla = nombrando(d, e);
         // Also one whose rename was made before the flush of the folder failed.
         if (!habia && fs::exists(fs::symlink_status(d, ec))) puestos.push_back(d);
     }

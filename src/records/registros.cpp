@@ -247,23 +247,30 @@ void EscribeTrasLaCuenta(Sesion& s, int32_t antes, int32_t n,
 
 // The count that takes in the appended records, flushed. A failure writes the
 // old count back and cuts the file back: the old project, and the failure is
-// thrown. When the old count cannot be written back and flushed, the header
-// may hold either count, each over whole records: CambioPendiente says so.
+// thrown. A count that could not be written leaves the old one. One that was
+// written, when the old one cannot be written back and flushed, leaves the
+// header holding either count, each over whole records: CambioPendiente says so.
 void CuentaLosAgregados(Sesion& s, int32_t antes, int32_t n) {
     EstadoProyecto& p = s.Proyecto;
+    bool escrita = false;
     try {
         if (!FijaNumCasos(s, static_cast<double>(antes) + static_cast<double>(n))) {
             std::string e = s.MensajeError;
             s.MensajeError.clear();
             throw std::runtime_error(e);
         }
+        escrita = true;
         p.Cabecera.Sincroniza();
     } catch (const std::exception& e) {
         p.NumCasos = static_cast<float>(antes);
+        bool devuelta = false;
         try {
             GrabaRealCabecera(s, PosNumCasos, static_cast<float>(antes));
             p.Cabecera.Sincroniza();
+            devuelta = true;
         } catch (const std::exception&) {
+        }
+        if (escrita && !devuelta) {
             const std::string falla = TextoExcepcion(e);
             p.Datos.Cierra();
             p.Cabecera.Cierra();

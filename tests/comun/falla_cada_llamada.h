@@ -203,7 +203,9 @@ inline std::vector<std::string> FallaCadaLlamada(Sesion& s, InteraccionGuion& ui
         (e == viejo ? viejos : nuevos)++;
     }
     EXPECT_GT(viejos, 0);
-    if (!c.sinDiario) EXPECT_GT(nuevos, 0);
+    if (!c.sinDiario) {
+        EXPECT_GT(nuevos, 0);
+    }
     return medida.llamadas;
 }
 

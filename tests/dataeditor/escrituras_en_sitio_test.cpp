@@ -58,8 +58,9 @@ Estado EstadoDe(const fs::path& q) {
 struct Escritor {
     const char* nombre;
     bool cola;   // a cut record past the count (else the data file ends at it)
-    // 292 cases of 14 bytes end 8 bytes short of the second page: the records
-    // appended cross its boundary; with 293 the last case does.
+    // 290 cases of 14 bytes end 36 bytes short of the second page: the records
+    // appended cross its boundary two records in; with 292 a new case crosses
+    // it, with 293 the last case does.
     int casos;
     std::function<void(Sesion&, const fs::path& carpeta)> escribe;
 };
@@ -179,7 +180,7 @@ protected:
 
 // The writers, each as the user makes its change.
 const Escritor kEscritores[] = {
-    {"Importacion box append", false, 292,
+    {"Importacion box append", false, 290,
      [](Sesion& s, const fs::path& c) {
          s.Ventana.Cajas[5] = {"ENTRADA texto\r\nARCHIVO " + TextoDeRuta(c / "nuevos.txt") + "\r\nY 1/10=1/10", 0, 0};
          Importar(s);
@@ -189,7 +190,7 @@ const Escritor kEscritores[] = {
          s.Ventana.Cajas[5] = {"ENTRADA texto\r\nARCHIVO " + TextoDeRuta(c / "nuevos.txt") + "\r\nY 1/10=1/10", 0, 0};
          Importar(s);
      }},
-    {"Datos Importar append", false, 292,
+    {"Datos Importar append", false, 290,
      [](Sesion& s, const fs::path& c) {
          std::string arc = TextoDeRuta(c / "nuevos.txt");
          ImportarTextoDirecto(s, arc, 1);
@@ -203,7 +204,8 @@ const Escritor kEscritores[] = {
     {"data editor record save", true, 293,
      [](Sesion& s, const fs::path&) {
          s.Datos.CasoEditor = 293;
-         s.Datos.BufferEdicion = "    0293275chg";
+         // A weight of 1 in place of none: the record differs from its first byte on.
+         s.Datos.BufferEdicion = std::string("\0\0\x80?", 4) + "0293275chg";
          GrabaCasoEditor(s);
      }},
     {"edition", true, 293,
