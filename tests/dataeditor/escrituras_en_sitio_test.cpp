@@ -217,6 +217,7 @@ const Escritor kEscritores[] = {
          s.MensajeError.clear();
          EjecutaEdicion(s, "");
      }},
+    // Last: its workbook is written for it alone (Hoja).
     {"insert by identifier", true, 293,
      [](Sesion& s, const fs::path& c) {
          DialogoInsercion d;
@@ -234,9 +235,12 @@ protected:
         std::string lineas;
         for (int i = 0; i < 5; ++i) lineas += "090" + std::to_string(i) + "2 5new\r\n";
         EscribeArchivo(carpeta.Ruta() / "nuevos.txt", lineas);
-        CorrePython("import sys, openpyxl\nwb = openpyxl.Workbook()\nws = wb.active\n"
-                    "ws.append(['C1', 'C8'])\nws.append([2, 'x'])\nws.append([150, 'yy'])\nws.append([293, 'zzz'])\n"
-                    "wb.save(sys.argv[1])\n",
+    }
+    // The workbook of the insert by identifier (written by openpyxl), for that writer alone.
+    void Hoja(const std::string& filas) {
+        if (GetParam() + 1 != std::size(kEscritores)) return;
+        CorrePython("import sys, openpyxl\nwb = openpyxl.Workbook()\nws = wb.active\nws.append(['C1', 'C8'])\n" + filas +
+                        "wb.save(sys.argv[1])\n",
                     {(carpeta.Ruta() / "hoja.xlsx").native()});
     }
 };
@@ -244,6 +248,7 @@ protected:
 TEST_P(EscritorEnSitio, MuertoEnCadaLlamadaYDentroDeCadaEscrituraDejaLosCasosViejosOLosNuevos) {
     const Escritor& e = kEscritores[GetParam()];
     SCOPED_TRACE(e.nombre);
+    Hoja("ws.append([2, 'x'])\nws.append([150, 'yy'])\nws.append([293, 'zzz'])\n");
     const Recuento r = Barre(e, e.casos);
     EXPECT_EQ(r.fallas, "");
     EXPECT_EQ(r.mezclas, 0);
@@ -260,9 +265,7 @@ TEST_P(EscritorEnSitio, DISABLED_SobreTresMilCasos) {
     std::string lineas;
     for (int i = 0; i < 600; ++i) lineas += std::to_string(5000 + i) + "2 5new\r\n";
     EscribeArchivo(carpeta.Ruta() / "nuevos.txt", lineas);
-    CorrePython("import sys, openpyxl\nwb = openpyxl.Workbook()\nws = wb.active\nws.append(['C1', 'C8'])\n"
-                "for i in range(1, 3001, 10): ws.append([i, 'z%d' % (i % 100)])\nwb.save(sys.argv[1])\n",
-                {(carpeta.Ruta() / "hoja.xlsx").native()});
+    Hoja("for i in range(1, 3001, 10): ws.append([i, 'z%d' % (i % 100)])\n");
     const Recuento r = Barre(e, 3000);
     EXPECT_EQ(r.fallas, "");
     std::printf("%s over 3000 cases: %d old, %d new, %d mixed, %d unopenable\n", e.nombre, r.viejos, r.nuevos,

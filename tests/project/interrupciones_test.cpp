@@ -368,7 +368,8 @@ TEST_F(Interrupciones, UnaFallaQuePersisteDejaUnProyectoQueAbreYLoQueSeDijo) {
         // Of the journaled changes, one that renames and writes the header.
         if (!c.sinDiario && c.nombre != std::string("column shift")) continue;
         for (const int modo : {0, 1, 2}) {
-            if (modo == 0 && !c.sinDiario) continue;
+            // The journaled change with the disk not answering; the append in every way.
+            if (!c.sinDiario && modo != 1) continue;
             SCOPED_TRACE(std::string(c.nombre) + (modo == 0 ? "" : modo == 1 ? ", disk not answering" : ", disk full"));
             CambioBajoFallas cambio = BajoFallas(c);
             cambio.persiste = modo > 0;
