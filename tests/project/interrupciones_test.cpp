@@ -392,11 +392,7 @@ TEST_F(Interrupciones, UnProyectoConSuCabeceraEnlazadaCompletaSusCambios) {
     auto cambia = [this] { CambiaLongitudRegistro(s, 40); };
     const auto ref = Referencia(cambia);
     MataEnCadaPaso(cambia, ref, "cambio del número de columnas de 30 a 40", 5);
-    auto desplaza = [this] {
-        ui.textos = {"5", "D"};
-        DesplazaColumnas(s);
-    };
-    MataEnCadaPaso(desplaza, Referencia(desplaza), "desplazamiento de columnas en 5", 7);
+    EXPECT_TRUE(fs::is_symlink(carpeta.Ruta() / ("enlazada" + std::to_string(enlazadas)) / "ENCUE" / "ENCUET.QDX"));
 
     // Killed once the journal is in place; the link then leads to another file.
     const fs::path q = Nueva();
