@@ -32,8 +32,11 @@ bool GrabaCasoEditor(Sesion& s) {
                                  std::min(registro.size(), d.BufferEdicion.size()));
             });
         } else {
+            // Through the journal: an interruption leaves the case as it was or as saved.
             p.RegistroActual = d.BufferEdicion;
-            GrabaRegistro(s, d.CasoEditor);
+            RegistrosEnSitio registro(s);
+            registro.Graba(d.CasoEditor, p.RegistroActual);
+            registro.Confirma("cambio del cuestionario " + TextoEntero(d.CasoEditor));
         }
     } catch (const CambioPendiente& e) {
         // Decided: the case is saved when the project is opened again.

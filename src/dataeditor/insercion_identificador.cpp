@@ -8,9 +8,11 @@
 #include <unordered_set>
 
 #include "dataeditor/insercion_excel.h"
+#include "platform/archivos.h"
 #include "platform/numeros.h"
 #include "platform/texto.h"
 #include "project/datos_modificados.h"
+#include "records/cambio_proyecto.h"
 #include "records/estructura.h"
 #include "records/registros.h"
 #include "sesion/sesion.h"
@@ -144,37 +146,40 @@ void Importar(Sesion& s, DialogoInsercion& d, int16_t Index) {
                 informe += "\r\n";
             }
         } else if (Index == 1) {
-            // One field at a time: read the case, change the field, write the record.
-            std::map<int32_t, int32_t> escritos;   // column -> records written
-            for (int32_t q = 2; q <= m.h; ++q) {
-                const int32_t c = destino[static_cast<size_t>(q)];
-                const auto ancho = static_cast<size_t>(LongitudCampo(s, c));
-                for (int32_t r = 2; r <= m.m(); ++r) {
-                    auto it = casoDeClave.find(claveFila(r));
-                    if (it == casoDeClave.end()) {
-                        if (q == 2) noInsertados += m.Celda(1, r) + " ";
-                        continue;
+            // The fields go into the records of their cases, which are written
+            // together through the journal: an interruption or a failure leaves
+            // the sheet inserted whole or not at all.
+            std::map<int32_t, std::string> nuevos;   // case -> its record with the sheet's fields
+            try {
+                for (int32_t q = 2; q <= m.h; ++q) {
+                    const int32_t c = destino[static_cast<size_t>(q)];
+                    const auto ancho = static_cast<size_t>(LongitudCampo(s, c));
+                    for (int32_t r = 2; r <= m.m(); ++r) {
+                        auto it = casoDeClave.find(claveFila(r));
+                        if (it == casoDeClave.end()) {
+                            if (q == 2) noInsertados += m.Celda(1, r) + " ";
+                            continue;
+                        }
+                        auto [nuevo, primero] = nuevos.try_emplace(it->second);
+                        if (primero) {
+                            LeeRegistro(s, it->second);
+                            nuevo->second = p.RegistroActual;
+                        }
+                        nuevo->second.replace(static_cast<size_t>(c) + 3, ancho, AlineaDerecha(m.Celda(q, r), ancho));
                     }
-                    try {
-                        LeeRegistro(s, it->second);
-                        p.RegistroActual.replace(static_cast<size_t>(c) + 3, ancho, AlineaDerecha(m.Celda(q, r), ancho));
-                        GrabaRegistro(s, it->second);
-                    } catch (const std::exception& e) {
-                        std::string hechos;
-                        for (const auto& [col, n] : escritos)
-                            hechos += "\r\n  columna " + std::to_string(col) + ": " + std::to_string(n) + " registros";
-                        const std::string texto = "No se pudo grabar el caso " + std::to_string(it->second) +
-                                                  " en la columna " + std::to_string(c) + " (hoja " + m.Nombre +
-                                                  "): " + e.what() + "\r\nCampos ya grabados de esta hoja:" +
-                                                  (hechos.empty() ? std::string("\r\n  ninguno") : hechos);
-                        informe += texto + "\r\n";
-                        s.UI->Mensaje(texto, Botones::Aceptar, Icono::Critico);
-                        return termina();
-                    }
-                    grabado = true;
-                    ++escritos[c];
                 }
+                RegistrosEnSitio enSitio(s);
+                for (const auto& [caso, registro] : nuevos) enSitio.Graba(caso, registro);
+                enSitio.Confirma("cambio de casos por la hoja " + m.Nombre);
+            } catch (const std::exception& e) {
+                const bool pendiente = dynamic_cast<const CambioPendiente*>(&e) != nullptr;
+                const std::string texto = "No se pudo grabar la hoja " + m.Nombre + ": " + TextoExcepcion(e) +
+                                          (pendiente ? "" : "\r\nNo se grabó ningún campo de esta hoja");
+                informe += texto + "\r\n";
+                s.UI->Mensaje(texto, Botones::Aceptar, Icono::Critico);
+                return termina();
             }
+            grabado = grabado || !nuevos.empty();
         }
         if (!errores.empty() || !noInsertados.empty()) informe += "NO INSERTADOS: " + errores + noInsertados + "\r\n";
         d.Texto_mensajes = informe;

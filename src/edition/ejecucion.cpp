@@ -8,7 +8,7 @@
 #include "platform/numeros.h"
 #include "platform/paneles.h"
 #include "records/codificacion.h"
-#include "project/marca_edicion.h"
+#include "records/cambio_proyecto.h"
 #include "records/registros.h"
 #include "sesion/sesion.h"
 #include "syntax/condiciones.h"
@@ -67,9 +67,9 @@ bool EjecutaInstrucciones(Sesion& s, ProgramaEdicion& p, const std::vector<Coman
     return true;
 }
 
-// The case loop; false when the run stopped. A case whose record was written
+// The case loop; false when the run stopped. A case whose record changed
 // waits in `escritos` for its mark until the record is on file.
-bool RecorreCasos(Sesion& s, MarcaEdicion& marca, std::vector<int32_t>& escritos) {
+bool RecorreCasos(Sesion& s, RegistrosEnSitio& enSitio, std::vector<int32_t>& escritos) {
     ProgramaEdicion& p = s.Sintaxis.Edicion;
     std::vector<bool>& calculado = s.Sintaxis.Temp.CasoCalculado;
     p.PilaFiltroEdicion.assign(static_cast<size_t>(p.NumCondicionesContadas) + 1, 0);
@@ -130,8 +130,7 @@ bool RecorreCasos(Sesion& s, MarcaEdicion& marca, std::vector<int32_t>& escritos
         p.RegistroLeido.assign(s.Proyecto.RegistroActual);
         if (!EjecutaInstrucciones(s, p, comandos, filtro)) return false;
         if (s.Proyecto.RegistroActual != p.RegistroLeido) {
-            marca.Pon();
-            GrabaRegistroActual(s);
+            enSitio.Graba(c, s.Proyecto.RegistroActual);
             escritos.push_back(c);
         } else {
             calculado[static_cast<size_t>(c)] = true;
@@ -144,32 +143,34 @@ bool RecorreCasos(Sesion& s, MarcaEdicion& marca, std::vector<int32_t>& escritos
 
 void EjecutaProgramaEdicion(Sesion& s) {
     s.UI->PanelEstado(3, "Ejecuta edición...");
-    // The records written back reach the file in runs of consecutive cases; the
-    // failing case of a stopped run is never among them. While they are written
-    // a mark on disk tells the next open, should the program end half-way.
-    ArchivoBinario& datos = s.Proyecto.Datos;
-    MarcaEdicion marca(s);
+    // The records that change are kept aside and written together once the run
+    // ends (completed or stopped), through the journal: an interruption leaves
+    // every case as it was or every one edited, and a failure leaves them as
+    // they were. The failing case of a stopped run is never among them.
+    RegistrosEnSitio enSitio(s);
     std::vector<int32_t> escritos;
-    datos.AcumulaEscrituras(true);
     bool completa = false, escritura = true;
     try {
-        completa = RecorreCasos(s, marca, escritos);
+        completa = RecorreCasos(s, enSitio, escritos);
     } catch (const std::exception& e) {
-        // A gathered write that failed on the way took records of marked-to-be cases with it.
         s.MensajeError = TextoExcepcion(e);
         escritura = false;
     }
-    try {
-        datos.AcumulaEscrituras(false);
-    } catch (const std::exception& e) {
-        if (s.MensajeError.empty()) s.MensajeError = TextoExcepcion(e);
-        escritura = false;
+    if (escritura) {
+        try {
+            enSitio.Confirma("cambio de los casos por la edición");
+        } catch (const std::exception& e) {
+            const bool pendiente = dynamic_cast<const CambioPendiente*>(&e) != nullptr;
+            s.MensajeError += (s.MensajeError.empty() ? "" : "\n") + TextoExcepcion(e) +
+                              (pendiente ? "" : "\nLos datos no cambiaron");
+            escritura = false;
+        }
     }
     if (escritura) {
         std::vector<bool>& calculado = s.Sintaxis.Temp.CasoCalculado;
         for (int32_t c : escritos) calculado[static_cast<size_t>(c)] = true;
     } else {
-        // The cases whose records may not be on file are not computed, and the
+        // The cases whose records are not on file are not computed, and the
         // next run prepares again rather than report success over them.
         s.Proyecto.EdicionDesactualizada = -1;
         completa = false;

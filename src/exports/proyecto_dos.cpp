@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <system_error>
+#include <vector>
 
 #include "exports/plan_exportacion.h"
 #include "platform/archivos.h"
@@ -58,25 +59,82 @@ bool ArmaArchivosDos(Sesion& s, ArchivosDos& a) {
     return true;
 }
 
+namespace {
+
+// A copy of `origen` written into `salida` (already open), a block at a time; "" or the failure.
+std::string CopiaEn(const fs::path& origen, ArchivoAparte& salida) {
+    ArchivoBinario entrada;
+    if (std::string e = entrada.AbreLectura(origen); !e.empty()) return e;
+    std::string bloque(1 << 20, '\0');
+    try {
+        for (uint64_t desde = 0;;) {
+            const size_t n = entrada.Lee(desde, bloque.data(), bloque.size());
+            if (n == 0) return "";
+            if (std::string e = salida.Escribe(std::string_view(bloque).substr(0, n)); !e.empty()) return e;
+            desde += n;
+        }
+    } catch (const std::exception& e) {
+        return TextoExcepcion(e);
+    }
+}
+
+} // namespace
+
 bool GrabaProyectoDos(Sesion& s, const fs::path& carpeta, const std::string& codigo) {
     ArchivosDos archivos;
     s.MensajeError.clear();
     if (!ArmaArchivosDos(s, archivos)) return false;
     const auto destino = [&](const char* sufijo) { return carpeta / RutaDeTexto(codigo + sufijo); };
-    for (const char* sufijo : {"T.QDX", "D.QDX"}) {
-        const fs::path origen = BuscaSinMayusculas(s.Proyecto.CarpetaProyecto, s.Proyecto.CodigoProyecto + sufijo);
-        std::error_code ec;
-        fs::copy_file(origen, destino(sufijo), fs::copy_options::overwrite_existing, ec);
-        if (ec)
-            return RechazaExportacion(s, "No se pudo copiar " + TextoExactoDeRuta(origen) + " en " +
-                                             TextoExactoDeRuta(destino(sufijo)) + "\n" + CategoriaSistema().message(ec.value()));
+    // Each file is written beside its place under a hidden name and flushed; only
+    // when all five are whole do they take their names, the header last. A
+    // failure removes what it wrote, so that no project is left whose header
+    // counts cases its data file lacks (nor one that a next export refuses).
+    constexpr size_t kArchivos = 5;
+    const char* const sufijos[kArchivos] = {"N.QDX", "E.QDX", "L.QDX", "D.QDX", "T.QDX"};
+    const std::string* const textos[kArchivos] = {&archivos.N, &archivos.E, &archivos.L, nullptr, nullptr};
+    ArchivoAparte apartes[kArchivos];
+    std::string falla;
+    // A failure's text as the file layer gives it, naming the file when it does not.
+    const auto nombrando = [](const fs::path& d, const std::string& e) {
+        const std::string nombre = TextoExactoDeRuta(d);
+        return e.find(nombre) != std::string::npos ? e : "No se pudo grabar " + nombre + "\n" + e;
+    };
+    for (size_t i = 0; i < kArchivos && falla.empty(); ++i) {
+        const fs::path d = destino(sufijos[i]);
+        std::string e = apartes[i].Abre(d);
+        if (textos[i]) {
+            if (e.empty()) e = apartes[i].Escribe(*textos[i]);
+            if (e.empty()) e = apartes[i].Cierra();
+            if (!e.empty()) falla = nombrando(d, e);
+            continue;
+        }
+        const fs::path origen =
+            BuscaSinMayusculas(s.Proyecto.CarpetaProyecto, s.Proyecto.CodigoProyecto + sufijos[i]);
+        if (e.empty()) e = CopiaEn(origen, apartes[i]);
+        if (e.empty()) e = apartes[i].Cierra();
+        if (!e.empty())
+            falla = "No se pudo copiar " + TextoExactoDeRuta(origen) + " en " + TextoExactoDeRuta(d) + "\n" + e;
     }
-    const std::pair<const char*, const std::string*> estructura[] = {
-        {"N.QDX", &archivos.N}, {"E.QDX", &archivos.E}, {"L.QDX", &archivos.L}};
-    for (const auto& [sufijo, bytes] : estructura)
-        if (const std::string error = GrabaArchivoAvisando(s.UI, destino(sufijo), *bytes); !error.empty())
-            return RechazaExportacion(s, "No se pudo grabar " + TextoExactoDeRuta(destino(sufijo)) + "\n" + error);
-    return true;
+    std::vector<fs::path> puestos;
+    for (size_t i = 0; i < kArchivos && falla.empty(); ++i) {
+        const fs::path d = destino(sufijos[i]);
+        std::error_code ec;
+        const bool habia = fs::exists(fs::symlink_status(d, ec));
+        if (std::string e = ColocaArchivo(apartes[i].Entrega(), d); !e.empty()) falla = nombrando(d, e);
+        // Also one whose rename was made before the flush of the folder failed.
+        if (!habia && fs::exists(fs::symlink_status(d, ec))) puestos.push_back(d);
+    }
+    if (falla.empty()) return true;
+    // The files not yet in place go with their objects; those put in place go now.
+    std::string quedan;
+    for (const fs::path& p : puestos)
+        if (!BorraArchivo(p).empty()) quedan += "\n" + TextoExactoDeRuta(p);
+    if (!quedan.empty())
+        return RechazaExportacion(s, falla + "\nNo se exportó el proyecto. Quedaron estos archivos, que no forman un "
+                                             "proyecto completo: bórrelos antes de exportar de nuevo con el código " +
+                                             codigo + quedan);
+    return RechazaExportacion(s, falla + "\nNo se exportó el proyecto: no quedó ningún archivo " + codigo + " en " +
+                                     TextoExactoDeRuta(carpeta));
 }
 
 void MnuOpcionesUtilExportarDOS(Sesion& s) {

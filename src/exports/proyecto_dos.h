@@ -21,7 +21,8 @@ struct ArchivosDos {
 bool ArmaArchivosDos(Sesion& s, ArchivosDos& archivos);
 
 // Copies the header and the data and writes the three files into `carpeta` under
-// `codigo`; false after a failure was shown.
+// `codigo`, each beside its place first and all put in place once whole; false
+// after a failure was shown (what it had written is removed, and it says so).
 bool GrabaProyectoDos(Sesion& s, const std::filesystem::path& carpeta, const std::string& codigo);
 
 // The command: asks for the folder and code with a save dialog.

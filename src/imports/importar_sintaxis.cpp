@@ -171,6 +171,8 @@ void Importa(Sesion& s) {
     GeneraComandosProceso(s, kCajaImportacion, comandos, primera, ultima);
     if (!s.MensajeError.empty()) throw Rechazo{s.MensajeError};
     const Plan plan = LeePlan(comandos);
+    if (std::string que_es = NoEsArchivoComun(RutaDeTexto(plan.archivo)); !que_es.empty())
+        throw Rechazo{"El archivo TEXTO de origen " + plan.archivo + " " + que_es};
     if (!fs::is_regular_file(RutaDeTexto(plan.archivo)))
         throw Rechazo{"No existe el archivo TEXTO de origen\r\n" + plan.archivo + "\r\nRevise el comando ARCHIVO"};
     long lineas = 0;

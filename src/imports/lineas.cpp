@@ -3,14 +3,18 @@
 #include <exception>
 #include <random>
 
+#include "platform/archivos.h"
 #include "sesion/sesion.h"
 
 namespace orva {
 
 bool LectorLineas::Abre(const std::filesystem::path& ruta) {
-    f_.open(ruta, std::ios::binary);
+    f_.close();
     bloque_.clear();
     pos_ = 0;
+    // A pipe or a device in the file's place would hold the reads.
+    if (!RevisaArchivoComun(ruta).empty()) return false;
+    f_.open(ruta, std::ios::binary);
     return f_.is_open();
 }
 

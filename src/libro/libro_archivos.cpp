@@ -2,6 +2,7 @@
 #include "libro/libro_archivos.h"
 
 #include "libro/libro_lectura.h"
+#include "platform/archivos.h"
 #include "platform/programas.h"
 #include "platform/rutas.h"
 
@@ -14,6 +15,9 @@ namespace orva {
 namespace {
 
 std::string LeeSegunFirma(const fs::path& ruta, Libro& libro, const LecturaLibro& lectura) {
+    // A pipe or a device in the file's place would hold every read below.
+    if (std::string que_es = RevisaArchivoComun(ruta); !que_es.empty())
+        return "El archivo " + TextoExactoDeRuta(ruta) + " " + que_es;
     std::ifstream f(ruta, std::ios::binary);
     if (!f) return "No existe " + TextoExactoDeRuta(ruta);
     char firma[4] = {};

@@ -60,7 +60,7 @@ std::string ArchivoBinario::Abre(const fs::path& ruta, bool soloExistente) {
 
 std::string ArchivoBinario::AbreLectura(const fs::path& ruta) {
     Cierra();
-    fd_ = ::open(ruta.c_str(), O_RDONLY | O_CLOEXEC);
+    fd_ = AbreArchivoComun(ruta, O_RDONLY | O_CLOEXEC);
     if (fd_ < 0) return TextoErrno("No se pudo abrir", ruta);
     ruta_ = ruta;
     return "";
@@ -176,8 +176,9 @@ void ArchivoBinario::Escribe(uint64_t offset, const char* datos, size_t largo) {
 }
 
 void ArchivoBinario::AcumulaEscrituras(bool acumula) {
-    if (!acumula) Vuelca();
+    // Off even when what was gathered fails to reach the file: later writes go straight to it.
     acumula_ = acumula;
+    if (!acumula) Vuelca();
 }
 
 void ArchivoBinario::Vuelca() {

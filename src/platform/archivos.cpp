@@ -46,6 +46,7 @@ public:
         case EINVAL: return "Argumento no válido";
         case ENOEXEC: return "El archivo no es un programa que se pueda ejecutar";
         case ETXTBSY: return "El programa está en uso";
+        case kErrorNoEsArchivoComun: return "No es un archivo común";
         // The system's own text follows, for support.
         default: return "Error del sistema " + std::to_string(ev) + " (" + Utf8ACp1252(std::strerror(ev)) + ")";
         }
@@ -55,7 +56,67 @@ public:
 } // namespace
 
 std::string TextoErrno(const std::string& que, const fs::path& ruta) {
+    if (errno == kErrorNoEsArchivoComun) {
+        std::string que_es = NoEsArchivoComun(ruta);
+        return que + " " + TextoExactoDeRuta(ruta) + ": " + (que_es.empty() ? "no es un archivo común" : que_es);
+    }
     return que + " " + TextoExactoDeRuta(ruta) + ": " + CategoriaSistema().message(errno);
+}
+
+namespace {
+
+std::string QueEs(mode_t modo) {
+    if (S_ISREG(modo)) return "";
+    if (S_ISDIR(modo)) return "es una carpeta, no un archivo común";
+    if (S_ISFIFO(modo)) return "es una tubería con nombre (FIFO), no un archivo común";
+    if (S_ISSOCK(modo)) return "es un socket, no un archivo común";
+    if (S_ISCHR(modo) || S_ISBLK(modo)) return "es un dispositivo, no un archivo común";
+    return "no es un archivo común";
+}
+
+} // namespace
+
+std::string NoEsArchivoComun(const fs::path& ruta) {
+    struct stat st;
+    if (::stat(ruta.c_str(), &st) != 0) return "";
+    return QueEs(st.st_mode);
+}
+
+int AbreArchivoComun(const fs::path& ruta, int opciones, mode_t modo) {
+    // What it is, first without opening it: opening a device may do something.
+    struct stat st;
+    if (::stat(ruta.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        errno = kErrorNoEsArchivoComun;
+        return -1;
+    }
+    // Then what was opened, in case it changed in between; a pipe in its place
+    // does not hold the open.
+    const int fd = ::open(ruta.c_str(), opciones | O_NONBLOCK, modo);
+    if (fd < 0) {
+        // A socket or a pipe without a reader cannot be opened at all.
+        if (errno == ENXIO || errno == ENODEV || errno == EOPNOTSUPP) errno = kErrorNoEsArchivoComun;
+        return -1;
+    }
+    const bool visto = ::fstat(fd, &st) == 0;
+    if (!visto || !S_ISREG(st.st_mode)) {
+        const int error = visto ? kErrorNoEsArchivoComun : errno;
+        ::close(fd);
+        errno = error;
+        return -1;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+std::string RevisaArchivoComun(const fs::path& ruta) {
+    const int fd = AbreArchivoComun(ruta, O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::close(fd);
+        return "";
+    }
+    if (errno != kErrorNoEsArchivoComun) return "";
+    const std::string que_es = NoEsArchivoComun(ruta);
+    return que_es.empty() ? "no es un archivo común" : que_es;
 }
 
 void LanzaErrno(const std::string& que) {
@@ -115,7 +176,7 @@ int Acorta(int fd, const fs::path& ruta, off_t largo) {
 
 int AbreEscritura(const fs::path& ruta, int opciones, mode_t modo) {
     int fd = -1;
-    if (PorLaCostura(Llamada::Abre, ruta, [&] { return fd = ::open(ruta.c_str(), opciones, modo); }) >= 0) return fd;
+    if (PorLaCostura(Llamada::Abre, ruta, [&] { return fd = AbreArchivoComun(ruta, opciones, modo); }) >= 0) return fd;
     // Made and then reported failed: nothing holds the file.
     const int error = errno;
     if (fd >= 0) ::close(fd);
@@ -133,8 +194,9 @@ int CreaUnico(char* plantilla, int largoSufijo) {
     return -1;
 }
 
-std::string BorraArchivo(const fs::path& ruta) {
+std::string BorraArchivo(const fs::path& ruta, const fs::path& nombrado) {
     if (Desvincula(ruta) == 0 || errno == ENOENT) return "";
+    if (!nombrado.empty()) return TextoErrno("No se pudo grabar", nombrado);
     return TextoErrno("No se pudo borrar", ruta);
 }
 
@@ -147,8 +209,11 @@ void EscribeEnArchivo(int fd, const fs::path& ruta, int64_t offset, const char* 
             errno = inyectado;
             LanzaErrno("No se pudo escribir " + TextoExactoDeRuta(ruta));
         }
+        const size_t estaVez = BytesDeEstaEscritura(ruta.filename().native(), [&]() -> int64_t {
+            return offset < 0 ? static_cast<int64_t>(::lseek(fd, 0, SEEK_CUR)) : offset + static_cast<int64_t>(total);
+        }, largo - total);
         int error = 0;
-        const size_t permitidos = BytesPermitidos(largo - total, error);
+        const size_t permitidos = BytesPermitidos(estaVez, error);
         if (error != 0) {
             errno = error;
             LanzaErrno("No se pudo escribir " + TextoExactoDeRuta(ruta));
@@ -209,7 +274,7 @@ void SincronizaCarpeta(const fs::path& carpeta) {
 }
 
 bool LeeArchivo(const fs::path& ruta, std::string& contenido) {
-    int fd = ::open(ruta.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = AbreArchivoComun(ruta, O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
     contenido.clear();
     char buf[65536];

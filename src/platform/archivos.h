@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <sys/types.h>
 #include <system_error>
 #include <vector>
 
@@ -27,8 +28,27 @@ fs::path CarpetaTemporal();
 fs::path ArchivoTemporalUnico(const fs::path& carpeta, std::string_view prefijo,
                               std::string_view sufijo = "");
 
-// Whole file as bytes; false when it cannot be read.
+// Whole file as bytes; false when it cannot be read (errno then says why; a
+// file that is not plain is refused without waiting, see AbreArchivoComun).
 bool LeeArchivo(const fs::path& ruta, std::string& contenido);
+
+// The errno of an open refused because the file is not a plain one (a folder, a
+// named pipe, a socket, a device): its text names what the file is.
+inline constexpr int kErrorNoEsArchivoComun = 0x4F52;
+
+// What `ruta` is when it is not a plain file ("es una carpeta, no un archivo
+// común", "es una tubería con nombre (FIFO), no un archivo común" ...), looked at
+// without opening it (a link is followed); "" when it is a plain file, is
+// missing or cannot be looked at.
+std::string NoEsArchivoComun(const fs::path& ruta);
+// The same, made sure by opening the file without waiting (a pipe or a device
+// never holds the caller) and looking at what was opened: "" or what it is.
+std::string RevisaArchivoComun(const fs::path& ruta);
+// Opens `ruta` as open(2) does with `opciones` (and `modo` for O_CREAT), without
+// waiting on a pipe or a device, and keeps it only when it is a plain file: the
+// descriptor, or -1 with errno set (kErrorNoEsArchivoComun for a file that is
+// not plain). The descriptor is left blocking, as a plain file's always is.
+int AbreArchivoComun(const fs::path& ruta, int opciones, mode_t modo = 0);
 
 // Replaces (or creates) a file with `contenido`: written beside it under a
 // temporary name, flushed, and renamed over it, so a failure never leaves half a
@@ -102,8 +122,9 @@ std::string ColocaArchivo(const fs::path& origen, const fs::path& destino);
 std::string MueveArchivo(const fs::path& origen, const fs::path& destino);
 
 // Removes a file: "" when it is gone (also when it was not there), else the
-// text of the failure.
-std::string BorraArchivo(const fs::path& ruta);
+// text of the failure, which names `nombrado` when given (the file the user
+// knows, for a hidden one of a change).
+std::string BorraArchivo(const fs::path& ruta, const fs::path& nombrado = {});
 
 // Flushes a folder, so that the renames and removals made in it reach the disk.
 // Throws std::system_error on failure.

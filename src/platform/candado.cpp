@@ -34,7 +34,8 @@ Candado& Candado::operator=(Candado&& o) noexcept {
 
 Candado::Resultado Candado::TomaExistente(const fs::path& ruta) {
     Suelta();
-    int fd = ::open(ruta.c_str(), O_RDONLY | O_CLOEXEC);
+    // A pipe in the file's place does not hold the caller: it is no file to lock.
+    int fd = AbreArchivoComun(ruta, O_RDONLY | O_CLOEXEC);
     if (fd < 0) return Resultado::SinCandado;
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const bool ocupado = errno == EWOULDBLOCK;
@@ -60,7 +61,7 @@ void Candado::Suelta() {
 }
 
 bool Candado::EstaTomado(const fs::path& ruta) {
-    int fd = ::open(ruta.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = AbreArchivoComun(ruta, O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
     bool tomado = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
     if (!tomado) ::flock(fd, LOCK_UN);

@@ -42,7 +42,7 @@ mode_t ModoCreacion(const fs::path& destino) {
 
 std::string ReemplazaArchivo(const fs::path& origen, const fs::path& destino) {
     // The entry itself: a link is never followed to another file.
-    int fd = ::open(origen.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    int fd = ::open(origen.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd >= 0) {
         ::fchmod(fd, ModoCreacion(destino));
         const bool bien = Sincroniza(fd, destino) == 0;

@@ -13,6 +13,7 @@
 
 #include <readstat.h>
 
+#include "platform/archivos.h"
 #include "platform/estadistica.h"
 #include "platform/estadistica_registros.h"
 #include "platform/numeros.h"
@@ -225,7 +226,7 @@ struct Entrada {
 
 int AbreEntrada(const char* ruta, void* ctx) {
     auto& e = *static_cast<Entrada*>(ctx);
-    e.fd = open(ruta, O_RDONLY | O_CLOEXEC);
+    e.fd = AbreArchivoComun(ruta, O_RDONLY | O_CLOEXEC);
     e.posicion = 0;
     e.trozos.clear();
     struct stat st {};
@@ -328,6 +329,9 @@ readstat_error_t Analiza(const fs::path& ruta, Lectura& l, const std::string& ju
 } // namespace
 
 std::string LeeSav(const fs::path& ruta, DiccionarioSav& diccionario, const RecibeCasoSav& porCaso) {
+    // A pipe or a device in its place would hold the reads below.
+    if (std::string que_es = RevisaArchivoComun(ruta); !que_es.empty())
+        return "No se pudo leer el archivo SPSS " + TextoExactoDeRuta(ruta) + ": " + que_es;
     const RegistrosSav registros = LeeRegistrosSav(ruta);
     Lectura l;
     auto analiza = [&](const std::string& juego, bool crudo) {

@@ -63,6 +63,12 @@ int FallaLlamada(Llamada llamada, std::string_view nombre, bool& hacerla) {
     return plan->errorLlamada;
 }
 
+size_t BytesDeEstaEscritura(std::string_view nombre, const std::function<int64_t()>& donde, size_t largo) {
+    PlanFallas* plan = PlanActivo();
+    if (!plan || !plan->alEscribir || largo == 0) return largo;
+    return std::clamp<size_t>(plan->alEscribir(nombre, donde(), largo), 1, largo);
+}
+
 void PasoOperacion(std::string_view paso) {
     PlanFallas* plan = PlanActivo();
     if (!plan) return;

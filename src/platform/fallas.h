@@ -52,6 +52,11 @@ struct PlanFallas {
     // Called before every such call with its kind and the file or folder's name
     // (a test may stop or hold the process there).
     std::function<void(Llamada, std::string_view nombre)> alLlamar;
+    // Asked before each write with its file's name, the offset in the file where
+    // it starts and its length: how many of its bytes reach the file now (fewer:
+    // a short write, as when the system stops a write between two pages of the
+    // file); the rest is written by a call of its own.
+    std::function<size_t(std::string_view nombre, int64_t offset, size_t largo)> alEscribir;
 
     // Filled while the plan is installed.
     int64_t bytesEscritos = 0;
@@ -83,6 +88,11 @@ size_t BytesPermitidos(size_t largo, int& error);
 // made all the same before it reports the failure. `nombre`: the file or
 // folder's name.
 int FallaLlamada(Llamada llamada, std::string_view nombre, bool& hacerla);
+
+// The file layer asks before writing `largo` bytes at `offset` of the file
+// named `nombre` (offset as `donde` gives it, asked only when a plan cuts
+// writes): how many of them reach the file now.
+size_t BytesDeEstaEscritura(std::string_view nombre, const std::function<int64_t()>& donde, size_t largo);
 
 // A named step of an operation that replaces several files.
 void PasoOperacion(std::string_view paso);

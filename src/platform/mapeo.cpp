@@ -13,7 +13,7 @@ namespace orva {
 
 std::string ArchivoMapeado::Abre(const std::filesystem::path& ruta) {
     Cierra();
-    const int fd = ::open(ruta.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = AbreArchivoComun(ruta, O_RDONLY | O_CLOEXEC);
     if (fd < 0) return std::error_code(errno, CategoriaSistema()).message();
     struct stat st {};
     if (::fstat(fd, &st) != 0) {

@@ -76,6 +76,11 @@ std::string CopiaArchivosProyecto(const std::vector<fs::path>& origenes, const f
                 throw std::runtime_error("El proyecto de " + TextoExactoDeRuta(origenes[i].parent_path()) +
                                          " tiene un cambio sin terminar (" + TextoExactoDeRuta(origenes[i].filename()) +
                                          "): ábralo en su carpeta para completarlo antes de copiarlo");
+        // What the copies replace are plain files (a pipe, a socket or a folder
+        // there is no project's file), told before anything is copied.
+        for (const fs::path& n : nombres)
+            if (std::string que_es = NoEsArchivoComun(destino / n); !que_es.empty())
+                throw std::runtime_error(TextoExactoDeRuta(destino / n) + " " + que_es);
         for (size_t i = 0; i < origenes.size(); ++i) {
             PasoOperacion("copia");
             cambio.Renombres.emplace_back(CopiaAparte(origenes[i], destino / nombres[i]), destino / nombres[i]);

@@ -70,17 +70,22 @@ std::string RechazoProyecto(const Sesion& s) {
     if (!EsNombreArchivoValido(codigo))
         return "El código de proyecto \"" + TextoVisible(codigo) + "\" no es un nombre de archivo válido";
     if (AbiertoEnOtraVentana(s, codigo)) return EnOtraVentana(codigo);
-    std::string faltan;
+    std::string faltan, otros;
     for (const char* sufijo : {"T.QDX", "D.QDX", "R.QDX"}) {
         fs::path ruta = ArchivoProyecto(s, sufijo);
         std::error_code ec;
         if (!fs::exists(ruta, ec))
             faltan += "No existe " + TextoExactoDeRuta(ruta) + "\n";
+        // A pipe, a socket or a folder in a file's place: refused before anything
+        // opens it (a pipe would hold the open for good).
+        else if (std::string que_es = RevisaArchivoComun(ruta); !que_es.empty())
+            otros += TextoExactoDeRuta(ruta) + " " + que_es + "\n";
     }
     // A change decided but interrupted puts its files in place when the open completes it.
     std::error_code ec;
-    if (!faltan.empty() && !fs::exists(ArchivoDiario(s.Proyecto.CarpetaProyecto / RutaDeTexto(codigo)), ec))
-        return "El proyecto " + codigo + " no se puede abrir porque:\n" + faltan;
+    if (!otros.empty() ||
+        (!faltan.empty() && !fs::exists(ArchivoDiario(s.Proyecto.CarpetaProyecto / RutaDeTexto(codigo)), ec)))
+        return "El proyecto " + codigo + " no se puede abrir porque:\n" + faltan + otros;
     return "";
 }
 

@@ -1,7 +1,6 @@
 #include "records/cambio_proyecto.h"
 
 #include <cerrno>
-#include <charconv>
 #include <functional>
 #include <fcntl.h>
 #include <stdexcept>
@@ -12,14 +11,14 @@
 #include "platform/fallas.h"
 #include "platform/rutas.h"
 #include "platform/texto.h"
+#include "records/diario_cambio.h"
+#include "records/escrituras_aparte.h"
 #include "sesion/sesion.h"
 
 namespace orva {
 
 namespace {
 
-constexpr const char* kPrimeraLinea = "ORVAwin: cambio de proyecto";
-constexpr const char* kUltimaLinea = "fin";
 constexpr const char* kEnlaceSimbolico = "es un enlace simbólico a otro archivo";
 
 fs::path Carpeta(const fs::path& prefijo) {
@@ -28,95 +27,6 @@ fs::path Carpeta(const fs::path& prefijo) {
 
 fs::path ArchivoDelProyecto(const fs::path& prefijo, const std::string& sufijo) {
     return BuscaSinMayusculas(Carpeta(prefijo), TextoDeRuta(prefijo.filename()) + sufijo);
-}
-
-std::string Hexadecimal(const std::string& bytes) {
-    static const char* cifras = "0123456789ABCDEF";
-    std::string h;
-    for (unsigned char c : bytes) {
-        h += cifras[c >> 4];
-        h += cifras[c & 15];
-    }
-    return h;
-}
-
-bool DeHexadecimal(const std::string& h, std::string& bytes) {
-    auto valor = [](char c) {
-        if (c >= '0' && c <= '9') return c - '0';
-        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-        return -1;
-    };
-    if (h.size() % 2 != 0) return false;
-    bytes.clear();
-    for (size_t i = 0; i < h.size(); i += 2) {
-        int a = valor(h[i]), b = valor(h[i + 1]);
-        if (a < 0 || b < 0) return false;
-        bytes += static_cast<char>(a * 16 + b);
-    }
-    return true;
-}
-
-std::string TextoDiario(const CambioProyecto& c) {
-    std::string t = std::string(kPrimeraLinea) + "\n";
-    // A line of its own whatever the user named (a sheet, a file).
-    std::string descripcion = c.Descripcion;
-    for (char& ch : descripcion)
-        if (static_cast<unsigned char>(ch) < 32) ch = ' ';
-    t += "descripcion\t" + descripcion + "\n";
-    for (const auto& [aparte, destino] : c.Renombres)
-        t += "renombra\t" + aparte.filename().native() + "\t" + destino.filename().native() + "\n";
-    for (const fs::path& b : c.Borrados) t += "borra\t" + b.filename().native() + "\n";
-    for (const auto& [posicion, bytes] : c.Cabecera)
-        t += "cabecera\t" + std::to_string(posicion) + "\t" + Hexadecimal(bytes) + "\n";
-    t += std::string(kUltimaLinea) + "\n";
-    return t;
-}
-
-// The journal back into a change whose paths lie in `carpeta`, for the project
-// `codigo`: true when it is whole and names only that project's files and their
-// hidden copies. `ajeno` receives the first name that is neither.
-bool LeeDiario(const std::string& texto, const fs::path& carpeta, const std::string& codigo, CambioProyecto& c,
-                      std::string& ajeno) {
-    ajeno.clear();
-    std::vector<std::string> lineas = Divide(texto, "\n");
-    if (lineas.size() < 3 || lineas.front() != kPrimeraLinea || !lineas.back().empty() ||
-        lineas[lineas.size() - 2] != kUltimaLinea)
-        return false;
-    // A project folder may come from anywhere: its journal touches nothing but
-    // its own files (a path elsewhere is not one of them).
-    auto delProyecto = [&](const std::string& nombre) {
-        if (EsNombreArchivoValido(nombre) && EsArchivoDelProyecto(TextoDeRuta(fs::path(nombre)), codigo)) return true;
-        ajeno = nombre;
-        return false;
-    };
-    for (size_t i = 1; i + 2 < lineas.size(); ++i) {
-        std::vector<std::string> campos = Divide(lineas[i], "\t");
-        if (campos.size() == 2 && campos[0] == "descripcion") {
-            c.Descripcion = campos[1];
-        } else if (campos.size() == 3 && campos[0] == "renombra") {
-            if (!delProyecto(campos[2])) return false;
-            if (!EsCopiaOcultaDe(campos[1], campos[2])) {
-                ajeno = campos[1];
-                return false;
-            }
-            c.Renombres.emplace_back(carpeta / campos[1], carpeta / campos[2]);
-        } else if (campos.size() == 2 && campos[0] == "borra") {
-            if (!delProyecto(campos[1])) return false;
-            c.Borrados.push_back(carpeta / campos[1]);
-        } else if (campos.size() == 3 && campos[0] == "cabecera") {
-            std::string bytes;
-            int posicion = 0;
-            const char* fin = campos[1].data() + campos[1].size();
-            auto [resto, error] = std::from_chars(campos[1].data(), fin, posicion);
-            if (error != std::errc() || resto != fin || posicion < 1 || posicion > 1000 ||
-                !DeHexadecimal(campos[2], bytes))
-                return false;
-            c.Cabecera.emplace_back(posicion, bytes);
-        } else {
-            return false;
-        }
-    }
-    return true;
 }
 
 // Why a file of the project seen through its entry (`st`, never what a link
@@ -130,18 +40,46 @@ std::string MotivoEntrada(const struct stat& st, bool unNombre) {
     return "";
 }
 
-// Why the hidden copy `aparte` that a journal renames into place is not a file
-// that its change wrote: a link of any kind (the rename would make the
-// project's file one more name of another file, or of none), or no plain file.
-// "" when it is one, or when it is gone (renamed already). The entry itself is
-// looked at, never what it points to.
-std::string NoEsCopiaPropia(const fs::path& aparte) {
+// Why the entry `ruta` (itself, never what it points to) is not a file a
+// change may use: as MotivoEntrada; "" when it is sound or missing. For the
+// hidden copy a journal renames into place (`unNombre`: a link of any kind
+// would make the project's file one more name of another file, or of none;
+// missing, it was renamed already), and for what a rename replaces (a link
+// would be replaced while the file it leads to kept what the change replaces).
+std::string MotivoDeLaEntrada(const fs::path& ruta, bool unNombre) {
     struct stat st;
-    if (::lstat(aparte.c_str(), &st) != 0) {
+    if (::lstat(ruta.c_str(), &st) != 0) {
         if (errno == ENOENT) return "";
         return std::string("no se puede leer: ") + CategoriaSistema().message(errno);
     }
-    return MotivoEntrada(st, true);
+    return MotivoEntrada(st, unNombre);
+}
+
+std::string NoEsCopiaPropia(const fs::path& aparte) { return MotivoDeLaEntrada(aparte, true); }
+std::string NoSePuedeReemplazar(const fs::path& destino) { return MotivoDeLaEntrada(destino, false); }
+
+// Why the file that a change writes in place (the header, the data file) may
+// not be written: no plain file, or a symbolic link that does not lead to the
+// very file the change found there when it was made (`identidades`; a project
+// kept through a link). "" when it may. With `identidad` (when the change is
+// made) a link to a plain file is taken, and what it leads to goes there.
+std::string NoSePuedeEscribir(const fs::path& ruta, const std::vector<IdentidadArchivo>& identidades,
+                              IdentidadArchivo* identidad = nullptr) {
+    struct stat st;
+    if (::lstat(ruta.c_str(), &st) != 0) return std::string("no se puede leer: ") + CategoriaSistema().message(errno);
+    if (!S_ISLNK(st.st_mode)) return MotivoEntrada(st, false);
+    struct stat real;
+    if (::stat(ruta.c_str(), &real) != 0 || !S_ISREG(real.st_mode)) return kEnlaceSimbolico;
+    const std::string nombre = ruta.filename().native();
+    if (identidad) {
+        *identidad = {nombre, static_cast<uint64_t>(real.st_dev), static_cast<uint64_t>(real.st_ino)};
+        return "";
+    }
+    for (const IdentidadArchivo& i : identidades)
+        if (i.nombre == nombre && i.dispositivo == static_cast<uint64_t>(real.st_dev) &&
+            i.nodo == static_cast<uint64_t>(real.st_ino))
+            return "";
+    return kEnlaceSimbolico;
 }
 
 // The journal read through its own entry, as the files it names are looked at:
@@ -155,6 +93,9 @@ std::string LeeDiarioPropio(const fs::path& diario, std::string& texto, bool& il
     const int fd = ::open(diario.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0) {
         if (errno == ELOOP) return kEnlaceSimbolico;
+        // A socket cannot be opened at all: it is told for what it is.
+        struct stat st;
+        if (::lstat(diario.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return MotivoEntrada(st, true);
         ilegible = true;
         return "no se puede leer";
     }
@@ -200,7 +141,42 @@ bool ExisteSinDuda(const fs::path& ruta) {
     return existe;
 }
 
-// Steps 3 and 4 and the journal's removal (its folder not yet flushed).
+// Whether a rename of the change still to be made puts a file of its own where
+// `ruta` is (then that file is the one written afterwards, not what is there now).
+bool PuestoPorElCambio(const CambioProyecto& c, const fs::path& ruta) {
+    for (const auto& [aparte, destino] : c.Renombres)
+        if (IgualesSinMayusculas(TextoDeRuta(destino.filename()), TextoDeRuta(ruta.filename())) && ExisteSinDuda(aparte))
+            return true;
+    return false;
+}
+
+// The files a change writes in place once its renames are made: those of its
+// lists of writes and, with header fields, the header `cabecera`.
+std::vector<fs::path> EscritosEnSitio(const CambioProyecto& c, const fs::path& cabecera) {
+    std::vector<fs::path> r;
+    for (const auto& e : c.Escrituras) r.push_back(e.second);
+    if (!c.Cabecera.empty()) r.push_back(cabecera);
+    return r;
+}
+
+// Before the journal, as the open that completes an interrupted change will look
+// at them: what the renames replace and what is written in place may be, and a
+// link written through is recorded with the file it leads to. Throws why not.
+void RevisaAntesDelDiario(CambioProyecto& c, const fs::path& cabecera) {
+    auto rehusa = [](const fs::path& ruta, const std::string& porque) {
+        throw std::runtime_error(TextoExactoDeRuta(ruta) + " " + porque);
+    };
+    for (const auto& r : c.Renombres)
+        if (std::string porque = NoSePuedeReemplazar(r.second); !porque.empty()) rehusa(r.second, porque);
+    for (const fs::path& ruta : EscritosEnSitio(c, cabecera)) {
+        if (PuestoPorElCambio(c, ruta)) continue;
+        IdentidadArchivo i;
+        if (std::string porque = NoSePuedeEscribir(ruta, {}, &i); !porque.empty()) rehusa(ruta, porque);
+        if (!i.nombre.empty()) c.Identidades.push_back(i);
+    }
+}
+
+// Steps 3 to 5 and the journal's removal (its folder not yet flushed).
 // `cabecera` gives the header, once the renames are made: the open header
 // (written through it so that its read window stays true), or the one then in
 // place; only a change with header fields asks for it. A rename that puts a
@@ -223,6 +199,17 @@ void CompletaCambio(const CambioProyecto& c, const std::function<ArchivoBinario*
         PasoOperacion("borrado " + b.filename().native());
     }
     if (!c.Borrados.empty()) SincronizaCarpeta(carpeta);
+    for (const auto& [aparte, destino] : c.Escrituras) {
+        // A list that is gone was written before the interruption.
+        if (ExisteSinDuda(aparte)) {
+            ArchivoBinario archivo;
+            if (std::string e = archivo.Abre(destino, true); !e.empty()) throw std::runtime_error(e);
+            AplicaEscrituras(aparte, archivo);
+            archivo.Cierra();
+            if (std::string e = BorraArchivo(aparte, destino); !e.empty()) throw std::runtime_error(e);
+        }
+        PasoOperacion("escrito " + destino.filename().native());
+    }
     if (!c.Cabecera.empty()) {
         ArchivoBinario* h = cabecera ? cabecera() : nullptr;
         if (!h) throw std::runtime_error("El cambio no tiene cabecera que grabar");
@@ -256,7 +243,13 @@ std::string CompletadoSinConfirmar(const std::string& falla, const CambioProyect
 // is decided, even when the flush of its folder fails: the hidden files are kept
 // and the change goes on (the flushes of the next steps carry the journal to the
 // disk with them).
-void GrabaDiario(const fs::path& diario, const CambioProyecto& cambio) {
+void GrabaDiario(const fs::path& diario, CambioProyecto& cambio, const fs::path& cabecera) {
+    try {
+        RevisaAntesDelDiario(cambio, cabecera);
+    } catch (const std::exception&) {
+        DescartaApartes(cambio);
+        throw;
+    }
     bool enSuLugar = false;
     if (std::string e = GrabaArchivoSeguro(diario, TextoDiario(cambio), &enSuLugar); !e.empty() && !enSuLugar) {
         DescartaApartes(cambio);
@@ -264,13 +257,53 @@ void GrabaDiario(const fs::path& diario, const CambioProyecto& cambio) {
     }
 }
 
+// At the open, before anything is applied: the hidden files the journal names
+// are files of their own, what its renames still to be made replace may be
+// replaced, what it writes in place (after the renames) may be written, and its
+// lists of writes are whole. "" or the refusal: one that starts with
+// `registro` (the journal refused, with `noAplicado`), else what keeps it from completing.
+std::string RevisaDiarioAlAbrir(const CambioProyecto& cambio, const fs::path& cabecera, const std::string& registro,
+                                const std::string& noAplicado) {
+    auto rehusado = [&](const char* que, const fs::path& ruta, const std::string& porque) {
+        return registro + " " + que + " " + TextoExactoDeRuta(ruta.filename()) + ", que " + porque + noAplicado;
+    };
+    for (const auto* lista : {&cambio.Renombres, &cambio.Escrituras})
+        for (const auto& r : *lista)
+            if (std::string porque = NoEsCopiaPropia(r.first); !porque.empty())
+                return rehusado("nombra el archivo", r.first, porque);
+    try {
+        for (const auto& [aparte, destino] : cambio.Renombres)
+            if (ExisteSinDuda(aparte))
+                if (std::string porque = NoSePuedeReemplazar(destino); !porque.empty())
+                    return rehusado("reemplaza el archivo", destino, porque);
+        for (const fs::path& ruta : EscritosEnSitio(cambio, cabecera)) {
+            if (PuestoPorElCambio(cambio, ruta)) continue;
+            if (std::string porque = NoSePuedeEscribir(ruta, cambio.Identidades); !porque.empty())
+                return rehusado(ruta == cabecera ? "graba la cabecera" : "escribe en el archivo", ruta, porque);
+        }
+        for (const auto& [aparte, destino] : cambio.Escrituras) {
+            if (!ExisteSinDuda(aparte)) continue;
+            std::error_code ec;
+            const uint64_t tamano = fs::file_size(destino, ec);
+            if (ec) return "No se pudo leer " + TextoExactoDeRuta(destino) + ": " + CategoriaSistema().message(ec.value());
+            if (std::string falla = RevisaEscrituras(aparte, tamano); !falla.empty())
+                return "Las escrituras que el cambio hace en " + TextoExactoDeRuta(destino) + " (" +
+                       TextoExactoDeRuta(aparte.filename()) + ") " + falla;
+        }
+    } catch (const std::exception& e) {
+        return TextoExcepcion(e);
+    }
+    return "";
+}
+
 } // namespace
 
 void DescartaApartes(const CambioProyecto& c) {
-    for (const auto& r : c.Renombres) {
-        std::error_code ec;
-        fs::remove(r.first, ec);
-    }
+    for (const auto* lista : {&c.Renombres, &c.Escrituras})
+        for (const auto& r : *lista) {
+            std::error_code ec;
+            fs::remove(r.first, ec);
+        }
 }
 
 void AgregaTextoAparte(CambioProyecto& cambio, const fs::path& destino, std::string_view texto) {
@@ -293,11 +326,12 @@ fs::path PrefijoProyectoAbierto(const Sesion& s) {
     return Carpeta(datos) / nombre;
 }
 
-void ConfirmaCambioProyecto(Sesion& s, const CambioProyecto& cambio) {
+void ConfirmaCambioProyecto(Sesion& s, const CambioProyecto& propuesto) {
     EstadoProyecto& p = s.Proyecto;
     const fs::path prefijo = PrefijoProyectoAbierto(s);
     const fs::path diario = ArchivoDiario(prefijo);
-    GrabaDiario(diario, cambio);
+    CambioProyecto cambio = propuesto;
+    GrabaDiario(diario, cambio, p.Cabecera.Ruta());
     const fs::path datos = p.Datos.Ruta();
     // Decided: nothing may read the files until they are whole again.
     auto cierra = [&p] {
@@ -323,9 +357,10 @@ void ConfirmaCambioProyecto(Sesion& s, const CambioProyecto& cambio) {
         s.UI->Mensaje(CompletadoSinConfirmar(sinConfirmar, cambio), Botones::Aceptar, Icono::Exclamacion);
 }
 
-std::string ConfirmaCambioArchivos(const fs::path& prefijo, const CambioProyecto& cambio, Candado* candadoCabecera) {
+std::string ConfirmaCambioArchivos(const fs::path& prefijo, const CambioProyecto& propuesto, Candado* candadoCabecera) {
     const fs::path diario = ArchivoDiario(prefijo);
-    GrabaDiario(diario, cambio);
+    CambioProyecto cambio = propuesto;
+    GrabaDiario(diario, cambio, ArchivoDelProyecto(prefijo, "T.QDX"));
     try {
         PasoOperacion("diario grabado");
         CompletaCambio(cambio, {}, diario, prefijo, candadoCabecera);
@@ -364,21 +399,9 @@ std::string CompletaCambioInterrumpido(const fs::path& prefijo, std::string& com
     };
     if (!ajeno.empty()) return rehusado(TextoDeRuta(fs::path(ajeno)), "no es de este proyecto");
     if (!entero) return sinTerminar + "El registro del cambio " + TextoExactoDeRuta(diario) + " está dañado" + restaure;
-    bool cabeceraNueva = false;
-    for (const auto& r : cambio.Renombres) {
-        if (std::string porque = NoEsCopiaPropia(r.first); !porque.empty())
-            return rehusado(TextoExactoDeRuta(r.first.filename()), porque);
-        cabeceraNueva = cabeceraNueva || EsCabecera(r.second, prefijo);
-    }
-    // The header its fields are written to is the project's own file, never one a link leads to.
     const fs::path rutaCabecera = ArchivoDelProyecto(prefijo, "T.QDX");
-    if (!cambio.Cabecera.empty() && !cabeceraNueva) {
-        struct stat st;
-        if (::lstat(rutaCabecera.c_str(), &st) == 0) {
-            if (std::string porque = MotivoEntrada(st, false); !porque.empty())
-                return registro + " graba la cabecera " + TextoExactoDeRuta(rutaCabecera.filename()) + ", que " + porque +
-                       noAplicado;
-        }
+    if (std::string porque = RevisaDiarioAlAbrir(cambio, rutaCabecera, registro, noAplicado); !porque.empty()) {
+        return porque.starts_with(registro) ? porque : sinTerminar + porque + restaure;
     }
     try {
         ArchivoBinario cabecera;

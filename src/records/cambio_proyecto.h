@@ -2,24 +2,31 @@
 // the structure text) and rewrite header fields, made so that an interruption
 // at any point leaves the old project or the new one, never a mix:
 //
-//   1. every new file is written beside its target under a hidden name and flushed;
-//   2. a journal <code>CAMBIO.QDX naming the renames and the header fields is
-//      written aside, flushed and renamed into place, and the folder flushed:
-//      from the rename on the change is decided, and the hidden files it names
-//      are never removed but by the change itself;
+//   1. every new file is written beside its target under a hidden name and
+//      flushed; so are the writes in place of a file (records/escrituras_aparte.h);
+//   2. a journal <code>CAMBIO.QDX naming the renames, the writes in place and
+//      the header fields is written aside, flushed and renamed into place, and
+//      the folder flushed: from the rename on the change is decided, and the
+//      hidden files it names are never removed but by the change itself;
 //   3. the renames run in the journal's order, the folder flushed after each;
-//   4. the header fields are written in place and the header flushed (the header
+//   4. the writes in place are made and their file flushed, then their hidden
+//      file removed;
+//   5. the header fields are written in place and the header flushed (the header
 //      is never replaced: the project's lock is held on it);
-//   5. the journal is removed and the folder flushed.
+//   6. the journal is removed and the folder flushed.
 //
-// An open that finds a journal carries out steps 3 to 5 again (a rename whose
-// hidden file is gone was done), so a change interrupted after step 2 always
-// completes; one interrupted before it leaves the old files and hidden files
-// that the open removes. A journal names only files of its own project
-// (records/archivos_proyecto.h) and their hidden copies, and those copies are
-// files of their own, never links; the journal itself is a file of its own
-// too, and the header it writes is no link: the open refuses any other
-// journal, keeps it and changes nothing.
+// An open that finds a journal carries out steps 3 to 6 again (a rename or a
+// list of writes whose hidden file is gone was done), so a change interrupted
+// after step 2 always completes; one interrupted before it leaves the old files
+// and hidden files that the open removes. A journal names only files of its own
+// project (records/archivos_proyecto.h) and their hidden copies, and those
+// copies are files of their own, never links; the journal itself is a file of
+// its own too. What it renames onto is a plain file or nothing, and what it
+// writes in place (the header, the data file) a plain file, or a symbolic link
+// that leads to the very file the change found there when it was made (a
+// project kept through a link): the open refuses any other journal, keeps it
+// and changes nothing, and a change that would need one is refused before it
+// begins.
 #pragma once
 
 #include <cstdint>
@@ -36,11 +43,19 @@ namespace orva {
 
 struct Sesion;
 
+// The file that a name which is a symbolic link led to when a change was made.
+struct IdentidadArchivo {
+    std::string nombre;
+    uint64_t dispositivo = 0, nodo = 0;
+};
+
 struct CambioProyecto {
     std::string Descripcion;                                // what the user did, for messages
     std::vector<std::pair<fs::path, fs::path>> Renombres;   // hidden file written aside → its target
     std::vector<fs::path> Borrados;                         // files removed after the renames
+    std::vector<std::pair<fs::path, fs::path>> Escrituras;  // hidden list of writes in place → their file
     std::vector<std::pair<int32_t, std::string>> Cabecera;  // bytes for a 1-based header position
+    std::vector<IdentidadArchivo> Identidades;              // set by the commit
 };
 
 // Writes `texto` beside `destino` under a hidden name, flushed, and adds its
@@ -57,7 +72,9 @@ fs::path ArchivoDiario(const fs::path& prefijo);
 // taken from its data file.
 fs::path PrefijoProyectoAbierto(const Sesion& s);
 
-// Thrown when a change failed after it was decided: it completes at the next open.
+// Thrown when a change failed after it can no longer be taken back whole (it
+// was decided, and completes at the next open; or its undo failed): its text
+// says what the project holds and what to do.
 struct CambioPendiente : std::runtime_error {
     using std::runtime_error::runtime_error;
 };

@@ -4,7 +4,6 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
-#include <optional>
 #include <stdexcept>
 
 #include "platform/archivos.h"
@@ -183,32 +182,6 @@ uint64_t FinDeLosCasos(const Sesion& s) {
            static_cast<uint64_t>(LongitudRegistro(s));
 }
 
-AntesDeAgregar::AntesDeAgregar(Sesion& s, int32_t registros) {
-    auto& p = s.Proyecto;
-    const uint64_t largo = static_cast<uint64_t>(LongitudRegistro(s));
-    tamano_ = p.Datos.Tamano();
-    inicio_ = FinDeLosCasos(s);
-    if (tamano_ <= inicio_) return;
-    pisados_.resize(static_cast<size_t>(std::min(tamano_ - inicio_, static_cast<uint64_t>(std::max(registros, 0)) * largo)));
-    pisados_.resize(p.Datos.Lee(inicio_, pisados_.data(), pisados_.size()));
-}
-
-void AntesDeAgregar::Restaura(Sesion& s) const {
-    auto& p = s.Proyecto;
-    try {
-        p.Datos.AcumulaEscrituras(false);
-    } catch (const std::exception&) {
-    }
-    try {
-        if (!pisados_.empty()) p.Datos.Escribe(inicio_, pisados_.data(), pisados_.size());
-    } catch (const std::exception&) {
-    }
-    try {
-        p.Datos.Trunca(tamano_);
-    } catch (const std::exception&) {
-    }
-}
-
 namespace {
 
 // The cases appended as a rewrite of the data file beside itself, committed
@@ -218,7 +191,6 @@ void AgregaReescribiendo(Sesion& s, int32_t antes, int32_t n,
                          const std::function<void(int32_t k, std::string& registro)>& llena) {
     EstadoProyecto& p = s.Proyecto;
     const size_t largo = static_cast<size_t>(LongitudRegistro(s));
-    if (std::string r = RechazoNumCasos(static_cast<double>(antes) + n); !r.empty()) throw std::runtime_error(r);
     p.Datos.AcumulaEscrituras(false);
     CambioProyecto cambio;
     cambio.Descripcion = "agregado de casos";
@@ -238,45 +210,115 @@ void AgregaReescribiendo(Sesion& s, int32_t antes, int32_t n,
     p.CasoActual = 0;
 }
 
-} // namespace
-
-void AgregaRegistros(Sesion& s, int32_t n, const std::function<void(int32_t k, std::string& registro)>& llena) {
+// The records written past the end of a data file that ends at its count, and
+// flushed. The file takes its new length first, in one call: whatever stops
+// the writes, it holds whole records past its count (records appended before a
+// crash could count them), never a cut one. A failure cuts it back (when that
+// fails too, the whole records stay) and throws.
+void EscribeTrasLaCuenta(Sesion& s, int32_t antes, int32_t n,
+                         const std::function<void(int32_t k, std::string& registro)>& llena) {
     EstadoProyecto& p = s.Proyecto;
-    const int32_t antes = static_cast<int32_t>(std::lround(p.NumCasos));
-    const size_t largo = static_cast<size_t>(LongitudRegistro(s));
-    // Nothing to append: nothing is written, the records past the count are not rewritten for it.
-    if (n <= 0) return;
-    if (p.Datos.Tamano() > FinDeLosCasos(s)) return AgregaReescribiendo(s, antes, n, llena);
-    std::optional<AntesDeAgregar> archivo;
-    bool contados = false;
+    const uint64_t largo = static_cast<uint64_t>(LongitudRegistro(s));
+    const uint64_t inicio = FinDeLosCasos(s);
     try {
-        archivo.emplace(s, n);
+        p.Datos.Trunca(inicio + static_cast<uint64_t>(n) * largo);
         p.Datos.AcumulaEscrituras(true);
         for (int32_t k = 0; k < n; ++k) {
-            p.RegistroActual.assign(largo, ' ');
+            p.RegistroActual.assign(static_cast<size_t>(largo), ' ');
             llena(k, p.RegistroActual);
             p.CasoActual = antes + k + 1;
             GrabaRegistroActual(s);
         }
         p.Datos.AcumulaEscrituras(false);
         p.Datos.Sincroniza();
+        PasoOperacion("registros agregados");
+    } catch (const std::exception&) {
+        try {
+            p.Datos.AcumulaEscrituras(false);
+        } catch (const std::exception&) {
+        }
+        try {
+            p.Datos.Trunca(inicio);
+        } catch (const std::exception&) {
+        }
+        throw;
+    }
+}
+
+// The count that takes in the appended records, flushed. A failure writes the
+// old count back and cuts the file back: the old project, and the failure is
+// thrown. A count that could not be written leaves the old one. One that was
+// written, when the old one cannot be written back and flushed, leaves the
+// header holding either count, each over whole records: CambioPendiente says so.
+void CuentaLosAgregados(Sesion& s, int32_t antes, int32_t n) {
+    EstadoProyecto& p = s.Proyecto;
+    bool escrita = false;
+    try {
         if (!FijaNumCasos(s, static_cast<double>(antes) + static_cast<double>(n))) {
             std::string e = s.MensajeError;
             s.MensajeError.clear();
             throw std::runtime_error(e);
         }
-        contados = true;
+        escrita = true;
         p.Cabecera.Sincroniza();
-    } catch (const std::exception&) {
-        if (archivo) archivo->Restaura(s);
-        // A count written but not confirmed goes back with the records it counted.
+    } catch (const std::exception& e) {
+        p.NumCasos = static_cast<float>(antes);
+        bool devuelta = false;
         try {
-            if (contados) GrabaRealCabecera(s, PosNumCasos, static_cast<float>(antes));
+            GrabaRealCabecera(s, PosNumCasos, static_cast<float>(antes));
+            p.Cabecera.Sincroniza();
+            devuelta = true;
         } catch (const std::exception&) {
         }
-        p.NumCasos = static_cast<float>(antes);
+        if (escrita && !devuelta) {
+            const std::string falla = TextoExcepcion(e);
+            p.Datos.Cierra();
+            p.Cabecera.Cierra();
+            p.NumCasos = 0;
+            throw CambioPendiente(falla + "\nNo se pudo confirmar el número de casos en la cabecera, ni volver al de "
+                                          "antes: el proyecto puede tener los " + TextoEntero(antes) +
+                                  " casos que tenía o esos y los " + TextoEntero(n) + " agregados (" +
+                                  TextoEntero(antes + n) +
+                                  "). Abra el proyecto de nuevo y revise cuántos casos tiene antes de volver a agregarlos");
+        }
+        try {
+            p.Datos.Trunca(FinDeLosCasos(s));
+        } catch (const std::exception&) {
+        }
         throw;
     }
+}
+
+} // namespace
+
+void AgregaRegistros(Sesion& s, int32_t n, const std::function<void(int32_t k, std::string& registro)>& llena) {
+    EstadoProyecto& p = s.Proyecto;
+    const int32_t antes = static_cast<int32_t>(std::lround(p.NumCasos));
+    // Nothing to append: nothing is written, the records past the count are not rewritten for it.
+    if (n <= 0) return;
+    if (std::string r = RechazoNumCasos(static_cast<double>(antes) + n); !r.empty()) throw std::runtime_error(r);
+    if (p.Datos.Tamano() > FinDeLosCasos(s)) return AgregaReescribiendo(s, antes, n, llena);
+    EscribeTrasLaCuenta(s, antes, n, llena);
+    CuentaLosAgregados(s, antes, n);
+}
+
+RegistrosEnSitio::RegistrosEnSitio(Sesion& s) : s_(s), escrituras_(s.Proyecto.Datos.Ruta()) {}
+
+void RegistrosEnSitio::Graba(int32_t caso, std::string_view registro) {
+    if (caso < 1 || caso > s_.Proyecto.NumCasos) RegistroInvalido(caso);
+    const int32_t largo = LongitudRegistro(s_);
+    if (registro.size() == static_cast<size_t>(largo)) escrituras_.Agrega(Inicio(caso, largo), registro);
+    else escrituras_.Agrega(Inicio(caso, largo), RellenaTexto(registro, static_cast<size_t>(largo)));
+}
+
+void RegistrosEnSitio::Confirma(const std::string& descripcion) {
+    if (escrituras_.Vacio()) return;
+    CambioProyecto cambio;
+    cambio.Descripcion = descripcion;
+    cambio.Escrituras.emplace_back(escrituras_.Entrega(), s_.Proyecto.Datos.Ruta());
+    s_.Proyecto.Datos.AcumulaEscrituras(false);
+    ConfirmaCambioProyecto(s_, cambio);
+    s_.Proyecto.RegistroEnVentana = nullptr;
 }
 
 bool ColaDeDatosValida(uint64_t sobra, uint64_t largo) { return largo > 0 && (sobra % largo == 0 || sobra < largo); }

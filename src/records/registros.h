@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "records/escrituras_aparte.h"
 #include "sesion/sesion.h"
 
 namespace orva {
@@ -89,33 +90,41 @@ fs::path EscribeRegistrosAparte(Sesion& s, int32_t casos,
 // The offset of the data file where the records the header counts end.
 uint64_t FinDeLosCasos(const Sesion& s);
 
-// The data file as it was before cases are appended after the counted ones
-// (records NumCasos + 1 on): its size, and the bytes that `registros` records
-// there write over (what the file held past its count: cases a crash left
-// uncounted, which a successful append replaces). A failed append puts both
-// back, so that the file is as it was.
-class AntesDeAgregar {
-public:
-    // Throws on a failed read (nothing written yet).
-    AntesDeAgregar(Sesion& s, int32_t registros);
-    // Writes back the bytes written over and cuts the file to its former size;
-    // failures are ignored (the caller is reporting one already).
-    void Restaura(Sesion& s) const;
-
-private:
-    uint64_t tamano_ = 0, inicio_ = 0;
-    std::string pisados_;
-};
-
 // Appends `n` records after the counted ones (records NumCasos + 1 on), each one
 // made by `llena`(k, record) from a blank record with a blank weight (k from 0),
 // flushes them and only then raises the count, so that the count never takes in
-// a record that is not whole on disk. A failure puts the file back as it was,
-// leaves the count, and throws. A data file that holds anything past its count
-// keeps it after the new records, byte for byte: the cases are then rewritten
-// beside it and committed with the count as one change (records/cambio_proyecto.h),
+// a record that is not whole on disk. The file takes its new length in one call
+// before any record is written: an interruption at any point leaves the old
+// count over whole records past it (as the open accepts them), or the new
+// count. A failure puts the file back as it was, leaves the count, and throws;
+// when the count cannot be put back either, it throws CambioPendiente, whose
+// text says that the project may hold either count and to open it again (its
+// files are then closed). A data file that holds anything past its count keeps
+// it after the new records, byte for byte: the cases are then rewritten beside
+// it and committed with the count as one change (records/cambio_proyecto.h),
 // which throws CambioPendiente when it failed after it was decided.
 void AgregaRegistros(Sesion& s, int32_t n, const std::function<void(int32_t k, std::string& registro)>& llena);
+
+// Records of counted cases rewritten in place, as one change: each record given
+// is kept aside (records/escrituras_aparte.h) and Confirma writes them all
+// through the journal (records/cambio_proyecto.h), so that an interruption at
+// any point leaves every one of them old or every one new. Nothing reaches the
+// data file before Confirma; what is given and not confirmed is dropped.
+class RegistrosEnSitio {
+public:
+    explicit RegistrosEnSitio(Sesion& s);
+    // Keeps `registro` (cut or blank-padded to the record length) as the new
+    // record of case `caso` (1 to NumCasos). Throws on failure.
+    void Graba(int32_t caso, std::string_view registro);
+    bool Vacio() const { return escrituras_.Vacio(); }
+    // Writes them, as ConfirmaCambioProyecto (which it throws as); nothing when
+    // none was given. `descripcion` names the change in the open's message.
+    void Confirma(const std::string& descripcion);
+
+private:
+    Sesion& s_;
+    EscriturasAparte escrituras_;
+};
 
 // What a data file may hold past the records its header counts (`sobra` bytes,
 // records of `largo` bytes): whole records (left by a count that was lowered,

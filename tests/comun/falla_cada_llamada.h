@@ -14,6 +14,12 @@
 //     completó" and the project is to be opened again (its files could not be
 //     opened again after it): the new project, and the next open says nothing.
 // No message names a hidden file, and no journal or hidden copy is left.
+//
+// With `persiste`, the failure stays on from that call to the end of the run
+// (every call, or those of the kinds in `persistentes`, failing with
+// `errorPersistente`): a disk that stops answering, or that is full. A message
+// may then also say that the project may hold the old cases or the new ones
+// ("puede tener"): the next open finds one of them, whole.
 #pragma once
 
 #include <algorithm>
@@ -52,6 +58,12 @@ struct CambioBajoFallas {
     // Optional: checks the session right after the run, told whether the run said
     // that the change was made (true) or not.
     std::function<void(bool hecho, const std::string& donde)> enSesion;
+    // A change that has no journal (an append after the count): a single failure
+    // always leaves the old project.
+    bool sinDiario = false;
+    bool persiste = false;
+    int errorPersistente = EIO;
+    std::vector<Llamada> persistentes;
 };
 
 // The messages shown since the last clear, one after another.
@@ -135,7 +147,7 @@ inline std::vector<std::string> FallaCadaLlamada(Sesion& s, InteraccionGuion& ui
     const size_t ultima = delCambio ? delCambio : medida.llamadas.size();
     std::vector<std::pair<size_t, bool>> intentos;   // the call, and whether it is carried out before it fails
     for (size_t i = primera; i <= ultima; ++i) intentos.emplace_back(i, false);
-    for (size_t i = primera; i <= ultima; ++i)
+    for (size_t i = primera; i <= ultima && !c.persiste; ++i)
         if (medida.llamadas[i - 1].starts_with("renombra ") || medida.llamadas[i - 1].starts_with("borra "))
             intentos.emplace_back(i, true);
     for (const auto& [i, hecha] : intentos) {
@@ -146,6 +158,14 @@ inline std::vector<std::string> FallaCadaLlamada(Sesion& s, InteraccionGuion& ui
         PlanFallas plan;
         plan.fallaEnLlamada = static_cast<int64_t>(i);
         plan.llamadaHecha = hecha;
+        if (c.persiste) {
+            plan.alLlamar = [&plan, i, &c](Llamada llamada, std::string_view) {
+                const auto& k = c.persistentes;
+                if (plan.llamadas.size() >= i && (k.empty() || std::find(k.begin(), k.end(), llamada) != k.end()))
+                    plan.fallaEnLlamada = static_cast<int64_t>(plan.llamadas.size());
+            };
+            plan.errorLlamada = c.errorPersistente;
+        }
         {
             InyeccionFallas inyeccion(plan);
             c.cambia();
@@ -154,10 +174,12 @@ inline std::vector<std::string> FallaCadaLlamada(Sesion& s, InteraccionGuion& ui
         EXPECT_EQ(dicho.find(TextoDeRuta(q / ".")), std::string::npos) << donde << ": a message names a hidden file\n"
                                                                           << dicho;
         const bool pendiente = dicho.find("se completará al abrir") != std::string::npos;
+        const bool incierto = dicho.find("puede tener") != std::string::npos;
         bool nada = false;
         for (const MensajeMostrado& m : ui.mensajes) nada = nada || m.texto.find(c.nadaCambio) != std::string::npos;
         EXPECT_FALSE(pendiente && nada) << donde << ": both said\n" << dicho;
-        if (!pendiente && !nada && dicho != siempre) {
+        EXPECT_FALSE(incierto && (nada || pendiente)) << donde << ": both said\n" << dicho;
+        if (!pendiente && !nada && !incierto && dicho != siempre) {
             EXPECT_TRUE(dicho.find("aunque el disco no confirmó que quedara grabado") != std::string::npos ||
                         dicho.find("se completó: abra el proyecto de nuevo") != std::string::npos)
                 << donde << ": a failure that says neither\n" << dicho;
@@ -172,14 +194,18 @@ inline std::vector<std::string> FallaCadaLlamada(Sesion& s, InteraccionGuion& ui
         EXPECT_EQ(s.MensajeError, "") << donde << "\n" << dicho;
         const std::string e = c.estado(q);
         EXPECT_TRUE(e == viejo || e == nuevo) << donde << ": neither the old project nor the new one\n" << dicho;
-        EXPECT_EQ(e, nada ? viejo : nuevo) << donde << ": the next open does not find what was said\n" << dicho;
+        if (!incierto) {
+            EXPECT_EQ(e, nada ? viejo : nuevo) << donde << ": the next open does not find what was said\n" << dicho;
+        }
         EXPECT_EQ(Mensajes(ui), pendiente ? completado + "\n---\n" : "") << donde << "\n" << dicho;
         EXPECT_EQ(ArchivosOcultos(q), std::vector<std::string>{}) << donde;
         EXPECT_FALSE(fs::exists(BuscaSinMayusculas(q, c.codigo + "CAMBIO.QDX"))) << donde;
         (e == viejo ? viejos : nuevos)++;
     }
     EXPECT_GT(viejos, 0);
-    EXPECT_GT(nuevos, 0);
+    if (!c.sinDiario) {
+        EXPECT_GT(nuevos, 0);
+    }
     return medida.llamadas;
 }
 

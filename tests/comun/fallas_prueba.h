@@ -4,10 +4,12 @@
 // fails the flush of a folder right after a file's rename.
 #pragma once
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -48,6 +50,18 @@ inline void FallaCarpetaTrasRenombrar(PlanFallas& plan, const std::string& nombr
         } else if (static_cast<int64_t>(plan.llamadas.size()) == plan.fallaEnLlamada) {
             EXPECT_EQ(llamada, Llamada::SincronizaCarpeta) << "the call after the rename of " << nombre;
         }
+    };
+}
+
+// Makes every call of the file layer from the n-th on (1-based) fail with
+// `error`, or only those of the kinds in `cuales` when given: a disk that stops
+// answering, or one that is full.
+inline void FallanDesde(PlanFallas& plan, int64_t n, int error = EIO, std::vector<Llamada> cuales = {}) {
+    plan.errorLlamada = error;
+    plan.alLlamar = [&plan, n, cuales](Llamada llamada, std::string_view) {
+        const int64_t esta = static_cast<int64_t>(plan.llamadas.size());
+        if (esta >= n && (cuales.empty() || std::find(cuales.begin(), cuales.end(), llamada) != cuales.end()))
+            plan.fallaEnLlamada = esta;
     };
 }
 

@@ -183,22 +183,24 @@ TEST_F(InsercionAlfanumerica, PorIdentificadorNoEnteroConservaLosBlancos) {
     EXPECT_NE(d.Texto_mensajes.find("NO INSERTADOS: CD AB \r\n"), std::string::npos);
 }
 
-TEST_F(Insercion, PorIdentificadorUnaEscrituraFallidaDiceQueSeGrabo) {
+TEST_F(Insercion, PorIdentificadorUnaEscrituraFallidaNoGrabaNadaDeLaHoja) {
     Elige(Libro("ws.append(['C1', 'C5', 'C7'])\nws.append([12, 3, 1])\nws.append([13, 4, 2])\n"));
-    // The disk fills after one record: the second field fails.
+    const std::string antes = Datos();
+    const auto sinExportar = s.Datos.DatosSinExportar;
+    // The disk fills after 14 bytes of the records kept aside: the sheet's fields
+    // are written together or not at all.
     PlanFallas plan;
     plan.bytesHastaFalla = 14;
     {
         InyeccionFallas inyeccion(plan);
         Importar(s, d, 1);
     }
-    ASSERT_FALSE(ui.mensajes.empty());
-    EXPECT_EQ(ui.UltimoMensaje().rfind("No se pudo grabar el caso 2 en la columna 5 (hoja Sheet)", 0), 0u)
-        << ui.UltimoMensaje();
-    EXPECT_NE(ui.UltimoMensaje().find("Campos ya grabados de esta hoja:\r\n  columna 5: 1 registros"),
-              std::string::npos);
-    EXPECT_NE(d.Texto_mensajes.find("No se pudo grabar el caso 2"), std::string::npos);
-    EXPECT_EQ(s.Datos.DatosSinExportar, 1);
+    const std::string dicho = "No se pudo grabar la hoja Sheet: No se pudo escribir " + TextoDeRuta(datos) +
+                              ": No queda espacio en el disco\r\nNo se grabó ningún campo de esta hoja";
+    EXPECT_EQ(ui.UltimoMensaje(), dicho);
+    EXPECT_NE(d.Texto_mensajes.find(dicho), std::string::npos);
+    EXPECT_EQ(Datos(), antes);
+    EXPECT_EQ(s.Datos.DatosSinExportar, sinExportar);
 }
 
 // The .xls fixture: sheet "Datos" by identifier, sheet "Nuevas" as new columns.

@@ -1,6 +1,8 @@
-// An edition run that a full disk or a kill interrupts: a case is marked computed
-// only once its record is on file, a failed write makes the next run start over
-// instead of reporting success, and a killed run is reported by the next open.
+// An edition run that a full disk or a kill interrupts: the records it changes
+// are written together through the journal, so a failure leaves every case as
+// it was and none marked computed, a kill leaves the old cases or every one
+// edited, and the mark that an earlier version left for a run cut off is still
+// reported by the next open.
 #include <gtest/gtest.h>
 
 #include "comun/fallas_prueba.h"
@@ -13,13 +15,11 @@ namespace orva::prueba {
 namespace {
 
 // 200 cases; column 1 is 1 in the odd ones, column 3 holds 5. The program puts
-// the code of column 3 into column 2 of the odd cases: one record in two is
-// written back, so every write reaches the file on its own.
+// the code of column 3 into column 2 of the odd cases: one record in two changes.
 class Interrupcion : public ConProyectoEdicion {
 protected:
     static constexpr const char* kPrograma = "F 1=1\r\n2,AGR 3\r\nF";
-    static constexpr int64_t kMarca = 34;       // the bytes of the run's mark on disk
-    static constexpr int64_t kRegistro = 14;    // 10 columns and the weight
+    static constexpr int64_t kEntrada = 12 + 14;   // a record kept aside: where it goes, and its 10 columns and weight
 
     void SetUp() override {
         std::vector<std::string> casos;
@@ -27,26 +27,40 @@ protected:
         Crea(10, casos, {{"A", 1, 1, ""}, {"B", 2, 1, ""}, {"C", 3, 1, ""}});
     }
     bool Editado(int c) { return Caso(c).substr(0, 3) == (c % 2 ? "155" : "2 5"); }
+    // The next open of the project, by a window of its own.
+    void Reabre() {
+        s.Proyecto.Datos.Cierra();
+        s.Proyecto.Cabecera.Cierra();
+        EscribeArchivo(carpeta.Ruta() / "PRUEBR.QDX", "");
+        s.Ventana.VersionPrograma = "6.12.48";
+        if (!ventana_) ASSERT_TRUE(IniciaCarpetasSesion(s));
+        ventana_ = true;
+        ui.mensajes.clear();
+        AbreProyecto(s, 0);
+        ASSERT_EQ(s.MensajeError, "");
+    }
     fs::path Marca() { return carpeta.Ruta() / "PRUEBEDICION.QDX"; }
+    bool ventana_ = false;
 };
 
-TEST_F(Interrupcion, UnaEscrituraFallidaNoDejaMarcadosLosCasosQueNoLlegaronAlArchivo) {
+TEST_F(Interrupcion, UnaEscrituraFallidaDejaLosCasosComoEstabanYNingunoCalculado) {
     PlanFallas plan;
-    // The 41st record written back (case 81) finds the disk full after 3 bytes.
-    plan.bytesHastaFalla = kMarca + 40 * kRegistro + 3;
+    // The disk fills in the 41st record kept aside (case 81).
+    plan.bytesHastaFalla = 40 * kEntrada + 3;
     {
         InyeccionFallas inyeccion(plan);
         Corre(kPrograma);
     }
-    EXPECT_EQ(s.MensajeError, "No se pudo escribir " + TextoDeRuta(datos_) + ": No queda espacio en el disco");
+    EXPECT_EQ(s.MensajeError, "No se pudo escribir " + TextoDeRuta(datos_) +
+                                  ": No queda espacio en el disco\nLos datos no cambiaron");
     EXPECT_EQ(s.Proyecto.EdicionDesactualizada, -1);
     const auto& calculado = s.Sintaxis.Temp.CasoCalculado;
     for (int c = 1; c <= 200; c += 2) EXPECT_FALSE(calculado[static_cast<size_t>(c)]) << c;
-    EXPECT_TRUE(Editado(79));
-    EXPECT_FALSE(Editado(81));
-    EXPECT_FALSE(fs::exists(Marca()));
+    for (int c = 1; c <= 200; c += 2) EXPECT_FALSE(Editado(c)) << c;
+    for (const auto& e : fs::directory_iterator(carpeta.Ruta()))
+        EXPECT_NE(e.path().filename().string()[0], '.') << e.path();
 
-    // The same run again edits what never reached the file and only then reports success.
+    // The same run again edits every case and only then reports success.
     Corre(kPrograma);
     EXPECT_EQ(s.MensajeError, "");
     for (int c = 1; c <= 200; ++c) EXPECT_TRUE(Editado(c)) << c;
@@ -64,22 +78,30 @@ TEST_F(Interrupcion, UnaCorridaSinCambiosNoEscribeNiSuMarca) {
     EXPECT_FALSE(fs::exists(Marca()));
 }
 
-TEST_F(Interrupcion, UnaCorridaInterrumpidaSeAvisaAlAbrirElProyecto) {
-    // Killed while writing case 21's record back.
-    ASSERT_TRUE(CorreEnHijo(MuereEnByte(kMarca + 10 * kRegistro + 5), [this] { Corre(kPrograma); }));
-    EXPECT_TRUE(fs::exists(Marca()));
-    EXPECT_TRUE(Editado(19));
-    EXPECT_FALSE(Editado(23));
-
-    // The next open of the project (by a window of its own) tells the user.
-    s.Proyecto.Datos.Cierra();
-    s.Proyecto.Cabecera.Cierra();
-    EscribeArchivo(carpeta.Ruta() / "PRUEBR.QDX", "");
-    s.Ventana.VersionPrograma = "6.12.48";
-    ASSERT_TRUE(IniciaCarpetasSesion(s));
-    ui.mensajes.clear();
-    AbreProyecto(s, 0);
+TEST_F(Interrupcion, UnaCorridaMuertaDejaLosCasosViejosOTodosEditados) {
+    PlanFallas medida;
+    {
+        InyeccionFallas inyeccion(medida);
+        Corre(kPrograma);
+    }
     ASSERT_EQ(s.MensajeError, "");
+    int viejos = 0, nuevos = 0;
+    for (int64_t b = 0; b < medida.bytesEscritos; b += std::max<int64_t>(1, medida.bytesEscritos / 12)) {
+        SetUp();
+        ASSERT_TRUE(CorreEnHijo(MuereEnByte(b), [this] { Corre(kPrograma); })) << b;
+        Reabre();
+        int editados = 0;
+        for (int c = 1; c <= 200; c += 2) editados += Editado(c);
+        EXPECT_TRUE(editados == 0 || editados == 100) << "killed at byte " << b << ": " << editados << " edited";
+        (editados == 0 ? viejos : nuevos)++;
+    }
+    EXPECT_GT(viejos, 0);
+    EXPECT_GT(nuevos, 0);
+}
+
+TEST_F(Interrupcion, LaMarcaDeUnaCorridaQueUnaVersionAnteriorDejoSeAvisaAlAbrir) {
+    EscribeArchivo(Marca(), "Ejecución de la edición en curso\r\n");
+    Reabre();
     ASSERT_EQ(ui.mensajes.size(), 1u);
     EXPECT_EQ(ui.mensajes[0].texto,
               "La última ejecución de la edición del proyecto PRUEB no terminó: el programa se cerró mientras "

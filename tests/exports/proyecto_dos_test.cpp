@@ -3,6 +3,7 @@
 // the choice of the code, and the list of variables read back by openpyxl.
 #include <gtest/gtest.h>
 
+#include "comun/fallas_prueba.h"
 #include "exports/lista_variables.h"
 #include "exports/proyecto_dos.h"
 #include "libro/libro_archivos.h"
@@ -73,7 +74,93 @@ TEST_F(ExportacionDos, CodigoElegidoYArchivosCopiados) {
     ui.archivosElegidos = {carpeta.Ruta() / "no existe" / "FGHIJ"};
     MnuOpcionesUtilExportarDOS(s);
     ASSERT_EQ(ui.mensajes.size(), 1u);
-    EXPECT_EQ(ui.mensajes[0].texto.rfind("No se pudo copiar ", 0), 0u);
+    EXPECT_EQ(ui.mensajes[0].texto.rfind("No se pudo grabar ", 0), 0u);
+    EXPECT_TRUE(ui.mensajes[0].texto.ends_with("no quedó ningún archivo FGHIJ en " +
+                                               TextoDeRuta(carpeta.Ruta() / "no existe")));
+}
+
+// The export interrupted anywhere (killed in the middle of a write, each of its
+// disk calls failing, every call failing from one on): no file of the new code
+// stays in the folder, the message says so, and the next export to the same code
+// goes ahead; or the export is whole.
+TEST_F(ExportacionDos, UnaExportacionInterrumpidaNoDejaArchivosDelCodigo) {
+    const fs::path destino = carpeta.Ruta() / "dos";
+    fs::create_directories(destino);
+    const auto vacia = [&] {
+        for (const auto& e : fs::directory_iterator(destino)) fs::remove(e.path());
+    };
+    const auto delCodigo = [&] { return ListaCarpeta(destino, "ABCDE?.QDX").size(); };
+    const auto todos = [&] { return static_cast<size_t>(std::distance(fs::directory_iterator(destino), {})); };
+    const std::string datos = LeeTodo(Proyecto() / "EXPORD.QDX"), cabecera = LeeTodo(Proyecto() / "EXPORT.QDX");
+    const auto entera = [&](const std::string& donde) {
+        EXPECT_EQ(delCodigo(), 5u) << donde;
+        EXPECT_EQ(LeeTodo(destino / "ABCDED.QDX"), datos) << donde;
+        EXPECT_EQ(LeeTodo(destino / "ABCDET.QDX"), cabecera) << donde;
+    };
+    PlanFallas medida;
+    {
+        InyeccionFallas inyeccion(medida);
+        ASSERT_TRUE(GrabaProyectoDos(s, destino, "ABCDE"));
+    }
+    entera("uninterrupted");
+    const std::string noQuedo = "\nNo se exportó el proyecto: no quedó ningún archivo ABCDE en " + TextoDeRuta(destino);
+
+    for (int64_t b = 0; b < medida.bytesEscritos; b += std::max<int64_t>(1, medida.bytesEscritos / 16)) {
+        vacia();
+        ASSERT_TRUE(CorreEnHijo(MuereEnByte(b), [&] { GrabaProyectoDos(s, destino, "ABCDE"); })) << b;
+        EXPECT_EQ(delCodigo(), 0u) << "killed at byte " << b;
+    }
+    // The next export to the code is not refused, and leaves no hidden file of its own.
+    const size_t ocultosAntes = todos();
+    ui.mensajes.clear();
+    ui.archivosElegidos = {destino / "ABCDE"};
+    MnuOpcionesUtilExportarDOS(s);
+    EXPECT_TRUE(ui.mensajes.empty()) << ui.UltimoMensaje();
+    entera("after a kill");
+    EXPECT_EQ(todos(), ocultosAntes + 5);
+
+    int fallidas = 0;
+    for (bool persiste : {false, true}) {
+        for (size_t i = 1; i <= medida.llamadas.size(); ++i) {
+            // A failure that stays on matters once files are put in place.
+            if (persiste && !medida.llamadas[i - 1].starts_with("renombra ") &&
+                !medida.llamadas[i - 1].starts_with("sincroniza carpeta "))
+                continue;
+            const std::string donde = "call " + std::to_string(i) + " (" + medida.llamadas[i - 1] + ")" +
+                                      (persiste ? " and every later one failing" : " failing");
+            vacia();
+            ui.mensajes.clear();
+            PlanFallas plan;
+            plan.fallaEnLlamada = static_cast<int64_t>(i);
+            if (persiste) FallanDesde(plan, static_cast<int64_t>(i));
+            bool hecha = false;
+            {
+                InyeccionFallas inyeccion(plan);
+                hecha = GrabaProyectoDos(s, destino, "ABCDE");
+            }
+            if (hecha) {
+                entera(donde);
+                continue;
+            }
+            ++fallidas;
+            const std::string dicho = ui.UltimoMensaje();
+            if (!persiste) {
+                EXPECT_TRUE(dicho.ends_with(noQuedo)) << donde << ": " << dicho;
+                EXPECT_EQ(todos(), 0u) << donde;
+                continue;
+            }
+            // What could not be removed is named; hidden files a full failure leaves are no project's.
+            const std::vector<fs::path> quedan = ListaCarpeta(destino, "ABCDE?.QDX");
+            if (quedan.empty()) {
+                EXPECT_TRUE(dicho.ends_with(noQuedo)) << donde << ": " << dicho;
+            } else {
+                EXPECT_NE(dicho.find("Quedaron estos archivos"), std::string::npos) << donde << ": " << dicho;
+                for (const fs::path& a : quedan)
+                    EXPECT_NE(dicho.find("\n" + TextoDeRuta(a)), std::string::npos) << donde << ": " << dicho;
+            }
+        }
+    }
+    EXPECT_GT(fallidas, 0);
 }
 
 TEST_F(ExportacionDos, ArchivoQuantumYListaDeVariables) {

@@ -4,6 +4,7 @@
 // completed the change, and leaves no hidden file behind.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -43,7 +44,92 @@ std::vector<std::string> Ocultos(const fs::path& carpeta) {
 
 class Interrupciones : public ConVentana {
 protected:
-    fs::path Nueva() { return CopiaEncueAbierta(); }
+    // The changes of the cases through the journal, and the append after the
+    // count, as the user makes them.
+    struct CambioNombrado {
+        const char* nombre;
+        std::function<void()> cambia;
+        std::string nadaCambio, completado;
+        bool sinDiario = false;
+    };
+    std::vector<CambioNombrado> Cambios() {
+        std::string lineas, fijas;
+        for (int i = 0; i < 40; ++i) {
+            lineas += std::string(1 + i % 30, static_cast<char>('A' + i % 26)) + "\r\n";
+            fijas += std::string(30, static_cast<char>('A' + i % 26)) + "\r\n";
+        }
+        const fs::path texto = carpeta.Ruta() / "nuevos.txt", claves = carpeta.Ruta() / "claves.txt",
+                       fijos = carpeta.Ruta() / "fijos.txt";
+        EscribeArchivo(texto, lineas);
+        EscribeArchivo(fijos, fijas);
+        EscribeArchivo(claves, "  1AAA\r\n002BBB\r\n003CCC\r\n001DDD\r\n");
+        auto caja = [this](const std::string& texto) {
+            s.Ventana.Cajas[5] = {texto, 0, 0};
+            Importar(s);
+        };
+        const std::string nada = "Los casos del proyecto no cambiaron";
+        return {
+            {"replace-all import",
+             [this, texto] {
+                 std::string arc = TextoDeRuta(texto);
+                 ImportarTextoDirecto(s, arc, 0);
+             },
+             nada, "reemplazo de los casos por una importación"},
+            {"key update",
+             [caja, claves] {
+                 caja("ENTRADA texto\r\nARCHIVO " + TextoDeRuta(claves) + "\r\nINSERTAR 20/22=1/3\r\nY 23/25=4/6");
+             },
+             nada, "reemplazo de los casos actualizados por clave"},
+            {"column shift",
+             [this] {
+                 ui.textos = {"5", "D"};
+                 DesplazaColumnas(s);
+             },
+             "No se desplazó ninguna columna", "desplazamiento de columnas en 5"},
+            {"append through the Importacion box",
+             [caja, fijos] { caja("ENTRADA texto\r\nARCHIVO " + TextoDeRuta(fijos) + "\r\nY 1/30=1/30"); }, nada,
+             "agregado de casos", true},
+        };
+    }
+
+    // A change on a fresh copy of ENCUE, told apart by its counted records, its
+    // structure and its counts (whole records an append left past the count
+    // are no case).
+    CambioBajoFallas BajoFallas(const CambioNombrado& c) {
+        CambioBajoFallas cambio;
+        cambio.nueva = [this] { return Nueva(); };
+        cambio.cambia = c.cambia;
+        cambio.estado = [](const fs::path& q) {
+            const Estado e = EstadoDe(q);
+            float cuenta = 0, columnas = 0;
+            std::memcpy(&cuenta, e.cuentas.data(), 4);
+            std::memcpy(&columnas, e.cuentas.data() + 4, 4);
+            const size_t fin = static_cast<size_t>(cuenta) * (static_cast<size_t>(columnas) + 4);
+            return e.datos.substr(0, fin) + "|" + e.estructura + "|" + e.cuentas;
+        };
+        cambio.reabre = [this](const fs::path& q) { Abre(q); };
+        cambio.nadaCambio = c.nadaCambio;
+        cambio.completado = c.completado;
+        cambio.sinDiario = c.sinDiario;
+        return cambio;
+    }
+
+    // A fresh copy of ENCUE, opened; with `enlazada`, its header is a symbolic
+    // link to a file in another folder (a project the user keeps that way).
+    fs::path Nueva() {
+        if (!enlazada) return CopiaEncueAbierta();
+        const fs::path q = CopiaFixture("ENCUE", carpeta.Ruta() / ("enlazada" + std::to_string(++enlazadas)) / "ENCUE");
+        const fs::path real = q.parent_path() / "real" / "ENCUET.QDX";
+        fs::create_directories(real.parent_path());
+        fs::rename(q / "ENCUET.QDX", real);
+        fs::create_symlink(real, q / "ENCUET.QDX");
+        Abre(q);
+        EXPECT_EQ(s.MensajeError, "");
+        ui.mensajes.clear();
+        return q;
+    }
+    bool enlazada = false;
+    int enlazadas = 0;
 
     // The project before and after an uninterrupted run of `operacion`.
     std::pair<Estado, Estado> Referencia(const std::function<void()>& operacion) {
@@ -260,54 +346,123 @@ TEST_F(Interrupciones, ActualizacionPorClaveEsEnteraONada) {
 
 // Each system call of the change failing in turn (comun/falla_cada_llamada.h).
 TEST_F(Interrupciones, CadaLlamadaQueFallaDejaElProyectoViejoOElNuevoYLoDice) {
-    std::string lineas;
-    for (int i = 0; i < 40; ++i) lineas += std::string(1 + i % 30, static_cast<char>('A' + i % 26)) + "\r\n";
-    const fs::path texto = carpeta.Ruta() / "nuevos.txt", claves = carpeta.Ruta() / "claves.txt";
-    EscribeArchivo(texto, lineas);
-    EscribeArchivo(claves, "  1AAA\r\n002BBB\r\n003CCC\r\n001DDD\r\n");
-    struct Caso {
-        const char* nombre;
-        std::function<void()> cambia;
-        std::string nadaCambio, completado;
-    } casos[] = {
-        {"replace-all import",
-         [&] {
-             std::string arc = TextoDeRuta(texto);
-             ImportarTextoDirecto(s, arc, 0);
-         },
-         "Los casos del proyecto no cambiaron", "reemplazo de los casos por una importación"},
-        {"key update",
-         [&] {
-             s.Ventana.Cajas[5] = {"ENTRADA texto\r\nARCHIVO " + TextoDeRuta(claves) +
-                                       "\r\nINSERTAR 20/22=1/3\r\nY 23/25=4/6",
-                                   0, 0};
-             Importar(s);
-         },
-         "Los casos del proyecto no cambiaron", "reemplazo de los casos actualizados por clave"},
-        {"column shift",
-         [&] {
-             ui.textos = {"5", "D"};
-             DesplazaColumnas(s);
-         },
-         "No se desplazó ninguna columna", "desplazamiento de columnas en 5"},
-    };
-    for (const Caso& c : casos) {
+    for (const CambioNombrado& c : Cambios()) {
+        if (c.sinDiario) continue;
         SCOPED_TRACE(c.nombre);
-        CambioBajoFallas cambio;
-        cambio.nueva = [this] { return Nueva(); };
-        cambio.cambia = c.cambia;
-        cambio.estado = [](const fs::path& q) {
-            const Estado e = EstadoDe(q);
-            return e.datos + "|" + e.estructura + "|" + e.cuentas;
-        };
-        cambio.reabre = [this](const fs::path& q) { Abre(q); };
-        cambio.nadaCambio = c.nadaCambio;
-        cambio.completado = c.completado;
-        const std::vector<std::string> llamadas = FallaCadaLlamada(s, ui, cambio);
+        const std::vector<std::string> llamadas = FallaCadaLlamada(s, ui, BajoFallas(c));
         // The journal's rename, every flush and the journal's removal were among the calls failed.
         for (const char* llamada : {"renombra ENCUECAMBIO.QDX", "renombra ENCUED.QDX", "sincroniza carpeta ENCUE",
                                     "sincroniza archivo ENCUET.QDX", "borra ENCUECAMBIO.QDX"})
             EXPECT_NE(std::find(llamadas.begin(), llamadas.end(), llamada), llamadas.end()) << llamada;
+    }
+}
+
+// A failure that stays on from one call to the end of the run (a disk that stops
+// answering; a full disk, writes and flushes refused), from each call of the
+// change in turn: whatever the undo could do, the message is true (the old
+// cases, the change completed at the next open, or either of them, said so)
+// and the project opens. The append after the count, which has no journal,
+// with a single failure too.
+TEST_F(Interrupciones, UnaFallaQuePersisteDejaUnProyectoQueAbreYLoQueSeDijo) {
+    for (const CambioNombrado& c : Cambios()) {
+        // Of the journaled changes, one that renames and writes the header.
+        if (!c.sinDiario && c.nombre != std::string("column shift")) continue;
+        for (const int modo : {0, 1, 2}) {
+            // The journaled change with the disk not answering; the append in every way.
+            if (!c.sinDiario && modo != 1) continue;
+            SCOPED_TRACE(std::string(c.nombre) + (modo == 0 ? "" : modo == 1 ? ", disk not answering" : ", disk full"));
+            CambioBajoFallas cambio = BajoFallas(c);
+            cambio.persiste = modo > 0;
+            if (modo == 2) {
+                cambio.errorPersistente = ENOSPC;
+                cambio.persistentes = {Llamada::Escritura, Llamada::SincronizaArchivo, Llamada::SincronizaCarpeta};
+            }
+            FallaCadaLlamada(s, ui, cambio);
+        }
+    }
+}
+
+// A project kept through a link (its header a symbolic link to a file in another
+// folder): a journaled change killed at any step completes at the next open, or
+// stays undone, as any other does, the header written through the link it was
+// made with; the link stays a link. A journal of such a change whose link then
+// leads elsewhere is refused, and the file it leads to keeps its bytes.
+TEST_F(Interrupciones, UnProyectoConSuCabeceraEnlazadaCompletaSusCambios) {
+    enlazada = true;
+    auto cambia = [this] { CambiaLongitudRegistro(s, 40); };
+    const auto ref = Referencia(cambia);
+    MataEnCadaPaso(cambia, ref, "cambio del número de columnas de 30 a 40", 5);
+    EXPECT_TRUE(fs::is_symlink(carpeta.Ruta() / ("enlazada" + std::to_string(enlazadas)) / "ENCUE" / "ENCUET.QDX"));
+
+    // Killed once the journal is in place; the link then leads to another file.
+    const fs::path q = Nueva();
+    ASSERT_TRUE(CorreEnHijo(MuereEnPaso(2), cambia));
+    ASSERT_TRUE(fs::exists(q / "ENCUECAMBIO.QDX"));
+    const fs::path otra = q.parent_path() / "otra.QDX";
+    const std::string cabecera = LeeTodo(q / "ENCUET.QDX");
+    EscribeArchivo(otra, cabecera);
+    fs::remove(q / "ENCUET.QDX");
+    fs::create_symlink(otra, q / "ENCUET.QDX");
+    Abre(q);
+    EXPECT_EQ(s.MensajeError, "El proyecto ENCUE no se puede abrir porque su registro de cambio " +
+                                  TextoDeRuta(q / "ENCUECAMBIO.QDX") +
+                                  " graba la cabecera ENCUET.QDX, que es un enlace simbólico a otro archivo.\nNo se "
+                                  "aplicó y no se cambió ningún archivo: revise ese registro y bórrelo si no corresponde "
+                                  "a un cambio de este proyecto");
+    EXPECT_EQ(LeeTodo(otra), cabecera);
+    EXPECT_TRUE(fs::exists(q / "ENCUECAMBIO.QDX"));
+}
+
+// What a journal renames onto, and what it writes in place, are looked at as
+// the header it writes: a rename onto a link, a header field written after a
+// rename it takes for made (its copy gone) through a header that is a link to
+// another project's, a list of writes into a link, a link it claims to have
+// found with the change: the journal is refused and kept, nothing is changed,
+// and the other project keeps its bytes.
+TEST_F(Interrupciones, LoQueUnRegistroRenombraOEscribeNoEsUnEnlaceAjeno) {
+    const fs::path otro = carpeta.Ruta() / "otro";
+    fs::create_directories(otro);
+    const std::string noAplicado =
+        ".\nNo se aplicó y no se cambió ningún archivo: revise ese registro y bórrelo si no corresponde a un cambio "
+        "de este proyecto";
+    // A list of writes: 4 bytes "XXXX" at offset 0.
+    const std::string lista = std::string("\0\0\0\0\0\0\0\0\x04\0\0\0", 12) + "XXXX";
+    struct Caso {
+        const char* nombre;
+        std::string enlace, aparte, contenidoAparte, diario, motivo;
+    } casos[] = {
+        {"header renamed, its copy gone, then written", "ENCUET.QDX", "", "",
+         "renombra\t.ENCUET.QDX.a1b2c3\tENCUET.QDX\ncabecera\t130\t00002041\n",
+         " graba la cabecera ENCUET.QDX, que es un enlace simbólico a otro archivo"},
+        {"an identity that is not the file's", "ENCUET.QDX", "", "",
+         "cabecera\t130\t00002041\nidentidad\tENCUET.QDX\t1\t2\n",
+         " graba la cabecera ENCUET.QDX, que es un enlace simbólico a otro archivo"},
+        {"rename onto a link", "ENCUED.QDX", ".ENCUED.QDX.a1b2c3", "datos nuevos",
+         "renombra\t.ENCUED.QDX.a1b2c3\tENCUED.QDX\n",
+         " reemplaza el archivo ENCUED.QDX, que es un enlace simbólico a otro archivo"},
+        {"writes into a link", "ENCUED.QDX", ".ENCUED.QDX.a1b2c3", lista,
+         "escribe\t.ENCUED.QDX.a1b2c3\tENCUED.QDX\n",
+         " escribe en el archivo ENCUED.QDX, que es un enlace simbólico a otro archivo"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const fs::path q = Nueva();
+        AbreProyecto(s, 1);
+        // The other project's file, a copy of this one's; this one's file a link to it.
+        const fs::path ajeno = otro / ("OTROS" + c.enlace.substr(5));
+        fs::copy_file(q / c.enlace, ajeno, fs::copy_options::overwrite_existing);
+        const std::string bytesAjenos = LeeTodo(ajeno);
+        fs::remove(q / c.enlace);
+        fs::create_symlink(ajeno, q / c.enlace);
+        if (!c.aparte.empty()) EscribeArchivo(q / c.aparte, c.contenidoAparte);
+        const std::string diario = "ORVAwin: cambio de proyecto\ndescripcion\tx\n" + c.diario + "fin\n";
+        EscribeArchivo(q / "ENCUECAMBIO.QDX", diario);
+        Abre(q);
+        EXPECT_EQ(s.MensajeError, "El proyecto ENCUE no se puede abrir porque su registro de cambio " +
+                                      TextoDeRuta(q / "ENCUECAMBIO.QDX") + c.motivo + noAplicado);
+        EXPECT_EQ(LeeTodo(ajeno), bytesAjenos);
+        EXPECT_TRUE(fs::is_symlink(q / c.enlace));
+        EXPECT_EQ(LeeTodo(q / "ENCUECAMBIO.QDX"), diario);
     }
 }
 
