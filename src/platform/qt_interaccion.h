@@ -1,7 +1,6 @@
 // The interaction of the engine with the user, on Qt widgets.
 #pragma once
 
-#include <QElapsedTimer>
 #include <QPointer>
 #include <QStatusBar>
 #include <QWidget>
@@ -58,13 +57,10 @@ public:
     bool EligeFuente(const Fuente& inicial, Fuente& elegida) override;
 
 private:
-    // The least time between two paintings of a panel while a run writes it.
-    static constexpr qint64 kPintadoMinimoMs = 200;
-
     QPointer<QWidget> padre_;
     QPointer<QLabel> paneles_[5];
     QPointer<QLabel> panelesVentana_[5];
-    QElapsedTimer pintados_[5];   // when each panel was last painted by a run
+    int64_t pintados_[5] = {-1, -1, -1, -1, -1};   // each panel's last painting by a run (Ritmo)
 };
 
 } // namespace orva
