@@ -238,7 +238,13 @@ bool CargaTraduccionQt(QCoreApplication& app) {
     return QCoreApplication::installTranslator(t);
 }
 
-bool InteraccionQt::Cede() { return CedeAVentanas(); }
+bool InteraccionQt::Cede() {
+    // However often a run yields, the window system runs as the rule allows: it
+    // then paints what the run wrote and takes Esc (a loop that yielded at every
+    // group painted the window thousands of times, for seconds).
+    if (!Ritmo().Toca(cedido_)) return false;
+    return CedeAVentanas();
+}
 
 void InteraccionQt::Pita() { QApplication::beep(); }
 

@@ -14,7 +14,8 @@ namespace orva {
 
 // Lets the window system process its pending events while a long run goes on.
 // Only Esc gets through: every other key, mouse button and shortcut is dropped, so
-// that no command runs in the middle. True when Esc was pressed.
+// that no command runs in the middle. True when Esc was pressed. (A run yields
+// through InteraccionQt::Cede, which calls it as the painting rule allows.)
 bool CedeAVentanas();
 
 // Writes a text into a one-line status panel: its first line, and of a path at its
@@ -61,6 +62,7 @@ private:
     QPointer<QLabel> paneles_[5];
     QPointer<QLabel> panelesVentana_[5];
     int64_t pintados_[5] = {-1, -1, -1, -1, -1};   // each panel's last painting by a run (Ritmo)
+    int64_t cedido_ = -1;                          // the last yield that let the window system run
 };
 
 } // namespace orva
