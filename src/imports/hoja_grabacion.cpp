@@ -251,7 +251,7 @@ std::string LeeLibroProyecto(Sesion& s, const fs::path& libro, const fs::path& t
             formulas = RecorreVariables(*activa, hoja);
         }
         hoja.libro = libro;
-        for (const std::string& c : l.cambiados) hoja.avisos.push_back(AvisoLetraCercana(c));
+        AvisaLetrasCercanas(l.cambiados, hoja.avisos);
         l = Libro{};
         if (r.empty()) {
             s.UI->PanelEstado(3, "Cargando datos...");

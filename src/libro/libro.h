@@ -16,6 +16,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/texto_cercano.h"
+
 namespace orva {
 
 inline constexpr int kFilasHoja = 1048576;
@@ -318,9 +320,8 @@ public:
 
     // The sheet shown when the workbook opens (and saved by "save as text").
     size_t hojaActiva = 0;
-    // Characters of the cells read that Windows-1252 lacks, each read as its
-    // closest letter ("U+0141 por L"), once each.
-    std::vector<std::string> cambiados;
+    // Characters of the cells read that Windows-1252 lacks, each read as its closest letter.
+    LetrasCambiadas cambiados;
 
 private:
     // A valid name that no sheet holds, found through the index of names (a

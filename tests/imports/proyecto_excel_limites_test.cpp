@@ -1,6 +1,9 @@
 // PROYECTO > Excel on sheets that openpyxl writes at the sizes of real surveys:
-// thousands of variables give a tables syntax that the open of the new project
-// reads back, and the notice says what it left out.
+// hundreds of letters that Windows-1252 lacks (Chinese answers) are told as a
+// few dozen and a count; thousands of variables give a tables syntax that the
+// open of the new project reads back, and the notice says what it left out.
+#include <cstdio>
+
 #include "libro_proyecto_prueba.h"
 #include "platform/archivos.h"
 #include "platform/rutas.h"
@@ -14,6 +17,34 @@ class ProyectoExcelLimites : public prueba::ImportaLibroProyecto {
 protected:
     std::vector<std::string> Lineas(const std::string& texto) { return Divide(texto, "\n"); }
 };
+
+// 30 answers of 10 Chinese letters each, 300 distinct, after a Polish one: the
+// notice names the first two dozen in the order met and counts the rest.
+TEST_F(ProyectoExcelLimites, CientosDeLetrasAjenasSeCuentan) {
+    Importa("chino.xlsx", R"PY(
+import sys, openpyxl
+wb = openpyxl.Workbook()
+ws = wb.active
+for f in [['texto'], ['Respuesta'], [None], ['A'], ['\u0141\u00f3d\u017a']]:
+    ws.append(f)
+for r in range(30):
+    ws.append([''.join(chr(0x4E00 + r * 10 + k) for k in range(10))])
+wb.save(sys.argv[1])
+)PY");
+    ASSERT_EQ(s.Proyecto.NumCasos, 31) << ui.UltimoMensaje();
+    const std::vector<std::string> lineas = Lineas(ui.UltimoMensaje());
+    ASSERT_EQ(lineas.size(), 26u) << ui.UltimoMensaje();
+    EXPECT_EQ(lineas[0], "La importación terminó con estos cambios:");
+    const std::string letra = "Carácter que Windows-1252 no tiene, leído como su letra más cercana: ";
+    EXPECT_EQ(lineas[1], letra + "U+0141 por L");
+    EXPECT_EQ(lineas[2], letra + "U+017A por z");
+    for (size_t i = 3; i < 25; ++i) {
+        char esperado[16];
+        std::snprintf(esperado, sizeof esperado, "U+%04X por ?", static_cast<unsigned>(0x4E00 + i - 3));
+        EXPECT_EQ(lineas[i], letra + esperado) << i;
+    }
+    EXPECT_EQ(lineas[25], "... y 278 caracteres más que Windows-1252 no tiene, leídos como su letra más cercana");
+}
 
 // 3,000 variables need more than the 32,000 bytes that the open reads from a
 // syntax file: the tables syntax holds the lines that fit, the open loads it,
