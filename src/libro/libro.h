@@ -227,6 +227,10 @@ public:
     int panelFila = 0, panelColumna = 0;
     int seleccionFila = 1, seleccionColumna = 1;
     ConfiguracionPagina pagina;
+    // Its date serial numbers count days from 1904-01-01, as a workbook saved
+    // that way holds them (its 0 is 1 January 1904); the readers set it from the
+    // workbook and the shown text of a date takes it.
+    bool fechas1904 = false;
 
     // For the writers: the distinct styles of the sheet and the styles of rows,
     // columns and whole sheet (index into Estilos(); kSinEstilo = none).

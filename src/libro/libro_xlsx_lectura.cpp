@@ -528,6 +528,7 @@ std::string LeePaquete(const fs::path& ruta, Libro& libro, const LecturaLibro& l
     const auto raiz = doc.document_element();
     if (std::string_view(raiz.attribute("xmlns").value()).find("purl.oclc.org") != std::string_view::npos)
         return error + "el formato estricto de Open XML no se puede leer";
+    const bool fechas1904 = Hijo(raiz, "workbookPr").attribute("date1904").as_bool();
     const auto relaciones = LeeRelaciones(p, parteLibro);
     std::string parteCadenas, parteEstilos;
     for (const auto& [id, r] : relaciones) {
@@ -572,6 +573,7 @@ std::string LeePaquete(const fs::path& ruta, Libro& libro, const LecturaLibro& l
     size_t costo = cadenas->Costo();
     for (size_t i = 0; i < hojas.size(); ++i) {
         Hoja& h = nuevo.AgregaHoja(hojas[i].nombre);
+        h.fechas1904 = fechas1904;
         if (leida != LecturaLibro::kTodas && leida != i) continue;
         const HojaLeida hl{hojas[i].parte, nombreLibro, error, lectura, celdas, costo};
         RangoHoja valores;
