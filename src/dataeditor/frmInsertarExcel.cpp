@@ -10,6 +10,7 @@
 #include <exception>
 
 #include "dataeditor/pantalla.h"
+#include "platform/qt_comandos.h"
 #include "platform/twips.h"
 #include "libro/libro_archivos.h"
 #include "platform/qt_texto.h"
@@ -74,11 +75,13 @@ frmInsertarExcel::frmInsertarExcel(Sesion& s, QWidget* dueno)
     Texto_mensajes->setReadOnly(true);
     Boton_Cancelar = boton(u"Boton_Cancelar"_s, u"Salir"_s);
 
-    connect(Boton_seleccionar, &QPushButton::clicked, this, [this] { Protege([this] { Boton_seleccionar_Click(); }); });
-    connect(Boton_editar, &QPushButton::clicked, this, [this] { Protege([this] { Boton_editar_Click(); }); });
-    connect(Boton_informar, &QPushButton::clicked, this, [this] { Boton_informar_Click(); });
-    connect(Boton_importar, &QPushButton::clicked, this, [this] { Boton_importar_Click(); });
-    connect(Boton_Cancelar, &QPushButton::clicked, this, [this] { Boton_Cancelar_Click(); });
+    ConectaOrden(s_.UI, Boton_seleccionar, &QPushButton::clicked, this,
+                 [this] { Protege([this] { Boton_seleccionar_Click(); }); });
+    ConectaOrden(s_.UI, Boton_editar, &QPushButton::clicked, this,
+                 [this] { Protege([this] { Boton_editar_Click(); }); });
+    ConectaOrden(s_.UI, Boton_informar, &QPushButton::clicked, this, [this] { Boton_informar_Click(); });
+    ConectaOrden(s_.UI, Boton_importar, &QPushButton::clicked, this, [this] { Boton_importar_Click(); });
+    ConectaOrden(s_.UI, Boton_Cancelar, &QPushButton::clicked, this, [this] { Boton_Cancelar_Click(); });
 
     d_.Refresca = [this] {
         Pinta();
