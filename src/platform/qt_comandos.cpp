@@ -6,6 +6,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QStringList>
+#include <QThread>
 #include <QWidget>
 
 #include "platform/qt_texto.h"
@@ -77,8 +78,9 @@ bool AplicacionOrva::notify(QObject* receptor, QEvent* evento) {
     try {
         return QApplication::notify(receptor, evento);
     } catch (...) {
-        // The receiver took the event when it failed: it is still there.
-        if (ui_) AvisaFallaDe(*ui_, receptor);
+        // The receiver took the event when it failed: it is still there. A box
+        // is shown only from the windows' own thread.
+        if (ui_ && QThread::currentThread() == thread()) AvisaFallaDe(*ui_, receptor);
         return true;
     }
 }
