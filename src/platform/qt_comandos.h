@@ -34,6 +34,9 @@ QMetaObject::Connection ConectaOrden(Interaccion* const& ui, Emisor* emisor, Sen
 // The program's application. An exception that an event handler of a window
 // lets out (a key, a click, a close; whatever no command runner wrapped) stops
 // at the delivery of that event and is told, naming the window; Qt's loop goes on.
+// Only a last line: Qt's own code between the handler and here runs none of its
+// cleanup as the exception passes (a key's delivery loses a few bytes), which is
+// why every command is run by EjecutaComandoDe before it returns into Qt.
 class AplicacionOrva : public QApplication {
 public:
     AplicacionOrva(int& argc, char** argv) : QApplication(argc, argv) {}

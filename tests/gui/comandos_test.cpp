@@ -58,12 +58,12 @@ using Ventana = prueba::VentanaConProyecto<GuionQueFalla>;
 const std::function<void()> kSinMemoria = [] { throw std::bad_alloc(); };
 const std::function<void()> kFallaRara = [] { throw std::runtime_error("el disco dejó de responder"); };
 
-// Throws at the next key F12 that reaches the window, before any handler of it.
-class TeclaQueFalla : public QObject {
+// An event of the window whose handler throws.
+const auto kEventoQueFalla = static_cast<QEvent::Type>(QEvent::registerEventType());
+class ManejadorQueFalla : public QObject {
 public:
     bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F12)
-            throw std::runtime_error("la tecla falló");
+        if (e->type() == kEventoQueFalla) throw std::runtime_error("el manejador falló");
         return false;
     }
 };
@@ -132,11 +132,14 @@ private slots:
         v.w.show();
         QVERIFY(QTest::qWaitForWindowActive(&v.w));
         static_cast<AplicacionOrva*>(qApp)->FijaInteraccion(&v.ui);
-        TeclaQueFalla filtro;
+        ManejadorQueFalla filtro;
         v.w.installEventFilter(&filtro);
-        QTest::keyClick(&v.w, Qt::Key_F12);
+        // Sent straight to the window: on its way from a key or a click, Qt's own
+        // delivery would keep some of its state, which the test would count as lost.
+        QEvent evento(kEventoQueFalla);
+        QCoreApplication::sendEvent(&v.w, &evento);
         QVERIFY(!v.ui.mensajes.empty());
-        QCOMPARE(v.ui.UltimoMensaje(), "Error en " + DeCadenaQt(v.w.windowTitle()) + ": la tecla falló");
+        QCOMPARE(v.ui.UltimoMensaje(), "Error en " + DeCadenaQt(v.w.windowTitle()) + ": el manejador falló");
         v.w.removeEventFilter(&filtro);
         // A command runs as before.
         v.w.Accion("MnuModuloDatos")->trigger();
