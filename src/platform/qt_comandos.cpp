@@ -17,11 +17,12 @@ namespace orva {
 
 namespace {
 
-// A caption as the user reads it: no "&" marks, no key after a tab, no blanks around.
+// A caption as the user reads it: no "&" marks, no key after a tab, its lines
+// and blanks run together ("Seleccionar\narchivo" on a button reads as one).
 QString Leido(QString t) {
     t = t.section(u'\t', 0, 0);
     t.replace(u"&&"_s, u"\x01"_s).remove(u'&').replace(u"\x01"_s, u"&"_s);
-    return t.trimmed();
+    return t.simplified();
 }
 
 QString TituloVentana(const QObject* o) {

@@ -1,7 +1,7 @@
 // A command that throws ends in a box that names it and its cause, and the
 // program goes on: a menu item of the main window, one of the data editor, a
-// button of a dialog, each made to throw where it talks to the user (memory run
-// out, a failure no rule foresaw); and a handler of the window's events that
+// button of each of two dialogs, each made to throw where it talks to the user (memory
+// run out, a failure no rule foresaw); and a handler of the window's events that
 // throws stops at the application, which tells it and keeps delivering.
 #include <QtTest/QtTest>
 
@@ -14,6 +14,7 @@
 
 #include "dataeditor/frmDatos.h"
 #include "dataeditor/frmExportarTexto.h"
+#include "dataeditor/frmInsertarExcel.h"
 #include "platform/qt_comandos.h"
 #include "platform/qt_texto.h"
 #include "dialogos_prueba.h"
@@ -120,6 +121,24 @@ private slots:
                               d->reject();
                           });
         e->Accion("MnuDatosGuardarParcial")->trigger();
+        QVERIFY(visto);
+
+        // Seleccionar archivo of the Excel insert, its chooser out of memory: told
+        // as the button's (its own catch said "std::bad_alloc"), and it works again.
+        visto = false;
+        prueba::AlOcurrir([] { return qobject_cast<frmInsertarExcel*>(QApplication::activeModalWidget()) != nullptr; },
+                          [&] {
+                              auto* d = qobject_cast<frmInsertarExcel*>(QApplication::activeModalWidget());
+                              v.ui.falla = kSinMemoria;
+                              QTest::mouseClick(d->Boton_seleccionar, Qt::LeftButton);
+                              visto = v.ui.UltimoMensaje() ==
+                                      "Error en " + DeCadenaQt(d->windowTitle()) + " > Seleccionar archivo" + memoria;
+                              const size_t selectores = v.ui.selectores.size();
+                              QTest::mouseClick(d->Boton_seleccionar, Qt::LeftButton);
+                              visto = visto && v.ui.selectores.size() == selectores + 1;
+                              d->accept();
+                          });
+        e->Accion("MnuDatosImportarExcelAgregar")->trigger();
         QVERIFY(visto);
         e->close();
     }
