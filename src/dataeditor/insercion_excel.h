@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace orva {
@@ -30,7 +31,7 @@ struct DialogoInsercion {
 };
 
 // One worksheet as text cells: Celda(k, r), sheet column k 1..h (the non-blank
-// cells of the header line), row r 1..m.
+// cells of the header line), row r 1..m (a walk keeps row 1 alone).
 struct MatrizHoja {
     std::string Nombre;
     int32_t h = 0;
@@ -45,12 +46,19 @@ struct MatrizHoja {
 // The worksheet names of a workbook (.xlsx or .xls); "" or the failure.
 std::string LeeHojasLibro(const std::string& archivo, std::vector<std::string>& hojas);
 
-// Converts the sheet at position `k` (0-based) of the dialog's workbook: cells
-// as the spreadsheet shows them, trimmed, line breaks and tabs read as blanks;
-// rows whose every cell is blank are skipped; the first other row is the
-// header line; a row is stored when its first cell is not blank. With
-// `titulos`, rows whose first cell starts with "#" are title lines instead.
-// Progress texts go through `progreso` (the row's number). "" or the failure.
+// Converts the sheet at position `k` (0-based) of the dialog's workbook a row
+// at a time: cells as the spreadsheet shows them, trimmed, line breaks and
+// tabs read as blanks; rows whose every cell is blank are skipped; the first
+// other row is the header line; a row is stored when its first cell is not
+// blank. With `titulos`, rows whose first cell starts with "#" are title lines
+// instead. `fila` gets each stored row (r from 1; one cell per header column)
+// and returns false to stop. `matriz` receives the sheet's name, its columns
+// (h) and row 1, and once the walk is done the titles and the notice of
+// formulas read empty: no row is kept. "" or the failure.
+std::string RecorreHojaInsercion(const DialogoInsercion& d, size_t k, bool titulos, MatrizHoja& matriz,
+                                 const std::function<bool(int32_t r, const std::vector<std::string_view>& fila)>& fila);
+// The same walk with every row kept in `matriz` (a small sheet, as a test looks
+// at it). Progress texts go through `progreso` (the row's number).
 std::string ConvierteHoja(const DialogoInsercion& d, size_t k, bool titulos, MatrizHoja& matriz,
                           const std::function<void(int32_t fila)>& progreso = {});
 
@@ -59,7 +67,7 @@ std::string ConvierteHoja(const DialogoInsercion& d, size_t k, bool titulos, Mat
 bool HojasSeleccionadas(Sesion& s, const DialogoInsercion& d, std::vector<size_t>& hojas);
 
 // A text right-aligned in `ancho` characters, `relleno` in front (a longer text stays as it is).
-std::string AlineaDerecha(const std::string& texto, size_t ancho, char relleno = ' ');
+std::string AlineaDerecha(std::string_view texto, size_t ancho, char relleno = ' ');
 
 // The separator line of the reports.
 inline const std::string kSeparadorInforme = std::string(200, '-') + "\r\n";

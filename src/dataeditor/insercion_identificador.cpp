@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "dataeditor/insercion_excel.h"
+#include "libro/hoja_celdas.h"
 #include "platform/numeros.h"
 #include "platform/texto.h"
 #include "project/datos_modificados.h"
@@ -40,7 +41,7 @@ std::string ColumnaDeEncabezado(const Sesion& s, const std::string& celda, int32
     std::string t = celda;
     if (!t.empty() && (t[0] == 'C' || t[0] == 'c')) t = Recorta(t.substr(1));
     const auto v = LeeNumero(t);
-    if (!v) return "ERROR: " + t + " no es una columna ORVA";
+    if (!v) return "ERROR: " + CitaCelda(t) + " no es una columna ORVA";
     const double entero = RedondeaPar(*v);
     const std::string texto = TextoDoble(entero);
     if (entero < 1 || entero > s.Proyecto.NumColumnas) return "ERROR: col " + texto + " está fuera del rango ORVA";
@@ -48,6 +49,113 @@ std::string ColumnaDeEncabezado(const Sesion& s, const std::string& celda, int32
     if (s.Proyecto.Estructura.TituloColumna[static_cast<size_t>(c)].empty())
         return "ERROR: col " + texto + " no está en la estructura ORVA";
     if (q == 1 && c != s.Proyecto.ColumnaIdentificador) return "ERROR: col " + texto + " no es el identificador ORVA";
+    return "";
+}
+
+// The key of a sheet row: the identifier cell, zero-padded when the identifiers are whole numbers.
+std::string ClaveFila(std::string_view celda, bool entero, int16_t w) {
+    return entero && celda.size() < static_cast<size_t>(w) ? AlineaDerecha(celda, static_cast<size_t>(w), '0')
+                                                           : std::string(celda);
+}
+
+// The first walk of a sheet: the header's columns (`destino`, by sheet column)
+// and the error lines of the sheet, by column as the checks go (a header that
+// is no column of the project; then for the identifier column its repeated
+// keys, for the others the values longer than their field). A repeated key is
+// looked for among the keys met (those too long for the field, which no case
+// holds, by a hash of theirs). "" or why the sheet could not be read.
+std::string RevisaHoja(Sesion& s, const DialogoInsercion& d, size_t k, bool entero, int16_t w, MatrizHoja& m,
+                       std::vector<int32_t>& destino, std::string& errores) {
+    std::vector<std::string> porColumna;
+    std::unordered_set<std::string> vistas;
+    std::unordered_set<size_t> vistasLargas;
+    std::vector<size_t> anchos;
+    const std::string e = RecorreHojaInsercion(d, k, false, m, [&](int32_t r, const std::vector<std::string_view>& fila) {
+        if (r == 1) {
+            destino.assign(static_cast<size_t>(m.h) + 1, 0);
+            porColumna.assign(static_cast<size_t>(m.h) + 1, "");
+            anchos.assign(static_cast<size_t>(m.h) + 1, 0);
+            for (int32_t q = 1; q <= m.h; ++q) {
+                int32_t c = 0;
+                const std::string linea = ColumnaDeEncabezado(s, std::string(fila[static_cast<size_t>(q - 1)]), q, c);
+                if (!linea.empty()) porColumna[static_cast<size_t>(q)] = linea + "\r\n";
+                else destino[static_cast<size_t>(q)] = c;
+                if (c > 0) anchos[static_cast<size_t>(q)] = static_cast<size_t>(LongitudCampo(s, c));
+            }
+            return true;
+        }
+        for (int32_t q = 1; q <= m.h; ++q) {
+            if (destino[static_cast<size_t>(q)] == 0) continue;
+            const std::string_view celda = fila[static_cast<size_t>(q - 1)];
+            std::string& linea = porColumna[static_cast<size_t>(q)];
+            if (q == 1) {
+                // A key longer than the field (no case holds it) is looked for by its hash, not copied.
+                const bool larga = celda.size() > static_cast<size_t>(w);
+                const bool nueva = larga ? vistasLargas.insert(std::hash<std::string_view>{}(celda)).second
+                                         : vistas.insert(ClaveFila(celda, entero, w)).second;
+                if (!nueva)
+                    linea += "ERROR: el identificador EXCEL " + (larga ? CitaCelda(celda) : ClaveFila(celda, entero, w)) +
+                             " está repetido\r\n";
+            } else if (celda.size() > anchos[static_cast<size_t>(q)]) {
+                linea += "ERROR:" + CitaCelda(celda) + " no cabe en la columna " +
+                         std::to_string(destino[static_cast<size_t>(q)]) + "\r\n";
+            }
+        }
+        return true;
+    });
+    for (const std::string& linea : porColumna) errores += linea;
+    return e;
+}
+
+// The second walk: each row whose key a case holds is written into that case
+// (its record read, its fields changed, written back: the same records as the
+// Part's field by field, column by column, in one write per case); the identifiers of the
+// other rows are listed in `noInsertados`. "" or, after a failure to write
+// (told in a box and in `informe`), why.
+std::string EscribeHoja(Sesion& s, const DialogoInsercion& d, size_t k, bool entero, int16_t w,
+                        const std::unordered_map<std::string, int32_t>& casoDeClave, const std::vector<int32_t>& destino,
+                        bool& grabado, std::string& noInsertados, std::string& informe) {
+    EstadoProyecto& p = s.Proyecto;
+    MatrizHoja m;
+    std::map<int32_t, int32_t> escritos;   // column -> records written
+    std::string fallo;
+    const std::string e = RecorreHojaInsercion(d, k, false, m, [&](int32_t r, const std::vector<std::string_view>& fila) {
+        if (r == 1 || m.h < 2) return true;
+        auto it = casoDeClave.find(ClaveFila(fila[0], entero, w));
+        if (it == casoDeClave.end()) {
+            noInsertados += CitaCelda(fila[0]) + " ";
+            return true;
+        }
+        try {
+            LeeRegistro(s, it->second);
+            for (int32_t q = 2; q <= m.h; ++q) {
+                const int32_t c = destino[static_cast<size_t>(q)];
+                const auto ancho = static_cast<size_t>(LongitudCampo(s, c));
+                p.RegistroActual.replace(static_cast<size_t>(c) + 3, ancho, AlineaDerecha(fila[static_cast<size_t>(q - 1)], ancho));
+            }
+            GrabaRegistro(s, it->second);
+        } catch (const std::exception& ex) {
+            std::string hechos;
+            for (const auto& [col, n] : escritos)
+                hechos += "\r\n  columna " + std::to_string(col) + ": " + std::to_string(n) + " registros";
+            fallo = "No se pudo grabar el caso " + std::to_string(it->second) + " (hoja " + m.Nombre + "): " + ex.what() +
+                    "\r\nCampos ya grabados de esta hoja:" +
+                    (hechos.empty() ? std::string("\r\n  ninguno") : hechos);
+            return false;
+        }
+        grabado = true;
+        for (int32_t q = 2; q <= m.h; ++q) ++escritos[destino[static_cast<size_t>(q)]];
+        return true;
+    });
+    if (!fallo.empty()) {
+        informe += fallo + "\r\n";
+        s.UI->Mensaje(fallo, Botones::Aceptar, Icono::Critico);
+        return fallo;
+    }
+    if (!e.empty()) {
+        s.UI->Mensaje("No se pudo leer la hoja " + std::to_string(k + 1) + " de " + d.Texto_archivo + "\r\n" + e);
+        return e;
+    }
     return "";
 }
 
@@ -98,7 +206,10 @@ void Importar(Sesion& s, DialogoInsercion& d, int16_t Index) {
 
     for (size_t k : hojas) {
         MatrizHoja m;
-        std::string error = ConvierteHoja(d, k, false, m);
+        std::vector<int32_t> destino;
+        std::string errores;
+        // First walk: the header and every row checked; a sheet with errors is not written.
+        std::string error = RevisaHoja(s, d, k, entero, w, m, destino, errores);
         if (!error.empty()) {
             s.UI->Mensaje("No se pudo leer la hoja " + std::to_string(k + 1) + " de " + d.Texto_archivo + "\r\n" +
                           error);
@@ -107,74 +218,16 @@ void Importar(Sesion& s, DialogoInsercion& d, int16_t Index) {
         informe += kSeparadorInforme + "HOJA " + m.Nombre + "\r\n" + kSeparadorInforme;
         if (!m.Aviso.empty()) informe += m.Aviso + "\r\n";
 
-        // The key of a row: the identifier cell, zero-padded when the identifiers are whole numbers.
-        auto claveFila = [&](int32_t r) {
-            const std::string& celda = m.Celda(1, r);
-            return entero && celda.size() < static_cast<size_t>(w) ? AlineaDerecha(celda, static_cast<size_t>(w), '0')
-                                                                   : celda;
-        };
-        std::string errores;
-        std::vector<int32_t> destino(static_cast<size_t>(m.h) + 1, 0);
-        for (int32_t q = 1; q <= m.h; ++q) {
-            int32_t c = 0;
-            std::string linea = ColumnaDeEncabezado(s, m.Celda(q, 1), q, c);
-            if (!linea.empty()) {
-                errores += linea + "\r\n";
-                continue;
-            }
-            destino[static_cast<size_t>(q)] = c;
-            if (q == 1) {
-                std::unordered_set<std::string> vistas;
-                for (int32_t r = 2; r <= m.m(); ++r)
-                    if (!vistas.insert(claveFila(r)).second)
-                        errores += "ERROR: el identificador EXCEL " + claveFila(r) + " está repetido\r\n";
-            } else {
-                const auto ancho = static_cast<size_t>(LongitudCampo(s, c));
-                for (int32_t r = 2; r <= m.m(); ++r)
-                    if (m.Celda(q, r).size() > ancho)
-                        errores += "ERROR:" + m.Celda(q, r) + " no cabe en la columna " + std::to_string(c) + "\r\n";
-            }
-        }
-
         std::string noInsertados;
         if (!errores.empty()) {
+            // The sheet's header as it was read, and no more of it: the error lines name the cells.
             informe += errores + kSeparadorInforme + "HOJA NO INSERTABLE\r\n" + kSeparadorInforme;
-            for (int32_t r = 1; r <= m.m(); ++r) {
-                for (int32_t q = 1; q <= m.h; ++q) informe += (r == 1 ? "col " : "") + m.Celda(q, r) + "\t";
-                informe += "\r\n";
-            }
+            for (int32_t q = 1; q <= m.h; ++q) informe += "col " + CitaCelda(m.Celda(q, 1)) + "\t";
+            informe += "\r\n";
         } else if (Index == 1) {
-            // One field at a time: read the case, change the field, write the record.
-            std::map<int32_t, int32_t> escritos;   // column -> records written
-            for (int32_t q = 2; q <= m.h; ++q) {
-                const int32_t c = destino[static_cast<size_t>(q)];
-                const auto ancho = static_cast<size_t>(LongitudCampo(s, c));
-                for (int32_t r = 2; r <= m.m(); ++r) {
-                    auto it = casoDeClave.find(claveFila(r));
-                    if (it == casoDeClave.end()) {
-                        if (q == 2) noInsertados += m.Celda(1, r) + " ";
-                        continue;
-                    }
-                    try {
-                        LeeRegistro(s, it->second);
-                        p.RegistroActual.replace(static_cast<size_t>(c) + 3, ancho, AlineaDerecha(m.Celda(q, r), ancho));
-                        GrabaRegistro(s, it->second);
-                    } catch (const std::exception& e) {
-                        std::string hechos;
-                        for (const auto& [col, n] : escritos)
-                            hechos += "\r\n  columna " + std::to_string(col) + ": " + std::to_string(n) + " registros";
-                        const std::string texto = "No se pudo grabar el caso " + std::to_string(it->second) +
-                                                  " en la columna " + std::to_string(c) + " (hoja " + m.Nombre +
-                                                  "): " + e.what() + "\r\nCampos ya grabados de esta hoja:" +
-                                                  (hechos.empty() ? std::string("\r\n  ninguno") : hechos);
-                        informe += texto + "\r\n";
-                        s.UI->Mensaje(texto, Botones::Aceptar, Icono::Critico);
-                        return termina();
-                    }
-                    grabado = true;
-                    ++escritos[c];
-                }
-            }
+            // Second walk: each matched row written into its case.
+            error = EscribeHoja(s, d, k, entero, w, casoDeClave, destino, grabado, noInsertados, informe);
+            if (!error.empty()) return termina();
         }
         if (!errores.empty() || !noInsertados.empty()) informe += "NO INSERTADOS: " + errores + noInsertados + "\r\n";
         d.Texto_mensajes = informe;

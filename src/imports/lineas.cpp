@@ -29,7 +29,7 @@ bool LectorLineas::Lee(std::string& linea) {
     for (;;) {
         if (pos_ >= bloque_.size() && !Llena()) return algo;
         algo = true;
-        const size_t fin = bloque_.find_first_of("\r\n", pos_);
+        const size_t fin = bloque_.find_first_of(soloRetorno ? "\r" : "\r\n", pos_);
         if (fin == std::string::npos) {
             linea.append(bloque_, pos_, std::string::npos);
             pos_ = bloque_.size();

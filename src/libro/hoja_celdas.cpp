@@ -3,6 +3,7 @@
 #include "platform/numeros.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace orva {
 
@@ -70,6 +71,23 @@ std::string_view RecortaVista(std::string_view t) {
     const size_t a = t.find_first_not_of(' ');
     if (a == std::string_view::npos) return {};
     return t.substr(a, t.find_last_not_of(' ') - a + 1);
+}
+
+size_t BuscaCualquiera(std::string_view texto, std::string_view caracteres, size_t desde) {
+    size_t fin = texto.size();
+    for (char c : caracteres) {
+        if (desde >= fin) break;
+        if (const void* p = std::memchr(texto.data() + desde, c, fin - desde))
+            fin = static_cast<size_t>(static_cast<const char*>(p) - texto.data());
+    }
+    return fin == texto.size() ? std::string_view::npos : fin;
+}
+
+std::string CitaCelda(std::string_view texto) {
+    std::string t(texto.substr(0, kLargoCita));
+    for (char& c : t)
+        if (c == '\r' || c == '\n') c = ' ';
+    return texto.size() > kLargoCita ? t + "..." : t;
 }
 
 std::string AvisoFormulas(const LecturaHoja& l) {

@@ -53,6 +53,16 @@ LecturaHoja RecorreHoja(const Hoja& hoja,
 // but as a view: the users of a sheet look at every cell and copy few.
 std::string_view RecortaVista(std::string_view texto);
 
+// The first place from `desde` where `texto` holds any of `caracteres` (npos
+// when none), found with one fast search for each: a cell may hold 32,767
+// characters, and the users of a sheet look at every cell.
+size_t BuscaCualquiera(std::string_view texto, std::string_view caracteres, size_t desde = 0);
+
+// A cell quoted in a message: at most a line of it (kLargoCita characters,
+// then "..."), and its line breaks as blanks.
+inline constexpr size_t kLargoCita = 200;
+std::string CitaCelda(std::string_view texto);
+
 // The sentence telling the user that formula cells were read empty ("" when none).
 std::string AvisoFormulas(const LecturaHoja& lectura);
 

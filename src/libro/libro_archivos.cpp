@@ -14,19 +14,30 @@ namespace orva {
 namespace {
 
 std::string LeeSegunFirma(const fs::path& ruta, Libro& libro, const LecturaLibro& lectura) {
-    std::ifstream f(ruta, std::ios::binary);
-    if (!f) return "No existe " + TextoExactoDeRuta(ruta);
-    char firma[4] = {};
-    f.read(firma, sizeof firma);
-    // A zip package (.xlsx) starts with "PK", a compound document (.xls) with D0 CF 11 E0.
-    if (f.gcount() == 4 && firma[0] == 'P' && firma[1] == 'K') return LeeXlsx(ruta, libro, lectura);
-    if (f.gcount() == 4 && static_cast<unsigned char>(firma[0]) == 0xD0 && static_cast<unsigned char>(firma[1]) == 0xCF &&
-        static_cast<unsigned char>(firma[2]) == 0x11 && static_cast<unsigned char>(firma[3]) == 0xE0)
-        return LeeXls(ruta, libro, lectura);
-    return "El archivo " + TextoExactoDeRuta(ruta) + " no es un libro de Excel (.xlsx o .xls)";
+    bool existe = false;
+    switch (FormatoDeLibro(ruta, existe)) {
+    case FormatoLibro::Xlsx: return LeeXlsx(ruta, libro, lectura);
+    case FormatoLibro::Xls: return LeeXls(ruta, libro, lectura);
+    default:
+        return existe ? "El archivo " + TextoExactoDeRuta(ruta) + " no es un libro de Excel (.xlsx o .xls)"
+                      : "No existe " + TextoExactoDeRuta(ruta);
+    }
 }
 
 } // namespace
+
+FormatoLibro FormatoDeLibro(const fs::path& ruta, bool& existe) {
+    std::ifstream f(ruta, std::ios::binary);
+    existe = static_cast<bool>(f);
+    char firma[4] = {};
+    f.read(firma, sizeof firma);
+    // A zip package (.xlsx) starts with "PK", a compound document (.xls) with D0 CF 11 E0.
+    if (f.gcount() == 4 && firma[0] == 'P' && firma[1] == 'K') return FormatoLibro::Xlsx;
+    if (f.gcount() == 4 && static_cast<unsigned char>(firma[0]) == 0xD0 && static_cast<unsigned char>(firma[1]) == 0xCF &&
+        static_cast<unsigned char>(firma[2]) == 0x11 && static_cast<unsigned char>(firma[3]) == 0xE0)
+        return FormatoLibro::Xls;
+    return FormatoLibro::Ninguno;
+}
 
 std::string AbreLibro(const fs::path& ruta, Libro& libro, const LecturaLibro& lectura) {
     return UsaLibro(SinMemoriaLibro(TextoExactoDeRuta(ruta)), [&] {

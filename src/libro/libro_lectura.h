@@ -12,7 +12,13 @@
 namespace orva {
 
 std::string LeeXlsx(const std::filesystem::path& ruta, Libro& libro, const LecturaLibro& lectura);
+// (An .xls file is read in a child process: a fault of its library ends that one.)
 std::string LeeXls(const std::filesystem::path& ruta, Libro& libro, const LecturaLibro& lectura);
+
+// A workbook's format, told by its first bytes (a zip package or a compound
+// document); `existe` is false when the file cannot be opened.
+enum class FormatoLibro { Ninguno, Xlsx, Xls };
+FormatoLibro FormatoDeLibro(const std::filesystem::path& ruta, bool& existe);
 
 // A date written as ISO text (LeeFechaIso) put in a cell as the spreadsheet
 // keeps a date: its serial number, shown by `formato` or, when "", as the text

@@ -1,9 +1,13 @@
-// .xls workbooks (the 97-2003 format) read with freexl: values of every sheet.
-// freexl gives no number formats, so numbers show in General and dates in a
-// format of their own.
-#include "libro/libro_lectura.h"
+// .xls workbooks (the 97-2003 format) read with freexl, in the child process
+// of a reading (libro_xls_lector.cpp), which writes what it reads to its
+// parent: the sheets' names, then the rows of the sheets asked for. freexl
+// gives no number formats, so numbers show in General and dates in a format of
+// their own.
+#include "libro/libro_xls.h"
 
 #include "libro/hoja_celdas.h"
+#include "libro/libro_formato.h"
+#include "platform/proceso_aparte.h"
 #include "platform/rutas.h"
 #include "platform/texto.h"
 #include "platform/texto_cercano.h"
@@ -249,17 +253,201 @@ bool LeeEstructura(FlujoLibro& flujo, EstructuraXls& e) {
     return true;
 }
 
-} // namespace
+// What the child writes to its parent, in records of a byte of kind and their
+// data (whole numbers of 4 bytes and doubles of 8, as the machine keeps them:
+// the parent is the same program).
+class SalidaXls {
+public:
+    explicit SalidaXls(int fd) : fd_(fd) {}
+    void Nombre(std::string_view n) { Texto('N', n); }
+    void Hoja(uint32_t i) {
+        b_ += 'H';
+        Entero(i);
+    }
+    void Fila(uint32_t fila, std::string_view celdas, uint32_t n) {
+        b_ += 'R';
+        Entero(fila);
+        Entero(n);
+        b_ += celdas;
+        Vacia(false);
+    }
+    void Compartido(uint32_t id, std::string_view t) {
+        b_ += 'T';
+        Entero(id);
+        Entero(static_cast<uint32_t>(t.size()));
+        b_ += t;
+    }
+    void Cambiado(std::string_view t) { Texto('C', t); }
+    void Error(std::string_view t) {
+        Texto('E', t);
+        Vacia(true);
+    }
+    void Fin() {
+        b_ += 'Z';
+        Vacia(true);
+    }
 
-std::string LeeXls(const fs::path& ruta, Libro& libro, const LecturaLibro& lectura) {
-    const std::string nombreLibro = TextoExactoDeRuta(ruta);
-    const std::string error = "No se pudo leer el libro " + nombreLibro;
+    // The cells of a row, as Fila takes them.
+    static void Numero(std::string& c, uint16_t columna, double v, std::string_view formato = {}) {
+        Pon(c, columna);
+        c += formato.empty() ? '\0' : '\3';
+        Pon(c, v);
+        if (!formato.empty()) {
+            Pon(c, static_cast<uint32_t>(formato.size()));
+            c += formato;
+        }
+    }
+    static void TextoPropio(std::string& c, uint16_t columna, std::string_view t) {
+        Pon(c, columna);
+        c += '\1';
+        Pon(c, static_cast<uint32_t>(t.size()));
+        c += t;
+    }
+    static void TextoCompartido(std::string& c, uint16_t columna, uint32_t id) {
+        Pon(c, columna);
+        c += '\2';
+        Pon(c, id);
+    }
+
+private:
+    template <class T>
+    static void Pon(std::string& b, T v) {
+        b.append(reinterpret_cast<const char*>(&v), sizeof v);
+    }
+    void Entero(uint32_t v) { Pon(b_, v); }
+    void Texto(char tipo, std::string_view t) {
+        b_ += tipo;
+        Entero(static_cast<uint32_t>(t.size()));
+        b_ += t;
+    }
+    void Vacia(bool todo) {
+        if (!todo && b_.size() < (size_t{1} << 16)) return;
+        EscribeEnDescriptor(fd_, b_);
+        b_.clear();
+    }
+
+    int fd_;
+    std::string b_;
+};
+
+// The checks the program makes before freexl reads the file (what freexl will
+// hold, the strings it cannot read): "" or the refusal. `copia` receives the
+// copy freexl must read instead, when one is needed.
+std::string PreparaXls(const fs::path& ruta, const std::string& nombreLibro, const std::string& error,
+                       CadenasXls& largas, fs::path& copia) {
     // What freexl will hold, before it holds it: the declared blocks of all the
     // sheets at once (freexl takes them all, whichever sheet is read). A file
     // that does not read as a workbook here is left to freexl, which says what
     // is wrong with it.
     FlujoLibro flujo;
     EstructuraXls estructura;
+    if (!flujo.Abre(ruta) || !LeeEstructura(flujo, estructura)) return "";
+    long long previas = 0;
+    for (const BloqueHoja& b : estructura.hojas) {
+        if (b.filas > estructura.filasHoja || b.columnas > 256)
+            return RehusaHoja(b.nombre, nombreLibro,
+                              "declara (en su registro DIMENSIONS) " + std::to_string(b.filas) + " filas por " +
+                                  std::to_string(b.columnas) + " columnas, y una hoja de un libro .xls tiene a lo "
+                                  "sumo " + std::to_string(estructura.filasHoja) +
+                                  " filas y 256 columnas: el archivo está dañado.");
+        const RangoHoja r{static_cast<int>(b.filas), static_cast<int>(b.columnas)};
+        if (std::string e = VerificaRango(b.nombre, nombreLibro, r, kCeldasXls, previas); !e.empty()) return e;
+        previas += static_cast<long long>(b.filas * b.columnas);
+    }
+    // Strings freexl cannot read: it gets a copy with a mark in their place.
+    if (estructura.cadenas.empty() || !LeeCadenasXls(estructura.cadenas, largas) || largas.textos.empty()) return "";
+    std::string todo;
+    if (!flujo.Lee(0, static_cast<size_t>(flujo.Largo()), todo)) return error + ": no es un libro .xls válido";
+    try {
+        copia = ArchivoTemporalUnico(CarpetaTemporal(), "libro", ".xls");
+    } catch (const std::exception& e) {
+        return error + ": " + Utf8ACp1252(e.what());
+    }
+    if (std::string e = CopiaXlsLegible(todo, estructura.inicioCadenas, estructura.largoCadenas,
+                                        estructura.posicionesHojas, estructura.cadenas, largas, copia);
+        !e.empty())
+        return error + ": " + e;
+    return "";
+}
+
+// The rows of the sheet freexl holds selected, as the child writes them.
+// "" or the refusal of a text longer than a cell holds.
+std::string EmiteHoja(const void* x, SalidaXls& salida, const std::string& hoja, const std::string& nombreLibro,
+                      const CadenasXls& largas, std::unordered_map<const char*, uint32_t>& compartidas,
+                      std::vector<std::string>& cambiados) {
+    unsigned int filas = 0;
+    unsigned short columnas = 0;
+    freexl_worksheet_dimensions(x, &filas, &columnas);
+    std::string celdas, t;
+    auto propio = [&](int fila, int columna, std::string_view texto) {
+        if (texto.size() > kLargoCelda)
+            return RehusaHoja(hoja, nombreLibro,
+                              "tiene en la celda " + NombreCelda(fila, columna) + " un texto de más de " +
+                                  std::to_string(kLargoCelda) + " caracteres, más de lo que una celda puede tener.");
+        SalidaXls::TextoPropio(celdas, static_cast<uint16_t>(columna), texto);
+        return std::string();
+    };
+    for (unsigned int f = 0; f < filas && f < static_cast<unsigned>(kFilasHoja); ++f) {
+        celdas.clear();
+        uint32_t n = 0;
+        for (unsigned short c = 0; c < columnas; ++c) {
+            FreeXL_CellValue v;
+            if (freexl_get_cell_value(x, f, c, &v) != FREEXL_OK) continue;
+            const int fila = static_cast<int>(f) + 1, columna = c + 1;
+            const auto col = static_cast<uint16_t>(columna);
+            const size_t antes = celdas.size();
+            switch (v.type) {
+            case FREEXL_CELL_INT: SalidaXls::Numero(celdas, col, v.value.int_value); break;
+            case FREEXL_CELL_DOUBLE: SalidaXls::Numero(celdas, col, v.value.double_value); break;
+            case FREEXL_CELL_SST_TEXT: {
+                if (!v.value.text_value) break;
+                auto [it, nueva] = compartidas.try_emplace(v.value.text_value, static_cast<uint32_t>(compartidas.size()));
+                if (nueva) {
+                    std::string_view texto = v.value.text_value;
+                    if (!largas.marca.empty() && texto.starts_with(largas.marca)) {
+                        const size_t k = std::strtoul(v.value.text_value + largas.marca.size(), nullptr, 10);
+                        if (k < largas.textos.size()) texto = largas.textos[k];
+                    }
+                    t = Utf8ACp1252Cercano(texto, cambiados);
+                    if (t.size() > kLargoCelda) return propio(fila, columna, t);
+                    salida.Compartido(it->second, t);
+                }
+                SalidaXls::TextoCompartido(celdas, col, it->second);
+                break;
+            }
+            case FREEXL_CELL_TEXT:
+                if (v.value.text_value)
+                    if (std::string e = propio(fila, columna, Utf8ACp1252Cercano(v.value.text_value, cambiados)); !e.empty())
+                        return e;
+                break;
+            case FREEXL_CELL_DATE:
+            case FREEXL_CELL_DATETIME:
+            case FREEXL_CELL_TIME:
+                // freexl gives a date as ISO text: the cell is the date again, a day shown
+                // as the Spanish spreadsheet shows it.
+                if (!v.value.text_value) break;
+                if (const auto fecha = LeeFechaIso(v.value.text_value))
+                    SalidaXls::Numero(celdas, col, fecha->serie, v.type == FREEXL_CELL_DATE ? "dd/mm/yyyy" : fecha->formato);
+                else if (std::string e = propio(fila, columna, Utf8ACp1252(v.value.text_value)); !e.empty())
+                    return e;
+                break;
+            default: break;
+            }
+            n += celdas.size() > antes;
+        }
+        if (n > 0) salida.Fila(f + 1, celdas, n);
+    }
+    return "";
+}
+
+} // namespace
+
+void EmiteErrorXls(int fd, const std::string& mensaje) { SalidaXls(fd).Error(mensaje); }
+
+void EmiteXls(const fs::path& ruta, size_t pedida, int fd) {
+    SalidaXls salida(fd);
+    const std::string nombreLibro = TextoExactoDeRuta(ruta);
+    const std::string error = "No se pudo leer el libro " + nombreLibro;
     CadenasXls largas;
     fs::path copia;
     struct Borra {
@@ -269,136 +457,51 @@ std::string LeeXls(const fs::path& ruta, Libro& libro, const LecturaLibro& lectu
             if (!p->empty()) fs::remove(*p, ec);
         }
     } borraCopia{&copia};
-    if (flujo.Abre(ruta) && LeeEstructura(flujo, estructura)) {
-        long long previas = 0;
-        for (const BloqueHoja& b : estructura.hojas) {
-            if (b.filas > estructura.filasHoja || b.columnas > 256)
-                return RehusaHoja(b.nombre, nombreLibro,
-                                  "declara (en su registro DIMENSIONS) " + std::to_string(b.filas) + " filas por " +
-                                      std::to_string(b.columnas) + " columnas, y una hoja de un libro .xls tiene a lo "
-                                      "sumo " + std::to_string(estructura.filasHoja) +
-                                      " filas y 256 columnas: el archivo está dañado.");
-            const RangoHoja r{static_cast<int>(b.filas), static_cast<int>(b.columnas)};
-            if (std::string e = VerificaRango(b.nombre, nombreLibro, r, kCeldasXls, previas); !e.empty()) return e;
-            previas += static_cast<long long>(b.filas * b.columnas);
-        }
-        // Strings freexl cannot read: it gets a copy with a mark in their place.
-        if (!estructura.cadenas.empty() && LeeCadenasXls(estructura.cadenas, largas) && !largas.textos.empty()) {
-            std::string todo;
-            if (!flujo.Lee(0, static_cast<size_t>(flujo.Largo()), todo)) return error + ": no es un libro .xls válido";
-            try {
-                copia = ArchivoTemporalUnico(CarpetaTemporal(), "libro", ".xls");
-            } catch (const std::exception& e) {
-                return error + ": " + Utf8ACp1252(e.what());
-            }
-            if (std::string e = CopiaXlsLegible(todo, estructura.inicioCadenas, estructura.largoCadenas,
-                                                estructura.posicionesHojas, estructura.cadenas, largas, copia);
-                !e.empty())
-                return error + ": " + e;
-        }
-    }
+    if (std::string e = PreparaXls(ruta, nombreLibro, error, largas, copia); !e.empty()) return salida.Error(e);
     const void* x = nullptr;
     int r = freexl_open((copia.empty() ? ruta : copia).c_str(), &x);
     // freexl says nothing wrong of a workbook it stopped reading, but gives no handle.
     if (r != FREEXL_OK || !x) {
         if (x) freexl_close(x);
-        if (r == FREEXL_INSUFFICIENT_MEMORY) throw std::bad_alloc();
-        return error + (r == FREEXL_BIFF_OBFUSCATED ? ": está protegido con contraseña" : ": no es un libro .xls válido");
+        if (r == FREEXL_INSUFFICIENT_MEMORY) return salida.Error(SinMemoriaLibro(nombreLibro));
+        return salida.Error(error + (r == FREEXL_BIFF_OBFUSCATED ? ": está protegido con contraseña" : ": no es un libro .xls válido"));
     }
-    Libro leido;
     unsigned int hojas = 0;
     freexl_get_info(x, FREEXL_BIFF_SHEET_COUNT, &hojas);
-    // The shared strings, each kept once however many cells show it.
-    auto tabla = std::make_shared<TextosCompartidos>();
-    std::unordered_map<const char*, uint32_t> compartidas;
-    size_t costo = 0, cargado = 0;
+    std::vector<std::string> nombres;
     for (unsigned short i = 0; i < hojas; ++i) {
         const char* nombre = nullptr;
-        if (freexl_get_worksheet_name(x, i, &nombre) != FREEXL_OK || freexl_select_active_worksheet(x, i) != FREEXL_OK) {
+        if (freexl_get_worksheet_name(x, i, &nombre) != FREEXL_OK) {
             freexl_close(x);
-            return error + ": hoja dañada";
+            return salida.Error(error + ": hoja dañada");
         }
-        Hoja& h = leido.AgregaHoja(nombre ? Utf8ACp1252(nombre) : "");
-        h.UsaCompartidos(tabla);
-        // Only the sheets asked for keep their cells (freexl has no active sheet: the first is).
-        const size_t leida = lectura.hoja == LecturaLibro::kActiva ? 0 : lectura.hoja;
+        nombres.push_back(nombre ? Utf8ACp1252(nombre) : "");
+        salida.Nombre(nombres.back());
+    }
+    if (hojas == 0) {
+        freexl_close(x);
+        return salida.Error(error + ": no tiene hojas de cálculo");
+    }
+    // The shared strings are written once each, when a cell first shows them.
+    std::unordered_map<const char*, uint32_t> compartidas;
+    std::vector<std::string> cambiados;
+    for (unsigned short i = 0; i < hojas && pedida != LecturaLibro::kNinguna; ++i) {
+        // (freexl has no active sheet: the first is.)
+        const size_t leida = pedida == LecturaLibro::kActiva ? 0 : pedida;
         if (leida != LecturaLibro::kTodas && leida != i) continue;
-        unsigned int filas = 0;
-        unsigned short columnas = 0;
-        freexl_worksheet_dimensions(x, &filas, &columnas);
-        std::string rehusada;
-        auto texto = [&](int fila, int columna, std::string t) {
-            if (t.size() <= kLargoCelda) return h.PonTexto(fila, columna, t);
-            rehusada = RehusaHoja(h.Nombre(), nombreLibro,
-                                  "tiene en la celda " + NombreCelda(fila, columna) + " un texto de más de " +
-                                      std::to_string(kLargoCelda) + " caracteres, más de lo que una celda puede tener.");
-        };
-        for (unsigned int f = 0; f < filas && f < static_cast<unsigned>(kFilasHoja); ++f) {
-            for (unsigned short c = 0; c < columnas && rehusada.empty(); ++c) {
-                FreeXL_CellValue v;
-                if (freexl_get_cell_value(x, f, c, &v) != FREEXL_OK) continue;
-                const int fila = static_cast<int>(f) + 1, columna = c + 1;
-                switch (v.type) {
-                case FREEXL_CELL_INT: h.PonNumero(fila, columna, v.value.int_value); break;
-                case FREEXL_CELL_DOUBLE: h.PonNumero(fila, columna, v.value.double_value); break;
-                case FREEXL_CELL_SST_TEXT: {
-                    if (!v.value.text_value) break;
-                    auto [it, nueva] = compartidas.try_emplace(v.value.text_value, 0);
-                    if (nueva) {
-                        std::string_view t = v.value.text_value;
-                        std::string propio;
-                        if (!largas.marca.empty() && t.starts_with(largas.marca)) {
-                            const size_t k = std::strtoul(v.value.text_value + largas.marca.size(), nullptr, 10);
-                            if (k < largas.textos.size()) t = largas.textos[k];
-                        }
-                        propio = Utf8ACp1252Cercano(t, leido.cambiados);
-                        if (propio.size() > kLargoCelda) {
-                            texto(fila, columna, propio);
-                            break;
-                        }
-                        it->second = tabla->Agrega(propio);
-                    }
-                    h.PonTextoCompartido(fila, columna, it->second);
-                    break;
-                }
-                case FREEXL_CELL_TEXT:
-                    if (v.value.text_value) texto(fila, columna, Utf8ACp1252Cercano(v.value.text_value, leido.cambiados));
-                    break;
-                case FREEXL_CELL_DATE:
-                case FREEXL_CELL_DATETIME:
-                case FREEXL_CELL_TIME:
-                    // freexl gives a date as ISO text: the cell is the date again, a day shown
-                    // as the Spanish spreadsheet shows it.
-                    if (v.value.text_value &&
-                        !PonFechaIso(h, fila, columna, v.value.text_value, v.type == FREEXL_CELL_DATE ? "dd/mm/yyyy" : ""))
-                        texto(fila, columna, Utf8ACp1252(v.value.text_value));
-                    break;
-                default: break;
-                }
-            }
-            std::string e = rehusada;
-            if (e.empty() && lectura.fila) e = lectura.fila(h, static_cast<int>(f) + 1);
-            if (e.empty() && h.CostoTextos() + costo + tabla->Costo() > lectura.textosRetenidos)
-                e = RehusaHoja(h.Nombre(), nombreLibro,
-                               "guarda en sus celdas hasta la fila " + std::to_string(f + 1) +
-                                   " textos que ocupan más de " + std::to_string(lectura.textosRetenidos >> 20) +
-                                   " MB: es más de lo que el programa puede leer.");
-            // The texts kept count in the budget of the whole use of the workbook.
-            if (e.empty() && !lectura.presupuesto->Ajusta(cargado, h.CostoTextos() + costo + tabla->Costo(), h.Nombre()))
-                e = RehusaHoja(h.Nombre(), nombreLibro,
-                               "es demasiado grande para leerla (hasta la fila " + std::to_string(f + 1) +
-                                   "): " + lectura.presupuesto->Motivo() + ".");
-            if (!e.empty()) {
-                freexl_close(x);
-                return e;
-            }
+        if (freexl_select_active_worksheet(x, i) != FREEXL_OK) {
+            freexl_close(x);
+            return salida.Error(error + ": hoja dañada");
         }
-        costo += h.CostoTextos();
+        salida.Hoja(i);
+        if (std::string e = EmiteHoja(x, salida, nombres[i], nombreLibro, largas, compartidas, cambiados); !e.empty()) {
+            freexl_close(x);
+            return salida.Error(e);
+        }
     }
     freexl_close(x);
-    if (leido.NumHojas() == 0) return error + ": no tiene hojas de cálculo";
-    libro = std::move(leido);
-    return "";
+    for (const std::string& c : cambiados) salida.Cambiado(c);
+    salida.Fin();
 }
 
 } // namespace orva

@@ -68,10 +68,13 @@ inline std::string Usa(Usuario u, const fs::path& libro, const fs::path& carpeta
     case Usuario::Diccionario: return CargaDiccionario(s, libro) ? "" : ui.UltimoMensaje();
     case Usuario::InsercionId:
     case Usuario::InsercionColumnas: {
+        // The sheet as the insert walks it, a row at a time (the procedures
+        // keep no more of a row than its key and its widths).
         DialogoInsercion d;
         d.Texto_archivo = TextoDeRuta(libro);
         MatrizHoja m;
-        return ConvierteHoja(d, 0, u == Usuario::InsercionColumnas, m);
+        return RecorreHojaInsercion(d, 0, u == Usuario::InsercionColumnas, m,
+                                    [](int32_t, const std::vector<std::string_view>&) { return true; });
     }
     case Usuario::Historial: {
         const fs::path copia = carpeta / ("historial_" + libro.filename().native());

@@ -6,42 +6,19 @@
 // what the child holds when it starts: each must read the workbook or refuse
 // it with a message that names the file, never end the program, whatever the
 // few bytes on disk ask for and whichever path through the program they take.
-// Memory run out is injected at the allocation that passes a mark.
+// Memory run out is injected at the allocation that passes a mark
+// (tests/comun/memoria_prueba.h).
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 
 #include "comun/libros_hostiles.h"
+#include "comun/memoria_prueba.h"
 #include "comun/prueba.h"
 #include "comun/usuarios_libro.h"
 #include "mainwindow/diccionario.h"
 #include "platform/interaccion_guion.h"
 #include "platform/rutas.h"
 #include "sesion/sesion.h"
-
-// Allocations of this program fail once, at the one that passes this many bytes
-// allocated since it was set (negative: never): memory run out where the
-// system would run out of it, wherever that is in a use of a workbook.
-namespace {
-std::atomic<long long> gBytesHastaFalla{-1};
-} // namespace
-
-void* operator new(std::size_t n) {
-    if (gBytesHastaFalla.load(std::memory_order_relaxed) >= 0 &&
-        gBytesHastaFalla.fetch_sub(static_cast<long long>(n)) < static_cast<long long>(n)) {
-        gBytesHastaFalla = -1;
-        throw std::bad_alloc();
-    }
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace orva {
 namespace {
@@ -84,16 +61,22 @@ std::string Demasiado(const fs::path& libro, const std::string& motivo) {
 }
 
 // One 32,767-character shared string in 300,000 cells, two to a row (1.2 MB):
-// the reader keeps it once; each user that copies it meets the same budget and
-// refuses the workbook when its copies pass what it may keep, naming it, where
-// it took gigabytes or ended the program. The history append does not read the
-// sheet and appends.
+// the reader keeps it once, and each user takes the sheet a row at a time,
+// keeping no copy of it beyond a row: the plain read, the tablet update and
+// the insert read it; PROYECTO > Excel refuses the first case cell, which no
+// record can hold, naming that limit; the dictionary, which keeps its phrases,
+// refuses them past what it may keep.
 TEST_F(UsuariosLibro, UnTextoCompartidoNoSeCopiaSinLimite) {
     const fs::path libro = Hostil(carpeta.Ruta(), "compartida_dos", 300000);
-    const std::string copias = Demasiado(libro, "lo que hay que guardar de él para usarlo ocupa más de 128 MB (al leer ");
     const std::vector<std::string> usos = Usos(libro);
     EXPECT_EQ(usos[0], "");
-    for (size_t i : {1, 2, 3, 4, 5}) EXPECT_EQ(usos[i], copias + "la hoja Datos)") << Nombre(kUsuarios[i]);
+    EXPECT_EQ(usos[1], "La hoja \"Datos\" del libro " + TextoDeRuta(libro) +
+                           " tiene en la celda A5 un valor de 32767 caracteres, con el que sus variables necesitan más "
+                           "de 32000 columnas: un proyecto tiene a lo sumo 32000 columnas.");
+    EXPECT_EQ(usos[2], "");
+    EXPECT_EQ(usos[3], Demasiado(libro, "lo que hay que guardar de él para usarlo ocupa más de 128 MB (al leer la hoja Datos)"));
+    EXPECT_EQ(usos[4], "");
+    EXPECT_EQ(usos[5], "");
     EXPECT_EQ(usos[6], "");
     // The same in .xls, one text in 20,000 cells.
     LeidoORehusado(Hostil(carpeta.Ruta(), "compartida_xls", 20000, ".xls"));
@@ -137,7 +120,8 @@ TEST_F(UsuariosLibro, LoQueElPaqueteInflaTieneLimite) {
     const fs::path libro = Hostil(carpeta.Ruta(), "celdas_vacias_mb", 300);
     const std::vector<std::string> usos = Usos(libro);
     const std::string inicio = "La hoja \"Datos\" del libro " + TextoDeRuta(libro) + " es demasiado grande para leerla (hasta la fila ";
-    const std::string fin = "): sus partes se descomprimen a más de 256 MB (al leer xl/worksheets/sheet1.xml).";
+    const std::string fin = "): sus partes se descomprimen a más de 256 MB y da 0 celdas con valor (se leen a lo sumo "
+                            "256 MB y 2 KB por cada celda) (al leer xl/worksheets/sheet1.xml).";
     for (size_t i = 0; i + 1 < usos.size(); ++i) {
         EXPECT_EQ(usos[i].substr(0, inicio.size()), inicio) << Nombre(kUsuarios[i]) << ": " << usos[i];
         EXPECT_TRUE(usos[i].ends_with(fin)) << Nombre(kUsuarios[i]) << ": " << usos[i];
@@ -167,7 +151,7 @@ TEST_F(UsuariosLibro, SinMemoriaSeRehusaNombrandoElLibro) {
             if (u == Usuario::Historial) continue;  // reads no sheet
             const fs::path trabajo = carpeta.Ruta() / ("memoria" + std::to_string(mb) + Nombre(u));
             fs::create_directories(trabajo);
-            const prueba::SalidaHijo r = prueba::EnHijo([mb] { gBytesHastaFalla = mb << 20; },
+            const prueba::SalidaHijo r = prueba::EnHijo([mb] { prueba::FallaTrasBytes(mb << 20); },
                                                         [&] { return Usa(u, libro, trabajo); });
             EXPECT_TRUE(r.respondio) << Nombre(u) << " " << mb << " MB: " << r.como;
             EXPECT_NE(r.texto.find(TextoDeRuta(libro)), std::string::npos) << Nombre(u) << " " << mb << " MB: " << r.texto;
@@ -178,7 +162,7 @@ TEST_F(UsuariosLibro, SinMemoriaSeRehusaNombrandoElLibro) {
         Sesion s(ui);
         s.Ventana.Diccionario[0] = {"", "hola"};
         s.Ventana.Diccionario[1] = {"", "hello"};
-        gBytesHastaFalla = 8 << 20;
+        prueba::FallaTrasBytes(8 << 20);
         const bool cargado = CargaDiccionario(s, libro);
         return std::string(cargado ? "cargado" : "") + (s.Ventana.Diccionario[1].back() == "hello" ? "" : " cambiado");
     });
