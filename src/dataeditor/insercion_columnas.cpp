@@ -16,6 +16,7 @@
 #include "dataeditor/secuencia.h"
 #include "imports/lineas.h"
 #include "libro/hoja_celdas.h"
+#include "libro/libro_filas.h"
 #include "platform/archivos.h"
 #include "project/carpetas.h"
 #include "platform/rutas.h"
@@ -68,13 +69,14 @@ std::string ClaveHoja(const std::vector<std::string_view>& fila, const std::vect
 // The first walk: the sheet starts with the identifier columns, in order, and
 // no identifier of it is longer than its field (else a box says so and false
 // ends the run); the widths of the new columns measured.
-bool MideHoja(Sesion& s, DialogoInsercion& d, size_t k, const std::vector<int32_t>& c,
+bool MideHoja(Sesion& s, DialogoInsercion& d, LibroPorFilas& libro, size_t k, const std::vector<int32_t>& c,
               const std::vector<std::string>& palabras, const std::vector<int32_t>& anchos, HojaInsertada& hoja,
               const std::function<void(const std::string&)>& muestra) {
     auto palabra = [&](size_t i) { return i < palabras.size() ? palabras[i] : std::string(); };
     const size_t np = c.size();
     bool termina = false;
-    std::string error = RecorreHojaInsercion(d, k, true, hoja.m, [&](int32_t r, const std::vector<std::string_view>& fila) {
+    std::string error = AbreLibroInsercion(d, libro);
+    if (error.empty()) error = RecorreHojaInsercion(libro, k, true, hoja.m, [&](int32_t r, const std::vector<std::string_view>& fila) {
         muestra("Arma matriz a insertar: " + std::to_string(r));
         hoja.filas = r;
         if (r == 1) {
@@ -130,7 +132,7 @@ struct CeldaAncha {
 // question " ¿ Interrumpe ?" asks about, in the order the Part walks them
 // (column by column, and down each): a cell longer than every cell before it
 // in that order, past 10 characters. "" or why the sheet could not be read.
-std::string RecorreParaEscribir(DialogoInsercion& d, size_t k, const std::vector<int32_t>& anchos,
+std::string RecorreParaEscribir(DialogoInsercion& d, LibroPorFilas& libro, size_t k, const std::vector<int32_t>& anchos,
                                 const std::multimap<std::string, int32_t>& casosDeClave, const HojaInsertada& hoja,
                                 std::unordered_map<int32_t, int32_t>& filaDeCaso, std::string& noInsertados,
                                 const fs::path& campos, std::vector<CeldaAncha>& anchas) {
@@ -145,15 +147,18 @@ std::string RecorreParaEscribir(DialogoInsercion& d, size_t k, const std::vector
     }
     std::vector<std::vector<CeldaAncha>> porColumna(hoja.mayor.size());
     std::ofstream f(campos, std::ios::binary | std::ios::trunc);
-    std::unordered_set<std::string> vistas;
+    int32_t casos = 0;
+    for (const auto& [clave, caso] : casosDeClave) casos = std::max(casos, caso);
+    ClavesVistas vistas(casos);
     MatrizHoja m;
     std::string linea;
-    const std::string error = RecorreHojaInsercion(d, k, true, m, [&](int32_t t, const std::vector<std::string_view>& fila) {
+    const std::string error = RecorreHojaInsercion(libro, k, true, m, [&](int32_t t, const std::vector<std::string_view>& fila) {
         if (t == 1) return true;
         d.Caption = std::to_string(t) + " " + std::to_string(hoja.filas);
         size_t i = 0;
         std::string clave = ClaveHoja(fila, anchos, i);
-        if (!vistas.insert(clave).second) clave = std::string(anchoClave, ' ');
+        const auto caso = casosDeClave.find(clave);
+        if (!vistas.Nueva(clave, caso == casosDeClave.end() ? 0 : caso->second)) clave = std::string(anchoClave, ' ');
         auto [desde, hasta] = casosDeClave.equal_range(clave);
         if (desde == hasta) noInsertados += "ATENCIÓN: " + CitaCelda(clave) + " No insertado\r\n";
         for (auto it = desde; it != hasta; ++it) filaDeCaso[it->second] = t;
@@ -179,7 +184,7 @@ std::string RecorreParaEscribir(DialogoInsercion& d, size_t k, const std::vector
 // Writes the sheet's columns into every record, with its block of structure
 // lines, as one change (an interruption leaves the project without the sheet
 // or with all of it). False ends the run (a box said why).
-bool InsertaHoja(Sesion& s, DialogoInsercion& d, size_t k, const std::vector<int32_t>& c,
+bool InsertaHoja(Sesion& s, DialogoInsercion& d, LibroPorFilas& libro, size_t k, const std::vector<int32_t>& c,
                  const std::vector<int32_t>& anchos, const std::multimap<std::string, int32_t>& casosDeClave,
                  const HojaInsertada& hoja, const std::vector<std::string>& nombres, std::string& noInsertados) {
     EstadoProyecto& p = s.Proyecto;
@@ -196,7 +201,7 @@ bool InsertaHoja(Sesion& s, DialogoInsercion& d, size_t k, const std::vector<int
     } campos{CarpetaDeTrabajo(s) / RutaDeTexto("insercion_" + std::to_string(NumeroAleatorio(s)) + ".tmp")};
     std::unordered_map<int32_t, int32_t> filaDeCaso;
     std::vector<CeldaAncha> anchas;
-    if (std::string e = RecorreParaEscribir(d, k, anchos, casosDeClave, hoja, filaDeCaso, noInsertados, campos.ruta, anchas);
+    if (std::string e = RecorreParaEscribir(d, libro, k, anchos, casosDeClave, hoja, filaDeCaso, noInsertados, campos.ruta, anchas);
         !e.empty()) {
         s.UI->Mensaje("No se pudo leer la hoja " + std::to_string(k + 1) + " de " + d.Texto_archivo + "\r\n" + e);
         return false;
@@ -347,7 +352,8 @@ void Importar3(Sesion& s, DialogoInsercion& d, int16_t Index) {
 
     for (size_t k : hojas) {
         HojaInsertada hoja;
-        if (!MideHoja(s, d, k, c, palabras, anchos, hoja, muestra)) return;
+        LibroPorFilas libro;
+        if (!MideHoja(s, d, libro, k, c, palabras, anchos, hoja, muestra)) return;
         (void)palabra;
 
         // Every new variable takes a name of its own, told in the report.
@@ -355,7 +361,7 @@ void Importar3(Sesion& s, DialogoInsercion& d, int16_t Index) {
         const std::vector<std::string> nombres = NombresInsertados(s, hoja.m, cambiosNombre);
 
         std::string noInsertados;
-        if (Index == 1 && !InsertaHoja(s, d, k, c, anchos, casosDeClave, hoja, nombres, noInsertados)) return;
+        if (Index == 1 && !InsertaHoja(s, d, libro, k, c, anchos, casosDeClave, hoja, nombres, noInsertados)) return;
 
         informe += kSeparadorInforme + "HOJA " + hoja.m.Nombre + "\r\n" + kSeparadorInforme;
         for (const std::string& cambio : cambiosNombre) informe += cambio + "\r\n";

@@ -55,11 +55,14 @@ std::string LeeHojasLibro(const std::string& archivo, std::vector<std::string>& 
     return "";
 }
 
-std::string RecorreHojaInsercion(const DialogoInsercion& d, size_t k, bool titulos, MatrizHoja& matriz,
+std::string AbreLibroInsercion(const DialogoInsercion& d, LibroPorFilas& libro) {
+    libro.GuardaRecorridos();
+    return libro.Abre(RutaDeTexto(d.Texto_archivo));
+}
+
+std::string RecorreHojaInsercion(LibroPorFilas& libro, size_t k, bool titulos, MatrizHoja& matriz,
                                  const std::function<bool(int32_t r, const std::vector<std::string_view>& fila)>& entrega) {
     matriz = MatrizHoja{};
-    LibroPorFilas libro;
-    if (std::string e = libro.Abre(RutaDeTexto(d.Texto_archivo)); !e.empty()) return e;
     if (k >= libro.Hojas().size()) return "El libro ya no tiene la hoja " + std::to_string(k + 1);
     matriz.Nombre = libro.Hojas()[k];
     // The header line's non-blank cells give the columns: their places in each line.
@@ -148,7 +151,9 @@ std::string RecorreHojaInsercion(const DialogoInsercion& d, size_t k, bool titul
 std::string ConvierteHoja(const DialogoInsercion& d, size_t k, bool titulos, MatrizHoja& matriz,
                           const std::function<void(int32_t fila)>& progreso) {
     std::vector<std::vector<std::string>> filas;
-    const std::string r = RecorreHojaInsercion(d, k, titulos, matriz, [&](int32_t n, const std::vector<std::string_view>& fila) {
+    LibroPorFilas libro;
+    std::string r = AbreLibroInsercion(d, libro);
+    if (r.empty()) r = RecorreHojaInsercion(libro, k, titulos, matriz, [&](int32_t n, const std::vector<std::string_view>& fila) {
         filas.emplace_back(fila.begin(), fila.end());
         if (progreso) progreso(n);
         return true;
@@ -164,6 +169,15 @@ bool HojasSeleccionadas(Sesion& s, const DialogoInsercion& d, std::vector<size_t
     if (!hojas.empty()) return true;
     s.UI->Mensaje("No hay hojas seleccionadas");
     return false;
+}
+
+bool ClavesVistas::Nueva(std::string_view clave, int32_t caso) {
+    if (caso > 0 && static_cast<size_t>(caso) < deCaso_.size()) {
+        if (deCaso_[static_cast<size_t>(caso)]) return false;
+        deCaso_[static_cast<size_t>(caso)] = true;
+        return true;
+    }
+    return otras_.insert(std::hash<std::string_view>{}(clave)).second;
 }
 
 std::string AlineaDerecha(std::string_view texto, size_t ancho, char relleno) {

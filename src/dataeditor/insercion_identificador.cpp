@@ -9,6 +9,7 @@
 
 #include "dataeditor/insercion_excel.h"
 #include "libro/hoja_celdas.h"
+#include "libro/libro_filas.h"
 #include "platform/numeros.h"
 #include "platform/texto.h"
 #include "project/datos_modificados.h"
@@ -64,13 +65,13 @@ std::string ClaveFila(std::string_view celda, bool entero, int16_t w) {
 // keys, for the others the values longer than their field). A repeated key is
 // looked for among the keys met (those too long for the field, which no case
 // holds, by a hash of theirs). "" or why the sheet could not be read.
-std::string RevisaHoja(Sesion& s, const DialogoInsercion& d, size_t k, bool entero, int16_t w, MatrizHoja& m,
+std::string RevisaHoja(Sesion& s, LibroPorFilas& libro, size_t k, bool entero, int16_t w,
+                       const std::unordered_map<std::string, int32_t>& casoDeClave, MatrizHoja& m,
                        std::vector<int32_t>& destino, std::string& errores) {
     std::vector<std::string> porColumna;
-    std::unordered_set<std::string> vistas;
-    std::unordered_set<size_t> vistasLargas;
+    ClavesVistas vistas(static_cast<int32_t>(s.Proyecto.NumCasos));
     std::vector<size_t> anchos;
-    const std::string e = RecorreHojaInsercion(d, k, false, m, [&](int32_t r, const std::vector<std::string_view>& fila) {
+    const std::string e = RecorreHojaInsercion(libro, k, false, m, [&](int32_t r, const std::vector<std::string_view>& fila) {
         if (r == 1) {
             destino.assign(static_cast<size_t>(m.h) + 1, 0);
             porColumna.assign(static_cast<size_t>(m.h) + 1, "");
@@ -89,13 +90,12 @@ std::string RevisaHoja(Sesion& s, const DialogoInsercion& d, size_t k, bool ente
             const std::string_view celda = fila[static_cast<size_t>(q - 1)];
             std::string& linea = porColumna[static_cast<size_t>(q)];
             if (q == 1) {
-                // A key longer than the field (no case holds it) is looked for by its hash, not copied.
+                // A key longer than the field (no case holds it) is not copied.
                 const bool larga = celda.size() > static_cast<size_t>(w);
-                const bool nueva = larga ? vistasLargas.insert(std::hash<std::string_view>{}(celda)).second
-                                         : vistas.insert(ClaveFila(celda, entero, w)).second;
-                if (!nueva)
-                    linea += "ERROR: el identificador EXCEL " + (larga ? CitaCelda(celda) : ClaveFila(celda, entero, w)) +
-                             " está repetido\r\n";
+                const std::string clave = larga ? std::string() : ClaveFila(celda, entero, w);
+                const auto caso = larga ? casoDeClave.end() : casoDeClave.find(clave);
+                if (!vistas.Nueva(larga ? celda : std::string_view(clave), caso == casoDeClave.end() ? 0 : caso->second))
+                    linea += "ERROR: el identificador EXCEL " + (larga ? CitaCelda(celda) : clave) + " está repetido\r\n";
             } else if (celda.size() > anchos[static_cast<size_t>(q)]) {
                 linea += "ERROR:" + CitaCelda(celda) + " no cabe en la columna " +
                          std::to_string(destino[static_cast<size_t>(q)]) + "\r\n";
@@ -112,14 +112,14 @@ std::string RevisaHoja(Sesion& s, const DialogoInsercion& d, size_t k, bool ente
 // Part's field by field, column by column, in one write per case); the identifiers of the
 // other rows are listed in `noInsertados`. "" or, after a failure to write
 // (told in a box and in `informe`), why.
-std::string EscribeHoja(Sesion& s, const DialogoInsercion& d, size_t k, bool entero, int16_t w,
+std::string EscribeHoja(Sesion& s, const DialogoInsercion& d, LibroPorFilas& libro, size_t k, bool entero, int16_t w,
                         const std::unordered_map<std::string, int32_t>& casoDeClave, const std::vector<int32_t>& destino,
                         bool& grabado, std::string& noInsertados, std::string& informe) {
     EstadoProyecto& p = s.Proyecto;
     MatrizHoja m;
     std::map<int32_t, int32_t> escritos;   // column -> records written
     std::string fallo;
-    const std::string e = RecorreHojaInsercion(d, k, false, m, [&](int32_t r, const std::vector<std::string_view>& fila) {
+    const std::string e = RecorreHojaInsercion(libro, k, false, m, [&](int32_t r, const std::vector<std::string_view>& fila) {
         if (r == 1 || m.h < 2) return true;
         auto it = casoDeClave.find(ClaveFila(fila[0], entero, w));
         if (it == casoDeClave.end()) {
@@ -209,7 +209,9 @@ void Importar(Sesion& s, DialogoInsercion& d, int16_t Index) {
         std::vector<int32_t> destino;
         std::string errores;
         // First walk: the header and every row checked; a sheet with errors is not written.
-        std::string error = RevisaHoja(s, d, k, entero, w, m, destino, errores);
+        LibroPorFilas libro;
+        std::string error = AbreLibroInsercion(d, libro);
+        if (error.empty()) error = RevisaHoja(s, libro, k, entero, w, casoDeClave, m, destino, errores);
         if (!error.empty()) {
             s.UI->Mensaje("No se pudo leer la hoja " + std::to_string(k + 1) + " de " + d.Texto_archivo + "\r\n" +
                           error);
@@ -226,7 +228,7 @@ void Importar(Sesion& s, DialogoInsercion& d, int16_t Index) {
             informe += "\r\n";
         } else if (Index == 1) {
             // Second walk: each matched row written into its case.
-            error = EscribeHoja(s, d, k, entero, w, casoDeClave, destino, grabado, noInsertados, informe);
+            error = EscribeHoja(s, d, libro, k, entero, w, casoDeClave, destino, grabado, noInsertados, informe);
             if (!error.empty()) return termina();
         }
         if (!errores.empty() || !noInsertados.empty()) informe += "NO INSERTADOS: " + errores + noInsertados + "\r\n";

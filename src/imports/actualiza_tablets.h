@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@ namespace orva {
 namespace fs = std::filesystem;
 
 struct Sesion;
+class LibroPorFilas;
 
 // The exporter's command line from the clauses (",user u,pass p,..."): its
 // arguments, one each, and what it reads on its standard input. The password
@@ -42,6 +44,8 @@ struct ColumnaExportada {
 // the rows is kept but what aligns the workbooks.
 struct HojaExportada {
     fs::path ruta;
+    // The workbook, open: its first walk is kept for the walks after it.
+    std::shared_ptr<LibroPorFilas> libro;
     std::string archivo;                     // its file name, for the messages
     std::string primera;                     // cell A1 as shown
     std::vector<ColumnaExportada> columnas;  // in the order of row 1

@@ -68,7 +68,7 @@ std::string EscribeLineasDatos(const HojaProyecto& h, const fs::path& datos) {
         LineaDatos(h, caso, linea);
         bloque += linea;
         bloque += "\r\n";
-        if (bloque.size() >= (size_t{1} << 20)) {
+        if (bloque.size() >= (size_t{16} << 10)) {
             f.write(bloque.data(), static_cast<std::streamsize>(bloque.size()));
             bloque.clear();
         }

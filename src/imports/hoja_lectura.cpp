@@ -68,6 +68,8 @@ std::vector<std::string> ValoresCelda(const std::string& t) {
         const std::string valor = t.substr(i, k - i);
         if (auto numero = LeeNumero(valor)) {
             valores.push_back(NumeroHoja(valor, *numero));
+        } else if (!signo && valor.find_first_of("-+") == std::string::npos) {
+            valores.push_back(valor);   // a word: nothing in it to part
         } else {
             // No number: parted at every separator, its signs too, as before.
             for (std::string& x : Divide(valor.substr(signo ? 1 : 0), "-"))
@@ -89,7 +91,10 @@ std::string LimpiaCaso(std::string_view celda, bool texto) {
         const std::string entera = Recorta(t);
         if (auto n = LeeNumero(entera)) return NumeroHoja(entera, *n);
         std::string valores;
-        for (const std::string& x : ValoresCelda(t)) valores += (valores.empty() ? "" : " ") + x;
+        for (const std::string& x : ValoresCelda(t)) {
+            if (!valores.empty()) valores += ' ';
+            valores += x;
+        }
         return valores;
     }
     std::string r;
@@ -347,7 +352,7 @@ std::string LeeCasos(LectorLineas& lector, NumerosHoja& numeros, HojaProyecto& h
             bloque += j + 1 < nv ? '\t' : '\n';
         }
         if (nv == 0) bloque += '\n';
-        if (bloque.size() >= (size_t{1} << 20)) {
+        if (bloque.size() >= (size_t{16} << 10)) {
             casos.write(bloque.data(), static_cast<std::streamsize>(bloque.size()));
             bloque.clear();
         }

@@ -49,7 +49,8 @@ size_t ColumnasMinimas(std::string_view celda, bool texto) {
     }
     size_t corrida = 0, mayor = 0;
     for (char c : celda) {
-        corrida = blanco(c) || std::strchr("/*-+;,", c) ? 0 : corrida + 1;
+        const bool separador = blanco(c) || c == '/' || c == '*' || c == '-' || c == '+' || c == ';' || c == ',';
+        corrida = separador ? 0 : corrida + 1;
         mayor = std::max(mayor, corrida);
     }
     return mayor;
@@ -187,7 +188,7 @@ void HojaATexto::Numero(int fila, const CeldaLeida& c) {
 }
 
 void HojaATexto::Escribe(bool todo) {
-    if (!todo && bloque_.size() < (size_t{1} << 20)) return;
+    if (!todo && bloque_.size() < (size_t{16} << 10)) return;
     texto_.write(bloque_.data(), static_cast<std::streamsize>(bloque_.size()));
     bloque_.clear();
 }

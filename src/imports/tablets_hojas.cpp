@@ -88,11 +88,9 @@ int16_t BuscaVariable(const Sesion& s, const std::string& nombre) {
 // counts as an interview (number from 1), with its cells; rows without any
 // cell come too, with none. "" or the reader's message.
 std::string RecorreEntrevistas(const HojaExportada& h, const std::function<bool(size_t, const FilaLeida*)>& fila) {
-    LibroPorFilas l;
-    if (std::string e = l.Abre(h.ruta); !e.empty()) return e;
     size_t siguiente = 1;
     bool sigue = true;
-    std::string e = l.Recorre(0, [&](const FilaLeida& f) {
+    std::string e = h.libro->Recorre(0, [&](const FilaLeida& f) {
         if (f.numero < 2) return true;
         const auto n = static_cast<size_t>(f.numero - 1);
         for (; sigue && siguiente < n && siguiente <= h.filas; ++siguiente) sigue = fila(siguiente, nullptr);
@@ -135,7 +133,9 @@ std::string LeeHojasExportadas(const fs::path& carpeta, std::vector<HojaExportad
         // The first sheet is the export: the cells of no other are read. A file
         // that is no workbook was not made by the exporter; a workbook that
         // does not read says why, naming it.
-        LibroPorFilas l;
+        h.libro = std::make_shared<LibroPorFilas>();
+        LibroPorFilas& l = *h.libro;
+        l.GuardaRecorridos();
         std::string e = l.Abre(archivo);
         if (!e.empty() && NoEsLibro(e)) {
             fallo = true;
@@ -313,7 +313,7 @@ std::string GrabaRegistros(Sesion& s, const std::vector<HojaExportada>& hojas, c
             registro = vacio;
             PonValores(destinos, fila, registro, numero, copia);
             bloque += registro;
-            if (bloque.size() >= (size_t{1} << 20)) {
+            if (bloque.size() >= (size_t{16} << 10)) {
                 f.write(bloque.data(), static_cast<std::streamsize>(bloque.size()));
                 bloque.clear();
             }

@@ -82,6 +82,12 @@ public:
     // walk with the message of memory run out, naming the file.
     std::string Recorre(size_t i, const std::function<bool(const FilaLeida&)>& fila);
 
+    // From now on, a walk of a sheet that reads it whole is kept (its rows
+    // written, as they are handed over, to a file of the user's temporary
+    // folder) for the walks of that sheet after it, which read that file
+    // instead of the workbook: a command that walks a sheet twice parses it once.
+    void GuardaRecorridos() { guarda_ = true; }
+
     // The merged blocks of the last sheet walked (.xlsx; an .xls tells none).
     // The cells are handed over as the file holds them: a value under a merge
     // (LibreOffice keeps one when asked to) is read.
@@ -93,6 +99,10 @@ public:
     PresupuestoLibro& Presupuesto() { return *presupuesto_; }
 
 private:
+    struct Guardado;
+    std::string Repite(const std::function<bool(const FilaLeida&)>& fila);
+    const TextosCompartidos& Cadenas() const;
+
     std::string archivo_;
     std::unique_ptr<PresupuestoLibro> propio_;
     PresupuestoLibro* presupuesto_;
@@ -101,6 +111,8 @@ private:
     std::vector<Rango> combinadas_;
     std::unique_ptr<LectorXlsx> xlsx_;
     std::unique_ptr<LectorXls> xls_;
+    bool guarda_ = false;
+    std::unique_ptr<Guardado> guardado_;
 };
 
 } // namespace orva

@@ -6,6 +6,7 @@
 #include "libro/libro_xls.h"
 
 #include "libro/hoja_celdas.h"
+#include "libro/libro_filas_binarias.h"
 #include "libro/libro_formato.h"
 #include "platform/proceso_aparte.h"
 #include "platform/rutas.h"
@@ -18,6 +19,7 @@
 #include <freexl.h>
 
 #include <cstdlib>
+#include <deque>
 #include <fstream>
 #include <memory>
 #include <new>
@@ -253,73 +255,28 @@ bool LeeEstructura(FlujoLibro& flujo, EstructuraXls& e) {
     return true;
 }
 
-// What the child writes to its parent, in records of a byte of kind and their
-// data (whole numbers of 4 bytes and doubles of 8, as the machine keeps them:
-// the parent is the same program).
+// What the child writes to its parent (libro_filas_binarias.h), a block at a time.
 class SalidaXls {
 public:
     explicit SalidaXls(int fd) : fd_(fd) {}
-    void Nombre(std::string_view n) { Texto('N', n); }
-    void Hoja(uint32_t i) {
-        b_ += 'H';
-        Entero(i);
-    }
-    void Fila(uint32_t fila, std::string_view celdas, uint32_t n) {
-        b_ += 'R';
-        Entero(fila);
-        Entero(n);
-        b_ += celdas;
+    void Nombre(std::string_view n) { filas::PonTexto(b_, 'N', n); }
+    void Hoja(uint32_t i) { filas::PonHoja(b_, i); }
+    void Fila(const FilaLeida& f) {
+        filas::PonFila(b_, f);
         Vacia(false);
     }
-    void Compartido(uint32_t id, std::string_view t) {
-        b_ += 'T';
-        Entero(id);
-        Entero(static_cast<uint32_t>(t.size()));
-        b_ += t;
-    }
-    void Cambiado(std::string_view t) { Texto('C', t); }
+    void Compartido(uint32_t id, std::string_view t) { filas::PonCompartido(b_, id, t); }
+    void Cambiado(std::string_view t) { filas::PonTexto(b_, 'C', t); }
     void Error(std::string_view t) {
-        Texto('E', t);
+        filas::PonTexto(b_, 'E', t);
         Vacia(true);
     }
     void Fin() {
-        b_ += 'Z';
+        filas::PonFin(b_);
         Vacia(true);
     }
 
-    // The cells of a row, as Fila takes them.
-    static void Numero(std::string& c, uint16_t columna, double v, std::string_view formato = {}) {
-        Pon(c, columna);
-        c += formato.empty() ? '\0' : '\3';
-        Pon(c, v);
-        if (!formato.empty()) {
-            Pon(c, static_cast<uint32_t>(formato.size()));
-            c += formato;
-        }
-    }
-    static void TextoPropio(std::string& c, uint16_t columna, std::string_view t) {
-        Pon(c, columna);
-        c += '\1';
-        Pon(c, static_cast<uint32_t>(t.size()));
-        c += t;
-    }
-    static void TextoCompartido(std::string& c, uint16_t columna, uint32_t id) {
-        Pon(c, columna);
-        c += '\2';
-        Pon(c, id);
-    }
-
 private:
-    template <class T>
-    static void Pon(std::string& b, T v) {
-        b.append(reinterpret_cast<const char*>(&v), sizeof v);
-    }
-    void Entero(uint32_t v) { Pon(b_, v); }
-    void Texto(char tipo, std::string_view t) {
-        b_ += tipo;
-        Entero(static_cast<uint32_t>(t.size()));
-        b_ += t;
-    }
     void Vacia(bool todo) {
         if (!todo && b_.size() < (size_t{1} << 16)) return;
         EscribeEnDescriptor(fd_, b_);
@@ -328,6 +285,41 @@ private:
 
     int fd_;
     std::string b_;
+};
+
+// The numbers the child gives the texts of freexl's shared table, the first
+// time a cell shows each (freexl gives a cell its text's address, not its
+// place): an open-addressed table of addresses, 16 bytes a text, where a
+// workbook of a million distinct texts would take fifty megabytes more in a map.
+class NumerosDeTextos {
+public:
+    // The text's number, and whether it is new.
+    std::pair<uint32_t, bool> Numero(const char* texto) {
+        if ((cantidad_ + 1) * 2 > ranuras_.size()) Agranda();
+        size_t i = Ranura(texto);
+        for (; ranuras_[i].first; i = (i + 1) & (ranuras_.size() - 1))
+            if (ranuras_[i].first == texto) return {ranuras_[i].second, false};
+        ranuras_[i] = {texto, static_cast<uint32_t>(cantidad_)};
+        return {static_cast<uint32_t>(cantidad_++), true};
+    }
+
+private:
+    size_t Ranura(const char* p) const {
+        return (reinterpret_cast<uintptr_t>(p) * 0x9E3779B97F4A7C15ull >> 20) & (ranuras_.size() - 1);
+    }
+    void Agranda() {
+        std::vector<std::pair<const char*, uint32_t>> viejas(std::max<size_t>(ranuras_.size() * 2, 1024));
+        viejas.swap(ranuras_);
+        for (const auto& r : viejas) {
+            if (!r.first) continue;
+            size_t i = Ranura(r.first);
+            while (ranuras_[i].first) i = (i + 1) & (ranuras_.size() - 1);
+            ranuras_[i] = r;
+        }
+    }
+
+    std::vector<std::pair<const char*, uint32_t>> ranuras_;
+    size_t cantidad_ = 0;
 };
 
 // The checks the program makes before freexl reads the file (what freexl will
@@ -373,35 +365,43 @@ std::string PreparaXls(const fs::path& ruta, const std::string& nombreLibro, con
 // The rows of the sheet freexl holds selected, as the child writes them.
 // "" or the refusal of a text longer than a cell holds.
 std::string EmiteHoja(const void* x, SalidaXls& salida, const std::string& hoja, const std::string& nombreLibro,
-                      const CadenasXls& largas, std::unordered_map<const char*, uint32_t>& compartidas,
+                      const CadenasXls& largas, NumerosDeTextos& compartidas,
                       std::vector<std::string>& cambiados) {
     unsigned int filas = 0;
     unsigned short columnas = 0;
     freexl_worksheet_dimensions(x, &filas, &columnas);
-    std::string celdas, t;
-    auto propio = [&](int fila, int columna, std::string_view texto) {
-        if (texto.size() > kLargoCelda)
-            return RehusaHoja(hoja, nombreLibro,
-                              "tiene en la celda " + NombreCelda(fila, columna) + " un texto de más de " +
-                                  std::to_string(kLargoCelda) + " caracteres, más de lo que una celda puede tener.");
-        SalidaXls::TextoPropio(celdas, static_cast<uint16_t>(columna), texto);
-        return std::string();
+    FilaLeida fila;
+    std::deque<std::string> textos;  // the row's own texts
+    std::string t;
+    auto desmedido = [&](int f, int columna) {
+        return RehusaHoja(hoja, nombreLibro,
+                          "tiene en la celda " + NombreCelda(f, columna) + " un texto de más de " +
+                              std::to_string(kLargoCelda) + " caracteres, más de lo que una celda puede tener.");
     };
     for (unsigned int f = 0; f < filas && f < static_cast<unsigned>(kFilasHoja); ++f) {
-        celdas.clear();
-        uint32_t n = 0;
+        fila.numero = static_cast<int>(f) + 1;
+        fila.celdas.clear();
+        textos.clear();
         for (unsigned short c = 0; c < columnas; ++c) {
             FreeXL_CellValue v;
             if (freexl_get_cell_value(x, f, c, &v) != FREEXL_OK) continue;
-            const int fila = static_cast<int>(f) + 1, columna = c + 1;
-            const auto col = static_cast<uint16_t>(columna);
-            const size_t antes = celdas.size();
+            CeldaLeida celda;
+            celda.columna = c + 1;
+            auto propio = [&](std::string texto) {
+                textos.push_back(std::move(texto));
+                celda.tipo = TipoValor::Texto;
+                celda.texto = textos.back();
+                return textos.back().size() <= kLargoCelda;
+            };
             switch (v.type) {
-            case FREEXL_CELL_INT: SalidaXls::Numero(celdas, col, v.value.int_value); break;
-            case FREEXL_CELL_DOUBLE: SalidaXls::Numero(celdas, col, v.value.double_value); break;
+            case FREEXL_CELL_INT:
+            case FREEXL_CELL_DOUBLE:
+                celda.tipo = TipoValor::Numero;
+                celda.numero = v.type == FREEXL_CELL_INT ? v.value.int_value : v.value.double_value;
+                break;
             case FREEXL_CELL_SST_TEXT: {
                 if (!v.value.text_value) break;
-                auto [it, nueva] = compartidas.try_emplace(v.value.text_value, static_cast<uint32_t>(compartidas.size()));
+                const auto [numero, nueva] = compartidas.Numero(v.value.text_value);
                 if (nueva) {
                     std::string_view texto = v.value.text_value;
                     if (!largas.marca.empty() && texto.starts_with(largas.marca)) {
@@ -409,16 +409,16 @@ std::string EmiteHoja(const void* x, SalidaXls& salida, const std::string& hoja,
                         if (k < largas.textos.size()) texto = largas.textos[k];
                     }
                     t = Utf8ACp1252Cercano(texto, cambiados);
-                    if (t.size() > kLargoCelda) return propio(fila, columna, t);
-                    salida.Compartido(it->second, t);
+                    if (t.size() > kLargoCelda) return desmedido(fila.numero, celda.columna);
+                    salida.Compartido(numero, t);
                 }
-                SalidaXls::TextoCompartido(celdas, col, it->second);
+                celda.tipo = TipoValor::Texto;
+                celda.compartido = numero;
                 break;
             }
             case FREEXL_CELL_TEXT:
-                if (v.value.text_value)
-                    if (std::string e = propio(fila, columna, Utf8ACp1252Cercano(v.value.text_value, cambiados)); !e.empty())
-                        return e;
+                if (v.value.text_value && !propio(Utf8ACp1252Cercano(v.value.text_value, cambiados)))
+                    return desmedido(fila.numero, celda.columna);
                 break;
             case FREEXL_CELL_DATE:
             case FREEXL_CELL_DATETIME:
@@ -426,16 +426,20 @@ std::string EmiteHoja(const void* x, SalidaXls& salida, const std::string& hoja,
                 // freexl gives a date as ISO text: the cell is the date again, a day shown
                 // as the Spanish spreadsheet shows it.
                 if (!v.value.text_value) break;
-                if (const auto fecha = LeeFechaIso(v.value.text_value))
-                    SalidaXls::Numero(celdas, col, fecha->serie, v.type == FREEXL_CELL_DATE ? "dd/mm/yyyy" : fecha->formato);
-                else if (std::string e = propio(fila, columna, Utf8ACp1252(v.value.text_value)); !e.empty())
-                    return e;
+                if (const auto fecha = LeeFechaIso(v.value.text_value)) {
+                    celda.tipo = TipoValor::Numero;
+                    celda.numero = fecha->serie;
+                    textos.push_back(v.type == FREEXL_CELL_DATE ? "dd/mm/yyyy" : fecha->formato);
+                    celda.formato = textos.back();
+                } else if (!propio(Utf8ACp1252(v.value.text_value))) {
+                    return desmedido(fila.numero, celda.columna);
+                }
                 break;
             default: break;
             }
-            n += celdas.size() > antes;
+            if (celda.tipo != TipoValor::Vacio) fila.celdas.push_back(celda);
         }
-        if (n > 0) salida.Fila(f + 1, celdas, n);
+        if (!fila.celdas.empty()) salida.Fila(fila);
     }
     return "";
 }
@@ -483,7 +487,7 @@ void EmiteXls(const fs::path& ruta, size_t pedida, int fd) {
         return salida.Error(error + ": no tiene hojas de cálculo");
     }
     // The shared strings are written once each, when a cell first shows them.
-    std::unordered_map<const char*, uint32_t> compartidas;
+    NumerosDeTextos compartidas;
     std::vector<std::string> cambiados;
     for (unsigned short i = 0; i < hojas && pedida != LecturaLibro::kNinguna; ++i) {
         // (freexl has no active sheet: the first is.)

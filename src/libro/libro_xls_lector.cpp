@@ -4,6 +4,7 @@
 #include "libro/libro_xls.h"
 
 #include "libro/hoja_celdas.h"
+#include "libro/libro_filas_binarias.h"
 #include "libro/libro_xlsx.h"
 #include "platform/archivos.h"
 #include "platform/proceso_aparte.h"
@@ -16,86 +17,6 @@
 
 namespace orva {
 
-namespace {
-
-// The records of the child, read from the bytes as they come.
-class LecturaRegistros {
-public:
-    // Takes `bytes`; calls `registro(kind, data)` for each whole record, whose
-    // data stays valid for the call. False when a call says to stop.
-    template <class F>
-    bool Toma(std::string_view bytes, F&& registro) {
-        b_.append(bytes);
-        size_t p = 0;
-        bool sigue = true;
-        while (sigue) {
-            const size_t largo = Largo(p);
-            if (largo == 0 || b_.size() - p < largo) break;
-            sigue = registro(b_[p], std::string_view(b_).substr(p + 1, largo - 1));
-            p += largo;
-        }
-        b_.erase(0, p);
-        return sigue;
-    }
-
-private:
-    template <class T>
-    bool Lee(size_t p, T& v) const {
-        if (b_.size() < p + sizeof v) return false;
-        std::memcpy(&v, b_.data() + p, sizeof v);
-        return true;
-    }
-    // The length of the record at `p` (its kind included), or 0 while it is not whole.
-    size_t Largo(size_t p) const {
-        if (p >= b_.size()) return 0;
-        uint32_t a = 0, n = 0;
-        switch (b_[p]) {
-        case 'N': case 'C': case 'E': return Lee(p + 1, a) ? 5 + size_t{a} : 0;
-        case 'H': return 5;
-        case 'T': return Lee(p + 5, a) ? 9 + size_t{a} : 0;
-        case 'Z': return 1;
-        case 'R': {
-            if (!Lee(p + 5, n)) return 0;
-            size_t q = p + 9;
-            for (uint32_t k = 0; k < n; ++k) {
-                if (b_.size() < q + 3) return 0;
-                const char tipo = b_[q + 2];
-                q += 3;
-                if (tipo == 0) q += 8;
-                else if (tipo == 2) q += 4;
-                else {
-                    if (tipo == 3) q += 8;
-                    if (!Lee(q, a)) return 0;
-                    q += 4 + a;
-                }
-                if (q > b_.size()) return 0;
-            }
-            return q - p;
-        }
-        default: return SIZE_MAX;  // not ours: never whole
-        }
-    }
-
-    std::string b_;
-};
-
-template <class T>
-T Toma(std::string_view& d) {
-    T v{};
-    std::memcpy(&v, d.data(), sizeof v);
-    d.remove_prefix(sizeof v);
-    return v;
-}
-
-std::string_view TomaTexto(std::string_view& d) {
-    const auto n = Toma<uint32_t>(d);
-    const std::string_view t = d.substr(0, n);
-    d.remove_prefix(n);
-    return t;
-}
-
-} // namespace
-
 std::string LectorXls::Abre(std::vector<std::string>& hojas) {
     hojas.clear();
     return Recorre(LecturaLibro::kNinguna, [](size_t, const FilaLeida&) { return std::string(); }, &hojas);
@@ -107,8 +28,8 @@ std::string LectorXls::Recorre(size_t pedida, const std::function<std::string(si
     cadenas = std::make_shared<TextosCompartidos>();
     if (derrama != SIZE_MAX) cadenas->Derrama(derrama, CarpetaTemporal().native());
     cambiados.clear();
-    LecturaRegistros registros;
-    std::string dicho, copia;
+    filas::Registros registros;
+    std::string dicho;
     bool fin = false;
     size_t hoja = 0;
     FilaLeida fila;
@@ -116,45 +37,20 @@ std::string LectorXls::Recorre(size_t pedida, const std::function<std::string(si
     auto registro = [&](char tipo, std::string_view d) -> bool {
         switch (tipo) {
         case 'N':
-            if (nombres) nombres->emplace_back(TomaTexto(d));
+            if (nombres) nombres->emplace_back(filas::TomaTexto(d));
             return true;
-        case 'H': hoja = Toma<uint32_t>(d); return true;
-        case 'T': {
-            Toma<uint32_t>(d);
-            cadenas->Agrega(TomaTexto(d));
+        case 'H': hoja = filas::Toma<uint32_t>(d); return true;
+        case 'T':
+            filas::Toma<uint32_t>(d);
+            cadenas->Agrega(filas::TomaTexto(d));
             return true;
-        }
-        case 'C': cambiados.emplace_back(TomaTexto(d)); return true;
-        case 'E': dicho = TomaTexto(d); fin = true; return false;
+        case 'C': cambiados.emplace_back(filas::TomaTexto(d)); return true;
+        case 'E': dicho = filas::TomaTexto(d); fin = true; return false;
         case 'Z': fin = true; return true;
-        case 'R': {
-            fila.numero = static_cast<int>(Toma<uint32_t>(d));
-            fila.celdas.clear();
-            size_t usadas = 0;
-            for (uint32_t k = 0, n = Toma<uint32_t>(d); k < n; ++k) {
-                CeldaLeida c;
-                c.columna = Toma<uint16_t>(d);
-                const char t = d[0];
-                d.remove_prefix(1);
-                if (t == 0 || t == 3) {
-                    c.tipo = TipoValor::Numero;
-                    c.numero = Toma<double>(d);
-                    if (t == 3) c.formato = TomaTexto(d);
-                } else if (t == 1) {
-                    c.tipo = TipoValor::Texto;
-                    c.texto = TomaTexto(d);
-                } else {
-                    c.tipo = TipoValor::Texto;
-                    c.compartido = Toma<uint32_t>(d);
-                    if (usadas == copias.size()) copias.emplace_back();
-                    c.texto = cadenas->Texto(c.compartido, copias[usadas++]);
-                }
-                fila.celdas.push_back(c);
-            }
+        default:
+            filas::LeeFila(d, *cadenas, copias, fila);
             dicho = entrega(hoja, fila);
             return dicho.empty();
-        }
-        default: dicho = "No se pudo leer el libro " + libro + ": su lectura se perdió"; return false;
         }
     };
     const FinProcesoAparte r = EnProcesoAparte(
@@ -169,6 +65,7 @@ std::string LectorXls::Recorre(size_t pedida, const std::function<std::string(si
             }
         },
         [&](std::string_view bytes) { return registros.Toma(bytes, registro); });
+    if (registros.ajeno) dicho = "No se pudo leer el libro " + libro + ": su lectura se perdió";
     if (!dicho.empty()) return dicho == LectorXlsx::kDetenida ? "" : dicho;
     if (fin && (r.termino || r.cortado)) return "";
     // The child ended before it said all: a fault of the library that reads the file.

@@ -80,8 +80,7 @@ std::string LectorXlsx::RecorreFilas(size_t i, const std::function<std::string(c
     // whole nor becomes one tree of every cell.
     constexpr auto kOpciones = pugi::parse_default | pugi::parse_ws_pcdata;
     static const std::string kVerdadero = "VERDADERO", kFalso = "FALSO";
-    auto formato = [&](const pugi::xml_node& c) -> std::string_view {
-        const auto s = c.attribute("s");
+    auto formato = [&](const pugi::xml_attribute& s) -> std::string_view {
         if (!s) return {};
         const unsigned e = s.as_uint();
         if (e >= formatos.deEstilo.size() || formatos.deEstilo[e] == FormatosLibro::kGeneral) return {};
@@ -119,10 +118,19 @@ std::string LectorXlsx::RecorreFilas(size_t i, const std::function<std::string(c
         int columna = 0;
         bool ordenadas = true;
         uint64_t datos = 0;
-        for (auto c : row.children()) {
-            if (NombreLocal(c) != "c") continue;
+        for (auto c = row.first_child(); c; c = c.next_sibling()) {
+            if (!EsLocal(c.name(), "c")) continue;
+            // The cell's attributes in one pass: its place, its kind and its style.
+            pugi::xml_attribute ref, t, estilo;
+            for (auto a = c.first_attribute(); a; a = a.next_attribute()) {
+                const char* n = a.name();
+                if (n[1] != '\0') continue;
+                if (n[0] == 'r') ref = a;
+                else if (n[0] == 't') t = a;
+                else if (n[0] == 's') estilo = a;
+            }
             int f = fila, k = columna + 1;
-            if (auto ref = c.attribute("r"); ref && (!LeeCelda(ref.value(), f, k) || f != fila))
+            if (ref && (!LeeCelda(ref.value(), f, k) || f != fila))
                 return danado("tiene en la fila " + std::to_string(fila) + " una celda de referencia \"" +
                               Utf8ACp1252(ref.value()).substr(0, 20) + "\", que no es la de una celda de esa fila");
             if (k > kColumnasHoja)
@@ -134,12 +142,18 @@ std::string LectorXlsx::RecorreFilas(size_t i, const std::function<std::string(c
             if (!c.first_child()) continue;
             CeldaLeida celda;
             celda.columna = k;
-            const std::string_view tipo = c.attribute("t").value();
-            auto v = Hijo(c, "v");
+            const std::string_view tipo = t.value();
+            pugi::xml_node v, formula, is;
+            for (auto h = c.first_child(); h; h = h.next_sibling()) {
+                const char* n = h.name();
+                if (!v && EsLocal(n, "v")) v = h;
+                else if (!formula && EsLocal(n, "f")) formula = h;
+                else if (!is && EsLocal(n, "is")) is = h;
+            }
             if (v && !*v.text().get()) v = {};
             bool guardada = true;
             // A formula shows its last computed value; without one, its text.
-            if (const auto formula = Hijo(c, "f"); formula && !v && tipo != "inlineStr" && *formula.text().get()) {
+            if (formula && !v && tipo != "inlineStr" && *formula.text().get()) {
                 std::string& t = propios.Nuevo();
                 t = "=" + TextoXml(formula.text().get());
                 celda.tipo = TipoValor::Formula;
@@ -154,7 +168,7 @@ std::string LectorXlsx::RecorreFilas(size_t i, const std::function<std::string(c
                     celda.texto = cadenas->Texto(celda.compartido, propios.Nuevo());
                 }
             } else if (tipo == "inlineStr") {
-                if (!texto(celda, TextoCadena(Hijo(c, "is"), cambiados, propios.Nuevo()))) return error;
+                if (!texto(celda, TextoCadena(is, cambiados, propios.Nuevo()))) return error;
             } else if (tipo == "b") {
                 guardada = v && texto(celda, v.text().as_int() ? kVerdadero : kFalso);
             } else if (const auto fecha = tipo == "d" && v ? LeeFechaIso(v.text().get()) : std::nullopt) {
@@ -180,7 +194,7 @@ std::string LectorXlsx::RecorreFilas(size_t i, const std::function<std::string(c
                 guardada = false;
             }
             if (!guardada) continue;
-            if (const std::string_view propio = formato(c); !propio.empty()) celda.formato = propio;
+            if (const std::string_view propio = formato(estilo); !propio.empty()) celda.formato = propio;
             datos += celda.tipo == TipoValor::Numero || (celda.tipo == TipoValor::Texto && !celda.texto.empty());
             leida.celdas.push_back(celda);
         }
@@ -208,8 +222,8 @@ std::string LectorXlsx::RecorreFilas(size_t i, const std::function<std::string(c
                              error = danada;
                              return false;
                          }
-                         for (auto row : d.children()) {
-                             if (NombreLocal(row) != "row") continue;
+                         for (auto row = d.first_child(); row; row = row.next_sibling()) {
+                             if (!EsLocal(row.name(), "row")) continue;
                              if (error = leeFila(row); !error.empty()) return false;
                          }
                          return true;

@@ -44,5 +44,6 @@ namespace orva::prueba {
 void FallaTrasBytes(long long bytes) { gBytesHastaFalla = bytes; }
 void ReiniciaPicoVivo() { gPico = gVivo.load(); }
 size_t PicoVivo() { return gPico.load(); }
+size_t Vivo() { return gVivo.load(); }
 
 } // namespace orva::prueba

@@ -14,7 +14,8 @@ namespace orva::prueba {
 void FallaTrasBytes(long long bytes);
 // The peak of the bytes held starts again from what is held now.
 void ReiniciaPicoVivo();
-// The most bytes held at once since ReiniciaPicoVivo.
+// The most bytes held at once since ReiniciaPicoVivo, and those held now.
 size_t PicoVivo();
+size_t Vivo();
 
 } // namespace orva::prueba

@@ -296,6 +296,29 @@ TEST_F(Insercion, ColumnasNuevasRehusadasSinTocarNada) {
     EXPECT_EQ(s.Proyecto.NumColumnas, 10.0f);
 }
 
+// A message or a report line that quotes a cell quotes at most a line of it
+// (its first 200 characters and "..."): a value too long for its field, an
+// identifier too long for its field, the question on a wide value.
+TEST_F(Insercion, LosMensajesCitanUnaLineaDeLaCelda) {
+    const std::string linea = std::string(200, 'y') + "...";
+    Elige(Libro("ws.append(['C1', 'C5'])\nws.append([12, 'y' * 30000])\n"));
+    Importar(s, d, 1);
+    EXPECT_NE(d.Texto_mensajes.find("ERROR:" + linea + " no cabe en la columna 5\r\n"), std::string::npos);
+    EXPECT_EQ(d.Texto_mensajes.find(std::string(201, 'y')), std::string::npos);
+
+    d.Texto_IDs = "ID";
+    Elige(Libro("ws.append(['ID', 'A'])\nws.append(['y' * 30000, 1])\n", "id.xlsx"));
+    Importar3(s, d, 1);
+    EXPECT_EQ(ui.UltimoMensaje(), "La longitud máxima de \"ID\" en EXCEL supera a la de \"ID\" en ORVA (" + linea + ")\r\n");
+
+    Elige(Libro("ws.append(['ID', 'A'])\nws.append([12, 'y' * 30000])\n", "ancha.xlsx"));
+    ui.mensajes.clear();
+    ui.respuestas = {Respuesta::Si};   // " ¿ Interrumpe ?" ends the run
+    Importar3(s, d, 1);
+    ASSERT_FALSE(ui.mensajes.empty());
+    EXPECT_EQ(ui.mensajes[0].texto, "En columna 2 / fila: 2 hay:\n" + linea + "\n ¿ Interrumpe ?");
+}
+
 // Killed at every step and in the middle of every few bytes, the next open finds
 // the project without the sheet or with all of it (longer records, values,
 // structure block and column count together), never a part.

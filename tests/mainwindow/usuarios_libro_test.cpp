@@ -12,6 +12,7 @@
 
 
 #include "comun/libros_hostiles.h"
+#include "comun/exportador_stg.h"
 #include "comun/memoria_prueba.h"
 #include "comun/prueba.h"
 #include "comun/usuarios_libro.h"
@@ -44,11 +45,13 @@ protected:
         }
         return r;
     }
-    // Every user read it or refused it naming the file; none ended.
+    // Every user read it or refused it naming the file (or, PROYECTO > Excel,
+    // found no case in the sheet it read); none ended.
     void LeidoORehusado(const fs::path& libro) {
         const std::vector<std::string> usos = Usos(libro);
         for (size_t i = 0; i < usos.size(); ++i)
-            EXPECT_TRUE(usos[i].empty() || usos[i].find(TextoDeRuta(libro)) != std::string::npos)
+            EXPECT_TRUE(usos[i].empty() || usos[i].find(TextoDeRuta(libro)) != std::string::npos ||
+                        (kUsuarios[i] == Usuario::ProyectoExcel && usos[i] == " No hay casos grabados"))
                 << Nombre(kUsuarios[i]) << " con " << libro.filename() << ": " << usos[i];
     }
 
@@ -168,6 +171,108 @@ TEST_F(UsuariosLibro, SinMemoriaSeRehusaNombrandoElLibro) {
     });
     EXPECT_TRUE(r.respondio) << r.como;
     EXPECT_EQ(r.texto, "");
+}
+
+// What a use holds at once beyond what the program held before it (operator
+// new's count, tests/comun/memoria_prueba.h), run in a child after `prepara`;
+// and what it said (a refusal, or "" when it took the sheet).
+std::pair<size_t, std::string> LoQueGuarda(const std::function<void()>& prepara, const std::function<std::string()>& uso) {
+    const prueba::SalidaHijo r = prueba::EnHijo([] {}, [&] {
+        prepara();
+        const size_t antes = prueba::Vivo();
+        prueba::ReiniciaPicoVivo();
+        const std::string dicho = uso();
+        return std::to_string(prueba::PicoVivo() - antes) + " " + dicho;
+    });
+    if (!r.respondio) return {0, "terminó: " + r.como};
+    const size_t blanco = r.texto.find(' ');
+    return {std::stoul(r.texto.substr(0, blanco)), r.texto.substr(blanco + 1)};
+}
+
+// A sheet of 1,000 cases and one of 4,000 (survey-shaped, 10 columns, written
+// by openpyxl), taken by PROYECTO > Excel, the insert by identifier (its
+// headers name no column: the report) and the insert of new columns (matched
+// by ID in a project of 4,000 cases): what each keeps does not grow with the
+// rows (what it keeps for the project's cases is the same for both). Each used
+// to keep every cell, and more copies of them: 3,000 rows more took megabytes more.
+TEST_F(UsuariosLibro, LoQueGuardaCadaUsoNoCreceConLasFilas) {
+    const fs::path chica = prueba::Encuesta(carpeta.Ruta() / "chica.xlsx", 1000, 10);
+    const fs::path grande = prueba::Encuesta(carpeta.Ruta() / "grande.xlsx", 4000, 10);
+    ASSERT_FALSE(chica.empty());
+    ASSERT_FALSE(grande.empty());
+    InteraccionGuion ui;
+    Sesion s(ui);
+    auto insercion = [&](int16_t modo, const fs::path& libro, long casos) {
+        return LoQueGuarda([&] { ASSERT_EQ(prueba::ProyectoInsercion(s, carpeta.Ruta() / "insercion", casos), ""); },
+                           [&] {
+                               DialogoInsercion d;
+                               d.Modo = modo;
+                               d.Texto_archivo = TextoDeRuta(libro);
+                               d.Texto_IDs = "ID";
+                               if (std::string e = LeeHojasLibro(d.Texto_archivo, d.Lista_hojas); !e.empty()) return e;
+                               d.Seleccionadas = {true};
+                               ui.mensajes.clear();
+                               EjecutaInsercion(s, d, 1);
+                               if (!ui.mensajes.empty()) return ui.UltimoMensaje();
+                               return d.Texto_mensajes.find(modo == 1 ? "HOJA NO INSERTABLE" : "HOJA INSERTADA") ==
+                                              std::string::npos
+                                          ? "sin informe: " + d.Texto_mensajes.substr(0, 300)
+                                          : std::string();
+                           });
+    };
+    auto proyecto = [&](const fs::path& libro) {
+        return LoQueGuarda([] {}, [&] { return Usa(Usuario::ProyectoExcel, libro, carpeta.Ruta()); });
+    };
+    const std::pair<size_t, std::string> usos[][2] = {
+        {proyecto(chica), proyecto(grande)},
+        {insercion(1, chica, 4000), insercion(1, grande, 4000)},
+        {insercion(3, chica, 4000), insercion(3, grande, 4000)},
+    };
+    const char* nombres[] = {"proyecto_excel", "insercion_id", "insercion_columnas"};
+    for (size_t i = 0; i < std::size(usos); ++i) {
+        EXPECT_EQ(usos[i][0].second, "") << nombres[i];
+        EXPECT_EQ(usos[i][1].second, "") << nombres[i];
+        EXPECT_LT(usos[i][1].first, usos[i][0].first + (size_t{512} << 10))
+            << nombres[i] << ": " << usos[i][0].first << " bytes con 1000 filas, " << usos[i][1].first << " con 4000";
+    }
+}
+
+// PROYECTO > Actualizar Datos de Tablets, through its menu command with a
+// stand-in exporter, on a project of 2,000 columns: the records go to the data
+// file as the rows are read (every row after row 1 is an interview: the
+// sheet's three blank rows too). It used to hold every row's cells and every
+// record twice (as records and as the text written): 3,000 rows more took
+// megabytes more.
+TEST_F(UsuariosLibro, LaActualizacionDeTabletasNoGuardaLasFilas) {
+    const fs::path chica = prueba::Encuesta(carpeta.Ruta() / "chica.xlsx", 1000, 10);
+    const fs::path grande = prueba::Encuesta(carpeta.Ruta() / "grande.xlsx", 4000, 10);
+    ASSERT_FALSE(chica.empty());
+    ASSERT_FALSE(grande.empty());
+    std::vector<std::pair<std::string, int>> variables;
+    for (int k = 2; k <= 10; ++k) variables.emplace_back("P" + std::to_string(k), 6);
+    auto tabletas = [&](const fs::path& libro, long filas) {
+        prueba::GuionExportador ui;
+        Sesion s(ui);
+        prueba::ExportadorStg stg(carpeta.Ruta() / "stg");
+        return LoQueGuarda(
+            [&] {
+                ASSERT_EQ(prueba::ProyectoDePrueba(s, carpeta.Ruta() / "tabletas", 2000, prueba::EstructuraDe(variables)), "");
+                stg.Libros("[[\"a.xlsx\", \"" + libro.native() + "\"]]");
+                ui.listo = stg.Listo();
+                ui.archivosElegidos = {stg.Programa()};
+                s.Ventana.MeSTGbase = ",user ana";
+            },
+            [&] {
+                MnuProyectoActualizarDatosSTG(s);
+                if (!s.MensajeError.empty()) return s.MensajeError;
+                return s.Proyecto.NumCasos == static_cast<float>(filas + 3) ? std::string()
+                                                                        : "casos: " + std::to_string(s.Proyecto.NumCasos);
+            });
+    };
+    const auto uno = tabletas(chica, 1000), otro = tabletas(grande, 4000);
+    EXPECT_EQ(uno.second, "");
+    EXPECT_EQ(otro.second, "");
+    EXPECT_LT(otro.first, uno.first + (size_t{512} << 10)) << uno.first << " bytes con 1000 filas, " << otro.first << " con 4000";
 }
 
 } // namespace
