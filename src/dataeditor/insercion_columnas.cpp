@@ -164,7 +164,9 @@ std::string RecorreParaEscribir(DialogoInsercion& d, LibroPorFilas& libro, size_
         for (auto it = desde; it != hasta; ++it) filaDeCaso[it->second] = t;
         linea.clear();
         for (size_t k2 = 0; k2 < fila.size(); ++k2) {
-            linea += AlineaDerecha(fila[k2], k2 < np ? hoja.b : hoja.w);
+            const size_t ancho = k2 < np ? hoja.b : hoja.w;
+            linea.append(ancho - std::min(ancho, fila[k2].size()), ' ');
+            linea += fila[k2];
             if (k2 < np) continue;
             size_t& mayor = enColumna[k2];
             if (fila[k2].size() <= std::max(mayor, antes[k2])) continue;
@@ -241,14 +243,18 @@ bool InsertaHoja(Sesion& s, DialogoInsercion& d, LibroPorFilas& libro, size_t k,
     try {
         std::ifstream filas(campos.ruta, std::ios::binary);
         std::string campo(anchoFila, ' ');
+        // The rows come in the cases' order as a rule: the file is read on without a seek then.
+        uint64_t donde = 0;
         cambio.Renombres.emplace_back(
             ReescribeRegistrosAparte(s, total, 0,
                                      [&](int32_t caso, std::string& registro) {
                                          auto f = filaDeCaso.find(caso);
                                          if (f == filaDeCaso.end()) return;
-                                         filas.seekg(static_cast<std::streamoff>(static_cast<uint64_t>(f->second - 2) * anchoFila));
+                                         const uint64_t fila = static_cast<uint64_t>(f->second - 2) * anchoFila;
+                                         if (fila != donde) filas.seekg(static_cast<std::streamoff>(fila));
                                          if (!filas.read(campo.data(), static_cast<std::streamsize>(anchoFila)))
                                              throw std::runtime_error("No se puede leer " + TextoExactoDeRuta(campos.ruta));
+                                         donde = fila + anchoFila;
                                          registro.replace(static_cast<size_t>(s0) + 3, campo.size(), campo);
                                      }),
             p.Datos.Ruta());

@@ -270,22 +270,28 @@ std::vector<Destino> Destinos(Sesion& s, const HojaExportada& h, std::string& li
     return r;
 }
 
-// Puts the row's values into `registro`, each right-aligned in its field (a
-// missing cell is a field of blanks).
-void PonValores(const std::vector<Destino>& destinos, const FilaLeida* f, std::string& registro, std::string& numero,
-                std::string& copia) {
+// Puts the row's values into the record of `ancho` columns at the start of
+// `registro`, each right-aligned in its field (a missing cell is a field of
+// blanks); nothing past the record's last column.
+void PonValores(const std::vector<Destino>& destinos, const FilaLeida* f, std::string& registro, size_t ancho,
+                std::string& numero, std::string& copia) {
     size_t k = 0;
+    std::string prueba;
     for (const Destino& d : destinos) {
         std::string_view celda;
         if (f) {
             while (k < f->celdas.size() && f->celdas[k].columna < d.columna) ++k;
             if (k < f->celdas.size() && f->celdas[k].columna == d.columna) celda = EnUnaLinea(f->celdas[k], numero, copia);
         }
-        const std::string v = ValorRegistro(d.nombre, celda);
-        if (d.desde >= registro.size()) continue;
-        const std::string campo = std::string(d.largo - std::min(d.largo, v.size()), ' ') + v;
-        const size_t n = std::min(campo.size(), registro.size() - d.desde);
-        registro.replace(d.desde, n, campo, 0, n);
+        if (d.desde >= ancho) continue;
+        // The value right-aligned in its field, written in place.
+        const std::string_view v = d.nombre == "TEST" ? std::string_view(prueba = ValorRegistro(d.nombre, celda))
+                                                      : RecortaVista(celda);
+        const size_t fin = std::min(d.desde + d.largo, ancho);
+        std::fill(registro.begin() + static_cast<std::ptrdiff_t>(d.desde), registro.begin() + static_cast<std::ptrdiff_t>(fin), ' ');
+        const size_t largo = std::min(v.size(), d.largo);
+        const size_t desde = d.desde + d.largo - largo;
+        if (desde < fin) registro.replace(desde, fin - desde, v.substr(0, fin - desde));
     }
 }
 
@@ -311,7 +317,7 @@ std::string GrabaRegistros(Sesion& s, const std::vector<HojaExportada>& hojas, c
         std::string registro, bloque;
         std::string e = RecorreEntrevistas(hojas[0], [&](size_t, const FilaLeida* fila) {
             registro = vacio;
-            PonValores(destinos, fila, registro, numero, copia);
+            PonValores(destinos, fila, registro, ancho, numero, copia);
             bloque += registro;
             if (bloque.size() >= (size_t{16} << 10)) {
                 f.write(bloque.data(), static_cast<std::streamsize>(bloque.size()));
@@ -341,7 +347,7 @@ std::string GrabaRegistros(Sesion& s, const std::vector<HojaExportada>& hojas, c
             const auto donde = static_cast<std::streamoff>(r * vacio.size());
             f.seekg(donde);
             f.read(registro.data(), static_cast<std::streamsize>(registro.size()));
-            PonValores(destinos, fila, registro, numero, copia);
+            PonValores(destinos, fila, registro, ancho, numero, copia);
             f.seekp(donde);
             f.write(registro.data(), static_cast<std::streamsize>(registro.size()));
             return static_cast<bool>(f);

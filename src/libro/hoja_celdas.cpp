@@ -26,10 +26,6 @@ RangoHoja RangoValores(const Hoja& hoja) {
     return r;
 }
 
-std::string VerificaRangoHoja(const Hoja& hoja, const std::string& libro) {
-    return VerificaRango(hoja.Nombre(), libro, RangoValores(hoja));
-}
-
 std::string VerificaRango(const std::string& hoja, const std::string& libro, RangoHoja r, long long limite,
                           long long previas) {
     const long long celdas = static_cast<long long>(r.filas) * r.columnas;
@@ -48,24 +44,6 @@ std::string RehusaHoja(const std::string& hoja, const std::string& libro, const 
 }
 
 bool HojaRehusada(const std::string& mensaje) { return mensaje.starts_with("La hoja \""); }
-
-LecturaHoja RecorreHoja(const Hoja& hoja,
-                        const std::function<bool(int fila, int columna, std::string_view texto)>& celda) {
-    LecturaHoja l;
-    const int filas = hoja.UltimaFila();
-    std::string numero;
-    for (int f = 1; f <= filas; ++f) {
-        for (int c = hoja.SiguienteColumna(f, 0); c > 0; c = hoja.SiguienteColumna(f, c)) {
-            const TipoValor t = hoja.TipoCelda(f, c);
-            if (t == TipoValor::Formula) {
-                if (l.formulasSinValor++ == 0) l.primeraFormula = NombreCelda(f, c);
-            } else if (t != TipoValor::Vacio) {
-                if (!celda(f, c, hoja.VistaTexto(f, c, numero))) return l;
-            }
-        }
-    }
-    return l;
-}
 
 std::string_view RecortaVista(std::string_view t) {
     const size_t a = t.find_first_not_of(' ');
