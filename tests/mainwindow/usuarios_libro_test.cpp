@@ -189,6 +189,15 @@ std::pair<size_t, std::string> LoQueGuarda(const std::function<void()>& prepara,
     return {std::stoul(r.texto.substr(0, blanco)), r.texto.substr(blanco + 1)};
 }
 
+// The survey sheets of 1,000 and of 4,000 cases (10 columns, written by
+// openpyxl) that the tests of what a use keeps share: made once a run.
+const std::pair<fs::path, fs::path>& Encuestas() {
+    static const prueba::CarpetaPrueba carpeta;
+    static const std::pair<fs::path, fs::path> libros{prueba::Encuesta(carpeta.Ruta() / "chica.xlsx", 1000, 10),
+                                                      prueba::Encuesta(carpeta.Ruta() / "grande.xlsx", 4000, 10)};
+    return libros;
+}
+
 // A sheet of 1,000 cases and one of 4,000 (survey-shaped, 10 columns, written
 // by openpyxl), taken by PROYECTO > Excel, the insert by identifier (its
 // headers name no column: the report) and the insert of new columns (matched
@@ -196,8 +205,7 @@ std::pair<size_t, std::string> LoQueGuarda(const std::function<void()>& prepara,
 // rows (what it keeps for the project's cases is the same for both). Each used
 // to keep every cell, and more copies of them: 3,000 rows more took megabytes more.
 TEST_F(UsuariosLibro, LoQueGuardaCadaUsoNoCreceConLasFilas) {
-    const fs::path chica = prueba::Encuesta(carpeta.Ruta() / "chica.xlsx", 1000, 10);
-    const fs::path grande = prueba::Encuesta(carpeta.Ruta() / "grande.xlsx", 4000, 10);
+    const auto& [chica, grande] = Encuestas();
     ASSERT_FALSE(chica.empty());
     ASSERT_FALSE(grande.empty());
     InteraccionGuion ui;
@@ -244,8 +252,7 @@ TEST_F(UsuariosLibro, LoQueGuardaCadaUsoNoCreceConLasFilas) {
 // record twice (as records and as the text written): 3,000 rows more took
 // megabytes more.
 TEST_F(UsuariosLibro, LaActualizacionDeTabletasNoGuardaLasFilas) {
-    const fs::path chica = prueba::Encuesta(carpeta.Ruta() / "chica.xlsx", 1000, 10);
-    const fs::path grande = prueba::Encuesta(carpeta.Ruta() / "grande.xlsx", 4000, 10);
+    const auto& [chica, grande] = Encuestas();
     ASSERT_FALSE(chica.empty());
     ASSERT_FALSE(grande.empty());
     std::vector<std::pair<std::string, int>> variables;
