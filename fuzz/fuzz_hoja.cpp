@@ -5,6 +5,7 @@
 #include "imports/lineas.h"
 #include "imports/proyecto_excel.h"
 #include "platform/interaccion_guion.h"
+#include "platform/texto.h"
 #include "sesion/sesion.h"
 
 using namespace orva;
