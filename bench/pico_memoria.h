@@ -42,6 +42,10 @@ struct MedidaProceso {
     double picoMB = 0;
     double cpuS = 0;
     std::string como;   // when not `bien`
+    // What the child said after its peak (InformaPico's `dicho`), and the
+    // largest peak of the processes it waited for (a reader's own child).
+    std::string dicho;
+    double picoHijosMB = 0;
 };
 
 // Runs this program again with kBanderaMedida and `argumentos` and waits for it.
@@ -88,14 +92,26 @@ inline MedidaProceso MideEnProcesoPropio(const std::vector<std::string>& argumen
         return m;
     }
     m.picoMB = std::stod(salida);
+    if (const size_t linea = salida.find('\n'); linea != std::string::npos) {
+        const size_t otra = salida.find('\n', linea + 1);
+        m.picoHijosMB = std::stod(salida.substr(linea + 1));
+        if (otra != std::string::npos) m.dicho = salida.substr(otra + 1);
+    }
     m.bien = true;
     return m;
 }
 
-// In the child, once its stretch ran: its peak on standard output; the exit code.
-inline int InformaPico(bool bien) {
+// In the child, once its stretch ran: its peak on standard output (with
+// `dicho`, the peak of the processes it waited for and then what it says);
+// the exit code.
+inline int InformaPico(bool bien, const std::string* dicho = nullptr) {
     if (!bien) return 1;
-    const std::string mb = std::to_string(PicoMB());
+    std::string mb = std::to_string(PicoMB());
+    if (dicho) {
+        rusage hijos{};
+        getrusage(RUSAGE_CHILDREN, &hijos);
+        mb += "\n" + std::to_string(static_cast<double>(hijos.ru_maxrss) / 1024.0) + "\n" + *dicho;
+    }
     return write(STDOUT_FILENO, mb.data(), mb.size()) == static_cast<ssize_t>(mb.size()) ? 0 : 3;
 }
 

@@ -20,6 +20,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -121,6 +122,15 @@ void AlTerminar(int senal) {
     BorraCarpeta();
     std::signal(senal, SIG_DFL);
     std::raise(senal);
+}
+
+// A child process of a reader (an .xls is read in one) is neither the input's
+// fault nor the run's: it keeps none of the run's handlers (which would save
+// the input and remove the run's folder), and its end is its reader's to tell.
+void EnHijo() {
+    __sanitizer_set_death_callback(nullptr);
+    for (int s = 1; s <= SIGRTMAX; ++s)
+        if (s != SIGKILL && s != SIGSTOP) std::signal(s, SIG_DFL);
 }
 
 // Every signal that would end the process gets a handler, but those it ignores
@@ -247,6 +257,7 @@ int main(int argc, char** argv) {
     fs::current_path(carpeta);
     __sanitizer_set_death_callback(AlMorir);
     InstalaSenales();
+    ::pthread_atfork(nullptr, nullptr, EnHijo);
 
     for (const auto& f : archivos) {
         std::cerr << f.string() << "\n";

@@ -7,13 +7,14 @@
 #include "libro/hoja_celdas.h"
 #include "libro/libro.h"
 #include "libro/libro_archivos.h"
-#include "libro/presupuesto_libro.h"
+#include "libro/libro_filas.h"
 #include "platform/rutas.h"
 #include "platform/texto.h"
 #include "project/escape_estructura.h"
 #include "sesion/sesion.h"
 
 #include <algorithm>
+#include <deque>
 #include <new>
 #include <stdexcept>
 
@@ -23,12 +24,17 @@ namespace {
 
 const std::string kVacio;
 
-// A cell as the text file of the sheet gives it, trimmed: line breaks and tabs are blanks.
-std::string EnUnaLinea(std::string_view texto) {
-    std::string t(texto);
+// A cell as the text file of the sheet gives it, trimmed: line breaks and tabs
+// are blanks (the text made in `propio()` then).
+template <class Propio>
+std::string_view EnUnaLinea(std::string_view texto, Propio&& propio) {
+    texto = RecortaVista(texto);
+    if (BuscaCualquiera(texto, "\n\r\t") == std::string_view::npos) return texto;
+    std::string& t = propio();
+    t.assign(texto);
     for (char& c : t)
         if (c == '\n' || c == '\r' || c == '\t') c = ' ';
-    return std::string(RecortaVista(t));
+    return RecortaVista(t);
 }
 
 } // namespace
@@ -41,39 +47,81 @@ const std::string& MatrizHoja::Celda(int32_t k, int32_t r) const {
 
 std::string LeeHojasLibro(const std::string& archivo, std::vector<std::string>& hojas) {
     hojas.clear();
-    Libro libro;
     // The names alone: no sheet's cells are read to list them.
-    std::string error = AbreLibro(RutaDeTexto(archivo), libro, LecturaLibro(LecturaLibro::kNinguna));
+    LibroPorFilas libro;
+    std::string error = libro.Abre(RutaDeTexto(archivo));
     if (!error.empty()) return error;
-    hojas = libro.NombresHojas();
+    hojas = libro.Hojas();
     return "";
 }
 
-namespace {
+std::string AbreLibroInsercion(const DialogoInsercion& d, LibroPorFilas& libro) {
+    libro.GuardaRecorridos();
+    return libro.Abre(RutaDeTexto(d.Texto_archivo));
+}
 
-std::string Convierte(const DialogoInsercion& d, size_t k, bool titulos, MatrizHoja& matriz,
-                      const std::function<void(int32_t fila)>& progreso, PresupuestoLibro& presupuesto) {
-    Libro libro;
-    LecturaLibro leer(k);
-    leer.presupuesto = &presupuesto;
-    std::string error = AbreLibro(RutaDeTexto(d.Texto_archivo), libro, leer);
-    if (!error.empty()) return error;
-    if (k >= libro.NumHojas()) return "El libro ya no tiene la hoja " + std::to_string(k + 1);
-    const Hoja& hoja = libro.HojaN(k);
-    matriz.Nombre = hoja.Nombre();
-    if (error = VerificaRangoHoja(hoja, d.Texto_archivo); !error.empty()) return error;
-
+std::string RecorreHojaInsercion(LibroPorFilas& libro, size_t k, bool titulos, MatrizHoja& matriz,
+                                 const std::function<bool(int32_t r, const std::vector<std::string_view>& fila)>& entrega) {
+    matriz = MatrizHoja{};
+    if (k >= libro.Hojas().size()) return "El libro ya no tiene la hoja " + std::to_string(k + 1);
+    matriz.Nombre = libro.Hojas()[k];
     // The header line's non-blank cells give the columns: their places in each line.
     std::vector<int> lugares;
     bool hayEncabezado = false;
-    std::vector<std::vector<std::string>> lineasTitulo;
-    // A line holds its cells up to its last value; the cells after it are empty.
-    auto tomaLinea = [&](std::vector<std::string>& celdas) {
-        if (std::all_of(celdas.begin(), celdas.end(), [](const std::string& c) { return c.empty(); })) return;
-        const std::string& primera = celdas[0];
+    // The titles of the title lines, by place in the line: a later line replaces those it has cells for.
+    std::vector<std::string> titulosLinea;
+    LecturaHoja formulas;
+    std::vector<std::string_view> celdas, fila;
+    // The row's texts that are not views of the reading's (numbers shown, line breaks made blanks).
+    std::deque<std::string> propios;
+    size_t usados = 0;
+    auto propio = [&]() -> std::string& {
+        if (usados == propios.size()) propios.emplace_back();
+        return propios[usados++];
+    };
+    // A long text of the shared table converted once while it comes again and
+    // again (a text a thousand cells show is looked at once), each kept by its
+    // number in a slot of its own; a slot another text of the row took is not used.
+    struct Convertida {
+        uint32_t indice = CeldaLeida::kPropio;
+        int32_t fila = 0;
+        std::string texto;
+    };
+    std::vector<Convertida> convertidas(64);
+    auto enUnaLinea = [&](const CeldaLeida& c, int32_t numeroFila) -> std::string_view {
+        const std::string_view t = c.Mostrado(propio());
+        if (c.compartido == CeldaLeida::kPropio || t.size() < 256) return EnUnaLinea(t, propio);
+        Convertida& x = convertidas[c.compartido % convertidas.size()];
+        if (x.indice == c.compartido) {
+            x.fila = numeroFila;
+            return x.texto;
+        }
+        if (x.fila == numeroFila) return EnUnaLinea(t, propio);
+        x.indice = c.compartido;
+        x.fila = numeroFila;
+        x.texto = EnUnaLinea(t, propio);
+        return x.texto;
+    };
+    int32_t r = 0;
+    const std::string e = libro.Recorre(k, [&](const FilaLeida& f) {
+        // A line holds its cells up to its last value; the cells after it are empty.
+        celdas.clear();
+        usados = 0;
+        bool alguna = false;
+        for (const CeldaLeida& c : f.celdas) {
+            if (c.tipo == TipoValor::Formula && formulas.formulasSinValor++ == 0)
+                formulas.primeraFormula = NombreCelda(f.numero, c.columna);
+            if (c.tipo == TipoValor::Formula) continue;
+            celdas.resize(static_cast<size_t>(c.columna));
+            celdas.back() = enUnaLinea(c, f.numero);
+            alguna = alguna || !celdas.back().empty();
+        }
+        if (!alguna) return true;
+        const std::string_view primera = celdas[0];
         if (titulos && !primera.empty() && primera[0] == '#') {
-            lineasTitulo.push_back(std::move(celdas));
-            return;
+            if (titulosLinea.size() < celdas.size()) titulosLinea.resize(celdas.size());
+            for (size_t p = 0; p < celdas.size(); ++p) titulosLinea[p] = celdas[p];
+            return true;
         }
         if (!hayEncabezado) {
             hayEncabezado = true;
@@ -81,58 +129,36 @@ std::string Convierte(const DialogoInsercion& d, size_t k, bool titulos, MatrizH
                 if (!celdas[c].empty()) lugares.push_back(static_cast<int>(c));
             matriz.h = static_cast<int32_t>(lugares.size());
         }
-        if (primera.empty()) return;
-        std::vector<std::string> fila;
-        fila.reserve(lugares.size());
-        for (int c : lugares)
-            fila.push_back(static_cast<size_t>(c) < celdas.size() ? std::move(celdas[static_cast<size_t>(c)]) : kVacio);
-        matriz.Filas.push_back(std::move(fila));
-        if (progreso) progreso(matriz.m());
-    };
-    std::vector<std::string> celdas;
-    int filaActual = 0;
-    const std::string donde = "la hoja " + hoja.Nombre();
-    const LecturaHoja lectura = RecorreHoja(hoja, [&](int f, int c, std::string_view texto) {
-        if (f != filaActual) {
-            if (!celdas.empty()) tomaLinea(celdas);
-            celdas.clear();
-            filaActual = f;
-        }
-        // Each cell taken is a copy of the sheet's text: the workbook's budget pays for it.
-        if (!presupuesto.Guarda(texto.size() + (static_cast<size_t>(c) - std::min(celdas.size(), static_cast<size_t>(c))) *
-                                                   sizeof(std::string), donde))
-            return false;
-        celdas.resize(static_cast<size_t>(c));
-        celdas.back() = EnUnaLinea(texto);
-        return true;
+        if (primera.empty()) return true;
+        fila.clear();
+        for (int c : lugares) fila.push_back(static_cast<size_t>(c) < celdas.size() ? celdas[static_cast<size_t>(c)] : std::string_view());
+        if (++r == 1) matriz.Filas.emplace_back(fila.begin(), fila.end());
+        return entrega(r, fila);
     });
-    if (presupuesto.Agotado()) return presupuesto.Mensaje();
-    if (!celdas.empty()) tomaLinea(celdas);
-    matriz.Aviso = AvisoFormulas(lectura);
-    // A later title line replaces the titles it has cells for.
+    if (!e.empty()) return e;
+    matriz.Aviso = AvisoFormulas(formulas);
     matriz.Titulos.assign(lugares.size(), "");
-    for (const auto& linea : lineasTitulo)
-        for (size_t k2 = 0; k2 < lugares.size(); ++k2) {
-            if (static_cast<size_t>(lugares[k2]) >= linea.size()) continue;
-            std::string t = linea[static_cast<size_t>(lugares[k2])];
-            if (!t.empty() && t.front() == '"') t.erase(0, 1);
-            if (!t.empty() && t.back() == '"') t.pop_back();
-            matriz.Titulos[k2] = Recorta(t);
-        }
+    for (size_t k2 = 0; k2 < lugares.size(); ++k2) {
+        if (static_cast<size_t>(lugares[k2]) >= titulosLinea.size()) continue;
+        std::string t = titulosLinea[static_cast<size_t>(lugares[k2])];
+        if (!t.empty() && t.front() == '"') t.erase(0, 1);
+        if (!t.empty() && t.back() == '"') t.pop_back();
+        matriz.Titulos[k2] = Recorta(t);
+    }
     return "";
 }
 
-} // namespace
-
 std::string ConvierteHoja(const DialogoInsercion& d, size_t k, bool titulos, MatrizHoja& matriz,
                           const std::function<void(int32_t fila)>& progreso) {
-    matriz = MatrizHoja{};
-    // One budget for the workbook and the copies taken of its sheet; whatever
-    // it holds, the conversion ends in a message naming it.
-    PresupuestoLibro presupuesto(RutaDeTexto(d.Texto_archivo));
-    const std::string sinMemoria = SinMemoriaLibro(d.Texto_archivo);
-    const std::string r = UsaLibro(sinMemoria, [&] { return Convierte(d, k, titulos, matriz, progreso, presupuesto); });
-    if (r == sinMemoria) matriz = MatrizHoja{};   // nothing half converted is kept
+    std::vector<std::vector<std::string>> filas;
+    LibroPorFilas libro;
+    std::string r = AbreLibroInsercion(d, libro);
+    if (r.empty()) r = RecorreHojaInsercion(libro, k, titulos, matriz, [&](int32_t n, const std::vector<std::string_view>& fila) {
+        filas.emplace_back(fila.begin(), fila.end());
+        if (progreso) progreso(n);
+        return true;
+    });
+    matriz.Filas = r.empty() ? std::move(filas) : std::vector<std::vector<std::string>>{};
     return r;
 }
 
@@ -145,8 +171,19 @@ bool HojasSeleccionadas(Sesion& s, const DialogoInsercion& d, std::vector<size_t
     return false;
 }
 
-std::string AlineaDerecha(const std::string& texto, size_t ancho, char relleno) {
-    return texto.size() >= ancho ? texto : std::string(ancho - texto.size(), relleno) + texto;
+bool ClavesVistas::Nueva(std::string_view clave, int32_t caso) {
+    if (caso > 0 && static_cast<size_t>(caso) < deCaso_.size()) {
+        if (deCaso_[static_cast<size_t>(caso)]) return false;
+        deCaso_[static_cast<size_t>(caso)] = true;
+        return true;
+    }
+    return otras_.insert(std::hash<std::string_view>{}(clave)).second;
+}
+
+std::string AlineaDerecha(std::string_view texto, size_t ancho, char relleno) {
+    std::string r(ancho - std::min(ancho, texto.size()), relleno);
+    r += texto;
+    return r;
 }
 
 void EjecutaInsercion(Sesion& s, DialogoInsercion& d, int16_t Index) {

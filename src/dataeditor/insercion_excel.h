@@ -8,13 +8,17 @@
 #pragma once
 
 #include <cstdint>
+#include <algorithm>
 #include <functional>
 #include <string>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace orva {
 
 struct Sesion;
+class LibroPorFilas;
 
 // What the dialog holds. Texts are Windows-1252; the path is the path text.
 struct DialogoInsercion {
@@ -30,7 +34,7 @@ struct DialogoInsercion {
 };
 
 // One worksheet as text cells: Celda(k, r), sheet column k 1..h (the non-blank
-// cells of the header line), row r 1..m.
+// cells of the header line), row r 1..m (a walk keeps row 1 alone).
 struct MatrizHoja {
     std::string Nombre;
     int32_t h = 0;
@@ -45,12 +49,22 @@ struct MatrizHoja {
 // The worksheet names of a workbook (.xlsx or .xls); "" or the failure.
 std::string LeeHojasLibro(const std::string& archivo, std::vector<std::string>& hojas);
 
-// Converts the sheet at position `k` (0-based) of the dialog's workbook: cells
-// as the spreadsheet shows them, trimmed, line breaks and tabs read as blanks;
-// rows whose every cell is blank are skipped; the first other row is the
-// header line; a row is stored when its first cell is not blank. With
-// `titulos`, rows whose first cell starts with "#" are title lines instead.
-// Progress texts go through `progreso` (the row's number). "" or the failure.
+// Converts the sheet at position `k` (0-based) of the dialog's workbook a row
+// at a time: cells as the spreadsheet shows them, trimmed, line breaks and
+// tabs read as blanks; rows whose every cell is blank are skipped; the first
+// other row is the header line; a row is stored when its first cell is not
+// blank. With `titulos`, rows whose first cell starts with "#" are title lines
+// instead. `fila` gets each stored row (r from 1; one cell per header column)
+// and returns false to stop. `matriz` receives the sheet's name, its columns
+// (h) and row 1, and once the walk is done the titles and the notice of
+// formulas read empty: no row is kept. "" or the failure.
+std::string RecorreHojaInsercion(LibroPorFilas& libro, size_t k, bool titulos, MatrizHoja& matriz,
+                                 const std::function<bool(int32_t r, const std::vector<std::string_view>& fila)>& fila);
+// The dialog's workbook opened for its sheets to be walked, each walk kept for
+// the next one (the procedures walk a sheet twice): "" or the failure.
+std::string AbreLibroInsercion(const DialogoInsercion& d, LibroPorFilas& libro);
+// The same walk with every row kept in `matriz` (a small sheet, as a test looks
+// at it). Progress texts go through `progreso` (the row's number).
 std::string ConvierteHoja(const DialogoInsercion& d, size_t k, bool titulos, MatrizHoja& matriz,
                           const std::function<void(int32_t fila)>& progreso = {});
 
@@ -58,8 +72,22 @@ std::string ConvierteHoja(const DialogoInsercion& d, size_t k, bool titulos, Mat
 // hay hojas seleccionadas" and false.
 bool HojasSeleccionadas(Sesion& s, const DialogoInsercion& d, std::vector<size_t>& hojas);
 
+// The keys of a sheet's rows met so far, to tell a repeated one: a key that a
+// case holds is marked on that case (what this keeps is bounded by the cases),
+// any other is kept as a hash of it (a row that no case takes costs a hash).
+class ClavesVistas {
+public:
+    explicit ClavesVistas(int32_t casos) : deCaso_(static_cast<size_t>(std::max(casos, 0)) + 1, false) {}
+    // True the first time `clave` is met; `caso` is the case that holds it (0: none).
+    bool Nueva(std::string_view clave, int32_t caso);
+
+private:
+    std::vector<bool> deCaso_;
+    std::unordered_set<size_t> otras_;
+};
+
 // A text right-aligned in `ancho` characters, `relleno` in front (a longer text stays as it is).
-std::string AlineaDerecha(const std::string& texto, size_t ancho, char relleno = ' ');
+std::string AlineaDerecha(std::string_view texto, size_t ancho, char relleno = ' ');
 
 // The separator line of the reports.
 inline const std::string kSeparadorInforme = std::string(200, '-') + "\r\n";

@@ -3,11 +3,12 @@
 // in its header the project column ("C12", "c12" and "12" alike) that receives
 // its values. A sheet with any error is reported and not written.
 #include <exception>
-#include <map>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "dataeditor/insercion_excel.h"
+#include "libro/hoja_celdas.h"
+#include "libro/libro_filas.h"
 #include "platform/archivos.h"
 #include "platform/numeros.h"
 #include "platform/texto.h"
@@ -42,7 +43,7 @@ std::string ColumnaDeEncabezado(const Sesion& s, const std::string& celda, int32
     std::string t = celda;
     if (!t.empty() && (t[0] == 'C' || t[0] == 'c')) t = Recorta(t.substr(1));
     const auto v = LeeNumero(t);
-    if (!v) return "ERROR: " + t + " no es una columna ORVA";
+    if (!v) return "ERROR: " + CitaCelda(t) + " no es una columna ORVA";
     const double entero = RedondeaPar(*v);
     const std::string texto = TextoDoble(entero);
     if (entero < 1 || entero > s.Proyecto.NumColumnas) return "ERROR: col " + texto + " está fuera del rango ORVA";
@@ -50,6 +51,124 @@ std::string ColumnaDeEncabezado(const Sesion& s, const std::string& celda, int32
     if (s.Proyecto.Estructura.TituloColumna[static_cast<size_t>(c)].empty())
         return "ERROR: col " + texto + " no está en la estructura ORVA";
     if (q == 1 && c != s.Proyecto.ColumnaIdentificador) return "ERROR: col " + texto + " no es el identificador ORVA";
+    return "";
+}
+
+// The key of a sheet row: the identifier cell, zero-padded when the identifiers are whole numbers.
+std::string ClaveFila(std::string_view celda, bool entero, int16_t w) {
+    return entero && celda.size() < static_cast<size_t>(w) ? AlineaDerecha(celda, static_cast<size_t>(w), '0')
+                                                           : std::string(celda);
+}
+
+// The first walk of a sheet: the header's columns (`destino`, by sheet column)
+// and the error lines of the sheet, by column as the checks go (a header that
+// is no column of the project; then for the identifier column its repeated
+// keys, for the others the values longer than their field). A repeated key is
+// looked for among the keys met (those too long for the field, which no case
+// holds, by a hash of theirs). "" or why the sheet could not be read.
+std::string RevisaHoja(Sesion& s, LibroPorFilas& libro, size_t k, bool entero, int16_t w,
+                       const std::unordered_map<std::string, int32_t>& casoDeClave, MatrizHoja& m,
+                       std::vector<int32_t>& destino, std::string& errores) {
+    std::vector<std::string> porColumna;
+    ClavesVistas vistas(static_cast<int32_t>(s.Proyecto.NumCasos));
+    std::vector<size_t> anchos;
+    const std::string e = RecorreHojaInsercion(libro, k, false, m, [&](int32_t r, const std::vector<std::string_view>& fila) {
+        if (r == 1) {
+            destino.assign(static_cast<size_t>(m.h) + 1, 0);
+            porColumna.assign(static_cast<size_t>(m.h) + 1, "");
+            anchos.assign(static_cast<size_t>(m.h) + 1, 0);
+            for (int32_t q = 1; q <= m.h; ++q) {
+                int32_t c = 0;
+                const std::string linea = ColumnaDeEncabezado(s, std::string(fila[static_cast<size_t>(q - 1)]), q, c);
+                if (!linea.empty()) porColumna[static_cast<size_t>(q)] = linea + "\r\n";
+                else destino[static_cast<size_t>(q)] = c;
+                if (c > 0) anchos[static_cast<size_t>(q)] = static_cast<size_t>(LongitudCampo(s, c));
+            }
+            return true;
+        }
+        for (int32_t q = 1; q <= m.h; ++q) {
+            if (destino[static_cast<size_t>(q)] == 0) continue;
+            const std::string_view celda = fila[static_cast<size_t>(q - 1)];
+            std::string& linea = porColumna[static_cast<size_t>(q)];
+            if (q == 1) {
+                // A key longer than the field (no case holds it) is not copied.
+                const bool larga = celda.size() > static_cast<size_t>(w);
+                const std::string clave = larga ? std::string() : ClaveFila(celda, entero, w);
+                const auto caso = larga ? casoDeClave.end() : casoDeClave.find(clave);
+                if (!vistas.Nueva(larga ? celda : std::string_view(clave), caso == casoDeClave.end() ? 0 : caso->second))
+                    linea += "ERROR: el identificador EXCEL " + (larga ? CitaCelda(celda) : clave) + " está repetido\r\n";
+            } else if (celda.size() > anchos[static_cast<size_t>(q)]) {
+                linea += "ERROR:" + CitaCelda(celda) + " no cabe en la columna " +
+                         std::to_string(destino[static_cast<size_t>(q)]) + "\r\n";
+            }
+        }
+        return true;
+    });
+    for (const std::string& linea : porColumna) errores += linea;
+    return e;
+}
+
+// The second walk: each row whose key a case holds goes into that case (its
+// record read, its fields changed, kept aside); the identifiers of the other
+// rows are listed in `noInsertados`. The records kept are written together
+// through the journal once the walk ends: an interruption or a failure leaves
+// the sheet inserted whole or not at all. "" or, after a failure to write
+// (told in a box and in `informe`), why.
+std::string EscribeHoja(Sesion& s, const DialogoInsercion& d, LibroPorFilas& libro, size_t k, bool entero, int16_t w,
+                        const std::unordered_map<std::string, int32_t>& casoDeClave, const std::vector<int32_t>& destino,
+                        bool& grabado, std::string& noInsertados, std::string& informe) {
+    EstadoProyecto& p = s.Proyecto;
+    MatrizHoja m;
+    std::string fallo;
+    auto falla = [&](const std::exception& ex) {
+        // A change decided but not completed says so itself: the project is to be opened again.
+        const bool pendiente = dynamic_cast<const CambioPendiente*>(&ex) != nullptr;
+        fallo = "No se pudo grabar la hoja " + m.Nombre + ": " + TextoExcepcion(ex) +
+                (pendiente ? "" : "\r\nNo se grabó ningún campo de esta hoja");
+    };
+    std::string e;
+    try {
+        RegistrosEnSitio enSitio(s);
+        e = RecorreHojaInsercion(libro, k, false, m, [&](int32_t r, const std::vector<std::string_view>& fila) {
+            if (r == 1 || m.h < 2) return true;
+            auto it = casoDeClave.find(ClaveFila(fila[0], entero, w));
+            if (it == casoDeClave.end()) {
+                noInsertados += CitaCelda(fila[0]) + " ";
+                return true;
+            }
+            try {
+                LeeRegistro(s, it->second);
+                for (int32_t q = 2; q <= m.h; ++q) {
+                    const int32_t c = destino[static_cast<size_t>(q)];
+                    const auto ancho = static_cast<size_t>(LongitudCampo(s, c));
+                    p.RegistroActual.replace(static_cast<size_t>(c) + 3, ancho,
+                                             AlineaDerecha(fila[static_cast<size_t>(q - 1)], ancho));
+                }
+                enSitio.Graba(it->second, p.RegistroActual);
+            } catch (const std::exception& ex) {
+                falla(ex);
+                return false;
+            }
+            return true;
+        });
+        // A sheet read only in part writes nothing.
+        if (e.empty() && fallo.empty()) {
+            const bool alguno = !enSitio.Vacio();
+            enSitio.Confirma("cambio de casos por la hoja " + m.Nombre);
+            grabado = grabado || alguno;
+        }
+    } catch (const std::exception& ex) {
+        falla(ex);
+    }
+    if (!fallo.empty()) {
+        informe += fallo + "\r\n";
+        s.UI->Mensaje(fallo, Botones::Aceptar, Icono::Critico);
+        return fallo;
+    }
+    if (!e.empty()) {
+        s.UI->Mensaje("No se pudo leer la hoja " + std::to_string(k + 1) + " de " + d.Texto_archivo + "\r\n" + e);
+        return e;
+    }
     return "";
 }
 
@@ -100,7 +219,12 @@ void Importar(Sesion& s, DialogoInsercion& d, int16_t Index) {
 
     for (size_t k : hojas) {
         MatrizHoja m;
-        std::string error = ConvierteHoja(d, k, false, m);
+        std::vector<int32_t> destino;
+        std::string errores;
+        // First walk: the header and every row checked; a sheet with errors is not written.
+        LibroPorFilas libro;
+        std::string error = AbreLibroInsercion(d, libro);
+        if (error.empty()) error = RevisaHoja(s, libro, k, entero, w, casoDeClave, m, destino, errores);
         if (!error.empty()) {
             s.UI->Mensaje("No se pudo leer la hoja " + std::to_string(k + 1) + " de " + d.Texto_archivo + "\r\n" +
                           error);
@@ -109,77 +233,16 @@ void Importar(Sesion& s, DialogoInsercion& d, int16_t Index) {
         informe += kSeparadorInforme + "HOJA " + m.Nombre + "\r\n" + kSeparadorInforme;
         if (!m.Aviso.empty()) informe += m.Aviso + "\r\n";
 
-        // The key of a row: the identifier cell, zero-padded when the identifiers are whole numbers.
-        auto claveFila = [&](int32_t r) {
-            const std::string& celda = m.Celda(1, r);
-            return entero && celda.size() < static_cast<size_t>(w) ? AlineaDerecha(celda, static_cast<size_t>(w), '0')
-                                                                   : celda;
-        };
-        std::string errores;
-        std::vector<int32_t> destino(static_cast<size_t>(m.h) + 1, 0);
-        for (int32_t q = 1; q <= m.h; ++q) {
-            int32_t c = 0;
-            std::string linea = ColumnaDeEncabezado(s, m.Celda(q, 1), q, c);
-            if (!linea.empty()) {
-                errores += linea + "\r\n";
-                continue;
-            }
-            destino[static_cast<size_t>(q)] = c;
-            if (q == 1) {
-                std::unordered_set<std::string> vistas;
-                for (int32_t r = 2; r <= m.m(); ++r)
-                    if (!vistas.insert(claveFila(r)).second)
-                        errores += "ERROR: el identificador EXCEL " + claveFila(r) + " está repetido\r\n";
-            } else {
-                const auto ancho = static_cast<size_t>(LongitudCampo(s, c));
-                for (int32_t r = 2; r <= m.m(); ++r)
-                    if (m.Celda(q, r).size() > ancho)
-                        errores += "ERROR:" + m.Celda(q, r) + " no cabe en la columna " + std::to_string(c) + "\r\n";
-            }
-        }
-
         std::string noInsertados;
         if (!errores.empty()) {
+            // The sheet's header as it was read, and no more of it: the error lines name the cells.
             informe += errores + kSeparadorInforme + "HOJA NO INSERTABLE\r\n" + kSeparadorInforme;
-            for (int32_t r = 1; r <= m.m(); ++r) {
-                for (int32_t q = 1; q <= m.h; ++q) informe += (r == 1 ? "col " : "") + m.Celda(q, r) + "\t";
-                informe += "\r\n";
-            }
+            for (int32_t q = 1; q <= m.h; ++q) informe += "col " + CitaCelda(m.Celda(q, 1)) + "\t";
+            informe += "\r\n";
         } else if (Index == 1) {
-            // The fields go into the records of their cases, which are written
-            // together through the journal: an interruption or a failure leaves
-            // the sheet inserted whole or not at all.
-            std::map<int32_t, std::string> nuevos;   // case -> its record with the sheet's fields
-            try {
-                for (int32_t q = 2; q <= m.h; ++q) {
-                    const int32_t c = destino[static_cast<size_t>(q)];
-                    const auto ancho = static_cast<size_t>(LongitudCampo(s, c));
-                    for (int32_t r = 2; r <= m.m(); ++r) {
-                        auto it = casoDeClave.find(claveFila(r));
-                        if (it == casoDeClave.end()) {
-                            if (q == 2) noInsertados += m.Celda(1, r) + " ";
-                            continue;
-                        }
-                        auto [nuevo, primero] = nuevos.try_emplace(it->second);
-                        if (primero) {
-                            LeeRegistro(s, it->second);
-                            nuevo->second = p.RegistroActual;
-                        }
-                        nuevo->second.replace(static_cast<size_t>(c) + 3, ancho, AlineaDerecha(m.Celda(q, r), ancho));
-                    }
-                }
-                RegistrosEnSitio enSitio(s);
-                for (const auto& [caso, registro] : nuevos) enSitio.Graba(caso, registro);
-                enSitio.Confirma("cambio de casos por la hoja " + m.Nombre);
-            } catch (const std::exception& e) {
-                const bool pendiente = dynamic_cast<const CambioPendiente*>(&e) != nullptr;
-                const std::string texto = "No se pudo grabar la hoja " + m.Nombre + ": " + TextoExcepcion(e) +
-                                          (pendiente ? "" : "\r\nNo se grabó ningún campo de esta hoja");
-                informe += texto + "\r\n";
-                s.UI->Mensaje(texto, Botones::Aceptar, Icono::Critico);
-                return termina();
-            }
-            grabado = grabado || !nuevos.empty();
+            // Second walk: each matched row written into its case.
+            error = EscribeHoja(s, d, libro, k, entero, w, casoDeClave, destino, grabado, noInsertados, informe);
+            if (!error.empty()) return termina();
         }
         if (!errores.empty() || !noInsertados.empty()) informe += "NO INSERTADOS: " + errores + noInsertados + "\r\n";
         d.Texto_mensajes = informe;

@@ -5,7 +5,9 @@
 // the exporter.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@ namespace orva {
 namespace fs = std::filesystem;
 
 struct Sesion;
+class LibroPorFilas;
 
 // The exporter's command line from the clauses (",user u,pass p,..."): its
 // arguments, one each, and what it reads on its standard input. The password
@@ -26,28 +29,48 @@ struct LlamadaExportador {
 };
 LlamadaExportador ArgumentosExportador(const std::string& clausulas, const fs::path& salida);
 
-// The first sheet of one exported workbook: row 1 names, then one interview per
-// row; column 1 holds the interview's identifier.
-struct HojaExportada {
-    std::string archivo;                     // its file name, for the messages
-    // By row (0 = names) and column: the identifier first, then the columns
-    // named in row 1 in their order (the unnamed ones are not kept).
-    std::vector<std::vector<std::string>> celdas;
+// A column of an exported sheet named in row 1 (the first column is never read).
+struct ColumnaExportada {
+    int columna = 0;          // in the sheet
+    std::string nombre;       // its name, trimmed and upper-cased, without its "_Ok"
+    long mencion = 1;         // the mention its name addresses
+    int16_t variable = 0;     // the structure's variable of that name (0: none, the column is not read)
+    size_t mayor = 0;         // the longest of its values as written into a record
 };
 
-// Opens every file of the output folder as a workbook: "" or the message that
-// stops the run.
+// The first sheet of one exported workbook, measured a row at a time: row 1
+// names the columns, the following rows are one interview each up to the last
+// that holds a value; column 1 holds the interview's identifier. Nothing of
+// the rows is kept but what aligns the workbooks.
+struct HojaExportada {
+    fs::path ruta;
+    // The workbook, open: its first walk is kept for the walks after it.
+    std::shared_ptr<LibroPorFilas> libro;
+    std::string archivo;                     // its file name, for the messages
+    std::string primera;                     // cell A1 as shown
+    std::vector<ColumnaExportada> columnas;  // in the order of row 1
+    size_t filas = 0;                        // interviews
+    // For a workbook that is not the last: the record of each interview (its
+    // row in the last workbook, which gives the order), from AlineaHojas.
+    std::vector<uint32_t> registros;
+};
+
+// Opens every file of the output folder as a workbook and measures its first
+// sheet (the values of each column as the variable its name addresses takes
+// them): "" or the message that stops the run.
 std::string LeeHojasExportadas(const fs::path& carpeta, std::vector<HojaExportada>& hojas, Sesion& s);
 
-// Puts the rows of every sheet in the order of the last one's identifiers:
-// "" or why the sheets cannot be put together (unequal row counts, an
-// identifier missing, extra or repeated).
+// Puts the interviews of every workbook in the order of the last one's
+// identifiers (a walk of each workbook): "" or why the sheets cannot be put
+// together (unequal row counts, an identifier missing, extra or repeated).
 std::string AlineaHojas(std::vector<HojaExportada>& hojas);
 
-// Builds one record of NumColumnas characters per interview from the aligned
-// sheets. Returns the viewer's lines of the columns that do not fit the
-// structure ("" when all fit).
-std::string ArmaRegistros(Sesion& s, const std::vector<HojaExportada>& hojas, std::vector<std::string>& registros);
+// The viewer's lines of the columns that do not fit the structure ("" when all fit).
+std::string ProblemasRegistros(Sesion& s, const std::vector<HojaExportada>& hojas);
+
+// Writes one record of NumColumnas characters per interview into `datos`, a
+// line each, walking the workbooks again: "" or why not.
+std::string GrabaRegistros(Sesion& s, const std::vector<HojaExportada>& hojas, const fs::path& datos);
 
 // The menu commands.
 void MnuProyectoActualizarDatosSTG(Sesion& s);

@@ -43,7 +43,10 @@ int AnchoValorHoja(std::string_view valor) {
 void ValoresVariable::Agrega(double valor) {
     if (!std::isfinite(valor) || valor == std::floor(valor)) return;
     decimales = true;
-    redondeos.insert(RedondeaPar(valor));
+    // Only a code a label may sit on (1 to 9999) is looked for: a column of
+    // decimals keeps no more than those, whatever its rows.
+    const double codigo = RedondeaPar(valor);
+    if (codigo >= 1 && codigo <= 9999) redondeos.insert(codigo);
 }
 
 bool EsCero(std::string_view valor) {

@@ -44,7 +44,7 @@ int AnchoValorHoja(std::string_view valor);
 // What the values of a numeric variable say about the codes its labels may take.
 struct ValoresVariable {
     bool decimales = false;        // some value is not a whole number
-    std::set<double> redondeos;    // the codes that those values round to (half to even)
+    std::set<double> redondeos;    // the codes from 1 to 9999 that those values round to (half to even)
     void Agrega(double valor);
 };
 

@@ -30,26 +30,53 @@ namespace orva {
 
 namespace {
 
-std::string Derecha(const std::string& t, int ancho) {
-    if (t.size() >= static_cast<size_t>(ancho)) return t;
-    return std::string(static_cast<size_t>(ancho) - t.size(), ' ') + t;
-}
-
-std::string LineaDatos(const HojaProyecto& h, size_t caso) {
-    std::string linea;
+// The data line of a case from its cleaned cells (a line of the cases file).
+void LineaDatos(const HojaProyecto& h, std::string_view casos, std::string& linea) {
+    linea.clear();
+    size_t p = 0;
     for (size_t j = 0; j < h.variables.size(); ++j) {
         const VariableHoja& v = h.variables[j];
-        const std::string& celda = h.celdas[caso][j];
+        const size_t fin = std::min(casos.find('\t', p), casos.size());
+        const std::string_view celda = p <= casos.size() ? casos.substr(p, fin - p) : std::string_view();
+        p = fin + 1;
+        const auto ancho = static_cast<size_t>(v.ancho);
         if (v.texto) {
-            linea += Derecha(celda, v.ancho);
+            linea.append(ancho - std::min(ancho, celda.size()), ' ');
+            linea += celda;
             continue;
         }
-        const std::vector<std::string> valores = Valores(celda);
-        for (int m = 0; m < v.menciones; ++m)
-            linea += m < static_cast<int>(valores.size()) ? Derecha(TextoCampo(valores[static_cast<size_t>(m)], v.ancho, v.ceros), v.ancho)
-                                                          : std::string(static_cast<size_t>(v.ancho), ' ');
+        int m = 0;
+        ParaCadaValor(celda, [&](std::string_view x) {
+            if (m++ >= v.menciones) return;
+            const std::string campo = TextoCampo(x, v.ancho, v.ceros);
+            linea.append(ancho - std::min(ancho, campo.size()), ' ');
+            linea += campo;
+        });
+        for (; m < v.menciones; ++m) linea.append(ancho, ' ');
     }
-    return SinControles(std::move(linea));
+    for (char& c : linea)
+        if (static_cast<unsigned char>(c) < 32 || c == 127) c = ' ';
+}
+
+// The data lines of every case, from the cases file: "" or why not.
+std::string EscribeLineasDatos(const HojaProyecto& h, const fs::path& datos) {
+    LectorLineas casos;
+    if (!casos.Abre(h.archivoCasos)) return "No se puede leer el archivo " + TextoExactoDeRuta(h.archivoCasos);
+    std::ofstream f(datos, std::ios::binary | std::ios::trunc);
+    std::string caso, linea, bloque;
+    for (int32_t c = 0; c < h.casos && casos.Lee(caso); ++c) {
+        LineaDatos(h, caso, linea);
+        bloque += linea;
+        bloque += "\r\n";
+        if (bloque.size() >= (size_t{16} << 10)) {
+            f.write(bloque.data(), static_cast<std::streamsize>(bloque.size()));
+            bloque.clear();
+        }
+    }
+    f.write(bloque.data(), static_cast<std::streamsize>(bloque.size()));
+    f.close();
+    if (!f) return "No se pudo escribir el archivo " + TextoExactoDeRuta(datos);
+    return "";
 }
 
 std::string TextoEstructura(HojaProyecto& h) {
@@ -86,51 +113,6 @@ std::string SintaxisTablas(const Sesion& s, size_t& fuera) {
         else t += linea;
     }
     return t;
-}
-
-// Whether the shortest text of a number needs more than the 15 significant
-// digits that a sheet shows in General format.
-bool MasDe15Cifras(double numero) {
-    char b[64];
-    const auto r = std::to_chars(b, b + sizeof b, numero, std::chars_format::scientific);
-    if (r.ec != std::errc()) return false;
-    int cifras = 0;
-    for (const char* p = b; p < r.ptr && *p != 'e'; ++p) cifras += *p >= '0' && *p <= '9';
-    return cifras > 15;
-}
-
-// The walk over the columns that may be variables (up to the first blank name
-// in row 1): it returns the formula cells saved without their value, row by
-// row (only those concern the import), and gives `hoja` the numbers of the
-// case rows whose shown text is not what the import takes: a number that its
-// date or time format shows as no number ("2026-01-03", whose separators would
-// part it), whose variable is read as text; and a number that the sheet shows
-// as another number or as no number ("12%", "1,200", "1.3" for 1.25, a General
-// number of more than 15 digits), taken as the number the cell holds.
-std::vector<std::pair<int, int>> RecorreVariables(const Hoja& h, HojaProyecto& hoja) {
-    int variables = 0;
-    while (variables < h.ColumnasEnFila(1) && !Recorta(h.Texto(1, variables + 1)).empty()) ++variables;
-    std::vector<std::pair<int, int>> formulas;
-    for (int f = 1, filas = h.UltimaFila(); f <= filas; ++f)
-        for (int c = 1, n = std::min(variables, h.ColumnasEnFila(f)); c <= n; ++c) {
-            const TipoValor tipo = h.TipoCelda(f, c);
-            if (tipo == TipoValor::Formula) formulas.emplace_back(f, c);
-            if (tipo != TipoValor::Numero || f < 5) continue;
-            const std::string& formato = h.EstiloDe(f, c).formatoNumero;
-            const double numero = h.LeeValor(f, c).numero;
-            if (formato.empty() || IgualesSinMayusculas(formato, "General")) {
-                if (MasDe15Cifras(numero)) hoja.exactos[{f, c}] = TextoNumeroImportado(numero);
-                continue;
-            }
-            std::string texto = h.Texto(f, c);
-            const std::optional<double> mostrado = LeeNumero(texto);
-            if (FormatoDeFecha(formato)) {
-                if (!mostrado) hoja.formateadas.push_back({f, c, std::move(texto)});
-            } else if (!mostrado || *mostrado != numero) {
-                hoja.conFormato[{f, c}] = TextoNumeroImportado(numero);
-            }
-        }
-    return formulas;
 }
 
 } // namespace
@@ -189,12 +171,7 @@ void GrabaProyectoHoja(Sesion& s, HojaProyecto& h) {
     }
     if (!AceptaPerderCasosAuxiliar(s, "al crear un proyecto nuevo")) return;
     std::string datos = TextoDeRuta(CarpetaDeTrabajo(s) / RutaDeTexto(TextoEntero(NumeroAleatorio(s)) + ".txt"));
-    {
-        std::ofstream f(RutaDeTexto(datos), std::ios::binary | std::ios::trunc);
-        for (size_t c = 0; c < h.celdas.size(); ++c) f << LineaDatos(h, c) << "\r\n";
-        f.close();
-        if (!f) return falla("No se pudo escribir el archivo " + datos);
-    }
+    if (std::string e = EscribeLineasDatos(h, RutaDeTexto(datos)); !e.empty()) return falla(e);
     // Built whole beside the open project, which is left only for the finished one.
     ProyectoNuevo nuevo(s);
     try {
@@ -226,43 +203,6 @@ void GrabaProyectoHoja(Sesion& s, HojaProyecto& h) {
     MuestraAvisosImportacion(s, h.avisos);
 }
 
-namespace {
-
-// The active sheet of the workbook written as text and read back as the
-// project's sheet, within one budget for all of it (what the reader keeps, the
-// text held and read back): "" or why not, naming the file. Nothing of the
-// session changes but the work folder's text.
-std::string LeeLibroProyecto(Sesion& s, const fs::path& libro, const fs::path& texto, HojaProyecto& hoja,
-                             std::vector<Rango>& merges, std::vector<std::pair<int, int>>& formulas) {
-    PresupuestoLibro presupuesto(libro);
-    LecturaLibro leer(LecturaLibro::kActiva);
-    leer.presupuesto = &presupuesto;
-    return UsaLibro(SinMemoriaLibro(TextoExactoDeRuta(libro)), [&] {
-        Libro l;
-        std::string r = AbreLibro(libro, l, leer);
-        const Hoja* activa = r.empty() ? &l.HojaN(std::min(l.hojaActiva, l.NumHojas() - 1)) : nullptr;
-        if (r.empty()) r = VerificaRangoHoja(*activa, TextoExactoDeRuta(libro));
-        LecturaHoja lectura;
-        // The text stays charged once written: it is read back whole and parted into cells.
-        if (r.empty()) r = GrabaTextoValores(*activa, texto, lectura, &presupuesto);
-        // Only the merges are needed from here on: the workbook is let go.
-        if (r.empty()) {
-            merges = activa->Combinadas();
-            formulas = RecorreVariables(*activa, hoja);
-        }
-        hoja.libro = libro;
-        AvisaLetrasCercanas(l.cambiados, hoja.avisos);
-        l = Libro{};
-        if (r.empty()) {
-            s.UI->PanelEstado(3, "Cargando datos...");
-            r = LeeHojaProyecto(s, texto, hoja);
-        }
-        return r;
-    });
-}
-
-} // namespace
-
 void MnuProyectoExcel(Sesion& s) {
     if (!ConfirmaSalidaProyecto(s)) return;
     fs::path libro;
@@ -277,10 +217,9 @@ void MnuProyectoExcel(Sesion& s) {
     // damaged or refused sheet leaves it as it was.
     s.UI->PanelEstado(3, "Abriendo Excel...");
     const fs::path texto = CarpetaDeTrabajo(s) / RutaDeTexto(TextoEntero(NumeroAleatorio(s)) + ".txt");
-    std::vector<Rango> merges;
-    std::vector<std::pair<int, int>> formulas;
+    std::string combinadas, formulas;
     HojaProyecto hoja;
-    std::string r = LeeLibroProyecto(s, libro, texto, hoja, merges, formulas);
+    std::string r = LeeLibroProyecto(s, libro, texto, hoja, combinadas, formulas);
     if (r.empty()) r = DisponeHoja(s, hoja);
     if (!r.empty()) {
         s.MensajeError = r;
@@ -288,18 +227,7 @@ void MnuProyectoExcel(Sesion& s) {
         return;
     }
     // What the reading left out is said once the project is built.
-    std::string combinadas;
-    for (const Rango& c : merges)
-        if (hoja.columnaEnBlanco > 0 && c.Contiene(1, static_cast<int>(hoja.columnaEnBlanco)))
-            combinadas = NombreCelda(c.fila1, c.columna1) + ":" + NombreCelda(c.fila2, c.columna2);
-    // Of the formulas read empty, those in the cells that were read.
-    LecturaHoja leidas;
-    for (const auto& [fila, columna] : formulas) {
-        const bool leida = static_cast<size_t>(columna) <= hoja.variables.size() &&
-                           (hoja.filaEnBlanco == 0 || static_cast<size_t>(fila) < hoja.filaEnBlanco);
-        if (leida && leidas.formulasSinValor++ == 0) leidas.primeraFormula = NombreCelda(fila, columna);
-    }
-    const std::string aviso = AvisoLecturaHoja(hoja, combinadas, AvisoFormulas(leidas));
+    const std::string aviso = AvisoLecturaHoja(hoja, combinadas, formulas);
     s.MensajeError.clear();
     GrabaProyectoHoja(s, hoja);
     if (s.MensajeError.empty() && !aviso.empty())

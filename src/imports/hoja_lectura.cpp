@@ -7,6 +7,8 @@
 
 #include "imports/codigos_importados.h"
 #include "imports/proyecto_excel.h"
+#include "imports/lineas.h"
+#include "libro/hoja_celdas.h"
 #include "libro/libro.h"
 #include "platform/numeros.h"
 #include "platform/rutas.h"
@@ -29,8 +31,6 @@ struct Rechazo {
 }
 
 std::string Columna(size_t i) { return "Columna " + std::to_string(i + 1); }
-
-bool EnBlanco(const std::string& t) { return Recorta(t).empty(); }
 
 std::string Celda(const std::vector<std::string>& fila, size_t j) { return j < fila.size() ? fila[j] : ""; }
 
@@ -68,6 +68,8 @@ std::vector<std::string> ValoresCelda(const std::string& t) {
         const std::string valor = t.substr(i, k - i);
         if (auto numero = LeeNumero(valor)) {
             valores.push_back(NumeroHoja(valor, *numero));
+        } else if (!signo && valor.find_first_of("-+") == std::string::npos) {
+            valores.push_back(valor);   // a word: nothing in it to part
         } else {
             // No number: parted at every separator, its signs too, as before.
             for (std::string& x : Divide(valor.substr(signo ? 1 : 0), "-"))
@@ -83,28 +85,22 @@ std::vector<std::string> ValoresCelda(const std::string& t) {
 // them) are blanks; outside a text variable the cell is its values, each whole
 // (ValoresCelda), one blank between them, every number written so that its
 // field reads it back (NumeroHoja). Trimmed.
-std::string LimpiaCaso(const std::string& celda, bool texto) {
-    const std::string t = SinControles(celda);
+std::string LimpiaCaso(std::string_view celda, bool texto) {
+    const std::string t = SinControles(std::string(celda));
     if (!texto) {
         const std::string entera = Recorta(t);
         if (auto n = LeeNumero(entera)) return NumeroHoja(entera, *n);
         std::string valores;
-        for (const std::string& x : ValoresCelda(t)) valores += (valores.empty() ? "" : " ") + x;
+        for (const std::string& x : ValoresCelda(t)) {
+            if (!valores.empty()) valores += ' ';
+            valores += x;
+        }
         return valores;
     }
     std::string r;
     r.reserve(t.size());
     for (char x : t) r += x == '"' ? ' ' : x;
     return Recorta(r);
-}
-
-// The number a case cell holds when the sheet shows it otherwise: a long
-// General number whole, and for a numeric variable a number its format shows
-// as another ("12%", "1,200"); nullopt: the cell as the sheet shows it.
-std::optional<std::string> NumeroDeCelda(const HojaProyecto& h, int fila, int columna, bool texto) {
-    if (auto e = h.exactos.find({fila, columna}); e != h.exactos.end()) return e->second;
-    if (auto f = h.conFormato.find({fila, columna}); !texto && f != h.conFormato.end()) return f->second;
-    return std::nullopt;
 }
 
 // "&" and "'" only after "\"; "_" nowhere.
@@ -135,14 +131,11 @@ void ResuelveReferenciasHoja(HojaProyecto& h, const std::vector<std::string>& no
 
 // The codes of the categories written as the data fields hold them (the shared
 // rule); a category that no code can hold is left out and told.
-void NormalizaCategorias(Sesion& s, HojaProyecto& h) {
+void NormalizaCategorias(Sesion& s, HojaProyecto& h, const std::vector<ValoresVariable>& deVariable) {
     for (size_t i = 0; i < h.variables.size(); ++i) {
         VariableHoja& v = h.variables[i];
         if (v.texto || v.categorias.empty() || v.categorias[0] == '=') continue;
-        ValoresVariable valores;
-        for (const auto& fila : h.celdas)
-            for (const std::string& x : Valores(fila[i]))
-                if (auto n = LeeNumero(x)) valores.Agrega(*n);
+        const ValoresVariable& valores = deVariable[i];
         std::vector<std::string> items;
         size_t desde = 0;
         for (size_t k = 0; k <= v.categorias.size(); ++k) {
@@ -189,36 +182,38 @@ void NormalizaCategorias(Sesion& s, HojaProyecto& h) {
 
 } // namespace
 
-// Rows end at a CR (a LF right after it belongs to the end); cells at TAB. A
-// value far to the right costs that value, not a cell for every column in front of it.
-std::vector<std::vector<std::string>> FilasHojaProyecto(const std::string& contenido) {
+void CeldasFilaHoja(std::string_view linea, size_t variables, std::vector<std::string_view>& fila) {
     constexpr auto npos = std::string_view::npos;
+    fila.clear();
+    size_t p = 0;  // where the next cell starts; npos past the last one
+    while (p != npos && fila.size() < variables) {
+        const size_t tab = linea.find('\t', p);
+        fila.push_back(linea.substr(p, tab == npos ? npos : tab - p));
+        p = tab == npos ? npos : tab + 1;
+    }
+    // A value far to the right costs that value, not a cell for every column in front of it.
+    if (const size_t otra = p == npos ? npos : linea.find_first_not_of(" \t", p); otra != npos) {
+        const size_t desde = linea.rfind('\t', otra), hasta = linea.find('\t', otra);
+        const size_t a = desde == npos || desde < p ? p : desde + 1;
+        fila.push_back(linea.substr(a, hasta == npos ? npos : hasta - a));
+    }
+}
+
+// Rows end at a CR (a LF right after it belongs to the end); cells at TAB.
+std::vector<std::vector<std::string>> FilasHojaProyecto(const std::string& contenido) {
     std::vector<std::vector<std::string>> filas;
-    size_t variables = 0;
+    std::vector<std::string_view> celdas;
+    size_t variables = SIZE_MAX;
     size_t i = 0;
     while (i < contenido.size()) {
         size_t fin = contenido.find('\r', i);
         if (fin == std::string::npos) fin = contenido.size();
-        const std::string_view linea = std::string_view(contenido).substr(i, fin - i);
+        CeldasFilaHoja(std::string_view(contenido).substr(i, fin - i), variables, celdas);
         if (filas.empty()) {
-            filas.push_back(Divide(linea, "\t"));
-            while (variables < filas[0].size() && !EnBlanco(filas[0][variables])) ++variables;
-        } else {
-            std::vector<std::string> fila;
-            fila.reserve(variables + 1);
-            size_t p = 0;  // where the next cell starts; npos past the last one
-            while (p != npos && fila.size() < variables) {
-                const size_t tab = linea.find('\t', p);
-                fila.emplace_back(linea.substr(p, tab == npos ? npos : tab - p));
-                p = tab == npos ? npos : tab + 1;
-            }
-            if (const size_t otra = p == npos ? npos : linea.find_first_not_of(" \t", p); otra != npos) {
-                const size_t desde = linea.rfind('\t', otra), hasta = linea.find('\t', otra);
-                const size_t a = desde == npos || desde < p ? p : desde + 1;
-                fila.emplace_back(linea.substr(a, hasta == npos ? npos : hasta - a));
-            }
-            filas.push_back(std::move(fila));
+            variables = 0;
+            while (variables < celdas.size() && !RecortaVista(celdas[variables]).empty()) ++variables;
         }
+        filas.emplace_back(celdas.begin(), celdas.end());
         i = fin + 1;
         if (i < contenido.size() && contenido[i] == '\n') ++i;
     }
@@ -261,37 +256,149 @@ std::string AvisoLecturaHoja(const HojaProyecto& h, const std::string& combinada
     return t;
 }
 
-std::string LeeHojaProyecto(Sesion& s, const fs::path& texto, HojaProyecto& h) {
-    std::vector<std::vector<std::string>> filas;
-    {
-        std::string contenido;
-        if (!LeeArchivo(texto, contenido)) return "No se puede leer el archivo " + TextoExactoDeRuta(texto);
-        filas = FilasHojaProyecto(contenido);
-    }
-    size_t nv = 0;
-    if (!filas.empty())
-        while (nv < filas[0].size() && !EnBlanco(filas[0][nv])) ++nv;
-    size_t leidas = 0;
-    for (; leidas < filas.size(); ++leidas) {
-        if (leidas < 4) continue;
-        const auto& f = filas[leidas];
-        if (std::all_of(f.begin(), f.end(), EnBlanco)) break;
-    }
-    if (leidas < 5) return " No hay casos grabados";
-    if (!filas.empty() && nv < filas[0].size()) {
-        h.columnaEnBlanco = nv + 1;
-        h.nombresSinLeer = static_cast<size_t>(std::count_if(filas[0].begin() + static_cast<std::ptrdiff_t>(nv),
-                                                             filas[0].end(), [](const std::string& c) { return !EnBlanco(c); }));
-    }
-    if (leidas < filas.size()) {
-        h.filaEnBlanco = leidas + 1;
-        h.filasSinLeer = static_cast<size_t>(std::count_if(filas.begin() + static_cast<std::ptrdiff_t>(leidas), filas.end(),
-                                                           [](const auto& f) { return !std::all_of(f.begin(), f.end(), EnBlanco); }));
-    }
-    filas.resize(leidas);
+namespace {
 
+// A case cell whose number the import takes instead of what the sheet shows.
+struct NumeroCelda {
+    int fila = 0, columna = 0;
+    bool exacto = false;   // taken by any variable; else only by a numeric one
+    std::string texto;
+};
+
+// The numbers of the case cells (HojaProyecto::numeros), read along with the rows.
+class NumerosHoja {
+public:
+    bool Abre(const fs::path& ruta) {
+        hay_ = !ruta.empty();
+        return !hay_ || lector_.Abre(ruta);
+    }
+    // Those of row `fila`, by column (those of the rows before it are passed over).
+    void DeFila(int fila, std::vector<NumeroCelda>& r) {
+        r.clear();
+        while (hay_) {
+            if (!pendiente_ && !Siguiente()) return;
+            if (siguiente_.fila > fila) return;
+            if (siguiente_.fila == fila) r.push_back(siguiente_);
+            pendiente_ = false;
+        }
+    }
+
+private:
+    bool Siguiente() {
+        std::string linea;
+        if (!lector_.Lee(linea)) return hay_ = false;
+        const std::vector<std::string> c = Divide(linea, "\t");
+        if (c.size() < 4) return hay_ = false;
+        siguiente_ = {std::atoi(c[0].c_str()), std::atoi(c[1].c_str()), c[2] == "x", c[3]};
+        return pendiente_ = true;
+    }
+
+    LectorLineas lector_;
+    bool hay_ = false, pendiente_ = false;
+    NumeroCelda siguiente_;
+};
+
+bool FilaEnBlanco(const std::vector<std::string_view>& celdas) {
+    return std::all_of(celdas.begin(), celdas.end(), [](std::string_view c) { return RecortaVista(c).empty(); });
+}
+
+// What the reading of the cases learns: each variable measured, and the
+// values of those with categories (for the codes of their labels).
+struct MedidaCasos {
+    std::vector<ValoresVariable> valores;
+    std::vector<bool> conCategorias;
+};
+
+// The case rows from row 5 on, up to the first blank one: each cell cleaned,
+// its variable measured, and the case written to `h.casos`. Then the rows
+// after the blank one are counted (they are not read). "" or why not.
+std::string LeeCasos(LectorLineas& lector, NumerosHoja& numeros, HojaProyecto& h, MedidaCasos& m, size_t& leidas) {
+    const size_t nv = h.variables.size();
+    std::ofstream casos(h.archivoCasos, std::ios::binary | std::ios::trunc);
+    if (!casos) return "No se puede escribir el archivo " + TextoExactoDeRuta(h.archivoCasos);
+    std::string linea, bloque, limpia;
+    std::vector<std::string_view> celdas;
+    std::vector<NumeroCelda> deFila;
+    while (lector.Lee(linea)) {
+        const auto r = static_cast<int>(leidas + 1);
+        CeldasFilaHoja(linea, nv, celdas);
+        if (FilaEnBlanco(celdas)) {
+            h.filaEnBlanco = leidas + 1;
+            break;
+        }
+        ++leidas;
+        numeros.DeFila(r, deFila);
+        size_t otro = 0;
+        for (size_t j = 0; j < nv; ++j) {
+            VariableHoja& v = h.variables[j];
+            std::string_view celda = j < celdas.size() ? celdas[j] : std::string_view();
+            while (otro < deFila.size() && deFila[otro].columna < static_cast<int>(j + 1)) ++otro;
+            if (otro < deFila.size() && deFila[otro].columna == static_cast<int>(j + 1) && (deFila[otro].exacto || !v.texto))
+                celda = deFila[otro].texto;
+            limpia = LimpiaCaso(celda, v.texto);
+            if (v.texto) {
+                v.ancho = std::max(v.ancho, static_cast<int>(limpia.size()));
+            } else {
+                int valores = 0;
+                ParaCadaValor(limpia, [&](std::string_view x) {
+                    ++valores;
+                    v.ancho = std::max(v.ancho, AnchoValorHoja(x));
+                    if (m.conCategorias[j])
+                        if (auto n = LeeNumero(x)) m.valores[j].Agrega(*n);
+                });
+                v.menciones = std::max(v.menciones, valores);
+            }
+            bloque += limpia;
+            bloque += j + 1 < nv ? '\t' : '\n';
+        }
+        if (nv == 0) bloque += '\n';
+        if (bloque.size() >= (size_t{16} << 10)) {
+            casos.write(bloque.data(), static_cast<std::streamsize>(bloque.size()));
+            bloque.clear();
+        }
+        ++h.casos;
+    }
+    casos.write(bloque.data(), static_cast<std::streamsize>(bloque.size()));
+    casos.close();
+    if (!casos) return "No se puede escribir el archivo " + TextoExactoDeRuta(h.archivoCasos);
+    if (h.filaEnBlanco > 0)
+        while (lector.Lee(linea)) {
+            CeldasFilaHoja(linea, nv, celdas);
+            h.filasSinLeer += !FilaEnBlanco(celdas);
+        }
+    return "";
+}
+
+} // namespace
+
+std::string LeeHojaProyecto(Sesion& s, const fs::path& texto, HojaProyecto& h) {
+    LectorLineas lector;
+    lector.soloRetorno = true;
+    NumerosHoja numeros;
+    if (!lector.Abre(texto)) return "No se puede leer el archivo " + TextoExactoDeRuta(texto);
+    if (!numeros.Abre(h.numeros)) return "No se puede leer el archivo " + TextoExactoDeRuta(h.numeros);
+    // Rows 1 to 4, up to the variables: the only rows kept.
+    std::vector<std::vector<std::string>> filas;
+    std::string linea;
+    std::vector<std::string_view> celdas;
+    size_t nv = 0;
+    while (filas.size() < 4 && lector.Lee(linea)) {
+        CeldasFilaHoja(linea, filas.empty() ? SIZE_MAX : nv, celdas);
+        if (filas.empty()) {
+            while (nv < celdas.size() && !RecortaVista(celdas[nv]).empty()) ++nv;
+            if (nv < celdas.size()) {
+                h.columnaEnBlanco = nv + 1;
+                h.nombresSinLeer = static_cast<size_t>(
+                    std::count_if(celdas.begin() + static_cast<std::ptrdiff_t>(nv), celdas.end(),
+                                  [](std::string_view c) { return !RecortaVista(c).empty(); }));
+            }
+        }
+        filas.emplace_back(celdas.begin(), celdas.begin() + static_cast<std::ptrdiff_t>(std::min(nv, celdas.size())));
+    }
+    size_t leidas = filas.size();
+    filas.resize(4);
     h.variables.assign(nv, VariableHoja{});
-    h.casos = static_cast<int32_t>(leidas - 4);
+    h.casos = 0;
     for (size_t j = 0; j < nv; ++j) {
         std::string ppd = "," + Mayusculas(Celda(filas[3], j));
         while (ppd.find(", ") != std::string::npos) ppd = Reemplaza(ppd, ", ", ",");
@@ -302,31 +409,17 @@ std::string LeeHojaProyecto(Sesion& s, const fs::path& texto, HojaProyecto& h) {
     std::vector<const CeldaFormateada*> formateada(nv, nullptr);
     for (const CeldaFormateada& f : h.formateadas) {
         const auto j = static_cast<size_t>(f.columna - 1);
-        if (f.fila < 5 || static_cast<size_t>(f.fila) > leidas || j >= nv || h.variables[j].texto) continue;
+        if (f.fila < 5 || j >= nv || h.variables[j].texto) continue;
         if (!formateada[j] || f.fila < formateada[j]->fila) formateada[j] = &f;
     }
     for (size_t j = 0; j < nv; ++j) h.variables[j].texto = h.variables[j].texto || formateada[j];
-    // Case by case, each sheet row let go once its cells are taken.
-    h.celdas.resize(static_cast<size_t>(h.casos));
-    for (size_t c = 0; c < static_cast<size_t>(h.casos); ++c) {
-        std::vector<std::string>& celdas = h.celdas[c];
-        celdas.resize(nv);
-        for (size_t j = 0; j < nv; ++j) {
-            VariableHoja& v = h.variables[j];
-            std::string celda = LimpiaCaso(NumeroDeCelda(h, static_cast<int>(c + 5), static_cast<int>(j + 1), v.texto)
-                                               .value_or(Celda(filas[c + 4], j)),
-                                           v.texto);
-            if (v.texto) {
-                v.ancho = std::max(v.ancho, static_cast<int>(celda.size()));
-            } else {
-                const std::vector<std::string> valores = Valores(celda);
-                v.menciones = std::max(v.menciones, static_cast<int>(valores.size()));
-                for (const std::string& x : valores) v.ancho = std::max(v.ancho, AnchoValorHoja(x));
-            }
-            celdas[j] = std::move(celda);
-        }
-        std::vector<std::string>().swap(filas[c + 4]);
-    }
+    MedidaCasos medida;
+    medida.valores.resize(nv);
+    for (size_t j = 0; j < nv; ++j) medida.conCategorias.push_back(!RecortaVista(Celda(filas[2], j)).empty());
+    // Case by case, each written once cleaned: none is held.
+    h.archivoCasos = fs::path(texto.native() + ".casos");
+    if (std::string e = LeeCasos(lector, numeros, h, medida, leidas); !e.empty()) return e;
+    if (leidas < 5) return " No hay casos grabados";
     for (size_t j = 0; j < nv; ++j) {
         VariableHoja& v = h.variables[j];
         v.nombre = Minusculas(Recorta(Celda(filas[0], j)));
@@ -359,7 +452,7 @@ std::string LeeHojaProyecto(Sesion& s, const fs::path& texto, HojaProyecto& h) {
             VerificaTexto(j, v.categorias, "una categoría", "El carácter _ no está permitido en categorías");
         }
         ResuelveReferenciasHoja(h, hoja);
-        NormalizaCategorias(s, h);
+        NormalizaCategorias(s, h, medida.valores);
     } catch (const Rechazo& r) {
         return r.mensaje;
     }

@@ -3,6 +3,7 @@
 #include <exception>
 #include <random>
 
+#include "libro/hoja_celdas.h"
 #include "platform/archivos.h"
 #include "sesion/sesion.h"
 
@@ -33,7 +34,9 @@ bool LectorLineas::Lee(std::string& linea) {
     for (;;) {
         if (pos_ >= bloque_.size() && !Llena()) return algo;
         algo = true;
-        const size_t fin = bloque_.find_first_of("\r\n", pos_);
+        // One fast search for each line end: a line of thousands of blanks (a
+        // record) is searched at memory's speed, not a character at a time.
+        const size_t fin = BuscaCualquiera(bloque_, soloRetorno ? "\r" : "\r\n", pos_);
         if (fin == std::string::npos) {
             linea.append(bloque_, pos_, std::string::npos);
             pos_ = bloque_.size();

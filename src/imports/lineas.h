@@ -21,6 +21,9 @@ public:
     // line without a line end still counts). CR, LF and CR LF each end a line:
     // files saved on old Macintosh systems end lines with CR alone.
     bool Lee(std::string& linea);
+    // Lines end at a CR alone (with or without a LF after it): a lone LF stays in
+    // the line, as it does in a sheet saved as text, where it is part of a cell.
+    bool soloRetorno = false;
 
 private:
     bool Llena();

@@ -35,7 +35,6 @@ struct CeldaFormateada {
 
 struct HojaProyecto {
     std::vector<VariableHoja> variables;
-    std::vector<std::vector<std::string>> celdas;   // cleaned case cells, by case and variable
     int32_t casos = 0;
     fs::path libro;                                 // its file name is the study title
     std::vector<std::string> avisos;                // labels left out, told after the import
@@ -46,14 +45,20 @@ struct HojaProyecto {
     size_t nombresSinLeer = 0;    // names in row 1 after it
     size_t filaEnBlanco = 0;      // sheet row of the blank row that ended the cases (0: the sheet's end)
     size_t filasSinLeer = 0;      // rows holding something after it
-    // Case cells (sheet row and column) whose text is not the one the sheet shows:
-    // General numbers of more than 15 digits, whole (set before the reading).
-    std::map<std::pair<int, int>, std::string> exactos;
-    // Numbers that their format shows as another number or as none ("12%",
-    // "1,200"): a numeric variable takes the number the cell holds, a text
-    // variable what the sheet shows (set before the reading).
-    std::map<std::pair<int, int>, std::string> conFormato;
-    // Dates and times shown as no number: their variables are read as text, and told.
+    // The cleaned case cells, one case a line (cells parted by TAB), written by
+    // LeeHojaProyecto beside the sheet's text and read again by the writer: no
+    // case is held in memory.
+    fs::path archivoCasos;
+    // Case cells (sheet row and column) whose text is not the one the sheet
+    // shows, in a file beside the text, a line each in the order of the rows
+    // ("row TAB column TAB kind TAB number", set before the reading; empty: none):
+    // kind "x", a General number of more than 15 digits, taken whole; kind "f",
+    // a number that its format shows as another number or as none ("12%",
+    // "1,200"), which a numeric variable takes as the number the cell holds and
+    // a text variable as the sheet shows it.
+    fs::path numeros;
+    // Dates and times shown as no number, the first of each column (set before
+    // the reading): their variables are read as text, and told.
     std::vector<CeldaFormateada> formateadas;
 };
 
@@ -65,17 +70,42 @@ bool FormatoDeFecha(std::string_view formato);
 
 // The values of a cleaned case cell of a variable that is not a text variable.
 std::vector<std::string> Valores(const std::string& celda);
+// The same, each given to `f` as a view of the cell (the reading measures
+// millions of them).
+template <class F>
+void ParaCadaValor(std::string_view celda, F&& f) {
+    for (size_t i = 0; i < celda.size();) {
+        size_t fin = celda.find(' ', i);
+        if (fin == std::string_view::npos) fin = celda.size();
+        if (fin > i) f(celda.substr(i, fin - i));
+        i = fin + 1;
+    }
+}
 
 // Reads the sheet saved as tab-separated text (rows end at CR; a lone LF stays
-// inside a cell) and checks it. Returns "" or the message to show; the checks of
+// inside a cell) a row at a time and checks it: rows 1 to 4 are kept, the
+// cases are cleaned and measured (each variable's kind, mentions and width)
+// and written to `hoja.casos`. Returns "" or the message to show; the checks of
 // names, titles, categories and references stop at the first failure.
 std::string LeeHojaProyecto(Sesion& s, const fs::path& texto, HojaProyecto& hoja);
 
-// The rows of the sheet's text (rows end at a CR, cells at a TAB) as the reading
-// keeps them: row 1 whole; a later row up to the variables (the cells before the
-// first blank name of row 1) and, when a cell after them is not blank, that one
-// cell more, which is all the reading asks of them (whether the row is blank).
+// The cells of a row of the sheet's text as the reading keeps them: row 1
+// whole (`variables` SIZE_MAX); a later row up to the variables (the cells
+// before the first blank name of row 1) and, when a cell after them is not
+// blank, that one cell more, which is all the reading asks of them (whether
+// the row is blank). Views of `linea`.
+void CeldasFilaHoja(std::string_view linea, size_t variables, std::vector<std::string_view>& celdas);
+// The same for every row of a whole text (rows end at a CR, cells at a TAB).
 std::vector<std::vector<std::string>> FilasHojaProyecto(const std::string& contenido);
+
+// The workbook's active sheet written as the sheet's text at `texto` and read
+// as the project's sheet, within one budget for the workbook: "" or why not,
+// naming the file. `combinadas` receives the merged block holding the blank
+// name that ended the variables ("B1:C1"; "" when none), `formulas` the notice
+// of formula cells read empty. Nothing of the session changes but the work
+// folder's files.
+std::string LeeLibroProyecto(Sesion& s, const fs::path& libro, const fs::path& texto, HojaProyecto& hoja,
+                             std::string& combinadas, std::string& formulas);
 
 // Lays the variables out in the record and builds the structure text: "" or
 // the refusal (too many columns, a structure that would not load). Run before

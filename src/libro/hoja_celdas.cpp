@@ -3,6 +3,7 @@
 #include "platform/numeros.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace orva {
 
@@ -25,10 +26,6 @@ RangoHoja RangoValores(const Hoja& hoja) {
     return r;
 }
 
-std::string VerificaRangoHoja(const Hoja& hoja, const std::string& libro) {
-    return VerificaRango(hoja.Nombre(), libro, RangoValores(hoja));
-}
-
 std::string VerificaRango(const std::string& hoja, const std::string& libro, RangoHoja r, long long limite,
                           long long previas) {
     const long long celdas = static_cast<long long>(r.filas) * r.columnas;
@@ -48,28 +45,27 @@ std::string RehusaHoja(const std::string& hoja, const std::string& libro, const 
 
 bool HojaRehusada(const std::string& mensaje) { return mensaje.starts_with("La hoja \""); }
 
-LecturaHoja RecorreHoja(const Hoja& hoja,
-                        const std::function<bool(int fila, int columna, std::string_view texto)>& celda) {
-    LecturaHoja l;
-    const int filas = hoja.UltimaFila();
-    std::string numero;
-    for (int f = 1; f <= filas; ++f) {
-        for (int c = hoja.SiguienteColumna(f, 0); c > 0; c = hoja.SiguienteColumna(f, c)) {
-            const TipoValor t = hoja.TipoCelda(f, c);
-            if (t == TipoValor::Formula) {
-                if (l.formulasSinValor++ == 0) l.primeraFormula = NombreCelda(f, c);
-            } else if (t != TipoValor::Vacio) {
-                if (!celda(f, c, hoja.VistaTexto(f, c, numero))) return l;
-            }
-        }
-    }
-    return l;
-}
-
 std::string_view RecortaVista(std::string_view t) {
     const size_t a = t.find_first_not_of(' ');
     if (a == std::string_view::npos) return {};
     return t.substr(a, t.find_last_not_of(' ') - a + 1);
+}
+
+size_t BuscaCualquiera(std::string_view texto, std::string_view caracteres, size_t desde) {
+    size_t fin = texto.size();
+    for (char c : caracteres) {
+        if (desde >= fin) break;
+        if (const void* p = std::memchr(texto.data() + desde, c, fin - desde))
+            fin = static_cast<size_t>(static_cast<const char*>(p) - texto.data());
+    }
+    return fin == texto.size() ? std::string_view::npos : fin;
+}
+
+std::string CitaCelda(std::string_view texto) {
+    std::string t(texto.substr(0, kLargoCita));
+    for (char& c : t)
+        if (c == '\r' || c == '\n') c = ' ';
+    return texto.size() > kLargoCita ? t + "..." : t;
 }
 
 std::string AvisoFormulas(const LecturaHoja& l) {

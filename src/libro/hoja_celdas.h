@@ -1,18 +1,18 @@
-// A sheet read as text cells by the commands that take their data from a
-// workbook. Only the cells the sheet holds are visited: a sheet with one value
-// in its last cell costs that value, not the empty block in front of it.
+// What the readers of a sheet and the commands that take their data from one
+// share: the bound of a sheet held whole, the refusals of a sheet, a cell's
+// text trimmed and quoted, the notice of formulas read empty.
 #pragma once
 
 #include "libro/libro.h"
 
-#include <functional>
 #include <string>
 #include <string_view>
 
 namespace orva {
 
-// The most cells of a sheet's used range that a command takes: a sheet whose
-// values reach further is refused before anything is built from it.
+// The most cells of a sheet's used range that a sheet held whole (the model of
+// AbreLibro) takes: a sheet whose values reach further is refused before
+// anything is built from it.
 inline constexpr long long kCeldasHoja = 50'000'000;
 
 // Last row and last column that hold a value (0 when none); formatting alone does not count.
@@ -21,9 +21,6 @@ struct RangoHoja {
 };
 RangoHoja RangoValores(const Hoja& hoja);
 
-// "" when the sheet's values fit in kCeldasHoja cells from A1; else the
-// refusal, naming the sheet, the workbook `libro` and the last cell.
-std::string VerificaRangoHoja(const Hoja& hoja, const std::string& libro);
 // A sheet refused for what it holds: "La hoja "<hoja>" del libro <libro> " and `motivo`.
 std::string RehusaHoja(const std::string& hoja, const std::string& libro, const std::string& motivo);
 // Whether a reader's message is such a refusal (of a sheet, naming it: too
@@ -42,16 +39,19 @@ struct LecturaHoja {
     std::string primeraFormula;  // the first of them ("C7"); "" when none
 };
 
-// Calls `celda(fila, columna, texto)` for each cell holding a value, row by row
-// and left to right, with the text the sheet shows (a view of what the sheet
-// keeps: a user copies only what it keeps, and charges that). Only the cells
-// the sheet keeps are visited; `celda` returns false to stop the walk.
-LecturaHoja RecorreHoja(const Hoja& hoja,
-                        const std::function<bool(int fila, int columna, std::string_view texto)>& celda);
-
 // A cell's text without its leading and trailing blanks, as Recorta gives it,
 // but as a view: the users of a sheet look at every cell and copy few.
 std::string_view RecortaVista(std::string_view texto);
+
+// The first place from `desde` where `texto` holds any of `caracteres` (npos
+// when none), found with one fast search for each: a cell may hold 32,767
+// characters, and the users of a sheet look at every cell.
+size_t BuscaCualquiera(std::string_view texto, std::string_view caracteres, size_t desde = 0);
+
+// A cell quoted in a message: at most a line of it (kLargoCita characters,
+// then "..."), and its line breaks as blanks.
+inline constexpr size_t kLargoCita = 200;
+std::string CitaCelda(std::string_view texto);
 
 // The sentence telling the user that formula cells were read empty ("" when none).
 std::string AvisoFormulas(const LecturaHoja& lectura);

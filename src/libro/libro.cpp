@@ -4,13 +4,46 @@
 #include "platform/numeros.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
+#include <system_error>
+
+#include <unistd.h>
 
 namespace orva {
 
 Hoja::Hoja(std::string nombre) : nombre_(std::move(nombre)) {
     textos_.emplace_back();
+}
+
+TextosCompartidos::~TextosCompartidos() {
+    if (archivo_ >= 0) ::close(archivo_);
+}
+
+void TextosCompartidos::Derrama(size_t bytes, const std::string& carpeta) {
+    if (archivo_ >= 0) return;
+    std::string plantilla = carpeta + "/textos_XXXXXX";
+    archivo_ = ::mkstemp(plantilla.data());
+    if (archivo_ < 0) throw std::system_error(errno, std::generic_category(), "no se pudo crear un archivo temporal");
+    // Nobody else needs its name: it goes when the table closes it, however the program ends.
+    ::unlink(plantilla.c_str());
+    bloquesEnMemoria_ = std::max<size_t>(1, bytes / kBytes);
+}
+
+void TextosCompartidos::Vuelca(size_t b) {
+    if (b >= bytes_.size() || !bytes_[b]) return;
+    const size_t desde = b * kBytes;
+    const size_t largo = std::min(lugar_, desde + kBytes) - desde;
+    for (size_t hecho = 0; hecho < largo;) {
+        const ssize_t n = ::pwrite(archivo_, bytes_[b].get() + hecho, largo - hecho, static_cast<off_t>(desde + hecho));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) throw std::system_error(errno, std::generic_category(), "no se pudo escribir un archivo temporal");
+        hecho += static_cast<size_t>(n);
+    }
+    bytes_[b].reset();
+    enMemoria_ -= std::min(enMemoria_, largo);
 }
 
 uint32_t TextosCompartidos::Agrega(std::string_view texto) {
@@ -22,8 +55,12 @@ uint32_t TextosCompartidos::Agrega(std::string_view texto) {
         throw std::length_error("demasiados textos compartidos");
     if (!texto.empty()) {
         const size_t bloque = lugar / kBytes;
+        // The blocks before it are full: past the ones kept in memory, they go to the file.
+        if (archivo_ >= 0)
+            for (size_t b = bloquesEnMemoria_; b < bloque && b < bytes_.size(); ++b) Vuelca(b);
         while (bytes_.size() <= bloque) bytes_.push_back(std::make_unique_for_overwrite<char[]>(kBytes));
         std::memcpy(bytes_[bloque].get() + lugar % kBytes, texto.data(), texto.size());
+        enMemoria_ += texto.size();
     }
     lugar_ = lugar + texto.size();
     ocupado_ += texto.size();
@@ -45,6 +82,14 @@ void TextosCompartidos::AgregaVacios(size_t n) {
 }
 
 std::string_view TextosCompartidos::Texto(uint32_t i) const {
+    // A sheet shows its texts from the table in memory: a table it uses spills none.
+    static const std::string nada;
+    std::string copia;
+    const std::string_view t = Texto(i, copia);
+    return t.data() == copia.data() && !copia.empty() ? std::string_view(nada) : t;
+}
+
+std::string_view TextosCompartidos::Texto(uint32_t i, std::string& copia) const {
     if (i >= cantidad_) return {};
     const size_t fin = Fin(i);
     const size_t anterior = i == 0 ? 0 : Fin(i - 1);
@@ -52,7 +97,15 @@ std::string_view TextosCompartidos::Texto(uint32_t i) const {
     // It lies whole in the block of its last byte, from the end of the one before or that block's start.
     const size_t bloque = (fin - 1) / kBytes;
     const size_t inicio = std::max(anterior, bloque * kBytes);
-    return std::string_view(bytes_[bloque].get() + inicio % kBytes, fin - inicio);
+    if (bytes_[bloque]) return std::string_view(bytes_[bloque].get() + inicio % kBytes, fin - inicio);
+    copia.resize(fin - inicio);
+    for (size_t hecho = 0; hecho < copia.size();) {
+        const ssize_t n = ::pread(archivo_, copia.data() + hecho, copia.size() - hecho, static_cast<off_t>(inicio + hecho));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) throw std::system_error(errno, std::generic_category(), "no se pudo leer un archivo temporal");
+        hecho += static_cast<size_t>(n);
+    }
+    return copia;
 }
 
 namespace {

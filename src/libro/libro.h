@@ -97,11 +97,24 @@ enum class TipoValor : uint8_t { Vacio, Numero, Texto, Formula };
 // grows while a workbook is read. Each text costs its bytes and one end mark.
 class TextosCompartidos {
 public:
+    TextosCompartidos() = default;
+    ~TextosCompartidos();
+    TextosCompartidos(const TextosCompartidos&) = delete;
+    TextosCompartidos& operator=(const TextosCompartidos&) = delete;
+
     uint32_t Agrega(std::string_view texto);
     void AgregaVacios(size_t n);  // n empty texts
+    // A text held in memory (a table that spills none).
     std::string_view Texto(uint32_t i) const;
+    // Any text: one the table spilled is read into `copia`, which the view then shows.
+    std::string_view Texto(uint32_t i, std::string& copia) const;
     size_t Cantidad() const { return cantidad_; }
-    size_t Costo() const { return ocupado_ + cantidad_ * sizeof(uint32_t); }
+    // What the table holds in memory: the texts kept there and the end marks.
+    size_t Costo() const { return enMemoria_ + cantidad_ * sizeof(uint32_t); }
+    // From now on, blocks of texts past the first `bytes` are written to a
+    // temporary file of the user's, which goes when the table goes: a table of
+    // open answers need not fit in memory. The file is made in `carpeta`.
+    void Derrama(size_t bytes, const std::string& carpeta);
 
 private:
     static constexpr size_t kBloque = size_t{1} << 20;
@@ -110,14 +123,19 @@ private:
     // to grow (each text's end is its place counted over the blocks).
     static constexpr size_t kBytes = size_t{4} << 20;
     uint32_t Fin(size_t i) const { return fines_[i / kBloque][i % kBloque]; }
+    // Writes the full block `b` to the file and lets it go.
+    void Vuelca(size_t b);
 
     std::vector<std::unique_ptr<char[]>> bytes_;
     size_t ocupado_ = 0;   // bytes of the texts
+    size_t enMemoria_ = 0; // ... of those in memory
     size_t lugar_ = 0;     // where the next text goes, counted over the blocks
     // Where each text ends, in blocks of a million, not in one array: a table
     // of millions of texts never needs twice its room to grow.
     std::vector<std::unique_ptr<uint32_t[]>> fines_;
     size_t cantidad_ = 0;
+    size_t bloquesEnMemoria_ = SIZE_MAX;
+    int archivo_ = -1;     // the spilled blocks, each at its place
 };
 
 // A cell's content. A formula keeps its A1 text ("=AVERAGE(C3:C5)").

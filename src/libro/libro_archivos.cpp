@@ -15,22 +15,37 @@ namespace orva {
 namespace {
 
 std::string LeeSegunFirma(const fs::path& ruta, Libro& libro, const LecturaLibro& lectura) {
-    // A pipe or a device in the file's place would hold every read below.
-    if (std::string que_es = RevisaArchivoComun(ruta); !que_es.empty())
-        return "El archivo " + TextoExactoDeRuta(ruta) + " " + que_es;
-    std::ifstream f(ruta, std::ios::binary);
-    if (!f) return "No existe " + TextoExactoDeRuta(ruta);
-    char firma[4] = {};
-    f.read(firma, sizeof firma);
-    // A zip package (.xlsx) starts with "PK", a compound document (.xls) with D0 CF 11 E0.
-    if (f.gcount() == 4 && firma[0] == 'P' && firma[1] == 'K') return LeeXlsx(ruta, libro, lectura);
-    if (f.gcount() == 4 && static_cast<unsigned char>(firma[0]) == 0xD0 && static_cast<unsigned char>(firma[1]) == 0xCF &&
-        static_cast<unsigned char>(firma[2]) == 0x11 && static_cast<unsigned char>(firma[3]) == 0xE0)
-        return LeeXls(ruta, libro, lectura);
-    return "El archivo " + TextoExactoDeRuta(ruta) + " no es un libro de Excel (.xlsx o .xls)";
+    std::string rehuso;
+    switch (FormatoDeLibro(ruta, rehuso)) {
+    case FormatoLibro::Xlsx: return LeeXlsx(ruta, libro, lectura);
+    case FormatoLibro::Xls: return LeeXls(ruta, libro, lectura);
+    default: return rehuso;
+    }
 }
 
 } // namespace
+
+FormatoLibro FormatoDeLibro(const fs::path& ruta, std::string& rehuso) {
+    // A pipe or a device in the file's place would hold every read below.
+    if (std::string que_es = RevisaArchivoComun(ruta); !que_es.empty()) {
+        rehuso = "El archivo " + TextoExactoDeRuta(ruta) + " " + que_es;
+        return FormatoLibro::Ninguno;
+    }
+    std::ifstream f(ruta, std::ios::binary);
+    if (!f) {
+        rehuso = "No existe " + TextoExactoDeRuta(ruta);
+        return FormatoLibro::Ninguno;
+    }
+    char firma[4] = {};
+    f.read(firma, sizeof firma);
+    // A zip package (.xlsx) starts with "PK", a compound document (.xls) with D0 CF 11 E0.
+    if (f.gcount() == 4 && firma[0] == 'P' && firma[1] == 'K') return FormatoLibro::Xlsx;
+    if (f.gcount() == 4 && static_cast<unsigned char>(firma[0]) == 0xD0 && static_cast<unsigned char>(firma[1]) == 0xCF &&
+        static_cast<unsigned char>(firma[2]) == 0x11 && static_cast<unsigned char>(firma[3]) == 0xE0)
+        return FormatoLibro::Xls;
+    rehuso = "El archivo " + TextoExactoDeRuta(ruta) + " no es un libro de Excel (.xlsx o .xls)";
+    return FormatoLibro::Ninguno;
+}
 
 std::string AbreLibro(const fs::path& ruta, Libro& libro, const LecturaLibro& lectura) {
     return UsaLibro(SinMemoriaLibro(TextoExactoDeRuta(ruta)), [&] {

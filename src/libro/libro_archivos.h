@@ -114,14 +114,10 @@ std::string AbreTexto(const fs::path& ruta, Libro& libro, const OpcionesTexto& o
 // stays in it, a CR inside a cell becomes a line feed and a TAB a blank so that
 // rows and columns keep their places. Bytes are the model's Windows-1252.
 std::string GrabaTexto(const Libro& libro, const fs::path& ruta, size_t hoja = SIZE_MAX);
-// The same text of one sheet as the program reads it back: a row ends after its
-// last value (a reader takes a missing cell as empty), so the file grows with
-// the values the sheet holds and not with the block from A1 to its last cell;
-// a formula with no stored value is empty and counted in `lectura`.
-// What the text holds is charged to `presupuesto` (when given): the workbook's
-// budget; past it the text is not written and its message is returned.
-std::string GrabaTextoValores(const Hoja& hoja, const fs::path& ruta, LecturaHoja& lectura,
-                              PresupuestoLibro* presupuesto = nullptr);
+// A cell as that text holds it, appended to `salida`: a TAB inside it would
+// move the cells after it and a CR would end the row, so they become a blank
+// and a line feed.
+void AgregaCeldaTexto(std::string& salida, std::string_view celda);
 
 // Appends `hoja` as the last sheet of the .xlsx workbook at `ruta`, working on
 // the package itself so that the other sheets, charts and everything else of

@@ -355,6 +355,23 @@ std::string TextoGeneral(double valor) {
         const auto r = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(valor));
         return std::string(buf, r.ptr);
     }
+    // A number whose shortest text that reads back as itself has 15 significant
+    // digits or fewer, and that the General display writes without exponent, is
+    // that text (printf's rounding to 15 digits gives the same): the usual
+    // decimals, without printf.
+    if (const double a = std::fabs(valor); a >= 1e-4 && a < 1e15) {
+        const auto r = std::to_chars(buf, buf + sizeof buf, valor, std::chars_format::fixed);
+        if (r.ec == std::errc()) {
+            int cifras = 0;
+            bool significativa = false;
+            for (const char* p = buf; p < r.ptr; ++p) {
+                if (*p < '0' || *p > '9') continue;
+                significativa = significativa || *p != '0';
+                cifras += significativa;
+            }
+            if (cifras <= 15) return std::string(buf, r.ptr);
+        }
+    }
     std::snprintf(buf, sizeof buf, "%.15g", valor);
     std::string s = buf;
     const size_t e = s.find('e');
@@ -431,6 +448,13 @@ std::string FormatoIncorporado(int id) {
     case 49: return "@";
     default: return "";
     }
+}
+
+std::optional<FechaIso> FechaIsoEnCuenta(std::string_view texto, bool fechas1904) {
+    auto fecha = LeeFechaIso(texto);
+    if (fecha && fechas1904 && fecha->serie >= 1) fecha->serie -= kDias1904;
+    if (fecha && fecha->serie < 0) return std::nullopt;
+    return fecha;
 }
 
 std::optional<FechaIso> LeeFechaIso(std::string_view t) {

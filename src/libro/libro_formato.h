@@ -38,5 +38,9 @@ struct FechaIso {
     std::string formato;
 };
 std::optional<FechaIso> LeeFechaIso(std::string_view texto);
+// The same, its serial number in the count of a workbook whose dates count
+// from 1904 when `fechas1904` (a time alone has no day: it does not move);
+// nullopt also for a day before that count begins.
+std::optional<FechaIso> FechaIsoEnCuenta(std::string_view texto, bool fechas1904);
 
 } // namespace orva

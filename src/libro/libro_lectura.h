@@ -12,22 +12,13 @@
 namespace orva {
 
 std::string LeeXlsx(const std::filesystem::path& ruta, Libro& libro, const LecturaLibro& lectura);
+// (An .xls file is read in a child process: a fault of its library ends that one.)
 std::string LeeXls(const std::filesystem::path& ruta, Libro& libro, const LecturaLibro& lectura);
 
-// A date written as ISO text (LeeFechaIso) put in a cell as the spreadsheet
-// keeps a date: its serial number in the sheet's count (Hoja::fechas1904),
-// shown by `formato` or, when "", as the text gives it (the cell's own format
-// may replace it). False, and nothing put, when the text is no such date or
-// one before the sheet's count begins.
-inline bool PonFechaIso(Hoja& h, int fila, int columna, std::string_view iso, std::string_view formato = "") {
-    auto fecha = LeeFechaIso(iso);
-    if (fecha && h.fechas1904 && fecha->serie >= 1) fecha->serie -= kDias1904;   // a time alone has no day
-    if (!fecha || fecha->serie < 0) return false;
-    Estilo e;
-    e.formatoNumero = formato.empty() ? fecha->formato : std::string(formato);
-    h.PonNumero(fila, columna, fecha->serie);
-    h.AsignaEstilo(fila, columna, h.RegistraEstilo(e));
-    return true;
-}
+// A workbook's format, told by its first bytes (a zip package or a compound
+// document); Ninguno, with `rehuso` saying why, for a file that is missing, is
+// not plain (a pipe or a device would hold the reader) or is no workbook.
+enum class FormatoLibro { Ninguno, Xlsx, Xls };
+FormatoLibro FormatoDeLibro(const std::filesystem::path& ruta, std::string& rehuso);
 
 } // namespace orva

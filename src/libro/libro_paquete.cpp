@@ -238,10 +238,10 @@ bool Paquete::LeePorPiezas(std::string_view parte, const std::function<bool(std:
     if (st.size > maximo) return Excede(parte, maximo);
     zip_file_t* f = zip_fopen_index(z_, static_cast<zip_uint64_t>(i), 0);
     if (!f) return false;
-    // Pieces of up to 1 MiB, no larger than the part; the room is not zero-filled,
+    // Pieces of up to 256 KiB, no larger than the part; the room is not zero-filled,
     // the reads fill it. One byte more than the part says it holds is asked for,
     // so that a part that inflates past its size is caught at once.
-    const size_t largo = static_cast<size_t>(std::clamp<zip_uint64_t>(st.size + 1, 2, size_t{1} << 20));
+    const size_t largo = static_cast<size_t>(std::clamp<zip_uint64_t>(st.size + 1, 2, size_t{256} << 10));
     std::unique_ptr<char[]> buf(new char[largo]);
     zip_int64_t n;
     bool sigue = true, fuera = false;
@@ -376,9 +376,16 @@ std::string_view NombreLocal(const pugi::xml_node& n) {
     return d == std::string_view::npos ? s : s.substr(d + 1);
 }
 
+bool EsLocal(const char* nombre, std::string_view local) {
+    // The usual name, without a prefix, compared as it stands; a prefixed one after its ':'.
+    if (std::strncmp(nombre, local.data(), local.size()) == 0 && nombre[local.size()] == '\0') return true;
+    const char* d = std::strchr(nombre, ':');
+    return d && std::strncmp(d + 1, local.data(), local.size()) == 0 && d[1 + local.size()] == '\0';
+}
+
 pugi::xml_node Hijo(const pugi::xml_node& n, std::string_view local) {
-    for (auto h : n.children())
-        if (NombreLocal(h) == local) return h;
+    for (auto h = n.first_child(); h; h = h.next_sibling())
+        if (EsLocal(h.name(), local)) return h;
     return {};
 }
 

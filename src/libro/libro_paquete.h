@@ -107,6 +107,8 @@ bool XmlLeido(const pugi::xml_parse_result& r);
 
 // Element names without their namespace prefix.
 std::string_view NombreLocal(const pugi::xml_node& n);
+// Whether a name is `local` once its prefix is dropped ("x:row" is "row"), told fast.
+bool EsLocal(const char* nombre, std::string_view local);
 pugi::xml_node Hijo(const pugi::xml_node& n, std::string_view local);
 // An attribute by its local name ("r:id" is found as "id").
 pugi::xml_attribute Atributo(const pugi::xml_node& n, std::string_view local);

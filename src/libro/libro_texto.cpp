@@ -2,6 +2,8 @@
 // into a one-sheet workbook, and a sheet written as tab-separated text.
 #include "libro/libro_archivos.h"
 
+#include "libro/hoja_celdas.h"
+
 #include "platform/archivos.h"
 #include "platform/numeros.h"
 #include "platform/rutas.h"
@@ -73,14 +75,10 @@ std::string AbreTexto(const fs::path& ruta, Libro& libro, const OpcionesTexto& o
     return "";
 }
 
-namespace {
-
-// A cell in the text: a TAB inside it would move the cells after it and a CR
-// would end the row, so they become a blank and a line feed.
-void AgregaCelda(std::string& salida, std::string_view celda) {
+void AgregaCeldaTexto(std::string& salida, std::string_view celda) {
     for (size_t i = 0; i < celda.size();) {
         // The runs between them whole: a cell may hold 32,767 characters.
-        const size_t k = std::min(celda.find_first_of("\t\r", i), celda.size());
+        const size_t k = std::min(BuscaCualquiera(celda, "\t\r", i), celda.size());
         salida.append(celda, i, k - i);
         if (k == celda.size()) break;
         salida += celda[k] == '\t' ? ' ' : '\n';
@@ -88,8 +86,6 @@ void AgregaCelda(std::string& salida, std::string_view celda) {
         if (celda[k] == '\r' && i < celda.size() && celda[i] == '\n') ++i;
     }
 }
-
-} // namespace
 
 std::string GrabaTexto(const Libro& libro, const fs::path& ruta, size_t indice) {
     if (libro.NumHojas() == 0) return "No se pudo grabar " + TextoExactoDeRuta(ruta) + ": el libro no tiene hojas";
@@ -100,40 +96,10 @@ std::string GrabaTexto(const Libro& libro, const fs::path& ruta, size_t indice) 
     for (int f = 1; f <= filas; ++f) {
         for (int c = 1; c <= columnas; ++c) {
             if (c > 1) salida += '\t';
-            AgregaCelda(salida, h.Texto(f, c));
+            AgregaCeldaTexto(salida, h.Texto(f, c));
         }
         salida += '\r';
     }
-    return GrabaArchivoSeguro(ruta, salida);
-}
-
-std::string GrabaTextoValores(const Hoja& h, const fs::path& ruta, LecturaHoja& lectura,
-                              PresupuestoLibro* presupuesto) {
-    // The cells are walked twice: first to learn how much the text takes (no
-    // more than their texts and separators), which is charged before any of it
-    // is held, then to write it into room made once.
-    size_t largo = 0;
-    int fila = 1, columna = 1;
-    RecorreHoja(h, [&](int f, int c, std::string_view t) {
-        largo += static_cast<size_t>(f - fila) + static_cast<size_t>(f == fila ? c - columna : c - 1) + t.size();
-        fila = f;
-        columna = c;
-        return true;
-    });
-    if (presupuesto && !presupuesto->Guarda(largo + 1, "la hoja " + h.Nombre())) return presupuesto->Mensaje();
-    std::string salida;
-    salida.reserve(largo + 1);
-    fila = 1;
-    columna = 1;
-    bool hay = false;
-    lectura = RecorreHoja(h, [&](int f, int c, std::string_view t) {
-        for (; fila < f; ++fila, columna = 1) salida += '\r';
-        for (; columna < c; ++columna) salida += '\t';
-        AgregaCelda(salida, t);
-        hay = true;
-        return true;
-    });
-    if (hay) salida += '\r';
     return GrabaArchivoSeguro(ruta, salida);
 }
 

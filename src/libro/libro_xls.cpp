@@ -1,9 +1,14 @@
-// .xls workbooks (the 97-2003 format) read with freexl: values of every sheet.
-// freexl gives no number formats, so numbers show in General and dates in a
-// format of their own.
-#include "libro/libro_lectura.h"
+// .xls workbooks (the 97-2003 format) read with freexl, in the child process
+// of a reading (libro_xls_lector.cpp), which writes what it reads to its
+// parent: the sheets' names, then the rows of the sheets asked for. freexl
+// gives no number formats, so numbers show in General and dates in a format of
+// their own.
+#include "libro/libro_xls.h"
 
 #include "libro/hoja_celdas.h"
+#include "libro/libro_filas_binarias.h"
+#include "libro/libro_formato.h"
+#include "platform/proceso_aparte.h"
 #include "platform/rutas.h"
 #include "platform/texto.h"
 #include "platform/texto_cercano.h"
@@ -14,6 +19,7 @@
 #include <freexl.h>
 
 #include <cstdlib>
+#include <deque>
 #include <fstream>
 #include <memory>
 #include <new>
@@ -249,17 +255,207 @@ bool LeeEstructura(FlujoLibro& flujo, EstructuraXls& e) {
     return true;
 }
 
-} // namespace
+// What the child writes to its parent (libro_filas_binarias.h), a block at a time.
+class SalidaXls {
+public:
+    explicit SalidaXls(int fd) : fd_(fd) {}
+    void Nombre(std::string_view n) { filas::PonTexto(b_, 'N', n); }
+    void Hoja(uint32_t i) { filas::PonHoja(b_, i); }
+    void Fila(const FilaLeida& f) {
+        filas::PonFila(b_, f);
+        Vacia(false);
+    }
+    void Compartido(uint32_t id, std::string_view t) { filas::PonCompartido(b_, id, t); }
+    void Cambiada(char32_t codigo) { filas::PonCambiada(b_, codigo); }
+    void Fechas1904() { filas::PonFechas1904(b_); }
+    void Error(std::string_view t) {
+        filas::PonTexto(b_, 'E', t);
+        Vacia(true);
+    }
+    void Fin() {
+        filas::PonFin(b_);
+        Vacia(true);
+    }
 
-std::string LeeXls(const fs::path& ruta, Libro& libro, const LecturaLibro& lectura) {
-    const std::string nombreLibro = TextoExactoDeRuta(ruta);
-    const std::string error = "No se pudo leer el libro " + nombreLibro;
+private:
+    void Vacia(bool todo) {
+        if (!todo && b_.size() < (size_t{1} << 16)) return;
+        EscribeEnDescriptor(fd_, b_);
+        b_.clear();
+    }
+
+    int fd_;
+    std::string b_;
+};
+
+// The numbers the child gives the texts of freexl's shared table, the first
+// time a cell shows each (freexl gives a cell its text's address, not its
+// place): an open-addressed table of addresses, 16 bytes a text, where a
+// workbook of a million distinct texts would take fifty megabytes more in a map.
+class NumerosDeTextos {
+public:
+    // The text's number, and whether it is new.
+    std::pair<uint32_t, bool> Numero(const char* texto) {
+        if ((cantidad_ + 1) * 2 > ranuras_.size()) Agranda();
+        size_t i = Ranura(texto);
+        for (; ranuras_[i].first; i = (i + 1) & (ranuras_.size() - 1))
+            if (ranuras_[i].first == texto) return {ranuras_[i].second, false};
+        ranuras_[i] = {texto, static_cast<uint32_t>(cantidad_)};
+        return {static_cast<uint32_t>(cantidad_++), true};
+    }
+
+private:
+    size_t Ranura(const char* p) const {
+        return (reinterpret_cast<uintptr_t>(p) * 0x9E3779B97F4A7C15ull >> 20) & (ranuras_.size() - 1);
+    }
+    void Agranda() {
+        std::vector<std::pair<const char*, uint32_t>> viejas(std::max<size_t>(ranuras_.size() * 2, 1024));
+        viejas.swap(ranuras_);
+        for (const auto& r : viejas) {
+            if (!r.first) continue;
+            size_t i = Ranura(r.first);
+            while (ranuras_[i].first) i = (i + 1) & (ranuras_.size() - 1);
+            ranuras_[i] = r;
+        }
+    }
+
+    std::vector<std::pair<const char*, uint32_t>> ranuras_;
+    size_t cantidad_ = 0;
+};
+
+// The checks the program makes before freexl reads the file (what freexl will
+// hold, the strings it cannot read): "" or the refusal. `copia` receives the
+// copy freexl must read instead, when one is needed.
+std::string PreparaXls(const fs::path& ruta, const std::string& nombreLibro, const std::string& error,
+                       CadenasXls& largas, fs::path& copia) {
     // What freexl will hold, before it holds it: the declared blocks of all the
     // sheets at once (freexl takes them all, whichever sheet is read). A file
     // that does not read as a workbook here is left to freexl, which says what
     // is wrong with it.
     FlujoLibro flujo;
     EstructuraXls estructura;
+    if (!flujo.Abre(ruta) || !LeeEstructura(flujo, estructura)) return "";
+    long long previas = 0;
+    for (const BloqueHoja& b : estructura.hojas) {
+        if (b.filas > estructura.filasHoja || b.columnas > 256)
+            return RehusaHoja(b.nombre, nombreLibro,
+                              "declara (en su registro DIMENSIONS) " + std::to_string(b.filas) + " filas por " +
+                                  std::to_string(b.columnas) + " columnas, y una hoja de un libro .xls tiene a lo "
+                                  "sumo " + std::to_string(estructura.filasHoja) +
+                                  " filas y 256 columnas: el archivo está dañado.");
+        const RangoHoja r{static_cast<int>(b.filas), static_cast<int>(b.columnas)};
+        if (std::string e = VerificaRango(b.nombre, nombreLibro, r, kCeldasXls, previas); !e.empty()) return e;
+        previas += static_cast<long long>(b.filas * b.columnas);
+    }
+    // Strings freexl cannot read: it gets a copy with a mark in their place.
+    if (estructura.cadenas.empty() || !LeeCadenasXls(estructura.cadenas, largas) || largas.textos.empty()) return "";
+    std::string todo;
+    if (!flujo.Lee(0, static_cast<size_t>(flujo.Largo()), todo)) return error + ": no es un libro .xls válido";
+    try {
+        copia = ArchivoTemporalUnico(CarpetaTemporal(), "libro", ".xls");
+    } catch (const std::exception& e) {
+        return error + ": " + Utf8ACp1252(e.what());
+    }
+    if (std::string e = CopiaXlsLegible(todo, estructura.inicioCadenas, estructura.largoCadenas,
+                                        estructura.posicionesHojas, estructura.cadenas, largas, copia);
+        !e.empty())
+        return error + ": " + e;
+    return "";
+}
+
+// The rows of the sheet freexl holds selected, as the child writes them.
+// "" or the refusal of a text longer than a cell holds.
+std::string EmiteHoja(const void* x, SalidaXls& salida, const std::string& hoja, const std::string& nombreLibro,
+                      const CadenasXls& largas, NumerosDeTextos& compartidas, bool fechas1904,
+                      LetrasCambiadas& cambiados) {
+    unsigned int filas = 0;
+    unsigned short columnas = 0;
+    freexl_worksheet_dimensions(x, &filas, &columnas);
+    FilaLeida fila;
+    std::deque<std::string> textos;  // the row's own texts
+    std::string t;
+    auto desmedido = [&](int f, int columna) {
+        return RehusaHoja(hoja, nombreLibro,
+                          "tiene en la celda " + NombreCelda(f, columna) + " un texto de más de " +
+                              std::to_string(kLargoCelda) + " caracteres, más de lo que una celda puede tener.");
+    };
+    for (unsigned int f = 0; f < filas && f < static_cast<unsigned>(kFilasHoja); ++f) {
+        fila.numero = static_cast<int>(f) + 1;
+        fila.celdas.clear();
+        textos.clear();
+        for (unsigned short c = 0; c < columnas; ++c) {
+            FreeXL_CellValue v;
+            if (freexl_get_cell_value(x, f, c, &v) != FREEXL_OK) continue;
+            CeldaLeida celda;
+            celda.columna = c + 1;
+            auto propio = [&](std::string texto) {
+                textos.push_back(std::move(texto));
+                celda.tipo = TipoValor::Texto;
+                celda.texto = textos.back();
+                return textos.back().size() <= kLargoCelda;
+            };
+            switch (v.type) {
+            case FREEXL_CELL_INT:
+            case FREEXL_CELL_DOUBLE:
+                celda.tipo = TipoValor::Numero;
+                celda.numero = v.type == FREEXL_CELL_INT ? v.value.int_value : v.value.double_value;
+                break;
+            case FREEXL_CELL_SST_TEXT: {
+                if (!v.value.text_value) break;
+                const auto [numero, nueva] = compartidas.Numero(v.value.text_value);
+                if (nueva) {
+                    std::string_view texto = v.value.text_value;
+                    if (!largas.marca.empty() && texto.starts_with(largas.marca)) {
+                        const size_t k = std::strtoul(v.value.text_value + largas.marca.size(), nullptr, 10);
+                        if (k < largas.textos.size()) texto = largas.textos[k];
+                    }
+                    t = Utf8ACp1252Cercano(texto, cambiados);
+                    if (t.size() > kLargoCelda) return desmedido(fila.numero, celda.columna);
+                    salida.Compartido(numero, t);
+                }
+                celda.tipo = TipoValor::Texto;
+                celda.compartido = numero;
+                break;
+            }
+            case FREEXL_CELL_TEXT:
+                if (v.value.text_value && !propio(Utf8ACp1252Cercano(v.value.text_value, cambiados)))
+                    return desmedido(fila.numero, celda.columna);
+                break;
+            case FREEXL_CELL_DATE:
+            case FREEXL_CELL_DATETIME:
+            case FREEXL_CELL_TIME:
+                // freexl gives a date as ISO text: the cell is the date again, a day shown
+                // as the Spanish spreadsheet shows it.
+                if (!v.value.text_value) break;
+                // (freexl gives the day itself, whatever the workbook's count:
+                // the number is put back in that count.)
+                if (const auto fecha = FechaIsoEnCuenta(v.value.text_value, fechas1904)) {
+                    celda.tipo = TipoValor::Numero;
+                    celda.numero = fecha->serie;
+                    celda.fechas1904 = fechas1904;
+                    textos.push_back(v.type == FREEXL_CELL_DATE ? "dd/mm/yyyy" : fecha->formato);
+                    celda.formato = textos.back();
+                } else if (!propio(Utf8ACp1252(v.value.text_value))) {
+                    return desmedido(fila.numero, celda.columna);
+                }
+                break;
+            default: break;
+            }
+            if (celda.tipo != TipoValor::Vacio) fila.celdas.push_back(celda);
+        }
+        if (!fila.celdas.empty()) salida.Fila(fila);
+    }
+    return "";
+}
+
+} // namespace
+
+void EmiteErrorXls(int fd, const std::string& mensaje) { SalidaXls(fd).Error(mensaje); }
+
+void EmiteXls(const fs::path& ruta, size_t pedida, int fd) {
+    SalidaXls salida(fd);
+    const std::string nombreLibro = TextoExactoDeRuta(ruta);
+    const std::string error = "No se pudo leer el libro " + nombreLibro;
     CadenasXls largas;
     fs::path copia;
     struct Borra {
@@ -269,139 +465,55 @@ std::string LeeXls(const fs::path& ruta, Libro& libro, const LecturaLibro& lectu
             if (!p->empty()) fs::remove(*p, ec);
         }
     } borraCopia{&copia};
-    if (flujo.Abre(ruta) && LeeEstructura(flujo, estructura)) {
-        long long previas = 0;
-        for (const BloqueHoja& b : estructura.hojas) {
-            if (b.filas > estructura.filasHoja || b.columnas > 256)
-                return RehusaHoja(b.nombre, nombreLibro,
-                                  "declara (en su registro DIMENSIONS) " + std::to_string(b.filas) + " filas por " +
-                                      std::to_string(b.columnas) + " columnas, y una hoja de un libro .xls tiene a lo "
-                                      "sumo " + std::to_string(estructura.filasHoja) +
-                                      " filas y 256 columnas: el archivo está dañado.");
-            const RangoHoja r{static_cast<int>(b.filas), static_cast<int>(b.columnas)};
-            if (std::string e = VerificaRango(b.nombre, nombreLibro, r, kCeldasXls, previas); !e.empty()) return e;
-            previas += static_cast<long long>(b.filas * b.columnas);
-        }
-        // Strings freexl cannot read: it gets a copy with a mark in their place.
-        if (!estructura.cadenas.empty() && LeeCadenasXls(estructura.cadenas, largas) && !largas.textos.empty()) {
-            std::string todo;
-            if (!flujo.Lee(0, static_cast<size_t>(flujo.Largo()), todo)) return error + ": no es un libro .xls válido";
-            try {
-                copia = ArchivoTemporalUnico(CarpetaTemporal(), "libro", ".xls");
-            } catch (const std::exception& e) {
-                return error + ": " + Utf8ACp1252(e.what());
-            }
-            if (std::string e = CopiaXlsLegible(todo, estructura.inicioCadenas, estructura.largoCadenas,
-                                                estructura.posicionesHojas, estructura.cadenas, largas, copia);
-                !e.empty())
-                return error + ": " + e;
-        }
-    }
+    if (std::string e = PreparaXls(ruta, nombreLibro, error, largas, copia); !e.empty()) return salida.Error(e);
     const void* x = nullptr;
     int r = freexl_open((copia.empty() ? ruta : copia).c_str(), &x);
     // freexl says nothing wrong of a workbook it stopped reading, but gives no handle.
     if (r != FREEXL_OK || !x) {
         if (x) freexl_close(x);
-        if (r == FREEXL_INSUFFICIENT_MEMORY) throw std::bad_alloc();
-        return error + (r == FREEXL_BIFF_OBFUSCATED ? ": está protegido con contraseña" : ": no es un libro .xls válido");
+        if (r == FREEXL_INSUFFICIENT_MEMORY) return salida.Error(SinMemoriaLibro(nombreLibro));
+        return salida.Error(error + (r == FREEXL_BIFF_OBFUSCATED ? ": está protegido con contraseña" : ": no es un libro .xls válido"));
     }
-    Libro leido;
     unsigned int hojas = 0;
     freexl_get_info(x, FREEXL_BIFF_SHEET_COUNT, &hojas);
     unsigned int modoFechas = FREEXL_BIFF_DATEMODE_1900;
     freexl_get_info(x, FREEXL_BIFF_DATEMODE, &modoFechas);
-    // The shared strings, each kept once however many cells show it.
-    auto tabla = std::make_shared<TextosCompartidos>();
-    std::unordered_map<const char*, uint32_t> compartidas;
-    size_t costo = 0, cargado = 0;
+    const bool fechas1904 = modoFechas == FREEXL_BIFF_DATEMODE_1904;
+    if (fechas1904) salida.Fechas1904();
+    std::vector<std::string> nombres;
     for (unsigned short i = 0; i < hojas; ++i) {
         const char* nombre = nullptr;
-        if (freexl_get_worksheet_name(x, i, &nombre) != FREEXL_OK || freexl_select_active_worksheet(x, i) != FREEXL_OK) {
+        if (freexl_get_worksheet_name(x, i, &nombre) != FREEXL_OK) {
             freexl_close(x);
-            return error + ": hoja dañada";
+            return salida.Error(error + ": hoja dañada");
         }
-        Hoja& h = leido.AgregaHoja(nombre ? Utf8ACp1252(nombre) : "");
-        h.fechas1904 = modoFechas == FREEXL_BIFF_DATEMODE_1904;
-        h.UsaCompartidos(tabla);
-        // Only the sheets asked for keep their cells (freexl has no active sheet: the first is).
-        const size_t leida = lectura.hoja == LecturaLibro::kActiva ? 0 : lectura.hoja;
+        nombres.push_back(nombre ? Utf8ACp1252(nombre) : "");
+        salida.Nombre(nombres.back());
+    }
+    if (hojas == 0) {
+        freexl_close(x);
+        return salida.Error(error + ": no tiene hojas de cálculo");
+    }
+    // The shared strings are written once each, when a cell first shows them.
+    NumerosDeTextos compartidas;
+    LetrasCambiadas cambiados;
+    for (unsigned short i = 0; i < hojas && pedida != LecturaLibro::kNinguna; ++i) {
+        // (freexl has no active sheet: the first is.)
+        const size_t leida = pedida == LecturaLibro::kActiva ? 0 : pedida;
         if (leida != LecturaLibro::kTodas && leida != i) continue;
-        unsigned int filas = 0;
-        unsigned short columnas = 0;
-        freexl_worksheet_dimensions(x, &filas, &columnas);
-        std::string rehusada;
-        auto texto = [&](int fila, int columna, std::string t) {
-            if (t.size() <= kLargoCelda) return h.PonTexto(fila, columna, t);
-            rehusada = RehusaHoja(h.Nombre(), nombreLibro,
-                                  "tiene en la celda " + NombreCelda(fila, columna) + " un texto de más de " +
-                                      std::to_string(kLargoCelda) + " caracteres, más de lo que una celda puede tener.");
-        };
-        for (unsigned int f = 0; f < filas && f < static_cast<unsigned>(kFilasHoja); ++f) {
-            for (unsigned short c = 0; c < columnas && rehusada.empty(); ++c) {
-                FreeXL_CellValue v;
-                if (freexl_get_cell_value(x, f, c, &v) != FREEXL_OK) continue;
-                const int fila = static_cast<int>(f) + 1, columna = c + 1;
-                switch (v.type) {
-                case FREEXL_CELL_INT: h.PonNumero(fila, columna, v.value.int_value); break;
-                case FREEXL_CELL_DOUBLE: h.PonNumero(fila, columna, v.value.double_value); break;
-                case FREEXL_CELL_SST_TEXT: {
-                    if (!v.value.text_value) break;
-                    auto [it, nueva] = compartidas.try_emplace(v.value.text_value, 0);
-                    if (nueva) {
-                        std::string_view t = v.value.text_value;
-                        std::string propio;
-                        if (!largas.marca.empty() && t.starts_with(largas.marca)) {
-                            const size_t k = std::strtoul(v.value.text_value + largas.marca.size(), nullptr, 10);
-                            if (k < largas.textos.size()) t = largas.textos[k];
-                        }
-                        propio = Utf8ACp1252Cercano(t, leido.cambiados);
-                        if (propio.size() > kLargoCelda) {
-                            texto(fila, columna, propio);
-                            break;
-                        }
-                        it->second = tabla->Agrega(propio);
-                    }
-                    h.PonTextoCompartido(fila, columna, it->second);
-                    break;
-                }
-                case FREEXL_CELL_TEXT:
-                    if (v.value.text_value) texto(fila, columna, Utf8ACp1252Cercano(v.value.text_value, leido.cambiados));
-                    break;
-                case FREEXL_CELL_DATE:
-                case FREEXL_CELL_DATETIME:
-                case FREEXL_CELL_TIME:
-                    // freexl gives a date as ISO text: the cell is the date again, a day shown
-                    // as the Spanish spreadsheet shows it.
-                    if (v.value.text_value &&
-                        !PonFechaIso(h, fila, columna, v.value.text_value, v.type == FREEXL_CELL_DATE ? "dd/mm/yyyy" : ""))
-                        texto(fila, columna, Utf8ACp1252(v.value.text_value));
-                    break;
-                default: break;
-                }
-            }
-            std::string e = rehusada;
-            if (e.empty() && lectura.fila) e = lectura.fila(h, static_cast<int>(f) + 1);
-            if (e.empty() && h.CostoTextos() + costo + tabla->Costo() > lectura.textosRetenidos)
-                e = RehusaHoja(h.Nombre(), nombreLibro,
-                               "guarda en sus celdas hasta la fila " + std::to_string(f + 1) +
-                                   " textos que ocupan más de " + std::to_string(lectura.textosRetenidos >> 20) +
-                                   " MB: es más de lo que el programa puede leer.");
-            // The texts kept count in the budget of the whole use of the workbook.
-            if (e.empty() && !lectura.presupuesto->Ajusta(cargado, h.CostoTextos() + costo + tabla->Costo(), h.Nombre()))
-                e = RehusaHoja(h.Nombre(), nombreLibro,
-                               "es demasiado grande para leerla (hasta la fila " + std::to_string(f + 1) +
-                                   "): " + lectura.presupuesto->Motivo() + ".");
-            if (!e.empty()) {
-                freexl_close(x);
-                return e;
-            }
+        if (freexl_select_active_worksheet(x, i) != FREEXL_OK) {
+            freexl_close(x);
+            return salida.Error(error + ": hoja dañada");
         }
-        costo += h.CostoTextos();
+        salida.Hoja(i);
+        if (std::string e = EmiteHoja(x, salida, nombres[i], nombreLibro, largas, compartidas, fechas1904, cambiados); !e.empty()) {
+            freexl_close(x);
+            return salida.Error(e);
+        }
     }
     freexl_close(x);
-    if (leido.NumHojas() == 0) return error + ": no tiene hojas de cálculo";
-    libro = std::move(leido);
-    return "";
+    for (char32_t c : cambiados.Codigos()) salida.Cambiada(c);
+    salida.Fin();
 }
 
 } // namespace orva

@@ -1,5 +1,7 @@
 #include "libro/libro_xml_trozos.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cstring>
@@ -9,7 +11,7 @@ namespace orva {
 namespace {
 
 // Children are handed over in slices of at least this much XML.
-constexpr size_t kTrozo = size_t{1} << 20;
+constexpr size_t kTrozo = size_t{64} << 10;
 
 bool Blanco(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
 
@@ -61,7 +63,13 @@ bool Textual(std::string_view n) { return n == "t" || n == "v" || n == "f"; }
 TrozosXml::TrozosXml(Forma forma, std::string contenedor, std::vector<std::string> guardados, size_t maximo,
                      std::function<bool(char*, size_t)> leeTrozo, PresupuestoLibro* presupuesto, std::string parte)
     : forma_(forma), contenedor_(std::move(contenedor)), guardados_(std::move(guardados)), maximo_(maximo),
-      leeTrozo_(std::move(leeTrozo)), presupuesto_(presupuesto), parte_(std::move(parte)) {}
+      leeTrozo_(std::move(leeTrozo)), presupuesto_(presupuesto), parte_(std::move(parte)) {
+    // The tree of each slice is made and let go thousands of times: the memory
+    // it frees at the top of the heap is kept for the next one (up to this
+    // much), not given back to the system and faulted in again for each slice,
+    // which took three times the reading itself when nothing else was held.
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+}
 
 TrozosXml::~TrozosXml() {
     if (presupuesto_) presupuesto_->Devuelve(cargado_);
@@ -70,7 +78,10 @@ TrozosXml::~TrozosXml() {
 bool TrozosXml::Retiene() {
     if (pendiente_.size() > maximo_) return Detiene(Falla::Retenido);
     if (resto.size() > std::min(maximo_, kRestoXml)) return Detiene(Falla::Resto);
-    if (presupuesto_ && !presupuesto_->Ajusta(cargado_, pendiente_.size() + resto.size(), parte_))
+    // Charged when it has grown or shrunk by a slice's worth (tags come by the million).
+    const size_t retenido = pendiente_.size() + resto.size();
+    const size_t cambio = retenido > cargado_ ? retenido - cargado_ : cargado_ - retenido;
+    if (presupuesto_ && cambio >= kTrozo / 16 && !presupuesto_->Ajusta(cargado_, retenido, parte_))
         return Detiene(Falla::Presupuesto);
     return true;
 }

@@ -8,19 +8,12 @@ namespace orva {
 
 namespace {
 
-uint64_t TamanoEnDisco(const std::filesystem::path& ruta) {
-    std::error_code ec;
-    const auto n = std::filesystem::file_size(ruta, ec);
-    return ec ? 0 : static_cast<uint64_t>(n);
-}
-
 std::string Mb(uint64_t bytes) { return std::to_string(bytes >> 20) + " MB"; }
 
 } // namespace
 
 PresupuestoLibro::PresupuestoLibro(const std::filesystem::path& ruta)
-    : PresupuestoLibro(ruta, std::max(kInfladoLibro, kInfladoPorByte * TamanoEnDisco(ruta)),
-                       std::max(kNodosLibro, kNodosPorByte * TamanoEnDisco(ruta)), kGuardadoLibro) {}
+    : PresupuestoLibro(ruta, kInfladoLibro, kNodosLibro, kGuardadoLibro) {}
 
 PresupuestoLibro::PresupuestoLibro(const std::filesystem::path& ruta, uint64_t inflado, uint64_t nodos,
                                    size_t guardado)
@@ -31,18 +24,30 @@ bool PresupuestoLibro::Agota(std::string motivo, std::string_view donde) {
     return false;
 }
 
+std::string PresupuestoLibro::Permitido(uint64_t fijo, uint64_t porDato, bool bytes) const {
+    const std::string f = bytes ? Mb(fijo) : std::to_string(fijo);
+    const std::string d = bytes ? std::to_string(porDato >> 10) + " KB" : std::to_string(porDato);
+    return " y da " + std::to_string(datos_) + " celdas con valor" +
+           (bytes ? "" : " y " + std::to_string(textos_) + " textos") + " (se leen a lo sumo " + f + " y " + d +
+           " por cada " + (bytes ? "celda" : "una") + ")";
+}
+
 bool PresupuestoLibro::Infla(uint64_t bytes, std::string_view donde) {
     if (Agotado()) return false;
     inflado_ += bytes;
-    if (inflado_ <= maxInflado_) return true;
-    return Agota("sus partes se descomprimen a más de " + Mb(maxInflado_), donde);
+    if (inflado_ <= maxInflado_ + kInfladoPorDato * datos_) return true;
+    return Agota("sus partes se descomprimen a más de " + Mb(maxInflado_ + kInfladoPorDato * datos_) +
+                     Permitido(maxInflado_, kInfladoPorDato, true),
+                 donde);
 }
 
 bool PresupuestoLibro::Nodos(uint64_t n, std::string_view donde) {
     if (Agotado()) return false;
     nodos_ += n;
-    if (nodos_ <= maxNodos_) return true;
-    return Agota("tiene más de " + std::to_string(maxNodos_) + " elementos y atributos XML", donde);
+    if (nodos_ <= maxNodos_ + kNodosPorDato * (datos_ + textos_)) return true;
+    return Agota("tiene más de " + std::to_string(maxNodos_ + kNodosPorDato * (datos_ + textos_)) +
+                     " elementos y atributos XML" + Permitido(maxNodos_, kNodosPorDato, false),
+                 donde);
 }
 
 bool PresupuestoLibro::Guarda(size_t bytes, std::string_view donde) {

@@ -2,7 +2,7 @@
 
 #include "libro/hoja_celdas.h"
 #include "libro/libro.h"
-#include "libro/libro_archivos.h"
+#include "libro/libro_filas.h"
 #include "libro/presupuesto_libro.h"
 #include "mainwindow/procesos.h"
 #include "platform/interaccion.h"
@@ -41,72 +41,57 @@ void RehaceNavegacion(Sesion& s) {
 
 namespace {
 
-// The refusal of one row ("" when it reads): a third non-empty column, or a
-// translation without a phrase; its cells and the message. The cells are
-// looked at where the sheet keeps them: a row is checked without a copy.
-std::string VerificaFilaDiccionario(const Hoja& hoja, int f) {
+// One row taken into the dictionary: "" when it reads, else its refusal (a
+// third non-empty column, or a translation without a phrase: a line of each
+// of its cells and the message). Each phrase kept is charged to the
+// workbook's budget: past it, its message.
+std::string LeeFilaDiccionario(const FilaLeida& f, DiccionarioLeido& d, PresupuestoLibro& presupuesto,
+                               const std::string& hoja) {
     // Cells come as the sheet holds them: no quoting of a text export to undo.
     std::string n1, n2, n3;
-    const std::string_view frase = RecortaVista(hoja.VistaTexto(f, 1, n1));
-    const std::string_view traduccion = RecortaVista(hoja.VistaTexto(f, 2, n2));
-    // Only the cells the row keeps: a value far to the right must not cost every cell before it.
-    for (int c = hoja.SiguienteColumna(f, 2); c > 0; c = hoja.SiguienteColumna(f, c)) {
-        const std::string_view otra = RecortaVista(hoja.VistaTexto(f, c, n3));
-        if (!otra.empty())
-            return std::string(frase) + "\n" + std::string(traduccion) + "\n" + std::string(otra) + "\n" +
+    std::string_view frase, traduccion;
+    for (const CeldaLeida& c : f.celdas) {
+        if (c.columna == 1) frase = RecortaVista(c.Mostrado(n1));
+        else if (c.columna == 2) traduccion = RecortaVista(c.Mostrado(n2));
+        else if (const std::string_view otra = RecortaVista(c.Mostrado(n3)); !otra.empty())
+            return CitaCelda(frase) + "\n" + CitaCelda(traduccion) + "\n" + CitaCelda(otra) + "\n" +
                    "El diccionario tiene que tener a lo sumo dos columnas";
     }
     if (frase.empty() && !traduccion.empty())
-        return std::string(frase) + "\n" + std::string(traduccion) + "\n" + "No puede haber una frase nula con traducción";
+        return CitaCelda(frase) + "\n" + CitaCelda(traduccion) + "\n" + "No puede haber una frase nula con traducción";
+    if (frase.empty()) return "";
+    // The dictionary is kept whole: each phrase kept is a copy of the sheet's text.
+    if (!presupuesto.Guarda(frase.size() + traduccion.size() + 2 * sizeof(std::string), hoja)) return presupuesto.Mensaje();
+    if (traduccion.empty()) {
+        d.sinTraduccion.emplace_back(frase);
+    } else {
+        d.frases.emplace_back(frase);
+        d.traducciones.emplace_back(traduccion);
+    }
     return "";
 }
 
-} // namespace
-
-std::string LeeHojaDiccionario(const Hoja& hoja, DiccionarioLeido& d, PresupuestoLibro* presupuesto) {
-    d = DiccionarioLeido{};
-    const int filas = hoja.UltimaFila();
-    std::string n1, n2;
-    for (int f = 1; f <= filas; ++f) {
-        if (std::string e = VerificaFilaDiccionario(hoja, f); !e.empty()) return e;
-        const std::string_view frase = RecortaVista(hoja.VistaTexto(f, 1, n1));
-        const std::string_view traduccion = RecortaVista(hoja.VistaTexto(f, 2, n2));
-        if (frase.empty()) continue;
-        // Each phrase kept is a copy of the sheet's text: the workbook's budget pays for it.
-        if (presupuesto && !presupuesto->Guarda(frase.size() + traduccion.size() + 2 * sizeof(std::string),
-                                                "la hoja " + hoja.Nombre()))
-            return presupuesto->Mensaje();
-        if (traduccion.empty()) {
-            d.sinTraduccion.emplace_back(frase);
-        } else {
-            d.frases.emplace_back(frase);
-            d.traducciones.emplace_back(traduccion);
-        }
-    }
+// The workbook read a row at a time and its sheet taken as a dictionary,
+// within one budget: "" or why not. A bad row stops the reading before the
+// rows after it are read.
+std::string LeeDiccionario(const fs::path& ruta, DiccionarioLeido& d) {
+    PresupuestoLibro presupuesto(ruta);
+    LibroPorFilas libro(&presupuesto);
+    if (std::string e = libro.Abre(ruta); !e.empty()) return e;
+    if (libro.Hojas().size() != 1) return "El diccionario tiene que tener sólo una hoja";
+    const std::string hoja = "la hoja " + libro.Hojas()[0];
+    std::string error;
+    std::string e = libro.Recorre(0, [&](const FilaLeida& f) {
+        error = LeeFilaDiccionario(f, d, presupuesto, hoja);
+        return error.empty();
+    });
+    if (e.empty()) e = error;
+    if (!e.empty()) return e;
     if (d.frases.size() == 1) {
         d.frases.emplace_back();
         d.traducciones.emplace_back();
     }
     return "";
-}
-
-namespace {
-
-// The workbook read and its sheet taken as a dictionary, within one budget: "" or why not.
-std::string LeeDiccionario(const fs::path& ruta, DiccionarioLeido& d) {
-    PresupuestoLibro presupuesto(ruta);
-    Libro libro;
-    // The cells of the first sheet alone (any other makes the workbook no
-    // dictionary), each row checked as it is read: a bad row stops the reading
-    // before the rows after it are kept.
-    LecturaLibro lectura(0);
-    lectura.fila = VerificaFilaDiccionario;
-    lectura.presupuesto = &presupuesto;
-    return UsaLibro(SinMemoriaLibro(TextoExactoDeRuta(ruta)), [&]() -> std::string {
-        if (std::string e = AbreLibro(ruta, libro, lectura); !e.empty()) return e;
-        if (libro.NumHojas() != 1) return "El diccionario tiene que tener sólo una hoja";
-        return LeeHojaDiccionario(libro.HojaN(0), d, &presupuesto);
-    });
 }
 
 } // namespace

@@ -12,8 +12,6 @@
 namespace orva {
 
 struct Sesion;
-class Hoja;
-class PresupuestoLibro;
 
 // The entries of a dictionary read from a sheet: phrases and translations from
 // index 1, and the phrases without a translation from index 1 (index 0 empty).
@@ -23,16 +21,13 @@ struct DiccionarioLeido {
     std::vector<std::string> sinTraduccion{""};
 };
 
-// Reads the rows of the sheet. A sheet without any translated row still gives
-// one empty entry, so that the dictionary counts as open. A row with a third non-empty column, or with a
-// translation and no phrase, stops the reading: its cells and the message are
-// returned ("" when the whole sheet was read). The phrases kept are charged to
-// the workbook's budget (when given): past it, its message is returned.
-std::string LeeHojaDiccionario(const Hoja& hoja, DiccionarioLeido& d, PresupuestoLibro* presupuesto = nullptr);
-
-// Opens the workbook and, when the whole sheet reads, puts its dictionary in
-// place of the session's one (the missing phrases start again). Any refusal is
-// shown and leaves the dictionary in use as it was. True when loaded.
+// Opens the workbook and reads its sheet a row at a time: a sheet without any
+// translated row still gives one empty entry, so that the dictionary counts as
+// open; a row with a third non-empty column, or with a translation and no
+// phrase, stops the reading (its cells, a line of each, and the message). When
+// the whole sheet reads, its dictionary takes the place of the session's one
+// (the missing phrases start again). Any refusal is shown and leaves the
+// dictionary in use as it was. True when loaded.
 bool CargaDiccionario(Sesion& s, const fs::path& ruta);
 
 // True when a dictionary is open (at least one entry, even an empty one).

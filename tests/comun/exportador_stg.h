@@ -22,7 +22,7 @@ public:
         fs::create_directories(carpeta_);
         EscribeArchivo(Programa(),
                        "#!/usr/bin/python3\n"
-                       "import json, os, sys\n"
+                       "import json, os, shutil, sys\n"
                        "import openpyxl\n"
                        "aqui = os.path.dirname(os.path.abspath(__file__))\n"
                        "args = sys.argv[1:]\n"
@@ -31,9 +31,13 @@ public:
                        "libros = os.path.join(aqui, 'libros.json')\n"
                        "if salida and os.path.exists(libros):\n"
                        "    for nombre, filas in json.load(open(libros, encoding='utf-8')):\n"
+                       "        destino = os.path.join(salida[0][len('/OutputDir='):], nombre)\n"
+                       "        if isinstance(filas, str):\n"
+                       "            shutil.copyfile(filas, destino)\n"
+                       "            continue\n"
                        "        wb = openpyxl.Workbook()\n"
                        "        for fila in filas: wb.active.append(fila)\n"
-                       "        wb.save(os.path.join(salida[0][len('/OutputDir='):], nombre))\n"
+                       "        wb.save(destino)\n"
                        "open(os.path.join(aqui, 'args.txt'), 'w', encoding='utf-8').write(''.join(a + '\\n' for a in args))\n"
                        "open(os.path.join(aqui, 'entrada.txt'), 'w', encoding='utf-8').write(entrada)\n"
                        "open(os.path.join(aqui, 'listo'), 'w').close()\n");
@@ -41,7 +45,8 @@ public:
     }
     fs::path Programa() const { return carpeta_ / "exportador stg.py"; }
     fs::path Listo() const { return carpeta_ / "listo"; }
-    // The workbooks of the next run, as JSON: [["a.xlsx", [[row], ...]], ...].
+    // The workbooks of the next run, as JSON: [["a.xlsx", [[row], ...]], ...]; a
+    // workbook given as a path instead of rows is copied as it is.
     void Libros(const std::string& json) {
         fs::remove(Listo());
         EscribeArchivo(carpeta_ / "libros.json", json);

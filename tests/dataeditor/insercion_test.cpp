@@ -129,8 +129,9 @@ TEST_F(Insercion, PorIdentificadorUnaHojaConErroresNoSeEscribe) {
                                 "ERROR: ódigo no es una columna ORVA\r\n"
                                 "ERROR: col 99 está fuera del rango ORVA\r\n"
                                 "ERROR:123 no cabe en la columna 5\r\n";
+    // The header as read, and no copy of the rows: the error lines name the cells.
     EXPECT_NE(r.find("HOJA Sheet\r\n" + sep + errores + sep + "HOJA NO INSERTABLE\r\n" + sep +
-                     "col C2\tcol Código\tcol c99\tcol C5\t\r\n12\t1\t1\t123\t\r\nNO INSERTADOS: " + errores),
+                     "col C2\tcol Código\tcol c99\tcol C5\t\r\nNO INSERTADOS: " + errores),
               std::string::npos)
         << r;
     EXPECT_NE(r.find("ERROR: el identificador EXCEL 0012 está repetido\r\n"), std::string::npos);
@@ -144,8 +145,8 @@ TEST_F(Insercion, PorIdentificadorUnaHojaConErroresNoSeEscribe) {
 }
 
 // A formula saved without its value (as openpyxl saves formulas) is read as
-// empty and the report says so; a value in the sheet's last cell refuses the
-// sheet at once instead of walking the empty block in front of it.
+// empty and the report says so; a value in the sheet's last cell costs that
+// value, not the empty block in front of it (its row has no identifier).
 TEST_F(Insercion, FormulaSinValorYValorEnLaUltimaCelda) {
     Elige(Libro("ws.append(['C1', 'C5', 'C7'])\nws.append([12, '=1+1', 1])\nws.append([13, 4, 2])\n"));
     Importar(s, d, 1);
@@ -159,13 +160,9 @@ TEST_F(Insercion, FormulaSinValorYValorEnLaUltimaCelda) {
 
     const fs::path lejos = Libro("ws.append(['C1', 'C5'])\nws.append([12, 3])\nws['XFD1048576'] = 1\n", "lejos.xlsx");
     Elige(lejos);
-    const std::string antes = Datos();
     Importar(s, d, 1);
-    EXPECT_EQ(ui.UltimoMensaje(), "No se pudo leer la hoja 1 de " + TextoDeRuta(lejos) + "\r\nLa hoja \"Sheet\" del libro " +
-                                      TextoDeRuta(lejos) + " tiene valores hasta la celda XFD1048576 (1048576 filas "
-                                      "por 16384 columnas): es más de lo que el programa puede leer (50000000 celdas). "
-                                      "Borre en la planilla las celdas que sobran y vuelva a intentarlo.");
-    EXPECT_EQ(Datos(), antes);
+    EXPECT_TRUE(ui.mensajes.empty()) << ui.UltimoMensaje();
+    EXPECT_EQ(Datos(), "      12 31   " "      13 42   " "      14      ");
 }
 
 class InsercionAlfanumerica : public Insercion {
@@ -300,6 +297,29 @@ TEST_F(Insercion, ColumnasNuevasRehusadasSinTocarNada) {
     EXPECT_EQ(Datos(), antes);
     EXPECT_EQ(LeeTodo(estructura), kEstructuraInsercion);
     EXPECT_EQ(s.Proyecto.NumColumnas, 10.0f);
+}
+
+// A message or a report line that quotes a cell quotes at most a line of it
+// (its first 200 characters and "..."): a value too long for its field, an
+// identifier too long for its field, the question on a wide value.
+TEST_F(Insercion, LosMensajesCitanUnaLineaDeLaCelda) {
+    const std::string linea = std::string(200, 'y') + "...";
+    Elige(Libro("ws.append(['C1', 'C5'])\nws.append([12, 'y' * 30000])\n"));
+    Importar(s, d, 1);
+    EXPECT_NE(d.Texto_mensajes.find("ERROR:" + linea + " no cabe en la columna 5\r\n"), std::string::npos);
+    EXPECT_EQ(d.Texto_mensajes.find(std::string(201, 'y')), std::string::npos);
+
+    d.Texto_IDs = "ID";
+    Elige(Libro("ws.append(['ID', 'A'])\nws.append(['y' * 30000, 1])\n", "id.xlsx"));
+    Importar3(s, d, 1);
+    EXPECT_EQ(ui.UltimoMensaje(), "La longitud máxima de \"ID\" en EXCEL supera a la de \"ID\" en ORVA (" + linea + ")\r\n");
+
+    Elige(Libro("ws.append(['ID', 'A'])\nws.append([12, 'y' * 30000])\n", "ancha.xlsx"));
+    ui.mensajes.clear();
+    ui.respuestas = {Respuesta::Si};   // " ¿ Interrumpe ?" ends the run
+    Importar3(s, d, 1);
+    ASSERT_FALSE(ui.mensajes.empty());
+    EXPECT_EQ(ui.mensajes[0].texto, "En columna 2 / fila: 2 hay:\n" + linea + "\n ¿ Interrumpe ?");
 }
 
 // Killed at every step and in the middle of every few bytes, the next open finds

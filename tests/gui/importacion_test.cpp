@@ -113,9 +113,10 @@ private slots:
         QCOMPARE(v.Caja("Text1")->toPlainText(), u"test 0; avh 1; bmd 2\n\n y   1,\n y   2,\n"_s);
     }
 
-    // A workbook with one value in its last cell: PROYECTO > Excel refuses it at
-    // once, naming it, and the open project stays.
-    void proyectoExcelConValorEnLaUltimaCeldaSeRehusa() {
+    // A workbook with one value in its last cell: PROYECTO > Excel reads it a
+    // row at a time like any other, and says that the value after the blank
+    // row that ends the cases was left out.
+    void proyectoExcelConValorEnLaUltimaCeldaSeLee() {
         Ventana v;
         QVERIFY(v.cargada);
         Libro l;
@@ -125,15 +126,14 @@ private slots:
         h.PonNumero(kFilasHoja, kColumnasHoja, 1);
         const fs::path libro = v.carpeta.Ruta() / "lejos.xlsx";
         QCOMPARE(GrabaLibro(l, libro), std::string());
-        const float casos = v.s.Proyecto.NumCasos;
         v.ui.archivosElegidos = {libro};
         v.w.Accion("MnuProyectoExcel")->trigger();
         QCOMPARE(v.ui.mensajes.size(), size_t(1));
-        QVERIFY2(v.ui.UltimoMensaje().starts_with("La hoja \"Datos\" del libro " + TextoDeRuta(libro) +
-                                                  " tiene valores hasta la celda XFD1048576"),
-                 v.ui.UltimoMensaje().c_str());
-        QCOMPARE(v.s.Proyecto.CodigoProyecto, std::string("ENCUE"));
-        QCOMPARE(v.s.Proyecto.NumCasos, casos);
+        QCOMPARE(v.ui.UltimoMensaje(), std::string("Se leyeron 1 variable y 1 caso de la hoja.\nLos casos terminan en la "
+                                                   "fila 5 porque la fila 6 está en blanco: no se leyó la fila con "
+                                                   "datos que sigue."));
+        QCOMPARE(v.s.Proyecto.CodigoProyecto, std::string("NUEVO"));
+        QCOMPARE(v.s.Proyecto.NumCasos, 1.0f);
     }
 
     void proyectoSpssAbreElProyectoDelArchivo() {

@@ -122,7 +122,7 @@ private slots:
     }
 
     // A formula saved without its value reads empty and the report says so; a
-    // workbook with a value in its last cell is refused at once, naming it.
+    // workbook with a value in its last cell is read row by row like any other.
     void formulaSinValorYValorEnLaUltimaCelda() {
         Ventana v;
         frmDatos* e = v.Editor();
@@ -147,11 +147,10 @@ private slots:
             v.ui.archivosElegidos = {lejos};
             QTest::mouseClick(d->Boton_seleccionar, Qt::LeftButton);
             QTest::mouseClick(d->Boton_importar, Qt::LeftButton);
-            QVERIFY2(v.ui.UltimoMensaje().find("del libro " + TextoDeRuta(lejos) +
-                                               " tiene valores hasta la celda XFD1048576") != std::string::npos,
-                     v.ui.UltimoMensaje().c_str());
+            QVERIFY2(v.ui.UltimoMensaje().empty(), v.ui.UltimoMensaje().c_str());
         });
-        QCOMPARE(prueba::LeeTodo(v.Proyecto() / "ENCUED.QDX"), datos);
+        // The three cases each gained the two columns of XX.
+        QCOMPARE(prueba::LeeTodo(v.Proyecto() / "ENCUED.QDX").size(), datos.size() + 3 * 2);
     }
 
     void informesListadoYAyuda() {

@@ -166,9 +166,10 @@ TEST_F(ActualizaTablets, LibrosQueNoSeCorrespondenSeRehusan) {
     EXPECT_TRUE(ui.textosMostrados.empty());
 }
 
-// One value in the sheet's last cell: the workbook is refused at once, naming
-// it, instead of a matrix of every cell up to it.
-TEST_F(ActualizaTablets, ValorEnLaUltimaCeldaRehusaElLibro) {
+// One value in the sheet's last cell: the rows up to it are interviews (a
+// row whose values stand in no named column still counts), read a row at a
+// time: nothing is kept for the empty block in front of it.
+TEST_F(ActualizaTablets, ValorEnLaUltimaCeldaSeLeeSinGuardarSusFilas) {
     const fs::path salida = carpeta.Ruta() / "salida";
     fs::create_directories(salida);
     const fs::path libro = salida / "a.xlsx";
@@ -176,11 +177,11 @@ TEST_F(ActualizaTablets, ValorEnLaUltimaCeldaRehusaElLibro) {
                         "ws.append(['ID', 'SEXO'])\nws.append([1, 2])\nws['XFD1048576'] = 1\nwb.save(sys.argv[1])\n",
                         {libro.native()});
     std::vector<HojaExportada> hojas;
-    EXPECT_EQ(LeeHojasExportadas(salida, hojas, s),
-              "La hoja \"Sheet\" del libro " + TextoDeRuta(libro) +
-                  " tiene valores hasta la celda XFD1048576 (1048576 filas por 16384 columnas): es más de lo que el "
-                  "programa puede leer (50000000 celdas). Borre en la planilla las celdas que sobran y vuelva a "
-                  "intentarlo.");
+    ASSERT_EQ(LeeHojasExportadas(salida, hojas, s), "");
+    ASSERT_EQ(hojas.size(), 1u);
+    EXPECT_EQ(hojas[0].filas, 1048575u);
+    ASSERT_EQ(hojas[0].columnas.size(), 1u);
+    EXPECT_EQ(hojas[0].columnas[0].mayor, 1u);
 }
 
 TEST_F(ActualizaTablets, CancelarOtroProveedorYExportadorAusente) {

@@ -34,9 +34,10 @@ TEST(FilasHojaProyecto, FilaGuardadaHastaLasVariablesYSiHayAlgoDespues) {
     for (const Caso& c : casos) EXPECT_EQ(FilasHojaProyecto(c.texto), c.filas) << c.texto;
 }
 
-// 1,000 rows of an id, a value and one cell in column XFD: three cells a row.
+// 1,000 rows of an id, a value and one cell in column XFD: the columns row 1
+// names are taken, and no row is kept (no project is open: none is measured).
 // A row whose only value stands in a column without a name still counts.
-TEST(LecturaTablets, SeGuardanElIdentificadorYLasColumnasConNombre) {
+TEST(LecturaTablets, SeMidenLasColumnasConNombreSinGuardarLasFilas) {
     prueba::CarpetaPrueba carpeta;
     const fs::path salida = carpeta.Ruta() / "salida";
     fs::create_directories(salida);
@@ -52,16 +53,14 @@ TEST(LecturaTablets, SeGuardanElIdentificadorYLasColumnasConNombre) {
     std::vector<HojaExportada> hojas;
     ASSERT_EQ(LeeHojasExportadas(salida, hojas, s), "");
     ASSERT_EQ(hojas.size(), 1u);
-    const auto& celdas = hojas[0].celdas;
-    ASSERT_EQ(celdas.size(), 1002u);
-    EXPECT_EQ(celdas[0], (std::vector<std::string>{"ID", "SEXO", "EDAD"}));
-    EXPECT_EQ(celdas[4], (std::vector<std::string>{"5", "2", "30"}));
-    EXPECT_EQ(celdas[999], (std::vector<std::string>{"1000", "1", "30"}));
-    EXPECT_TRUE(celdas[1000].empty());
-    EXPECT_TRUE(celdas[1001].empty());
-    size_t guardadas = 0;
-    for (const auto& f : celdas) guardadas += f.size();
-    EXPECT_EQ(guardadas, 3000u);
+    const HojaExportada& h = hojas[0];
+    EXPECT_EQ(h.primera, "ID");
+    EXPECT_EQ(h.filas, 1001u);
+    ASSERT_EQ(h.columnas.size(), 2u);
+    EXPECT_EQ(h.columnas[0].columna, 2);
+    EXPECT_EQ(h.columnas[0].nombre, "SEXO");
+    EXPECT_EQ(h.columnas[1].columna, 16384);
+    EXPECT_EQ(h.columnas[1].nombre, "EDAD");
 }
 
 // A workbook of the exporter that does not read is told as what it is, naming

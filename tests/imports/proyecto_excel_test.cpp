@@ -617,27 +617,23 @@ TEST(FormatoDeFecha, TokensFueraDeTextosYCorchetes) {
     for (const auto& [formato, fecha] : casos) EXPECT_EQ(FormatoDeFecha(formato), fecha) << formato;
 }
 
-// One value in the sheet's last cell: the sheet is refused at once, before the
-// open project is left, instead of walking the empty block up to it.
-TEST_F(ProyectoExcel, HojaConValorEnLaUltimaCeldaSeRehusa) {
-    ui.archivosElegidos = {prueba::Fixtures() / "libros" / "proyecto.xls"};
-    MnuProyectoExcel(s);
-    ASSERT_EQ(s.Proyecto.NumCasos, 3);
+// One value in the sheet's last cell: the sheet is read a row at a time, so the
+// empty block up to it costs nothing; the cases end at the blank row 6 and the
+// import says it left that value out.
+TEST_F(ProyectoExcel, HojaConValorEnLaUltimaCeldaSeLee) {
     const fs::path libro = carpeta.Ruta() / "lejos.xlsx";
     prueba::CorrePython("import sys, openpyxl\nwb = openpyxl.Workbook()\nws = wb.active\n"
                         "for f in [['a'], [], [], [], [1]]:\n    ws.append(f)\n"
                         "ws['XFD1048576'] = 7\nwb.save(sys.argv[1])\n",
                         {libro.native()});
-    ui.mensajes.clear();
     ui.archivosElegidos = {libro};
     MnuProyectoExcel(s);
-    ASSERT_EQ(ui.mensajes.size(), 1u);
-    EXPECT_EQ(ui.mensajes[0].texto,
-              "La hoja \"Sheet\" del libro " + TextoDeRuta(libro) +
-                  " tiene valores hasta la celda XFD1048576 (1048576 filas por 16384 columnas): es más de lo que el "
-                  "programa puede leer (50000000 celdas). Borre en la planilla las celdas que sobran y vuelva a "
-                  "intentarlo.");
-    EXPECT_EQ(s.Proyecto.NumCasos, 3);
+    EXPECT_EQ(s.MensajeError, "");
+    EXPECT_EQ(s.Proyecto.NumCasos, 1);
+    ASSERT_FALSE(ui.mensajes.empty());
+    EXPECT_EQ(ui.mensajes.back().texto,
+              "Se leyeron 1 variable y 1 caso de la hoja.\nLos casos terminan en la fila 5 porque la fila 6 está en "
+              "blanco: no se leyó la fila con datos que sigue.");
 }
 
 } // namespace

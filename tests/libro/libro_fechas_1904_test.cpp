@@ -3,14 +3,37 @@
 // openpyxl reads it back and LibreOffice shows it, not one 1,462 days early.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "comun/prueba.h"
 #include "libro/libro_archivos.h"
+#include "libro/libro_filas.h"
 #include "platform/openpyxl.h"
 
 using namespace orva;
 using namespace orva::prueba;
 
 namespace {
+
+// The texts of column A as the commands that take a sheet a row at a time show
+// them (CeldaLeida::Mostrado), by row; the sheet walked twice, the second walk
+// read back from the first one kept.
+std::map<int, std::string> MostradosPorFilas(const fs::path& libro) {
+    std::map<int, std::string> r[2];
+    LibroPorFilas l;
+    EXPECT_EQ(l.Abre(libro), "");
+    l.GuardaRecorridos();
+    for (auto& textos : r)
+        EXPECT_EQ(l.Recorre(0, [&](const FilaLeida& f) {
+                      std::string numero;
+                      for (const CeldaLeida& c : f.celdas)
+                          if (c.columna == 1) textos[f.numero] = std::string(c.Mostrado(numero));
+                      return true;
+                  }),
+                  "");
+    EXPECT_EQ(r[0], r[1]);
+    return r[1];
+}
 
 // Each row: a value, its number format; the writer's script prints, for each
 // row, "<row>=<text>" as its reader takes the cell back.
@@ -64,11 +87,15 @@ for iso in (False, True):
                                       {c.Ruta().native()});
     ASSERT_EQ(esperado.size(), 12u);
     for (const char* iso : {"False", "True"}) {
+        const fs::path ruta = c.Ruta() / (std::string("mac_") + iso + ".xlsx");
         Libro l;
-        ASSERT_EQ(AbreLibro(c.Ruta() / (std::string("mac_") + iso + ".xlsx"), l), "");
-        for (int fila = 1; fila <= 6; ++fila)
-            EXPECT_EQ(l.HojaN(0).Texto(fila, 1), esperado.at(std::string(iso) + "-" + std::to_string(fila)))
-                << iso << " " << fila;
+        ASSERT_EQ(AbreLibro(ruta, l), "");
+        const std::map<int, std::string> porFilas = MostradosPorFilas(ruta);
+        for (int fila = 1; fila <= 6; ++fila) {
+            const std::string& texto = esperado.at(std::string(iso) + "-" + std::to_string(fila));
+            EXPECT_EQ(l.HojaN(0).Texto(fila, 1), texto) << iso << " " << fila;
+            EXPECT_EQ(porFilas.count(fila) ? porFilas.at(fila) : "", texto) << iso << " " << fila;
+        }
     }
 }
 
@@ -96,4 +123,7 @@ for i, (v, formato) in enumerate(filas):
     EXPECT_EQ(h.Texto(1, 1), "15/03/2024");
     EXPECT_EQ(h.Texto(5, 1), "29/02/2024");
     EXPECT_EQ(h.Texto(6, 1), esperado.at("6"));
+    // A row at a time (the .xls read in its child process) alike.
+    const std::map<int, std::string> porFilas = MostradosPorFilas(libro);
+    for (int fila = 1; fila <= 6; ++fila) EXPECT_EQ(porFilas.count(fila) ? porFilas.at(fila) : "", h.Texto(fila, 1)) << fila;
 }

@@ -99,10 +99,12 @@ TEST(LecturaAcotada, LaReglaDeCadaFilaDetieneLaLectura) {
 }
 
 // Sheet and shared-string parts that inflate to megabytes of blanks, made part
-// by part, read with a bound of 4 MB on what is held: blanks between rows and
-// outside the rows are passed over, never held; inside a row, where no writer
-// puts them, they are refused at once, naming the row; a part whose size
-// passes the bound is refused with the part and the workbook.
+// by part, read with a bound of 4 MB on what is held: blanks between rows,
+// between the shared strings and outside the rows are passed over, never held
+// (a part is read a slice at a time, however large: the workbook's budget
+// bounds it); inside a row, where no writer puts them, they are refused at
+// once, naming the row; a sheet's part whose size passes its own bound is
+// refused with the part and the workbook.
 TEST(LecturaAcotada, PartesQueSeInflanSeLeenORehusanSinRetenerlas) {
     CarpetaPrueba c;
     const std::string guion = R"PY(
@@ -151,8 +153,7 @@ with zipfile.ZipFile(ruta, 'w', zipfile.ZIP_DEFLATED) as z:
          "de lo que el programa puede leer (xl/worksheets/sheet1.xml)."},
         {"despues", "", ""},
         {"antes", "", ""},
-        {"cadenas", "No se pudo leer el libro ",
-         ": la parte xl/sharedStrings.xml ocupa al descomprimirla más de 4 MB: es más de lo que el programa puede leer"},
+        {"cadenas", "", ""},
     };
     LecturaLibro lectura;
     lectura.xmlRetenido = size_t{4} << 20;

@@ -3,10 +3,12 @@
 // the lists shown by Mostrar and Completar, and their use by the translation.
 #include <gtest/gtest.h>
 
+#include "comun/hijo.h"
 #include "comun/prueba.h"
 #include "mainwindow/diccionario.h"
 #include "mainwindow/procesos.h"
 #include "platform/openpyxl.h"
+#include "platform/rutas.h"
 #include "project/traduccion.h"
 
 namespace orva::prueba {
@@ -108,6 +110,34 @@ TEST_F(Diccionario, UnaFilaMalaDejaElDiccionarioAnterior) {
     EXPECT_FALSE(CargaDiccionario(s, Fixtures() / "libros" / "diccionario.xls"));
     EXPECT_EQ(UltimoMensaje(), "El diccionario tiene que tener sólo una hoja");
     EXPECT_EQ(s.Ventana.Diccionario, diccionario);
+}
+
+// A refusal quotes at most a line of each cell: a third column of 30,000
+// characters is cut to its first 200 and "...".
+TEST_F(Diccionario, LaNegativaCitaUnaLineaDeCadaCelda) {
+    const fs::path libro =
+        LibroOpenpyxl(carpeta.Ruta() / "larga.xlsx", "[('Sexo', 'Sex'), ('Edad', 'Age', 'x' * 30000)]");
+    EXPECT_FALSE(CargaDiccionario(s, libro));
+    EXPECT_EQ(UltimoMensaje(), "Edad\nAge\n" + std::string(200, 'x') + "...\nEl diccionario tiene que tener a lo sumo dos columnas");
+}
+
+// The project's own diccionario.xls with one byte changed (0x6AD, 0x05 to
+// 0x08) made the reading library read out of bounds and end the program: the
+// file is read where such a fault cannot reach the program, and it is refused
+// naming it. (Run in a child, so that a fault would fail the test, not end it.)
+TEST_F(Diccionario, UnXlsDanadoSeRehusaNombrandoElArchivo) {
+    std::string bytes = LeeTodo(Fixtures() / "libros" / "diccionario.xls");
+    ASSERT_EQ(bytes.size(), 5632u);
+    ASSERT_EQ(bytes[0x6AD], '\x05');
+    bytes[0x6AD] = '\x08';
+    const fs::path danado = carpeta.Ruta() / "diccionario.xls";
+    EscribeArchivo(danado, bytes);
+    const SalidaHijo r = EnHijo([] {}, [&] {
+        const bool cargado = CargaDiccionario(s, danado);
+        return std::string(cargado ? "cargado" : "") + "|" + UltimoMensaje();
+    });
+    ASSERT_TRUE(r.respondio) << r.como;
+    EXPECT_EQ(r.texto.rfind("|No se pudo leer el libro " + TextoDeRuta(danado) + ": ", 0), 0u) << r.texto;
 }
 
 TEST_F(Diccionario, LibroXlsReemplazaAlAnterior) {

@@ -6,42 +6,20 @@
 // what the child holds when it starts: each must read the workbook or refuse
 // it with a message that names the file, never end the program, whatever the
 // few bytes on disk ask for and whichever path through the program they take.
-// Memory run out is injected at the allocation that passes a mark.
+// Memory run out is injected at the allocation that passes a mark
+// (tests/comun/memoria_prueba.h).
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 
 #include "comun/libros_hostiles.h"
+#include "comun/exportador_stg.h"
+#include "comun/memoria_prueba.h"
 #include "comun/prueba.h"
 #include "comun/usuarios_libro.h"
 #include "mainwindow/diccionario.h"
 #include "platform/interaccion_guion.h"
 #include "platform/rutas.h"
 #include "sesion/sesion.h"
-
-// Allocations of this program fail once, at the one that passes this many bytes
-// allocated since it was set (negative: never): memory run out where the
-// system would run out of it, wherever that is in a use of a workbook.
-namespace {
-std::atomic<long long> gBytesHastaFalla{-1};
-} // namespace
-
-void* operator new(std::size_t n) {
-    if (gBytesHastaFalla.load(std::memory_order_relaxed) >= 0 &&
-        gBytesHastaFalla.fetch_sub(static_cast<long long>(n)) < static_cast<long long>(n)) {
-        gBytesHastaFalla = -1;
-        throw std::bad_alloc();
-    }
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace orva {
 namespace {
@@ -67,11 +45,13 @@ protected:
         }
         return r;
     }
-    // Every user read it or refused it naming the file; none ended.
+    // Every user read it or refused it naming the file (or, PROYECTO > Excel,
+    // found no case in the sheet it read); none ended.
     void LeidoORehusado(const fs::path& libro) {
         const std::vector<std::string> usos = Usos(libro);
         for (size_t i = 0; i < usos.size(); ++i)
-            EXPECT_TRUE(usos[i].empty() || usos[i].find(TextoDeRuta(libro)) != std::string::npos)
+            EXPECT_TRUE(usos[i].empty() || usos[i].find(TextoDeRuta(libro)) != std::string::npos ||
+                        (kUsuarios[i] == Usuario::ProyectoExcel && usos[i] == " No hay casos grabados"))
                 << Nombre(kUsuarios[i]) << " con " << libro.filename() << ": " << usos[i];
     }
 
@@ -84,16 +64,22 @@ std::string Demasiado(const fs::path& libro, const std::string& motivo) {
 }
 
 // One 32,767-character shared string in 300,000 cells, two to a row (1.2 MB):
-// the reader keeps it once; each user that copies it meets the same budget and
-// refuses the workbook when its copies pass what it may keep, naming it, where
-// it took gigabytes or ended the program. The history append does not read the
-// sheet and appends.
+// the reader keeps it once, and each user takes the sheet a row at a time,
+// keeping no copy of it beyond a row: the plain read, the tablet update and
+// the insert read it; PROYECTO > Excel refuses the first case cell, which no
+// record can hold, naming that limit; the dictionary, which keeps its phrases,
+// refuses them past what it may keep.
 TEST_F(UsuariosLibro, UnTextoCompartidoNoSeCopiaSinLimite) {
     const fs::path libro = Hostil(carpeta.Ruta(), "compartida_dos", 300000);
-    const std::string copias = Demasiado(libro, "lo que hay que guardar de él para usarlo ocupa más de 128 MB (al leer ");
     const std::vector<std::string> usos = Usos(libro);
     EXPECT_EQ(usos[0], "");
-    for (size_t i : {1, 2, 3, 4, 5}) EXPECT_EQ(usos[i], copias + "la hoja Datos)") << Nombre(kUsuarios[i]);
+    EXPECT_EQ(usos[1], "La hoja \"Datos\" del libro " + TextoDeRuta(libro) +
+                           " tiene en la celda A5 un valor de 32767 caracteres, con el que sus variables necesitan más "
+                           "de 32000 columnas: un proyecto tiene a lo sumo 32000 columnas.");
+    EXPECT_EQ(usos[2], "");
+    EXPECT_EQ(usos[3], Demasiado(libro, "lo que hay que guardar de él para usarlo ocupa más de 128 MB (al leer la hoja Datos)"));
+    EXPECT_EQ(usos[4], "");
+    EXPECT_EQ(usos[5], "");
     EXPECT_EQ(usos[6], "");
     // The same in .xls, one text in 20,000 cells.
     LeidoORehusado(Hostil(carpeta.Ruta(), "compartida_xls", 20000, ".xls"));
@@ -137,7 +123,8 @@ TEST_F(UsuariosLibro, LoQueElPaqueteInflaTieneLimite) {
     const fs::path libro = Hostil(carpeta.Ruta(), "celdas_vacias_mb", 300);
     const std::vector<std::string> usos = Usos(libro);
     const std::string inicio = "La hoja \"Datos\" del libro " + TextoDeRuta(libro) + " es demasiado grande para leerla (hasta la fila ";
-    const std::string fin = "): sus partes se descomprimen a más de 256 MB (al leer xl/worksheets/sheet1.xml).";
+    const std::string fin = "): sus partes se descomprimen a más de 256 MB y da 0 celdas con valor (se leen a lo sumo "
+                            "256 MB y 2 KB por cada celda) (al leer xl/worksheets/sheet1.xml).";
     for (size_t i = 0; i + 1 < usos.size(); ++i) {
         EXPECT_EQ(usos[i].substr(0, inicio.size()), inicio) << Nombre(kUsuarios[i]) << ": " << usos[i];
         EXPECT_TRUE(usos[i].ends_with(fin)) << Nombre(kUsuarios[i]) << ": " << usos[i];
@@ -167,7 +154,7 @@ TEST_F(UsuariosLibro, SinMemoriaSeRehusaNombrandoElLibro) {
             if (u == Usuario::Historial) continue;  // reads no sheet
             const fs::path trabajo = carpeta.Ruta() / ("memoria" + std::to_string(mb) + Nombre(u));
             fs::create_directories(trabajo);
-            const prueba::SalidaHijo r = prueba::EnHijo([mb] { gBytesHastaFalla = mb << 20; },
+            const prueba::SalidaHijo r = prueba::EnHijo([mb] { prueba::FallaTrasBytes(mb << 20); },
                                                         [&] { return Usa(u, libro, trabajo); });
             EXPECT_TRUE(r.respondio) << Nombre(u) << " " << mb << " MB: " << r.como;
             EXPECT_NE(r.texto.find(TextoDeRuta(libro)), std::string::npos) << Nombre(u) << " " << mb << " MB: " << r.texto;
@@ -178,12 +165,121 @@ TEST_F(UsuariosLibro, SinMemoriaSeRehusaNombrandoElLibro) {
         Sesion s(ui);
         s.Ventana.Diccionario[0] = {"", "hola"};
         s.Ventana.Diccionario[1] = {"", "hello"};
-        gBytesHastaFalla = 8 << 20;
+        prueba::FallaTrasBytes(8 << 20);
         const bool cargado = CargaDiccionario(s, libro);
         return std::string(cargado ? "cargado" : "") + (s.Ventana.Diccionario[1].back() == "hello" ? "" : " cambiado");
     });
     EXPECT_TRUE(r.respondio) << r.como;
     EXPECT_EQ(r.texto, "");
+}
+
+// What a use holds at once beyond what the program held before it (operator
+// new's count, tests/comun/memoria_prueba.h), run in a child after `prepara`;
+// and what it said (a refusal, or "" when it took the sheet).
+std::pair<size_t, std::string> LoQueGuarda(const std::function<void()>& prepara, const std::function<std::string()>& uso) {
+    const prueba::SalidaHijo r = prueba::EnHijo([] {}, [&] {
+        prepara();
+        const size_t antes = prueba::Vivo();
+        prueba::ReiniciaPicoVivo();
+        const std::string dicho = uso();
+        return std::to_string(prueba::PicoVivo() - antes) + " " + dicho;
+    });
+    if (!r.respondio) return {0, "terminó: " + r.como};
+    const size_t blanco = r.texto.find(' ');
+    return {std::stoul(r.texto.substr(0, blanco)), r.texto.substr(blanco + 1)};
+}
+
+// The survey sheets of 1,000 and of 4,000 cases (10 columns, written by
+// openpyxl) that the tests of what a use keeps share: made once a run.
+const std::pair<fs::path, fs::path>& Encuestas() {
+    static const prueba::CarpetaPrueba carpeta;
+    static const std::pair<fs::path, fs::path> libros{prueba::Encuesta(carpeta.Ruta() / "chica.xlsx", 1000, 10),
+                                                      prueba::Encuesta(carpeta.Ruta() / "grande.xlsx", 4000, 10)};
+    return libros;
+}
+
+// A sheet of 1,000 cases and one of 4,000 (survey-shaped, 10 columns, written
+// by openpyxl), taken by PROYECTO > Excel, the insert by identifier (its
+// headers name no column: the report) and the insert of new columns (matched
+// by ID in a project of 4,000 cases): what each keeps does not grow with the
+// rows (what it keeps for the project's cases is the same for both). Each used
+// to keep every cell, and more copies of them: 3,000 rows more took megabytes more.
+TEST_F(UsuariosLibro, LoQueGuardaCadaUsoNoCreceConLasFilas) {
+    const auto& [chica, grande] = Encuestas();
+    ASSERT_FALSE(chica.empty());
+    ASSERT_FALSE(grande.empty());
+    InteraccionGuion ui;
+    Sesion s(ui);
+    auto insercion = [&](int16_t modo, const fs::path& libro, long casos) {
+        return LoQueGuarda([&] { ASSERT_EQ(prueba::ProyectoInsercion(s, carpeta.Ruta() / "insercion", casos), ""); },
+                           [&] {
+                               DialogoInsercion d;
+                               d.Modo = modo;
+                               d.Texto_archivo = TextoDeRuta(libro);
+                               d.Texto_IDs = "ID";
+                               if (std::string e = LeeHojasLibro(d.Texto_archivo, d.Lista_hojas); !e.empty()) return e;
+                               d.Seleccionadas = {true};
+                               ui.mensajes.clear();
+                               EjecutaInsercion(s, d, 1);
+                               if (!ui.mensajes.empty()) return ui.UltimoMensaje();
+                               return d.Texto_mensajes.find(modo == 1 ? "HOJA NO INSERTABLE" : "HOJA INSERTADA") ==
+                                              std::string::npos
+                                          ? "sin informe: " + d.Texto_mensajes.substr(0, 300)
+                                          : std::string();
+                           });
+    };
+    auto proyecto = [&](const fs::path& libro) {
+        return LoQueGuarda([] {}, [&] { return Usa(Usuario::ProyectoExcel, libro, carpeta.Ruta()); });
+    };
+    const std::pair<size_t, std::string> usos[][2] = {
+        {proyecto(chica), proyecto(grande)},
+        {insercion(1, chica, 4000), insercion(1, grande, 4000)},
+        {insercion(3, chica, 4000), insercion(3, grande, 4000)},
+    };
+    const char* nombres[] = {"proyecto_excel", "insercion_id", "insercion_columnas"};
+    for (size_t i = 0; i < std::size(usos); ++i) {
+        EXPECT_EQ(usos[i][0].second, "") << nombres[i];
+        EXPECT_EQ(usos[i][1].second, "") << nombres[i];
+        EXPECT_LT(usos[i][1].first, usos[i][0].first + (size_t{512} << 10))
+            << nombres[i] << ": " << usos[i][0].first << " bytes con 1000 filas, " << usos[i][1].first << " con 4000";
+    }
+}
+
+// PROYECTO > Actualizar Datos de Tablets, through its menu command with a
+// stand-in exporter, on a project of 2,000 columns: the records go to the data
+// file as the rows are read (every row after row 1 is an interview: the
+// sheet's three blank rows too). It used to hold every row's cells and every
+// record twice (as records and as the text written): 3,000 rows more took
+// megabytes more.
+TEST_F(UsuariosLibro, LaActualizacionDeTabletasNoGuardaLasFilas) {
+    const auto& [chica, grande] = Encuestas();
+    ASSERT_FALSE(chica.empty());
+    ASSERT_FALSE(grande.empty());
+    std::vector<std::pair<std::string, int>> variables;
+    for (int k = 2; k <= 10; ++k) variables.emplace_back("P" + std::to_string(k), 6);
+    auto tabletas = [&](const fs::path& libro, long filas) {
+        prueba::GuionExportador ui;
+        Sesion s(ui);
+        prueba::ExportadorStg stg(carpeta.Ruta() / "stg");
+        return LoQueGuarda(
+            [&] {
+                ASSERT_EQ(prueba::ProyectoDePrueba(s, carpeta.Ruta() / "tabletas", 2000, prueba::EstructuraDe(variables)), "");
+                stg.Libros("[[\"a.xlsx\", \"" + libro.native() + "\"]]");
+                ui.listo = stg.Listo();
+                ui.archivosElegidos = {stg.Programa()};
+                s.Ventana.MeSTGbase = ",user ana";
+            },
+            [&] {
+                MnuProyectoActualizarDatosSTG(s);
+                if (!s.MensajeError.empty()) return s.MensajeError;
+                return s.Proyecto.NumCasos == static_cast<float>(filas + 3) ? std::string()
+                                                                        : "casos: " + std::to_string(s.Proyecto.NumCasos);
+            });
+    };
+    const auto uno = tabletas(chica, 1000), otro = tabletas(grande, 4000);
+    EXPECT_EQ(uno.second, "");
+    EXPECT_EQ(otro.second, "");
+    EXPECT_LT(otro.first, uno.first + (size_t{512} << 10)) << uno.first << " bytes con 1000 filas, " << otro.first << " con 4000";
 }
 
 } // namespace

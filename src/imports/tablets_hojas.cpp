@@ -1,0 +1,362 @@
+// The workbooks of the tablet-survey update, each walked a row at a time:
+// measured (the columns row 1 names, the longest value of each, the
+// interviews), aligned by their identifiers, and written as records, so that
+// neither the rows nor the records are ever held together.
+#include "imports/actualiza_tablets.h"
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <unordered_map>
+
+#include "libro/hoja_celdas.h"
+#include "libro/libro_filas.h"
+#include "platform/archivos.h"
+#include "platform/numeros.h"
+#include "platform/rutas.h"
+#include "platform/texto.h"
+#include "records/registros.h"
+#include "sesion/sesion.h"
+#include "syntax/referencias.h"
+
+namespace orva {
+
+namespace {
+
+constexpr const char* kInterrumpido = "El proceso fue interrumpido";
+constexpr const char* kProblemaLibro = "Hay un problema en el EXCEL bajado: ";
+
+// Whether a reader's message is that of a file that is no workbook at all (the
+// exporter left something else): any other names what is wrong with one.
+bool NoEsLibro(const std::string& mensaje) { return mensaje.find(" no es un libro de Excel (") != std::string::npos; }
+
+// A cell as the export gives it: a line break inside it becomes a blank, so
+// that it stays one record.
+std::string_view EnUnaLinea(const CeldaLeida& c, std::string& numero, std::string& copia) {
+    const std::string_view t = c.Mostrado(numero);
+    if (BuscaCualquiera(t, "\r\n") == std::string_view::npos) return t;
+    copia.assign(t);
+    std::replace(copia.begin(), copia.end(), '\r', ' ');
+    std::replace(copia.begin(), copia.end(), '\n', ' ');
+    return copia;
+}
+
+// A cell's text trimmed as it goes into a record (its line breaks are blanks).
+std::string_view RecortaEnLinea(std::string_view t) {
+    const size_t a = t.find_first_not_of(" \r\n");
+    if (a == std::string_view::npos) return {};
+    return t.substr(a, t.find_last_not_of(" \r\n") - a + 1);
+}
+
+// The mention that a column name addresses: NAME_Ok is mention k of NAME.
+void SeparaMencion(std::string& nombre, long& mencion) {
+    mencion = 1;
+    const size_t p = nombre.rfind("_O");
+    if (p == std::string::npos) return;
+    const std::string k = nombre.substr(p + 2);
+    if (k.empty() || k.size() > 4 || !std::all_of(k.begin(), k.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return;
+    const long n = std::stol(k);
+    if (n < 1) return;
+    mencion = n;
+    nombre.resize(p);
+}
+
+// The value as it goes into the record: TEST holds truth values as 1 and 2.
+std::string ValorRegistro(const std::string& variable, std::string_view celda) {
+    std::string v(RecortaVista(celda));
+    if (variable != "TEST") return v;
+    const std::string m = Mayusculas(v);
+    if (m == "VERDADERO" || m == "TRUE") return "1";
+    if (m == "FALSO" || m == "FALSE") return "2";
+    return v;
+}
+
+// The structure's first variable of that name (upper case), 0 when none.
+int16_t BuscaVariable(const Sesion& s, const std::string& nombre) {
+    const auto& e = s.Proyecto.Estructura;
+    if (nombre.empty()) return 0;
+    for (size_t i = 1; i < e.ColumnasConNombre.size(); ++i) {
+        const auto c = static_cast<size_t>(e.ColumnasConNombre[i]);
+        if (c < e.NombreColumna.size() && Mayusculas(e.NombreColumna[c]) == nombre) return e.ColumnasConNombre[i];
+    }
+    return 0;
+}
+
+// Walks the first sheet of a workbook: `fila` gets each row after row 1 that
+// counts as an interview (number from 1), with its cells; rows without any
+// cell come too, with none. "" or the reader's message.
+std::string RecorreEntrevistas(const HojaExportada& h, const std::function<bool(size_t, const FilaLeida*)>& fila) {
+    size_t siguiente = 1;
+    bool sigue = true;
+    std::string e = h.libro->Recorre(0, [&](const FilaLeida& f) {
+        if (f.numero < 2) return true;
+        const auto n = static_cast<size_t>(f.numero - 1);
+        for (; sigue && siguiente < n && siguiente <= h.filas; ++siguiente) sigue = fila(siguiente, nullptr);
+        if (!sigue || n > h.filas) return false;
+        sigue = fila(n, &f);
+        siguiente = n + 1;
+        return sigue;
+    });
+    if (!e.empty()) return e;
+    for (; sigue && siguiente <= h.filas; ++siguiente) sigue = fila(siguiente, nullptr);
+    return "";
+}
+
+// The identifier of an interview, as the alignment compares it: its trimmed
+// text, kept as two hashes (the identifiers of a million interviews are not held).
+using ClaveId = std::pair<uint64_t, uint64_t>;
+struct HashClaveId {
+    size_t operator()(const ClaveId& c) const { return c.first ^ (c.second * 0x9E3779B97F4A7C15ull); }
+};
+ClaveId Clave(std::string_view id) {
+    uint64_t fnv = 1469598103934665603ull;
+    for (char c : id) fnv = (fnv ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    return {std::hash<std::string_view>{}(id), fnv};
+}
+std::string_view IdDe(const FilaLeida* f, std::string& numero, std::string& copia) {
+    if (!f || f->celdas.empty() || f->celdas[0].columna != 1) return {};
+    return RecortaVista(EnUnaLinea(f->celdas[0], numero, copia));
+}
+
+
+} // namespace
+
+std::string LeeHojasExportadas(const fs::path& carpeta, std::vector<HojaExportada>& hojas, Sesion& s) {
+    hojas.clear();
+    bool fallo = false;
+    for (const fs::path& archivo : ListaCarpeta(carpeta)) {
+        HojaExportada h;
+        h.ruta = archivo;
+        h.archivo = TextoDeRuta(archivo.filename());
+        // The first sheet is the export: the cells of no other are read. A file
+        // that is no workbook was not made by the exporter; a workbook that
+        // does not read says why, naming it.
+        h.libro = std::make_shared<LibroPorFilas>();
+        LibroPorFilas& l = *h.libro;
+        l.GuardaRecorridos();
+        std::string e = l.Abre(archivo);
+        if (!e.empty() && NoEsLibro(e)) {
+            fallo = true;
+            continue;
+        }
+        if (!e.empty()) return e;
+        size_t ultima = 0;    // the last row holding a value that is not blank
+        bool hayValores = false;
+        std::string numero, copia;
+        e = l.Recorre(0, [&](const FilaLeida& f) {
+            for (const CeldaLeida& c : f.celdas) {
+                // Trimmed as the value goes into a record: line breaks are blanks.
+                const std::string_view t = RecortaEnLinea(c.Mostrado(numero));
+                hayValores = true;
+                if (!t.empty()) ultima = std::max(ultima, static_cast<size_t>(f.numero));
+                if (f.numero == 1) {
+                    if (c.columna == 1) h.primera = EnUnaLinea(c, numero, copia);
+                    if (c.columna == 1 || t.empty()) continue;
+                    ColumnaExportada col;
+                    col.columna = c.columna;
+                    col.nombre = Mayusculas(std::string(RecortaVista(EnUnaLinea(c, numero, copia))));
+                    SeparaMencion(col.nombre, col.mencion);
+                    col.variable = BuscaVariable(s, col.nombre);
+                    h.columnas.push_back(std::move(col));
+                    continue;
+                }
+                // The named columns in order: found by a search, as the row's cells come by column.
+                auto it = std::lower_bound(h.columnas.begin(), h.columnas.end(), c.columna,
+                                           [](const ColumnaExportada& x, int k) { return x.columna < k; });
+                // Only a column whose name addresses a variable is measured.
+                if (it == h.columnas.end() || it->columna != c.columna || it->variable == 0) continue;
+                it->mayor = std::max(it->mayor, it->nombre == "TEST" ? ValorRegistro(it->nombre, t).size() : t.size());
+            }
+            return true;
+        });
+        if (!e.empty()) return e;
+        h.filas = hayValores ? std::max<size_t>(ultima, 1) - 1 : 0;
+        if (!hayValores) h.primera.clear();
+        hojas.push_back(std::move(h));
+    }
+    if (fallo) s.MensajeError = "No se generaron los archivos de exportación";
+    if (fallo || hojas.empty()) return kInterrumpido;
+    for (size_t i = 0; i < hojas.size(); ++i) {
+        s.UI->PanelEstado(4, TextoEntero(static_cast<long long>(i + 1)) + "/" + TextoEntero(static_cast<long long>(hojas.size())));
+        if (hojas[i].primera.empty()) return kInterrumpido;
+    }
+    return "";
+}
+
+std::string AlineaHojas(std::vector<HojaExportada>& hojas) {
+    if (hojas.empty()) return "";
+    const HojaExportada& ultima = hojas.back();
+    for (const HojaExportada& h : hojas)
+        if (h.filas != ultima.filas)
+            return kProblemaLibro + std::string("el libro ") + h.archivo + " tiene " +
+                   TextoEntero(static_cast<long long>(h.filas)) + " filas de datos y el libro " + ultima.archivo +
+                   " tiene " + TextoEntero(static_cast<long long>(ultima.filas));
+    if (hojas.size() == 1) return "";
+    // The record of each identifier of the last workbook; an identifier may appear once.
+    std::unordered_map<ClaveId, uint32_t, HashClaveId> registro;
+    std::string numero, copia, problema;
+    std::string e = RecorreEntrevistas(ultima, [&](size_t n, const FilaLeida* f) {
+        const std::string_view id = IdDe(f, numero, copia);
+        if (registro.emplace(Clave(id), static_cast<uint32_t>(n - 1)).second) return true;
+        problema = kProblemaLibro + std::string("el identificador ") + CitaCelda(id) + " se repite en el libro " +
+                   ultima.archivo;
+        return false;
+    });
+    if (e.empty()) e = problema;
+    for (size_t i = 0; e.empty() && i + 1 < hojas.size(); ++i) {
+        HojaExportada& h = hojas[i];
+        h.registros.assign(h.filas, UINT32_MAX);
+        std::vector<bool> tomado(h.filas, false);
+        e = RecorreEntrevistas(h, [&](size_t n, const FilaLeida* f) {
+            const std::string_view id = IdDe(f, numero, copia);
+            const auto it = registro.find(Clave(id));
+            if (it == registro.end())
+                problema = kProblemaLibro + std::string("el identificador ") + CitaCelda(id) + " del libro " +
+                           h.archivo + " no está en el libro " + ultima.archivo;
+            else if (tomado[it->second])
+                problema = kProblemaLibro + std::string("el identificador ") + CitaCelda(id) + " se repite en el libro " +
+                           h.archivo;
+            if (!problema.empty()) return false;
+            tomado[it->second] = true;
+            h.registros[n - 1] = it->second;
+            return true;
+        });
+        if (e.empty()) e = problema;
+    }
+    return e;
+}
+
+namespace {
+
+// Where the values of a column go: its variable's field and width (`largo` 0: nowhere).
+struct Destino {
+    int columna = 0;
+    std::string nombre;
+    size_t desde = 0, largo = 0;
+};
+
+// The destinations of a workbook's columns, and the viewer's lines of those
+// that do not fit the structure.
+std::vector<Destino> Destinos(Sesion& s, const HojaExportada& h, std::string& lineas) {
+    const auto& e = s.Proyecto.Estructura;
+    std::vector<Destino> r;
+    auto linea = [&](const std::string& t) { lineas += t + "\r\n"; };
+    for (const ColumnaExportada& c : h.columnas) {
+        const int16_t variable = c.variable;
+        if (variable == 0) continue;
+        std::vector<int16_t> posiciones;
+        s.MensajeError.clear();
+        LeeColumnaMencion(s, e.NombreColumna[static_cast<size_t>(variable)], posiciones);
+        if (!s.MensajeError.empty()) {
+            linea(c.nombre + ": " + s.MensajeError);
+            s.MensajeError.clear();
+            continue;
+        }
+        if (static_cast<long>(posiciones.size()) - 1 < c.mencion) {
+            linea(c.nombre + ": No alcanza la multiplicidad definida en ORVA (" + TextoEntero(c.mencion) + ")");
+            continue;
+        }
+        const auto largo = static_cast<size_t>(std::max<int16_t>(e.LongitudColumna[static_cast<size_t>(variable)], 0));
+        // Measured as written, so that TEST's truth values count as one character.
+        if (largo < c.mayor) {
+            linea(c.nombre + ": No alcanza la longitud definida en ORVA. Debe ser >= " +
+                  TextoEntero(static_cast<long long>(c.mayor)));
+            continue;
+        }
+        r.push_back({c.columna, c.nombre, static_cast<size_t>(posiciones[static_cast<size_t>(c.mencion)]) - 1, largo});
+    }
+    return r;
+}
+
+// Puts the row's values into the record of `ancho` columns at the start of
+// `registro`, each right-aligned in its field (a missing cell is a field of
+// blanks); nothing past the record's last column.
+void PonValores(const std::vector<Destino>& destinos, const FilaLeida* f, std::string& registro, size_t ancho,
+                std::string& numero, std::string& copia) {
+    size_t k = 0;
+    std::string prueba;
+    for (const Destino& d : destinos) {
+        std::string_view celda;
+        if (f) {
+            while (k < f->celdas.size() && f->celdas[k].columna < d.columna) ++k;
+            if (k < f->celdas.size() && f->celdas[k].columna == d.columna) celda = EnUnaLinea(f->celdas[k], numero, copia);
+        }
+        if (d.desde >= ancho) continue;
+        // The value right-aligned in its field, written in place.
+        const std::string_view v = d.nombre == "TEST" ? std::string_view(prueba = ValorRegistro(d.nombre, celda))
+                                                      : RecortaVista(celda);
+        const size_t fin = std::min(d.desde + d.largo, ancho);
+        std::fill(registro.begin() + static_cast<std::ptrdiff_t>(d.desde), registro.begin() + static_cast<std::ptrdiff_t>(fin), ' ');
+        const size_t largo = std::min(v.size(), d.largo);
+        const size_t desde = d.desde + d.largo - largo;
+        if (desde < fin) registro.replace(desde, fin - desde, v.substr(0, fin - desde));
+    }
+}
+
+} // namespace
+
+std::string ProblemasRegistros(Sesion& s, const std::vector<HojaExportada>& hojas) {
+    std::string lineas;
+    s.UI->PanelEstado(3, "Calcula campos...");
+    for (const HojaExportada& h : hojas) Destinos(s, h, lineas);
+    return lineas;
+}
+
+std::string GrabaRegistros(Sesion& s, const std::vector<HojaExportada>& hojas, const fs::path& datos) {
+    const size_t ancho = static_cast<size_t>(std::max<int32_t>(NumColumnasEntero(s), 0));
+    const size_t filas = hojas.empty() ? 0 : hojas.back().filas;
+    const std::string vacio = std::string(ancho, ' ') + "\r\n";
+    const std::string error = "No se pudo escribir el archivo " + TextoExactoDeRuta(datos);
+    std::string lineas, numero, copia;
+    // One workbook: its records in its order, as they come.
+    if (hojas.size() == 1) {
+        const std::vector<Destino> destinos = Destinos(s, hojas[0], lineas);
+        std::ofstream f(datos, std::ios::binary | std::ios::trunc);
+        std::string registro, bloque;
+        std::string e = RecorreEntrevistas(hojas[0], [&](size_t, const FilaLeida* fila) {
+            registro = vacio;
+            PonValores(destinos, fila, registro, ancho, numero, copia);
+            bloque += registro;
+            if (bloque.size() >= (size_t{16} << 10)) {
+                f.write(bloque.data(), static_cast<std::streamsize>(bloque.size()));
+                bloque.clear();
+            }
+            return static_cast<bool>(f);
+        });
+        f.write(bloque.data(), static_cast<std::streamsize>(bloque.size()));
+        f.close();
+        return !e.empty() ? e : f ? "" : error;
+    }
+    // Several: blank records, which each workbook's values change in place, in
+    // the order of the workbooks (a later one writes over an earlier one).
+    {
+        std::ofstream f(datos, std::ios::binary | std::ios::trunc);
+        for (size_t r = 0; r < filas && f; ++r) f << vacio;
+        if (!f) return error;
+    }
+    std::fstream f(datos, std::ios::binary | std::ios::in | std::ios::out);
+    std::string registro(vacio.size(), ' ');
+    for (size_t i = 0; i < hojas.size(); ++i) {
+        const HojaExportada& h = hojas[i];
+        const std::vector<Destino> destinos = Destinos(s, h, lineas);
+        if (destinos.empty()) continue;
+        std::string e = RecorreEntrevistas(h, [&](size_t n, const FilaLeida* fila) {
+            const uint64_t r = i + 1 == hojas.size() ? n - 1 : h.registros[n - 1];
+            const auto donde = static_cast<std::streamoff>(r * vacio.size());
+            f.seekg(donde);
+            f.read(registro.data(), static_cast<std::streamsize>(registro.size()));
+            PonValores(destinos, fila, registro, ancho, numero, copia);
+            f.seekp(donde);
+            f.write(registro.data(), static_cast<std::streamsize>(registro.size()));
+            return static_cast<bool>(f);
+        });
+        if (!e.empty()) return e;
+        if (!f) return error;
+    }
+    f.close();
+    return f ? "" : error;
+}
+
+} // namespace orva

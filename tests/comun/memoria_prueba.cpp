@@ -1,0 +1,49 @@
+#include "comun/memoria_prueba.h"
+
+#include <malloc.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace {
+std::atomic<long long> gBytesHastaFalla{-1};
+std::atomic<size_t> gVivo{0}, gPico{0};
+
+void* Reserva(std::size_t n) {
+    if (gBytesHastaFalla.load(std::memory_order_relaxed) >= 0 &&
+        gBytesHastaFalla.fetch_sub(static_cast<long long>(n)) < static_cast<long long>(n)) {
+        gBytesHastaFalla = -1;
+        throw std::bad_alloc();
+    }
+    void* p = std::malloc(n ? n : 1);
+    if (!p) throw std::bad_alloc();
+    const size_t vivo = gVivo.fetch_add(malloc_usable_size(p), std::memory_order_relaxed) + malloc_usable_size(p);
+    for (size_t pico = gPico.load(std::memory_order_relaxed);
+         vivo > pico && !gPico.compare_exchange_weak(pico, vivo, std::memory_order_relaxed);) {
+    }
+    return p;
+}
+
+void Libera(void* p) noexcept {
+    if (!p) return;
+    gVivo.fetch_sub(malloc_usable_size(p), std::memory_order_relaxed);
+    std::free(p);
+}
+} // namespace
+
+void* operator new(std::size_t n) { return Reserva(n); }
+void* operator new[](std::size_t n) { return Reserva(n); }
+void operator delete(void* p) noexcept { Libera(p); }
+void operator delete[](void* p) noexcept { Libera(p); }
+void operator delete(void* p, std::size_t) noexcept { Libera(p); }
+void operator delete[](void* p, std::size_t) noexcept { Libera(p); }
+
+namespace orva::prueba {
+
+void FallaTrasBytes(long long bytes) { gBytesHastaFalla = bytes; }
+void ReiniciaPicoVivo() { gPico = gVivo.load(); }
+size_t PicoVivo() { return gPico.load(); }
+size_t Vivo() { return gVivo.load(); }
+
+} // namespace orva::prueba
