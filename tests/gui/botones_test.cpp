@@ -45,6 +45,7 @@
 #include "structure_editor/frmNombres.h"
 #include "widgets/qt_editor.h"
 #include "dialogos_prueba.h"
+#include "gui/programa_ventanas.h"
 
 using namespace Qt::StringLiterals;
 using namespace orva;
@@ -291,5 +292,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(BotonesTest)
+ORVA_PRUEBA_DE_VENTANAS(BotonesTest)
 #include "botones_test.moc"

@@ -27,6 +27,7 @@
 #include "sesion/sesion.h"
 #include "widgets/qt_editor.h"
 #include "ventana_prueba.h"
+#include "gui/programa_ventanas.h"
 
 using namespace Qt::StringLiterals;
 using namespace orva;
@@ -227,5 +228,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(CancelarTest)
+ORVA_PRUEBA_DE_VENTANAS(CancelarTest)
 #include "cancelar_test.moc"

@@ -17,6 +17,7 @@
 #include "platform/qt_texto.h"
 #include "sesion/sesion.h"
 #include "ventana_prueba.h"
+#include "gui/programa_ventanas.h"
 
 using namespace Qt::StringLiterals;
 using namespace orva;
@@ -319,5 +320,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ConstructorTest)
+ORVA_PRUEBA_DE_VENTANAS(ConstructorTest)
 #include "constructor_test.moc"

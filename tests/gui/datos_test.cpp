@@ -27,6 +27,7 @@
 #include "platform/interaccion_guion.h"
 #include "platform/qt_texto.h"
 #include "sesion/sesion.h"
+#include "gui/programa_ventanas.h"
 
 using namespace Qt::StringLiterals;
 using namespace orva;
@@ -321,5 +322,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(DatosTest)
+ORVA_PRUEBA_DE_VENTANAS(DatosTest)
 #include "datos_test.moc"

@@ -17,6 +17,7 @@
 #include "platform/interaccion_guion.h"
 #include "platform/rutas.h"
 #include "sesion/sesion.h"
+#include "gui/programa_ventanas.h"
 
 using namespace Qt::StringLiterals;
 using namespace orva;
@@ -113,5 +114,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(DescargaVentanaTest)
+ORVA_PRUEBA_DE_VENTANAS(DescargaVentanaTest)
 #include "descarga_test.moc"

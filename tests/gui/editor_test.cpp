@@ -18,6 +18,7 @@
 #include "platform/interaccion_guion.h"
 #include "platform/qt_texto.h"
 #include "sesion/sesion.h"
+#include "gui/programa_ventanas.h"
 
 using namespace Qt::StringLiterals;
 using namespace orva;
@@ -261,5 +262,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(EditorTest)
+ORVA_PRUEBA_DE_VENTANAS(EditorTest)
 #include "editor_test.moc"

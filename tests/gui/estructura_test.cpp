@@ -15,6 +15,7 @@
 #include "sesion/sesion.h"
 #include "structure_editor/frmNombres.h"
 #include "ventana_prueba.h"
+#include "gui/programa_ventanas.h"
 
 using namespace Qt::StringLiterals;
 using namespace orva;
@@ -265,5 +266,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(EstructuraTest)
+ORVA_PRUEBA_DE_VENTANAS(EstructuraTest)
 #include "estructura_test.moc"

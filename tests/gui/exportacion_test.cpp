@@ -15,6 +15,7 @@
 #include "sesion/sesion.h"
 #include "syntax/archivo_sintaxis.h"
 #include "ventana_prueba.h"
+#include "gui/programa_ventanas.h"
 
 using namespace Qt::StringLiterals;
 using namespace orva;
@@ -136,5 +137,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ExportacionTest)
+ORVA_PRUEBA_DE_VENTANAS(ExportacionTest)
 #include "exportacion_test.moc"

@@ -17,6 +17,7 @@
 #include "platform/rutas.h"
 #include "sesion/sesion.h"
 #include "ventana_prueba.h"
+#include "gui/programa_ventanas.h"
 
 using namespace Qt::StringLiterals;
 using namespace orva;
@@ -189,5 +190,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ImportacionTest)
+ORVA_PRUEBA_DE_VENTANAS(ImportacionTest)
 #include "importacion_test.moc"

@@ -25,6 +25,7 @@
 #include "platform/rutas.h"
 #include "project/parametros.h"
 #include "sesion/sesion.h"
+#include "gui/programa_ventanas.h"
 
 using namespace Qt::StringLiterals;
 using namespace orva;
@@ -199,5 +200,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(InsertarExcelTest)
+ORVA_PRUEBA_DE_VENTANAS(InsertarExcelTest)
 #include "insertar_excel_test.moc"

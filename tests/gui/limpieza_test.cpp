@@ -13,6 +13,7 @@
 #include "platform/interaccion_guion.h"
 #include "platform/qt_texto.h"
 #include "sesion/sesion.h"
+#include "gui/programa_ventanas.h"
 
 using namespace Qt::StringLiterals;
 using namespace orva;
@@ -117,5 +118,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(LimpiezaTest)
+ORVA_PRUEBA_DE_VENTANAS(LimpiezaTest)
 #include "limpieza_test.moc"

@@ -25,6 +25,7 @@
 #include "sesion/sesion.h"
 #include "dialogos_prueba.h"
 #include "ventana_prueba.h"
+#include "gui/programa_ventanas.h"
 
 using namespace Qt::StringLiterals;
 using namespace orva;
@@ -266,5 +267,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(PanelesTest)
+ORVA_PRUEBA_DE_VENTANAS(PanelesTest)
 #include "paneles_test.moc"

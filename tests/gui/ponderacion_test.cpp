@@ -18,6 +18,7 @@
 #include "records/registros.h"
 #include "sesion/sesion.h"
 #include "ventana_prueba.h"
+#include "gui/programa_ventanas.h"
 
 using namespace Qt::StringLiterals;
 using namespace orva;
@@ -137,5 +138,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(PonderacionTest)
+ORVA_PRUEBA_DE_VENTANAS(PonderacionTest)
 #include "ponderacion_test.moc"

@@ -22,6 +22,7 @@
 #include "mainwindow/form1.h"
 #include "platform/interaccion_guion.h"
 #include "sesion/sesion.h"
+#include "gui/programa_ventanas.h"
 
 using namespace Qt::StringLiterals;
 using namespace orva;
@@ -303,5 +304,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(RegistrosTest)
+ORVA_PRUEBA_DE_VENTANAS(RegistrosTest)
 #include "registros_test.moc"

@@ -24,6 +24,7 @@
 #include "project/parametros.h"
 #include "sesion/sesion.h"
 #include "ventana_prueba.h"
+#include "gui/programa_ventanas.h"
 
 using namespace Qt::StringLiterals;
 using namespace orva;
@@ -211,5 +212,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(SalidaTablasTest)
+ORVA_PRUEBA_DE_VENTANAS(SalidaTablasTest)
 #include "salida_tablas_test.moc"

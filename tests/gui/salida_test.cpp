@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "ventana_prueba.h"
+#include "gui/programa_ventanas.h"
 
 using namespace Qt::StringLiterals;
 using namespace orva;
@@ -75,5 +76,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(SalidaTest)
+ORVA_PRUEBA_DE_VENTANAS(SalidaTest)
 #include "salida_test.moc"

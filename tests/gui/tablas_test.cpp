@@ -12,6 +12,7 @@
 #include "platform/qt_texto.h"
 #include "sesion/sesion.h"
 #include "ventana_prueba.h"
+#include "gui/programa_ventanas.h"
 
 using namespace Qt::StringLiterals;
 using namespace orva;
@@ -176,5 +177,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TablasTest)
+ORVA_PRUEBA_DE_VENTANAS(TablasTest)
 #include "tablas_test.moc"

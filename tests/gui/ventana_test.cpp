@@ -20,6 +20,7 @@
 #include "platform/interaccion_guion.h"
 #include "platform/qt_texto.h"
 #include "sesion/sesion.h"
+#include "gui/programa_ventanas.h"
 
 using namespace Qt::StringLiterals;
 using namespace orva;
@@ -266,5 +267,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(VentanaTest)
+ORVA_PRUEBA_DE_VENTANAS(VentanaTest)
 #include "ventana_test.moc"
