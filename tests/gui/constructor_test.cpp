@@ -40,7 +40,7 @@ struct GuionConCajas : InteraccionGuion {
     }
 };
 
-struct Ventana : prueba::VentanaConProyecto<GuionConCajas> {
+struct VentanaConstructor : prueba::VentanaConProyecto<GuionConCajas> {
     QTableWidget* Grilla(const char* nombre) { return w.findChild<QTableWidget*>(QString::fromLatin1(nombre)); }
     QStringList Fila(QTableWidget* g, int r, int desde = 0) {
         QStringList l;
@@ -86,7 +86,7 @@ class ConstructorTest : public QObject {
     Q_OBJECT
 private slots:
     void unirElementosYPasarlosAlEjeX() {
-        Ventana v;
+        VentanaConstructor v;
         QVERIFY(v.cargada);
         v.w.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&v.w));
@@ -182,7 +182,7 @@ private slots:
     }
 
     void unaVariableAdicionalEnUnEjeSeMuestraEnLosElementos() {
-        Ventana v;
+        VentanaConstructor v;
         QVERIFY(v.cargada);
         // Two files of the project beside it: a variable of two elements over
         // the project's cases, and one whose second mask is a case short.
@@ -237,7 +237,7 @@ private slots:
     }
 
     void operacionesConLaBaseMarcada() {
-        Ventana v;
+        VentanaConstructor v;
         QVERIFY(v.cargada);
         v.ui.cajas = true;
         v.w.show();
@@ -292,7 +292,7 @@ private slots:
     }
 
     void lasTeclasDeLosElementos() {
-        Ventana v;
+        VentanaConstructor v;
         QVERIFY(v.cargada);
         v.Navega();
         v.EditaSexo();

@@ -24,9 +24,9 @@ using namespace orva;
 
 namespace {
 
-struct Ventana : prueba::VentanaConProyecto<> {
+struct VentanaImportacion : prueba::VentanaConProyecto<> {
     std::vector<std::string> editados;   // what went to the external editor
-    Ventana() {
+    VentanaImportacion() {
         w.activateWindow();
         cargada = cargada && QTest::qWaitForWindowActive(&w);
         s.Hooks.AbreEnEditorExterno = [this](Sesion&, const std::string& a) { editados.push_back(a); };
@@ -64,7 +64,7 @@ class ImportacionTest : public QObject {
     Q_OBJECT
 private slots:
     void f1EnImportacionAgregaYAbreElEditor() {
-        Ventana v;
+        VentanaImportacion v;
         QVERIFY(v.cargada);
         const fs::path texto = v.Archivo("casos.txt", "7\r\n8\r\n");
         v.w.Accion("MnuProcesoImporta")->trigger();
@@ -89,7 +89,7 @@ private slots:
     }
 
     void f1SinEntradaDiceQueNoSeRealizo() {
-        Ventana v;
+        VentanaImportacion v;
         QVERIFY(v.cargada);
         v.w.Accion("MnuProcesoImporta")->trigger();
         QPlainTextEdit* caja = v.Caja("Text5");
@@ -102,7 +102,7 @@ private slots:
     }
 
     void proyectoExcelAbreElProyectoDeLaHoja() {
-        Ventana v;
+        VentanaImportacion v;
         QVERIFY(v.cargada);
         v.ui.archivosElegidos = {prueba::Fixtures() / "libros" / "proyecto.xls"};
         v.w.Accion("MnuProyectoExcel")->trigger();
@@ -117,7 +117,7 @@ private slots:
     // A workbook with one value in its last cell: PROYECTO > Excel refuses it at
     // once, naming it, and the open project stays.
     void proyectoExcelConValorEnLaUltimaCeldaSeRehusa() {
-        Ventana v;
+        VentanaImportacion v;
         QVERIFY(v.cargada);
         Libro l;
         Hoja& h = l.AgregaHoja("Datos");
@@ -138,7 +138,7 @@ private slots:
     }
 
     void proyectoSpssAbreElProyectoDelArchivo() {
-        Ventana v;
+        VentanaImportacion v;
         QVERIFY(v.cargada);
         const fs::path sav = v.Sav();
         QVERIFY(!sav.empty());
@@ -156,7 +156,7 @@ private slots:
     }
 
     void proyectoSpssDanadoDejaAbiertoElProyecto() {
-        Ventana v;
+        VentanaImportacion v;
         QVERIFY(v.cargada);
         const fs::path malo = v.Archivo("malo.sav", "no es un archivo de datos");
         v.ui.archivosElegidos = {malo};
@@ -172,7 +172,7 @@ private slots:
     }
 
     void listasDeUtilitarios() {
-        Ventana v;
+        VentanaImportacion v;
         QVERIFY(v.cargada);
         v.w.Accion("MNuOpcionesUtilListaArchivos")->trigger();
         frmEditor* e = frmEditor::Abierto(v.s);

@@ -33,8 +33,8 @@ using namespace orva;
 namespace {
 
 // The fixture project open in the main window, and the data editor opened with F7 (MÓDULO > Datos).
-struct Ventana : prueba::VentanaConProyecto<> {
-    Ventana() {
+struct VentanaInsertarExcel : prueba::VentanaConProyecto<> {
+    VentanaInsertarExcel() {
         w.activateWindow();
         (void)QTest::qWaitForWindowActive(&w);
         QTest::keyClick(&w, Qt::Key_F7);
@@ -66,7 +66,7 @@ private slots:
     void initTestCase() { qputenv("LC_ALL", "C.UTF-8"); }
 
     void agregaColumnasDesdeElMenu() {
-        Ventana v;
+        VentanaInsertarExcel v;
         QVERIFY(v.cargada);
         frmDatos* e = v.Editor();
         QVERIFY(e && e->isVisible());
@@ -125,7 +125,7 @@ private slots:
     // A formula saved without its value reads empty and the report says so; a
     // workbook with a value in its last cell is refused at once, naming it.
     void formulaSinValorYValorEnLaUltimaCelda() {
-        Ventana v;
+        VentanaInsertarExcel v;
         frmDatos* e = v.Editor();
         QVERIFY(e && e->isVisible());
         const fs::path formula = v.carpeta.Ruta() / "formula.xlsx", lejos = v.carpeta.Ruta() / "lejos.xlsx";
@@ -156,7 +156,7 @@ private slots:
     }
 
     void informesListadoYAyuda() {
-        Ventana v;
+        VentanaInsertarExcel v;
         frmDatos* e = v.Editor();
         QVERIFY(e && e->isVisible());
         const fs::path ed = v.carpeta.Ruta() / "ed" / "editor.sh";

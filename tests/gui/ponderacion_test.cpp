@@ -34,8 +34,8 @@ public:
     }
 };
 
-struct Ventana : prueba::VentanaConProyecto<GuionQueCede> {
-    Ventana() {
+struct VentanaPonderacion : prueba::VentanaConProyecto<GuionQueCede> {
+    VentanaPonderacion() {
         // The keys of the menus reach an active window only.
         w.activateWindow();
         cargada = cargada && QTest::qWaitForWindowActive(&w);
@@ -50,7 +50,7 @@ class PonderacionTest : public QObject {
     Q_OBJECT
 private slots:
     void f1PonderaLosCasos() {
-        Ventana v;
+        VentanaPonderacion v;
         QVERIFY(v.cargada);
         v.w.Accion("MnuProcesoPonderacion")->trigger();
         QCOMPARE(v.s.Ventana.ProcesoActual, int16_t(ProcesoPonderacion));
@@ -69,7 +69,7 @@ private slots:
     }
 
     void escDetieneYNingunComandoCorre() {
-        Ventana v;
+        VentanaPonderacion v;
         QVERIFY(v.cargada);
         v.w.Accion("MnuProcesoPonderacion")->trigger();
         QPlainTextEdit* caja = v.Caja("Text7");
@@ -105,7 +105,7 @@ private slots:
 
     // Targets that cannot be met together: nothing is stored, and the window says so.
     void f1SinConvergerNoGrabaPesos() {
-        Ventana v;
+        VentanaPonderacion v;
         QVERIFY(v.cargada);
         v.w.Accion("MnuProcesoPonderacion")->trigger();
         QPlainTextEdit* caja = v.Caja("Text7");
@@ -125,7 +125,7 @@ private slots:
     }
 
     void f1EnMultivariadosMuestraLasSentencias() {
-        Ventana v;
+        VentanaPonderacion v;
         QVERIFY(v.cargada);
         v.w.Accion("MnuProcesoMultivariados")->trigger();
         QPlainTextEdit* caja = v.Caja("Text9");

@@ -42,11 +42,11 @@ for ws in wb.worksheets:
                 print(ws.title + '!' + c.coordinate + '=' + str(c.value).replace('\n', '|'))
 )PY";
 
-struct Ventana : prueba::VentanaConProyecto<> {
+struct VentanaSalidaTablas : prueba::VentanaConProyecto<> {
     prueba::ProgramasDePrueba programas{carpeta.Ruta()};
     const fs::path bin = programas.Carpeta();
     const std::string path = programas.PathAnterior();
-    Ventana() {
+    VentanaSalidaTablas() {
         for (const char* n : {"xdg-open", "diapo"}) programas.PonQueAnota(n, bin / (std::string(n) + ".txt"));
     }
 
@@ -75,7 +75,7 @@ class SalidaTablasTest : public QObject {
     Q_OBJECT
 private slots:
     void tablaExcelGrabaYMuestraElLibro() {
-        Ventana v;
+        VentanaSalidaTablas v;
         QVERIFY(v.cargada);
         v.Ejecuta(u"T,XN 1,YN 10\n"_s, u"T,XN"_s);
         QCOMPARE(v.s.MensajeError, std::string());
@@ -93,7 +93,7 @@ private slots:
     // The status bar names the workbook; it outlives the clean-up of the next start,
     // and without an opener a message names it.
     void elLibroMostradoSobreviveAlArranqueSiguiente() {
-        Ventana v;
+        VentanaSalidaTablas v;
         QVERIFY(v.cargada);
         v.Ejecuta(u"T,XN 1,YN 10\n"_s, u"T,XN"_s);
         fs::remove(v.bin / "xdg-open");
@@ -123,7 +123,7 @@ private slots:
     }
 
     void linealHojaUnicaTomaLasFilasMarcadas() {
-        Ventana v;
+        VentanaSalidaTablas v;
         QVERIFY(v.cargada);
         v.Ejecuta(u"XN 1\nYN 10\nYN 1\n"_s, u"XN 1"_s);
         // F4 with nothing selected in the box lists all its lines.
@@ -163,7 +163,7 @@ private slots:
     }
 
     void historialExcelAbrirYCerrarDesdeElMenu() {
-        Ventana v;
+        VentanaSalidaTablas v;
         QVERIFY(v.cargada);
         const fs::path ruta = v.carpeta.Ruta() / "historial.xlsx";
         v.ui.archivosElegidos = {ruta};
@@ -180,7 +180,7 @@ private slots:
     }
 
     void powerPointMuestraElDialogoYGrafica() {
-        Ventana v;
+        VentanaSalidaTablas v;
         QVERIFY(v.cargada);
         QCOMPARE(GrabaParametro(v.s, "Orvawin_GeneradorPresentaciones", (v.bin / "diapo").native()), std::string());
         v.Ejecuta(u"T,XN 1,YN 10\n"_s, u"T,XN"_s);
