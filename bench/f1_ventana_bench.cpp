@@ -10,15 +10,13 @@
 #include <QPlainTextEdit>
 #include <QtTest/QTest>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "gui/interaccion_vista.h"
 #include "mainwindow/form1.h"
+#include "ventana_bench.h"
 #include "pico_memoria.h"
 #include "platform/qt_texto.h"
 #include "platform/texto.h"
@@ -28,36 +26,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-namespace fs = std::filesystem;
 using namespace orva;
 
-// The temporary folder of the run (TMPDIR), holding the settings that name the
-// copy of ENCUE as the last project, so that the window opens it at start-up.
-struct Carpeta {
-    fs::path ruta;
-    Carpeta() {
-        std::string plantilla = (fs::temp_directory_path() / "orva-f1-XXXXXX").string();
-        ruta = ::mkdtemp(plantilla.data());
-        ::setenv("TMPDIR", ruta.c_str(), 1);
-        const fs::path proyecto = ruta / "proyectos" / "ENCUE";
-        fs::create_directories(proyecto.parent_path());
-        fs::copy(fs::path(ORVA_FIXTURES) / "proyectos" / "ENCUE", proyecto, fs::copy_options::recursive);
-        fs::create_directories(ruta / "Orvawin_BDGA");
-        std::ofstream(ruta / "Orvawin_BDGA" / "Orvawin_CarpetaEncuesta.ini", std::ios::binary) << proyecto.string() << "\r\n";
-        std::ofstream(ruta / "Orvawin_BDGA" / "Orvawin_CodigoEncuesta.ini", std::ios::binary) << "ENCUE\r\n";
-    }
-    ~Carpeta() {
-        std::error_code ec;
-        fs::remove_all(ruta, ec);
-    }
-};
-
-struct Ventana {
-    Carpeta carpeta;
-    prueba::InteraccionRegistrada ui;
-    Sesion s{ui};
-    form1 w{s};
-    bool cargada = w.Form_Load();
+struct Ventana : bench::VentanaEncue {
     Ventana() { w.show(); }
 };
 
@@ -126,12 +97,5 @@ BENCHMARK(BM_F1EnLaVentana)->DenseRange(0, 3)->MeasureProcessCPUTime()->Unit(ben
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    Abierta().reset();
-    benchmark::Shutdown();
-    return 0;
+    return orva::bench::CorreEnVentanas(argc, argv, [] { Abierta().reset(); });
 }

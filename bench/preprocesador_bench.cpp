@@ -81,6 +81,14 @@ std::string Duplicaciones(int n, bool variables) {
     return t + (variables ? "T &A" : "PB B") + std::to_string(n) + "\r\n";
 }
 
+// A chain of n definitions of short names (A, B, ..., Z, AA, AB ...), each the one before.
+std::string CadenaCorta(int n) {
+    auto nombre = [](int i) { return i < 26 ? std::string(1, char('A' + i)) : std::string{char('A' + i / 26 - 1), char('A' + i % 26)}; };
+    std::string t = "&A=1\r\n";
+    for (int i = 1; i < n; ++i) t += "&" + nombre(i) + "=&" + nombre(i - 1) + "\r\n";
+    return t;
+}
+
 struct TextoCorto {
     const char* nombre;
     std::string texto;
@@ -107,6 +115,7 @@ const std::vector<TextoCorto>& TextosCortos() {
             {"variables en ochenta instrucciones", Duplicaciones(22, true) + Veces(78, "T &A22\r\n")},
             {"noventa series en una lista", "X '" + Veces(90, "1/99999 ") + "'"},
             {"listas de cien series en una instruccion", Veces(8, "'" + Veces(12, "1/99999 ") + "' ")},
+            {"cadena de 64 definiciones y 16 referencias por instruccion", CadenaCorta(64) + "{'1/32000' T {'1/16' &BL};}"},
         };
     }();
     return textos;
@@ -135,7 +144,7 @@ void BM_TextoCorto(benchmark::State& estado) {
     estado.SetLabel(t.nombre);
     Mide(estado, t.texto, 0, 0, 0);
 }
-BENCHMARK(BM_TextoCorto)->DenseRange(0, 15)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TextoCorto)->DenseRange(0, 16)->Unit(benchmark::kMillisecond);
 
 // A chain of n definitions, each naming the one before.
 std::string Cadena(int n) {
@@ -173,6 +182,13 @@ void BM_CajaDeTablas(benchmark::State& estado) {
 }
 BENCHMARK(BM_CajaDeTablas)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
+// A hundred empty named blocks.
+std::string CienBloques() {
+    std::string t;
+    for (int i = 0; i < 100; ++i) t += "CB B" + std::to_string(i) + "\r\nFB\r\n";
+    return t;
+}
+
 // Short texts whose brace blocks or lists would write past the statement limit
 // (the end mark's 16-bit index), run as F1 runs the box: each is refused as
 // soon as the count passes the limit. `construidas`: the statements counted
@@ -183,6 +199,9 @@ const std::vector<Caja>& CajasAlLimite() {
         {"bloque con nombre vacio y una lista", "CB B\r\nFB\r\nT,X 1 '1/99999'", ""},
         {"la misma lista sin el bloque", "T,X 1 '1/99999'", ""},
         {"bloques hermanos", "{ '1/20000' X; }\r\n{ '1/20000' Y; }", ""},
+        {"dos listas de 16383", "T '1/16383'\r\nT '1/16383'", ""},
+        {"bloques y una linea que podria abrir un bloque", "{{'1/1000'X;}'1/1000'}\r\n'B'", ""},
+        {"bloques, cien bloques con nombre vacios y esa linea", "{{'1/1000'X;}'1/1000'}\r\n" + CienBloques() + "'B'", ""},
     };
     return cajas;
 }
@@ -206,7 +225,7 @@ void BM_LimiteDeInstrucciones(benchmark::State& estado) {
     estado.counters["rechazado"] = s.MensajeError.empty() ? 0 : 1;
     estado.counters["trabajo"] = static_cast<double>(s.Sintaxis.TrabajoPreproceso);
 }
-BENCHMARK(BM_LimiteDeInstrucciones)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LimiteDeInstrucciones)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
 
 // Every seed of the preprocessor's fuzzer, the slowest random texts under 1 KB
 // that its mutations found among them, as a front hands a whole box over.

@@ -141,6 +141,7 @@ void Corre(Sesion& s, int16_t modo, const std::vector<int32_t>& listar) {
     s.Tablas.RotacionActual = 1;
     c.ResuelveCampos();
 
+    int64_t pintado = -1;   // the editor's last painting in the run (the painting rule)
     for (int32_t caso = inicio; caso <= ultimo; ++caso) {
         d.CasoEditor = caso;
         d.MeProcesoEnCurso = -1;
@@ -155,7 +156,7 @@ void Corre(Sesion& s, int16_t modo, const std::vector<int32_t>& listar) {
         char cifras[16];
         const char* fin = std::to_chars(cifras, cifras + sizeof cifras, caso).ptr;
         d.Label2.assign(" Caso: ").append(cifras, static_cast<size_t>(fin - cifras)).append(" / ").append(total);
-        if ((caso & 255) == 0 || caso == inicio || caso == ultimo) Pinta(s);
+        if (caso == inicio || caso == ultimo || s.UI->Ritmo().Toca(pintado)) Pinta(s);
         const auto& calculados = s.Sintaxis.Temp.CasoCalculado;
         if (!l.EdoLimpieza.empty() && (static_cast<size_t>(caso) >= calculados.size() || !calculados[static_cast<size_t>(caso)])) {
             EjecutaEdicion(s, l.EdoLimpieza);

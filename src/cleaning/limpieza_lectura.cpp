@@ -263,11 +263,14 @@ private:
     int32_t k_ = 0;
 };
 
-void Progreso(Sesion& s, size_t i, size_t total) {
+// The progress of the reading in the panel and in the data editor's activity
+// text; the editor (its four boxes) is repainted as the painting rule allows,
+// `pintado` being its last painting in this reading.
+void Progreso(Sesion& s, size_t i, size_t total, int64_t& pintado) {
     const std::string p = TextoEntero(static_cast<long long>(i * 100 / std::max<size_t>(1, total)));
     s.UI->PanelEstado(4, p + " %");
     s.Datos.Label3 = "Interpreta instrucciones de limpieza " + p + " %";
-    if (s.Hooks.PintaDatos) s.Hooks.PintaDatos(s);
+    if (s.Hooks.PintaDatos && s.UI->Ritmo().Toca(pintado)) s.Hooks.PintaDatos(s);
 }
 
 // Steps that read the instructions into fresh tables; false with MensajeError set.
@@ -294,9 +297,10 @@ void LeeInstrucciones(Sesion& s, std::vector<std::string>& comandos, const std::
     try {
         int32_t k = 0;
         size_t siguiente = 0;
+        int64_t pintado = -1;
         for (size_t i = 1; i < fin; ++i) {
             actual = i;
-            if (i % 50 == 0) Progreso(s, i, fin - 1);
+            if (i % 50 == 0) Progreso(s, i, fin - 1, pintado);
             if (siguiente >= elegidos.size() || elegidos[siguiente] != i) continue;
             ++siguiente;
             lector.Instruccion(comandos[i], copias[i], ++k);

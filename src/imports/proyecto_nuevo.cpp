@@ -133,7 +133,7 @@ std::string VerificaColumnasNuevas(long columnas) {
 std::string VerificaEstructuraNueva(Sesion& s, const std::string& texto, long columnas) {
     const std::string fallo = PruebaEstructura(s, texto, static_cast<int32_t>(columnas));
     if (fallo.empty()) return "";
-    if (fallo.rfind(kProblemaGeneracionComandos, 0) == 0) {
+    if (fallo.rfind(kDemasiadasInstrucciones, 0) == 0) {
         // The compiler numbers statements in 16 bits: say how many this file needs.
         const std::string mensaje = s.MensajeError;
         std::vector<std::string> comandos;

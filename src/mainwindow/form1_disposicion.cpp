@@ -14,6 +14,7 @@
 #include "mainwindow/procesos.h"
 #include "mainwindow/rotulos.h"
 #include "platform/qt_colores.h"
+#include "platform/qt_controles.h"
 #include "platform/qt_interaccion.h"
 #include "platform/qt_texto.h"
 #include "sesion/sesion.h"
@@ -89,8 +90,7 @@ void form1::Form_Resize() {
     }
     Fg6_->setColumnWidth(1, 0);
     Fg6_->setColumnWidth(2, 0);
-    for (QTableWidget* g : {Fg5_.data(), Fg6_.data()})
-        for (int r = 0; r < g->rowCount(); ++r) g->setRowHeight(r, Pixeles(Rectangulo{0, 0, 0, 300}).height());
+    for (QTableWidget* g : {Fg5_.data(), Fg6_.data()}) AltoDeFilas(g, Pixeles(Rectangulo{0, 0, 0, 300}).height());
     Fg3_->hide();
     if (d.Fg3Visible) Fg3_->show();
 
@@ -106,7 +106,7 @@ void form1::Form_Resize() {
                 caja->show();
                 caja->setFocus();
             }
-            MuestraEnPanel(Panel(2), QRuta(RutaPanelArchivo(s)));
+            MuestraEnPanel(Panel(2), QRutaVisible(RutaPanelArchivo(s)));
         }
     }
 

@@ -23,6 +23,7 @@
 #include "builder/variable_editada.h"
 #include "mainwindow/form1.h"
 #include "mainwindow/geometria.h"
+#include "platform/qt_controles.h"
 #include "platform/qt_texto.h"
 #include "platform/twips.h"
 #include "builder/frmMostrarVariables.h"
@@ -319,6 +320,7 @@ void form1::PintaElementos() {
     g->setWordWrap(false);
     g->setColumnCount(1);
     g->setRowCount(static_cast<int>(filas.size()));
+    AltoDeFilas(g, Px(300));
     const QPalette& p = g->palette();
     for (size_t r = 0; r < filas.size(); ++r) {
         const FilaElemento& f = filas[r];
@@ -338,7 +340,6 @@ void form1::PintaElementos() {
         }
         i->setForeground(texto);
         i->setBackground(fondo);
-        g->setRowHeight(fila, Px(300));
         g->setRowHidden(fila, f.Oculta);
     }
     const int actual = sesion_.Constructor.FilaElementoActual;
@@ -383,18 +384,14 @@ void form1::PintaTemas() {
     g->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     g->clearContents();
     g->setRowCount(static_cast<int>(temas.size()));
+    if (temas.size() > 1) AltoDeFilas(g, Px(350));
     const bool hayTemas = temas.size() > 1 || !temas.front().empty();
-    for (size_t r = 0; r < temas.size(); ++r) {
-        QTableWidgetItem* i = Celda(g, static_cast<int>(r), 0);
-        i->setText(ACadenaQt(temas[r]));
-        QFont l = letra;
-        l.setBold(hayTemas);
-        i->setFont(l);
-        i->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        i->setForeground(QBrush(Qt::black));
-        i->setBackground(hayTemas ? QBrush(ColorWindows(sesion_.Ventana.ColorTitulo)) : QBrush(Qt::white));
-        if (temas.size() > 1) g->setRowHeight(static_cast<int>(r), Px(350));
-    }
+    QFont l = letra;
+    l.setBold(hayTemas);
+    const QBrush fondo = hayTemas ? QBrush(ColorWindows(sesion_.Ventana.ColorTitulo)) : QBrush(Qt::white);
+    CeldasDeGrilla celdas;
+    for (size_t r = 0; r < temas.size(); ++r)
+        g->setItem(static_cast<int>(r), 0, celdas.Nueva(ACadenaQt(temas[r]), QBrush(Qt::black), fondo, l));
     g->setCurrentCell(0, 0);
 }
 

@@ -23,6 +23,7 @@
 #include "platform/qt_colores.h"
 #include "platform/qt_texto.h"
 #include "platform/texto.h"
+#include "platform/qt_controles.h"
 #include "platform/twips.h"
 #include "sesion/sesion.h"
 #include "tables/navegacion.h"
@@ -159,31 +160,28 @@ void form1::PintaNavegacion() {
     // Column 1 holds the command that the loaders read, never a text for the
     // user: hidden, no key or scroll brings it into view.
     g->setColumnHidden(1, true);
-    // Every row the same height, given once: a height set row by row costs the
-    // header a walk over the rows before it (a list of 32,000 rows took seconds).
-    g->verticalHeader()->setMinimumSectionSize(std::min(g->verticalHeader()->minimumSectionSize(), Px(AltoFilaNavegacion)));
-    g->verticalHeader()->setDefaultSectionSize(Px(AltoFilaNavegacion));
     g->setRowCount(0);
     g->setRowCount(static_cast<int>(filas.size()));
+    AltoDeFilas(g, Px(AltoFilaNavegacion));
     // The layout paints the grid's empty area in the title colour; rows other than
     // titles keep the platform grid's own colours.
     const QBrush textoGrilla = QApplication::palette().text(), fondoGrilla = QApplication::palette().base();
     QFont negrita = letra;
     negrita.setBold(true);
+    CeldasDeGrilla celdas;
     for (size_t r = 0; r < filas.size(); ++r) {
         const FilaNavegacion& f = filas[r];
         const int fila = static_cast<int>(r);
         // An additional variable shows the name of its file as the file system spells it.
         const std::filesystem::path adicional = NombreDeFilaAdicional(f, sesion_.Proyecto.CodigoProyecto);
+        const QBrush texto = f.ColorTexto < 0 ? textoGrilla : QBrush(QColorDeWindows(f.ColorTexto));
+        const QBrush fondo = f.ColorFondo < 0 ? fondoGrilla : QBrush(QColorDeWindows(f.ColorFondo));
         for (int c = 0; c < 2; ++c) {
             // Made whole before it goes into the grid, which then takes it in one change.
-            auto* i = new QTableWidgetItem(c == 0 && !adicional.empty() ? u" "_s + QRuta(adicional)
-                                                                        : ACadenaQt(c == 0 ? f.Etiqueta : f.Comando));
-            i->setForeground(f.ColorTexto < 0 ? textoGrilla : QBrush(QColorDeWindows(f.ColorTexto)));
-            i->setBackground(f.ColorFondo < 0 ? fondoGrilla : QBrush(QColorDeWindows(f.ColorFondo)));
-            i->setFont(f.Negrita ? negrita : letra);
-            i->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-            g->setItem(fila, c, i);
+            g->setItem(fila, c,
+                       celdas.Nueva(c == 0 && !adicional.empty() ? u" "_s + QRutaVisible(adicional)
+                                                                 : ACadenaQt(c == 0 ? f.Etiqueta : f.Comando),
+                                    texto, fondo, f.Negrita ? negrita : letra));
         }
     }
     g->setCurrentCell(0, 0);

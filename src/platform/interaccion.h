@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/ritmo_pintado.h"
+
 namespace orva {
 
 enum class Botones { Aceptar, AceptarCancelar, SiNo, SiNoCancelar, ReintentarCancelar };
@@ -46,6 +48,10 @@ public:
 
     // Lets the window system process its events; returns true when the user asked to stop (Esc).
     virtual bool Cede() = 0;
+
+    // How often what a run writes is painted: every painter of the windows asks
+    // it (the panels, the yield, another window that a run repaints).
+    virtual RitmoDePintado& Ritmo() { return ritmo_; }
 
     // A short sound (the data editor's refusals and stops).
     virtual void Pita() {}
@@ -90,6 +96,9 @@ public:
         return Mensaje(texto, Botones::SiNo, Icono::Pregunta, siPorDefecto ? 0 : 1, titulo) ==
                Respuesta::Si;
     }
+
+private:
+    RitmoDePintado ritmo_;
 };
 
 } // namespace orva

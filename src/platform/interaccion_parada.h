@@ -14,6 +14,7 @@ public:
     bool Detenida() const { return detenida_; }
 
     bool Cede() override { return base_.Cede() || detenida_; }
+    RitmoDePintado& Ritmo() override { return base_.Ritmo(); }
 
     Respuesta Mensaje(const std::string& texto, Botones botones, Icono icono, int defecto,
                       const std::string& titulo) override {

@@ -1,6 +1,9 @@
 #include "platform/qt_controles.h"
 
 #include <QAbstractButton>
+#include <QHeaderView>
+#include <QTableView>
+#include <QTableWidgetItem>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
@@ -92,5 +95,33 @@ void AjustaHijos(QWidget* padre) {
 } // namespace
 
 void AjustaAnchosATextos(QWidget* ventana) { AjustaHijos(ventana); }
+
+void AltoDeFilas(QTableView* grilla, int alto) {
+    QHeaderView* filas = grilla->verticalHeader();
+    if (filas->minimumSectionSize() > alto) filas->setMinimumSectionSize(alto);
+    // The default size goes to every row that is not hidden, in one pass.
+    filas->setDefaultSectionSize(alto);
+}
+
+CeldasDeGrilla::CeldasDeGrilla() = default;
+CeldasDeGrilla::~CeldasDeGrilla() = default;
+
+QTableWidgetItem* CeldasDeGrilla::Nueva(const QString& texto, const QBrush& letra, const QBrush& fondo,
+                                        const QFont& fuente, Qt::Alignment alineacion) {
+    const QTableWidgetItem* modelo = nullptr;
+    for (const Modelo& m : modelos_)
+        if (m.letra == letra && m.fondo == fondo && m.fuente == fuente && m.alineacion == alineacion) modelo = m.celda.get();
+    if (!modelo) {
+        auto m = std::make_unique<QTableWidgetItem>();
+        m->setForeground(letra);
+        m->setBackground(fondo);
+        m->setFont(fuente);
+        m->setTextAlignment(alineacion);
+        modelo = modelos_.emplace_back(Modelo{letra, fondo, fuente, alineacion, std::move(m)}).celda.get();
+    }
+    auto* celda = modelo->clone();
+    celda->setText(texto);
+    return celda;
+}
 
 } // namespace orva

@@ -5,7 +5,6 @@
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
@@ -173,19 +172,18 @@ void InteraccionQt::PanelEstado(int panel, const std::string& texto) {
     if (panel < 1 || panel > 4) return;
     const QString q = ACadenaQtVisible(texto);
     // A run writes its steps while the window system waits: a panel is painted at
-    // once when its text changes, but no more often than a few times a second (a
-    // loop over 32,000 rows painted it 32,000 times, for seconds); in between, the
-    // text is set and painted when the window system next runs.
-    QElapsedTimer& pintado = pintados_[panel];
-    const bool ahora = !pintado.isValid() || pintado.elapsed() >= kPintadoMinimoMs;
-    bool cambiado = false;
+    // once when its text changes, but no more often than the rule allows (a loop
+    // over 32,000 rows painted it 32,000 times, for seconds); in between, the text
+    // is set and painted when the window system next runs.
+    QLabel* cambiados[2] = {};
+    int n = 0;
     for (QLabel* l : {paneles_[panel].data(), panelesVentana_[panel].data()}) {
         if (!l || l->property(kTextoPanel).toString() == q) continue;
         MuestraEnPanel(l, q);
-        cambiado = true;
-        if (ahora) l->repaint();
+        cambiados[n++] = l;
     }
-    if (cambiado && ahora) pintado.start();
+    if (n == 0 || !Ritmo().Toca(pintados_[panel])) return;
+    for (int i = 0; i < n; ++i) cambiados[i]->repaint();
 }
 
 void InteraccionQt::Progreso(long actual, long maximo) {
@@ -240,7 +238,13 @@ bool CargaTraduccionQt(QCoreApplication& app) {
     return QCoreApplication::installTranslator(t);
 }
 
-bool InteraccionQt::Cede() { return CedeAVentanas(); }
+bool InteraccionQt::Cede() {
+    // However often a run yields, the window system runs as the rule allows: it
+    // then paints what the run wrote and takes Esc (a loop that yielded at every
+    // group painted the window thousands of times, for seconds).
+    if (!Ritmo().Toca(cedido_)) return false;
+    return CedeAVentanas();
+}
 
 void InteraccionQt::Pita() { QApplication::beep(); }
 

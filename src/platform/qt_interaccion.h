@@ -1,7 +1,6 @@
 // The interaction of the engine with the user, on Qt widgets.
 #pragma once
 
-#include <QElapsedTimer>
 #include <QPointer>
 #include <QStatusBar>
 #include <QWidget>
@@ -15,7 +14,8 @@ namespace orva {
 
 // Lets the window system process its pending events while a long run goes on.
 // Only Esc gets through: every other key, mouse button and shortcut is dropped, so
-// that no command runs in the middle. True when Esc was pressed.
+// that no command runs in the middle. True when Esc was pressed. (A run yields
+// through InteraccionQt::Cede, which calls it as the painting rule allows.)
 bool CedeAVentanas();
 
 // Writes a text into a one-line status panel: its first line, and of a path at its
@@ -58,13 +58,11 @@ public:
     bool EligeFuente(const Fuente& inicial, Fuente& elegida) override;
 
 private:
-    // The least time between two paintings of a panel while a run writes it.
-    static constexpr qint64 kPintadoMinimoMs = 200;
-
     QPointer<QWidget> padre_;
     QPointer<QLabel> paneles_[5];
     QPointer<QLabel> panelesVentana_[5];
-    QElapsedTimer pintados_[5];   // when each panel was last painted by a run
+    int64_t pintados_[5] = {-1, -1, -1, -1, -1};   // each panel's last painting by a run (Ritmo)
+    int64_t cedido_ = -1;                          // the last yield that let the window system run
 };
 
 } // namespace orva

@@ -27,6 +27,15 @@ QString QRuta(const std::filesystem::path& p) { return QString::fromStdString(p.
 
 std::filesystem::path DeQRuta(const QString& q) { return std::filesystem::path(q.toStdString()); }
 
+QString QRutaVisible(const std::filesystem::path& p) {
+    QString r = QRuta(p);
+    for (QChar& c : r) {
+        if (c.unicode() < 0x20) c = QChar(0x2400 + c.unicode());
+        else if (c.unicode() == 0x7F) c = QChar(0x2421);
+    }
+    return r;
+}
+
 namespace {
 
 bool EsBlanco(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
@@ -53,7 +62,7 @@ QString ACadenaQtVisible(std::string_view t) {
         const std::filesystem::path ruta = RutaDeTextoExacto(pieza);
         if (TextoExactoDeRuta(ruta) == pieza) {
             r += ACadenaQt(t.substr(hecho, i - hecho));
-            r += QRuta(ruta);
+            r += QRutaVisible(ruta);
             hecho = fin;
         }
         i = fin;

@@ -14,10 +14,14 @@ std::string DeCadenaQt(const QString& texto);
 // A path of the file system (named in UTF-8) as Qt shows it, and back.
 QString QRuta(const std::filesystem::path& p);
 std::filesystem::path DeQRuta(const QString& q);
+// A path as a window shows it to be read: QRuta's, with every control
+// character (a line feed in a name) as its visible picture ("␊"), so that the
+// whole path stands on one line of a box, a panel or a list.
+QString QRutaVisible(const std::filesystem::path& p);
 // A text of the engine as a box or a panel shows it: ACadenaQt's, but every path
 // in it that TextoExactoDeRuta wrote ("?/datos/ENCUE_%CE%B1%CE%B2.TAB") shows as
-// QRuta shows that path ("/datos/ENCUE_αβ.TAB"), the way the status bar and the
-// lists name it. Such a path opens the text or follows a blank or a line end, and
+// QRutaVisible shows that path ("/datos/ENCUE_αβ.TAB"), the way the status bar
+// and the lists name it. Such a path opens the text or follows a blank or a line end, and
 // runs to the end of its line or to the next one; a piece that TextoExactoDeRuta
 // would not write stays as written.
 QString ACadenaQtVisible(std::string_view cp1252);

@@ -21,6 +21,11 @@ size_t LargoCaracterUtf8(std::string_view utf8, size_t i) {
     return std::min(largo, utf8.size() - i);
 }
 
+bool EsControl(char c) {
+    const auto b = static_cast<unsigned char>(c);
+    return b < 0x20 || b == 0x7F;
+}
+
 int ValorHex(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
@@ -33,13 +38,16 @@ int ValorHex(char c) {
 std::string TextoExactoDeRuta(const fs::path& ruta) {
     const std::string& nativo = ruta.native();
     std::string texto = TextoDeRuta(ruta);
-    if ((texto.empty() || texto[0] != '?') && RutaDeTexto(texto).native() == nativo) return texto;
+    // A control character (a line feed in a name) would break the message's
+    // line and end the path where the window looks for it: it is escaped too.
+    const bool conControl = std::any_of(nativo.begin(), nativo.end(), EsControl);
+    if (!conControl && (texto.empty() || texto[0] != '?') && RutaDeTexto(texto).native() == nativo) return texto;
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string r = "?";
     for (size_t i = 0; i < nativo.size();) {
         const std::string_view caracter = std::string_view(nativo).substr(i, LargoCaracterUtf8(nativo, i));
         const std::string letra = Utf8ACp1252(caracter, '\0');
-        if (letra.size() == 1 && letra[0] != '%' && Cp1252AUtf8(letra) == caracter) {
+        if (letra.size() == 1 && letra[0] != '%' && !EsControl(letra[0]) && Cp1252AUtf8(letra) == caracter) {
             r += letra;
         } else {
             for (char c : caracter) {

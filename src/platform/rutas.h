@@ -24,9 +24,9 @@ fs::path RutaDeTexto(std::string_view texto);
 // program keeps and later opens (a command of the navigation list) and for the
 // messages that name a file (the windows show it by the path's own name):
 // TextoDeRuta's text when RutaDeTexto reads it back as the same path; else "?"
-// followed by the text in which every character that Windows-1252 lacks, and
-// every "%", is "%" and the two hex digits of each of its bytes
-// ("?/datos/ENCUE_%CE%B1%CE%B2.VAR").
+// followed by the text in which every character that Windows-1252 lacks, every
+// control character (a line feed) and every "%" is "%" and the two hex digits
+// of each of its bytes ("?/datos/ENCUE_%CE%B1%CE%B2.VAR"): one line, always.
 std::string TextoExactoDeRuta(const fs::path& ruta);
 // The path such a text names; any other text as RutaDeTexto reads it.
 fs::path RutaDeTextoExacto(std::string_view texto);

@@ -36,7 +36,7 @@ void frmMostrarListas::Dir1_Change() {
     List1->clear();
     rutas_.clear();
     for (const ListaVariablesArchivo& l : ListasVariables(Carpeta(), s_.Proyecto.CodigoProyecto)) {
-        List1->addItem(QRuta(l.ItemReal));
+        List1->addItem(QRutaVisible(l.ItemReal));
         rutas_.push_back(l.Ruta);
     }
     MuestraFinal();

@@ -13,10 +13,9 @@ namespace orva {
 
 namespace {
 
+using preproceso::kIndiceMaximo;
 using preproceso::kMarcaFin;
 using preproceso::kMarcaInicio;
-// The greatest index a mark may take in the statement list (a 16-bit integer).
-constexpr size_t kMarcaMaxima = 32767;
 
 // Character at a 1-based position, 0 outside the text.
 char Caracter(const std::string& t, long i) {
@@ -184,10 +183,7 @@ bool UbicaMarcas(Sesion& s, const std::vector<std::string>& c, int16_t& primera,
         }
         const bool esInicio = c[i].size() == 1 && c[i][0] == kMarcaInicio;
         const bool esFin = c[i].size() == 1 && c[i][0] == kMarcaFin;
-        if ((esInicio || esFin) && i > kMarcaMaxima) {
-            s.MensajeError = kProblemaGeneracionComandos;
-            return false;
-        }
+        if ((esInicio || esFin) && i > kIndiceMaximo) return preproceso::DemasiadasInstrucciones(s);
         if (esInicio) primera = primera != 0 ? int16_t{-1} : static_cast<int16_t>(i);
         if (esFin) ultima = ultima != 0 ? int16_t{-1} : static_cast<int16_t>(i);
         if (primera == -1 || ultima == -1) {
@@ -319,169 +315,89 @@ bool PuedeVaciarse(std::string_view t) {
 
 } // namespace
 
-// The count is sure when the end mark will stand, once, outside any named-block
-// definition, after what is counted: the marks stand alone, as framed, and
-// before the end mark every statement that opens or closes a definition is
-// known from what is written (a list that may write the first letters of one,
-// or its end "_" within a definition's reach, leaves the count to the later passes).
-CuentaDeInstrucciones::CuentaDeInstrucciones(const std::vector<std::string>& sentencias, bool escritas)
-    : escritas_(escritas) {
-    int inicios = 0, fines = 0, definiciones = 0;
-    bool continua = false;
-    std::string_view anterior;
-    for (const std::string& sentencia : sentencias) {
-        const std::string_view t = SinBlancos(sentencia);
-        const bool marca = t.size() == 1 && (t[0] == kMarcaInicio || t[0] == kMarcaFin);
-        if (marca) {
-            // A mark framed as ever follows an empty statement, which ends any
-            // continuation; one that does not, a second one (a block copied it), or
-            // one inside a definition, is for the later passes to judge.
-            if (!anterior.empty() || definiciones > 0) return;
-            ++(t[0] == kMarcaInicio ? inicios : fines);
-        } else if (TieneMarca(t, 0)) {
-            return;
-        } else if (fines == 0) {
-            const bool listas = t.find('\'') != std::string_view::npos;
-            if (listas && continua && PuedeVaciarse(t)) return;
-            const bool inicia = !continua;
-            if (t.empty()) continua = false;
-            else if (t.back() == '_') continua = true;
-            else if (listas && t.back() == '\'' && PuedeContinuar(t)) return;
-            if (inicia && !t.empty()) {
-                if (listas && t.substr(0, 2).find('\'') != std::string_view::npos && PuedeSerDeBloque(t)) return;
-                const char clase = ClaseDeBloque(t);
-                if (clase == 'C') ++definiciones;
-                if (clase == 'F' && definiciones-- == 0) return;   // a refusal of the later passes
-            }
-        }
-        anterior = t;
-    }
-    segura_ = inicios == 1 && fines == 1;
+CuentaDeInstrucciones::Efecto CuentaDeInstrucciones::EfectoDeListas(std::string_view sentencia) const {
+    const std::string_view t = SinBlancos(sentencia);
+    if (t.empty() || TieneMarca(t, 0)) return Efecto::Copias;
+    // Inside a continuation the copies join the statement at hand, up to an empty one.
+    if (continua_) return PuedeVaciarse(t) ? Efecto::Copias : Efecto::Una;
+    if (t.back() == '\'' && PuedeContinuar(t)) return Efecto::Copias;
+    if (t.substr(0, 2).find('\'') != std::string_view::npos && PuedeSerDeBloque(t)) return Efecto::Copias;
+    // Each copy opens or closes a definition.
+    const char clase = ClaseDeBloque(t);
+    if (clase == 'C' || clase == 'F') return Efecto::Copias;
+    return PuedeVaciarse(t) ? Efecto::Ninguna : Efecto::Una;
 }
 
-bool CuentaDeInstrucciones::Agrega(Sesion& s, std::string_view comando, bool copia) {
-    if (!segura_ || terminada_) return true;
-    // As the continuation pass joins them: a statement that ends with "_" goes on
-    // into the next ones, up to an empty one.
+bool DemasiadasInstrucciones(Sesion& s) {
+    s.MensajeError = kDemasiadasInstrucciones;
+    return false;
+}
+
+CuentaDeInstrucciones::Forma::Forma(std::string_view comando, bool unidas) {
     std::string_view t = SinBlancos(comando);
-    if (!t.empty() && t.back() == '_') {
-        t.remove_suffix(1);
-        continua_ = true;
-    } else if (t.empty()) {
-        continua_ = false;
+    if (!unidas && !t.empty() && t.back() == '_') {
+        t = SinBlancos(t.substr(0, t.size() - 1));
+        continua = true;
     }
-    copia_ = copia_ || copia;
-    t = SinBlancos(t);
-    if (cabeza_.empty() && !t.empty()) cabeza_ = t.size() >= 2 ? std::string(t.substr(0, 2)) : std::string(t) + ' ';
-    if (continua_) return true;
-    const std::string cabeza = std::move(cabeza_);
-    cabeza_.clear();
-    const bool escrita = copia_ || escritas_;
-    copia_ = false;
-    if (cabeza.empty()) return true;   // empty, dropped at the end
-    if (cabeza[0] == kMarcaFin) {
-        terminada_ = true;
-        return true;
+    vacia = t.empty();
+    if (vacia) return;
+    cabeza[0] = t[0];
+    cabeza[1] = t.size() >= 2 ? t[1] : ' ';
+    sola = t.size() == 1;
+    conMarca = TieneMarca(t, 0);
+}
+
+void CuentaDeInstrucciones::Agrega(const Forma& f, bool escrita) {
+    if (Decidida()) return;
+    // As the continuation pass joins them: a statement that ends with "_" goes on
+    // into the next ones, up to an empty one; the first with a character heads them.
+    if (!unidas_) {
+        if (f.continua) continua_ = true;
+        else if (f.vacia) continua_ = false;
+    }
+    escrita_ = escrita_ || escrita;
+    if (actual_.vacia) {
+        actual_ = f;
+    } else if (!f.vacia) {
+        actual_.sola = false;
+        actual_.conMarca = actual_.conMarca || f.conMarca;
+    }
+    if (!continua_ || unidas_) Cierra();
+}
+
+void CuentaDeInstrucciones::Cierra() {
+    const bool escrita = escrita_;
+    const Forma f = actual_;
+    escrita_ = false;
+    actual_ = Forma();
+    if (f.vacia) return;   // empty, dropped at the end
+    if (f.conMarca) {
+        // A mark stands on its own, once, outside definitions: else the later
+        // passes judge the selection.
+        const bool esInicio = f.sola && f.cabeza[0] == kMarcaInicio, esFin = f.sola && f.cabeza[0] == kMarcaFin;
+        if ((!esInicio && !esFin) || definiciones_ > 0 || (esInicio && inicio_) || (esFin && !inicio_)) {
+            insegura_ = true;
+            return;
+        }
+        if (esFin) {
+            fin_ = true;
+            return;
+        }
+        inicio_ = true;
     }
     // A definition goes with its body; a call may put nothing in its place.
-    const char clase = ClaseDeBloque(cabeza);
+    const char clase = ClaseDeBloque(std::string_view(f.cabeza, 2));
     if (clase == 'C') ++definiciones_;
-    if (clase == 'F' && definiciones_ > 0) --definiciones_;
-    if (clase != 0 || definiciones_ > 0 || cabeza[0] == '&') return true;
-    if (escrita && ciertas_ + 1 > kInstruccionesAntesDeLaMarca) {
-        s.MensajeError = kProblemaGeneracionComandos;
-        return false;
+    if (clase == 'F' && definiciones_-- == 0) {
+        insegura_ = true;   // a refusal of the named-block pass
+        return;
+    }
+    if (clase != 0 || definiciones_ > 0 || f.cabeza[0] == '&' || pasada_) return;
+    if (escrita && ciertas_ >= kInstruccionesAntesDeLaMarca) {
+        pasada_ = true;
+        return;
     }
     ++ciertas_;
-    return true;
-}
-
-// Sure when what the blocks write stays as written before the end mark: the
-// marks stand alone, as framed, outside every block; no statement before the
-// end mark continues or can be made to (a "_" in a block or a list), no block
-// or list can write a named-block statement, and the definitions written as
-// such all come before the first block (so no block's copies lie inside one).
-// Then the statements written as such before the end mark are the count to start from.
-CuentaDeLlaves::CuentaDeLlaves(std::string_view texto) {
-    int llaves = 0, definiciones = 0;
-    bool hayLlave = false;
-    std::string_view anterior = "-";
-    for (size_t desde = 0;;) {
-        const size_t p = texto.find(';', desde);
-        const std::string_view pieza = texto.substr(desde, p == std::string_view::npos ? std::string_view::npos : p - desde);
-        const std::string_view t = SinBlancos(pieza);
-        if (t.size() == 1 && (t[0] == kMarcaInicio || t[0] == kMarcaFin)) {
-            if (!anterior.empty() || llaves != 0 || definiciones != 0) return;
-            if (t[0] == kMarcaFin) {
-                marca_ = static_cast<size_t>(t.data() - texto.data());
-                break;
-            }
-            ++base_;   // the start mark takes an index too
-        } else if (TieneMarca(t, 0)) {
-            return;
-        } else if (t.find_first_of("'{}") != std::string_view::npos) {
-            if (PuedeSerDeBloque(t) || PuedeContinuar(t)) return;
-            for (char c : t) {
-                if (c == '{') {
-                    ++llaves;
-                    hayLlave = true;
-                } else if (c == '}' && --llaves < 0) {
-                    return;
-                }
-            }
-        } else if (!t.empty()) {
-            if (t.back() == '_') return;
-            const char clase = ClaseDeBloque(t);
-            if ((clase == 'C' || clase == 'F') && hayLlave) return;
-            if (clase == 'C') ++definiciones;
-            if (clase == 'F' && definiciones-- == 0) return;
-            if (clase == 0 && definiciones == 0 && t[0] != '&') ++base_;
-        }
-        anterior = t;
-        if (p == std::string_view::npos) return;   // no end mark
-        desde = p + 1;
-    }
-    // A second mark after it: a block or the text copied it.
-    if (texto.find(kMarcaFin, marca_ + 1) != std::string_view::npos) return;
-    segura_ = true;
-    ciertas_ = base_;
-}
-
-long long CuentaDeLlaves::Internas(std::string_view t, bool& abierta, bool& empezada) {
-    long long n = 0;
-    for (char c : t) {
-        if (c == ';') {
-            abierta = true;
-            empezada = false;
-        } else if (abierta && !empezada && c != ' ') {
-            // A statement that begins inside the block's text: it is one of the list.
-            empezada = true;
-            if (c != '&') ++n;
-        }
-    }
-    return n;
-}
-
-void CuentaDeLlaves::Bloque(std::string_view contenido, size_t antes) {
-    if (!segura_) return;
-    bool abierta = false, empezada = false;
-    antes_ = static_cast<long long>(antes);
-    base_ = ciertas_ - antes_ * Internas(contenido, abierta, empezada);
-    copias_ = 0;
-    abierta_ = false;
-    empezada_ = false;
-}
-
-bool CuentaDeLlaves::Escribe(Sesion& s, std::string_view trozo) {
-    if (!segura_ || antes_ == 0) return true;
-    copias_ += Internas(trozo, abierta_, empezada_);
-    const long long ciertas = base_ + antes_ * copias_;
-    if (ciertas > static_cast<long long>(kInstruccionesAntesDeLaMarca)) {
-        s.MensajeError = kProblemaGeneracionComandos;
-        return false;
-    }
-    ciertas_ = ciertas;
-    return true;
 }
 
 size_t Memoria(const std::vector<std::string>& comandos) {

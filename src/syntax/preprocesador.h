@@ -13,6 +13,10 @@ namespace orva {
 // Message for any failure the preprocessor does not classify.
 inline constexpr const char* kProblemaGeneracionComandos =
     "PROBLEMA NO CLASIFICADO EN GENERACION DE COMANDOS: CONSULTE CON SOPORTE ORVA";
+// A text that writes more statements up to the end of its selection than the
+// list can index.
+inline constexpr const char* kDemasiadasInstrucciones =
+    "La sintaxis escribe más de 32764 instrucciones hasta el final de la selección y no puede tener más";
 
 // Turns `texto` (CR LF line ends) into statements. `inicio` and `largo` are the
 // 0-based selection in `texto` (largo 0 or less: the whole text). The result: elements 0

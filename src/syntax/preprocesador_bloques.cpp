@@ -42,8 +42,6 @@ std::vector<std::string> ArgumentosLlamada(const std::string& comando) {
 class Sentencias {
 public:
     enum class Clase : uint8_t { Otra, Comienzo, Fin, Llamada };
-    // What a statement is to the count before the end mark.
-    enum class Cuenta : uint8_t { Nada, Una, Inicio, Fin };
 
     uint32_t Agrega(std::string texto) {
         const auto i = static_cast<uint32_t>(textos_.size());
@@ -51,12 +49,7 @@ public:
                           : EmpiezaCon(texto, "FB") ? Clase::Fin
                           : EmpiezaCon(texto, "PB") ? Clase::Llamada
                                                     : Clase::Otra);
-        const size_t primera = texto.find_first_not_of(' ');
-        const bool marca = primera != std::string::npos && texto.find_last_not_of(' ') == primera;
-        cuentas_.push_back(primera == std::string::npos || texto[primera] == '&' ? Cuenta::Nada
-                           : marca && texto[primera] == kMarcaInicio              ? Cuenta::Inicio
-                           : marca && texto[primera] == kMarcaFin                 ? Cuenta::Fin
-                                                                                  : Cuenta::Una);
+        formas_.emplace_back(texto, true);
         llamadas_.push_back(clases_.back() == Clase::Llamada ? Mayusculas(NombreLlamada(texto)) : std::string());
         memoria_.push_back(texto.size() + sizeof(std::string));
         recortadas_.push_back(texto.empty() || (texto.front() != ' ' && texto.back() != ' '));
@@ -77,7 +70,7 @@ public:
     // The statement given away, once nothing else will read it.
     std::string Toma(uint32_t i) { return std::move(textos_[i]); }
     Clase ClaseDe(uint32_t i) const { return clases_[i]; }
-    Cuenta CuentaDe(uint32_t i) const { return cuentas_[i]; }
+    const CuentaDeInstrucciones::Forma& FormaDe(uint32_t i) const { return formas_[i]; }
     size_t Cuantas() const { return textos_.size(); }
     const std::string& Llamada(uint32_t i) const { return llamadas_[i]; }
     size_t Memoria(uint32_t i) const { return memoria_[i]; }
@@ -85,82 +78,11 @@ public:
 private:
     std::vector<std::string> textos_;
     std::vector<Clase> clases_;
-    std::vector<Cuenta> cuentas_;
+    std::vector<CuentaDeInstrucciones::Forma> formas_;   // what the count reads of each
     std::vector<std::string> llamadas_;
     std::vector<size_t> memoria_;
     std::vector<bool> recortadas_;
     std::unordered_map<uint32_t, std::vector<uint32_t>> argumentos_;
-};
-
-// The statements before the end mark as a pass of the named blocks writes its
-// new list, in order: those the calls insert count against the limit as the
-// lists' copies do. Sure only when the marks stand once each outside every
-// definition left (a later pass removes only definitions, and a call adds its
-// copy or nothing in place of itself) and the copies inserted hold no mark and
-// open or close no definition.
-class CuentaDeLlamadas {
-public:
-    using Clase = Sentencias::Clase;
-    using Cuenta = Sentencias::Cuenta;
-
-    // `lista`: the list of the pass, the definition found taken out; `inertes`:
-    // whether every statement that a call inserts is Inerte.
-    CuentaDeLlamadas(const Sentencias& sentencias, const std::vector<uint32_t>& lista, bool inertes)
-        : sentencias_(sentencias) {
-        if (!inertes) return;
-        int definiciones = 0, inicios = 0, fines = 0;
-        for (uint32_t i : lista) {
-            if (!Paso(i, definiciones)) return;
-            const Cuenta c = sentencias.CuentaDe(i);
-            if (c == Cuenta::Inicio || c == Cuenta::Fin) {
-                if (definiciones > 0) return;
-                ++(c == Cuenta::Inicio ? inicios : fines);
-            }
-        }
-        segura_ = inicios == 1 && fines == 1;
-    }
-    // Whether a statement can be inserted by a call without making the count
-    // unsure: no mark, and it neither opens nor closes a definition.
-    static bool Inerte(const Sentencias& sentencias, uint32_t i) {
-        const Cuenta c = sentencias.CuentaDe(i);
-        const Clase k = sentencias.ClaseDe(i);
-        return c != Cuenta::Inicio && c != Cuenta::Fin && k != Clase::Comienzo && k != Clase::Fin;
-    }
-    // One more statement of the new list; `copia`: a call inserted it. False,
-    // with MensajeError set, when an inserted one passes the limit.
-    bool Agrega(Sesion& s, uint32_t i, bool copia) {
-        if (!segura_ || terminada_) return true;
-        Paso(i, definiciones_);
-        const Cuenta c = sentencias_.CuentaDe(i);
-        if (c == Cuenta::Fin) {
-            terminada_ = true;
-            return true;
-        }
-        if (definiciones_ > 0 || c == Cuenta::Nada || sentencias_.ClaseDe(i) != Clase::Otra) return true;
-        if (copia && ciertas_ + 1 > kInstruccionesAntesDeLaMarca) {
-            s.MensajeError = kProblemaGeneracionComandos;
-            s.Sintaxis.InstruccionesPreproceso = ciertas_;
-            return false;
-        }
-        ++ciertas_;
-        return true;
-    }
-    size_t Ciertas() const { return segura_ ? ciertas_ : 0; }
-
-private:
-    // The definitions open after statement `i`; false at a close with none open.
-    bool Paso(uint32_t i, int& definiciones) const {
-        const Clase k = sentencias_.ClaseDe(i);
-        if (k == Clase::Comienzo) ++definiciones;
-        if (k == Clase::Fin && definiciones-- == 0) return false;
-        return true;
-    }
-
-    const Sentencias& sentencias_;
-    bool segura_ = false;
-    bool terminada_ = false;
-    int definiciones_ = 0;
-    size_t ciertas_ = 0;
 };
 
 } // namespace
@@ -233,40 +155,37 @@ bool ExpandeBloquesNombrados(Sesion& s, Obra& obra, std::vector<std::string>& c)
             return sentencias.ClaseDe(i) == Clase::Llamada && sentencias.Llamada(i) == llamado;
         };
         size_t largo = lista.size();
-        bool inertes = std::all_of(cuerpo.begin(), cuerpo.end(),
-                                   [&](uint32_t c) { return CuentaDeLlamadas::Inerte(sentencias, c); });
         for (uint32_t i : lista) {
             if (!esLlamada(i)) continue;
             const std::vector<uint32_t>& argumentos = sentencias.Argumentos(i);
             size_t escrito = copia;
-            for (uint32_t a : argumentos) {
-                escrito += sentencias.Memoria(a);
-                inertes = inertes && CuentaDeLlamadas::Inerte(sentencias, a);
-            }
+            for (uint32_t a : argumentos) escrito += sentencias.Memoria(a);
             total += escrito - sentencias.Memoria(i);
             if (!DentroDelLimite(s, total) || !obra.Escribe(escrito)) return false;
             largo += argumentos.size() + cuerpo.size() - 1;
         }
-        CuentaDeLlamadas cuenta(sentencias, lista, inertes);
+        // The statements that the calls insert count against the limit as the
+        // lists' copies do: past it, the text is refused once the count is sure.
+        CuentaDeInstrucciones cuenta(true);
         std::vector<uint32_t> nueva;
         nueva.reserve(largo);
-        for (uint32_t i : lista) {
+        auto agrega = [&](uint32_t i, bool insertada) {
+            nueva.push_back(i);
+            cuenta.Agrega(sentencias.FormaDe(i), insertada);
+            return !cuenta.Rechaza();
+        };
+        bool sigue = true;
+        for (size_t k = 0; k < lista.size() && sigue; ++k) {
+            const uint32_t i = lista[k];
             if (!esLlamada(i)) {
-                nueva.push_back(i);
-                if (!cuenta.Agrega(s, i, false)) return false;
+                sigue = agrega(i, false);
                 continue;
             }
-            const std::vector<uint32_t>& argumentos = sentencias.Argumentos(i);
-            for (uint32_t a : argumentos) {
-                nueva.push_back(a);
-                if (!cuenta.Agrega(s, a, true)) return false;
-            }
-            for (uint32_t c : cuerpo) {
-                nueva.push_back(c);
-                if (!cuenta.Agrega(s, c, true)) return false;
-            }
+            for (uint32_t a : sentencias.Argumentos(i)) sigue = sigue && agrega(a, true);
+            for (uint32_t c : cuerpo) sigue = sigue && agrega(c, true);
         }
         s.Sintaxis.InstruccionesPreproceso = std::max(s.Sintaxis.InstruccionesPreproceso, cuenta.Ciertas());
+        if (cuenta.Rechaza()) return DemasiadasInstrucciones(s);
         lista = std::move(nueva);
         if (pasada > 100) {
             s.MensajeError = "DEMASIADOS BLOQUES";

@@ -324,13 +324,6 @@ bool ResuelveConstantesLista(Sesion& s, Obra& obra, std::string& texto) {
 
 bool ExpandeBloquesLlaves(Sesion& s, Obra& obra, std::string& texto, bool& escritas) {
     escritas = false;
-    CuentaDeLlaves cuenta(texto);
-    // However the pass ends, what it counted is left for the tests and the benchmark.
-    struct Deja {
-        Sesion& s;
-        const CuentaDeLlaves& cuenta;
-        ~Deja() { s.Sintaxis.InstruccionesPreproceso = cuenta.Ciertas(); }
-    } deja{s, cuenta};
     // Each block rewrites the whole text: into the other buffer, kept for the next.
     std::string otro;
     // The pieces of text between a "{" and the next one are read from `desde` on:
@@ -367,12 +360,8 @@ bool ExpandeBloquesLlaves(Sesion& s, Obra& obra, std::string& texto, bool& escri
         // Every place that holds this same block takes its copies (none lies before
         // this first one, which would have closed first).
         const std::string_view bloque = std::string_view(texto).substr(abre, contenido.size() + 2);
-        size_t veces = 0, antes = 0;
-        for (size_t p = abre; p != std::string::npos; p = texto.find(bloque, p + bloque.size())) {
-            ++veces;
-            if (p < cuenta.Marca()) ++antes;
-        }
-        cuenta.Bloque(contenido, antes);
+        size_t veces = 0;
+        for (size_t p = abre; p != std::string::npos; p = texto.find(bloque, p + bloque.size())) ++veces;
         // A block of several statements repeats them as statements: a copy that does
         // not end its last statement is closed before the next copy, or that statement
         // would run into the first one of the next copy. The copies are written into
@@ -382,12 +371,8 @@ bool ExpandeBloquesLlaves(Sesion& s, Obra& obra, std::string& texto, bool& escri
         const size_t desdeCopias = abre;
         bool cerrada = true, primera = true;   // the copy before ends its last statement
         size_t largo = texto.size() - bloque.size();
-        // The text around the copies, copied over; the end mark moves with it.
-        size_t marca = std::string::npos;
-        auto copiaTexto = [&](size_t desde, size_t hasta) {
-            if (cuenta.Marca() >= desde && cuenta.Marca() < hasta) marca = otro.size() + cuenta.Marca() - desde;
-            otro.append(texto, desde, hasta - desde);
-        };
+        // The text around the copies, copied over.
+        auto copiaTexto = [&](size_t desde, size_t hasta) { otro.append(texto, desde, hasta - desde); };
         auto prepara = [&](size_t n, size_t bytes) {
             const size_t copias = bytes + n * (variasInstrucciones ? 2 : 1);
             otro.reserve(texto.size() + veces * copias);
@@ -395,10 +380,7 @@ bool ExpandeBloquesLlaves(Sesion& s, Obra& obra, std::string& texto, bool& escri
             escritas = escritas || n >= 2;
         };
         auto escribe = [&](std::string& copia) {
-            // Counted before it is written: past the limit, the text is refused here.
-            const bool separa = !primera && variasInstrucciones && !cerrada;
-            if ((separa && !cuenta.Escribe(s, ";")) || !cuenta.Escribe(s, copia)) return false;
-            if (separa) otro += ';';
+            if (!primera && variasInstrucciones && !cerrada) otro += ';';
             otro += ' ';
             otro += copia;
             primera = false;
@@ -416,7 +398,6 @@ bool ExpandeBloquesLlaves(Sesion& s, Obra& obra, std::string& texto, bool& escri
             otro.append(otro, desdeCopias, largoCopias);
         }
         copiaTexto(hecho, texto.size());
-        cuenta.MueveMarca(marca);
         texto.swap(otro);
         if (!DentroDelLimite(s, texto.size())) return false;
         // What precedes the block is as it was: the pieces are read again from the
@@ -431,34 +412,125 @@ bool ExpandeBloquesLlaves(Sesion& s, Obra& obra, std::string& texto, bool& escri
     return true;
 }
 
-bool ExpandeListasEnComandos(Sesion& s, Obra& obra, const std::string& texto, bool escritas,
-                             std::vector<std::string>& comandos) {
+namespace {
+
+// The statements of a text, one at a time (a text written by brace blocks holds
+// millions of them, of which only those that fit in the list are ever made).
+class Sentencias {
+public:
+    explicit Sentencias(std::string_view texto) : texto_(texto) {}
+    bool Siguiente(std::string_view& sentencia) {
+        if (desde_ > texto_.size()) return false;
+        const size_t p = std::min(texto_.find(';', desde_), texto_.size());
+        sentencia = texto_.substr(desde_, p - desde_);
+        desde_ = p + 1;
+        return true;
+    }
+
+private:
+    std::string_view texto_;
+    size_t desde_ = 0;
+};
+
+// One run of the lists pass. `cuenta`: the count of the statements before the
+// end mark (none: the list is built whole); once an expansion passes its limit,
+// the statements are only counted, up to where the count is decided, and those
+// whose copies cannot change it are counted as they stand.
+bool Expande(Sesion& s, Obra& obra, std::string_view texto, bool escritas, CuentaDeInstrucciones* cuenta,
+             std::vector<std::string>& comandos) {
     comandos.assign(1, "");
     size_t total = 0;
-    std::vector<std::string> sentencias = Divide(texto, ";");
-    CuentaDeInstrucciones cuenta(sentencias, escritas);
+    auto pasada = [&] { return cuenta && cuenta->Pasada(); };
+    // Only what the lists write is bounded: a statement without lists is as it was written.
+    auto agrega = [&](std::string&& c, bool copia) {
+        if (cuenta) cuenta->Agrega(c, copia || escritas);
+        if (pasada()) return true;
+        total += c.size() + sizeof(std::string);
+        comandos.push_back(std::move(c));
+        return !copia || DentroDelLimite(s, total);
+    };
+    auto prepara = [&](size_t n, size_t) {
+        if (!pasada() && comandos.capacity() < comandos.size() + n)
+            comandos.reserve(std::max(2 * comandos.capacity(), comandos.size() + n));
+    };
+    bool importa = true, parada = false;
+    // Past the limit, the copies of a statement go on only while they can decide the count.
+    auto copia = [&](std::string& c) {
+        if (!agrega(std::move(c), true)) return false;
+        parada = pasada() && (cuenta->Decidida() || !importa);
+        return !parada;
+    };
+    Sentencias sentencias(texto);
+    for (std::string_view c; sentencias.Siguiente(c);) {
+        if (pasada() && cuenta->Decidida()) break;
+        if (c.find('\'') == std::string_view::npos) {
+            if (pasada()) cuenta->Agrega(c, escritas);
+            else agrega(std::string(c), false);
+            continue;
+        }
+        const auto efecto = cuenta ? cuenta->EfectoDeListas(c) : CuentaDeInstrucciones::Efecto::Copias;
+        importa = efecto == CuentaDeInstrucciones::Efecto::Copias;
+        if (pasada() && !importa) {
+            if (efecto == CuentaDeInstrucciones::Efecto::Una) cuenta->Agrega(c, true);
+            continue;
+        }
+        const std::string sentencia(c);
+        parada = false;
+        const bool antes = pasada();
+        if (CopiasConListas(s, obra, 1, sentencia, Lugar{sentencia}, true, prepara, copia) || parada) continue;
+        if (!antes) return false;
+        s.MensajeError.clear();
+        cuenta->Agrega(c, true);
+    }
+    return true;
+}
+
+// The statements of the text as they stand, each list's copies counted as the
+// fewest they can be, without writing them: what brace blocks wrote may pass
+// the limit before a list is written out. True when the count then holds past
+// the limit; false when it does not, or a list's copies must be made to know.
+bool PasaSinListas(std::string_view texto, bool escritas, CuentaDeInstrucciones& cuenta) {
+    using Efecto = CuentaDeInstrucciones::Efecto;
+    Sentencias sentencias(texto);
+    for (std::string_view c; !cuenta.Decidida() && sentencias.Siguiente(c);) {
+        if (c.find('\'') == std::string_view::npos) {
+            cuenta.Agrega(c, escritas);
+            continue;
+        }
+        const Efecto efecto = cuenta.EfectoDeListas(c);
+        if (efecto == Efecto::Copias) return false;
+        if (efecto == Efecto::Una) cuenta.Agrega(c, true);
+    }
+    return cuenta.Rechaza();
+}
+
+} // namespace
+
+bool ExpandeListasEnComandos(Sesion& s, Obra& obra, const std::string& texto, bool escritas,
+                             std::vector<std::string>& comandos) {
+    CuentaDeInstrucciones previa(false), cuenta(false);
+    if (PasaSinListas(texto, escritas, previa)) {
+        s.Sintaxis.InstruccionesPreproceso = previa.Ciertas();
+        comandos.assign(1, "");
+        return DemasiadasInstrucciones(s);
+    }
+    // What the pass counted is left for the tests and the benchmark.
     struct Deja {
         Sesion& s;
         const CuentaDeInstrucciones& cuenta;
         ~Deja() { s.Sintaxis.InstruccionesPreproceso = cuenta.Ciertas(); }
     } deja{s, cuenta};
-    auto agrega = [&](std::string& c, bool copia) {
-        if (!cuenta.Agrega(s, c, copia)) return false;
-        total += c.size() + sizeof(std::string);
-        comandos.push_back(std::move(c));
-        return true;
-    };
-    // What the copies add up to is bounded; a statement without lists is as it was written.
-    auto prepara = [&](size_t n, size_t) {
-        if (comandos.capacity() < comandos.size() + n) comandos.reserve(std::max(2 * comandos.capacity(), comandos.size() + n));
-    };
-    auto copia = [&](std::string& c) { return agrega(c, true) && DentroDelLimite(s, total); };
-    for (auto& c : sentencias) {
-        if (c.find('\'') == std::string::npos ? !agrega(c, false)
-                                              : !CopiasConListas(s, obra, 1, c, Lugar{c}, true, prepara, copia))
-            return false;
+    const size_t hecho = obra.Hecho();
+    if (!Expande(s, obra, texto, escritas, &cuenta, comandos)) return false;
+    if (!cuenta.Pasada()) return true;
+    if (cuenta.Rechaza()) {
+        comandos.assign(1, "");
+        return DemasiadasInstrucciones(s);
     }
-    return true;
+    // Where the end mark will stand is for the later passes to tell: the list is
+    // built whole, and judged as ever.
+    obra.Vuelve(hecho);
+    return Expande(s, obra, texto, escritas, nullptr, comandos);
 }
 
 } // namespace preproceso

@@ -66,6 +66,10 @@ public:
     // Counts, against the same bound, what a look-up reads (the name it finds):
     // a definition is found in a table, never by reading back through the text.
     bool Lee(size_t bytes) { return Escribe(bytes); }
+    // What it has counted, and the count set back to it: a pass that writes out
+    // again what it has counted already counts it once.
+    size_t Hecho() const { return escrito_; }
+    void Vuelve(size_t hecho) { escrito_ = hecho; }
 
 private:
     Sesion& s_;
@@ -77,83 +81,82 @@ private:
 inline constexpr char kMarcaInicio = '\x01';
 inline constexpr char kMarcaFin = '\x02';
 
-// The statements that stand before the end mark of the selection: its index is
-// a 16-bit integer, and element 0, element 1 and these statements come before it.
-inline constexpr size_t kInstruccionesAntesDeLaMarca = 32765;
+// The statement list is indexed by a 16-bit integer: the end mark of the
+// selection stands at this index at most, after elements 0 and 1 and the
+// statements before it.
+inline constexpr size_t kIndiceMaximo = 32767;
+inline constexpr size_t kInstruccionesAntesDeLaMarca = kIndiceMaximo - 2;
+// The refusal of a list that passes the limit, when it is passed or found.
+bool DemasiadasInstrucciones(Sesion& s);
 
-// The statements before the end mark, counted as the generator lists write them
-// out (after the brace blocks): a text whose lists or blocks pass the limit is
-// refused as soon as they do, instead of after all the passes. Statements that
-// the user wrote one by one are only counted: a text that has that many of its
-// own is prepared to the end as ever (the imports count the statements of a
-// structure that does not fit from the whole list of that run). The count is
-// kept only where it is sure that the end mark will stand after what is counted
-// (see Contable) and follows what the later passes make of each statement: the
-// continuation joins it to the next ones, a named-block statement and the body
-// of a definition are not counted (the definition goes, a call may insert
-// nothing), nor a statement that begins with "&" (a definition, emptied later).
+// The statements before the end mark, counted as the list receives them (what
+// the user wrote, the copies of the lists and brace blocks, what the calls of
+// named blocks insert) and as the passes after will leave them: a statement
+// that ends with "_" goes on into the next ones up to an empty one, a
+// named-block definition goes with its body, a named-block statement and one
+// that begins with "&" may leave nothing, an empty one is dropped. The count is
+// thus never more than the final list holds, and an expansion that passes the
+// limit is refused as soon as it does, before the rest is built. It holds when
+// the end mark stands where it is counted: once, on its own and outside every
+// definition, after the start mark, with no other statement before it holding
+// a mark and no definition closed before it that was not opened. Once past the
+// limit, a pass goes on counting without building up to the end mark to know
+// that (Decidida); where it does not hold, the list is built whole and judged
+// as ever. Statements that the user wrote one by one are only counted: a text
+// that has that many of its own is prepared to the end (the imports tell how
+// many statements a structure that does not fit makes, from the whole list).
 class CuentaDeInstrucciones {
 public:
-    // `sentencias`: the statements that the lists are about to write out, in order.
-    // `escritas`: the brace blocks wrote statements out, and every statement
-    // counts as written by them.
-    CuentaDeInstrucciones(const std::vector<std::string>& sentencias, bool escritas);
-    // One more statement written out, by a list (`copia`) or as it stands; false,
-    // with MensajeError set, when one written by a list or a block leaves the end
-    // mark no room.
-    bool Agrega(Sesion& s, std::string_view comando, bool copia);
-    // The statements counted before the end mark so far.
+    // What the count reads of a statement: its first two characters (a blank
+    // for the second of a statement of one), whether it is one character alone,
+    // whether it holds a mark, and whether it goes on ("_", taken off) into the
+    // next ones, where they are still to be joined.
+    struct Forma {
+        char cabeza[2] = {};
+        bool vacia = true;
+        bool sola = false;
+        bool conMarca = false;
+        bool continua = false;
+        Forma() = default;
+        Forma(std::string_view comando, bool unidas);
+    };
+
+    // `unidas`: the statements come joined already (the named-block passes).
+    explicit CuentaDeInstrucciones(bool unidas) : unidas_(unidas) {}
+    // The next statement of the list; `escrita`: an expansion wrote it.
+    void Agrega(std::string_view comando, bool escrita) { Agrega(Forma(comando, unidas_), escrita); }
+    void Agrega(const Forma& forma, bool escrita);
+    // A statement that an expansion wrote passed the limit.
+    bool Pasada() const { return pasada_; }
+    // Nothing after this point changes whether the count holds.
+    bool Decidida() const { return fin_ || insegura_; }
+    // Past the limit where the count holds: the text is refused.
+    bool Rechaza() const { return pasada_ && fin_ && !insegura_; }
+    // What the copies of a statement with lists are to the count, before they
+    // are made: they may change whether it holds (they may write a mark, a
+    // named-block definition or its end, an end "_", or an empty statement that
+    // ends the continuation at hand), so they must be made (`Copias`); or each
+    // may be an empty statement (`Ninguna`); or they are at least one statement
+    // that reads as the statement does (`Una`).
+    enum class Efecto { Copias, Ninguna, Una };
+    Efecto EfectoDeListas(std::string_view sentencia) const;
+    // The statements counted before the end mark (no more than the limit once it is passed).
     size_t Ciertas() const { return ciertas_; }
 
 private:
-    bool segura_ = false;
-    bool escritas_ = false;
+    // The statement at hand is whole.
+    void Cierra();
+
+    bool unidas_;
     bool continua_ = false;
-    bool copia_ = false;   // a piece of the statement being joined was written by a list
-    std::string cabeza_;   // first two characters of the statement being joined
-    int definiciones_ = 0; // named-block definitions open
+    bool escrita_ = false;   // a piece of the statement at hand was written by an expansion
+    Forma actual_;           // the statement at hand, its pieces joined
+    int definiciones_ = 0;   // named-block definitions open
+    bool inicio_ = false;    // the start mark has been counted
+    bool fin_ = false;       // the end mark has been reached where the count holds
+    bool insegura_ = false;
+    bool pasada_ = false;
     size_t ciertas_ = 0;
-    bool terminada_ = false;   // the end mark has been written
-};
-
-// The statements that brace blocks put before the end mark, counted as each
-// block's copies are written: nested blocks multiply a few bytes into hundreds
-// of thousands of statements, and past the limit the text is refused before the
-// rest is built. Counted only where what a block writes stays as it is written
-// (see the constructor): then every statement that begins inside a block's
-// copies (not the first, which runs into the text before the block) is one of
-// the final list, unless it is a definition. A block's copies take the
-// place of its content, whose statements are no longer counted.
-class CuentaDeLlaves {
-public:
-    // `texto`: the text before its blocks are expanded (statements separated by ";").
-    explicit CuentaDeLlaves(std::string_view texto);
-    // A block `contenido` is about to be written out at `antes` places that lie
-    // before the end mark.
-    void Bloque(std::string_view contenido, size_t antes);
-    // The next piece of the block's copies (a separator, a blank, a copy); false,
-    // with MensajeError set, when the statements would pass the limit, before the
-    // piece is written.
-    bool Escribe(Sesion& s, std::string_view trozo);
-    // Where the end mark stands (npos when it is not counted against).
-    size_t Marca() const { return segura_ ? marca_ : std::string_view::npos; }
-    void MueveMarca(size_t marca) { marca_ = marca; }
-    // The statements counted before the end mark.
-    size_t Ciertas() const { return ciertas_ > 0 ? static_cast<size_t>(ciertas_) : 0; }
-
-private:
-    // The statements of `t` that begin in it after a ";" (the first runs into
-    // the text before the block) and count, from the state of the one being read.
-    static long long Internas(std::string_view t, bool& abierta, bool& empezada);
-
-    bool segura_ = false;
-    size_t marca_ = std::string_view::npos;
-    long long ciertas_ = 0;        // of the text as it stands with the copies written so far
-    long long base_ = 0;           // the same without the block being written
-    size_t antes_ = 0;
-    long long copias_ = 0;         // statements inside the copies written so far
-    bool abierta_ = false;         // a ";" of the copies has been read
-    bool empezada_ = false;        // the statement being read has its first character
 };
 
 // Memory taken by a statement list.

@@ -31,24 +31,9 @@ namespace {
 // statements are resolved in order and each, once resolved, brings the table
 // of definitions up to date (`Anota`), so that no look-up reads back through
 // the statements. An expansion worked out for one statement serves the next
-// ones for as long as none of the names it went through is defined again.
-// The names an expansion went through, without repeats (sorted again whenever
-// the list has doubled since it last was).
-struct Nombres {
-    std::vector<uint32_t> lista;
-    size_t limite = 32;
-
-    void Anota(const std::vector<uint32_t>& nombres) {
-        lista.insert(lista.end(), nombres.begin(), nombres.end());
-        if (lista.size() >= limite) Ordena();
-    }
-    void Ordena() {
-        std::sort(lista.begin(), lista.end());
-        lista.erase(std::unique(lista.begin(), lista.end()), lista.end());
-        limite = std::max<size_t>(32, 2 * lista.size());
-    }
-};
-
+// ones until one of the names it went through is defined again, which drops it
+// at once: a reference costs what it writes, however many names its
+// expansion went through.
 class Sustitucion {
 public:
     Sustitucion(Sesion& s, Obra& obra) : s_(s), obra_(obra) {}
@@ -63,35 +48,46 @@ private:
     struct Expansion {
         std::string texto;
         bool detenido = false;
-        bool reusable = false;
-        std::vector<uint32_t> nombres;     // every name expanded on the way, sorted
-        std::vector<uint32_t> versiones;   // the definition of each that it was worked out with
+        // The names whose values its scan read, itself or through their own
+        // expansions: those it went through are these and theirs.
+        std::vector<uint32_t> directos;
+        uint64_t serie = 0;   // which of the expansions worked out it is
     };
     static constexpr int kProfundidadMaxima = 64;   // nested expansions worked out at once
-    static constexpr size_t kNombresMaximos = 64;   // names an expansion may go through to be reused
 
     Sesion& s_;
     Obra& obra_;   // every value put in place, and every look-up, counts in it
     std::unordered_map<std::string, uint32_t> ids_;   // upper-cased name -> id
     std::vector<std::string> claves_, valores_;        // by id; an empty value: not defined
-    std::vector<uint32_t> versiones_;                  // by id: how many times it has been defined
     std::vector<int> abiertos_;                        // by id: how many of its values the scan is inside
+    int abiertosEnTotal_ = 0;
     std::vector<std::optional<Expansion>> expansiones_;
-    std::vector<uint32_t> sinReuso_;                   // ids whose expansion serves one statement only
+    // By id: the expansions (name and serial) that read its value or its
+    // expansion, dropped with it when it is defined again.
+    std::vector<std::vector<std::pair<uint32_t, uint64_t>>> dependientes_;
+    uint64_t series_ = 0;
+    std::vector<uint64_t> vistos_;   // by id: the last look (Abierto) that went through it
+    uint64_t miradas_ = 0;
     int profundidad_ = 0;
 
     // The resolved text of `texto` (which ends with a delimiter). `enSentencia`:
     // it is the statement itself, whose first word may make it a definition.
     // `detenido`: a "!" stopped the scan, and what follows it stays as written.
+    // `usados` (when given) gathers the names whose values or expansions it read.
     bool Expande(const std::string& texto, bool enSentencia, std::string& resultado, bool& detenido,
-                 Nombres& usados);
+                 std::vector<uint32_t>* usados);
     uint32_t Id(std::string_view nombre);
-    bool Abierto(const Expansion& e) const {
-        return std::any_of(e.nombres.begin(), e.nombres.end(), [this](uint32_t n) { return abiertos_[n] > 0; });
+    void Abre(uint32_t id, int veces) {
+        abiertos_[id] += veces;
+        abiertosEnTotal_ += veces;
     }
+    // Whether a name that the expansion went through is open (only then is it looked for).
+    bool Abierto(const Expansion& e);
+    // The expansion of name `id` and every one that read it go.
+    void Descarta(uint32_t id);
     // The expansion of name `id` worked out before, while every name it went
     // through keeps that definition; nullptr otherwise.
-    Expansion* Vigente(uint32_t id);
+    const Expansion* Vigente(uint32_t id) const { return expansiones_[id] ? &*expansiones_[id] : nullptr; }
     // The expansion of name `id`, worked out the first time; nullptr after an error.
     const Expansion* Valor(uint32_t id);
 };
@@ -102,9 +98,10 @@ uint32_t Sustitucion::Id(std::string_view nombre) {
     if (nuevo) {
         claves_.push_back(std::move(clave));
         valores_.emplace_back();
-        versiones_.push_back(0);
         abiertos_.push_back(0);
         expansiones_.emplace_back();
+        dependientes_.emplace_back();
+        vistos_.push_back(0);
     }
     return it->second;
 }
@@ -123,45 +120,66 @@ void Sustitucion::Anota(const std::string& comando) {
     if (igual == std::string_view::npos || resto[igual] != '=') return;
     const uint32_t id = Id(std::string_view(comando).substr(inicio, fin - inicio));
     valores_[id] = Recorta(resto.substr(igual + 1));
-    ++versiones_[id];
-    expansiones_[id].reset();
+    Descarta(id);
 }
 
-Sustitucion::Expansion* Sustitucion::Vigente(uint32_t id) {
-    std::optional<Expansion>& e = expansiones_[id];
-    if (!e) return nullptr;
-    for (size_t k = 0; k < e->nombres.size(); ++k) {
-        if (versiones_[e->nombres[k]] != e->versiones[k]) {
-            e.reset();
-            return nullptr;
+void Sustitucion::Descarta(uint32_t id) {
+    // Each expansion goes once, with the list of those that read it: the work is
+    // what working them out took.
+    std::vector<uint32_t> pendientes{id};
+    while (!pendientes.empty()) {
+        const uint32_t n = pendientes.back();
+        pendientes.pop_back();
+        expansiones_[n].reset();
+        for (auto [d, serie] : dependientes_[n])
+            if (expansiones_[d] && expansiones_[d]->serie == serie) {
+                expansiones_[d].reset();
+                pendientes.push_back(d);
+            }
+        dependientes_[n].clear();
+    }
+}
+
+bool Sustitucion::Abierto(const Expansion& e) {
+    if (abiertosEnTotal_ == 0) return false;
+    const uint64_t mirada = ++miradas_;
+    std::vector<const Expansion*> pendientes{&e};
+    while (!pendientes.empty()) {
+        const Expansion* x = pendientes.back();
+        pendientes.pop_back();
+        for (uint32_t n : x->directos) {
+            if (vistos_[n] == mirada) continue;
+            vistos_[n] = mirada;
+            if (abiertos_[n] > 0) return true;
+            if (expansiones_[n]) pendientes.push_back(&*expansiones_[n]);
         }
     }
-    return &*e;
+    return false;
 }
 
 const Sustitucion::Expansion* Sustitucion::Valor(uint32_t id) {
     if (const Expansion* e = Vigente(id)) return e;
     Expansion e;
-    Nombres nombres;
+    std::vector<uint32_t> usados{id};
     ++profundidad_;
-    ++abiertos_[id];
-    const bool bien = Expande(valores_[id] + " ", false, e.texto, e.detenido, nombres);
-    --abiertos_[id];
+    Abre(id, 1);
+    const bool bien = Expande(valores_[id] + " ", false, e.texto, e.detenido, &usados);
+    Abre(id, -1);
     --profundidad_;
     if (!bien) return nullptr;
     e.texto.pop_back();   // the blank appended to end the last name
-    nombres.Anota({id});
-    nombres.Ordena();
-    e.nombres = std::move(nombres.lista);
-    for (uint32_t n : e.nombres) e.versiones.push_back(versiones_[n]);
-    e.reusable = e.nombres.size() <= kNombresMaximos;
-    if (!e.reusable) sinReuso_.push_back(id);
+    std::sort(usados.begin(), usados.end());
+    usados.erase(std::unique(usados.begin(), usados.end()), usados.end());
+    e.directos = std::move(usados);
+    e.serie = ++series_;
+    for (uint32_t n : e.directos)
+        if (n != id) dependientes_[n].emplace_back(id, e.serie);
     expansiones_[id] = std::move(e);
     return &*expansiones_[id];
 }
 
 bool Sustitucion::Expande(const std::string& texto, bool enSentencia, std::string& hecho, bool& detenido,
-                          Nombres& usados) {
+                          std::vector<uint32_t>* usados) {
     // The text before the reference being resolved never changes again, so it is
     // kept apart (`hecho`) and the rest is kept reversed (`pendiente`), where
     // putting a value in front of it is an append.
@@ -169,12 +187,14 @@ bool Sustitucion::Expande(const std::string& texto, bool enSentencia, std::strin
     hecho.clear();
     detenido = false;
     std::string pendiente(texto.rbegin(), texto.rend());
-    // The values being scanned as text and where they end (the names of the
+    // The values being scanned as text, each with what follows its end: the text
+    // after a value never changes while the scan is inside it, so a value is
+    // left when no more than that remains to be read (the names of the
     // expansions being worked out are open too, in `abiertos_`).
     std::vector<std::pair<uint32_t, size_t>> abiertas;
-    auto cierra = [&](size_t lugar) {
-        while (!abiertas.empty() && abiertas.back().second <= lugar) {
-            --abiertos_[abiertas.back().first];
+    auto cierra = [&](size_t quedan) {
+        while (!abiertas.empty() && abiertas.back().second >= quedan) {
+            Abre(abiertas.back().first, -1);
             abiertas.pop_back();
         }
     };
@@ -216,18 +236,16 @@ bool Sustitucion::Expande(const std::string& texto, bool enSentencia, std::strin
             bien = false;
             break;
         }
-        const size_t lugar = hecho.size();
-        cierra(lugar);
+        cierra(n);
         if (abiertos_[id] > 0) {
             s_.MensajeError = "Variable " + mostrado() + " definida a través de sí misma";
             bien = false;
             break;
         }
-        usados.Anota({id});
+        if (usados) usados->push_back(id);
         const char final = pendiente[n - 1 - largo];
         const Expansion* hecha = Vigente(id);
-        if (final != '&' && !primeraPalabra &&
-            (hecha ? hecha->reusable && !Abierto(*hecha) : profundidad_ < kProfundidadMaxima)) {
+        if (final != '&' && !primeraPalabra && (hecha ? !Abierto(*hecha) : profundidad_ < kProfundidadMaxima)) {
             const Expansion* e = Valor(id);
             if (!e) {
                 bien = false;
@@ -237,10 +255,7 @@ bool Sustitucion::Expande(const std::string& texto, bool enSentencia, std::strin
                 bien = false;
                 break;
             }
-            // The values around it end further on by what the reference grew to.
-            for (auto& a : abiertas) a.second = a.second + e->texto.size() - largo;
             hecho += e->texto;
-            usados.Anota(e->nombres);
             pendiente.resize(n - largo);
             if (e->detenido) {
                 detenido = true;
@@ -254,17 +269,16 @@ bool Sustitucion::Expande(const std::string& texto, bool enSentencia, std::strin
             break;
         }
         const size_t quitado = largo + (final == '&' ? 1 : 0);
-        for (auto& a : abiertas) a.second = a.second + valor.size() - quitado;
-        abiertas.emplace_back(id, lugar + valor.size());
-        ++abiertos_[id];
         pendiente.resize(n - quitado);
+        abiertas.emplace_back(id, pendiente.size());
+        Abre(id, 1);
         pendiente.append(valor.rbegin(), valor.rend());
         if (!DentroDelLimite(s_, hecho.size() + pendiente.size())) {
             bien = false;
             break;
         }
     }
-    cierra(static_cast<size_t>(-1));
+    cierra(0);
     hecho.append(pendiente.rbegin(), pendiente.rend());
     return bien;
 }
@@ -273,14 +287,9 @@ bool Sustitucion::Resuelve(std::string& comando) {
     const std::string t = Recorta(comando) + " ";
     const size_t primera = t.find('&');
     if (primera == std::string::npos || primera > t.find('!')) return true;
-    // An expansion that cannot be reused is worked out afresh in each statement,
-    // as the scan that it stands for would write it.
-    for (uint32_t id : sinReuso_) expansiones_[id].reset();
-    sinReuso_.clear();
     std::string resultado;
     bool detenido = false;
-    Nombres usados;
-    if (!Expande(t, true, resultado, detenido, usados)) return false;
+    if (!Expande(t, true, resultado, detenido, nullptr)) return false;
     comando = std::move(resultado);
     return true;
 }

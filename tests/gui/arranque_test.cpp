@@ -43,10 +43,10 @@ struct Arranque {
     std::vector<prueba::CajaVista> cajas;
     bool cargada = false;
 
-    explicit Arranque(bool conSintaxis) {
+    explicit Arranque(bool conSintaxis, const QString& nombre = kNombre) {
         prueba::FijaUltimoProyecto(carpeta.Ruta());
         // Without the header that the program writes: the box at the project's open.
-        if (conSintaxis) prueba::EscribeArchivo(Proyecto() / DeQRuta(kNombre), "T,XN SEXO,YN 10");
+        if (conSintaxis) prueba::EscribeArchivo(Proyecto() / DeQRuta(nombre), "T,XN SEXO,YN 10");
         w = std::make_unique<form1>(s);
         cajas = prueba::CajasDe([this] { cargada = w->Form_Load(); });
         // What the window system still has to deliver once the program's loop runs.
@@ -97,6 +97,20 @@ private slots:
         const auto salir = prueba::CajasDe([&] { QVERIFY(!a.w->MnuSalir_Click()); }, nullptr, nullptr, {u"No"_s});
         QCOMPARE(salir.size(), size_t(1));
         QCOMPARE(salir[0].texto, u"¿ Acepta perder los cambios de Tablas\r"_s + ruta + u" ?"_s);
+    }
+
+    // A name with a line feed before a letter that Windows-1252 lacks: the box
+    // of the start and status panel 2 show the whole name on one line, the line
+    // feed as its picture.
+    void unNombreConSaltoDeLineaSeVeEntero() {
+        Arranque a(true, u"ENCUE x\nβ.TAB"_s);
+        QVERIFY(a.cargada);
+        const QString visto = u"ENCUE x\u240Aβ.TAB"_s, ruta = QRuta(a.Proyecto()) + u"/"_s + visto;
+        QLabel* panel = a.w->Panel(2);
+        QCOMPARE(panel->toolTip(), ruta);
+        QVERIFY2(panel->text().endsWith(visto), qPrintable(panel->text()));
+        QCOMPARE(a.cajas.size(), size_t(1));
+        QCOMPARE(a.cajas[0].texto, ruta + kAviso);
     }
 
     // Only what TextoExactoDeRuta writes turns into a name; any other text stays as written.

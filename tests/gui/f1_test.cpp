@@ -6,6 +6,7 @@
 // per row of the navigation list.
 #include <QtTest/QtTest>
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTableWidget>
@@ -39,6 +40,14 @@ public:
     }
 };
 
+// The window over ENCUE with the program's own interaction, shown.
+struct Vista : prueba::VentanaConProyecto<prueba::InteraccionRegistrada> {
+    Vista() {
+        w.show();
+        cargada = cargada && QTest::qWaitForWindowExposed(&w);
+    }
+};
+
 // F1 with the caret at the start of `linea` of the box, as the user runs a table.
 void F1(form1& w, const QString& caja, const QString& linea) {
     auto* texto = qobject_cast<QPlainTextEdit*>(w.TextBox(1));
@@ -58,10 +67,8 @@ private slots:
     // The last row of the list "T,X 1 32000" has no Y part ("T" is no axis): its
     // message. On a line of its own after them, the table of that line.
     void f1EnUnaCajaPequenaTerminaConSuResultado() {
-        prueba::VentanaConProyecto<prueba::InteraccionRegistrada> v;
+        Vista v;
         QVERIFY(v.cargada);
-        v.w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&v.w));
         const QString lista = u"T,X &X '1/32000'"_s;
         const struct {
             const char* que;
@@ -91,6 +98,41 @@ private slots:
         // A table was shown for the last line.
         QCOMPARE(v.s.Tablas.Navegacion[v.s.Tablas.FilaNavegacionActual].Comando, std::string("T,XN 1,YN 2"));
         QVERIFY(v.w.Grilla(3)->rowCount() > 3);
+    }
+
+    // Two lines whose lists write 32,766 statements up to the line of the caret:
+    // the refusal says why, in its box and in the activity panel.
+    void f1PasadoElLimiteDiceQueHayDemasiadasInstrucciones() {
+        Vista v;
+        QVERIFY(v.cargada);
+        const QString linea = u"T '1/16383'"_s;
+        F1(v.w, linea + u"\n"_s + linea, linea);
+        const QString motivo =
+            u"La sintaxis escribe más de 32764 instrucciones hasta el final de la selección y no puede tener más"_s;
+        QCOMPARE(v.ui.mensajes.size(), size_t(1));
+        QCOMPARE(ACadenaQt(v.ui.mensajes[0]), motivo);
+        QCOMPARE(v.w.Panel(3)->text(), motivo);
+    }
+
+    // A box of titles alone: the navigation list and the topics index hold
+    // their rows at one height, given once to all of them (a height set row by
+    // row costs the header a walk over the rows before it: 32,000 titles took
+    // seconds), and so they stay when the window is laid out again.
+    void f1EnUnaCajaDeTitulosDaLaAlturaUnaVez() {
+        Vista v;
+        QVERIFY(v.cargada);
+        F1(v.w, u"! Titulo '1/2000'"_s, u"! Titulo"_s);
+        v.w.resize(v.w.width() - 40, v.w.height() - 40);
+        QCoreApplication::processEvents();
+        for (int numero : {5, 6}) {
+            QTableWidget* g = v.w.Grilla(numero);
+            QVERIFY2(g->rowCount() > 1900, qPrintable(u"Fg%1: %2 filas"_s.arg(numero).arg(g->rowCount())));
+            const QHeaderView* filas = g->verticalHeader();
+            for (int r = 0; r < g->rowCount(); ++r)
+                QVERIFY2(filas->sectionSize(r) == filas->defaultSectionSize(),
+                         qPrintable(u"Fg%1, fila %2: %3 y %4"_s.arg(numero).arg(r).arg(filas->sectionSize(r))
+                                        .arg(filas->defaultSectionSize())));
+        }
     }
 };
 

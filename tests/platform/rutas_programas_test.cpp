@@ -64,6 +64,9 @@ TEST(Rutas, TextoExactoNombraLaMismaRuta) {
         {"/d/\xCE\xB3%\xC3\xB1.VAR", "?/d/%CE%B3%25ñ.VAR"},
         {"/d/a\xFF" "b", "?/d/a%FFb"},
         {"?raro/x", "??raro/x"},
+        // A line feed in a name is escaped too, so that the text is one line.
+        {"/d/ENCUE x\n\xCE\xB2.TAB", "?/d/ENCUE x%0A%CE%B2.TAB"},
+        {"/d/ENCUE x\n.TAB", "?/d/ENCUE x%0A.TAB"},
     };
     for (const auto& [nativo, texto] : casos) {
         SCOPED_TRACE(texto);

@@ -68,6 +68,26 @@ TEST_F(CostoDelPreprocesador, LasDefinicionesSeHallanSinVolverAtras) {
     }
 }
 
+// A reference to the last of a chain of 130 definitions, each naming the one
+// before, in each of 2000 statements: the chain is worked out once, and each
+// reference costs what it writes, however many names it goes through (a
+// reference through more than 64 of them was scanned name by name again in
+// every statement).
+TEST_F(CostoDelPreprocesador, UnaCadenaLargaCuestaLoQueEscribe) {
+    std::vector<std::string> nombres;
+    for (char a = 'A'; a <= 'Z'; ++a) nombres.push_back(std::string(1, a));
+    for (char a = 'A'; a <= 'D'; ++a)
+        for (char b = 'A'; b <= 'Z'; ++b) nombres.push_back(std::string{a, b});
+    std::string t = "&" + nombres[0] + "=1" + CRLF;
+    for (size_t i = 1; i < nombres.size(); ++i) t += "&" + nombres[i] + "=&" + nombres[i - 1] + CRLF;
+    F1(t + "{T &" + nombres.back() + " '1/2000';}");
+    ASSERT_EQ(s.MensajeError, "");
+    ASSERT_EQ(m2 - m1 - 1, 2000);
+    EXPECT_EQ(c[m1 + 1], "T 1 1");
+    // The brace block writes some 160 KB; the references a byte each and their names.
+    EXPECT_LT(s.Sintaxis.TrabajoPreproceso, 256u << 10);
+}
+
 // The end mark's index is a 16-bit integer: after the empty elements 0 and 1 and
 // the start mark, at most 32764 statements fit before it. A text whose lists
 // pass that is refused as soon as they do, before the statements after it are
@@ -80,10 +100,16 @@ TEST_F(CostoDelPreprocesador, ElLimiteDeInstruccionesSeAplicaAlPasarlo) {
         std::string caja, linea, mensaje;
     } casos[] = {
         {"32764 instrucciones", "T '1/32764'", "", ""},
-        {"32765 instrucciones", "T '1/32765'", "", kProblemaGeneracionComandos},
-        {"un error mas adelante", "T,X 1 '1/40000'" + CRLF + "T 'a", "", kProblemaGeneracionComandos},
+        {"32765 instrucciones", "T '1/32765'", "", kDemasiadasInstrucciones},
+        // Two lists that pass the limit together: the refusal says why.
+        {"dos lineas de 16383", "T '1/16383'" + CRLF + "T '1/16383'", "", kDemasiadasInstrucciones},
+        {"un error mas adelante", "T,X 1 '1/40000'" + CRLF + "T 'a", "", kDemasiadasInstrucciones},
         {"definiciones, que se vacian", "&V'1/40000' = 1" + CRLF + "T 1", "", ""},
         {"una sola instruccion continuada", "T,X '1/40000' _" + CRLF + "T 1", "", ""},
+        // A list that does write "CB X" before the end mark: the mark goes with
+        // that block, and the list is built whole, as ever.
+        {"la marca en un bloque que escribe una lista", "T '1/40000'" + CRLF + "'CB' X" + CRLF + "FB",
+         "T '1/40000'" + CRLF + "'CB' X", ""},
         // The end mark comes after "CB X", in a block that is never called.
         {"la marca en un bloque sin llamar", "T '1/40000'" + CRLF + "CB X" + CRLF + "FB",
          "T '1/40000'" + CRLF + "CB X", ""},
@@ -103,7 +129,7 @@ TEST_F(CostoDelPreprocesador, ElLimiteDeInstruccionesSeAplicaAlPasarlo) {
     std::string lineas;
     for (int i = 0; i < 32765; ++i) lineas += "T" + CRLF;
     F1(lineas);
-    EXPECT_EQ(s.MensajeError, kProblemaGeneracionComandos);
+    EXPECT_EQ(s.MensajeError, kDemasiadasInstrucciones);
     EXPECT_GT(c.size(), 32767u);
 }
 
@@ -116,6 +142,13 @@ std::string Llamadas(int n, int llamadas) {
         t += "CB B" + std::to_string(i) + CRLF + "PB B" + a + CRLF + "PB B" + a + CRLF + "FB" + CRLF;
     }
     for (int i = 0; i < llamadas; ++i) t += "PB B" + std::to_string(n) + CRLF;
+    return t;
+}
+
+// A hundred empty named blocks, one after another.
+std::string CienBloques() {
+    std::string t;
+    for (int i = 0; i < 100; ++i) t += "CB B" + std::to_string(i) + CRLF + "FB" + CRLF;
     return t;
 }
 
@@ -148,11 +181,17 @@ TEST_F(CostoDelPreprocesador, ElLimiteCuentaLoQueEscribaCadaInstruccion) {
         {"llamadas bajo el limite", Llamadas(13, 3), false, 3 * 8192},
         {"lista en un bloque llamado dos veces", "CB B" + CRLF + "T '1/20000'" + CRLF + "FB" + CRLF + "PB B" + CRLF + "PB B",
          true, 0},
+        // A later line that might have written a named block (it holds a "B")
+        // writes none: the million statements of the blocks are not built.
+        {"bloques y una linea que podria abrir un bloque", "{{'1/1000'X;}'1/1000'}" + CRLF + "'B'", true, 0},
+        {"y cien bloques con nombre vacios", "{{'1/1000'X;}'1/1000'}" + CRLF + CienBloques() + "'B'", true, 0},
+        // Lists whose copies end with "_" go on into the next ones: one statement.
+        {"copias que continuan", "T '1/40000'_" + CRLF + "X", false, 1},
     };
     for (const auto& k : casos) {
         F1(k.caja);
         if (k.rechazado) {
-            EXPECT_EQ(s.MensajeError, kProblemaGeneracionComandos) << k.que;
+            EXPECT_EQ(s.MensajeError, kDemasiadasInstrucciones) << k.que;
             EXPECT_EQ(c.size(), 1u) << k.que;   // refused before the list was built
             EXPECT_LE(s.Sintaxis.InstruccionesPreproceso, 32765u) << k.que;
             EXPECT_GT(s.Sintaxis.InstruccionesPreproceso, 30000u) << k.que;   // it did count them
