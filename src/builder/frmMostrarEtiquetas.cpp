@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "builder/visor_etiquetas.h"
+#include "platform/qt_comandos.h"
 #include "widgets/qt_editor.h"
 #include "platform/qt_teclas.h"
 #include "platform/qt_texto.h"
@@ -59,7 +60,7 @@ frmMostrarEtiquetas::frmMostrarEtiquetas(Sesion& s, QWidget* padre) : QWidget(pa
                        QMenu* en = nullptr) {
         QAction* a = en ? en->addAction(titulo) : barra_->addAction(titulo);
         a->setObjectName(QString::fromLatin1(nombre));
-        connect(a, &QAction::triggered, this, orden);
+        ConectaOrden(s_.UI, a, &QAction::triggered, this, [this, orden] { (this->*orden)(); });
         return a;
     };
     QMenu* buscar = barra_->addMenu(u"Buscar "_s);

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "builder/variable_adicional.h"
+#include "platform/qt_comandos.h"
 #include "platform/qt_texto.h"
 #include "platform/rutas.h"
 #include "platform/twips.h"
@@ -30,11 +31,12 @@ frmMostrarVariables::frmMostrarVariables(Sesion& s, QWidget* padre) : frmCarpeta
     Text1->setMaximumWidth(Px(5000));
     Pie()->addWidget(Label1);
     Pie()->addWidget(Text1);
-    connect(AgregaMenu("MnuGuardar", u"Guardar"_s), &QAction::triggered, this, &frmMostrarVariables::MnuGuardar_Click);
-    connect(AgregaMenu("MnuEliminar", u"Eliminar"_s), &QAction::triggered, this,
-            &frmMostrarVariables::MnuEliminar_Click);
-    connect(AgregaMenu("MnuNombre", u"Nombre"_s), &QAction::triggered, this, &frmMostrarVariables::MnuNombre_Click);
-    connect(AgregaMenu("MnuCargar", u"Cargar"_s), &QAction::triggered, this, &frmMostrarVariables::MnuCargar_Click);
+    ConectaOrden(s_.UI, AgregaMenu("MnuGuardar", u"Guardar"_s), &QAction::triggered, this,
+                 [this] { MnuGuardar_Click(); });
+    ConectaOrden(s_.UI, AgregaMenu("MnuEliminar", u"Eliminar"_s), &QAction::triggered, this,
+                 [this] { MnuEliminar_Click(); });
+    ConectaOrden(s_.UI, AgregaMenu("MnuNombre", u"Nombre"_s), &QAction::triggered, this, [this] { MnuNombre_Click(); });
+    ConectaOrden(s_.UI, AgregaMenu("MnuCargar", u"Cargar"_s), &QAction::triggered, this, [this] { MnuCargar_Click(); });
     connect(List1, &QListWidget::itemClicked, this, [this](QListWidgetItem* i) { Text1->setText(i->text()); });
     setGeometry(Px(5000), Px(900), Px(6000), Px(6800));
     setFixedHeight(Px(6800));

@@ -4,6 +4,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include "platform/qt_comandos.h"
 #include "platform/qt_controles.h"
 #include "platform/qt_texto.h"
 #include "platform/twips.h"
@@ -88,12 +89,12 @@ frmTablaPropiedades::frmTablaPropiedades(Sesion& s, QWidget* padre) : QDialog(pa
     for (QPushButton* b : {BotAbsolutos, BotVerticales, BotPredeterminadas, BotAceptar, BotAplicar, BotSalir})
         b->setAutoDefault(false);
 
-    connect(BotAbsolutos, &QPushButton::clicked, this, &frmTablaPropiedades::BotAbsolutos_Click);
-    connect(BotVerticales, &QPushButton::clicked, this, &frmTablaPropiedades::BotVerticales_Click);
-    connect(BotPredeterminadas, &QPushButton::clicked, this, &frmTablaPropiedades::BotPredeterminadas_Click);
-    connect(BotAplicar, &QPushButton::clicked, this, &frmTablaPropiedades::BotAplicar_Click);
-    connect(BotAceptar, &QPushButton::clicked, this, &frmTablaPropiedades::BotAceptar_Click);
-    connect(BotSalir, &QPushButton::clicked, this, &frmTablaPropiedades::BotSalir_Click);
+    ConectaOrden(s_.UI, BotAbsolutos, &QPushButton::clicked, this, [this] { BotAbsolutos_Click(); });
+    ConectaOrden(s_.UI, BotVerticales, &QPushButton::clicked, this, [this] { BotVerticales_Click(); });
+    ConectaOrden(s_.UI, BotPredeterminadas, &QPushButton::clicked, this, [this] { BotPredeterminadas_Click(); });
+    ConectaOrden(s_.UI, BotAplicar, &QPushButton::clicked, this, [this] { BotAplicar_Click(); });
+    ConectaOrden(s_.UI, BotAceptar, &QPushButton::clicked, this, [this] { BotAceptar_Click(); });
+    ConectaOrden(s_.UI, BotSalir, &QPushButton::clicked, this, [this] { BotSalir_Click(); });
     LlenaListas();
 }
 

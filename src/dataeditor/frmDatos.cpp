@@ -18,6 +18,7 @@
 #include "dataeditor/frmDatos_teclas.h"
 #include "dataeditor/pantalla.h"
 #include "dataeditor/teclas.h"
+#include "platform/qt_comandos.h"
 #include "platform/twips.h"
 #include "platform/colores.h"
 #include "platform/qt_interaccion.h"
@@ -184,13 +185,7 @@ void frmDatos::Muestra() {
     });
 }
 
-void frmDatos::Protege(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        sesion_.UI->Mensaje(e.what(), Botones::Aceptar, Icono::Critico);
-    }
-}
+void frmDatos::Protege(const std::function<void()>& f) { EjecutaComandoDe(*sesion_.UI, this, f); }
 
 FrmDatosCategorias* frmDatos::Categorias() const { return categorias_; }
 

@@ -15,6 +15,7 @@
 #include "dataeditor/columna_buscar.h"
 #include "dataeditor/pantalla.h"
 #include "platform/numeros.h"
+#include "platform/qt_comandos.h"
 #include "platform/qt_texto.h"
 #include "platform/texto.h"
 #include "platform/twips.h"
@@ -32,7 +33,7 @@ frmDatosColumna::frmDatosColumna(Sesion& sesion, QWidget* editor) : QDialog(edit
     auto agrega = [this](const QString& nombre, const QString& titulo, std::function<void()> f) {
         QAction* a = menu_->addAction(titulo);
         a->setObjectName(nombre);
-        connect(a, &QAction::triggered, this, [f] { f(); });
+        ConectaOrden(sesion_.UI, a, &QAction::triggered, this, [f] { f(); });
     };
     agrega(u"MnuAceptar"_s, u"Aceptar [F1]"_s, [this] { Ir(1); });
     agrega(u"MnuCancelar"_s, u"Cancelar [ESC]"_s, [this] { MnuCancelar_Click(); });
@@ -48,7 +49,7 @@ frmDatosColumna::frmDatosColumna(Sesion& sesion, QWidget* editor) : QDialog(edit
     connect(Text1_, &QLineEdit::textChanged, this, [this] { Text1_Change(); });
     connect(Text1_, &QLineEdit::textEdited, this, [this](const QString& t) { Text1_Escrito(t); });
     connect(List1_, &QListWidget::currentRowChanged, this, [this](int fila) { List1_Click(fila); });
-    connect(List1_, &QListWidget::itemDoubleClicked, this, [this] { Ir(1); });
+    ConectaOrden(sesion_.UI, List1_, &QListWidget::itemDoubleClicked, this, [this] { Ir(1); });
     // The commands of the bar side by side, the two boxes and five rows of the list.
     setMinimumSize(std::max(Px(3000), menu_->sizeHint().width()), menu_->sizeHint().height() + 80 + Px(1500));
 }

@@ -6,6 +6,7 @@
 #include "dataeditor/frmInsertarExcel.h"
 #include "dataeditor/informes.h"
 #include "dataeditor/teclas.h"
+#include "platform/qt_comandos.h"
 #include "widgets/qt_editor.h"
 #include "sesion/sesion.h"
 
@@ -14,7 +15,7 @@ namespace orva {
 void frmDatos::ConectaMenusInformes() {
     Sesion& s = sesion_;
     auto conecta = [this](const std::string& nombre, std::function<void()> f) {
-        if (QAction* a = Accion(nombre)) connect(a, &QAction::triggered, this, [this, f] { Protege(f); });
+        if (QAction* a = Accion(nombre)) ConectaOrden(sesion_.UI, a, &QAction::triggered, this, f);
     };
     conecta("MnuEstructuraDesplazar", [&s] { MnuEstructuraDesplazar(s); });
     conecta("MNuEstructuraCompactar", [&s] { MNuEstructuraCompactar(s); });

@@ -17,6 +17,7 @@
 #include "dataeditor/opciones.h"
 #include "dataeditor/secuencia.h"
 #include "dataeditor/teclas.h"
+#include "platform/qt_comandos.h"
 #include "platform/qt_texto.h"
 #include "sesion/sesion.h"
 #include "structure_editor/editor_estructura.h"
@@ -134,10 +135,10 @@ void frmDatos::ConectaMenus() {
     Sesion& s = sesion_;
     auto conecta = [this](const std::string& nombre, std::function<void()> f) {
         if (QAction* a = Accion(nombre))
-            connect(a, &QAction::triggered, this, [this, f] {
+            ConectaOrden(sesion_.UI, a, &QAction::triggered, this, [this, f] {
                 // While a long run yields only Esc reaches it: no command runs in its middle.
                 if (sesion_.Ventana.ProcesoEnCurso) QApplication::beep();
-                else Protege(f);
+                else f();
             });
     };
     // The items that only send a key to the handler.
@@ -148,7 +149,7 @@ void frmDatos::ConectaMenus() {
     envia("MnuCuestionarioDescartarCambios", TeclaEsc, SinModificador);
     envia("MnuLimpiezaComenzar", TeclaMas, SinModificador);
     envia("MnuLimpiezaContinuar", TeclaMas, ConControl);
-    connect(AccionMayusculasMas(this), &QAction::triggered, this, [this] {
+    ConectaOrden(sesion_.UI, AccionMayusculasMas(this), &QAction::triggered, this, [this] {
         if (categorias_ && categorias_->isActiveWindow()) categorias_->Reenvia(TeclaMas, ConMayusculas);
         else Form_KeyDown(TeclaMas, ConMayusculas);
     });

@@ -15,6 +15,7 @@
 #include "dataeditor/teclas.h"
 #include "dataeditor/texto_casos.h"
 #include "platform/numeros.h"
+#include "platform/qt_comandos.h"
 #include "sesion/sesion.h"
 
 namespace orva {
@@ -22,7 +23,7 @@ namespace orva {
 void frmDatos::ConectaRegistros() {
     Sesion& s = sesion_;
     auto conecta = [this](const std::string& nombre, std::function<void()> f) {
-        if (QAction* a = Accion(nombre)) connect(a, &QAction::triggered, this, [this, f] { Protege(f); });
+        if (QAction* a = Accion(nombre)) ConectaOrden(sesion_.UI, a, &QAction::triggered, this, f);
     };
     // The one filter dialog, made when first shown (and again after it unloaded itself).
     auto filtro = [this, &s]() {

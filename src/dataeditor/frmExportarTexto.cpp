@@ -8,6 +8,7 @@
 #include <exception>
 
 #include "dataeditor/texto_casos.h"
+#include "platform/qt_comandos.h"
 #include "platform/twips.h"
 #include "platform/numeros.h"
 #include "platform/qt_controles.h"
@@ -54,10 +55,10 @@ frmExportarTexto::frmExportarTexto(Sesion& sesion, QWidget* editor)
     Parcial_->setText(u"Total < PARCIAL"_s);
     AjustaAnchosATextos(this);
     move(Px(2000), Px(2000));
-    connect(Parcial_, &QPushButton::clicked, this, [this] { Parcial_Click(); });
-    connect(Explorar_, &QPushButton::clicked, this, [this] { Explorar_Click(); });
-    connect(Aceptar_, &QPushButton::clicked, this, [this] { Aceptar_Click(); });
-    connect(Cancelar_, &QPushButton::clicked, this, [this] { reject(); });
+    ConectaOrden(sesion_.UI, Parcial_, &QPushButton::clicked, this, [this] { Parcial_Click(); });
+    ConectaOrden(sesion_.UI, Explorar_, &QPushButton::clicked, this, [this] { Explorar_Click(); });
+    ConectaOrden(sesion_.UI, Aceptar_, &QPushButton::clicked, this, [this] { Aceptar_Click(); });
+    ConectaOrden(sesion_.UI, Cancelar_, &QPushButton::clicked, this, [this] { reject(); });
     // Opens in the all-questionnaires mode, with the range of every position ready for the other.
     Total = 0;
     Text1_->setText(ACadenaQt("1/" + TextoEntero(std::lround(sesion_.Proyecto.NumCasos))));

@@ -9,6 +9,7 @@
 #include "dataeditor/busqueda_casos.h"
 #include "dataeditor/frmDatos.h"
 #include "dataeditor/teclas.h"
+#include "platform/qt_comandos.h"
 #include "platform/twips.h"
 #include "platform/qt_texto.h"
 #include "sesion/sesion.h"
@@ -53,10 +54,10 @@ frmFiltro::frmFiltro(Sesion& sesion, frmDatos* editor)
     setFixedSize(Px(6000), Px(3300) - Px(400));
     move(Px(5500), Px(3500));
     connect(Text_, &QLineEdit::textChanged, this, [this] { Text_Change(); });
-    connect(Buscar_, &QPushButton::clicked, this, [this] { Buscar_Click(); });
-    connect(Siguiente_, &QPushButton::clicked, this, [this] { Siguiente_Click(); });
-    connect(Contar_, &QPushButton::clicked, this, [this] { Contar_Click(); });
-    connect(Salir_, &QPushButton::clicked, this, [this] { Salir_Click(); });
+    ConectaOrden(sesion_.UI, Buscar_, &QPushButton::clicked, this, [this] { Buscar_Click(); });
+    ConectaOrden(sesion_.UI, Siguiente_, &QPushButton::clicked, this, [this] { Siguiente_Click(); });
+    ConectaOrden(sesion_.UI, Contar_, &QPushButton::clicked, this, [this] { Contar_Click(); });
+    ConectaOrden(sesion_.UI, Salir_, &QPushButton::clicked, this, [this] { Salir_Click(); });
 }
 
 void frmFiltro::Prepara(int16_t guardaFiltro, const std::string& condicion, bool seleccionaTodo,

@@ -10,6 +10,7 @@
 #include <exception>
 
 #include "dataeditor/pantalla.h"
+#include "platform/qt_comandos.h"
 #include "platform/twips.h"
 #include "libro/libro_archivos.h"
 #include "platform/qt_texto.h"
@@ -74,24 +75,16 @@ frmInsertarExcel::frmInsertarExcel(Sesion& s, QWidget* dueno)
     Texto_mensajes->setReadOnly(true);
     Boton_Cancelar = boton(u"Boton_Cancelar"_s, u"Salir"_s);
 
-    connect(Boton_seleccionar, &QPushButton::clicked, this, [this] { Protege([this] { Boton_seleccionar_Click(); }); });
-    connect(Boton_editar, &QPushButton::clicked, this, [this] { Protege([this] { Boton_editar_Click(); }); });
-    connect(Boton_informar, &QPushButton::clicked, this, [this] { Boton_informar_Click(); });
-    connect(Boton_importar, &QPushButton::clicked, this, [this] { Boton_importar_Click(); });
-    connect(Boton_Cancelar, &QPushButton::clicked, this, [this] { Boton_Cancelar_Click(); });
+    ConectaOrden(s_.UI, Boton_seleccionar, &QPushButton::clicked, this, [this] { Boton_seleccionar_Click(); });
+    ConectaOrden(s_.UI, Boton_editar, &QPushButton::clicked, this, [this] { Boton_editar_Click(); });
+    ConectaOrden(s_.UI, Boton_informar, &QPushButton::clicked, this, [this] { Boton_informar_Click(); });
+    ConectaOrden(s_.UI, Boton_importar, &QPushButton::clicked, this, [this] { Boton_importar_Click(); });
+    ConectaOrden(s_.UI, Boton_Cancelar, &QPushButton::clicked, this, [this] { Boton_Cancelar_Click(); });
 
     d_.Refresca = [this] {
         Pinta();
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     };
-}
-
-void frmInsertarExcel::Protege(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        s_.UI->Mensaje(e.what(), Botones::Aceptar, Icono::Critico);
-    }
 }
 
 void frmInsertarExcel::Muestra(int16_t modo) {
@@ -206,7 +199,8 @@ void frmInsertarExcel::Boton_editar_Click() {
 
 void frmInsertarExcel::Ejecuta(int16_t Index) {
     TomaControles();
-    Protege([&] { EjecutaInsercion(s_, d_, Index); });
+    // A failure is told as the button's, and the dialog still shows what the run left.
+    EjecutaComandoDe(*s_.UI, Index == 0 ? Boton_informar : Boton_importar, [&] { EjecutaInsercion(s_, d_, Index); });
     Pinta();
 }
 
@@ -216,7 +210,7 @@ void frmInsertarExcel::Boton_importar_Click() {
     Ejecuta(1);
     // The editor shows the records as they are stored now.
     s_.Datos.BufferEdicion.clear();
-    Protege([this] { MuestraDatos(s_); });
+    EjecutaComandoDe(*s_.UI, Boton_importar, [this] { MuestraDatos(s_); });
 }
 
 void frmInsertarExcel::Boton_Cancelar_Click() { accept(); }

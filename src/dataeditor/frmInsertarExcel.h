@@ -52,7 +52,6 @@ private:
     void Pinta();
     void TomaControles();
     void Ejecuta(int16_t Index);
-    void Protege(const std::function<void()>& f);
 
     Sesion& s_;
     DialogoInsercion d_;

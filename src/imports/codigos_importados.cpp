@@ -214,13 +214,24 @@ void NombresPropios(const std::string& delimitadores, std::vector<std::string>& 
     }
 }
 
+void AvisaLetrasCercanas(const LetrasCambiadas& letras, std::vector<std::string>& avisos) {
+    constexpr size_t kAvisadas = 24;
+    const std::vector<char32_t>& codigos = letras.Codigos();
+    for (size_t i = 0; i < codigos.size() && i < kAvisadas; ++i)
+        avisos.push_back(AvisoLetraCercana(LetrasCambiadas::Texto(codigos[i])));
+    if (codigos.size() > kAvisadas)
+        avisos.push_back("... y " + TextoEntero(static_cast<long long>(codigos.size() - kAvisadas)) +
+                         " caracteres más que Windows-1252 no tiene, leídos como su letra más cercana");
+}
+
 std::string TextoRutaCercano(const fs::path& ruta, std::vector<std::string>& avisos) {
-    std::vector<std::string> cambiados;
+    LetrasCambiadas cambiados;
     const std::u8string utf8 = ruta.u8string();
     std::string t = Utf8ACp1252Cercano(std::string_view(reinterpret_cast<const char*>(utf8.data()), utf8.size()), cambiados);
-    for (const std::string& c : cambiados)
-        if (std::find(avisos.begin(), avisos.end(), AvisoLetraCercana(c)) == avisos.end())
-            avisos.push_back(AvisoLetraCercana(c));
+    for (char32_t c : cambiados.Codigos())
+        if (const std::string aviso = AvisoLetraCercana(LetrasCambiadas::Texto(c));
+            std::find(avisos.begin(), avisos.end(), aviso) == avisos.end())
+            avisos.push_back(aviso);
     return t;
 }
 

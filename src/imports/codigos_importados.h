@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/archivos.h"
+#include "platform/texto_cercano.h"
 
 namespace orva {
 
@@ -109,6 +110,10 @@ void NombresPropios(const std::string& delimitadores, std::vector<std::string>& 
 void MuestraAvisosImportacion(Sesion& s, const std::vector<std::string>& avisos);
 // The notice of a character of the source that Windows-1252 lacks ("U+0141 por L").
 std::string AvisoLetraCercana(const std::string& cambio);
+// The notices of the characters a reading took as their closest letters: a
+// line for each of the first few dozen, then one that counts the rest (a
+// sheet of Chinese answers holds thousands).
+void AvisaLetrasCercanas(const LetrasCambiadas& letras, std::vector<std::string>& avisos);
 
 // A path as Windows-1252 text for a title, a character Windows-1252 lacks as
 // its closest letter; `avisos` gets the notice of each such character.

@@ -69,15 +69,21 @@ std::string TextoEstructura(HojaProyecto& h) {
     return t;
 }
 
-// One axis line for each named variable of the compiled structure.
-std::string SintaxisTablas(const Sesion& s) {
+// One axis line for each named variable of the compiled structure, as many as
+// the open of the project reads back from a syntax file; `fuera` counts the
+// variables left out after them.
+std::string SintaxisTablas(const Sesion& s, size_t& fuera) {
     const EstructuraColumnas& e = s.Proyecto.Estructura;
     std::string t = "test 0; avh 1; bmd 2\r\n\r\n";
+    fuera = 0;
     for (size_t i = 1; i < e.ColumnasConNombre.size(); ++i) {
         const auto c = static_cast<size_t>(e.ColumnasConNombre[i]);
         const std::string ppd = c < e.PpdColumna.size() ? e.PpdColumna[c] : "";
         const bool multiple = c < e.ListaMenciones.size() && !Recorta(e.ListaMenciones[c]).empty();
-        t += (multiple ? " ys \"" : " y   ") + TextoEntero(static_cast<long long>(c)) + "," + ppd + "\r\n";
+        const std::string linea =
+            (multiple ? " ys \"" : " y   ") + TextoEntero(static_cast<long long>(c)) + "," + ppd + "\r\n";
+        if (fuera > 0 || !CabeEnArchivoSintaxis(t.size() + linea.size())) ++fuera;
+        else t += linea;
     }
     return t;
 }
@@ -203,7 +209,19 @@ void GrabaProyectoHoja(Sesion& s, HojaProyecto& h) {
     // The tables syntax lists the variables of the compiled structure; the open
     // below shows it in its box.
     const fs::path tablas = s.Proyecto.CarpetaProyecto / RutaDeTexto(s.Proyecto.CodigoProyecto + ".tab");
-    if (std::string r = GrabaArchivoSintaxis(TextoExactoDeRuta(tablas), SintaxisTablas(s), s.UI); !r.empty()) s.UI->Mensaje(r);
+    size_t fuera = 0;
+    const std::string sintaxis = SintaxisTablas(s, fuera);
+    if (std::string r = GrabaArchivoSintaxis(TextoExactoDeRuta(tablas), sintaxis, s.UI); !r.empty()) s.UI->Mensaje(r);
+    if (fuera > 0) {
+        const size_t todas = s.Proyecto.Estructura.ColumnasConNombre.size() - 1;
+        h.avisos.insert(h.avisos.begin(), "La sintaxis de tablas " + TextoExactoDeRuta(tablas) +
+                                              " lista solo las primeras " +
+                                              TextoEntero(static_cast<long long>(todas - fuera)) + " de las " +
+                                              TextoEntero(static_cast<long long>(todas)) +
+                                              " variables: un archivo de sintaxis de más de " +
+                                              TextoEntero(static_cast<long long>(kMaximoArchivoSintaxis)) +
+                                              " bytes no se abre");
+    }
     ReabreProyectoNuevo(s);
     MuestraAvisosImportacion(s, h.avisos);
 }
@@ -233,7 +251,7 @@ std::string LeeLibroProyecto(Sesion& s, const fs::path& libro, const fs::path& t
             formulas = RecorreVariables(*activa, hoja);
         }
         hoja.libro = libro;
-        for (const std::string& c : l.cambiados) hoja.avisos.push_back(AvisoLetraCercana(c));
+        AvisaLetrasCercanas(l.cambiados, hoja.avisos);
         l = Libro{};
         if (r.empty()) {
             s.UI->PanelEstado(3, "Cargando datos...");

@@ -178,7 +178,7 @@ void ImportaProyectoSav(Sesion& s, const fs::path& sav, bool multiples) {
 
     s.UI->PanelEstado(3, "Extrae etiquetas...");
     std::vector<std::string> avisos = dic.avisos;
-    for (const std::string& c : dic.cambiados) avisos.push_back(AvisoLetraCercana(c));
+    AvisaLetrasCercanas(dic.cambiados, avisos);
     for (size_t i = 0; i < vs.size(); ++i) {
         s.UI->PanelEstado(4, TextoEntero(std::lround(RedondeaPar(static_cast<double>(i) * 100.0 / vs.size()))));
         v[i].nombre = vs[i].nombre;

@@ -262,7 +262,7 @@ std::string Hoja::Texto(int fila, int columna) const {
     case TipoValor::Vacio: return {};
     case TipoValor::Numero: {
         const uint32_t e = IndiceEstilo(fila, columna);
-        return TextoConFormato(c->numero, e == kSinEstilo ? std::string_view() : estilos_[e].formatoNumero);
+        return TextoConFormato(c->numero, e == kSinEstilo ? std::string_view() : estilos_[e].formatoNumero, fechas1904);
     }
     default: return std::string(TextoDe(c->texto));
     }

@@ -16,6 +16,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/texto_cercano.h"
+
 namespace orva {
 
 inline constexpr int kFilasHoja = 1048576;
@@ -225,6 +227,10 @@ public:
     int panelFila = 0, panelColumna = 0;
     int seleccionFila = 1, seleccionColumna = 1;
     ConfiguracionPagina pagina;
+    // Its date serial numbers count days from 1904-01-01, as a workbook saved
+    // that way holds them (its 0 is 1 January 1904); the readers set it from the
+    // workbook and the shown text of a date takes it.
+    bool fechas1904 = false;
 
     // For the writers: the distinct styles of the sheet and the styles of rows,
     // columns and whole sheet (index into Estilos(); kSinEstilo = none).
@@ -318,9 +324,8 @@ public:
 
     // The sheet shown when the workbook opens (and saved by "save as text").
     size_t hojaActiva = 0;
-    // Characters of the cells read that Windows-1252 lacks, each read as its
-    // closest letter ("U+0141 por L"), once each.
-    std::vector<std::string> cambiados;
+    // Characters of the cells read that Windows-1252 lacks, each read as its closest letter.
+    LetrasCambiadas cambiados;
 
 private:
     // A valid name that no sheet holds, found through the index of names (a

@@ -253,12 +253,14 @@ void Fecha(double serie, int& a, int& m, int& d) {
     a = static_cast<int>(yoe + era * 400 + (m <= 2));
 }
 
-std::string FechaHora(double v, std::string_view f) {
+// `desde`: the days to add to `v` for its calendar date (kDias1904 for a
+// workbook that counts from 1904); times of day and elapsed times do not move.
+std::string FechaHora(double v, std::string_view f, double desde) {
     static const char* meses[] = {"enero", "febrero", "marzo", "abril", "mayo", "junio", "julio",
                                   "agosto", "septiembre", "octubre", "noviembre", "diciembre"};
     static const char* dias[] = {"domingo", "lunes", "martes", "miércoles", "jueves", "viernes", "sábado"};
     int a, m, d;
-    Fecha(v, a, m, d);
+    Fecha(v + desde, a, m, d);
     double frac = v - std::floor(v);
     long segundosDia = std::lround(frac * 86400.0);
     if (segundosDia >= 86400) segundosDia = 86399;
@@ -305,7 +307,7 @@ std::string FechaHora(double v, std::string_view f) {
             if (n == 1) r += std::to_string(d);
             else if (n == 2) r += dos(d);
             else {
-                const long dia = (static_cast<long>(std::floor(v)) + 6) % 7;
+                const long dia = (static_cast<long>(std::floor(v + desde)) + 6) % 7;
                 const std::string nombre = dias[dia < 0 ? 0 : dia];
                 r += n == 3 ? nombre.substr(0, 3) : nombre;
             }
@@ -365,7 +367,7 @@ std::string TextoGeneral(double valor) {
     return mant + "E" + signo + ex;
 }
 
-std::string TextoConFormato(double valor, std::string_view formato) {
+std::string TextoConFormato(double valor, std::string_view formato, bool fechas1904) {
     if (formato.empty()) return TextoGeneral(valor);
     auto s = Secciones(formato);
     std::string seccion;
@@ -387,8 +389,10 @@ std::string TextoConFormato(double valor, std::string_view formato) {
         return (signo ? "-" : "") + TextoGeneral(std::fabs(valor)) + r;
     }
     if (fecha) {
-        if (valor < 0 || valor > 2958465) return std::string(11, '#');
-        return FechaHora(valor, seccion);
+        // Up to 9999-12-31 in either count.
+        const double desde = fechas1904 ? kDias1904 : 0;
+        if (valor < 0 || valor + desde > 2958465) return std::string(11, '#');
+        return FechaHora(valor, seccion, desde);
     }
     std::string r = Numerico(valor, piezas);
     // A value that rounds to zero shows no sign.

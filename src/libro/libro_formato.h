@@ -16,8 +16,12 @@ std::string TextoGeneral(double valor);
 // placeholders 0 # ?, decimal point, thousands "," (and trailing "," for
 // thousands scaling), "%", "E+00", literal text in quotes or after "\",
 // colours and conditions in brackets ignored, dates and times (d m y h s, as
-// days since 1900 like the spreadsheet). "" and "General" give TextoGeneral.
-std::string TextoConFormato(double valor, std::string_view formato);
+// days since 1900 like the spreadsheet, or with `fechas1904` since 1904 as a
+// workbook saved so counts them). "" and "General" give TextoGeneral.
+std::string TextoConFormato(double valor, std::string_view formato, bool fechas1904 = false);
+
+// The days between the two counts of dates: 1904-01-01 is day 1462 from 1900.
+inline constexpr double kDias1904 = 1462;
 
 // The format code of a built-in number format id of the workbook files
 // ("" for General or an id that has none).

@@ -502,7 +502,7 @@ std::string TextoXml(std::string_view u) {
     return Utf8ACp1252(SinEscapesXml(u));
 }
 
-std::string TextoXml(std::string_view u, std::vector<std::string>& cambiados) {
+std::string TextoXml(std::string_view u, LetrasCambiadas& cambiados) {
     const bool sinEscapes = u.find("_x") == std::string_view::npos;
     if (sinEscapes && SoloAscii(u)) return std::string(u);
     if (sinEscapes) return Utf8ACp1252Cercano(u, cambiados);

@@ -13,6 +13,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/texto_cercano.h"
+
 struct zip;
 
 namespace orva {
@@ -115,8 +117,8 @@ std::string TextoXml(std::string_view utf8);
 // escapes): a reader may then take it as it stands, without a copy.
 bool TextoXmlLiteral(std::string_view utf8);
 // The same for cell texts: a character that Windows-1252 lacks becomes its
-// closest letter, recorded once in `cambiados` ("U+0141 por L").
-std::string TextoXml(std::string_view utf8, std::vector<std::string>& cambiados);
+// closest letter, recorded in `cambiados`.
+std::string TextoXml(std::string_view utf8, LetrasCambiadas& cambiados);
 
 inline constexpr std::string_view kTipoHoja =
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet";

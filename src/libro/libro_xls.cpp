@@ -308,6 +308,8 @@ std::string LeeXls(const fs::path& ruta, Libro& libro, const LecturaLibro& lectu
     Libro leido;
     unsigned int hojas = 0;
     freexl_get_info(x, FREEXL_BIFF_SHEET_COUNT, &hojas);
+    unsigned int modoFechas = FREEXL_BIFF_DATEMODE_1900;
+    freexl_get_info(x, FREEXL_BIFF_DATEMODE, &modoFechas);
     // The shared strings, each kept once however many cells show it.
     auto tabla = std::make_shared<TextosCompartidos>();
     std::unordered_map<const char*, uint32_t> compartidas;
@@ -319,6 +321,7 @@ std::string LeeXls(const fs::path& ruta, Libro& libro, const LecturaLibro& lectu
             return error + ": hoja dañada";
         }
         Hoja& h = leido.AgregaHoja(nombre ? Utf8ACp1252(nombre) : "");
+        h.fechas1904 = modoFechas == FREEXL_BIFF_DATEMODE_1904;
         h.UsaCompartidos(tabla);
         // Only the sheets asked for keep their cells (freexl has no active sheet: the first is).
         const size_t leida = lectura.hoja == LecturaLibro::kActiva ? 0 : lectura.hoja;

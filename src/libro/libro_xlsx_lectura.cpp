@@ -28,7 +28,7 @@ namespace {
 // The text of a shared or inline string: its runs, without the phonetic guides.
 // One run that reads as itself (the usual string) is a view of the XML, not a
 // copy; any other is made in `propio`.
-std::string_view TextoCadena(const pugi::xml_node& si, std::vector<std::string>& cambiados, std::string& propio) {
+std::string_view TextoCadena(const pugi::xml_node& si, LetrasCambiadas& cambiados, std::string& propio) {
     pugi::xml_node unico;
     int runs = 0;
     for (auto h : si.children()) {
@@ -92,7 +92,7 @@ std::string MotivoTrozos(const TrozosXml& t, const LecturaLibro& l, std::string_
 // its part, which is bounded as a part read whole: a text costs its bytes and
 // an end mark of 4, the XML of one takes at least 5 ("<si/>").
 std::string LeeCadenas(const Paquete& p, const std::string& parte, const LecturaLibro& lectura,
-                       TextosCompartidos& tabla, std::vector<std::string>& cambiados) {
+                       TextosCompartidos& tabla, LetrasCambiadas& cambiados) {
     if (parte.empty() || !p.Existe(parte)) return "";
     constexpr auto kOpciones = pugi::parse_default | pugi::parse_ws_pcdata | pugi::parse_fragment;
     std::string error;
@@ -319,7 +319,7 @@ struct HojaLeida {
 };
 
 std::string LeeHoja(const Paquete& p, const HojaLeida& leida, const std::shared_ptr<const TextosCompartidos>& cadenas,
-                    const FormatosLibro& formatos, Hoja& h, std::vector<std::string>& cambiados,
+                    const FormatosLibro& formatos, Hoja& h, LetrasCambiadas& cambiados,
                     RangoHoja& valores) {
     const std::string& parte = leida.parte;
     const LecturaLibro& lectura = leida.lectura;
@@ -528,6 +528,7 @@ std::string LeePaquete(const fs::path& ruta, Libro& libro, const LecturaLibro& l
     const auto raiz = doc.document_element();
     if (std::string_view(raiz.attribute("xmlns").value()).find("purl.oclc.org") != std::string_view::npos)
         return error + "el formato estricto de Open XML no se puede leer";
+    const bool fechas1904 = Hijo(raiz, "workbookPr").attribute("date1904").as_bool();
     const auto relaciones = LeeRelaciones(p, parteLibro);
     std::string parteCadenas, parteEstilos;
     for (const auto& [id, r] : relaciones) {
@@ -572,6 +573,7 @@ std::string LeePaquete(const fs::path& ruta, Libro& libro, const LecturaLibro& l
     size_t costo = cadenas->Costo();
     for (size_t i = 0; i < hojas.size(); ++i) {
         Hoja& h = nuevo.AgregaHoja(hojas[i].nombre);
+        h.fechas1904 = fechas1904;
         if (leida != LecturaLibro::kTodas && leida != i) continue;
         const HojaLeida hl{hojas[i].parte, nombreLibro, error, lectura, celdas, costo};
         RangoHoja valores;

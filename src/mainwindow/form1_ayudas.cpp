@@ -13,6 +13,7 @@
 #include "mainwindow/busqueda_titulos.h"
 #include "platform/finales_linea.h"
 #include "mainwindow/form1.h"
+#include "platform/qt_comandos.h"
 #include "widgets/qt_editor.h"
 #include "mainwindow/precompilado.h"
 #include "mainwindow/turf.h"
@@ -30,7 +31,7 @@ void form1::ConectaAyudas() {
     };
     auto conecta = [this](const std::string& nombre, auto funcion) {
         if (QAction* a = Accion(nombre)) {
-            connect(a, &QAction::triggered, this, funcion);
+            ConectaOrden(sesion_.UI, a, &QAction::triggered, this, funcion);
             conComando_.insert(a);
         }
     };

@@ -7,6 +7,7 @@
 #include "builder/frmTablaPropiedades.h"
 #include "builder/propiedades_tabla.h"
 #include "mainwindow/form1.h"
+#include "platform/qt_comandos.h"
 #include "platform/qt_texto.h"
 #include "sesion/sesion.h"
 
@@ -16,7 +17,7 @@ void form1::ConectaConfiguracion() {
     Sesion& s = sesion_;
     auto conecta = [this](const std::string& nombre, std::function<void(QAction*)> orden, bool ganaCajas = true) {
         if (QAction* a = Accion(nombre)) {
-            connect(a, &QAction::triggered, this, [this, a, orden] {
+            ConectaOrden(sesion_.UI, a, &QAction::triggered, this, [this, a, orden] {
                 if (!ProcesoOcupado()) orden(a);
             });
             if (ganaCajas) conComando_.insert(a);

@@ -8,6 +8,7 @@
 #include "dataeditor/secuencia.h"
 #include "mainwindow/form1.h"
 #include "mainwindow/procesos.h"
+#include "platform/qt_comandos.h"
 #include "sesion/sesion.h"
 
 namespace orva {
@@ -17,7 +18,7 @@ void form1::ConectaDatos() {
     InstalaLimpieza(sesion_);
     sesion_.Hooks.IrADatos = [this](Sesion&) { IrADatos(); };
     if (QAction* a = Accion("MnuModuloDatos")) {
-        connect(a, &QAction::triggered, this, [this] { IrADatos(); });
+        ConectaOrden(sesion_.UI, a, &QAction::triggered, this, [this] { IrADatos(); });
         conComando_.insert(a);
     }
 }

@@ -23,6 +23,7 @@
 #include "builder/variable_editada.h"
 #include "mainwindow/form1.h"
 #include "mainwindow/geometria.h"
+#include "platform/qt_comandos.h"
 #include "platform/qt_controles.h"
 #include "platform/qt_texto.h"
 #include "platform/twips.h"
@@ -87,7 +88,7 @@ void form1::ConectaElementos() {
     // Every command repaints the grids from the core's rows and marks.
     auto conecta = [this](const std::string& nombre, std::function<void()> orden) {
         if (QAction* a = Accion(nombre)) {
-            connect(a, &QAction::triggered, this, [this, orden] {
+            ConectaOrden(sesion_.UI, a, &QAction::triggered, this, [this, orden] {
                 if (ProcesoOcupado()) return;
                 orden();
                 PintaElementos();
@@ -285,7 +286,7 @@ void form1::ConectaElementos() {
 
     // Fg6: a topic scrolls the navigation list to its row.
     Fg6_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    connect(Fg6_, &QTableWidget::cellDoubleClicked, this, [this] { EligeTema(); });
+    ConectaOrden(sesion_.UI, Fg6_.data(), &QTableWidget::cellDoubleClicked, this, [this] { EligeTema(); });
     Fg6_->installEventFilter(new FiltroEventos(Fg6_, [this](QEvent* e) {
         if (e->type() != QEvent::KeyPress) return false;
         const int tecla = static_cast<QKeyEvent*>(e)->key();

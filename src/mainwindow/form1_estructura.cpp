@@ -7,6 +7,7 @@
 #include "dataeditor/frmDatos.h"
 #include "mainwindow/form1.h"
 #include "mainwindow/procesos.h"
+#include "platform/qt_comandos.h"
 #include "sesion/sesion.h"
 #include "structure_editor/editor_estructura.h"
 #include "structure_editor/frmNombres.h"
@@ -16,7 +17,7 @@ namespace orva {
 void form1::ConectaEstructura() {
     sesion_.Hooks.EditaEstructura = [this](Sesion&, int16_t padre) { EditaEstructura(padre); };
     if (QAction* a = Accion("MnuModuloEditarEstructura")) {
-        connect(a, &QAction::triggered, this, [this] {
+        ConectaOrden(sesion_.UI, a, &QAction::triggered, this, [this] {
             if (ProcesoOcupado()) return;
             Sesion& s = sesion_;
             s.EditorEstructura.MeBuscar = BuscaDeColumna(s, ColumnaEnCajaProceso(s));

@@ -11,13 +11,14 @@
 #include "exports/proyecto_dos.h"
 #include "exports/proyecto_spss.h"
 #include "mainwindow/form1.h"
+#include "platform/qt_comandos.h"
 #include "sesion/sesion.h"
 
 namespace orva {
 
 void form1::ConectaExportaciones() {
     if (QAction* a = Accion("MNuOpcionesUtilExportar"))
-        connect(a, &QAction::triggered, this, [this] {
+        ConectaOrden(sesion_.UI, a, &QAction::triggered, this, [this] {
             if (!ProcesoOcupado()) MnuExportar(sesion_);
         });
     const std::pair<const char*, void (*)(Sesion&)> utilitarios[] = {
@@ -31,11 +32,11 @@ void form1::ConectaExportaciones() {
     };
     for (const auto& [nombre, comando] : utilitarios)
         if (QAction* a = Accion(nombre))
-            connect(a, &QAction::triggered, this, [this, comando] {
+            ConectaOrden(sesion_.UI, a, &QAction::triggered, this, [this, comando] {
                 if (!ProcesoOcupado()) comando(sesion_);
             });
     if (QAction* a = Accion("MnuProyectoExportar"))
-        connect(a, &QAction::triggered, this, [this] {
+        ConectaOrden(sesion_.UI, a, &QAction::triggered, this, [this] {
             if (!ProcesoOcupado()) MnuProyectoExportar(sesion_);
         });
 }

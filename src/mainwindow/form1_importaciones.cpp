@@ -7,6 +7,7 @@
 #include "imports/proyecto_sav.h"
 #include "imports/utilidades.h"
 #include "mainwindow/form1.h"
+#include "platform/qt_comandos.h"
 #include "sesion/sesion.h"
 
 namespace orva {
@@ -14,7 +15,7 @@ namespace orva {
 void form1::ConectaImportaciones() {
     auto conecta = [this](const char* nombre, void (*comando)(Sesion&)) {
         if (QAction* a = Accion(nombre))
-            connect(a, &QAction::triggered, this, [this, comando] {
+            ConectaOrden(sesion_.UI, a, &QAction::triggered, this, [this, comando] {
                 if (!ProcesoOcupado()) comando(sesion_);
             });
     };

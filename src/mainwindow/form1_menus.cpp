@@ -11,6 +11,7 @@
 #include "mainwindow/form1.h"
 #include "mainwindow/menus.h"
 #include "mainwindow/procesos.h"
+#include "platform/qt_comandos.h"
 #include "platform/qt_texto.h"
 #include "sesion/sesion.h"
 
@@ -66,7 +67,7 @@ void form1::ConstruyeMenus() {
 
 void form1::ConectaComando(const std::string& nombre, std::function<void()> funcion) {
     if (QAction* a = Accion(nombre)) {
-        connect(a, &QAction::triggered, this, [this, funcion = std::move(funcion)] {
+        ConectaOrden(sesion_.UI, a, &QAction::triggered, this, [this, funcion = std::move(funcion)] {
             if (!ProcesoOcupado()) funcion();
         });
         conComando_.insert(a);
@@ -110,8 +111,8 @@ void form1::ConstruyeBotones() {
             b->hide();
             std::string destino = f.destinos[i];
             const auto indice = static_cast<int16_t>(i);
-            connect(b, &QPushButton::clicked, this,
-                    [this, fila = f.nombre, indice, destino] { BotonBarra_Click(fila, indice, destino); });
+            ConectaOrden(sesion_.UI, b, &QPushButton::clicked, this,
+                         [this, fila = f.nombre, indice, destino] { BotonBarra_Click(fila, indice, destino); });
             fila.push_back(b);
         }
     }

@@ -8,6 +8,7 @@
 
 #include "mainwindow/comandos_proyecto.h"
 #include "mainwindow/form1.h"
+#include "platform/qt_comandos.h"
 #include "platform/qt_texto.h"
 #include "project/Form2.h"
 #include "project/frmGuardarProyecto.h"
@@ -20,7 +21,7 @@ namespace orva {
 void form1::ConectaProyecto() {
     auto conecta = [this](const std::string& nombre, auto funcion) {
         if (QAction* a = Accion(nombre)) {
-            connect(a, &QAction::triggered, this, [this, funcion] {
+            ConectaOrden(sesion_.UI, a, &QAction::triggered, this, [this, funcion] {
                 if (!ProcesoOcupado()) funcion();
             });
             conComando_.insert(a);

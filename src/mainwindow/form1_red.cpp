@@ -5,6 +5,7 @@
 #include "mainwindow/form1.h"
 #include "network/descarga_archivo.h"
 #include "network/frmFTPinternet.h"
+#include "platform/qt_comandos.h"
 #include "sesion/sesion.h"
 
 namespace orva {
@@ -17,9 +18,9 @@ void form1::ConectaRed() {
         f.Descarga();
     };
     if (QAction* a = Accion("MnuUtilProxyDireccion"))
-        connect(a, &QAction::triggered, this, [this] { PideProxyDireccion(sesion_); });
+        ConectaOrden(sesion_.UI, a, &QAction::triggered, this, [this] { PideProxyDireccion(sesion_); });
     if (QAction* a = Accion("MnuUtilProxyPuerto"))
-        connect(a, &QAction::triggered, this, [this] { PideProxyPuerto(sesion_); });
+        ConectaOrden(sesion_.UI, a, &QAction::triggered, this, [this] { PideProxyPuerto(sesion_); });
 }
 
 } // namespace orva

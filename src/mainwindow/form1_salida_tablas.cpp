@@ -7,6 +7,7 @@
 #include "output/comandos_salida.h"
 #include "output/frmPPT.h"
 #include "output/historial.h"
+#include "platform/qt_comandos.h"
 #include "platform/qt_texto.h"
 #include "sesion/sesion.h"
 
@@ -15,7 +16,7 @@ namespace orva {
 void form1::ConectaSalidaTablas() {
     auto conecta = [this](const char* nombre, std::function<void()> f) {
         if (QAction* a = Accion(nombre)) {
-            connect(a, &QAction::triggered, this, [this, f] {
+            ConectaOrden(sesion_.UI, a, &QAction::triggered, this, [this, f] {
                 if (!ProcesoOcupado()) f();
             });
             conComando_.insert(a);

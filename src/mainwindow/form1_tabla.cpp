@@ -21,6 +21,7 @@
 #include "mainwindow/form1.h"
 #include "mainwindow/geometria.h"
 #include "platform/qt_colores.h"
+#include "platform/qt_comandos.h"
 #include "platform/qt_texto.h"
 #include "platform/texto.h"
 #include "platform/qt_controles.h"
@@ -94,7 +95,7 @@ void form1::ConectaTablas() {
     for (const char* eje : {"X", "Y"})
         for (const std::string& nombre : {std::string("MnuVariablesEje") + eje, std::string("MnuSintaxisEje") + eje})
             if (QAction* a = Accion(nombre)) {
-                connect(a, &QAction::triggered, this, [this, eje] {
+                ConectaOrden(sesion_.UI, a, &QAction::triggered, this, [this, eje] {
                     if (!ProcesoOcupado()) MnuVariablesEje_Click(sesion_, eje);
                 });
                 conComando_.insert(a);

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "network/descarga_archivo.h"
+#include "platform/qt_comandos.h"
 #include "platform/qt_parada.h"
 #include "platform/qt_texto.h"
 #include "sesion/sesion.h"
@@ -27,7 +28,7 @@ frmFTPinternet::frmFTPinternet(Sesion& s, QWidget* padre) : QDialog(padre), s_(s
     CB1->setAutoDefault(false);
     l->addWidget(Label1);
     l->addWidget(CB1, 0, Qt::AlignHCenter);
-    connect(CB1, &QPushButton::clicked, this, [this] { CB1_Click(); });
+    ConectaOrden(s_.UI, CB1, &QPushButton::clicked, this, [this] { CB1_Click(); });
     // 4305 x 1950 twips, 1500 twips from the left and the top of the screen.
     resize(287, 130);
     move(100, 100);

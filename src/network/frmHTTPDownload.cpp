@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "network/actualiza_datos_web.h"
+#include "platform/qt_comandos.h"
 #include "platform/qt_parada.h"
 #include "platform/qt_texto.h"
 #include "sesion/sesion.h"
@@ -52,7 +53,7 @@ frmHTTPDownload::frmHTTPDownload(Sesion& s, QWidget* padre) : QDialog(padre), s_
     l->addWidget(new QLabel(u"Avance de la verificación y grabación del archivo"_s, this));
     l->addWidget(pgbArchivo);
     l->addWidget(cmdCancelar, 0, Qt::AlignHCenter);
-    connect(cmdCancelar, &QPushButton::clicked, this, [this] { cmdCancelar_Click(); });
+    ConectaOrden(s_.UI, cmdCancelar, &QPushButton::clicked, this, [this] { cmdCancelar_Click(); });
     Timer1 = new QTimer(this);
     Timer1->setObjectName(u"Timer1"_s);
     Timer1->setInterval(1000);

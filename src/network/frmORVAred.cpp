@@ -7,6 +7,7 @@
 #include <QResizeEvent>
 #include <QScreen>
 
+#include "platform/qt_comandos.h"
 #include "project/apariencia.h"
 #include "widgets/qt_apariencia.h"
 #include "platform/twips.h"
@@ -27,13 +28,13 @@ frmORVAred::frmORVAred(Sesion& s, QWidget* padre)
     abrir->setObjectName(u"MnuAbrir"_s);
     QAction* salir = barra->addAction(u"CANCELAR"_s);
     salir->setObjectName(u"MnuSalir"_s);
-    connect(abrir, &QAction::triggered, this, &frmORVAred::MnuAbrir_Click);
-    connect(salir, &QAction::triggered, this, &frmORVAred::MnuSalir_Click);
+    ConectaOrden(s_.UI, abrir, &QAction::triggered, this, [this] { MnuAbrir_Click(); });
+    ConectaOrden(s_.UI, salir, &QAction::triggered, this, [this] { MnuSalir_Click(); });
 
     List1 = new QListWidget(this);
     List1->setObjectName(u"List1"_s);
     List1->setSortingEnabled(true);
-    connect(List1, &QListWidget::itemDoubleClicked, this, [this] { MnuAbrir_Click(); });
+    ConectaOrden(s_.UI, List1, &QListWidget::itemDoubleClicked, this, [this] { MnuAbrir_Click(); });
     // The list's margins and five of its rows below the bar (resizeEvent).
     setMinimumSize(Px(230) + Px(4000), barra->sizeHint().height() + Px(200) + Px(1500));
 

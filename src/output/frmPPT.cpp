@@ -10,6 +10,7 @@
 #include <QPushButton>
 
 #include "output/presentacion.h"
+#include "platform/qt_comandos.h"
 #include "platform/qt_texto.h"
 #include "platform/rutas.h"
 #include "project/parametros.h"
@@ -68,9 +69,9 @@ frmPPT::frmPPT(Sesion& s, Libro libro, fs::path archivo, QWidget* padre)
     Boton_Graficar->setObjectName(u"Boton_Graficar"_s);
     Boton_Salir->setObjectName(u"Boton_Salir"_s);
     Boton_Transponer->hide();
-    connect(Boton_Modelo, &QPushButton::clicked, this, [this] { Boton_Modelo_Click(); });
-    connect(Boton_Graficar, &QPushButton::clicked, this, [this] { Boton_Graficar_Click(); });
-    connect(Boton_Salir, &QPushButton::clicked, this, &QDialog::accept);
+    ConectaOrden(s_.UI, Boton_Modelo, &QPushButton::clicked, this, [this] { Boton_Modelo_Click(); });
+    ConectaOrden(s_.UI, Boton_Graficar, &QPushButton::clicked, this, [this] { Boton_Graficar_Click(); });
+    ConectaOrden(s_.UI, Boton_Salir, &QPushButton::clicked, this, [this] { accept(); });
 
     g->addWidget(Label1, 0, 0);
     g->addWidget(Label2, 0, 1);

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/texto_cercano.h"
+
 namespace orva {
 
 namespace fs = std::filesystem;
@@ -60,8 +62,8 @@ struct DiccionarioSav {
     std::string etiquetaArchivo;
     std::vector<VariableSav> variables;
     long casos = -1;                      // as the file declares it; -1 when unknown
-    // Characters that Windows-1252 lacks, read as their closest letter: each once, as "U+0141 por L".
-    std::vector<std::string> cambiados;
+    // Characters that Windows-1252 lacks, read as their closest letter.
+    LetrasCambiadas cambiados;
     // What else the reading had to decide for the user to know (a character set named wrongly).
     std::vector<std::string> avisos;
 };

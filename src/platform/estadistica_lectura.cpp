@@ -79,7 +79,7 @@ std::string Texto(Lectura& l, const char* utf8) {
 // (Windows-1252 bytes as they are). False when it is no name: no bytes, more
 // than 64, a control byte, or bytes that are no character of the set (each
 // then "?").
-bool NombreDelArchivo(Lectura& l, const std::string& bytes, std::string& nombre, std::vector<std::string>& cambiados) {
+bool NombreDelArchivo(Lectura& l, const std::string& bytes, std::string& nombre, LetrasCambiadas& cambiados) {
     std::string juego;
     for (char c : l.juegoNombres)
         if (c != '-' && c != '_') juego += static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
@@ -112,29 +112,27 @@ bool NombreDelArchivo(Lectura& l, const std::string& bytes, std::string& nombre,
         iconv_close(c);
     }
     nombre = Utf8ACp1252Cercano(utf8, cambiados);
-    return bien && std::find(cambiados.begin(), cambiados.end(), "U+FFFD por ?") == cambiados.end();
+    return bien && !cambiados.Contiene(0xFFFD);
 }
 
 // The name of a variable that the library read under a stand-in: its long
 // name, or when that is no name its short name, as PSPP names it (and told).
 std::string NombreOriginal(Lectura& l, const std::string& suplente) {
     const RegistrosSav& r = *l.registros;
-    std::vector<std::string> cambiados;
+    LetrasCambiadas cambiados;
     std::string nombre;
     const bool esNombre = NombreDelArchivo(l, r.originales.at(suplente), nombre, cambiados);
     const auto corto = r.cortos.find(suplente);
     if (!esNombre && corto != r.cortos.end()) {
         std::string propio;
-        cambiados.clear();
+        cambiados = LetrasCambiadas();
         NombreDelArchivo(l, corto->second, propio, cambiados);
         l.dic->avisos.push_back("La variable " + propio + " tiene en el archivo un nombre largo que no es un nombre (" +
                                 TextoVisible(nombre.substr(0, 64)) + (nombre.size() > 64 ? "..." : "") +
                                 "): se leyó con su nombre corto");
         nombre = propio;
     }
-    for (std::string& c : cambiados)
-        if (std::find(l.dic->cambiados.begin(), l.dic->cambiados.end(), c) == l.dic->cambiados.end())
-            l.dic->cambiados.push_back(std::move(c));
+    l.dic->cambiados.Agrega(cambiados);
     return nombre;
 }
 
@@ -382,8 +380,7 @@ std::string LeeSav(const fs::path& ruta, DiccionarioSav& diccionario, const Reci
         diccionario.avisos.push_back("Los valores perdidos de las variables de texto de más de 8 caracteres no se "
                                      "pudieron leer del archivo: esas variables se leyeron sin valores perdidos");
     // Bytes that are no UTF-8 in a file that says it is: told as such, not as a letter.
-    auto& cambiados = diccionario.cambiados;
-    if (utf8 && std::erase(cambiados, "U+FFFD por ?") > 0)
+    if (utf8 && diccionario.cambiados.Quita(0xFFFD))
         diccionario.avisos.push_back("El archivo dice estar en UTF-8 pero tiene bytes que no lo son: se leyeron como \"?\"");
     return "";
 }

@@ -1,6 +1,8 @@
 #include "platform/texto.h"
 #include "platform/texto_cercano.h"
 
+#include <algorithm>
+
 namespace orva {
 
 char MayusculaCp1252(char c) {
@@ -194,6 +196,9 @@ char16_t CodigoUnicodeCp1252(unsigned char byte) {
 
 char Cp1252DeCodigoUnicode(char32_t codigo, char sustituto) {
     if (codigo < 128 || (codigo >= 160 && codigo < 256)) return static_cast<char>(codigo);
+    // The 32 characters of bytes 128 to 159 lie below U+2200: the letters of
+    // other scripts (Chinese, Arabic ...) need no search.
+    if (codigo > 0x2122) return sustituto;
     for (int i = 0; i < 32; ++i)
         if (kAltos[i] == codigo) return static_cast<char>(128 + i);
     return sustituto;
@@ -277,24 +282,54 @@ char LetraCercanaCp1252(char32_t codigo) {
     }
 }
 
-std::string Utf8ACp1252Cercano(std::string_view utf8, std::vector<std::string>& cambiados) {
+bool LetrasCambiadas::Anota(char32_t codigo) {
+    if (codigo > 0x10FFFF) codigo = 0xFFFD;
+    if (Contiene(codigo)) return false;
+    orden_.push_back(codigo);
+    // A few are looked for among themselves; past them, the table of bits is made once.
+    if (vistos_.empty() && orden_.size() <= kPocas) return true;
+    if (vistos_.empty()) {
+        vistos_.assign((0x110000 + 63) / 64, 0);
+        for (char32_t c : orden_) vistos_[c >> 6] |= uint64_t{1} << (c & 63);
+    }
+    vistos_[codigo >> 6] |= uint64_t{1} << (codigo & 63);
+    return true;
+}
+
+bool LetrasCambiadas::Contiene(char32_t codigo) const {
+    if (vistos_.empty()) return std::find(orden_.begin(), orden_.end(), codigo) != orden_.end();
+    return codigo <= 0x10FFFF && (vistos_[codigo >> 6] >> (codigo & 63) & 1) != 0;
+}
+
+bool LetrasCambiadas::Quita(char32_t codigo) {
+    if (!Contiene(codigo)) return false;
+    if (!vistos_.empty()) vistos_[codigo >> 6] &= ~(uint64_t{1} << (codigo & 63));
+    std::erase(orden_, codigo);
+    return true;
+}
+
+void LetrasCambiadas::Agrega(const LetrasCambiadas& otras) {
+    for (char32_t c : otras.orden_) Anota(c);
+}
+
+std::string LetrasCambiadas::Texto(char32_t codigo) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string hex;
+    for (char32_t v = codigo; v != 0 || hex.size() < 4; v >>= 4) hex.insert(hex.begin(), kHex[v & 15]);
+    return "U+" + hex + " por " + std::string(1, LetraCercanaCp1252(codigo));
+}
+
+std::string Utf8ACp1252Cercano(std::string_view utf8, LetrasCambiadas& cambiados) {
     std::string r;
     r.reserve(utf8.size());
     RecorreUtf8(utf8, [&](char32_t cp) {
-        char c = Cp1252DeCodigoUnicode(cp, '\0');
+        const char c = Cp1252DeCodigoUnicode(cp, '\0');
         if (c != '\0' || cp == 0) {
             r.push_back(c);
             return;
         }
-        c = LetraCercanaCp1252(cp);
-        r.push_back(c);
-        static constexpr char kHex[] = "0123456789ABCDEF";
-        std::string codigo;
-        for (char32_t v = cp; v != 0 || codigo.size() < 4; v >>= 4) codigo.insert(codigo.begin(), kHex[v & 15]);
-        const std::string cambio = "U+" + codigo + " por " + std::string(1, c);
-        for (const std::string& x : cambiados)
-            if (x == cambio) return;
-        cambiados.push_back(cambio);
+        r.push_back(LetraCercanaCp1252(cp));
+        cambiados.Anota(cp);
     });
     return r;
 }

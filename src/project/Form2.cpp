@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QShortcut>
 
+#include "platform/qt_comandos.h"
 #include "platform/qt_texto.h"
 #include "project/lista_proyectos.h"
 #include "sesion/sesion.h"
@@ -18,16 +19,17 @@ Form2::Form2(Sesion& s, QWidget* padre) : frmCarpetaBase(s, padre, 200) {
     setObjectName(u"Form2"_s);
     setWindowTitle(u"ORVAWIN - Abrir Proyecto Local"_s);
     LetraLista(u"Courier New"_s);
-    connect(AgregaMenu("MnuAbrir", u"ABRIR"_s), &QAction::triggered, this, &Form2::MnuAbrir_Click);
-    connect(AgregaMenu("MnuLista", u"LISTA"_s), &QAction::triggered, this, &Form2::MnuLista_Click);
+    ConectaOrden(s_.UI, AgregaMenu("MnuAbrir", u"ABRIR"_s), &QAction::triggered, this, [this] { MnuAbrir_Click(); });
+    ConectaOrden(s_.UI, AgregaMenu("MnuLista", u"LISTA"_s), &QAction::triggered, this, [this] { MnuLista_Click(); });
     QAction* buscar = AgregaMenu("MnuBuscar", u"BUSCAR"_s);
-    connect(buscar, &QAction::triggered, this, &Form2::MnuBuscar_Click);
-    connect(AgregaMenu("MnuCancelar", u"CANCELAR"_s), &QAction::triggered, this, &Form2::MnuCancelar_Click);
+    ConectaOrden(s_.UI, buscar, &QAction::triggered, this, [this] { MnuBuscar_Click(); });
+    ConectaOrden(s_.UI, AgregaMenu("MnuCancelar", u"CANCELAR"_s), &QAction::triggered, this,
+                 [this] { MnuCancelar_Click(); });
     auto* ctrlB = new QShortcut(QKeySequence(u"Ctrl+B"_s), this);
-    connect(ctrlB, &QShortcut::activated, this, &Form2::MnuBuscar_Click);
+    ConectaOrden(s_.UI, ctrlB, &QShortcut::activated, this, [this] { MnuBuscar_Click(); });
     auto* ctrlS = new QShortcut(QKeySequence(u"Ctrl+S"_s), this);
-    connect(ctrlS, &QShortcut::activated, this, [this] { Buscar(1); });
-    connect(List1, &QListWidget::itemDoubleClicked, this, [this] { MnuAbrir_Click(); });
+    ConectaOrden(s_.UI, ctrlS, &QShortcut::activated, this, [this] { Buscar(1); });
+    ConectaOrden(s_.UI, List1, &QListWidget::itemDoubleClicked, this, [this] { MnuAbrir_Click(); });
     List1->installEventFilter(this);
 }
 

@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QScreen>
 
+#include "platform/qt_comandos.h"
 #include "platform/qt_texto.h"
 #include "platform/rutas.h"
 #include "project/guarda_proyecto.h"
@@ -48,9 +49,10 @@ frmGuardarProyecto::frmGuardarProyecto(Sesion& s, QWidget* padre) : frmCarpetaBa
     rejilla->addWidget(Label1, 1, 0);
     rejilla->addWidget(Text1, 1, 1, Qt::AlignLeft);
     Pie()->addLayout(rejilla);
-    connect(AgregaMenu("MnuGuardar", u"GUARDAR"_s), &QAction::triggered, this, &frmGuardarProyecto::MnuGuardar_Click);
-    connect(AgregaMenu("MnuCancelar", u"CANCELAR"_s), &QAction::triggered, this,
-            &frmGuardarProyecto::MnuCancelar_Click);
+    ConectaOrden(s_.UI, AgregaMenu("MnuGuardar", u"GUARDAR"_s), &QAction::triggered, this,
+                 [this] { MnuGuardar_Click(); });
+    ConectaOrden(s_.UI, AgregaMenu("MnuCancelar", u"CANCELAR"_s), &QAction::triggered, this,
+                 [this] { MnuCancelar_Click(); });
     if (const QScreen* pantalla = QApplication::primaryScreen()) {
         const QRect r = pantalla->availableGeometry();
         setGeometry(r.x() + static_cast<int>(0.1 * r.width()), r.y() + static_cast<int>(0.12 * r.height()),

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QListWidget>
 
+#include "platform/qt_comandos.h"
 #include "platform/qt_texto.h"
 #include "platform/twips.h"
 #include "project/carpetas.h"
@@ -18,9 +19,9 @@ frmMostrarListas::frmMostrarListas(Sesion& s, QWidget* padre) : frmCarpetaBase(s
     setObjectName(u"frmMostrarListas"_s);
     setWindowTitle(u"Listas de variables"_s);
     LetraLista(u"Arial"_s);
-    connect(AgregaMenu("MnuCargar", u"Cargar"_s), &QAction::triggered, this, &frmMostrarListas::MnuCargar_Click);
-    connect(AgregaMenu("MnuSalir", u"Salir"_s), &QAction::triggered, this, &frmMostrarListas::MnuSalir_Click);
-    connect(List1, &QListWidget::itemDoubleClicked, this, [this] { MnuCargar_Click(); });
+    ConectaOrden(s_.UI, AgregaMenu("MnuCargar", u"Cargar"_s), &QAction::triggered, this, [this] { MnuCargar_Click(); });
+    ConectaOrden(s_.UI, AgregaMenu("MnuSalir", u"Salir"_s), &QAction::triggered, this, [this] { MnuSalir_Click(); });
+    ConectaOrden(s_.UI, List1, &QListWidget::itemDoubleClicked, this, [this] { MnuCargar_Click(); });
     setGeometry(Px(5000), Px(900), Px(6000), Px(6800));
     setFixedHeight(Px(6800));
 

@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "platform/finales_linea.h"
+#include "platform/qt_comandos.h"
 #include "widgets/qt_editor.h"
 #include "platform/twips.h"
 #include "network/ayuda.h"
@@ -69,7 +70,7 @@ void frmNombres::ConstruyeMenus() {
         QAction* a = menu ? menu->addAction(titulo) : menuBar()->addAction(titulo);
         a->setObjectName(QString::fromUtf16(nombre));
         if (!atajo.isEmpty()) a->setShortcut(QKeySequence(atajo));
-        connect(a, &QAction::triggered, this, [this, f] { (this->*f)(); });
+        ConectaOrden(sesion_.UI, a, &QAction::triggered, this, [this, f] { (this->*f)(); });
         acciones_[DeCadenaQt(a->objectName())] = a;
     };
     QMenu* estructura = menuBar()->addMenu(u"Estructura"_s);

@@ -13,7 +13,6 @@ namespace orva {
 namespace {
 
 constexpr char kTab = '\t';
-constexpr size_t kMaximoNormal = 32000;
 
 std::array<uint32_t, 256> TablaCrc() {
     std::array<uint32_t, 256> t{};
@@ -58,9 +57,10 @@ void LeeArchivoSintaxis(Sesion& s, const std::string& archivo, std::string& text
     std::error_code ec;
     const fs::path ruta = RutaDeTextoExacto(archivo);
     const auto largo = fs::file_size(ruta, ec);
-    if (!ec && !aceptaGrande && largo > kMaximoNormal) {
+    if (!ec && !aceptaGrande && largo > kMaximoArchivoSintaxis) {
         s.MensajeError = "ARCHIVO MAYOR DE 32K";
-        s.UI->Mensaje(s.MensajeError, Botones::Aceptar);
+        // Read while a project opens, the box must say which of its files it refuses.
+        s.UI->Mensaje(s.MensajeError + "\n" + TextoExactoDeRuta(ruta), Botones::Aceptar);
         return;
     }
     std::string contenido;
@@ -83,6 +83,8 @@ void LeeArchivoSintaxis(Sesion& s, const std::string& archivo, std::string& text
     }
     texto = std::move(contenido);
 }
+
+bool CabeEnArchivoSintaxis(size_t largo) { return largo <= kMaximoArchivoSintaxis - 5; }
 
 std::string GrabaArchivoSintaxis(const std::string& archivo, std::string_view texto, Interaccion* ui) {
     return GrabaArchivoAvisando(ui, RutaDeTextoExacto(archivo), FormatoSintaxis(texto));

@@ -29,6 +29,11 @@ std::string FormatoSintaxis(std::string_view texto);
 // a text whose integrity value differs from the stored one loads with a warning.
 // Sets MensajeError on failure and never clears it; `texto` is changed only on success.
 void LeeArchivoSintaxis(Sesion& s, const std::string& archivo, std::string& texto, bool aceptaGrande);
+// Whether a text of `largo` characters, stored as a syntax file, is read back
+// by that reader without aceptaGrande (a program that writes one checks here).
+bool CabeEnArchivoSintaxis(size_t largo);
+// The most bytes such a file may have.
+inline constexpr size_t kMaximoArchivoSintaxis = 32000;
 
 // Writes the stored form over `archivo` (beside it, then renamed), so a failed
 // save keeps the old file. Returns "" or the text of the failure. With `ui`, a

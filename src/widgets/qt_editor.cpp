@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "platform/finales_linea.h"
+#include "platform/qt_comandos.h"
 #include "platform/twips.h"
 #include "project/visor.h"
 #include "platform/qt_colores.h"
@@ -46,8 +47,8 @@ frmEditor::frmEditor(Sesion& s, QWidget* dueno)
     QAction* seguir = buscar->addAction(u"Seguir"_s);
     seguir->setObjectName(u"MnuBuscarSeguir"_s);
     seguir->setShortcut(QKeySequence(u"Ctrl+S"_s));
-    connect(comenzar, &QAction::triggered, this, [this] { MnuBuscarComenzar_Click(); });
-    connect(seguir, &QAction::triggered, this, [this] { MnuBuscarSeguir_Click(); });
+    ConectaOrden(sesion_.UI, comenzar, &QAction::triggered, this, [this] { MnuBuscarComenzar_Click(); });
+    ConectaOrden(sesion_.UI, seguir, &QAction::triggered, this, [this] { MnuBuscarSeguir_Click(); });
 
     auto* centro = new QWidget(this);
     auto* capa = new QVBoxLayout(centro);

@@ -4,10 +4,7 @@
 // lacks read from an .xls (xlwt) as from an .xlsx (openpyxl), the closest
 // letter and its notice; control characters a title, a category, a ppd or a
 // case holds reach the project as blanks, as line feeds already did.
-#include "comun/prueba.h"
-#include "imports/proyecto_excel.h"
-#include "platform/openpyxl.h"
-#include "project/carpetas.h"
+#include "libro_proyecto_prueba.h"
 #include "project/etiquetas.h"
 #include "records/registros.h"
 #include "syntax/listas.h"
@@ -16,22 +13,8 @@
 namespace orva {
 namespace {
 
-class ProyectoExcelLibros : public prueba::ConSesion {
+class ProyectoExcelLibros : public prueba::ImportaLibroProyecto {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(IniciaCarpetasSesion(s)) << s.MensajeError;
-        s.Hooks.ReiniciaCasos = ReiniciaCasos;
-    }
-    // The workbook `programa` writes at `nombre`, chosen in PROYECTO > Excel;
-    // the previous import's project goes without a question.
-    void Importa(const std::string& nombre, const std::string& programa) {
-        const fs::path libro = carpeta.Ruta() / nombre;
-        prueba::CorrePython(programa, {libro.native()});
-        ui.mensajes.clear();
-        ui.archivosElegidos = {libro};
-        s.Datos.DatosSinExportar = 0;
-        MnuProyectoExcel(s);
-    }
     // What case `caso` holds in the fields of variable `nombre`, trimmed, one mention after another.
     std::string Campo(int32_t caso, const char* nombre) {
         LeeRegistro(s, caso);

@@ -395,7 +395,7 @@ TEST_F(AbreProyectoTest, CargaLasNueveSintaxis) {
     for (int i = 1; i <= 9; ++i) EXPECT_FALSE(v.SintaxisModificada[static_cast<size_t>(i)]) << i;
     // The size refusal and the integrity warning were shown; the open went on.
     ASSERT_EQ(ui.mensajes.size(), 2u);
-    EXPECT_EQ(ui.mensajes[0].texto, "ARCHIVO MAYOR DE 32K");
+    EXPECT_EQ(ui.mensajes[0].texto, "ARCHIVO MAYOR DE 32K\n" + (p / "ENCUE.exp").string());
     EXPECT_NE(ui.mensajes[1].texto.find("fue modificado con un editor externo"), std::string::npos);
 
     // <code>.TAB wins over the others.

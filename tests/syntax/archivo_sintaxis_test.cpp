@@ -82,7 +82,8 @@ TEST_F(ArchivosSintaxis, LimiteDe32000Bytes) {
     leido = "queda";
     LeeArchivoSintaxis(s, ruta, leido, false);
     EXPECT_EQ(s.MensajeError, "ARCHIVO MAYOR DE 32K");
-    EXPECT_EQ(ui.UltimoMensaje(), "ARCHIVO MAYOR DE 32K");
+    // The box names the file (a project's open reads nine of them).
+    EXPECT_EQ(ui.UltimoMensaje(), "ARCHIVO MAYOR DE 32K\n" + ruta);
     EXPECT_EQ(leido, "queda");
     // The reader never clears the error text; the Inicio box takes large files.
     LeeArchivoSintaxis(s, ruta, leido, true);
