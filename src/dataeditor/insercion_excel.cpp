@@ -145,10 +145,6 @@ bool HojasSeleccionadas(Sesion& s, const DialogoInsercion& d, std::vector<size_t
     return false;
 }
 
-std::string AlineaDerecha(const std::string& texto, size_t ancho, char relleno) {
-    return texto.size() >= ancho ? texto : std::string(ancho - texto.size(), relleno) + texto;
-}
-
 void EjecutaInsercion(Sesion& s, DialogoInsercion& d, int16_t Index) {
     if (d.Modo == 1) Importar(s, d, Index);
     else if (d.Modo == 3) Importar3(s, d, Index);

@@ -58,9 +58,6 @@ std::string ConvierteHoja(const DialogoInsercion& d, size_t k, bool titulos, Mat
 // hay hojas seleccionadas" and false.
 bool HojasSeleccionadas(Sesion& s, const DialogoInsercion& d, std::vector<size_t>& hojas);
 
-// A text right-aligned in `ancho` characters, `relleno` in front (a longer text stays as it is).
-std::string AlineaDerecha(const std::string& texto, size_t ancho, char relleno = ' ');
-
 // The separator line of the reports.
 inline const std::string kSeparadorInforme = std::string(200, '-') + "\r\n";
 

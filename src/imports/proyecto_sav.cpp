@@ -226,7 +226,8 @@ void ImportaProyectoSav(Sesion& s, const fs::path& sav, bool multiples) {
         r = LeeSav(sav, dic, [&](const std::vector<ValorSav>& valores) {
             for (size_t i = 0; i < v.size() && i < valores.size(); ++i) {
                 const std::string campo =
-                    AlineaDerecha(TextoCampo(TextoValorImportado(vs[i], valores[i]), v[i].ancho, v[i].ceros), v[i].ancho);
+                    AlineaDerecha(TextoCampo(TextoValorImportado(vs[i], valores[i]), v[i].ancho, v[i].ceros),
+                                  static_cast<size_t>(std::max(0, static_cast<int>(v[i].ancho))));
                 linea.replace(static_cast<size_t>(v[i].inicio - 1), static_cast<size_t>(v[i].ancho), campo);
             }
             f << linea << "\r\n";

@@ -67,10 +67,9 @@ std::string UnBlanco(std::string_view t) {
     return r;
 }
 
-std::string AlineaDerecha(std::string_view t, int ancho) {
-    const size_t a = ancho > 0 ? static_cast<size_t>(ancho) : 0;
-    if (t.size() >= a) return std::string(t);
-    return std::string(a - t.size(), ' ') + std::string(t);
+std::string AlineaDerecha(std::string_view t, size_t ancho, char relleno) {
+    if (t.size() >= ancho) return std::string(t);
+    return std::string(ancho - t.size(), relleno) + std::string(t);
 }
 
 void AgregaUtf8(std::string& r, uint32_t cp) {

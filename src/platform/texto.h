@@ -21,8 +21,8 @@ std::string RecortaDerecha(std::string_view texto);
 // Each run of blanks (the space character) made one blank.
 std::string UnBlanco(std::string_view texto);
 
-// Blanks before the text up to `ancho` characters; a longer text as it is.
-std::string AlineaDerecha(std::string_view texto, int ancho);
+// A text right-aligned in `ancho` characters, `relleno` in front (a longer text stays as it is).
+std::string AlineaDerecha(std::string_view texto, size_t ancho, char relleno = ' ');
 
 // Equal without regard to case (Windows-1252).
 bool IgualesSinMayusculas(std::string_view a, std::string_view b);

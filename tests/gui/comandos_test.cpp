@@ -18,6 +18,7 @@
 #include "platform/qt_comandos.h"
 #include "platform/qt_texto.h"
 #include "dialogos_prueba.h"
+#include "gui/programa_ventanas.h"
 
 using namespace Qt::StringLiterals;
 using namespace orva;
@@ -168,11 +169,5 @@ private slots:
 };
 
 // The program's own application, whose delivery of events is under test.
-int main(int argc, char** argv) {
-    AplicacionOrva app(argc, argv);
-    app.setAttribute(Qt::AA_Use96Dpi, true);
-    ComandosTest prueba;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&prueba, argc, argv);
-}
+ORVA_PRUEBA_DE_VENTANAS_CON(AplicacionOrva, ComandosTest)
 #include "comandos_test.moc"

@@ -19,6 +19,7 @@
 #include "syntax/preprocesador.h"
 #include "interaccion_vista.h"
 #include "ventana_prueba.h"
+#include "gui/programa_ventanas.h"
 
 using namespace Qt::StringLiterals;
 using namespace orva;
@@ -171,5 +172,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(CorridasTest)
+ORVA_PRUEBA_DE_VENTANAS(CorridasTest)
 #include "corridas_test.moc"
