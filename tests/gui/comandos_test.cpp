@@ -55,7 +55,7 @@ private:
     }
 };
 
-using Ventana = prueba::VentanaConProyecto<GuionQueFalla>;
+using VentanaComandos = prueba::VentanaConProyecto<GuionQueFalla>;
 
 const std::function<void()> kSinMemoria = [] { throw std::bad_alloc(); };
 const std::function<void()> kFallaRara = [] { throw std::runtime_error("el disco dejó de responder"); };
@@ -77,7 +77,7 @@ class ComandosTest : public QObject {
 private slots:
     // Each command fails once and is told; run again, it does its work.
     void unComandoQueLanzaSeDiceYElProgramaSigue() {
-        Ventana v;
+        VentanaComandos v;
         QVERIFY(v.cargada);
         v.w.show();
         const std::string memoria = ": No hay memoria suficiente para esta operación";
@@ -147,7 +147,7 @@ private slots:
     // An event handler that throws: the application tells it, naming the
     // window, and the next event reaches the window as before.
     void unManejadorQueLanzaSeDetieneEnLaAplicacion() {
-        Ventana v;
+        VentanaComandos v;
         QVERIFY(v.cargada);
         v.w.show();
         QVERIFY(QTest::qWaitForWindowActive(&v.w));
