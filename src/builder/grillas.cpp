@@ -18,7 +18,7 @@ namespace {
 
 constexpr int32_t kColorEjeX = 255, kColorFiltro = 16711680, kColorTabla = 16711935;
 
-size_t U(int32_t i) { return static_cast<size_t>(i); }
+size_t Indice(int32_t i) { return static_cast<size_t>(i); }
 
 void PintaElementos(Sesion& s) {
     if (s.Hooks.PintaElementos) s.Hooks.PintaElementos(s);
@@ -26,7 +26,7 @@ void PintaElementos(Sesion& s) {
 
 void Marca(Sesion& s, int32_t fila) {
     auto& filas = s.Constructor.FilasElementos;
-    if (fila >= 0 && U(fila) < filas.size()) filas[U(fila)].Marcada = true;
+    if (fila >= 0 && Indice(fila) < filas.size()) filas[Indice(fila)].Marcada = true;
 }
 
 std::string TipoFila(const FilaNavegacion& f) { return Mayusculas(Recorta(f.Comando)); }
@@ -109,10 +109,10 @@ bool Fg4_KeyDown(Sesion& s, int tecla, int modificadores) {
 
 void Fg4_MouseDown(Sesion& s, int32_t fila, int modificadores) {
     auto& filas = s.Constructor.FilasElementos;
-    if (modificadores != ConCtrl || fila < 0 || U(fila) >= filas.size()) return;
+    if (modificadores != ConCtrl || fila < 0 || Indice(fila) >= filas.size()) return;
     s.Constructor.FilaElementoActual = fila;
-    if (filas[U(fila)].Marcada) ColorDeElemento(s, fila);
-    else filas[U(fila)].Marcada = true;
+    if (filas[Indice(fila)].Marcada) ColorDeElemento(s, fila);
+    else filas[Indice(fila)].Marcada = true;
     PintaElementos(s);
 }
 
@@ -125,25 +125,25 @@ void Fg4_MouseUp(Sesion& s, int32_t desde, int32_t hasta, int modificadores) {
 void Fg4_SelChange(Sesion& s) {
     const EstadoConstructor& k = s.Constructor;
     const int32_t i = k.FilaElementoActual + 1;
-    PanelFila(s, i >= 1 && i <= FilasDeElementos(s) ? k.FilasElementos[U(i - 1)].Texto : std::string());
+    PanelFila(s, i >= 1 && i <= FilasDeElementos(s) ? k.FilasElementos[Indice(i - 1)].Texto : std::string());
 }
 
 void Fg5_SelChange(Sesion& s, int32_t desde, int32_t hasta) {
     auto& filas = s.Tablas.Navegacion;
     if (desde != hasta) {
-        for (int32_t r = std::max(0, std::min(desde, hasta)); r <= std::max(desde, hasta) && U(r) < filas.size(); ++r)
-            filas[U(r)].Marcada = true;
+        for (int32_t r = std::max(0, std::min(desde, hasta)); r <= std::max(desde, hasta) && Indice(r) < filas.size(); ++r)
+            filas[Indice(r)].Marcada = true;
         s.Ventana.SeleccionVariables = 1;
     }
-    const auto r = U(std::max(0, s.Tablas.FilaNavegacionActual));
+    const auto r = Indice(std::max(0, s.Tablas.FilaNavegacionActual));
     PanelFila(s, r < filas.size() ? filas[r].Etiqueta : std::string());
 }
 
 void Fg5_MouseDown(Sesion& s, int32_t fila, int modificadores) {
     auto& filas = s.Tablas.Navegacion;
-    if (fila < 0 || U(fila) >= filas.size()) return;
+    if (fila < 0 || Indice(fila) >= filas.size()) return;
     if (modificadores == ConCtrl) {
-        FilaNavegacion& f = filas[U(fila)];
+        FilaNavegacion& f = filas[Indice(fila)];
         if (FondoDeGrilla(f)) {
             f.Marcada = true;
             s.Ventana.SeleccionVariables = 1;
@@ -167,8 +167,8 @@ void MnuVariablesCancelarSeleccion_Click(Sesion& s) {
 
 bool FilaTitulo(const Sesion& s, int32_t fila) {
     const auto& filas = s.Tablas.Navegacion;
-    return fila >= 0 && U(fila) < filas.size() && !filas[U(fila)].Marcada &&
-           filas[U(fila)].ColorFondo == s.Ventana.ColorTitulo;
+    return fila >= 0 && Indice(fila) < filas.size() && !filas[Indice(fila)].Marcada &&
+           filas[Indice(fila)].ColorFondo == s.Ventana.ColorTitulo;
 }
 
 void ConstruyeMenuTemas(Sesion& s) {
@@ -194,7 +194,7 @@ void MnuVariablesGrupo_Click(Sesion& s, bool suma) {
     const int32_t recordada = s.Tablas.FilaNavegacionActual;
     const auto& filas = s.Tablas.Navegacion;
     PasadaConjunta pasada(s);
-    if (recordada < 0 || U(recordada) >= filas.size() || !filas[U(recordada)].Marcada) {
+    if (recordada < 0 || Indice(recordada) >= filas.size() || !filas[Indice(recordada)].Marcada) {
         s.UI->Mensaje("PARA ESTA OPERACIÓN, HAY QUE SEÑALAR A ALGUNA DE LAS VARIABLES DEL GRUPO", Botones::Aceptar,
                       Icono::Informacion);
     } else {

@@ -8,12 +8,12 @@
 #include "tables/muestra_tabla.h"
 #include "tables/navegacion.h"
 #include "tables/pasada.h"
+#include "sesion/procesos.h"
 
 namespace orva {
 
 namespace {
 
-constexpr int16_t kModoTablas = 1;
 
 bool UniversosIncompatibles(const Sesion& s) {
     return s.MensajeError.find("Universos incompatibles") != std::string::npos;
@@ -23,7 +23,7 @@ bool UniversosIncompatibles(const Sesion& s) {
 // selected lines, after the navigation list is rebuilt from them; in any other
 // mode the selected navigation row. False when the list could not be built.
 bool EligeLinea(Sesion& s, std::string& comando) {
-    if (s.Ventana.ProcesoActual == kModoTablas) {
+    if (s.Ventana.ProcesoActual == ProcesoTablas) {
         CajaSintaxis& caja = s.Ventana.Cajas[1];
         if (caja.SelLength == 0) {
             const long largo = static_cast<long>(caja.Text.size());

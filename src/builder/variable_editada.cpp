@@ -15,7 +15,7 @@ constexpr int32_t kRojo = 255;
 
 std::string Tipo(const DatosEje& eje, int32_t i) { return Mayusculas(Recorta(eje.Feje[static_cast<size_t>(i)])); }
 
-void Pinta(Sesion& s) {
+void RepintaElementos(Sesion& s) {
     if (s.Hooks.PintaElementos) s.Hooks.PintaElementos(s);
 }
 
@@ -78,7 +78,7 @@ void MuestraVariableEditada(Sesion& s) {
         f.Texto = SinMarcasLiterales(f.Texto);
     }
     s.Constructor.FilaElementoActual = n - 1;
-    Pinta(s);
+    RepintaElementos(s);
 }
 
 void EditarVariable(Sesion& s, int Modo) {

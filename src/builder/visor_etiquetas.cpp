@@ -22,14 +22,6 @@ std::string Titulo(Sesion& s, int marca, int32_t columna, std::vector<std::strin
     return etiquetas.empty() ? std::string() : etiquetas[0];
 }
 
-// Every run of blanks as one blank.
-std::string UnBlanco(const std::string& texto) {
-    std::string r;
-    for (char c : texto)
-        if (c != ' ' || r.empty() || r.back() != ' ') r += c;
-    return r;
-}
-
 // A valid value of the range written with leading zeros to the field's width.
 std::string ValorRango(const std::string& valor, int32_t ancho) {
     const bool digitos = !valor.empty() && std::all_of(valor.begin(), valor.end(), [](char c) {

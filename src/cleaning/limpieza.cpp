@@ -19,12 +19,12 @@
 #include "syntax/condiciones.h"
 #include "edition/edicion.h"
 #include "syntax/listas.h"
+#include "sesion/procesos.h"
 
 namespace orva {
 
 namespace {
 
-constexpr int16_t kModoLimpieza = 6;
 constexpr size_t kMaximoColumnasInforme = 220;
 
 std::vector<ReglaPreparada> Prepara(const ReglasLimpieza& r) {
@@ -49,15 +49,6 @@ std::vector<ReglaPreparada> Prepara(const ReglasLimpieza& r) {
         if (p.clase == 'Y') PreparaReglaColumnas(r, i, p);
     }
     return v;
-}
-
-// Runs of blanks become one blank.
-std::string UnBlanco(const std::string& t) {
-    std::string r;
-    r.reserve(t.size());
-    for (char c : t)
-        if (c != ' ' || r.empty() || r.back() != ' ') r += c;
-    return r;
 }
 
 void Redibuja(Sesion& s) {
@@ -322,7 +313,7 @@ void MnuInformeErrores(Sesion& s) {
         columnas.push_back(static_cast<int32_t>(c));
     }
     const int16_t proceso = s.Ventana.ProcesoActual;
-    s.Ventana.ProcesoActual = kModoLimpieza;
+    s.Ventana.ProcesoActual = ProcesoLimpieza;
     EjecutaClean(s, LimpiezaInforme, columnas);
     s.Ventana.ProcesoActual = proceso;
 }

@@ -17,13 +17,12 @@
 #include "edition/edicion.h"
 #include "syntax/listas.h"
 #include "syntax/referencias.h"
+#include "sesion/procesos.h"
 
 namespace orva {
 
 namespace {
 
-constexpr int kCajaInicio = 2;
-constexpr int kCajaLimpieza = 6;
 // Rule, condition and part numbers are 16-bit.
 constexpr long kLimite = 32767;
 
@@ -327,12 +326,12 @@ void LeeCondicionesClean(Sesion& s) {
     PanelesDeCorrida paneles(*s.UI, s.MensajeError);
     EstadoLimpieza& l = s.Limpieza;
     LecturaLimpieza& leido = l.Lectura;
-    const CajaSintaxis& caja = s.Ventana.Cajas[kCajaLimpieza];
+    const CajaSintaxis& caja = s.Ventana.Cajas[CajaLimpieza];
     if (caja.Text.empty()) {
         s.MensajeError = "No hay condiciones ";
         return;
     }
-    const std::string& inicio = s.Ventana.Cajas[kCajaInicio].Text;
+    const std::string& inicio = s.Ventana.Cajas[CajaInicio].Text;
     long desde = caja.SelStart, largo = caja.SelLength;
     if (largo == 0) {
         desde = 0;

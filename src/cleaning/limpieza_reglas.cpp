@@ -16,7 +16,6 @@ namespace orva {
 
 namespace {
 
-constexpr float kVacio = static_cast<float>(ValorVacio);
 constexpr float kCualquiera = static_cast<float>(ValorCualquiera);
 constexpr float kRango = static_cast<float>(MarcaRango);
 
@@ -116,7 +115,7 @@ public:
     }
 
 private:
-    bool Respondida(int32_t m) const { return valores_[static_cast<size_t>(m)] != kVacio; }
+    bool Respondida(int32_t m) const { return valores_[static_cast<size_t>(m)] != ValorVacioReal; }
     int16_t Cond(int32_t k) const { return r_.CondicionRegla[r_.I(k, i_)]; }
     bool EnLista(int32_t k, float v) const { return p_.listas[static_cast<size_t>(k)].Contiene(v); }
     bool Falla(const std::string& mensaje, int32_t columna, int32_t campo) { return c_.Reporta(mensaje, columna, campo); }
@@ -186,7 +185,7 @@ private:
             const size_t x = r_.I(lista, i_);
             v = Recodifica(v, pool_, r_.InicioCodigosRegla[x], r_.FinCodigosRegla[x]);
         }
-        if (v == kVacio) return !Falla(texto + "\nColumna vacía o sin equivalente numérico", columna, k);
+        if (v == ValorVacioReal) return !Falla(texto + "\nColumna vacía o sin equivalente numérico", columna, k);
         suma += v;
         return true;
     }
@@ -262,7 +261,7 @@ private:
                     hallado = static_cast<int32_t>(t);
                     break;
                 }
-                if (vacio < 0 && valores[t] == kVacio) vacio = static_cast<int32_t>(t);
+                if (vacio < 0 && valores[t] == ValorVacioReal) vacio = static_cast<int32_t>(t);
             }
             const int32_t muestra = hallado >= 0 ? hallado : vacio >= 0 ? vacio : static_cast<int32_t>(destinos.size()) - 1;
             const int32_t columna = muestra >= 0 ? destinos[static_cast<size_t>(muestra)] : columnas_[0];
@@ -325,7 +324,7 @@ private:
             if (!g) continue;
             bool hallado = false;
             for (float v : valores) {
-                if (v == kVacio) continue;
+                if (v == ValorVacioReal) continue;
                 for (const Item& it : g->valores) hallado = hallado || it.Contiene(v);
             }
             if (hallado == debe) continue;

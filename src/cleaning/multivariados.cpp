@@ -4,12 +4,12 @@
 #include "platform/texto.h"
 #include "sesion/sesion.h"
 #include "syntax/referencias.h"
+#include "sesion/procesos.h"
 
 namespace orva {
 
 namespace {
 
-constexpr int kCajaMultivariados = 9;
 
 // A statement as a line of the viewer; the selection marks, control characters
 // that show as nothing, are named.
@@ -25,7 +25,7 @@ void Multivariados(Sesion& s) {
     s.MensajeError.clear();
     std::vector<std::string> comandos;
     int16_t primera = 0, ultima = 0;
-    GeneraComandosProceso(s, kCajaMultivariados, comandos, primera, ultima);
+    GeneraComandosProceso(s, CajaMultivariados, comandos, primera, ultima);
     if (s.MensajeError.empty()) {
         // Every statement up to the end of the selection, with its quoted multiples
         // resolved; a name that does not resolve leaves its message and the list goes on.

@@ -17,12 +17,12 @@
 #include "project/reordenacion.h"
 #include "sesion/proceso_en_curso.h"
 #include "sesion/sesion.h"
+#include "sesion/procesos.h"
 
 namespace orva {
 
 namespace {
 
-constexpr int kCajaPonderacion = 7;
 // What the journal calls the change, should an interruption leave it to the next open.
 constexpr const char* kCambioPesos = "cambio de pesos de la ponderación";
 
@@ -110,7 +110,7 @@ void Almacena(Sesion& s, const LecturaPonderacion& l, const std::vector<float>& 
 void CorrePonderacion(Sesion& s) {
     s.MensajeError.clear();
     LecturaPonderacion l;
-    GeneraComandosProceso(s, kCajaPonderacion, l.Comandos, l.Primera, l.Ultima);
+    GeneraComandosProceso(s, CajaPonderacion, l.Comandos, l.Primera, l.Ultima);
     if (!s.MensajeError.empty()) {
         s.UI->Mensaje(s.MensajeError);
         return;

@@ -15,7 +15,6 @@ namespace orva {
 
 namespace {
 
-int32_t Casos(const Sesion& s) { return static_cast<int32_t>(std::lround(s.Proyecto.NumCasos)); }
 
 // The first column of the first term of condition 1; 0 when it names none.
 int32_t PrimeraColumnaCondicion(const Sesion& s) {
@@ -58,7 +57,7 @@ void VaACasoEncontrado(Sesion& s, int32_t k) {
 }
 
 Hallazgo BuscaDesde(Sesion& s, int32_t desde) {
-    const int32_t casos = Casos(s);
+    const int32_t casos = s.Proyecto.Casos();
     for (int32_t k = std::max(desde, 1); k <= casos; ++k) {
         const int r = EvaluaCasoBusqueda(s, k);
         if (r < 0) return {0, true};
@@ -68,7 +67,7 @@ Hallazgo BuscaDesde(Sesion& s, int32_t desde) {
 }
 
 Hallazgo BuscaConVuelta(Sesion& s, int32_t desde) {
-    const int32_t casos = Casos(s);
+    const int32_t casos = s.Proyecto.Casos();
     int32_t k = desde;
     for (int32_t intento = 1; intento <= casos; ++intento) {
         ++k;
@@ -84,7 +83,7 @@ Hallazgo BuscaConVuelta(Sesion& s, int32_t desde) {
 }
 
 std::optional<int32_t> CuentaCasos(Sesion& s) {
-    const int32_t casos = Casos(s);
+    const int32_t casos = s.Proyecto.Casos();
     int32_t n = 0;
     for (int32_t k = 1; k <= casos; ++k) {
         const int r = EvaluaCasoBusqueda(s, k);

@@ -180,12 +180,6 @@ bool ClavesVistas::Nueva(std::string_view clave, int32_t caso) {
     return otras_.insert(std::hash<std::string_view>{}(clave)).second;
 }
 
-std::string AlineaDerecha(std::string_view texto, size_t ancho, char relleno) {
-    std::string r(ancho - std::min(ancho, texto.size()), relleno);
-    r += texto;
-    return r;
-}
-
 void EjecutaInsercion(Sesion& s, DialogoInsercion& d, int16_t Index) {
     if (d.Modo == 1) Importar(s, d, Index);
     else if (d.Modo == 3) Importar3(s, d, Index);

@@ -86,9 +86,6 @@ private:
     std::unordered_set<size_t> otras_;
 };
 
-// A text right-aligned in `ancho` characters, `relleno` in front (a longer text stays as it is).
-std::string AlineaDerecha(std::string_view texto, size_t ancho, char relleno = ' ');
-
 // The separator line of the reports.
 inline const std::string kSeparadorInforme = std::string(200, '-') + "\r\n";
 

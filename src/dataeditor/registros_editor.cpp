@@ -19,7 +19,6 @@ namespace orva {
 
 namespace {
 
-int32_t Casos(const Sesion& s) { return static_cast<int32_t>(std::lround(s.Proyecto.NumCasos)); }
 
 // The record numbers from..to, both included.
 void AgregaTramo(std::vector<int32_t>& orden, int32_t desde, int32_t hasta) {
@@ -45,7 +44,7 @@ bool AplicaOrdenCasos(Sesion& s, const std::vector<int32_t>& orden, const std::s
 void MnuCuestionarioEliminar(Sesion& s) {
     EstadoDatos& d = s.Datos;
     if (CambiosNoGrabados(s)) return;
-    const int32_t casos = Casos(s);
+    const int32_t casos = s.Proyecto.Casos();
     if (d.CasoEditor > casos) return;
     std::string defecto = TextoEntero(d.CasoEditor);
     int32_t n = 0;
@@ -78,7 +77,7 @@ void MnuCuestionarioEliminar(Sesion& s) {
                           "borrado de los cuestionarios " + TextoEntero(bajo) + " a " + TextoEntero(alto),
                           "No se eliminó ningún cuestionario"))
         return;
-    const int32_t quedan = Casos(s);
+    const int32_t quedan = s.Proyecto.Casos();
     d.CasoEditor = quedan > 0 ? std::min(bajo, quedan) : 1;
     d.BufferEdicion.clear();
     MarcaDatosModificados(s, 0);
@@ -138,7 +137,7 @@ void MnuDatosImportarFormatoTextoTarjetas(Sesion& s) {
 void MnuCuestionarioInsertar(Sesion& s) {
     EstadoDatos& d = s.Datos;
     if (CambiosNoGrabados(s)) return;
-    const int32_t casos = Casos(s);
+    const int32_t casos = s.Proyecto.Casos();
     if (d.CasoEditor > casos) return;
     std::vector<int32_t> orden;
     orden.reserve(static_cast<size_t>(casos) + 1);

@@ -9,13 +9,13 @@
 #include "platform/texto.h"
 #include "records/registros.h"
 #include "sesion/sesion.h"
+#include "sesion/procesos.h"
 
 namespace orva {
 
 namespace {
 
 // The process mode Limpieza, in which the cleaning rules may write values.
-constexpr int16_t kModoLimpieza = 6;
 
 // The keypad keys the sequencer remaps: every pair whose origin is the code, in order.
 void Remapea(Sesion& s, int16_t& KeyCode) {
@@ -39,7 +39,7 @@ bool ColumnaSimple(const Sesion& s, int32_t c) {
 void Limpia(Sesion& s, int16_t modo) {
     if (!s.Hooks.EjecutaClean) return;
     const int16_t proceso = s.Ventana.ProcesoActual;
-    s.Ventana.ProcesoActual = kModoLimpieza;
+    s.Ventana.ProcesoActual = ProcesoLimpieza;
     try {
         s.Hooks.EjecutaClean(s, modo, std::vector<int32_t>{0});
     } catch (...) {

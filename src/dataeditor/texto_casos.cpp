@@ -24,7 +24,6 @@ namespace orva {
 
 namespace {
 
-int32_t Casos(const Sesion& s) { return static_cast<int32_t>(std::lround(s.Proyecto.NumCasos)); }
 
 // The common-dialog filter of description and pattern pairs.
 std::string Filtro(const std::vector<std::string>& patrones) {
@@ -147,7 +146,7 @@ void MnuDatosCargar(Sesion& s) {
             }
         }
         if (!valido) continue;
-        if (static_cast<double>(Casos(s)) + static_cast<double>(lineas.size()) > MaximoCasos) {
+        if (static_cast<double>(s.Proyecto.Casos()) + static_cast<double>(lineas.size()) > MaximoCasos) {
             s.UI->Mensaje("El archivo tiene " + TextoEntero(static_cast<long long>(lineas.size())) +
                               " cuestionarios y el proyecto no puede tener más de " + TextoEntero(MaximoCasos),
                           Botones::Aceptar, Icono::Exclamacion);
@@ -171,7 +170,7 @@ void MnuDatosCargar(Sesion& s) {
 void MnuDatosGuardar(Sesion& s) {
     EstadoProyecto& p = s.Proyecto;
     if (CambiosNoGrabados(s)) return;
-    const int32_t casos = Casos(s);
+    const int32_t casos = s.Proyecto.Casos();
     if (casos == 0) {
         s.UI->Mensaje("No hay datos grabados");
         return;
@@ -275,7 +274,7 @@ std::string ArchivoTextoPropuesto(const Sesion& s) {
 }
 
 bool ExportaTextoParcial(Sesion& s, bool todos, const std::string& lista, const std::string& archivo) {
-    const int32_t casos = Casos(s);
+    const int32_t casos = s.Proyecto.Casos();
     const std::string nombre = Recorta(archivo);
     if (nombre.empty()) {
         s.UI->Mensaje("Archivo de salida no definido");

@@ -9,7 +9,6 @@ namespace orva {
 
 namespace {
 
-constexpr float kVacio = static_cast<float>(ValorVacio);
 
 bool Rechaza(Sesion& s, int n, const std::string& motivo) {
     s.MensajeError = motivo + "\n" + s.Sintaxis.Edicion.TextoInstruccion[static_cast<size_t>(n)];
@@ -35,8 +34,8 @@ bool Opera(Sesion& s, int n, bool cociente) {
         operando[k - 1] = RecodificaValor(p, n, static_cast<float>(ValorColumna(s, static_cast<int16_t>(c))));
     }
 
-    float r = kVacio;
-    if (operando[0] != kVacio && operando[1] != kVacio) {
+    float r = ValorVacioReal;
+    if (operando[0] != ValorVacioReal && operando[1] != ValorVacioReal) {
         if (!cociente) r = operando[0] * operando[1];
         else if (operando[1] != 0) r = operando[0] / operando[1];
     }

@@ -11,7 +11,6 @@ namespace orva {
 
 namespace {
 
-constexpr float kVacio = static_cast<float>(ValorVacio);
 
 // The pass shared by both commands: `posiciones` (slots 1..s, 0 = none) ends with the
 // positions of every source that holds the maximum, in increasing order.
@@ -25,7 +24,7 @@ bool BuscaMaximos(Sesion& s, int n, std::vector<int>& posiciones, float& maximo)
     posiciones.assign(fuentes + 1, 0);
     for (size_t k = 1; k <= fuentes; ++k) {
         float x = RecodificaValor(p, n, static_cast<float>(ValorColumna(s, static_cast<int16_t>(origen[k]))));
-        if (x == kVacio) {
+        if (x == ValorVacioReal) {
             s.MensajeError = "En el cuestionario " + TextoEntero(s.Proyecto.CasoActual) + " la variable " +
                              TextoEntero(static_cast<long long>(k)) + " está vacía\n" + p.TextoInstruccion[i];
             return false;
@@ -67,7 +66,7 @@ bool EjecutaMXM(Sesion& s, int n) {
     }
     for (size_t j = 1; j <= d; ++j) {
         const int posicion = j <= fuentes ? posiciones[j] : 0;
-        GrabaValorColumna(s, destino[j], posicion != 0 ? static_cast<float>(posicion) : kVacio, 0);
+        GrabaValorColumna(s, destino[j], posicion != 0 ? static_cast<float>(posicion) : ValorVacioReal, 0);
     }
     return true;
 }

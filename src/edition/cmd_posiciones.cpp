@@ -8,7 +8,6 @@ namespace orva {
 
 namespace {
 
-constexpr float kVacio = static_cast<float>(ValorVacio);
 
 // FIJ writes each code into its column, BIN writes 1 there. A refused write is left
 // in MensajeError for the loop: the command goes on with its other writes.
@@ -31,9 +30,9 @@ bool Coloca(Sesion& s, int n, bool binario) {
     for (size_t k = 1; k <= static_cast<size_t>(lectura[0]); ++k)
         codigos.push_back(static_cast<float>(ValorColumna(s, static_cast<int16_t>(lectura[k]))));
 
-    for (size_t j = 1; j <= d; ++j) GrabaValorColumna(s, destino[j], kVacio, 0);
+    for (size_t j = 1; j <= d; ++j) GrabaValorColumna(s, destino[j], ValorVacioReal, 0);
     for (float codigo : codigos) {
-        if (codigo == kVacio) continue;
+        if (codigo == ValorVacioReal) continue;
         for (size_t j = 1; j <= d; ++j) {
             const float propio = m > 0 ? v[j] : static_cast<float>(j);
             if (propio != codigo) continue;

@@ -63,7 +63,7 @@ bool Alinea(Sesion& s, int n, bool derecha) {
 }
 
 // The message of a fault of instruction n: its text, a line feed and why.
-bool Rechaza(Sesion& s, int n, const std::string& motivo) {
+bool RechazaInstruccion(Sesion& s, int n, const std::string& motivo) {
     s.MensajeError = s.Sintaxis.Edicion.TextoInstruccion[static_cast<size_t>(n)] + "\n" + motivo;
     return false;
 }
@@ -122,21 +122,21 @@ bool EjecutaEXN(Sesion& s, int n) {
     const auto& origen = p.OrigenInstruccion[i];
     const auto& destino = p.DestinoInstruccion[i];
     const auto& v = p.ValoresV[i];
-    if (origen[0] != 1) return Rechaza(s, n, "Sólo se permite 1 columna de origen");
-    if (destino[0] != 1) return Rechaza(s, n, "Sólo se permite 1 columna de destino");
+    if (origen[0] != 1) return RechazaInstruccion(s, n, "Sólo se permite 1 columna de origen");
+    if (destino[0] != 1) return RechazaInstruccion(s, n, "Sólo se permite 1 columna de destino");
     if (v[0] != 2)
-        return Rechaza(s, n, "El comando EXV requiere de dos valores en el subcomando V, la posición "
+        return RechazaInstruccion(s, n, "El comando EXV requiere de dos valores en el subcomando V, la posición "
                              "inicial y la longitud del campo");
     const float inicio = v[1], largo = v[2];
     if (inicio < 1 || largo < 1 || inicio != std::floor(inicio) || largo != std::floor(largo))
-        return Rechaza(s, n, "Los valores del subcomando V deben ser enteros positivos");
+        return RechazaInstruccion(s, n, "Los valores del subcomando V deben ser enteros positivos");
 
     // Only a data column has a field text to cut from.
     const long o = Columna(origen[1]);
-    if (!EsColumnaDatos(s, o)) return Rechaza(s, n, "La columna de origen tiene que ser una columna de datos");
+    if (!EsColumnaDatos(s, o)) return RechazaInstruccion(s, n, "La columna de origen tiene que ser una columna de datos");
     const size_t w = AnchoCampo(s, o);
     if (inicio > static_cast<float>(w) || inicio + largo - 1 > static_cast<float>(w))
-        return Rechaza(s, n, "Los valores del subcomando V deben ser el comienzo y la longitud de la cadena "
+        return RechazaInstruccion(s, n, "Los valores del subcomando V deben ser el comienzo y la longitud de la cadena "
                              "a extraer de " + s.Proyecto.Estructura.NombreColumna[static_cast<size_t>(o)]);
 
     const std::string pieza = Medio(TextoColumna(s, static_cast<int16_t>(o)), static_cast<size_t>(inicio),

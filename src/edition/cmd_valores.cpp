@@ -12,7 +12,6 @@ namespace orva {
 
 namespace {
 
-constexpr float kVacio = static_cast<float>(ValorVacio);
 
 // Replaces x by the V value at position x (rounded half to even). False when the
 // position is outside 1..m; position 0 holds the list's count, not a value.
@@ -43,11 +42,11 @@ bool Copia(Sesion& s, int n, bool valores) {
     }
     if (!PesosCompletos(s, n)) return false;
     const int16_t decimales = p.DecimalesInstruccion[i];
-    float x = kVacio;
+    float x = ValorVacioReal;
     for (size_t k = 1; k <= fuentes; ++k) {
         x = valores ? origen[k] : static_cast<float>(ValorColumna(s, static_cast<int16_t>(origen[k])));
         x = RecodificaValor(p, n, x);
-        if (x != kVacio) {
+        if (x != ValorVacioReal) {
             if (w[0] > 0) x *= w[k];
             x = EscalaValor(p, n, x);
             if (v[0] > 0 && !BuscaEnTabla(v, x)) {
@@ -84,7 +83,7 @@ bool Acumula(Sesion& s, int n, bool media) {
     float pesos = 0, total = 0;
     for (size_t k = 1; k <= static_cast<size_t>(origen[0]); ++k) {
         float x = RecodificaValor(p, n, static_cast<float>(ValorColumna(s, static_cast<int16_t>(origen[k]))));
-        if (x == kVacio) {
+        if (x == ValorVacioReal) {
             if (media) continue;
             s.MensajeError = "En el cuestionario " + TextoEntero(s.Proyecto.CasoActual) + " la variable " +
                              TextoEntero(static_cast<long long>(k)) +
@@ -96,9 +95,9 @@ bool Acumula(Sesion& s, int n, bool media) {
         total += g * x;
     }
     if (!media) pesos = 1;
-    float r = kVacio;
+    float r = ValorVacioReal;
     if (pesos > 0) r = p.FactorInstruccion[i] * total / pesos + p.SumandoInstruccion[i];
-    if (r != kVacio && p.ValoresV[i][0] > 0) {
+    if (r != ValorVacioReal && p.ValoresV[i][0] > 0) {
         const float buscado = r;
         if (!BuscaEnTabla(p.ValoresV[i], r)) {
             s.MensajeError = TextoReal(buscado) + ": Valor fuera de rango de la matriz";

@@ -11,14 +11,12 @@
 #include "edition/ejecucion.h"
 #include "edition/programa.h"
 #include "syntax/preprocesador.h"
+#include "sesion/procesos.h"
 
 namespace orva {
 
 namespace {
 
-constexpr int kCajaInicio = 2;
-constexpr int kCajaEdicion = 4;
-constexpr int16_t kModoEdicion = 4;
 
 std::string Une(const std::vector<std::string>& comandos) {
     std::string t;
@@ -42,18 +40,18 @@ std::string Marcador(const std::string& comando, char marca) {
 namespace {
 
 void CorreEdicion(Sesion& s, const std::string& SintaxisEdicion) {
-    const CajaSintaxis& caja = s.Ventana.Cajas[kCajaEdicion];
+    const CajaSintaxis& caja = s.Ventana.Cajas[CajaEdicion];
     std::string texto = SintaxisEdicion;
     if (texto.empty()) {
         texto = caja.Text;
-        if (s.Ventana.ProcesoActual == kModoEdicion && caja.SelLength != 0) {
+        if (s.Ventana.ProcesoActual == ProcesoEdicion && caja.SelLength != 0) {
             s.UI->Mensaje("La sintaxis de edición no se puede ejecutar en forma parcial",
                           Botones::Aceptar, Icono::Exclamacion);
             return;
         }
     }
 
-    const std::string& inicio = s.Ventana.Cajas[kCajaInicio].Text;
+    const std::string& inicio = s.Ventana.Cajas[CajaInicio].Text;
     // The selection ends with a line break of its own: the preprocessor leaves out a
     // last selected line of one character (a closing "F") when the selection stops on it.
     const bool propias = !texto.empty();

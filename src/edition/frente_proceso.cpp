@@ -6,18 +6,18 @@
 #include "sesion/sesion.h"
 #include "edition/edicion.h"
 #include "syntax/preprocesador.h"
+#include "sesion/procesos.h"
 
 namespace orva {
 
 namespace {
 
-constexpr int kCajaInicio = 2;
 
 } // namespace
 
 void GeneraComandosTexto(Sesion& s, const std::string& texto, long desde, long largo, bool conservaExclamacion,
                          std::vector<std::string>& comandos, int16_t& primera, int16_t& ultima) {
-    const std::string& inicio = s.Ventana.Cajas[kCajaInicio].Text;
+    const std::string& inicio = s.Ventana.Cajas[CajaInicio].Text;
     if (largo == 0) {
         desde = 0;
         largo = static_cast<long>(texto.size());

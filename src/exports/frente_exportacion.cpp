@@ -14,12 +14,12 @@
 #include "platform/texto.h"
 #include "sesion/sesion.h"
 #include "syntax/archivo_sintaxis.h"
+#include "sesion/procesos.h"
 
 namespace orva {
 
 namespace {
 
-constexpr int kCajaExportacion = 3;
 constexpr const char* kArchivoFijo = "zx193_sps.exp";
 
 // The exporters, by the value of SALIDA. Each reads the Inicio and Exportación
@@ -80,7 +80,7 @@ void Despacha(Sesion& s, const std::string& salida) {
 } // namespace
 
 void Exportar(Sesion& s) {
-    const CajaSintaxis& caja = s.Ventana.Cajas[kCajaExportacion];
+    const CajaSintaxis& caja = s.Ventana.Cajas[CajaExportacion];
     std::string salida;
     if (!BuscaSalida(s, caja.Text, caja.SelStart, caja.SelLength, salida)) return NoRealizada(s);
     Despacha(s, salida);
@@ -101,8 +101,8 @@ void MnuExportar(Sesion& s) {
     std::string salida;
     if (!BuscaSalida(s, texto, 0, 0, salida)) return NoRealizada(s);
     // The file's text takes the place of the box's: an edited box is not lost unasked.
-    if (!ConfirmaPerderCambios(s, kCajaExportacion)) return;
-    PoneTextoCaja(s, kCajaExportacion, texto);
+    if (!ConfirmaPerderCambios(s, CajaExportacion)) return;
+    PoneTextoCaja(s, CajaExportacion, texto);
     Despacha(s, salida);
 }
 

@@ -24,12 +24,12 @@
 #include "syntax/condiciones.h"
 #include "syntax/listas.h"
 #include "syntax/referencias.h"
+#include "sesion/procesos.h"
 
 namespace orva {
 
 namespace {
 
-constexpr int kCajaExportacion = 3;
 
 // The text up to the first occurrence of `corte` (all of it when there is none).
 std::string Hasta(std::string_view texto, char corte) {
@@ -160,7 +160,7 @@ bool PreparaSentencias(Sesion& s, const FormaExportacion& forma, SentenciasExpor
     long desde = 0, largo = 0;
     const std::string* texto = forma.Especificacion;
     if (!texto) {
-        const CajaSintaxis& caja = s.Ventana.Cajas[kCajaExportacion];
+        const CajaSintaxis& caja = s.Ventana.Cajas[CajaExportacion];
         if (SintaxisVacia(caja.Text)) return false;
         texto = &caja.Text;
         desde = caja.SelStart;

@@ -22,14 +22,14 @@
 #include "sesion/sesion.h"
 #include "syntax/archivo_sintaxis.h"
 #include "syntax/preprocesador.h"
+#include "sesion/procesos.h"
 
 namespace orva {
 
 namespace {
 
-constexpr int kCajaImportacion = 5;
 
-struct Rechazo {
+struct RechazoSintaxis {
     std::string mensaje;
 };
 
@@ -66,11 +66,11 @@ struct Tramo {
 
 Tramo LeeTramo(const std::string& lado) {
     std::vector<std::string> partes = Divide(lado, "/");
-    if (partes.size() > 2) throw Rechazo{"Sólo una barra permitida"};
+    if (partes.size() > 2) throw RechazoSintaxis{"Sólo una barra permitida"};
     int numeros[2] = {0, 0};
     for (size_t i = 0; i < partes.size(); ++i) {
         auto n = LeeNumero(partes[i]);
-        if (!n || *n != std::floor(*n) || std::fabs(*n) > 32767) throw Rechazo{"Posición no numérica: " + Recorta(partes[i])};
+        if (!n || *n != std::floor(*n) || std::fabs(*n) > 32767) throw RechazoSintaxis{"Posición no numérica: " + Recorta(partes[i])};
         numeros[i] = static_cast<int>(*n);
     }
     return {numeros[0], partes.size() == 2 ? numeros[1] : numeros[0]};
@@ -79,16 +79,16 @@ Tramo LeeTramo(const std::string& lado) {
 // A map or key "orva=texto", checked against the record and the text record length.
 Mapa LeeMapa(const std::string& texto, int columnas, int largoTexto, bool blancos) {
     std::vector<std::string> lados = Divide(texto, "=");
-    if (lados.size() != 2) throw Rechazo{"Falta signo ="};
+    if (lados.size() != 2) throw RechazoSintaxis{"Falta signo ="};
     if (blancos && (lados[0].find(' ') != std::string::npos || lados[1].find(' ') != std::string::npos))
-        throw Rechazo{"Blancos no permitidos"};
+        throw RechazoSintaxis{"Blancos no permitidos"};
     Tramo orva = LeeTramo(lados[0]);
     Tramo txt = LeeTramo(lados[1]);
-    if (orva.Ancho() < 1) throw Rechazo{"Primera posición ORVA mayor que segunda"};
+    if (orva.Ancho() < 1) throw RechazoSintaxis{"Primera posición ORVA mayor que segunda"};
     // A column before the first would write into the weight bytes.
-    if (orva.primero < 1 || orva.ultimo > columnas) throw Rechazo{"Columna ORVA fuera de rango"};
-    if (txt.Ancho() != orva.Ancho()) throw Rechazo{"Campos de ORVA y TEXTO distintos"};
-    if (txt.primero < 1 || (largoTexto >= 0 && txt.ultimo > largoTexto)) throw Rechazo{"Columna TEXTO fuera de rango"};
+    if (orva.primero < 1 || orva.ultimo > columnas) throw RechazoSintaxis{"Columna ORVA fuera de rango"};
+    if (txt.Ancho() != orva.Ancho()) throw RechazoSintaxis{"Campos de ORVA y TEXTO distintos"};
+    if (txt.primero < 1 || (largoTexto >= 0 && txt.ultimo > largoTexto)) throw RechazoSintaxis{"Columna TEXTO fuera de rango"};
     return {orva.primero, txt.primero, orva.Ancho()};
 }
 
@@ -145,20 +145,20 @@ Plan LeePlan(const std::vector<std::string>& comandos) {
 // The length of the first line; every line must have it.
 int LargoTexto(const std::string& archivo, long& lineas) {
     LectorLineas l;
-    if (!l.Abre(RutaDeTexto(archivo))) throw Rechazo{"No se puede leer el archivo " + archivo};
+    if (!l.Abre(RutaDeTexto(archivo))) throw RechazoSintaxis{"No se puede leer el archivo " + archivo};
     std::string linea;
     int largo = -1;
     lineas = 0;
     while (l.Lee(linea)) {
         ++lineas;
         if (const size_t p = PosicionControl(linea))
-            throw Rechazo{"Línea " + TextoEntero(lineas) + " Error en archivo TEXTO\r\nCarácter de control (código " +
+            throw RechazoSintaxis{"Línea " + TextoEntero(lineas) + " Error en archivo TEXTO\r\nCarácter de control (código " +
                           TextoEntero(static_cast<unsigned char>(linea[p - 1])) + ") en la posición " +
                           TextoEntero(static_cast<long long>(p))};
         const int este = static_cast<int>(linea.size());
         if (largo < 0) largo = este;
         else if (este != largo)
-            throw Rechazo{" " + TextoEntero(largo) + " " + TextoEntero(este) + "\r\nLínea \r\n" + TextoEntero(lineas) +
+            throw RechazoSintaxis{" " + TextoEntero(largo) + " " + TextoEntero(este) + "\r\nLínea \r\n" + TextoEntero(lineas) +
                           " Error en archivo TEXTO\r\nLa longitud de registro debe ser constante"};
     }
     return largo;
@@ -168,13 +168,13 @@ void Importa(Sesion& s) {
     std::vector<std::string> comandos;
     int16_t primera = 0, ultima = 0;
     s.MensajeError.clear();
-    GeneraComandosProceso(s, kCajaImportacion, comandos, primera, ultima);
-    if (!s.MensajeError.empty()) throw Rechazo{s.MensajeError};
+    GeneraComandosProceso(s, CajaImportacion, comandos, primera, ultima);
+    if (!s.MensajeError.empty()) throw RechazoSintaxis{s.MensajeError};
     const Plan plan = LeePlan(comandos);
     if (std::string que_es = NoEsArchivoComun(RutaDeTexto(plan.archivo)); !que_es.empty())
-        throw Rechazo{"El archivo TEXTO de origen " + plan.archivo + " " + que_es};
+        throw RechazoSintaxis{"El archivo TEXTO de origen " + plan.archivo + " " + que_es};
     if (!fs::is_regular_file(RutaDeTexto(plan.archivo)))
-        throw Rechazo{"No existe el archivo TEXTO de origen\r\n" + plan.archivo + "\r\nRevise el comando ARCHIVO"};
+        throw RechazoSintaxis{"No existe el archivo TEXTO de origen\r\n" + plan.archivo + "\r\nRevise el comando ARCHIVO"};
     long lineas = 0;
     const int largo = LargoTexto(plan.archivo, lineas);
     const int columnas = NumColumnasEntero(s);
@@ -186,8 +186,8 @@ void Importa(Sesion& s) {
         for (const std::string& clave : Divide(plan.claves, "*")) {
             try {
                 claves.push_back(LeeMapa(clave, columnas, largoMapas, false));
-            } catch (const Rechazo& r) {
-                throw Rechazo{"Error en comando INSERTAR\r\n" + plan.claves + "\r\n" + r.mensaje};
+            } catch (const RechazoSintaxis& r) {
+                throw RechazoSintaxis{"Error en comando INSERTAR\r\n" + plan.claves + "\r\n" + r.mensaje};
             }
         }
     }
@@ -195,20 +195,20 @@ void Importa(Sesion& s) {
     for (const std::string& y : plan.ys) {
         try {
             mapas.push_back(LeeMapa(y.substr(2), columnas, largoMapas, true));
-        } catch (const Rechazo& r) {
-            throw Rechazo{"Error en comando\r\n" + y + "\r\n" + r.mensaje};
+        } catch (const RechazoSintaxis& r) {
+            throw RechazoSintaxis{"Error en comando\r\n" + y + "\r\n" + r.mensaje};
         }
     }
     if (plan.ys.empty()) {
         if (largo > columnas)
-            throw Rechazo{"El archivo TEXTO tiene registros de longitud " + TextoEntero(largo) + "\r\ny el archivo ORVA tiene " +
+            throw RechazoSintaxis{"El archivo TEXTO tiene registros de longitud " + TextoEntero(largo) + "\r\ny el archivo ORVA tiene " +
                           TextoEntero(columnas) + " columnas"};
         if (largo > 0) mapas.push_back({1, 1, largo});
     }
     EstadoProyecto& p = s.Proyecto;
     const int32_t casos = static_cast<int32_t>(std::lround(p.NumCasos));
     if (claves.empty() && static_cast<double>(casos) + static_cast<double>(lineas) > MaximoCasos)
-        throw Rechazo{"No se pueden agregar casos: el proyecto tendría " + TextoEntero(casos + lineas) +
+        throw RechazoSintaxis{"No se pueden agregar casos: el proyecto tendría " + TextoEntero(casos + lineas) +
                       " casos y no puede tener más de " + TextoEntero(MaximoCasos)};
 
     // The keys of the cases as they are before the import, looked up by value.
@@ -290,7 +290,7 @@ void Importa(Sesion& s) {
 void ImportarTextoConSintaxis(Sesion& s) {
     try {
         Importa(s);
-    } catch (const Rechazo& r) {
+    } catch (const RechazoSintaxis& r) {
         s.MensajeError = r.mensaje;
         s.UI->Mensaje(s.MensajeError);
     } catch (const CambioPendiente& e) {
@@ -307,7 +307,7 @@ void ImportarTextoConSintaxis(Sesion& s) {
 
 void Importar(Sesion& s) {
     s.MensajeError.clear();
-    const std::string& caja = s.Ventana.Cajas[kCajaImportacion].Text;
+    const std::string& caja = s.Ventana.Cajas[CajaImportacion].Text;
     if (caja.empty()) {
         s.MensajeError = "Archivo vacío";
         s.UI->Mensaje("Importación no realizada");

@@ -28,7 +28,7 @@ constexpr int kLargoTarjeta = 100;
 constexpr int kMaximoTarjeta = 300;
 
 // Stops the import with a message; nothing has been written.
-struct Rechazo {
+struct RechazoTexto {
     std::string mensaje;
 };
 
@@ -86,7 +86,7 @@ std::string Registro(long n) { return "EL REGISTRO " + TextoEntero(n); }
 
 void RehusaControl(long n, const std::string& linea) {
     if (const size_t p = PosicionControl(linea))
-        throw Rechazo{Registro(n) + " TIENE UN CARÁCTER DE CONTROL (CÓDIGO " +
+        throw RechazoTexto{Registro(n) + " TIENE UN CARÁCTER DE CONTROL (CÓDIGO " +
                       TextoEntero(static_cast<unsigned char>(linea[p - 1])) + ") EN LA POSICIÓN " +
                       TextoEntero(static_cast<long long>(p))};
 }
@@ -95,7 +95,7 @@ void RehusaControl(long n, const std::string& linea) {
 // intermediate file, which `arc` then names.
 void ArmaTarjetas(Sesion& s, std::string& arc, int cues1, int cues2, int tar1, int tar2) {
     LectorLineas l;
-    if (!l.Abre(RutaDeTexto(arc))) throw Rechazo{"No se puede leer el archivo " + arc};
+    if (!l.Abre(RutaDeTexto(arc))) throw RechazoTexto{"No se puede leer el archivo " + arc};
     std::string linea;
     long n = 0;
     int maximo = 0;
@@ -103,21 +103,21 @@ void ArmaTarjetas(Sesion& s, std::string& arc, int cues1, int cues2, int tar1, i
         ++n;
         RehusaControl(n, linea);
         if (linea.size() > static_cast<size_t>(kLargoTarjeta))
-            throw Rechazo{Registro(n) + " TIENE " + TextoEntero(static_cast<long long>(linea.size())) + " POSICIONES"};
+            throw RechazoTexto{Registro(n) + " TIENE " + TextoEntero(static_cast<long long>(linea.size())) + " POSICIONES"};
         std::string cues = TramoLinea(linea, cues1, cues2);
         if (!CampoNumerico(cues))
-            throw Rechazo{Registro(n) + " TIENE UN NÚMERO DE CUESTIONARIO (" + cues + ") NO NUMÉRICO"};
+            throw RechazoTexto{Registro(n) + " TIENE UN NÚMERO DE CUESTIONARIO (" + cues + ") NO NUMÉRICO"};
         std::string tar = TramoLinea(linea, tar1, tar2);
         auto tarjeta = CampoNumerico(tar);
-        if (!tarjeta) throw Rechazo{Registro(n) + " TIENE UN NÚMERO DE TARJETA (" + tar + ") NO NUMÉRICO"};
+        if (!tarjeta) throw RechazoTexto{Registro(n) + " TIENE UN NÚMERO DE TARJETA (" + tar + ") NO NUMÉRICO"};
         // A card is a whole number: 1.5 has no place in the record.
         if (*tarjeta < 1 || *tarjeta > kMaximoTarjeta || *tarjeta != std::floor(*tarjeta))
-            throw Rechazo{Registro(n) + " TIENE UNA TARJETA (" + tar + ") NO PERMITIDA (1 A 300)"};
+            throw RechazoTexto{Registro(n) + " TIENE UNA TARJETA (" + tar + ") NO PERMITIDA (1 A 300)"};
         maximo = std::max(maximo, static_cast<int>(*tarjeta));
     }
     const long largo = static_cast<long>(kLargoTarjeta) * maximo;
     if (largo > NumColumnasEntero(s))
-        throw Rechazo{"Expanda la longitud del cuestionario a " + TextoEntero(largo) + " posiciones"};
+        throw RechazoTexto{"Expanda la longitud del cuestionario a " + TextoEntero(largo) + " posiciones"};
 
     const fs::path intermedio =
         CarpetaDeTrabajo(s) / RutaDeTexto(" " + TextoEntero(NumeroAleatorio(s)) + ".txt");
@@ -144,14 +144,14 @@ void ArmaTarjetas(Sesion& s, std::string& arc, int cues1, int cues2, int tar1, i
     }
     if (!primero) salida << registro << "\r\n";
     salida.close();
-    if (!salida) throw Rechazo{"No se pudo escribir el archivo " + TextoExactoDeRuta(intermedio)};
+    if (!salida) throw RechazoTexto{"No se pudo escribir el archivo " + TextoExactoDeRuta(intermedio)};
     arc = TextoDeRuta(intermedio);
 }
 
 // Every line must fit the record; returns the number of lines.
 long VerificaLongitudes(Sesion& s, const std::string& arc) {
     LectorLineas l;
-    if (!l.Abre(RutaDeTexto(arc))) throw Rechazo{"No se puede leer el archivo " + arc};
+    if (!l.Abre(RutaDeTexto(arc))) throw RechazoTexto{"No se puede leer el archivo " + arc};
     const int32_t columnas = NumColumnasEntero(s);
     std::string linea;
     long n = 0;
@@ -162,7 +162,7 @@ long VerificaLongitudes(Sesion& s, const std::string& arc) {
         }
         if (!l.Lee(linea)) break;
         ++n;
-        if (std::string r = RechazoLineaImportada(n, linea, columnas); !r.empty()) throw Rechazo{r};
+        if (std::string r = RechazoLineaImportada(n, linea, columnas); !r.empty()) throw RechazoTexto{r};
     }
     return n;
 }
@@ -171,7 +171,7 @@ void Carga(Sesion& s, const std::string& arc, int16_t modo, long lineas) {
     EstadoProyecto& p = s.Proyecto;
     const int32_t primero = modo == 0 ? 0 : static_cast<int32_t>(std::lround(p.NumCasos));
     if (static_cast<double>(primero) + static_cast<double>(lineas) > MaximoCasos)
-        throw Rechazo{"No se pueden agregar casos: el proyecto tendría " + TextoEntero(primero + lineas) +
+        throw RechazoTexto{"No se pueden agregar casos: el proyecto tendría " + TextoEntero(primero + lineas) +
                       " casos y no puede tener más de " + TextoEntero(MaximoCasos)};
     LectorLineas l;
     l.Abre(RutaDeTexto(arc));
@@ -206,7 +206,7 @@ void Carga(Sesion& s, const std::string& arc, int16_t modo, long lineas) {
 std::string RechazoLineaImportada(long n, const std::string& linea, int32_t columnas) {
     try {
         RehusaControl(n, linea);
-    } catch (const Rechazo& r) {
+    } catch (const RechazoTexto& r) {
         return r.mensaje;
     }
     if (linea.size() > static_cast<size_t>(columnas))
@@ -226,7 +226,7 @@ void ImportarTextoDirecto(Sesion& s, std::string& Arc, int16_t Modo, int16_t Cue
         if (Cues1 > 0) ArmaTarjetas(s, Arc, Cues1, Cues2, Tar1, Tar2);
         const long lineas = VerificaLongitudes(s, Arc);
         Carga(s, Arc, Modo, lineas);
-    } catch (const Rechazo& r) {
+    } catch (const RechazoTexto& r) {
         s.MensajeError = r.mensaje;
         s.UI->Mensaje(s.MensajeError);
         return;

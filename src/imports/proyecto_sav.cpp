@@ -146,10 +146,6 @@ std::string AvisoPerdidos(const VariableSav& v, bool multiple, const std::vector
     return tablas + "SALIDA SPS y SPSS declaran perdidos solo " + Lista(guardados) + ": " + Lista(fuera) + noCaben;
 }
 
-std::string Derecha(const std::string& t, int ancho) {
-    return std::string(static_cast<size_t>(std::max(0, ancho - static_cast<int>(t.size()))), ' ') + t;
-}
-
 } // namespace
 
 void ImportaProyectoSav(Sesion& s, const fs::path& sav, bool multiples) {
@@ -230,7 +226,8 @@ void ImportaProyectoSav(Sesion& s, const fs::path& sav, bool multiples) {
         r = LeeSav(sav, dic, [&](const std::vector<ValorSav>& valores) {
             for (size_t i = 0; i < v.size() && i < valores.size(); ++i) {
                 const std::string campo =
-                    Derecha(TextoCampo(TextoValorImportado(vs[i], valores[i]), v[i].ancho, v[i].ceros), v[i].ancho);
+                    AlineaDerecha(TextoCampo(TextoValorImportado(vs[i], valores[i]), v[i].ancho, v[i].ceros),
+                                  static_cast<size_t>(std::max(0, static_cast<int>(v[i].ancho))));
                 linea.replace(static_cast<size_t>(v[i].inicio - 1), static_cast<size_t>(v[i].ancho), campo);
             }
             f << linea << "\r\n";

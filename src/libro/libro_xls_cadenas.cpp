@@ -1,6 +1,7 @@
 #include "libro/libro_xls_cadenas.h"
 
 #include "platform/archivos.h"
+#include "platform/texto.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -102,24 +103,6 @@ bool Recorre(const std::vector<std::string>& registros, const std::function<void
         cadena(i, c);
     }
     return true;
-}
-
-void AgregaUtf8(std::string& r, uint32_t cp) {
-    if (cp < 0x80) {
-        r += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        r += static_cast<char>(0xC0 | cp >> 6);
-        r += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        r += static_cast<char>(0xE0 | cp >> 12);
-        r += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
-        r += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        r += static_cast<char>(0xF0 | cp >> 18);
-        r += static_cast<char>(0x80 | (cp >> 12 & 0x3F));
-        r += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
-        r += static_cast<char>(0x80 | (cp & 0x3F));
-    }
 }
 
 std::string Utf8(const Cadena& c) {

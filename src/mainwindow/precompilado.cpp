@@ -4,16 +4,16 @@
 #include "platform/texto.h"
 #include "sesion/sesion.h"
 #include "syntax/preprocesador.h"
+#include "sesion/procesos.h"
 
 namespace orva {
 
 namespace {
-constexpr int kCajaInicio = 2;
 }
 
 bool TextoPrecompilado(Sesion& s, int caja, std::string& vista) {
     const CajaSintaxis& b = s.Ventana.Cajas[static_cast<size_t>(caja)];
-    const std::string& inicio = s.Ventana.Cajas[kCajaInicio].Text;
+    const std::string& inicio = s.Ventana.Cajas[CajaInicio].Text;
     long desde = b.SelStart;
     long largo = b.SelLength;
     if (largo == 0) {
@@ -34,7 +34,7 @@ bool TextoPrecompilado(Sesion& s, int caja, std::string& vista) {
 
 void MnuSintaxisPrecompilado(Sesion& s) {
     const int16_t caja = ProcesoTexto(s);
-    if (caja == kCajaInicio) {
+    if (caja == CajaInicio) {
         s.UI->Mensaje("Función no disponible en modo 'Inicio'");
         return;
     }

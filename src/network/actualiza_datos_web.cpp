@@ -22,12 +22,12 @@
 #include "tables/conteo.h"
 #include "tables/muestra_tabla.h"
 #include "tables/navegacion.h"
+#include "sesion/procesos.h"
 
 namespace orva {
 
 namespace {
 
-constexpr int16_t kModoNavegacion = 5;
 
 void Avisa(Sesion& s, const std::string& texto) { s.UI->Mensaje(texto, Botones::Aceptar); }
 
@@ -155,7 +155,7 @@ void MuestraTablaVacia(Sesion& s) {
     MuestraTabla(s);
     if (s.Hooks.MuestraVariableEditada) s.Hooks.MuestraVariableEditada(s);
     if (s.Hooks.FormResize) s.Hooks.FormResize(s);
-    if (s.Ventana.ProcesoActual == kModoNavegacion) GeneraMenuNavegacion(s);
+    if (s.Ventana.ProcesoActual == ProcesoNavegacion) GeneraMenuNavegacion(s);
 }
 
 } // namespace

@@ -7,15 +7,15 @@
 #include "platform/texto.h"
 #include "project/carpetas.h"
 #include "sesion/sesion.h"
+#include "sesion/procesos.h"
 
 namespace orva {
 
 namespace {
-constexpr int16_t kModoNavegacion = 5;
 }
 
 std::string ArchivoAyuda(const Sesion& s) {
-    return s.Ventana.ProcesoActual == kModoNavegacion ? kAyudaTablas : kAyudaCompleta;
+    return s.Ventana.ProcesoActual == ProcesoNavegacion ? kAyudaTablas : kAyudaCompleta;
 }
 
 bool EsAyudaInvalida(const std::string& contenido) {

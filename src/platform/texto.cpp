@@ -59,6 +59,37 @@ std::string Recorta(std::string_view t) {
     return std::string(t.substr(a, t.find_last_not_of(' ') - a + 1));
 }
 
+std::string UnBlanco(std::string_view t) {
+    std::string r;
+    r.reserve(t.size());
+    for (char c : t)
+        if (c != ' ' || r.empty() || r.back() != ' ') r += c;
+    return r;
+}
+
+std::string AlineaDerecha(std::string_view t, size_t ancho, char relleno) {
+    if (t.size() >= ancho) return std::string(t);
+    return std::string(ancho - t.size(), relleno) + std::string(t);
+}
+
+void AgregaUtf8(std::string& r, uint32_t cp) {
+    if (cp < 0x80) {
+        r += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        r += static_cast<char>(0xC0 | cp >> 6);
+        r += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        r += static_cast<char>(0xE0 | cp >> 12);
+        r += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+        r += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        r += static_cast<char>(0xF0 | cp >> 18);
+        r += static_cast<char>(0x80 | (cp >> 12 & 0x3F));
+        r += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+        r += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
 bool IgualesSinMayusculas(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)

@@ -1,6 +1,7 @@
 // Text helpers for Windows-1252 byte strings (one character, one byte).
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,12 @@ std::string Minusculas(std::string_view texto);
 std::string Recorta(std::string_view texto);
 std::string RecortaIzquierda(std::string_view texto);
 std::string RecortaDerecha(std::string_view texto);
+
+// Each run of blanks (the space character) made one blank.
+std::string UnBlanco(std::string_view texto);
+
+// A text right-aligned in `ancho` characters, `relleno` in front (a longer text stays as it is).
+std::string AlineaDerecha(std::string_view texto, size_t ancho, char relleno = ' ');
 
 // Equal without regard to case (Windows-1252).
 bool IgualesSinMayusculas(std::string_view a, std::string_view b);
@@ -67,6 +74,9 @@ char Cp1252DeCodigoUnicode(char32_t codigo, char sustituto = '?');
 // names of the file system). An invalid UTF-8 sequence or a character that
 // Windows-1252 lacks becomes `sustituto`.
 std::string Cp1252AUtf8(std::string_view cp1252);
+
+// The UTF-8 bytes of one code point appended.
+void AgregaUtf8(std::string& destino, uint32_t codigo);
 std::string Utf8ACp1252(std::string_view utf8, char sustituto = '?');
 // The bytes of the first `caracteres` characters of a UTF-8 text, counted as
 // Utf8ACp1252 counts them (an invalid byte is one character).

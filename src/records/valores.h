@@ -7,6 +7,8 @@
 namespace orva {
 
 inline constexpr double ValorVacio = -10000001;        // blank field, or no value at all
+// The blank as the 4-byte real the value columns hold.
+inline constexpr float ValorVacioReal = static_cast<float>(ValorVacio);
 inline constexpr double ValorCualquiera = -10000002;   // "*" in value lists: any other code
 inline constexpr double MarcaRango = -10000003;        // a range (from, to) follows in a value list
 inline constexpr double ValorNoNumerico = -10000005;   // neither a code nor a number

@@ -3,6 +3,7 @@
 // and the staleness flags.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -56,6 +57,8 @@ struct EstadoProyecto {
     // Header fields (<code>T.QDX), as read when the project opened.
     std::string TituloEstudio;
     float NumCasos = 0;
+    // The case count as the records hold it.
+    int32_t Casos() const { return static_cast<int32_t>(std::lround(NumCasos)); }
     float NumColumnas = 0;
     float LongitudExtra = 0;
     int32_t ColumnaIdentificador = 1;

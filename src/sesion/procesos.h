@@ -24,6 +24,19 @@ enum : int16_t {
     ProcesoMultivariados = 14,
 };
 
+// The syntax boxes (ProcesoTexto).
+enum : int {
+    CajaTablas = 1,
+    CajaInicio = 2,
+    CajaExportacion = 3,
+    CajaEdicion = 4,
+    CajaImportacion = 5,
+    CajaLimpieza = 6,
+    CajaPonderacion = 7,
+    CajaSecuenciador = 8,
+    CajaMultivariados = 9,
+};
+
 struct DefinicionProceso {
     int16_t modo;
     const char* nombre;      // ProcesoNombre

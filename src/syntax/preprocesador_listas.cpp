@@ -416,9 +416,9 @@ namespace {
 
 // The statements of a text, one at a time (a text written by brace blocks holds
 // millions of them, of which only those that fit in the list are ever made).
-class Sentencias {
+class SentenciasDeTexto {
 public:
-    explicit Sentencias(std::string_view texto) : texto_(texto) {}
+    explicit SentenciasDeTexto(std::string_view texto) : texto_(texto) {}
     bool Siguiente(std::string_view& sentencia) {
         if (desde_ > texto_.size()) return false;
         const size_t p = std::min(texto_.find(';', desde_), texto_.size());
@@ -460,7 +460,7 @@ bool Expande(Sesion& s, Obra& obra, std::string_view texto, bool escritas, Cuent
         parada = pasada() && (cuenta->Decidida() || !importa);
         return !parada;
     };
-    Sentencias sentencias(texto);
+    SentenciasDeTexto sentencias(texto);
     for (std::string_view c; sentencias.Siguiente(c);) {
         if (pasada() && cuenta->Decidida()) break;
         if (c.find('\'') == std::string_view::npos) {
@@ -491,7 +491,7 @@ bool Expande(Sesion& s, Obra& obra, std::string_view texto, bool escritas, Cuent
 // the limit; false when it does not, or a list's copies must be made to know.
 bool PasaSinListas(std::string_view texto, bool escritas, CuentaDeInstrucciones& cuenta) {
     using Efecto = CuentaDeInstrucciones::Efecto;
-    Sentencias sentencias(texto);
+    SentenciasDeTexto sentencias(texto);
     for (std::string_view c; !cuenta.Decidida() && sentencias.Siguiente(c);) {
         if (c.find('\'') == std::string_view::npos) {
             cuenta.Agrega(c, escritas);

@@ -7,12 +7,12 @@
 #include "tables/filtros_eje.h"
 #include "tables/muestra_tabla.h"
 #include "tables/navegacion.h"
+#include "sesion/procesos.h"
 
 namespace orva {
 
 namespace {
 
-constexpr int16_t kModoNavegacion = 5;
 
 // Bounds taken from the 4-byte real counts are rounded to the nearest whole number.
 int32_t Entero(double v) { return static_cast<int32_t>(std::lround(v)); }
@@ -52,7 +52,7 @@ void ReiniciaCasos(Sesion& s) {
     MuestraTabla(s);
     if (s.Hooks.MuestraVariableEditada) s.Hooks.MuestraVariableEditada(s);
     if (s.Hooks.FormResize) s.Hooks.FormResize(s);
-    if (s.Ventana.ProcesoActual == kModoNavegacion) GeneraMenuNavegacion(s);
+    if (s.Ventana.ProcesoActual == ProcesoNavegacion) GeneraMenuNavegacion(s);
 }
 
 } // namespace orva

@@ -23,6 +23,7 @@
 #include "project/parametros.h"
 #include "sesion/sesion.h"
 #include "ventana_prueba.h"
+#include "gui/programa_ventanas.h"
 
 using namespace Qt::StringLiterals;
 using namespace orva;
@@ -161,5 +162,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ArranqueTest)
+ORVA_PRUEBA_DE_VENTANAS(ArranqueTest)
 #include "arranque_test.moc"

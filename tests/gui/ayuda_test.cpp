@@ -26,6 +26,7 @@
 #include "project/parametros.h"
 #include "sesion/sesion.h"
 #include "ventana_prueba.h"
+#include "gui/programa_ventanas.h"
 
 using namespace Qt::StringLiterals;
 using namespace orva;
@@ -266,5 +267,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(AyudaTest)
+ORVA_PRUEBA_DE_VENTANAS(AyudaTest)
 #include "ayuda_test.moc"

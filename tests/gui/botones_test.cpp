@@ -45,6 +45,7 @@
 #include "structure_editor/frmNombres.h"
 #include "widgets/qt_editor.h"
 #include "dialogos_prueba.h"
+#include "gui/programa_ventanas.h"
 
 using namespace Qt::StringLiterals;
 using namespace orva;
@@ -125,12 +126,12 @@ QStringList FueraDeLugar(const QString& nombre, QWidget* ventana) {
     return r;
 }
 
-struct Ventana : prueba::VentanaConProyecto<> {
+struct VentanaBotones : prueba::VentanaConProyecto<> {
     QStringList tapados, vistas;
     int botones = 0;
     prueba::ProgramasDePrueba programas{carpeta.Ruta()};
 
-    Ventana() {
+    VentanaBotones() {
         // The presentation generator and the desktop's opener: stand-ins that do nothing.
         for (const char* n : {"xdg-open", "diapo"}) programas.Pon(n, "exit 0");
         GrabaParametro(s, "Orvawin_GeneradorPresentaciones", (programas.Carpeta() / "diapo").native());
@@ -202,7 +203,7 @@ private slots:
     void initTestCase() { qputenv("LC_ALL", "C.UTF-8"); }
 
     void ningunControlTapaUnBoton() {
-        Ventana v;
+        VentanaBotones v;
         QVERIFY(v.cargada);
         v.w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&v.w));
@@ -291,5 +292,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(BotonesTest)
+ORVA_PRUEBA_DE_VENTANAS(BotonesTest)
 #include "botones_test.moc"

@@ -27,6 +27,7 @@
 #include "sesion/sesion.h"
 #include "widgets/qt_editor.h"
 #include "ventana_prueba.h"
+#include "gui/programa_ventanas.h"
 
 using namespace Qt::StringLiterals;
 using namespace orva;
@@ -96,11 +97,11 @@ QStringList Responde(const std::function<void()>& orden, std::deque<Paso> pasos,
     return vistas;
 }
 
-struct Ventana : prueba::VentanaConProyecto<InteraccionTeclado> {
+struct VentanaCancelar : prueba::VentanaConProyecto<InteraccionTeclado> {
     prueba::ProgramasDePrueba programas{carpeta.Ruta()};
     int informesMostrados = 0;
 
-    Ventana() {
+    VentanaCancelar() {
         programas.Pon("xdg-open", "exit 0");
         s.Limpieza.MuestraInforme = [this](const fs::path&) {
             ++informesMostrados;
@@ -144,7 +145,7 @@ private slots:
     void informeDeErrores() {
         QFETCH(bool, esc);
         const Salida salida = esc ? Salida::Esc : Salida::BotonCancelar;
-        Ventana v;
+        VentanaCancelar v;
         QVERIFY(v.cargada);
         v.s.Ventana.Cajas[6] = {"Y 10", 0, 0};   // a cleaning rule: Recomendaria answered
         frmDatos* e = v.AbreEditor();
@@ -166,7 +167,7 @@ private slots:
     void sintaxisTurf() {
         QFETCH(bool, esc);
         const Salida salida = esc ? Salida::Esc : Salida::BotonCancelar;
-        Ventana v;
+        VentanaCancelar v;
         QVERIFY(v.cargada);
         const QStringList vistas = Responde([&] { v.w.Accion("MnuSintaxisTURF")->trigger(); }, {kSale}, salida);
         QCOMPARE(vistas, QStringList{u"Lista de columnas"_s});
@@ -180,7 +181,7 @@ private slots:
     void desplazarColumnas() {
         QFETCH(bool, esc);
         const Salida salida = esc ? Salida::Esc : Salida::BotonCancelar;
-        Ventana v;
+        VentanaCancelar v;
         QVERIFY(v.cargada);
         frmDatos* e = v.AbreEditor();
         QVERIFY(e);
@@ -201,7 +202,7 @@ private slots:
     void actualizarDatosDeTablets() {
         QFETCH(bool, esc);
         const Salida salida = esc ? Salida::Esc : Salida::BotonCancelar;
-        Ventana v;
+        VentanaCancelar v;
         QVERIFY(v.cargada);
         prueba::ExportadorStg stg(v.carpeta.Ruta() / "stg");
         stg.Libros(R"([["encuesta.xlsx", [["ID", "SEXO"], [7, 2], [8, 1]]]])");
@@ -227,5 +228,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(CancelarTest)
+ORVA_PRUEBA_DE_VENTANAS(CancelarTest)
 #include "cancelar_test.moc"

@@ -18,6 +18,7 @@
 #include "platform/qt_comandos.h"
 #include "platform/qt_texto.h"
 #include "dialogos_prueba.h"
+#include "gui/programa_ventanas.h"
 
 using namespace Qt::StringLiterals;
 using namespace orva;
@@ -54,7 +55,7 @@ private:
     }
 };
 
-using Ventana = prueba::VentanaConProyecto<GuionQueFalla>;
+using VentanaComandos = prueba::VentanaConProyecto<GuionQueFalla>;
 
 const std::function<void()> kSinMemoria = [] { throw std::bad_alloc(); };
 const std::function<void()> kFallaRara = [] { throw std::runtime_error("el disco dejó de responder"); };
@@ -76,7 +77,7 @@ class ComandosTest : public QObject {
 private slots:
     // Each command fails once and is told; run again, it does its work.
     void unComandoQueLanzaSeDiceYElProgramaSigue() {
-        Ventana v;
+        VentanaComandos v;
         QVERIFY(v.cargada);
         v.w.show();
         const std::string memoria = ": No hay memoria suficiente para esta operación";
@@ -146,7 +147,7 @@ private slots:
     // An event handler that throws: the application tells it, naming the
     // window, and the next event reaches the window as before.
     void unManejadorQueLanzaSeDetieneEnLaAplicacion() {
-        Ventana v;
+        VentanaComandos v;
         QVERIFY(v.cargada);
         v.w.show();
         QVERIFY(QTest::qWaitForWindowActive(&v.w));
@@ -168,11 +169,5 @@ private slots:
 };
 
 // The program's own application, whose delivery of events is under test.
-int main(int argc, char** argv) {
-    AplicacionOrva app(argc, argv);
-    app.setAttribute(Qt::AA_Use96Dpi, true);
-    ComandosTest prueba;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&prueba, argc, argv);
-}
+ORVA_PRUEBA_DE_VENTANAS_CON(AplicacionOrva, ComandosTest)
 #include "comandos_test.moc"

@@ -17,6 +17,7 @@
 #include "platform/qt_texto.h"
 #include "sesion/sesion.h"
 #include "ventana_prueba.h"
+#include "gui/programa_ventanas.h"
 
 using namespace Qt::StringLiterals;
 using namespace orva;
@@ -39,7 +40,7 @@ struct GuionConCajas : InteraccionGuion {
     }
 };
 
-struct Ventana : prueba::VentanaConProyecto<GuionConCajas> {
+struct VentanaConstructor : prueba::VentanaConProyecto<GuionConCajas> {
     QTableWidget* Grilla(const char* nombre) { return w.findChild<QTableWidget*>(QString::fromLatin1(nombre)); }
     QStringList Fila(QTableWidget* g, int r, int desde = 0) {
         QStringList l;
@@ -85,7 +86,7 @@ class ConstructorTest : public QObject {
     Q_OBJECT
 private slots:
     void unirElementosYPasarlosAlEjeX() {
-        Ventana v;
+        VentanaConstructor v;
         QVERIFY(v.cargada);
         v.w.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&v.w));
@@ -181,7 +182,7 @@ private slots:
     }
 
     void unaVariableAdicionalEnUnEjeSeMuestraEnLosElementos() {
-        Ventana v;
+        VentanaConstructor v;
         QVERIFY(v.cargada);
         // Two files of the project beside it: a variable of two elements over
         // the project's cases, and one whose second mask is a case short.
@@ -236,7 +237,7 @@ private slots:
     }
 
     void operacionesConLaBaseMarcada() {
-        Ventana v;
+        VentanaConstructor v;
         QVERIFY(v.cargada);
         v.ui.cajas = true;
         v.w.show();
@@ -291,7 +292,7 @@ private slots:
     }
 
     void lasTeclasDeLosElementos() {
-        Ventana v;
+        VentanaConstructor v;
         QVERIFY(v.cargada);
         v.Navega();
         v.EditaSexo();
@@ -319,5 +320,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ConstructorTest)
+ORVA_PRUEBA_DE_VENTANAS(ConstructorTest)
 #include "constructor_test.moc"

@@ -19,6 +19,7 @@
 #include "syntax/preprocesador.h"
 #include "interaccion_vista.h"
 #include "ventana_prueba.h"
+#include "gui/programa_ventanas.h"
 
 using namespace Qt::StringLiterals;
 using namespace orva;
@@ -38,11 +39,11 @@ public:
     }
 };
 
-struct Ventana : prueba::VentanaConProyecto<prueba::InteraccionRegistrada> {
+struct VentanaCorridas : prueba::VentanaConProyecto<prueba::InteraccionRegistrada> {
     int64_t ahora = 0;   // the painting rule's clock, in milliseconds
     Contador contador;
 
-    Ventana() {
+    VentanaCorridas() {
         ui.Ritmo().FijaReloj([this] { return ahora; });
         // The keys of the menus reach an active window only.
         w.show();
@@ -50,7 +51,7 @@ struct Ventana : prueba::VentanaConProyecto<prueba::InteraccionRegistrada> {
         cargada = cargada && QTest::qWaitForWindowActive(&w);
         qApp->installEventFilter(&contador);
     }
-    ~Ventana() { qApp->removeEventFilter(&contador); }
+    ~VentanaCorridas() { qApp->removeEventFilter(&contador); }
 
     frmDatos* Editor() { return w.findChild<frmDatos*>(); }
     QPlainTextEdit* Caja(int n) { return qobject_cast<QPlainTextEdit*>(w.TextBox(n)); }
@@ -81,7 +82,7 @@ private slots:
     // 99 groups whose targets cannot be met together, on three cases: 9,900
     // iterations, each writing panels 3 and 4 and yielding to the window system.
     void ponderacionSinConvergerPintaPocasVeces() {
-        Ventana v;
+        VentanaCorridas v;
         QVERIFY(v.cargada);
         QTest::keyClick(&v.w, Qt::Key_F11);
         QCOMPARE(v.s.Ventana.ProcesoActual, int16_t(ProcesoPonderacion));
@@ -97,7 +98,7 @@ private slots:
     // writes the progress 80 times, and the editor's boxes take it as the rule
     // allows, not every time.
     void limpiezaConElEditorAbiertoLoRepintaPocasVeces() {
-        Ventana v;
+        VentanaCorridas v;
         QVERIFY(v.cargada);
         QTest::keyClick(&v.w, Qt::Key_F7);   // MÓDULO > Datos
         QVERIFY(v.Editor() && v.Editor()->isVisible());
@@ -125,7 +126,7 @@ private slots:
     // The slowest box of each mode, run by its key: the paintings of a run do
     // not grow with what it writes.
     void cadaModoPintaPocasVecesPorCorrida() {
-        Ventana v;
+        VentanaCorridas v;
         QVERIFY(v.cargada);
         const struct {
             const char* que;
@@ -171,5 +172,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(CorridasTest)
+ORVA_PRUEBA_DE_VENTANAS(CorridasTest)
 #include "corridas_test.moc"

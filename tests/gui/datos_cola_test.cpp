@@ -12,6 +12,7 @@
 #include "mainwindow/form1.h"
 #include "platform/interaccion_guion.h"
 #include "sesion/sesion.h"
+#include "gui/programa_ventanas.h"
 
 using namespace Qt::StringLiterals;
 using namespace orva;
@@ -66,5 +67,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(DatosColaTest)
+ORVA_PRUEBA_DE_VENTANAS(DatosColaTest)
 #include "datos_cola_test.moc"

@@ -27,20 +27,21 @@
 #include "platform/interaccion_guion.h"
 #include "platform/qt_texto.h"
 #include "sesion/sesion.h"
+#include "gui/programa_ventanas.h"
 
 using namespace Qt::StringLiterals;
 using namespace orva;
 
 namespace {
 
-struct Ventana {
+struct VentanaDatos {
     prueba::CarpetaPrueba carpeta;
     InteraccionGuion ui;
     Sesion s{ui};
     form1 w{s};
     bool cargada = false;
 
-    Ventana() {
+    VentanaDatos() {
         prueba::FijaUltimoProyecto(carpeta.Ruta());
         cargada = w.Form_Load();
         w.activateWindow();
@@ -76,7 +77,7 @@ private slots:
     void initTestCase() { qputenv("LC_ALL", "C.UTF-8"); }
 
     void tecleaYGrabaUnCaso() {
-        Ventana v;
+        VentanaDatos v;
         QVERIFY(v.cargada);
         QTest::keyClick(&v.w, Qt::Key_F7);   // MÓDULO > Datos
         frmDatos* e = v.Editor();
@@ -120,7 +121,7 @@ private slots:
     }
 
     void cambiosSinGrabarImpidenVolver() {
-        Ventana v;
+        VentanaDatos v;
         v.w.Accion("MnuModuloDatos")->trigger();
         frmDatos* e = v.Editor();
         v.Teclado(Qt::Key_7);
@@ -139,28 +140,28 @@ private slots:
 
     void ningunaOrdenPierdeElCasoTecleado() {
         // Each command would move off the case or reload it: a typed, unsaved case stops it.
-        auto boton = [](Ventana& v, const QString& nombre) {
+        auto boton = [](VentanaDatos& v, const QString& nombre) {
             v.Editor()->findChild<frmFiltro*>()->findChild<QPushButton*>(nombre)->click();
         };
         struct Caso {
             const char* nombre;
-            std::function<void(Ventana&)> antes;   // before the case is typed
-            std::function<void(Ventana&)> orden;
+            std::function<void(VentanaDatos&)> antes;   // before the case is typed
+            std::function<void(VentanaDatos&)> orden;
         } casos[] = {
-            {"Ir al primero", [](Ventana& v) { v.Editor()->Accion("MnuFiltroAbrir")->trigger(); },
-             [&](Ventana& v) { boton(v, u"Buscar"_s); }},
-            {"Mostrar todos", [](Ventana& v) { v.Editor()->Accion("MnuFiltroAbrir")->trigger(); },
-             [&](Ventana& v) { boton(v, u"Siguiente"_s); }},
+            {"Ir al primero", [](VentanaDatos& v) { v.Editor()->Accion("MnuFiltroAbrir")->trigger(); },
+             [&](VentanaDatos& v) { boton(v, u"Buscar"_s); }},
+            {"Mostrar todos", [](VentanaDatos& v) { v.Editor()->Accion("MnuFiltroAbrir")->trigger(); },
+             [&](VentanaDatos& v) { boton(v, u"Siguiente"_s); }},
             {"Identificador cancelado", nullptr,
-             [](Ventana& v) {
+             [](VentanaDatos& v) {
                  v.ui.cancelaciones = {true};
                  v.Editor()->Accion("MnuOpcionesIdentificador")->trigger();
              }},
-            {"Estructura > Editar", nullptr, [](Ventana& v) { v.Editor()->Accion("MnuEstructuraEditar")->trigger(); }},
+            {"Estructura > Editar", nullptr, [](VentanaDatos& v) { v.Editor()->Accion("MnuEstructuraEditar")->trigger(); }},
         };
         for (const Caso& c : casos) {
             qInfo() << c.nombre;
-            Ventana v;
+            VentanaDatos v;
             v.w.Accion("MnuModuloDatos")->trigger();
             if (c.antes) c.antes(v);
             // The condition of the filter holds for case 2 only.
@@ -175,7 +176,7 @@ private slots:
     }
 
     void soloElCodigoDelCampoSeResalta() {
-        Ventana v;
+        VentanaDatos v;
         v.w.Accion("MnuModuloDatos")->trigger();
         auto* etiquetas = v.Editor()->findChild<QTextEdit*>(u"RText2"_s);
         // The bold stretches of the labels box, as text.
@@ -199,7 +200,7 @@ private slots:
     }
 
     void tabYEnterLleganAlEditor() {
-        Ventana v;
+        VentanaDatos v;
         v.w.Accion("MnuModuloDatos")->trigger();
         // Tab and Enter move along the sequence instead of the focus.
         v.Teclado(Qt::Key_Tab);
@@ -211,7 +212,7 @@ private slots:
     }
 
     void ventanaDeCategoriasReenviaLasTeclas() {
-        Ventana v;
+        VentanaDatos v;
         int automaticas = 0;
         v.s.Hooks.LimpiezaAutomatica = [&](Sesion&) { ++automaticas; };
         v.w.Accion("MnuModuloDatos")->trigger();
@@ -238,7 +239,7 @@ private slots:
     }
 
     void secuenciadorConF1AbreElEditor() {
-        Ventana v;
+        VentanaDatos v;
         v.w.Accion("MnuProcesoSecuenciador")->trigger();
         auto* t8 = v.w.findChild<QPlainTextEdit*>(u"Text8"_s);
         t8->setFocus();
@@ -257,7 +258,7 @@ private slots:
     }
 
     void opcionesDesdeElMenu() {
-        Ventana v;
+        VentanaDatos v;
         v.w.Accion("MnuModuloDatos")->trigger();
         frmDatos* e = v.Editor();
         v.ui.textos = {"9999"};
@@ -278,7 +279,7 @@ private slots:
     }
 
     void separador() {
-        Ventana v;
+        VentanaDatos v;
         v.w.Accion("MnuModuloDatos")->trigger();
         frmDatos* e = v.Editor();
         e->FijaSeparador(1000);
@@ -321,5 +322,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(DatosTest)
+ORVA_PRUEBA_DE_VENTANAS(DatosTest)
 #include "datos_test.moc"

@@ -18,6 +18,7 @@
 #include "network/frmHTTPDownload.h"
 #include "project/parametros.h"
 #include "ventana_prueba.h"
+#include "gui/programa_ventanas.h"
 
 using namespace Qt::StringLiterals;
 using namespace orva;
@@ -150,5 +151,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(DatosWebVentanaTest)
+ORVA_PRUEBA_DE_VENTANAS(DatosWebVentanaTest)
 #include "datos_web_test.moc"

@@ -17,6 +17,7 @@
 #include "platform/interaccion_guion.h"
 #include "platform/rutas.h"
 #include "sesion/sesion.h"
+#include "gui/programa_ventanas.h"
 
 using namespace Qt::StringLiterals;
 using namespace orva;
@@ -24,14 +25,14 @@ using prueba::AlOcurrir;
 
 namespace {
 
-struct Escena {
+struct EscenaDescarga {
     prueba::CarpetaPrueba carpeta;
     InteraccionGuion ui;
     Sesion s{ui};
     prueba::ServidorPrueba sv;
     fs::path destino = carpeta.Ruta() / RutaDeTexto("Encuestas Año 2024") / "ENCUED.QDX";
 
-    Escena() {
+    EscenaDescarga() {
         prueba::PonRutas(sv);
         prueba::EscribeArchivo(destino, "datos anteriores");
         s.Red.ArchivoDescarga = destino;
@@ -44,7 +45,7 @@ class DescargaVentanaTest : public QObject {
     Q_OBJECT
 private slots:
     void completaMuestraLosKilobytesYSeCierra() {
-        Escena e;
+        EscenaDescarga e;
         e.s.Red.UrlDescarga = e.sv.Anfitrion() + "/b1025";
         frmFTPinternet f(e.s);
         f.Mensaje = "Datos de ENCUE";
@@ -65,7 +66,7 @@ private slots:
     }
 
     void cancelarDejaElArchivoAnterior() {
-        Escena e;
+        EscenaDescarga e;
         e.s.Red.UrlDescarga = e.sv.Base() + "/lento";
         frmFTPinternet f(e.s);
         f.Mensaje = "Datos";
@@ -80,7 +81,7 @@ private slots:
     }
 
     void unErrorDelServidorNoReemplazaElArchivo() {
-        Escena e;
+        EscenaDescarga e;
         e.s.Red.UrlDescarga = e.sv.Base() + "/no";
         frmFTPinternet f(e.s);
         f.Descarga();
@@ -90,7 +91,7 @@ private slots:
     }
 
     void laVentanaPrincipalDescargaPorLaVentanaYPideElProxy() {
-        Escena e;
+        EscenaDescarga e;
         form1 w(e.s);
         e.s.Red.UrlDescarga = e.sv.Anfitrion() + "/b10";
         QString visto;
@@ -113,5 +114,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(DescargaVentanaTest)
+ORVA_PRUEBA_DE_VENTANAS(DescargaVentanaTest)
 #include "descarga_test.moc"

@@ -18,15 +18,16 @@
 #include "platform/interaccion_guion.h"
 #include "platform/qt_texto.h"
 #include "sesion/sesion.h"
+#include "gui/programa_ventanas.h"
 
 using namespace Qt::StringLiterals;
 using namespace orva;
 
 namespace {
 
-struct Ventana : prueba::VentanaConProyecto<> {
+struct VentanaEditor : prueba::VentanaConProyecto<> {
     bool activa = false;
-    Ventana() {
+    VentanaEditor() {
         w.activateWindow();
         activa = QTest::qWaitForWindowActive(&w);
     }
@@ -56,7 +57,7 @@ private slots:
     void initTestCase() { qputenv("LC_ALL", "C.UTF-8"); }
 
     void autosintaxisAbreElVisorQueBuscaYSeCierraConEsc() {
-        Ventana v;
+        VentanaEditor v;
         QVERIFY(v.cargada && v.activa);
         QVERIFY(!frmEditor::Abierto(v.s));
         v.w.Accion("MnuSintaxisAutosintaxis")->trigger();
@@ -116,7 +117,7 @@ private slots:
     }
 
     void cadaUsoReemplazaElTextoDelVisorAbierto() {
-        Ventana v;
+        VentanaEditor v;
         v.ui.textos = {"11 12"};
         v.w.Accion("MnuSintaxisTURF")->trigger();
         frmEditor* e = frmEditor::Abierto(v.s);
@@ -161,7 +162,7 @@ private slots:
     }
 
     void lasTeclasDeEdicionActuanEnElVisor() {
-        Ventana v;
+        VentanaEditor v;
         QVERIFY(v.cargada && v.activa);
         v.w.Accion("MnuSintaxisAutosintaxis")->trigger();
         frmEditor* e = v.Visor();
@@ -200,7 +201,7 @@ private slots:
     }
 
     void palabraEnUnaCajaConVariasLineas() {
-        Ventana v;
+        VentanaEditor v;
         v.PonCaja(1, "uno\r\ndos uno\r\ntres");
         auto* t = qobject_cast<QPlainTextEdit*>(v.w.TextBox(1));
         t->setFocus();
@@ -220,7 +221,7 @@ private slots:
     }
 
     void palabraYTemasEnLaListaDeNavegacion() {
-        Ventana v;
+        VentanaEditor v;
         v.PonCaja(1, "x 1\r\ny 2\r\nx 10");
         QTest::keyClick(&v.w, Qt::Key_F4);
         QCOMPARE(v.s.Ventana.ProcesoActual, int16_t(ProcesoNavegacion));
@@ -248,7 +249,7 @@ private slots:
     }
 
     void temasFueraDeLaListaNoHaceNada() {
-        Ventana v;
+        VentanaEditor v;
         v.w.TextBox(1)->setFocus();
         v.w.Accion("MnuOpcionesBuscarTemas")->trigger();
         QCOMPARE(v.s.Ventana.TemasVisibles, int16_t(0));
@@ -261,5 +262,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(EditorTest)
+ORVA_PRUEBA_DE_VENTANAS(EditorTest)
 #include "editor_test.moc"

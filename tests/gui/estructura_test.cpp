@@ -15,13 +15,14 @@
 #include "sesion/sesion.h"
 #include "structure_editor/frmNombres.h"
 #include "ventana_prueba.h"
+#include "gui/programa_ventanas.h"
 
 using namespace Qt::StringLiterals;
 using namespace orva;
 
 namespace {
 
-struct Ventana : prueba::VentanaConProyecto<> {
+struct VentanaEstructura : prueba::VentanaConProyecto<> {
     fs::path Estructura() const { return s.Proyecto.CarpetaProyecto / "ENCUER.QDX"; }
     // Opens the editor from the menu; the editor, active.
     frmNombres* Abre() {
@@ -34,7 +35,7 @@ struct Ventana : prueba::VentanaConProyecto<> {
     }
 };
 
-void Tecla(QWidget* w, Qt::Key k, Qt::KeyboardModifiers m = Qt::ControlModifier) { QTest::keyClick(w, k, m); }
+void TeclaEstructura(QWidget* w, Qt::Key k, Qt::KeyboardModifiers m = Qt::ControlModifier) { QTest::keyClick(w, k, m); }
 
 } // namespace
 
@@ -44,7 +45,7 @@ private slots:
     void initTestCase() { qputenv("LC_ALL", "C.UTF-8"); }
 
     void abreBuscaYSaleConYSinGrabar() {
-        Ventana v;
+        VentanaEstructura v;
         QVERIFY(v.cargada);
         v.w.show();
         const std::string original = prueba::LeeTodo(v.Estructura());
@@ -57,23 +58,23 @@ private slots:
 
         // Desde posición actual finds from the caret; Siguiente walks on.
         v.ui.textos = {"nom"};
-        Tecla(e->RText1(), Qt::Key_B);
+        TeclaEstructura(e->RText1(), Qt::Key_B);
         QCOMPARE(v.ui.preguntasTexto.back(), std::string("Buscar"));
         const long primera = static_cast<long>(original.find("NOM"));
         QCOMPARE(e->SelStart(), primera);
-        Tecla(e->RText1(), Qt::Key_S);
+        TeclaEstructura(e->RText1(), Qt::Key_S);
         QCOMPARE(e->SelStart(), static_cast<long>(original.find("NOM", primera + 1)));
         v.ui.textos = {"no existe"};
-        Tecla(e->RText1(), Qt::Key_B);
+        TeclaEstructura(e->RText1(), Qt::Key_B);
         QCOMPARE(v.ui.UltimoMensaje(), std::string("PALABRA NO ENCONTRADA"));
         v.ui.cancelaciones = {true};
-        Tecla(e->RText1(), Qt::Key_B);
-        Tecla(e->RText1(), Qt::Key_S);
+        TeclaEstructura(e->RText1(), Qt::Key_B);
+        TeclaEstructura(e->RText1(), Qt::Key_S);
         QCOMPARE(v.ui.UltimoMensaje(), std::string("NO HAY NADA QUE BUSCAR"));
 
         // Unchanged: Esc leaves without a question and the main window comes back.
         const size_t mensajes = v.ui.mensajes.size();
-        Tecla(e->RText1(), Qt::Key_Escape, Qt::NoModifier);
+        TeclaEstructura(e->RText1(), Qt::Key_Escape, Qt::NoModifier);
         QVERIFY(!e->isVisible());
         QVERIFY(v.w.isVisible());
         QCOMPARE(v.ui.mensajes.size(), mensajes);
@@ -83,7 +84,7 @@ private slots:
         QVERIFY(e);
         QTest::keyClicks(e->RText1(), u"xyz"_s);
         v.ui.respuestas = {Respuesta::No};
-        Tecla(e->RText1(), Qt::Key_Escape, Qt::NoModifier);
+        TeclaEstructura(e->RText1(), Qt::Key_Escape, Qt::NoModifier);
         QVERIFY(v.ui.UltimoMensaje().starts_with("¿Guarda cambios en "));
         QVERIFY(v.ui.UltimoMensaje().ends_with("ENCUER.QDX ?"));
         QVERIFY(!e->isVisible());
@@ -98,7 +99,7 @@ private slots:
         QTest::keyClicks(e->RText1(), u"-20 Nueva"_s);
         QTest::keyClick(e->RText1(), Qt::Key_Return);
         v.ui.respuestas = {Respuesta::Si};
-        Tecla(e->RText1(), Qt::Key_Escape, Qt::NoModifier);
+        TeclaEstructura(e->RText1(), Qt::Key_Escape, Qt::NoModifier);
         QVERIFY(!e->isVisible());
         QVERIFY(v.w.isVisible());
         QVERIFY(prueba::LeeTodo(v.Estructura()).ends_with("\r\n-20 Nueva\r\n"));
@@ -106,7 +107,7 @@ private slots:
     }
 
     void generarConErrorSigueEnElEditor() {
-        Ventana v;
+        VentanaEstructura v;
         QVERIFY(v.cargada);
         v.w.show();
         const std::string original = prueba::LeeTodo(v.Estructura());
@@ -120,7 +121,7 @@ private slots:
         QTest::keyClick(e->RText1(), Qt::Key_End, Qt::ControlModifier);
         QTest::keyClicks(e->RText1(), u"-20 Don't know"_s);
         QTest::keyClick(e->RText1(), Qt::Key_Return);
-        Tecla(e->RText1(), Qt::Key_F1, Qt::NoModifier);
+        TeclaEstructura(e->RText1(), Qt::Key_F1, Qt::NoModifier);
         QVERIFY2(v.ui.UltimoMensaje().find("LA ESTRUCTURA NO SE CARGÓ") != std::string::npos, v.ui.UltimoMensaje().c_str());
         QVERIFY(e->isVisible());
         QVERIFY(!v.w.isVisible());
@@ -133,7 +134,7 @@ private slots:
         QTest::keyClicks(e->RText1(), u"x"_s);
         v.ui.respuestas = {Respuesta::No, Respuesta::Si};
         const size_t antes = v.ui.mensajes.size();
-        Tecla(e->RText1(), Qt::Key_Escape, Qt::NoModifier);
+        TeclaEstructura(e->RText1(), Qt::Key_Escape, Qt::NoModifier);
         QCOMPARE(v.ui.mensajes.at(antes).texto,
                  "¿Guarda cambios en " + v.s.Proyecto.CarpetaProyecto.string() + "/ENCUER.QDX ?");
         QVERIFY(!e->isVisible());
@@ -144,7 +145,7 @@ private slots:
     // first, and the next start offers the previous text instead of opening the
     // project without a structure.
     void unaEstructuraQueNoCargaSePreguntaYSeRecupera() {
-        Ventana v;
+        VentanaEstructura v;
         QVERIFY(v.cargada);
         v.w.show();
         const std::string original = prueba::LeeTodo(v.Estructura());
@@ -153,14 +154,14 @@ private slots:
         QTest::keyClick(e->RText1(), Qt::Key_End, Qt::ControlModifier);
         QTest::keyClick(e->RText1(), Qt::Key_Return);
         QTest::keyClicks(e->RText1(), u"LIS 4 x 6"_s);
-        Tecla(e->RText1(), Qt::Key_F1, Qt::NoModifier);
+        TeclaEstructura(e->RText1(), Qt::Key_F1, Qt::NoModifier);
         QVERIFY(v.ui.UltimoMensaje().find("LA ESTRUCTURA NO SE CARGÓ") != std::string::npos);
         const std::string roto = prueba::LeeTodo(v.Estructura());
         QVERIFY(roto.ends_with("LIS 4 x 6"));
 
         // Esc: the text is saved, but it does not load: asked, No stays (the default).
         v.ui.respuestas = {Respuesta::No};
-        Tecla(e->RText1(), Qt::Key_Escape, Qt::NoModifier);
+        TeclaEstructura(e->RText1(), Qt::Key_Escape, Qt::NoModifier);
         const MensajeMostrado pregunta = v.ui.mensajes.back();
         QVERIFY2(pregunta.texto.starts_with("La estructura grabada en " + v.Estructura().string() + " no se carga"),
                  pregunta.texto.c_str());
@@ -214,7 +215,7 @@ private slots:
     }
 
     void utilitariosMuestranSuResultadoEnElVisor() {
-        Ventana v;
+        VentanaEstructura v;
         QVERIFY(v.cargada);
         v.w.show();
         frmNombres* e = v.Abre();
@@ -244,7 +245,7 @@ private slots:
     }
 
     void generarDesdeElEditorDeDatosVuelveAEl() {
-        Ventana v;
+        VentanaEstructura v;
         QVERIFY(v.cargada);
         v.w.show();
         v.w.Accion("MnuModuloDatos")->trigger();
@@ -265,5 +266,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(EstructuraTest)
+ORVA_PRUEBA_DE_VENTANAS(EstructuraTest)
 #include "estructura_test.moc"

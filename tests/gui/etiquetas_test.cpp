@@ -25,6 +25,7 @@
 #include "sesion/sesion.h"
 #include "dialogos_prueba.h"
 #include "ventana_prueba.h"
+#include "gui/programa_ventanas.h"
 
 using namespace Qt::StringLiterals;
 using namespace orva;
@@ -306,5 +307,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(EtiquetasTest)
+ORVA_PRUEBA_DE_VENTANAS(EtiquetasTest)
 #include "etiquetas_test.moc"

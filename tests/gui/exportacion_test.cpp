@@ -15,14 +15,15 @@
 #include "sesion/sesion.h"
 #include "syntax/archivo_sintaxis.h"
 #include "ventana_prueba.h"
+#include "gui/programa_ventanas.h"
 
 using namespace Qt::StringLiterals;
 using namespace orva;
 
 namespace {
 
-struct Ventana : prueba::VentanaConProyecto<> {
-    Ventana() {
+struct VentanaExportacion : prueba::VentanaConProyecto<> {
+    VentanaExportacion() {
         w.activateWindow();
         cargada = cargada && QTest::qWaitForWindowActive(&w);
         fs::create_directories(Salida());
@@ -38,7 +39,7 @@ class ExportacionTest : public QObject {
     Q_OBJECT
 private slots:
     void f1EnExportacionEscribeLosArchivosSpss() {
-        Ventana v;
+        VentanaExportacion v;
         QVERIFY(v.cargada);
         v.w.Accion("MnuProcesoExporta")->trigger();
         QCOMPARE(v.s.Ventana.ProcesoActual, int16_t(ProcesoExportacion));
@@ -57,7 +58,7 @@ private slots:
     }
 
     void utilitariosExportarPoneElArchivoFijoEnLaCaja() {
-        Ventana v;
+        VentanaExportacion v;
         QVERIFY(v.cargada);
         const fs::path fijo = v.s.Proyecto.CarpetaProyecto / "zx193_sps.exp";
         QCOMPARE(GrabaArchivoSintaxis(TextoDeRuta(fijo), "SALIDA SPS\r\nY SEXO"), std::string());
@@ -69,7 +70,7 @@ private slots:
     }
 
     void proyectoExportarSeOfreceConUnaEspecificacion() {
-        Ventana v;
+        VentanaExportacion v;
         QVERIFY(v.cargada);
         QMenu* proyecto = v.w.Menu("MnuProyecto");
         QAction* exportar = v.w.Accion("MnuProyectoExportar");
@@ -89,7 +90,7 @@ private slots:
     }
 
     void f1SinSalidaExportaAExcelYDatosAbreElTexto() {
-        Ventana v;
+        VentanaExportacion v;
         QVERIFY(v.cargada);
         std::vector<fs::path> libros;
         std::vector<std::string> textos;
@@ -117,7 +118,7 @@ private slots:
     }
 
     void utilitariosEscribenEstructuraListaYProyectoDos() {
-        Ventana v;
+        VentanaExportacion v;
         QVERIFY(v.cargada);
         std::vector<fs::path> libros;
         v.s.Hooks.MuestraLibro = [&libros](Sesion&, const fs::path& r) { libros.push_back(r); };
@@ -136,5 +137,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ExportacionTest)
+ORVA_PRUEBA_DE_VENTANAS(ExportacionTest)
 #include "exportacion_test.moc"

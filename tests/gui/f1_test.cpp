@@ -16,6 +16,7 @@
 #include "sesion/sesion.h"
 #include "interaccion_vista.h"
 #include "ventana_prueba.h"
+#include "gui/programa_ventanas.h"
 
 using namespace Qt::StringLiterals;
 using namespace orva;
@@ -135,5 +136,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(F1Test)
+ORVA_PRUEBA_DE_VENTANAS(F1Test)
 #include "f1_test.moc"

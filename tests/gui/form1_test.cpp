@@ -4,6 +4,7 @@
 #include "platform/interaccion_guion.h"
 #include "platform/qt_texto.h"
 #include "sesion/sesion.h"
+#include "gui/programa_ventanas.h"
 
 using namespace Qt::StringLiterals;
 
@@ -27,5 +28,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(Form1Test)
+ORVA_PRUEBA_DE_VENTANAS(Form1Test)
 #include "form1_test.moc"

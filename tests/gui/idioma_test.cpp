@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "platform/qt_interaccion.h"
+#include "gui/programa_ventanas.h"
 
 using namespace Qt::StringLiterals;
 
@@ -74,5 +75,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(IdiomaTest)
+ORVA_PRUEBA_DE_VENTANAS(IdiomaTest)
 #include "idioma_test.moc"

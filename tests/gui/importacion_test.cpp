@@ -17,15 +17,16 @@
 #include "platform/rutas.h"
 #include "sesion/sesion.h"
 #include "ventana_prueba.h"
+#include "gui/programa_ventanas.h"
 
 using namespace Qt::StringLiterals;
 using namespace orva;
 
 namespace {
 
-struct Ventana : prueba::VentanaConProyecto<> {
+struct VentanaImportacion : prueba::VentanaConProyecto<> {
     std::vector<std::string> editados;   // what went to the external editor
-    Ventana() {
+    VentanaImportacion() {
         w.activateWindow();
         cargada = cargada && QTest::qWaitForWindowActive(&w);
         s.Hooks.AbreEnEditorExterno = [this](Sesion&, const std::string& a) { editados.push_back(a); };
@@ -63,7 +64,7 @@ class ImportacionTest : public QObject {
     Q_OBJECT
 private slots:
     void f1EnImportacionAgregaYAbreElEditor() {
-        Ventana v;
+        VentanaImportacion v;
         QVERIFY(v.cargada);
         const fs::path texto = v.Archivo("casos.txt", "7\r\n8\r\n");
         v.w.Accion("MnuProcesoImporta")->trigger();
@@ -88,7 +89,7 @@ private slots:
     }
 
     void f1SinEntradaDiceQueNoSeRealizo() {
-        Ventana v;
+        VentanaImportacion v;
         QVERIFY(v.cargada);
         v.w.Accion("MnuProcesoImporta")->trigger();
         QPlainTextEdit* caja = v.Caja("Text5");
@@ -101,7 +102,7 @@ private slots:
     }
 
     void proyectoExcelAbreElProyectoDeLaHoja() {
-        Ventana v;
+        VentanaImportacion v;
         QVERIFY(v.cargada);
         v.ui.archivosElegidos = {prueba::Fixtures() / "libros" / "proyecto.xls"};
         v.w.Accion("MnuProyectoExcel")->trigger();
@@ -117,7 +118,7 @@ private slots:
     // row at a time like any other, and says that the value after the blank
     // row that ends the cases was left out.
     void proyectoExcelConValorEnLaUltimaCeldaSeLee() {
-        Ventana v;
+        VentanaImportacion v;
         QVERIFY(v.cargada);
         Libro l;
         Hoja& h = l.AgregaHoja("Datos");
@@ -137,7 +138,7 @@ private slots:
     }
 
     void proyectoSpssAbreElProyectoDelArchivo() {
-        Ventana v;
+        VentanaImportacion v;
         QVERIFY(v.cargada);
         const fs::path sav = v.Sav();
         QVERIFY(!sav.empty());
@@ -155,7 +156,7 @@ private slots:
     }
 
     void proyectoSpssDanadoDejaAbiertoElProyecto() {
-        Ventana v;
+        VentanaImportacion v;
         QVERIFY(v.cargada);
         const fs::path malo = v.Archivo("malo.sav", "no es un archivo de datos");
         v.ui.archivosElegidos = {malo};
@@ -171,7 +172,7 @@ private slots:
     }
 
     void listasDeUtilitarios() {
-        Ventana v;
+        VentanaImportacion v;
         QVERIFY(v.cargada);
         v.w.Accion("MNuOpcionesUtilListaArchivos")->trigger();
         frmEditor* e = frmEditor::Abierto(v.s);
@@ -189,5 +190,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ImportacionTest)
+ORVA_PRUEBA_DE_VENTANAS(ImportacionTest)
 #include "importacion_test.moc"

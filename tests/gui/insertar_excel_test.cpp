@@ -25,6 +25,7 @@
 #include "platform/rutas.h"
 #include "project/parametros.h"
 #include "sesion/sesion.h"
+#include "gui/programa_ventanas.h"
 
 using namespace Qt::StringLiterals;
 using namespace orva;
@@ -32,8 +33,8 @@ using namespace orva;
 namespace {
 
 // The fixture project open in the main window, and the data editor opened with F7 (MÓDULO > Datos).
-struct Ventana : prueba::VentanaConProyecto<> {
-    Ventana() {
+struct VentanaInsertarExcel : prueba::VentanaConProyecto<> {
+    VentanaInsertarExcel() {
         w.activateWindow();
         (void)QTest::qWaitForWindowActive(&w);
         QTest::keyClick(&w, Qt::Key_F7);
@@ -65,7 +66,7 @@ private slots:
     void initTestCase() { qputenv("LC_ALL", "C.UTF-8"); }
 
     void agregaColumnasDesdeElMenu() {
-        Ventana v;
+        VentanaInsertarExcel v;
         QVERIFY(v.cargada);
         frmDatos* e = v.Editor();
         QVERIFY(e && e->isVisible());
@@ -124,7 +125,7 @@ private slots:
     // A formula saved without its value reads empty and the report says so; a
     // workbook with a value in its last cell is read row by row like any other.
     void formulaSinValorYValorEnLaUltimaCelda() {
-        Ventana v;
+        VentanaInsertarExcel v;
         frmDatos* e = v.Editor();
         QVERIFY(e && e->isVisible());
         const fs::path formula = v.carpeta.Ruta() / "formula.xlsx", lejos = v.carpeta.Ruta() / "lejos.xlsx";
@@ -154,7 +155,7 @@ private slots:
     }
 
     void informesListadoYAyuda() {
-        Ventana v;
+        VentanaInsertarExcel v;
         frmDatos* e = v.Editor();
         QVERIFY(e && e->isVisible());
         const fs::path ed = v.carpeta.Ruta() / "ed" / "editor.sh";
@@ -198,5 +199,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(InsertarExcelTest)
+ORVA_PRUEBA_DE_VENTANAS(InsertarExcelTest)
 #include "insertar_excel_test.moc"

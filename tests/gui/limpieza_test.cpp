@@ -13,6 +13,7 @@
 #include "platform/interaccion_guion.h"
 #include "platform/qt_texto.h"
 #include "sesion/sesion.h"
+#include "gui/programa_ventanas.h"
 
 using namespace Qt::StringLiterals;
 using namespace orva;
@@ -29,14 +30,14 @@ public:
     }
 };
 
-struct Ventana {
+struct VentanaLimpieza {
     prueba::CarpetaPrueba carpeta;
     InteraccionCorrida ui;
     Sesion s{ui};
     form1 w{s};
     bool cargada = false;
 
-    Ventana() {
+    VentanaLimpieza() {
         prueba::FijaUltimoProyecto(carpeta.Ruta());
         cargada = w.Form_Load();
         w.activateWindow();
@@ -61,7 +62,7 @@ private slots:
     void initTestCase() { qputenv("LC_ALL", "C.UTF-8"); }
 
     void comenzarMuestraLaPrimeraFalla() {
-        Ventana v;
+        VentanaLimpieza v;
         QVERIFY(v.cargada);
         v.s.Ventana.Cajas[6] = {"Y 6", 0, 0};   // the third mention of P5, empty in case 1
         QVERIFY(v.AbreEditor());
@@ -77,7 +78,7 @@ private slots:
     }
 
     void informeDeErrores() {
-        Ventana v;
+        VentanaLimpieza v;
         QVERIFY(v.cargada);
         v.s.Ventana.Cajas[6] = {"Y 10", 0, 0};
         fs::path libro;
@@ -95,7 +96,7 @@ private slots:
     }
 
     void unComandoDuranteLaCorridaSeRechaza() {
-        Ventana v;
+        VentanaLimpieza v;
         QVERIFY(v.cargada);
         v.s.Ventana.Cajas[6] = {"Y 1", 0, 0};   // SEXO: answered everywhere
         QVERIFY(v.AbreEditor());
@@ -117,5 +118,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(LimpiezaTest)
+ORVA_PRUEBA_DE_VENTANAS(LimpiezaTest)
 #include "limpieza_test.moc"

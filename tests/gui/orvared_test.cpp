@@ -13,6 +13,7 @@
 #include "network/frmORVAred.h"
 #include "project/carpetas.h"
 #include "project/parametros.h"
+#include "gui/programa_ventanas.h"
 
 using namespace Qt::StringLiterals;
 using namespace orva;
@@ -107,5 +108,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(OrvaredVentanaTest)
+ORVA_PRUEBA_DE_VENTANAS(OrvaredVentanaTest)
 #include "orvared_test.moc"

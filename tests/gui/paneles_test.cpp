@@ -25,6 +25,7 @@
 #include "sesion/sesion.h"
 #include "dialogos_prueba.h"
 #include "ventana_prueba.h"
+#include "gui/programa_ventanas.h"
 
 using namespace Qt::StringLiterals;
 using namespace orva;
@@ -73,10 +74,10 @@ void EjecutaTabla(form1& w, const QString& linea) {
     QTest::keyClick(caja, Qt::Key_F1);
 }
 
-struct Ventana : prueba::VentanaConProyecto<InteraccionVista> {
+struct VentanaPaneles : prueba::VentanaConProyecto<InteraccionVista> {
     prueba::ProgramasDePrueba programas{carpeta.Ruta()};
     // `abridor`: the shell text of the stand-in for the desktop's opener.
-    explicit Ventana(const std::string& abridor = "exit 0") {
+    explicit VentanaPaneles(const std::string& abridor = "exit 0") {
         programas.Pon("xdg-open", abridor);
         w.activateWindow();
         cargada = cargada && QTest::qWaitForWindowActive(&w);
@@ -100,7 +101,7 @@ private slots:
 
     // Every export ends with its outcome: "Preparado" and no progress, or its reason.
     void cadaExportacionTerminaConSuResultado() {
-        Ventana v;
+        VentanaPaneles v;
         QVERIFY(v.cargada);
         const fs::path salida = v.carpeta.Ruta() / "salida";
         fs::create_directories(salida);
@@ -142,7 +143,7 @@ private slots:
 
     // An additional variable whose file is gone: its message, and the status bar says it too.
     void unaVariableAdicionalQueYaNoExisteLoDice() {
-        Ventana v;
+        VentanaPaneles v;
         QVERIFY(v.cargada);
         const fs::path archivo = v.s.Proyecto.CarpetaProyecto / "ENCUE_Marcas.VAR";
         prueba::EscribeArchivo(archivo, "");
@@ -163,7 +164,7 @@ private slots:
 
     // A table output that finds nothing to write says so in the status bar too.
     void unaSalidaDeTablasSinLineasLoDice() {
-        Ventana v;
+        VentanaPaneles v;
         QVERIFY(v.cargada);
         QTest::keyClick(&v.w, Qt::Key_F4);   // Navegar: nothing marked in the list
         QCOMPARE(v.s.Ventana.ProcesoActual, int16_t(ProcesoNavegacion));
@@ -211,7 +212,7 @@ private slots:
 
     // The workbook shown is named in the status bar by its file's name, with its path as the tooltip.
     void elPanelNombraElLibroPorSuNombre() {
-        Ventana v;
+        VentanaPaneles v;
         QVERIFY(v.cargada);
         v.w.resize(1280, v.w.height());
         v.Tabla(u"T,XN 1,YN 10"_s);
@@ -222,7 +223,7 @@ private slots:
         QLabel* panel = v.Panel(3);
         QCOMPARE(panel->toolTip(), ACadenaQt(TextoDeRuta(archivo)));
         QVERIFY2(panel->text().contains(ACadenaQt(TextoDeRuta(archivo.filename()))), qPrintable(panel->text()));
-        QVERIFY2(Ventana::CabeEntero(panel), qPrintable(panel->text()));
+        QVERIFY2(VentanaPaneles::CabeEntero(panel), qPrintable(panel->text()));
         // Where the whole path fits, the whole path.
         v.w.resize(4000, v.w.height());
         QTRY_COMPARE(panel->text(), u"Preparado. Libro grabado en "_s + ACadenaQt(TextoDeRuta(archivo)));
@@ -230,7 +231,7 @@ private slots:
 
     // The opener ends with an error: nothing opened, and the user learns where the workbook is.
     void elAbridorQueFallaDiceDondeEstaElLibro() {
-        Ventana v("exit 3");
+        VentanaPaneles v("exit 3");
         QVERIFY(v.cargada);
         v.Tabla(u"T,XN 1,YN 10"_s);
         v.w.Accion("MnuTablaExcel")->trigger();
@@ -243,7 +244,7 @@ private slots:
 
     // Informes > Errores names its workbook in the data editor's own status bar.
     void informeDeErroresEnLaBarraDelEditor() {
-        Ventana v;
+        VentanaPaneles v;
         QVERIFY(v.cargada);
         v.s.Ventana.Cajas[6] = {"Y 10", 0, 0};
         fs::path libro;
@@ -262,9 +263,9 @@ private slots:
         QVERIFY(panel && panel->isVisible());
         QCOMPARE(panel->toolTip(), ACadenaQt(TextoDeRuta(libro)));
         QVERIFY2(panel->text().contains(ACadenaQt(TextoDeRuta(libro.filename()))), qPrintable(panel->text()));
-        QVERIFY2(Ventana::CabeEntero(panel), qPrintable(panel->text()));
+        QVERIFY2(VentanaPaneles::CabeEntero(panel), qPrintable(panel->text()));
     }
 };
 
-QTEST_MAIN(PanelesTest)
+ORVA_PRUEBA_DE_VENTANAS(PanelesTest)
 #include "paneles_test.moc"

@@ -18,6 +18,7 @@
 #include "records/registros.h"
 #include "sesion/sesion.h"
 #include "ventana_prueba.h"
+#include "gui/programa_ventanas.h"
 
 using namespace Qt::StringLiterals;
 using namespace orva;
@@ -33,8 +34,8 @@ public:
     }
 };
 
-struct Ventana : prueba::VentanaConProyecto<GuionQueCede> {
-    Ventana() {
+struct VentanaPonderacion : prueba::VentanaConProyecto<GuionQueCede> {
+    VentanaPonderacion() {
         // The keys of the menus reach an active window only.
         w.activateWindow();
         cargada = cargada && QTest::qWaitForWindowActive(&w);
@@ -49,7 +50,7 @@ class PonderacionTest : public QObject {
     Q_OBJECT
 private slots:
     void f1PonderaLosCasos() {
-        Ventana v;
+        VentanaPonderacion v;
         QVERIFY(v.cargada);
         v.w.Accion("MnuProcesoPonderacion")->trigger();
         QCOMPARE(v.s.Ventana.ProcesoActual, int16_t(ProcesoPonderacion));
@@ -68,7 +69,7 @@ private slots:
     }
 
     void escDetieneYNingunComandoCorre() {
-        Ventana v;
+        VentanaPonderacion v;
         QVERIFY(v.cargada);
         v.w.Accion("MnuProcesoPonderacion")->trigger();
         QPlainTextEdit* caja = v.Caja("Text7");
@@ -104,7 +105,7 @@ private slots:
 
     // Targets that cannot be met together: nothing is stored, and the window says so.
     void f1SinConvergerNoGrabaPesos() {
-        Ventana v;
+        VentanaPonderacion v;
         QVERIFY(v.cargada);
         v.w.Accion("MnuProcesoPonderacion")->trigger();
         QPlainTextEdit* caja = v.Caja("Text7");
@@ -124,7 +125,7 @@ private slots:
     }
 
     void f1EnMultivariadosMuestraLasSentencias() {
-        Ventana v;
+        VentanaPonderacion v;
         QVERIFY(v.cargada);
         v.w.Accion("MnuProcesoMultivariados")->trigger();
         QPlainTextEdit* caja = v.Caja("Text9");
@@ -137,5 +138,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(PonderacionTest)
+ORVA_PRUEBA_DE_VENTANAS(PonderacionTest)
 #include "ponderacion_test.moc"

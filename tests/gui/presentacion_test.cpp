@@ -19,6 +19,7 @@
 #include "sesion/sesion.h"
 #include "structure_editor/frmNombres.h"
 #include "dialogos_prueba.h"
+#include "gui/programa_ventanas.h"
 
 using namespace Qt::StringLiterals;
 using namespace orva;
@@ -112,5 +113,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(PresentacionTest)
+ORVA_PRUEBA_DE_VENTANAS(PresentacionTest)
 #include "presentacion_test.moc"

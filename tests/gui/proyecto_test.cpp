@@ -28,6 +28,7 @@
 #include "syntax/archivo_sintaxis.h"
 #include "dialogos_prueba.h"
 #include "ventana_prueba.h"
+#include "gui/programa_ventanas.h"
 
 using namespace Qt::StringLiterals;
 using namespace orva;
@@ -348,5 +349,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ProyectoTest)
+ORVA_PRUEBA_DE_VENTANAS(ProyectoTest)
 #include "proyecto_test.moc"

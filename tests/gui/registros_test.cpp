@@ -22,20 +22,21 @@
 #include "mainwindow/form1.h"
 #include "platform/interaccion_guion.h"
 #include "sesion/sesion.h"
+#include "gui/programa_ventanas.h"
 
 using namespace Qt::StringLiterals;
 using namespace orva;
 
 namespace {
 
-struct Ventana {
+struct VentanaRegistros {
     prueba::CarpetaPrueba carpeta;
     InteraccionGuion ui;
     Sesion s{ui};
     form1 w{s};
     frmDatos* e = nullptr;
 
-    Ventana() {
+    VentanaRegistros() {
         prueba::FijaUltimoProyecto(carpeta.Ruta());
         w.Form_Load();
         w.Accion("MnuModuloDatos")->trigger();
@@ -80,7 +81,7 @@ private slots:
     void initTestCase() { qputenv("LC_ALL", "C.UTF-8"); }
 
     void filtroYBusquedaPorRegistro() {
-        Ventana v;
+        VentanaRegistros v;
         QCOMPARE(v.Registro(), u" Registro: 1 / 3"_s);
         // Ctrl+F2: "@N = " becomes the editor's filter at once; the position typed and Enter.
         QTest::keyClick(v.e, Qt::Key_F2, Qt::ControlModifier);
@@ -130,7 +131,7 @@ private slots:
     }
 
     void cadaF2EmpiezaLaCondicion() {
-        Ventana v;
+        VentanaRegistros v;
         // Every opening, not only the first, leaves "20 = " to be completed.
         for (int vez = 1; vez <= 3; ++vez) {
             qInfo() << "vez" << vez;
@@ -177,7 +178,7 @@ private slots:
     }
 
     void trasUnBotonF2EscribeEnLaCondicion() {
-        Ventana v;
+        VentanaRegistros v;
         // Each button of the dialog clicked with the mouse, then F2 again: what the
         // user types reaches the condition, after "20 = ", as it does the first time.
         for (const QString& boton : {u"Contar"_s, u"Siguiente"_s, u"Buscar"_s, u"Salir"_s}) {
@@ -213,7 +214,7 @@ private slots:
     }
 
     void buscarColumna() {
-        Ventana v;
+        VentanaRegistros v;
         v.s.Datos.ColumnaActual = 1;
         // A multiple's name: its columns, the editor follows; Esc goes back.
         v.ConModal<frmDatosColumna>("MnuColumnaBuscar", [&](frmDatosColumna* d) {
@@ -247,7 +248,7 @@ private slots:
     }
 
     void duplicaEliminaYOrdena() {
-        Ventana v;
+        VentanaRegistros v;
         const std::string antes = v.Datos();
         const size_t largo = 34;
         // Shift+Ins on case 1: a copy after it.
@@ -268,7 +269,7 @@ private slots:
     }
 
     void exportaEImportaTexto() {
-        Ventana v;
+        VentanaRegistros v;
         const fs::path parcial = v.carpeta.Ruta() / "parcial.txt";
         const std::string d = v.Datos();
         auto columnas = [&d](int k) { return d.substr(static_cast<size_t>((k - 1) * 34 + 4), 30) + "\r\n"; };
@@ -303,5 +304,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(RegistrosTest)
+ORVA_PRUEBA_DE_VENTANAS(RegistrosTest)
 #include "registros_test.moc"

@@ -6,6 +6,7 @@
 #include "mainwindow/form1.h"
 #include "platform/interaccion_guion.h"
 #include "sesion/sesion.h"
+#include "gui/programa_ventanas.h"
 
 using namespace Qt::StringLiterals;
 using namespace orva;
@@ -28,5 +29,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(RutasTest)
+ORVA_PRUEBA_DE_VENTANAS(RutasTest)
 #include "rutas_test.moc"

@@ -24,6 +24,7 @@
 #include "project/parametros.h"
 #include "sesion/sesion.h"
 #include "ventana_prueba.h"
+#include "gui/programa_ventanas.h"
 
 using namespace Qt::StringLiterals;
 using namespace orva;
@@ -41,11 +42,11 @@ for ws in wb.worksheets:
                 print(ws.title + '!' + c.coordinate + '=' + str(c.value).replace('\n', '|'))
 )PY";
 
-struct Ventana : prueba::VentanaConProyecto<> {
+struct VentanaSalidaTablas : prueba::VentanaConProyecto<> {
     prueba::ProgramasDePrueba programas{carpeta.Ruta()};
     const fs::path bin = programas.Carpeta();
     const std::string path = programas.PathAnterior();
-    Ventana() {
+    VentanaSalidaTablas() {
         for (const char* n : {"xdg-open", "diapo"}) programas.PonQueAnota(n, bin / (std::string(n) + ".txt"));
     }
 
@@ -74,7 +75,7 @@ class SalidaTablasTest : public QObject {
     Q_OBJECT
 private slots:
     void tablaExcelGrabaYMuestraElLibro() {
-        Ventana v;
+        VentanaSalidaTablas v;
         QVERIFY(v.cargada);
         v.Ejecuta(u"T,XN 1,YN 10\n"_s, u"T,XN"_s);
         QCOMPARE(v.s.MensajeError, std::string());
@@ -92,7 +93,7 @@ private slots:
     // The status bar names the workbook; it outlives the clean-up of the next start,
     // and without an opener a message names it.
     void elLibroMostradoSobreviveAlArranqueSiguiente() {
-        Ventana v;
+        VentanaSalidaTablas v;
         QVERIFY(v.cargada);
         v.Ejecuta(u"T,XN 1,YN 10\n"_s, u"T,XN"_s);
         fs::remove(v.bin / "xdg-open");
@@ -122,7 +123,7 @@ private slots:
     }
 
     void linealHojaUnicaTomaLasFilasMarcadas() {
-        Ventana v;
+        VentanaSalidaTablas v;
         QVERIFY(v.cargada);
         v.Ejecuta(u"XN 1\nYN 10\nYN 1\n"_s, u"XN 1"_s);
         // F4 with nothing selected in the box lists all its lines.
@@ -162,7 +163,7 @@ private slots:
     }
 
     void historialExcelAbrirYCerrarDesdeElMenu() {
-        Ventana v;
+        VentanaSalidaTablas v;
         QVERIFY(v.cargada);
         const fs::path ruta = v.carpeta.Ruta() / "historial.xlsx";
         v.ui.archivosElegidos = {ruta};
@@ -179,7 +180,7 @@ private slots:
     }
 
     void powerPointMuestraElDialogoYGrafica() {
-        Ventana v;
+        VentanaSalidaTablas v;
         QVERIFY(v.cargada);
         QCOMPARE(GrabaParametro(v.s, "Orvawin_GeneradorPresentaciones", (v.bin / "diapo").native()), std::string());
         v.Ejecuta(u"T,XN 1,YN 10\n"_s, u"T,XN"_s);
@@ -211,5 +212,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(SalidaTablasTest)
+ORVA_PRUEBA_DE_VENTANAS(SalidaTablasTest)
 #include "salida_tablas_test.moc"

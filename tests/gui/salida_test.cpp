@@ -7,13 +7,14 @@
 #include <QTimer>
 
 #include "ventana_prueba.h"
+#include "gui/programa_ventanas.h"
 
 using namespace Qt::StringLiterals;
 using namespace orva;
 
 namespace {
 
-struct Ventana : prueba::VentanaConProyecto<> {
+struct VentanaSalida : prueba::VentanaConProyecto<> {
     // An unsaved text in the Edición box, so that leaving asks first.
     void EscribeSinGuardar() {
         w.Accion("MnuProcesoEdicion")->trigger();
@@ -44,7 +45,7 @@ private slots:
     void initTestCase() { qputenv("LC_ALL", "C.UTF-8"); }
 
     void salirAceptadoTerminaLaAplicacion() {
-        Ventana v;
+        VentanaSalida v;
         QVERIFY(v.cargada);
         v.EscribeSinGuardar();
         v.ui.respuestas = {Respuesta::Si};
@@ -56,7 +57,7 @@ private slots:
     }
 
     void laCajaDeCierreEsSalir() {
-        Ventana v;
+        VentanaSalida v;
         QVERIFY(v.cargada);
         v.EscribeSinGuardar();
         // No keeps the program running with the text; the second close asks again and Yes ends it.
@@ -75,5 +76,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(SalidaTest)
+ORVA_PRUEBA_DE_VENTANAS(SalidaTest)
 #include "salida_test.moc"

@@ -12,13 +12,14 @@
 #include "platform/qt_texto.h"
 #include "sesion/sesion.h"
 #include "ventana_prueba.h"
+#include "gui/programa_ventanas.h"
 
 using namespace Qt::StringLiterals;
 using namespace orva;
 
 namespace {
 
-struct Ventana : prueba::VentanaConProyecto<> {
+struct VentanaTablas : prueba::VentanaConProyecto<> {
     QTableWidget* Grilla(const char* nombre) { return w.findChild<QTableWidget*>(QString::fromLatin1(nombre)); }
     // The texts of a row of a grid, from column `desde`.
     QStringList Fila(QTableWidget* g, int r, int desde = 0) {
@@ -34,7 +35,7 @@ class TablasTest : public QObject {
     Q_OBJECT
 private slots:
     void f1CuentaLaLineaYF4MuestraLaLista() {
-        Ventana v;
+        VentanaTablas v;
         QVERIFY(v.cargada);
         auto* texto = qobject_cast<QPlainTextEdit*>(v.w.TextBox(1));
         texto->setFocus();
@@ -89,7 +90,7 @@ private slots:
     // A line the axes refuse ends with the reason in the status bar, not with the
     // step the count had reached.
     void unaLineaRehusadaDejaSuMotivoEnLaBarra() {
-        Ventana v;
+        VentanaTablas v;
         QVERIFY(v.cargada);
         auto* texto = qobject_cast<QPlainTextEdit*>(v.w.TextBox(1));
         texto->setFocus();
@@ -101,7 +102,7 @@ private slots:
     }
 
     void ctrlXEnLaCajaCargaElEjeX() {
-        Ventana v;
+        VentanaTablas v;
         QVERIFY(v.cargada);
         v.w.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&v.w));
@@ -122,7 +123,7 @@ private slots:
     }
 
     void cargarDesdeLaListaNoMuestraLaColumnaDeComandos() {
-        Ventana v;
+        VentanaTablas v;
         QVERIFY(v.cargada);
         v.w.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&v.w));
@@ -160,7 +161,7 @@ private slots:
     }
 
     void ejeXEnNavegacionTomaLaFilaElegida() {
-        Ventana v;
+        VentanaTablas v;
         QVERIFY(v.cargada);
         auto* texto = qobject_cast<QPlainTextEdit*>(v.w.TextBox(1));
         texto->setPlainText(u"XN 1\nYN 10\n"_s);
@@ -176,5 +177,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TablasTest)
+ORVA_PRUEBA_DE_VENTANAS(TablasTest)
 #include "tablas_test.moc"

@@ -14,6 +14,7 @@
 #include "project/parametros.h"
 #include "sesion/sesion.h"
 #include "ventana_prueba.h"
+#include "gui/programa_ventanas.h"
 
 using namespace Qt::StringLiterals;
 using namespace orva;
@@ -68,5 +69,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TabletsTest)
+ORVA_PRUEBA_DE_VENTANAS(TabletsTest)
 #include "tablets_test.moc"

@@ -31,6 +31,7 @@
 #include "project/frmMostrarListas.h"
 #include "structure_editor/frmNombres.h"
 #include "ventana_prueba.h"
+#include "gui/programa_ventanas.h"
 
 using namespace Qt::StringLiterals;
 using namespace orva;
@@ -143,5 +144,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TextosTest)
+ORVA_PRUEBA_DE_VENTANAS(TextosTest)
 #include "textos_test.moc"

@@ -20,6 +20,7 @@
 #include "platform/interaccion_guion.h"
 #include "platform/qt_texto.h"
 #include "sesion/sesion.h"
+#include "gui/programa_ventanas.h"
 
 using namespace Qt::StringLiterals;
 using namespace orva;
@@ -28,7 +29,7 @@ namespace {
 
 using prueba::FijaUltimoProyecto;
 
-struct Ventana {
+struct VentanaVentana {
     prueba::CarpetaPrueba carpeta;
     InteraccionGuion ui;
     Sesion s{ui};
@@ -36,7 +37,7 @@ struct Ventana {
     bool cargada = false;
     bool activo = false;
 
-    explicit Ventana(bool conProyecto = true) {
+    explicit VentanaVentana(bool conProyecto = true) {
         if (conProyecto) FijaUltimoProyecto(carpeta.Ruta());
         cargada = w.Form_Load();
         w.activateWindow();
@@ -66,7 +67,7 @@ private slots:
     }
 
     void arrancaEnTablasMaximizada() {
-        Ventana v;
+        VentanaVentana v;
         QVERIFY(v.cargada && v.activo);
         QVERIFY(v.w.isMaximized());
         QCOMPARE(v.s.Ventana.ProcesoActual, int16_t(ProcesoTablas));
@@ -78,7 +79,7 @@ private slots:
     }
 
     void reabreElUltimoProyecto() {
-        Ventana v;
+        VentanaVentana v;
         QCOMPARE(v.s.Proyecto.CodigoProyecto, std::string("ENCUE"));
         QCOMPARE(v.s.Proyecto.CarpetaProyecto, v.carpeta.Ruta() / "proyectos" / "ENCUE");
         QVERIFY(v.w.windowTitle().contains(u"ENCUE"_s));
@@ -88,7 +89,7 @@ private slots:
     }
 
     void primeraVezAbreElProyectoNuevo() {
-        Ventana v(false);
+        VentanaVentana v(false);
         QVERIFY(v.cargada);
         QCOMPARE(v.s.Proyecto.CodigoProyecto, std::string("NUEVO"));
         QCOMPARE(v.s.Proyecto.CarpetaProyecto, v.s.Proyecto.Carpetas.CarpetaAuxiliar);
@@ -101,7 +102,7 @@ private slots:
     // The first start's empty table shows every text of its grid whole ("BASE NULA"
     // was cut to "BASE…"): each word fits its cell's width, the wrapped lines its height.
     void laTablaDelPrimerArranqueSeLeeEntera() {
-        Ventana v(false);
+        VentanaVentana v(false);
         QVERIFY(v.cargada);
         QTableWidget* g = v.w.Grilla(3);
         QVERIFY(g->isVisible());
@@ -127,7 +128,7 @@ private slots:
     }
 
     void salirConUnaCajaSinGuardarPreguntaPrimero() {
-        Ventana v;
+        VentanaVentana v;
         v.w.Accion("MnuProcesoEdicion")->trigger();
         QTest::keyClicks(v.w.TextBox(4), u"x=1"_s);
         QVERIFY(v.s.Ventana.SintaxisModificada[4]);
@@ -148,13 +149,13 @@ private slots:
     }
 
     void salirSinCambiosTerminaSinPreguntar() {
-        Ventana v;
+        VentanaVentana v;
         QVERIFY(v.w.MnuSalir_Click());
         QVERIFY(v.ui.mensajes.empty());
     }
 
     void teclasYMenuProcesoCambianModoYCaja() {
-        Ventana v;
+        VentanaVentana v;
         QTest::keyClick(&v.w, Qt::Key_F4);
         QCOMPARE(v.s.Ventana.ProcesoActual, int16_t(ProcesoNavegacion));
         QVERIFY(v.Visible("Fg5") && v.Visible("Fg4"));
@@ -184,7 +185,7 @@ private slots:
     }
 
     void menusHabilitadosPorModo() {
-        Ventana v;
+        VentanaVentana v;
         struct {
             const char* accion;
             int16_t modo;
@@ -222,7 +223,7 @@ private slots:
     }
 
     void escribirEnLasCajas() {
-        Ventana v;
+        VentanaVentana v;
         auto* t1 = v.w.findChild<QPlainTextEdit*>(u"Text1"_s);
         t1->setFocus();
         QTest::keyClicks(t1, u"ab"_s);
@@ -248,7 +249,7 @@ private slots:
     }
 
     void pegarSinNadaEnElPortapapelesNoInsertaNada() {
-        Ventana v;
+        VentanaVentana v;
         for (int caja : {1, 2}) {   // a plain box and the Inicio box
             QWidget* w = v.w.TextBox(caja);
             w->show();
@@ -266,5 +267,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(VentanaTest)
+ORVA_PRUEBA_DE_VENTANAS(VentanaTest)
 #include "ventana_test.moc"
