@@ -1,6 +1,6 @@
 // The project sheet read and checked, up to the hand-over to the writer.
 #include <algorithm>
-#include <cstring>
+#include <array>
 #include <fstream>
 #include <optional>
 #include <unordered_map>
@@ -42,16 +42,25 @@ std::string Limpia(std::string t, const std::string& salto) {
     return SinControles(Reemplaza(t, "\n", salto));
 }
 
-bool Separador(char c) { return c == ' ' || c == '"' || c == '\n' || (c != '\0' && std::strchr(kSeparadores, c)); }
+// The characters that part the values of a cell, looked up in a table: a
+// sheet of open answers asks it of every letter.
+constexpr std::array<bool, 256> kEsSeparador = [] {
+    std::array<bool, 256> t{};
+    for (const char* c = kSeparadores; *c; ++c) t[static_cast<unsigned char>(*c)] = true;
+    t[static_cast<unsigned char>(' ')] = t[static_cast<unsigned char>('"')] = t[static_cast<unsigned char>('\n')] = true;
+    return t;
+}();
+bool Separador(char c) { return kEsSeparador[static_cast<unsigned char>(c)]; }
 bool Digito(char c) { return c >= '0' && c <= '9'; }
 
 // The values of a case cell of a variable that is not a text variable, each
 // whole: the separators (and blanks, double quotes, line feeds) part them, but
 // a sign that opens a value ("-1;2", "2;-9") and the sign of an exponent
 // ("1e-5;2") belong to their number. A "-" right after a value still parts it
-// from the next ("1-3" is 1 and 3, as written ranges are).
-std::vector<std::string> ValoresCelda(const std::string& t) {
-    std::vector<std::string> valores;
+// from the next ("1-3" is 1 and 3, as written ranges are). Each is given to
+// `entrega` in turn, with no list of them made.
+template <class F>
+void ParaCadaValorCelda(std::string_view t, F&& entrega) {
     const size_t n = t.size();
     for (size_t i = 0; i < n;) {
         const bool signo = (t[i] == '-' || t[i] == '+') && (i == 0 || Separador(t[i - 1])) && i + 1 < n &&
@@ -65,20 +74,19 @@ std::vector<std::string> ValoresCelda(const std::string& t) {
                                                (t[k - 1] == 'e' || t[k - 1] == 'E') &&
                                                (Digito(t[k - 2]) || t[k - 2] == '.'))))
             ++k;
-        const std::string valor = t.substr(i, k - i);
+        const std::string_view valor = t.substr(i, k - i);
         if (auto numero = LeeNumero(valor)) {
-            valores.push_back(NumeroHoja(valor, *numero));
-        } else if (!signo && valor.find_first_of("-+") == std::string::npos) {
-            valores.push_back(valor);   // a word: nothing in it to part
+            entrega(std::string_view(NumeroHoja(valor, *numero)));
+        } else if (!signo && valor.find_first_of("-+") == std::string_view::npos) {
+            entrega(valor);   // a word: nothing in it to part
         } else {
             // No number: parted at every separator, its signs too, as before.
             for (std::string& x : Divide(valor.substr(signo ? 1 : 0), "-"))
                 for (std::string& y : Divide(x, "+"))
-                    if (!y.empty()) valores.push_back(std::move(y));
+                    if (!y.empty()) entrega(std::string_view(y));
         }
         i = k;
     }
-    return valores;
 }
 
 // A case cell cleaned: double quotes and control characters (line feeds among
@@ -91,10 +99,10 @@ std::string LimpiaCaso(std::string_view celda, bool texto) {
         const std::string entera = Recorta(t);
         if (auto n = LeeNumero(entera)) return NumeroHoja(entera, *n);
         std::string valores;
-        for (const std::string& x : ValoresCelda(t)) {
+        ParaCadaValorCelda(t, [&](std::string_view x) {
             if (!valores.empty()) valores += ' ';
             valores += x;
-        }
+        });
         return valores;
     }
     std::string r;

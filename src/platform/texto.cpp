@@ -321,15 +321,25 @@ std::string LetrasCambiadas::Texto(char32_t codigo) {
 std::string Utf8ACp1252Cercano(std::string_view utf8, LetrasCambiadas& cambiados) {
     std::string r;
     r.reserve(utf8.size());
-    RecorreUtf8(utf8, [&](char32_t cp) {
+    for (size_t i = 0; i < utf8.size();) {
+        // A run of ASCII, each byte itself in Windows-1252, is copied at once:
+        // most texts of a sheet are all of it.
+        size_t j = i;
+        while (j < utf8.size() && static_cast<unsigned char>(utf8[j]) < 0x80) ++j;
+        r.append(utf8.data() + i, j - i);
+        if (j == utf8.size()) break;
+        char32_t cp = 0;
+        const size_t largo = CaracterUtf8(utf8, j, cp);
+        i = j + (largo == 0 ? 1 : largo);
+        if (largo == 0) cp = 0xFFFD;   // an invalid sequence
         const char c = Cp1252DeCodigoUnicode(cp, '\0');
-        if (c != '\0' || cp == 0) {
+        if (c != '\0') {
             r.push_back(c);
-            return;
+            continue;
         }
         r.push_back(LetraCercanaCp1252(cp));
         cambiados.Anota(cp);
-    });
+    }
     return r;
 }
 
