@@ -10,7 +10,7 @@ ORVA_PAQUETES=(
   xvfb xauth
   libreadstat-dev pspp
   libcurl4-openssl-dev libcpp-httplib-dev libssl-dev openssl
-  libxlsxwriter-dev libzip-dev zlib1g-dev libpugixml-dev libfreexl-dev python3-openpyxl python3-xlwt
+  libxlsxwriter-dev libzip-dev libisal-dev zlib1g-dev libpugixml-dev libfreexl-dev python3-openpyxl python3-xlwt
   libreoffice-calc-nogui
   time
 )

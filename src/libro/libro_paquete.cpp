@@ -1,6 +1,7 @@
 #include "libro/libro_paquete.h"
 #include "platform/texto_cercano.h"
 
+#include "libro/libro_inflado.h"
 #include "libro/libro_xml_trozos.h"
 #include "libro/presupuesto_libro.h"
 #include "platform/texto.h"
@@ -236,31 +237,45 @@ bool Paquete::LeePorPiezas(std::string_view parte, const std::function<bool(std:
     if (zip_stat_index(z_, static_cast<zip_uint64_t>(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)) return false;
     // Refused before it is inflated when the package says it is larger.
     if (st.size > maximo) return Excede(parte, maximo);
-    zip_file_t* f = zip_fopen_index(z_, static_cast<zip_uint64_t>(i), 0);
-    if (!f) return false;
     // Pieces of up to 256 KiB, no larger than the part; the room is not zero-filled,
     // the reads fill it. One byte more than the part says it holds is asked for,
     // so that a part that inflates past its size is caught at once.
     const size_t largo = static_cast<size_t>(std::clamp<zip_uint64_t>(st.size + 1, 2, size_t{256} << 10));
-    std::unique_ptr<char[]> buf(new char[largo]);
-    zip_int64_t n;
-    bool sigue = true, fuera = false;
-    for (uint64_t leidos = 0; sigue && (n = zip_fread(f, buf.get(), largo)) > 0;) {
-        leidos += static_cast<uint64_t>(n);
-        // The size the package gives is the most that is read: a part may say
-        // a thousand bytes and inflate to gigabytes.
-        if (leidos > st.size) {
-            fuera = true;
-            break;
+    bool sigue = true, fuera = false, leida = false;
+    uint64_t leidos = 0;
+    // Every byte inflated counts for the whole workbook, whatever reads it and however often.
+    auto toma = [&](std::string_view t) {
+        leidos += t.size();
+        if (presupuesto_ && !presupuesto_->Infla(t.size(), parte)) return false;
+        return sigue = pieza(t);
+    };
+    const zip_uint64_t campos = ZIP_STAT_SIZE | ZIP_STAT_CRC | ZIP_STAT_COMP_METHOD | ZIP_STAT_ENCRYPTION_METHOD;
+    if ((st.valid & campos) == campos && st.comp_method == ZIP_CM_DEFLATE && st.encryption_method == ZIP_EM_NONE) {
+        // Deflated, as every writer of workbooks writes them: inflated here from its compressed bytes.
+        zip_file_t* f = zip_fopen_index(z_, static_cast<zip_uint64_t>(i), ZIP_FL_COMPRESSED);
+        if (!f) return false;
+        const Inflado r = InflaEntrada(f, st.size, st.crc, largo, toma);
+        zip_fclose(f);
+        fuera = r == Inflado::Excedido;
+        leida = r == Inflado::Leido || (r == Inflado::Detenido && !sigue);
+    } else {
+        zip_file_t* f = zip_fopen_index(z_, static_cast<zip_uint64_t>(i), 0);
+        if (!f) return false;
+        std::unique_ptr<char[]> buf(new char[largo]);
+        zip_int64_t n;
+        bool bien = true;
+        while (bien && (n = zip_fread(f, buf.get(), largo)) > 0) {
+            // The size the package gives is the most that is read: a part may say
+            // a thousand bytes and inflate to gigabytes.
+            if (leidos + static_cast<uint64_t>(n) > st.size) {
+                fuera = true;
+                break;
+            }
+            bien = toma(std::string_view(buf.get(), static_cast<size_t>(n)));
         }
-        // Every byte inflated counts for the whole workbook, whatever reads it and however often.
-        if (presupuesto_ && !presupuesto_->Infla(static_cast<uint64_t>(n), parte)) {
-            zip_fclose(f);
-            return false;
-        }
-        sigue = pieza(std::string_view(buf.get(), static_cast<size_t>(n)));
+        zip_fclose(f);
+        leida = !fuera && (bien ? n == 0 : !sigue);
     }
-    zip_fclose(f);
     if (fuera) {
         excedida_.clear();
         recargada_.clear();
@@ -268,7 +283,7 @@ bool Paquete::LeePorPiezas(std::string_view parte, const std::function<bool(std:
         declarado_ = st.size;
         return false;
     }
-    return sigue ? n == 0 : true;
+    return leida;
 }
 
 bool Paquete::LeeXml(std::string_view parte, pugi::xml_document& doc) const {

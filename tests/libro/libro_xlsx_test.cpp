@@ -337,8 +337,38 @@ with zipfile.ZipFile(sys.argv[1] + '/bueno.xlsx') as z, zipfile.ZipFile(sys.argv
         if n == 'xl/worksheets/sheet1.xml':
             t = t.replace(b'<sheetData>', b'<sheetData><row r="2">' + b'<c><v>1</v></c>' * 16385 + b'</row>', 1)
         w.writestr(n, t)
+# The sheet's entry with its sum, a byte of its deflated data, the size it
+# inflates to or the size of its deflated data changed, in both of its headers.
+import struct
+def danado(nombre, cambia):
+    datos = bytearray(open(sys.argv[1] + '/bueno.xlsx', 'rb').read())
+    e = zipfile.ZipFile(sys.argv[1] + '/bueno.xlsx').getinfo('xl/worksheets/sheet1.xml')
+    local = e.header_offset
+    central = datos.find(b'PK\x01\x02')
+    while datos[central + 46:central + 46 + len(e.filename)] != e.filename.encode():
+        central = datos.find(b'PK\x01\x02', central + 4)
+    inicio = local + 30 + len(e.filename) + struct.unpack('<H', datos[local + 28:local + 30])[0]
+    cambia(datos, local, central, inicio, e)
+    open(sys.argv[1] + '/' + nombre, 'wb').write(datos)
+def campo(datos, donde, valor):
+    datos[donde:donde + 4] = struct.pack('<I', valor)
+danado('suma.xlsx', lambda d, l, c, i, e: (campo(d, l + 14, e.CRC ^ 1), campo(d, c + 16, e.CRC ^ 1)))
+danado('byte.xlsx', lambda d, l, c, i, e: d.__setitem__(i + e.compress_size // 2, d[i + e.compress_size // 2] ^ 0x55))
+danado('largo.xlsx', lambda d, l, c, i, e: (campo(d, l + 22, e.file_size + 1), campo(d, c + 24, e.file_size + 1)))
+danado('corto.xlsx', lambda d, l, c, i, e: (campo(d, l + 18, e.compress_size // 2), campo(d, c + 20, e.compress_size // 2)))
 )PY",
                 {c.Ruta().native()});
+    for (const char* archivo : {"suma.xlsx", "byte.xlsx", "corto.xlsx"}) {
+        const fs::path ruta = c.Ruta() / archivo;
+        Libro danado;
+        EXPECT_EQ(AbreLibro(ruta, danado), "No se pudo leer el libro " + TextoDeRuta(ruta) +
+                                               ": falta o está dañada la hoja xl/worksheets/sheet1.xml") << archivo;
+        EXPECT_EQ(danado.NumHojas(), 0u) << archivo;
+    }
+    // A part that inflates to less than its header says, and sums right, is read.
+    ASSERT_EQ(AbreLibro(c.Ruta() / "largo.xlsx", l), "");
+    EXPECT_EQ(l.HojaN(0).Texto(1, 1), "1");
+    l = Libro();
     EscribeArchivo(c.Ruta() / "roto.xlsx", "PK\x03\x04 roto");
     const std::vector<std::pair<std::string, std::string>> casos = {
         {"roto.xlsx", "no es un libro .xlsx (no es un archivo zip)"},
