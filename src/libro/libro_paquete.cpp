@@ -503,32 +503,33 @@ std::string SinEscapesXml(std::string_view u) {
 
 } // namespace
 
-namespace {
-
-// A text of ASCII alone is the same in Windows-1252: copied whole, not
-// character by character (a cell may hold 32,767 of them, a link more).
-bool SoloAscii(std::string_view u) {
-    unsigned char o = 0;
-    for (const char c : u) o |= static_cast<unsigned char>(c);
-    return o < 0x80;
-}
-
-} // namespace
-
-bool TextoXmlLiteral(std::string_view u) { return u.find("_x") == std::string_view::npos && SoloAscii(u); }
+bool TextoXmlLiteral(std::string_view u) { return u.find("_x") == std::string_view::npos && FinAscii(u) == u.size(); }
 
 std::string TextoXml(std::string_view u) {
     const bool sinEscapes = u.find("_x") == std::string_view::npos;
-    if (sinEscapes && SoloAscii(u)) return std::string(u);
+    // A text of ASCII alone is the same in Windows-1252: copied whole, not
+    // character by character (a cell may hold 32,767 of them, a link more).
+    if (sinEscapes && FinAscii(u) == u.size()) return std::string(u);
     if (sinEscapes) return Utf8ACp1252(u);
     return Utf8ACp1252(SinEscapesXml(u));
 }
 
 std::string TextoXml(std::string_view u, LetrasCambiadas& cambiados) {
-    const bool sinEscapes = u.find("_x") == std::string_view::npos;
-    if (sinEscapes && SoloAscii(u)) return std::string(u);
-    if (sinEscapes) return Utf8ACp1252Cercano(u, cambiados);
-    return Utf8ACp1252Cercano(SinEscapesXml(u), cambiados);
+    std::string r;
+    return std::string(TextoXml(u, cambiados, r));
+}
+
+std::string_view TextoXml(std::string_view u, LetrasCambiadas& cambiados, std::string& propio) {
+    if (u.find("_x") != std::string_view::npos) {
+        propio.clear();
+        AgregaUtf8ACp1252Cercano(SinEscapesXml(u), cambiados, propio);
+        return propio;
+    }
+    const size_t ascii = FinAscii(u);
+    if (ascii == u.size()) return u;
+    propio.assign(u.data(), ascii);
+    AgregaUtf8ACp1252Cercano(u.substr(ascii), cambiados, propio);
+    return propio;
 }
 
 } // namespace orva

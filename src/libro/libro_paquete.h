@@ -121,6 +121,9 @@ bool TextoXmlLiteral(std::string_view utf8);
 // The same for cell texts: a character that Windows-1252 lacks becomes its
 // closest letter, recorded in `cambiados`.
 std::string TextoXml(std::string_view utf8, LetrasCambiadas& cambiados);
+// ... into `propio` (whose room is reused), or the text itself when it reads as
+// itself: a view of the one or the other.
+std::string_view TextoXml(std::string_view utf8, LetrasCambiadas& cambiados, std::string& propio);
 
 inline constexpr std::string_view kTipoHoja =
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet";

@@ -180,7 +180,7 @@ std::string LectorXlsx::RecorreFilas(size_t i, const std::function<std::string(c
                 f2 = fecha->formato;
                 celda.formato = f2;
             } else if (tipo == "str" || tipo == "e" || tipo == "d") {
-                if (v && !texto(celda, propios.Nuevo() = TextoXml(v.text().get(), cambiados))) return error;
+                if (v && !texto(celda, TextoXml(v.text().get(), cambiados, propios.Nuevo()))) return error;
                 guardada = static_cast<bool>(v);
             } else if (v) {
                 // A number that does not read whole is refused, not kept as 0 or as its first digits.

@@ -15,6 +15,10 @@
 namespace orva {
 
 std::string_view TextoCadena(const pugi::xml_node& si, LetrasCambiadas& cambiados, std::string& propio) {
+    // The usual string: one t element and nothing beside it.
+    const pugi::xml_node primero = si.first_child();
+    if (primero && !primero.next_sibling() && primero.type() == pugi::node_element && EsLocal(primero.name(), "t"))
+        return TextoXml(primero.text().get(), cambiados, propio);
     pugi::xml_node unico;
     int runs = 0;
     for (auto h : si.children()) {
@@ -24,12 +28,7 @@ std::string_view TextoCadena(const pugi::xml_node& si, LetrasCambiadas& cambiado
             ++runs;
         }
     }
-    if (runs == 1 && NombreLocal(unico) == "t") {
-        const std::string_view t = unico.text().get();
-        if (TextoXmlLiteral(t)) return t;
-        propio = TextoXml(t, cambiados);
-        return propio;
-    }
+    if (runs == 1 && NombreLocal(unico) == "t") return TextoXml(unico.text().get(), cambiados, propio);
     std::string r;
     for (auto h : si.children()) {
         const auto n = NombreLocal(h);

@@ -2,6 +2,7 @@
 #include "platform/texto_cercano.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace orva {
 
@@ -318,16 +319,34 @@ std::string LetrasCambiadas::Texto(char32_t codigo) {
     return "U+" + hex + " por " + std::string(1, LetraCercanaCp1252(codigo));
 }
 
-std::string Utf8ACp1252Cercano(std::string_view utf8, LetrasCambiadas& cambiados) {
-    std::string r;
-    r.reserve(utf8.size());
+size_t FinAscii(std::string_view texto, size_t desde) {
+    const char* d = texto.data();
+    const size_t n = texto.size();
+    size_t i = desde;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t v;
+        std::memcpy(&v, d + i, 8);
+        if (v & 0x8080808080808080u) break;
+    }
+    while (i < n && static_cast<unsigned char>(d[i]) < 0x80) ++i;
+    return i;
+}
+
+void AgregaUtf8ACp1252Cercano(std::string_view utf8, LetrasCambiadas& cambiados, std::string& r) {
+    r.reserve(r.size() + utf8.size());
     for (size_t i = 0; i < utf8.size();) {
-        // A run of ASCII, each byte itself in Windows-1252, is copied at once:
-        // most texts of a sheet are all of it.
-        size_t j = i;
-        while (j < utf8.size() && static_cast<unsigned char>(utf8[j]) < 0x80) ++j;
+        // A run of ASCII is copied at once.
+        const size_t j = FinAscii(utf8, i);
         r.append(utf8.data() + i, j - i);
         if (j == utf8.size()) break;
+        const auto b = static_cast<unsigned char>(utf8[j]);
+        const auto b2 = j + 1 < utf8.size() ? static_cast<unsigned char>(utf8[j + 1]) : 0;
+        // A letter of Latin-1 past U+00A0 (á, ñ, ü ...) is its own byte: no search.
+        if ((b == 0xC3 && (b2 & 0xC0) == 0x80) || (b == 0xC2 && b2 >= 0xA0 && b2 <= 0xBF)) {
+            r.push_back(static_cast<char>(((b & 0x03) << 6) | (b2 & 0x3F)));
+            i = j + 2;
+            continue;
+        }
         char32_t cp = 0;
         const size_t largo = CaracterUtf8(utf8, j, cp);
         i = j + (largo == 0 ? 1 : largo);
@@ -340,6 +359,11 @@ std::string Utf8ACp1252Cercano(std::string_view utf8, LetrasCambiadas& cambiados
         r.push_back(LetraCercanaCp1252(cp));
         cambiados.Anota(cp);
     }
+}
+
+std::string Utf8ACp1252Cercano(std::string_view utf8, LetrasCambiadas& cambiados) {
+    std::string r;
+    AgregaUtf8ACp1252Cercano(utf8, cambiados, r);
     return r;
 }
 

@@ -41,5 +41,12 @@ private:
 // Utf8ACp1252 for data read from other programs: a character that Windows-1252
 // lacks becomes its closest letter ('?' when none), recorded in `cambiados`.
 std::string Utf8ACp1252Cercano(std::string_view utf8, LetrasCambiadas& cambiados);
+// The same, appended to `destino` (whose room a reader of many texts reuses).
+void AgregaUtf8ACp1252Cercano(std::string_view utf8, LetrasCambiadas& cambiados, std::string& destino);
+
+// Where the run of ASCII bytes (each itself in Windows-1252) that starts at
+// `desde` ends: the first byte of 128 or more, or the text's end. Eight bytes
+// are looked at a time: most texts read are all of it.
+size_t FinAscii(std::string_view texto, size_t desde = 0);
 
 } // namespace orva

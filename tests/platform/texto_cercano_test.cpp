@@ -36,3 +36,31 @@ TEST(LetrasCercanas, CadaCaracterUnaVezEnElOrdenEnQueAparece) {
     for (char32_t c = 0x100; c <= 0x10FFFF; c += 97) EXPECT_FALSE(todas.Anota(c)) << static_cast<unsigned>(c);
     EXPECT_EQ(todas.size(), (0x10FFFF - 0x100) / 97 + 1);
 }
+
+// Runs of ASCII are copied whole and the letters of Latin-1 taken without a
+// search: neither changes a byte of what the character-by-character reading
+// gives, wherever in the text the first byte past ASCII falls.
+TEST(LetrasCercanas, LosAtajosDanLoMismoQueLetraALetra) {
+    const std::vector<std::pair<std::string, std::string>> casos = {
+        {"\xC2\xA0\xC2\xBF\xC3\x80\xC3\xBF", "\xA0\xBF\xC0\xFF"},        // U+00A0, ¿, À, ÿ
+        {"\xC2\x81\xC2\x9D", "\x81\x9D"},                                  // bytes Windows-1252 leaves undefined
+        {"\xC2\x80\xC2\x9F", "??"},                                        // C1 controls it lacks
+        {"\xE2\x82\xAC\xC5\x92", "\x80\x8C"},                              // € and Œ, of its bytes 128-159
+        {"a\xC3", "a?"},                                                   // cut short
+        {"\xC3(\xC3\xC3\xA9", "?(?\xE9"},                                  // no continuation byte
+        {"\xC0\x80", "??"},                                                // an overlong NUL
+        {std::string("a\x01" "b\0c\x7F", 6), std::string("a\x01" "b\0c\x7F", 6)},  // controls in a run
+    };
+    for (const auto& [utf8, cp1252] : casos) {
+        LetrasCambiadas letras;
+        EXPECT_EQ(Utf8ACp1252Cercano(utf8, letras), cp1252) << utf8;
+    }
+    for (size_t k = 0; k <= 17; ++k) {
+        LetrasCambiadas letras;
+        const std::string utf8 = std::string(k, 'a') + "\xC3\xA9\xC5\x81" + std::string(17 - k, 'b');
+        EXPECT_EQ(Utf8ACp1252Cercano(utf8, letras), std::string(k, 'a') + "\xE9L" + std::string(17 - k, 'b')) << k;
+        EXPECT_EQ(letras.size(), 1u);
+        EXPECT_EQ(FinAscii(utf8), k);
+        EXPECT_EQ(FinAscii(utf8, k + 4), utf8.size());
+    }
+}
