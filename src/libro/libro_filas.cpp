@@ -136,7 +136,7 @@ std::string LibroPorFilas::Recorre(size_t i, const std::function<bool(const Fila
             if (f.celdas.empty()) return "";
             if (guardado_) {
                 filas::PonFila(guardado_->bloque, f);
-                if (guardado_->bloque.size() >= (size_t{16} << 10)) escrito = escrito && guardado_->Escribe();
+                if (guardado_->bloque.size() >= (size_t{256} << 10)) escrito = escrito && guardado_->Escribe();
             }
             if (fila(f)) return "";
             detenida = true;

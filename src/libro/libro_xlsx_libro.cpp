@@ -10,6 +10,7 @@
 #include "platform/texto.h"
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 
 namespace orva {
@@ -99,12 +100,12 @@ std::string LeeCadenas(const Paquete& p, const std::string& parte, const Lectura
         }
         uint64_t datos = 0;
         for (auto si : d.children()) {
-            if (std::string_view(si.name()) == "vacias") {
+            if (std::strcmp(si.name(), "vacias") == 0) {
                 // Empty strings, which came without an element in them.
                 tabla.AgregaVacios(si.attribute("n").as_ullong());
                 continue;
             }
-            if (NombreLocal(si) != "si") continue;
+            if (!EsLocal(si.name(), "si")) continue;
             const std::string_view t = TextoCadena(si, cambiados, propio);
             if (t.size() > kLargoCelda) {
                 error = "la parte " + parte + " tiene en el texto número " + std::to_string(tabla.Cantidad() + 1) +

@@ -58,12 +58,42 @@ long Numero(std::string_view r, bool letras) {
 
 bool Textual(std::string_view n) { return n == "t" || n == "v" || n == "f"; }
 
+// Inside a tag, from j (within the quoted value `comilla` opened, when not 0):
+// where its '>' is, or n when the piece ends first (`comilla` then tells whether
+// it ends within a quoted value). Each quoted value met counts an attribute.
+size_t FinEtiqueta(const char* d, size_t j, size_t n, char& comilla, size_t& atributos) {
+    while (j < n) {
+        if (comilla) {
+            // A short value byte by byte; a long one (a link may take megabytes) at once.
+            const size_t corto = std::min(n, j + 16);
+            while (j < corto && d[j] != comilla) ++j;
+            if (j == corto && j < n) {
+                const void* q = std::memchr(d + j, comilla, n - j);
+                j = q ? static_cast<size_t>(static_cast<const char*>(q) - d) : n;
+            }
+            if (j == n) break;
+            comilla = 0;
+            ++j;
+            continue;
+        }
+        const char c = d[j];
+        if (c == '>') break;
+        if (c == '"' || c == '\'') {
+            comilla = c;
+            ++atributos;
+        }
+        ++j;
+    }
+    return j;
+}
+
 } // namespace
 
 TrozosXml::TrozosXml(Forma forma, std::string contenedor, std::vector<std::string> guardados, size_t maximo,
                      std::function<bool(char*, size_t)> leeTrozo, PresupuestoLibro* presupuesto, std::string parte)
     : forma_(forma), contenedor_(std::move(contenedor)), guardados_(std::move(guardados)), maximo_(maximo),
-      leeTrozo_(std::move(leeTrozo)), presupuesto_(presupuesto), parte_(std::move(parte)) {
+      leeTrozo_(std::move(leeTrozo)), presupuesto_(presupuesto), parte_(std::move(parte)),
+      maximoResto_(std::min(maximo_, kRestoXml)) {
     // The tree of each slice is made and let go thousands of times: the memory
     // it frees at the top of the heap is kept for the next one (up to this
     // much), not given back to the system and faulted in again for each slice,
@@ -75,13 +105,12 @@ TrozosXml::~TrozosXml() {
     if (presupuesto_) presupuesto_->Devuelve(cargado_);
 }
 
-bool TrozosXml::Retiene() {
+bool TrozosXml::RetieneMas() {
     if (pendiente_.size() > maximo_) return Detiene(Falla::Retenido);
-    if (resto.size() > std::min(maximo_, kRestoXml)) return Detiene(Falla::Resto);
-    // Charged when it has grown or shrunk by a slice's worth (tags come by the million).
+    if (resto.size() > maximoResto_) return Detiene(Falla::Resto);
     const size_t retenido = pendiente_.size() + resto.size();
     const size_t cambio = retenido > cargado_ ? retenido - cargado_ : cargado_ - retenido;
-    if (presupuesto_ && cambio >= kTrozo / 16 && !presupuesto_->Ajusta(cargado_, retenido, parte_))
+    if (presupuesto_ && cambio >= kCambio && !presupuesto_->Ajusta(cargado_, retenido, parte_))
         return Detiene(Falla::Presupuesto);
     return true;
 }
@@ -179,7 +208,26 @@ bool TrozosXml::Avanza(std::string_view t) {
             // passed over, however much of it comes.
             if (!Guarda(t.substr(i, fin - i))) return false;
             i = fin;
+            if (p && forma_ == Forma::Cadenas && profundidad_ == nivelHijos_) {
+                if (const int r = CadenaUsual(t, i); r >= 0) {
+                    if (r == 0) return false;
+                    break;
+                }
+            }
             if (p) {
+                // A tag that lies whole in the piece is read where it stands, without a copy.
+                if (i + 1 < n && d[i + 1] != '!' && d[i + 1] != '?') {
+                    char comilla = 0;
+                    size_t atributos = 0;
+                    const size_t cierre = FinEtiqueta(d, i + 1, n, comilla, atributos);
+                    if (cierre < n && cierre + 1 - i <= kTramoXml) {
+                        atributos_ = atributos;
+                        const std::string_view e(d + i, cierre + 1 - i);
+                        i = cierre + 1;
+                        if (!CierraEtiqueta(e)) return false;
+                        break;
+                    }
+                }
                 etiqueta_.assign(1, '<');
                 comilla_ = 0;
                 atributos_ = 0;
@@ -204,38 +252,18 @@ bool TrozosXml::Avanza(std::string_view t) {
                 }
                 if (e.size() >= 2 && e.back() == '>' && e[1] != '!' && e[1] != '?') {
                     modo_ = Modo::Texto;
-                    if (!CierraEtiqueta()) return false;
+                    if (!CierraEtiqueta(etiqueta_)) return false;
                 }
                 continue;
             }
-            size_t j = i;
-            while (j < n) {
-                const char c = d[j];
-                if (comilla_) {
-                    // A quoted value up to its closing quote at once: it may be long.
-                    const char* q = static_cast<const char*>(std::memchr(d + j, comilla_, n - j));
-                    if (!q) {
-                        j = n;
-                        break;
-                    }
-                    j = static_cast<size_t>(q - d) + 1;
-                    comilla_ = 0;
-                    continue;
-                }
-                if (c == '>') break;
-                if (c == '"' || c == '\'') {
-                    comilla_ = c;
-                    ++atributos_;
-                }
-                ++j;
-            }
+            const size_t j = FinEtiqueta(d, i, n, comilla_, atributos_);
             const bool cerrada = j < n;
             etiqueta_.append(d + i, (cerrada ? j + 1 : j) - i);
             i = cerrada ? j + 1 : j;
             if (etiqueta_.size() > kTramoXml) return Detiene(Falla::Etiqueta);
             if (cerrada) {
                 modo_ = Modo::Texto;
-                if (!CierraEtiqueta()) return false;
+                if (!CierraEtiqueta(etiqueta_)) return false;
             }
             break;
         }
@@ -259,13 +287,41 @@ bool TrozosXml::Avanza(std::string_view t) {
     return true;
 }
 
-bool TrozosXml::CierraEtiqueta() {
-    const std::string_view e = etiqueta_;
+int TrozosXml::CadenaUsual(std::string_view t, size_t& i) {
+    static constexpr std::string_view kAbre = "<si><t>", kAbreBlancos = "<si><t xml:space=\"preserve\">",
+                                      kCierra = "</t></si>";
+    const std::string_view c = t.substr(i);
+    const bool blancos = !c.starts_with(kAbre);
+    if (blancos && !c.starts_with(kAbreBlancos)) return -1;
+    const size_t abre = blancos ? kAbreBlancos.size() : kAbre.size();
+    const size_t fin = c.find('<', abre);
+    if (fin == std::string_view::npos || fin - abre > kTramoXml || c.compare(fin, kCierra.size(), kCierra) != 0)
+        return -1;
+    // What its four tags do read one by one (CierraEtiqueta), in their order.
+    if (presupuesto_ && !presupuesto_->Nodos(1, parte_)) return Detiene(Falla::Presupuesto);
+    hijo += 1;
+    nieto = 0;
+    saltada_ = false;
+    nivelEspera_ = -1;
+    elementos_ = 2 + (blancos ? 1 : 0);
+    for (const size_t nodos : {blancos ? size_t{2} : size_t{1}, size_t{1}, size_t{1}})
+        if (presupuesto_ && !presupuesto_->Nodos(nodos, parte_)) return Detiene(Falla::Presupuesto);
+    corrido_ = 0;
+    relleno_ = 0;
+    EmiteVacias();
+    const size_t largo = fin + kCierra.size();
+    pendiente_.append(c.data(), largo);
+    i += largo;
+    if (!Retiene()) return false;
+    finHijo_ = pendiente_.size();
+    return Entrega(false);
+}
+
+bool TrozosXml::CierraEtiqueta(std::string_view e) {
     corrido_ = 0;
     relleno_ = 0;
     const bool cierre = e.size() > 1 && e[1] == '/';
     const bool vacia = !cierre && e.size() >= 3 && e[e.size() - 2] == '/';
-    const std::string_view nombre = NombreEtiqueta(e, cierre ? 2 : 1);
     const bool enContenedor = nivelHijos_ >= 0 && profundidad_ >= nivelHijos_ + (cierre ? 1 : 0);
     // Every tag read costs, wherever it stands and whether it is kept or not.
     if (presupuesto_ && !presupuesto_->Nodos(1 + atributos_, parte_)) return Detiene(Falla::Presupuesto);
@@ -307,6 +363,7 @@ bool TrozosXml::CierraEtiqueta() {
         return Retiene();
     }
 
+    const std::string_view nombre = NombreEtiqueta(e, 1);
     if (enContenedor) {
         const bool celda = forma_ == Forma::Filas && profundidad_ == nivelHijos_ + 1 && nombre == "c";
         bool retiene = false;

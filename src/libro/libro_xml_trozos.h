@@ -80,14 +80,28 @@ private:
     enum class Destino { Nada, Resto, Trozo };
 
     bool Avanza(std::string_view t);
-    bool CierraEtiqueta();
+    bool CierraEtiqueta(std::string_view e);
+    // A string of the usual form, <si><t>text</t></si> (its t may keep its
+    // blanks), that lies whole in the piece from `i`: what reading its four
+    // tags one by one does, at once. -1: not of that form (it is read tag by
+    // tag); else whether the reading goes on.
+    int CadenaUsual(std::string_view t, size_t& i);   // the whole tag, from its '<' to its '>'
     void Emite(std::string_view bytes);
     bool Detiene(Falla f);
     bool Entrega(bool todo);
     void EmiteVacias();  // the empty strings counted, as one element
     bool Guarda(std::string_view texto);  // text, kept where a cell's value stands, else passed over
     bool Paso(size_t bytes);              // bytes passed over inside a child
-    bool Retiene();                       // the XML held within its bounds, and charged
+    // The XML held within its bounds, and charged (when it has grown or shrunk
+    // by a slice's worth: tags come by the million).
+    bool Retiene() {
+        const size_t retenido = pendiente_.size() + resto.size();
+        if (pendiente_.size() <= maximo_ && resto.size() <= maximoResto_ && retenido < cargado_ + kCambio &&
+            retenido + kCambio > cargado_)
+            return true;
+        return RetieneMas();
+    }
+    bool RetieneMas();
 
     Forma forma_;
     std::string contenedor_;
@@ -96,7 +110,9 @@ private:
     std::function<bool(char*, size_t)> leeTrozo_;
     PresupuestoLibro* presupuesto_;
     std::string parte_;
+    size_t maximoResto_;            // the most the kept rest may hold
     size_t cargado_ = 0;            // the XML held, as charged to the budget
+    static constexpr size_t kCambio = size_t{4} << 10;
 
     Modo modo_ = Modo::Texto;
     std::string etiqueta_;          // the tag being read, from its "<"
@@ -108,7 +124,7 @@ private:
     int nivelHijos_ = -1;           // depth of the container's children while inside it; -1 outside
     bool dentroRaiz_ = false, cerrada_ = false, contenedorVisto_ = false;
     bool guardando_ = false;        // inside a kept child of the root
-    std::vector<bool> textuales_;   // per open element: its text is kept
+    std::vector<char> textuales_;   // per open element: its text is kept
     size_t corrido_ = 0;            // bytes of the current run of kept text
     size_t relleno_ = 0;            // bytes of the current run passed over inside a child
     // A child (strings) or cell (rows) written at inicioEspera_ of pendiente_

@@ -41,7 +41,7 @@ bool PresupuestoLibro::Infla(uint64_t bytes, std::string_view donde) {
                  donde);
 }
 
-bool PresupuestoLibro::Nodos(uint64_t n, std::string_view donde) {
+bool PresupuestoLibro::NodosPasados(uint64_t n, std::string_view donde) {
     if (Agotado()) return false;
     nodos_ += n;
     if (nodos_ <= maxNodos_ + kNodosPorDato * (datos_ + textos_)) return true;

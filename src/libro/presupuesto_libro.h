@@ -44,7 +44,14 @@ public:
     // Each returns false once its bound is passed (and every later charge too);
     // `donde` names what was being read when it was (a part), for the message.
     bool Infla(uint64_t bytes, std::string_view donde = {});
-    bool Nodos(uint64_t n, std::string_view donde = {});
+    bool Nodos(uint64_t n, std::string_view donde = {}) {
+        // (Charged for every tag read: the usual case without a call.)
+        if (motivo_.empty() && nodos_ + n <= maxNodos_ + kNodosPorDato * (datos_ + textos_)) {
+            nodos_ += n;
+            return true;
+        }
+        return NodosPasados(n, donde);
+    }
     bool Guarda(size_t bytes, std::string_view donde = {});
     void Devuelve(size_t bytes);
     // Keeps what is charged for `bytes` equal to `costo` (a table that grows and shrinks).
@@ -71,6 +78,7 @@ public:
 
 private:
     bool Agota(std::string motivo, std::string_view donde);
+    bool NodosPasados(uint64_t n, std::string_view donde);
     // " y da 12 celdas con valor y textos (se leen a lo sumo 256 MB y 2 KB por cada una)".
     std::string Permitido(uint64_t fijo, uint64_t porDato, bool bytes) const;
 

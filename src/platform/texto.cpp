@@ -2,6 +2,7 @@
 #include "platform/texto_cercano.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace orva {
@@ -333,32 +334,56 @@ size_t FinAscii(std::string_view texto, size_t desde) {
 }
 
 void AgregaUtf8ACp1252Cercano(std::string_view utf8, LetrasCambiadas& cambiados, std::string& r) {
-    r.reserve(r.size() + utf8.size());
-    for (size_t i = 0; i < utf8.size();) {
-        // A run of ASCII is copied at once.
-        const size_t j = FinAscii(utf8, i);
-        r.append(utf8.data() + i, j - i);
-        if (j == utf8.size()) break;
-        const auto b = static_cast<unsigned char>(utf8[j]);
-        const auto b2 = j + 1 < utf8.size() ? static_cast<unsigned char>(utf8[j + 1]) : 0;
+    // Each character gives one byte at most: written in place, the room cut to what was written.
+    const size_t base = r.size();
+    r.resize(base + utf8.size());
+    char* o = r.data() + base;
+    const char* d = utf8.data();
+    const size_t n = utf8.size();
+    for (size_t i = 0; i < n;) {
+        // A run of ASCII is copied eight bytes at a time, up to its first byte past it
+        // (the bytes copied beyond are written over: there is room for them).
+        if (n - i >= 8) {
+            uint64_t v;
+            std::memcpy(&v, d + i, 8);
+            std::memcpy(o, d + i, 8);
+            const uint64_t altos = v & 0x8080808080808080u;
+            if (altos == 0) {
+                o += 8;
+                i += 8;
+                continue;
+            }
+            if constexpr (std::endian::native == std::endian::little) {
+                const size_t k = static_cast<size_t>(std::countr_zero(altos)) >> 3;
+                o += k;
+                i += k;
+            }
+        }
+        const auto b = static_cast<unsigned char>(d[i]);
+        if (b < 0x80) {
+            *o++ = d[i++];
+            continue;
+        }
+        const auto b2 = i + 1 < n ? static_cast<unsigned char>(d[i + 1]) : 0;
         // A letter of Latin-1 past U+00A0 (á, ñ, ü ...) is its own byte: no search.
         if ((b == 0xC3 && (b2 & 0xC0) == 0x80) || (b == 0xC2 && b2 >= 0xA0 && b2 <= 0xBF)) {
-            r.push_back(static_cast<char>(((b & 0x03) << 6) | (b2 & 0x3F)));
-            i = j + 2;
+            *o++ = static_cast<char>(((b & 0x03) << 6) | (b2 & 0x3F));
+            i += 2;
             continue;
         }
         char32_t cp = 0;
-        const size_t largo = CaracterUtf8(utf8, j, cp);
-        i = j + (largo == 0 ? 1 : largo);
+        const size_t largo = CaracterUtf8(utf8, i, cp);
+        i += largo == 0 ? 1 : largo;
         if (largo == 0) cp = 0xFFFD;   // an invalid sequence
         const char c = Cp1252DeCodigoUnicode(cp, '\0');
         if (c != '\0') {
-            r.push_back(c);
+            *o++ = c;
             continue;
         }
-        r.push_back(LetraCercanaCp1252(cp));
+        *o++ = LetraCercanaCp1252(cp);
         cambiados.Anota(cp);
     }
+    r.resize(static_cast<size_t>(o - r.data()));
 }
 
 std::string Utf8ACp1252Cercano(std::string_view utf8, LetrasCambiadas& cambiados) {
