@@ -208,8 +208,9 @@ bool TrozosXml::Avanza(std::string_view t) {
             // passed over, however much of it comes.
             if (!Guarda(t.substr(i, fin - i))) return false;
             i = fin;
-            if (p && forma_ == Forma::Cadenas && profundidad_ == nivelHijos_) {
-                if (const int r = CadenaUsual(t, i); r >= 0) {
+            if (p && nivelHijos_ >= 0 &&
+                (forma_ == Forma::Cadenas ? profundidad_ == nivelHijos_ : profundidad_ == nivelHijos_ + 1)) {
+                if (const int r = forma_ == Forma::Cadenas ? CadenaUsual(t, i) : CeldaUsual(t, i); r >= 0) {
                     if (r == 0) return false;
                     break;
                 }
@@ -315,6 +316,52 @@ int TrozosXml::CadenaUsual(std::string_view t, size_t& i) {
     if (!Retiene()) return false;
     finHijo_ = pendiente_.size();
     return Entrega(false);
+}
+
+int TrozosXml::CeldaUsual(std::string_view t, size_t& i) {
+    static constexpr std::string_view kValor = "<v>", kFinValor = "</v></c>", kEnLinea = "<is><t>",
+                                      kEnLineaBlancos = "<is><t xml:space=\"preserve\">", kFinEnLinea = "</t></is></c>";
+    const std::string_view c = t.substr(i);
+    if (!c.starts_with("<c ")) return -1;
+    char comilla = 0;
+    size_t atributos = 0;
+    const size_t cierre = FinEtiqueta(c.data(), 3, c.size(), comilla, atributos);
+    if (cierre >= c.size() || c[cierre - 1] == '/') return -1;
+    const std::string_view e = c.substr(0, cierre + 1);
+    const std::string_view r = AtributoR(e);
+    if (r.empty()) return -1;
+    // Its value: <v>text</v>, or an inline string <is><t>text</t></is> (its t may keep its blanks).
+    const std::string_view valor = c.substr(cierre + 1);
+    size_t abre = 0;
+    int blancos = -1;
+    if (valor.starts_with(kValor)) abre = kValor.size();
+    else if (valor.starts_with(kEnLinea)) abre = kEnLinea.size(), blancos = 0;
+    else if (valor.starts_with(kEnLineaBlancos)) abre = kEnLineaBlancos.size(), blancos = 1;
+    else return -1;
+    const std::string_view fin = blancos < 0 ? kFinValor : kFinEnLinea;
+    const size_t texto = valor.find('<', abre);
+    if (texto == std::string_view::npos || texto - abre > kTramoXml || valor.compare(texto, fin.size(), fin) != 0)
+        return -1;
+    const size_t elementos = 1 + atributos + (blancos < 0 ? 1 : 2 + static_cast<size_t>(blancos));
+    if (elementos_ + elementos > kElementosXml) return -1;
+    // What its tags do read one by one (CierraEtiqueta), in their order.
+    if (presupuesto_ && !presupuesto_->Nodos(1 + atributos, parte_)) return Detiene(Falla::Presupuesto);
+    const long columna = Numero(r, true);
+    nieto = columna > 0 ? columna : nieto + 1;
+    const size_t cargos = blancos < 0 ? 3 : 5;
+    for (size_t k = 0; k < cargos; ++k) {
+        const uint64_t nodos = blancos == 1 && k == 1 ? 2 : 1;   // the t that keeps its blanks has an attribute
+        if (presupuesto_ && !presupuesto_->Nodos(nodos, parte_)) return Detiene(Falla::Presupuesto);
+    }
+    elementos_ += elementos;
+    saltada_ = false;
+    nivelEspera_ = -1;
+    corrido_ = 0;
+    relleno_ = 0;
+    const size_t largo = cierre + 1 + texto + fin.size();
+    pendiente_.append(c.data(), largo);
+    i += largo;
+    return Retiene();
 }
 
 bool TrozosXml::CierraEtiqueta(std::string_view e) {

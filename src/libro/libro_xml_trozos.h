@@ -85,7 +85,10 @@ private:
     // blanks), that lies whole in the piece from `i`: what reading its four
     // tags one by one does, at once. -1: not of that form (it is read tag by
     // tag); else whether the reading goes on.
-    int CadenaUsual(std::string_view t, size_t& i);   // the whole tag, from its '<' to its '>'
+    int CadenaUsual(std::string_view t, size_t& i);
+    // The same for a cell that says its place and holds a value of the usual
+    // form, <v>text</v> or an inline <is><t>text</t></is>.
+    int CeldaUsual(std::string_view t, size_t& i);   // the whole tag, from its '<' to its '>'
     void Emite(std::string_view bytes);
     bool Detiene(Falla f);
     bool Entrega(bool todo);

@@ -7,6 +7,8 @@
 #include "platform/openpyxl.h"
 #include "platform/rutas.h"
 
+#include <tuple>
+
 using namespace orva;
 using namespace orva::prueba;
 
@@ -295,6 +297,83 @@ with zipfile.ZipFile(sys.argv[1] + '/grande.xlsx') as z, zipfile.ZipFile(sys.arg
         }
         EXPECT_EQ(suma, 40000LL * 40001 / 2) << archivo;
         EXPECT_EQ(h.Texto(39999, 3), "19999.5") << archivo;
+    }
+}
+
+// Shared strings and cells of every form a writer gives them, read alike
+// whether the reading takes them at once (the usual <si><t>, <c r><v> and
+// <c r><is><t>) or tag by tag, and whether or not they lie across the pieces
+// the part inflates in.
+TEST(LibroXlsx, TextosYCeldasDeCadaForma) {
+    CarpetaPrueba c;
+    const fs::path ruta = c.Ruta() / "compartidos.xlsx";
+    // Column A: a shared string of each form; column B: a cell of each form.
+    const std::vector<std::tuple<std::string, std::string, std::string, std::string>> formas = {
+        {"<si><t>llano</t></si>", "llano", "<c r=\"B1\" t=\"inlineStr\"><is><t>en l\xC3\xADnea</t></is></c>", "en línea"},
+        {"<si><t xml:space=\"preserve\">  con blancos </t></si>", "  con blancos ",
+         "<c r=\"B2\" t=\"inlineStr\"><is><t xml:space=\"preserve\"> blancos </t></is></c>", " blancos "},
+        {"<si><t></t></si>", "", "<c r=\"B3\"><v>12.5</v></c>", "12.5"},
+        {"<si><t/></si>", "", "<c r=\"B4\" t=\"inlineStr\"><is><r><t>ri</t></r><r><t>ca</t></r></is></c>", "rica"},
+        {"<si><t>a &amp; b &lt;c&gt; &#237;\xC3\xB1</t></si>", "a & b <c> íñ", "<c r=\"B5\" t=\"str\"><f>1+1</f><v>2</v></c>", "2"},
+        {"<si><r><t>ri</t></r><r><rPr><b/></rPr><t>ca</t></r></si>", "rica", "<c r=\"B6\" s=\"0\"><v>3</v></c>", "3"},
+        {"<si><t>x</t><rPh sb=\"0\" eb=\"1\"><t>y</t></rPh></si>", "x", "<c r=\"B7\" t=\"inlineStr\"><is><t></t></is></c>", ""},
+        {"<si><t>blanco detr\xC3\xA1s</t> </si>", "blanco detrás", "<c t=\"n\"><v>7</v></c>", "7"},
+        {"<x:si><x:t>prefijo</x:t></x:si>", "prefijo", "<c r=\"B9\" t=\"inlineStr\"><is><t>&lt;&amp;&#241;</t></is></c>", "<&ñ"},
+        {"<si><t>_x0041_</t></si>", "A", "<c r=\"B10\" t=\"n\"><v></v></c>", ""},
+    };
+    std::string sst, filas;
+    for (size_t i = 0; i < formas.size(); ++i) {
+        const std::string f = std::to_string(i + 1);
+        sst += std::get<0>(formas[i]);
+        filas += "<row r=\"" + f + "\"><c r=\"A" + f + "\" t=\"s\"><v>" + std::to_string(i) + "</v></c>" +
+                 std::get<2>(formas[i]) + "</row>";
+    }
+    // Then enough of them for the parts to come in several pieces.
+    constexpr int kMuchas = 30000;
+    for (int i = 0; i < kMuchas; ++i) {
+        const std::string f = std::to_string(static_cast<int>(formas.size()) + 1 + i);
+        sst += "<si><t>texto n\xC3\xBAmero " + std::to_string(i) + "</t></si>";
+        filas += "<row r=\"" + f + "\"><c r=\"A" + f + "\" t=\"s\"><v>" + std::to_string(formas.size() + i) +
+                 "</v></c><c r=\"B" + f + "\" t=\"inlineStr\"><is><t>en l\xC3\xADnea " + std::to_string(i) +
+                 "</t></is></c></row>";
+    }
+    EscribeArchivo(c.Ruta() / "sst.xml", "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">" + sst + "</sst>");
+    EscribeArchivo(c.Ruta() / "filas.xml", filas);
+    CorrePython(R"PY(
+import sys, zipfile, openpyxl
+d = sys.argv[1]
+wb = openpyxl.Workbook()
+wb.active['A1'] = 'x'
+wb.save(d + '/base.xlsx')
+sst = open(d + '/sst.xml', 'rb').read()
+filas = open(d + '/filas.xml', 'rb').read()
+with zipfile.ZipFile(d + '/base.xlsx') as z, zipfile.ZipFile(d + '/compartidos.xlsx', 'w', zipfile.ZIP_DEFLATED) as w:
+    for n in z.namelist():
+        t = z.read(n)
+        if n == 'xl/worksheets/sheet1.xml':
+            i, j = t.index(b'<sheetData>') + len(b'<sheetData>'), t.index(b'</sheetData>')
+            t = t[:i] + filas + t[j:]
+        elif n == 'xl/_rels/workbook.xml.rels':
+            t = t.replace(b'</Relationships>', b'<Relationship Id="rIdSst" Type="http://schemas.openxmlformats.org/'
+                          b'officeDocument/2006/relationships/sharedStrings" Target="sharedStrings.xml"/></Relationships>')
+        elif n == '[Content_Types].xml':
+            t = t.replace(b'</Types>', b'<Override PartName="/xl/sharedStrings.xml" ContentType="application/'
+                          b'vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml"/></Types>')
+        w.writestr(n, t)
+    w.writestr('xl/sharedStrings.xml', sst)
+)PY",
+                {c.Ruta().native()});
+    Libro l;
+    ASSERT_EQ(AbreLibro(ruta, l), "");
+    const Hoja& h = l.HojaN(0);
+    for (size_t i = 0; i < formas.size(); ++i) {
+        EXPECT_EQ(h.Texto(static_cast<int>(i) + 1, 1), std::get<1>(formas[i])) << i;
+        EXPECT_EQ(h.Texto(static_cast<int>(i) + 1, 2), std::get<3>(formas[i])) << i;
+    }
+    for (int i = 0; i < kMuchas; ++i) {
+        const int f = static_cast<int>(formas.size()) + 1 + i;
+        ASSERT_EQ(h.Texto(f, 1), "texto número " + std::to_string(i)) << i;
+        ASSERT_EQ(h.Texto(f, 2), "en línea " + std::to_string(i)) << i;
     }
 }
 
