@@ -339,8 +339,11 @@ int TrozosXml::CeldaUsual(std::string_view t, size_t& i) {
     else if (valor.starts_with(kEnLineaBlancos)) abre = kEnLineaBlancos.size(), blancos = 1;
     else return -1;
     const std::string_view fin = blancos < 0 ? kFinValor : kFinEnLinea;
-    const size_t texto = valor.find('<', abre);
-    if (texto == std::string_view::npos || texto - abre > kTramoXml || valor.compare(texto, fin.size(), fin) != 0)
+    // (Most values are a few digits: looked at byte by byte before a search.)
+    size_t texto = abre;
+    while (texto < valor.size() && texto < abre + 16 && valor[texto] != '<') ++texto;
+    if (texto == abre + 16) texto = valor.find('<', texto);
+    if (texto >= valor.size() || texto - abre > kTramoXml || valor.compare(texto, fin.size(), fin) != 0)
         return -1;
     const size_t elementos = 1 + atributos + (blancos < 0 ? 1 : 2 + static_cast<size_t>(blancos));
     if (elementos_ + elementos > kElementosXml) return -1;
