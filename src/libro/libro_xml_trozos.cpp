@@ -217,10 +217,11 @@ bool TrozosXml::Avanza(std::string_view t) {
             }
             if (p) {
                 // A tag that lies whole in the piece is read where it stands, without a copy.
+                // (Its first character is part of its name, whatever it is, as below.)
                 if (i + 1 < n && d[i + 1] != '!' && d[i + 1] != '?') {
                     char comilla = 0;
                     size_t atributos = 0;
-                    const size_t cierre = FinEtiqueta(d, i + 1, n, comilla, atributos);
+                    const size_t cierre = d[i + 1] == '>' ? i + 1 : FinEtiqueta(d, i + 2, n, comilla, atributos);
                     if (cierre < n && cierre + 1 - i <= kTramoXml) {
                         atributos_ = atributos;
                         const std::string_view e(d + i, cierre + 1 - i);
