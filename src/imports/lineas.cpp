@@ -1,5 +1,6 @@
 #include "imports/lineas.h"
 
+#include <cstring>
 #include <exception>
 #include <random>
 
@@ -54,7 +55,17 @@ bool LectorLineas::Lee(std::string& linea) {
 }
 
 size_t PosicionControl(std::string_view linea) {
-    for (size_t i = 0; i < linea.size(); ++i) {
+    // Eight characters at a time while none is below 32 or 127: a record of
+    // thousands of columns is checked at memory's speed.
+    constexpr uint64_t kUnos = 0x0101010101010101ULL, kAltos = 0x8080808080808080ULL;
+    size_t i = 0;
+    for (; i + 8 <= linea.size(); i += 8) {
+        uint64_t x = 0;
+        std::memcpy(&x, linea.data() + i, 8);
+        const uint64_t borrado = x ^ (0x7F * kUnos);   // a 127 becomes a zero
+        if ((((x - 0x20 * kUnos) & ~x) | ((borrado - kUnos) & ~borrado)) & kAltos) break;
+    }
+    for (; i < linea.size(); ++i) {
         const auto c = static_cast<unsigned char>(linea[i]);
         if (c < 32 || c == 127) return i + 1;
     }
