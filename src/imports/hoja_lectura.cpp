@@ -43,22 +43,27 @@ std::string Limpia(std::string t, const std::string& salto) {
 }
 
 // The characters that part the values of a cell, looked up in a table: a
-// sheet of open answers asks it of every letter.
+// sheet of open answers asks it of every letter. A control character (a line
+// feed among them) and DEL are blanks to the cleaning, and part values too.
 constexpr std::array<bool, 256> kEsSeparador = [] {
     std::array<bool, 256> t{};
     for (const char* c = kSeparadores; *c; ++c) t[static_cast<unsigned char>(*c)] = true;
-    t[static_cast<unsigned char>(' ')] = t[static_cast<unsigned char>('"')] = t[static_cast<unsigned char>('\n')] = true;
+    for (size_t c = 0; c < 32; ++c) t[c] = true;
+    t[127] = t[static_cast<unsigned char>(' ')] = t[static_cast<unsigned char>('"')] = true;
     return t;
 }();
 bool Separador(char c) { return kEsSeparador[static_cast<unsigned char>(c)]; }
 bool Digito(char c) { return c >= '0' && c <= '9'; }
+// A control character or DEL, which the cleaning makes a blank.
+bool Control(char c) { return static_cast<unsigned char>(c) < 32 || c == 127; }
 
 // The values of a case cell of a variable that is not a text variable, each
-// whole: the separators (and blanks, double quotes, line feeds) part them, but
-// a sign that opens a value ("-1;2", "2;-9") and the sign of an exponent
-// ("1e-5;2") belong to their number. A "-" right after a value still parts it
-// from the next ("1-3" is 1 and 3, as written ranges are). Each is given to
-// `entrega` in turn, with no list of them made.
+// whole: the separators (and blanks, double quotes, control characters) part
+// them, but a sign that opens a value ("-1;2", "2;-9") and the sign of an
+// exponent ("1e-5;2") belong to their number. A "-" right after a value still
+// parts it from the next ("1-3" is 1 and 3, as written ranges are). Each is
+// given to `entrega` in turn, with no list of them made; a word that does not
+// begin as a number does is not read as one.
 template <class F>
 void ParaCadaValorCelda(std::string_view t, F&& entrega) {
     const size_t n = t.size();
@@ -70,14 +75,21 @@ void ParaCadaValorCelda(std::string_view t, F&& entrega) {
             continue;
         }
         size_t k = signo ? i + 1 : i;
-        while (k < n && (!Separador(t[k]) || ((t[k] == '-' || t[k] == '+') && k >= i + 2 &&
-                                               (t[k - 1] == 'e' || t[k - 1] == 'E') &&
-                                               (Digito(t[k - 2]) || t[k - 2] == '.'))))
-            ++k;
+        bool exponente = false;   // a sign inside the value, after the "e" of a number's exponent
+        for (; k < n && !Separador(t[k]); ++k) {
+        }
+        while (k < n && (t[k] == '-' || t[k] == '+') && k >= i + 2 && (t[k - 1] == 'e' || t[k - 1] == 'E') &&
+               (Digito(t[k - 2]) || t[k - 2] == '.')) {
+            exponente = true;
+            for (++k; k < n && !Separador(t[k]); ++k) {
+            }
+        }
         const std::string_view valor = t.substr(i, k - i);
-        if (auto numero = LeeNumero(valor)) {
+        std::optional<double> numero;
+        if (signo || Digito(valor[0]) || valor[0] == '.') numero = LeeNumero(valor);
+        if (numero) {
             entrega(std::string_view(NumeroHoja(valor, *numero)));
-        } else if (!signo && valor.find_first_of("-+") == std::string_view::npos) {
+        } else if (!signo && !exponente) {
             entrega(valor);   // a word: nothing in it to part
         } else {
             // No number: parted at every separator, its signs too, as before.
@@ -89,26 +101,41 @@ void ParaCadaValorCelda(std::string_view t, F&& entrega) {
     }
 }
 
-// A case cell cleaned: double quotes and control characters (line feeds among
-// them) are blanks; outside a text variable the cell is its values, each whole
-// (ValoresCelda), one blank between them, every number written so that its
-// field reads it back (NumeroHoja). Trimmed.
-std::string LimpiaCaso(std::string_view celda, bool texto) {
-    const std::string t = SinControles(std::string(celda));
-    if (!texto) {
-        const std::string entera = Recorta(t);
-        if (auto n = LeeNumero(entera)) return NumeroHoja(entera, *n);
-        std::string valores;
-        ParaCadaValorCelda(t, [&](std::string_view x) {
-            if (!valores.empty()) valores += ' ';
-            valores += x;
-        });
-        return valores;
+// A case cell cleaned, appended to `salida`: double quotes and control
+// characters (line feeds among them) are blanks; outside a text variable the
+// cell is its values, each whole (ParaCadaValorCelda) and each given to
+// `valor` too, one blank between them, every number written so that its field
+// reads it back (NumeroHoja). Trimmed. Returns the cleaned cell's length.
+template <class F>
+size_t LimpiaCaso(std::string_view celda, bool texto, std::string& salida, F&& valor) {
+    const size_t antes = salida.size();
+    if (texto) {
+        const auto blanco = [](char c) { return c == ' ' || c == '"' || Control(c); };
+        size_t a = 0, b = celda.size();
+        while (a < b && blanco(celda[a])) ++a;
+        while (b > a && blanco(celda[b - 1])) --b;
+        salida.append(celda.substr(a, b - a));
+        for (size_t i = antes; i < salida.size(); ++i)
+            if (blanco(salida[i])) salida[i] = ' ';
+        return salida.size() - antes;
     }
-    std::string r;
-    r.reserve(t.size());
-    for (char x : t) r += x == '"' ? ' ' : x;
-    return Recorta(r);
+    size_t a = 0, b = celda.size();
+    while (a < b && (celda[a] == ' ' || Control(celda[a]))) ++a;
+    while (b > a && (celda[b - 1] == ' ' || Control(celda[b - 1]))) --b;
+    const std::string_view entera = celda.substr(a, b - a);
+    if (!entera.empty() && (Digito(entera[0]) || entera[0] == '.' || entera[0] == '-' || entera[0] == '+'))
+        if (auto n = LeeNumero(entera)) {
+            const std::string x = NumeroHoja(entera, *n);
+            salida += x;
+            valor(std::string_view(x));
+            return salida.size() - antes;
+        }
+    ParaCadaValorCelda(celda, [&](std::string_view x) {
+        if (salida.size() > antes) salida += ' ';
+        salida += x;
+        valor(x);
+    });
+    return salida.size() - antes;
 }
 
 // "&" and "'" only after "\"; "_" nowhere.
@@ -324,7 +351,7 @@ std::string LeeCasos(LectorLineas& lector, NumerosHoja& numeros, HojaProyecto& h
     const size_t nv = h.variables.size();
     std::ofstream casos(h.archivoCasos, std::ios::binary | std::ios::trunc);
     if (!casos) return "No se puede escribir el archivo " + TextoExactoDeRuta(h.archivoCasos);
-    std::string linea, bloque, limpia;
+    std::string linea, bloque;
     std::vector<std::string_view> celdas;
     std::vector<NumeroCelda> deFila;
     while (lector.Lee(linea)) {
@@ -343,12 +370,11 @@ std::string LeeCasos(LectorLineas& lector, NumerosHoja& numeros, HojaProyecto& h
             while (otro < deFila.size() && deFila[otro].columna < static_cast<int>(j + 1)) ++otro;
             if (otro < deFila.size() && deFila[otro].columna == static_cast<int>(j + 1) && (deFila[otro].exacto || !v.texto))
                 celda = deFila[otro].texto;
-            limpia = LimpiaCaso(celda, v.texto);
             if (v.texto) {
-                v.ancho = std::max(v.ancho, static_cast<int>(limpia.size()));
+                v.ancho = std::max(v.ancho, static_cast<int>(LimpiaCaso(celda, true, bloque, [](std::string_view) {})));
             } else {
                 int valores = 0;
-                ParaCadaValor(limpia, [&](std::string_view x) {
+                LimpiaCaso(celda, false, bloque, [&](std::string_view x) {
                     ++valores;
                     v.ancho = std::max(v.ancho, AnchoValorHoja(x));
                     if (m.conCategorias[j])
@@ -356,7 +382,6 @@ std::string LeeCasos(LectorLineas& lector, NumerosHoja& numeros, HojaProyecto& h
                 });
                 v.menciones = std::max(v.menciones, valores);
             }
-            bloque += limpia;
             bloque += j + 1 < nv ? '\t' : '\n';
         }
         if (nv == 0) bloque += '\n';

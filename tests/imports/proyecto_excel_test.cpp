@@ -141,6 +141,38 @@ TEST_F(ProyectoExcel, ComprobacionesDeLaHoja) {
     EXPECT_EQ(h.variables[0].menciones, 3);
 }
 
+// Each case cell is cleaned once, as the records take it: control characters
+// and double quotes are blanks; outside a text variable the cell is its
+// values, parted at the separators but for a sign that opens a number or
+// follows its exponent, each number as its field reads it, a word that only
+// begins as a number kept whole.
+TEST_F(ProyectoExcel, CadaCeldaDeCasoSeLimpiaUnaVez) {
+    struct Caso {
+        std::string celda, valores, texto;
+    };
+    const Caso casos[] = {
+        {"muy bueno\x01malo", "muy bueno malo", "muy bueno malo"},
+        {"\x02 5\x7f", "5", "5"},
+        {".5;+3", "0.5 3", ".5;+3"},
+        {"-1;2-3", "-1 2 3", "-1;2-3"},
+        {"1e-5;x1e-5", "0.00001 x1e 5", "1e-5;x1e-5"},
+        {"1abc \"dos\"\n-x", "1abc dos x", "1abc  dos  -x"},
+    };
+    std::vector<std::string> filas = {"v\tt", "", "", "\tA"};
+    std::string esperado;
+    for (const Caso& c : casos) {
+        filas.push_back(c.celda + "\t" + c.celda);
+        esperado += c.valores + "\t" + c.texto + "\n";
+    }
+    HojaProyecto h;
+    ASSERT_EQ(Lee(filas, h), "");
+    EXPECT_EQ(LeeTodo(h.archivoCasos), esperado);
+    ASSERT_EQ(h.variables.size(), 2u);
+    EXPECT_EQ(h.variables[0].menciones, 3);
+    EXPECT_EQ(h.variables[0].ancho, 7);
+    EXPECT_EQ(h.variables[1].ancho, 14);
+}
+
 TEST_F(ProyectoExcel, LibroDeOpenpyxlHechoProyecto) {
     const fs::path libro = carpeta.Ruta() / "proyecto.xlsx";
     prueba::CorrePython(R"(
