@@ -101,13 +101,58 @@ void ParaCadaValorCelda(std::string_view t, F&& entrega) {
     }
 }
 
-// A case cell cleaned, appended to `salida`: double quotes and control
-// characters (line feeds among them) are blanks; outside a text variable the
-// cell is its values, each whole (ParaCadaValorCelda) and each given to
-// `valor` too, one blank between them, every number written so that its field
-// reads it back (NumeroHoja). Trimmed. Returns the cleaned cell's length.
-template <class F>
-size_t LimpiaCaso(std::string_view celda, bool texto, std::string& salida, F&& valor) {
+// What the cleaning of a case cell tells of its variable.
+struct MedidaCelda {
+    int valores = 0;                      // its values (not a text variable)
+    int ancho = 0;                        // the columns of its widest value, or of its text
+    ValoresVariable* numeros = nullptr;   // where its numbers go: a variable with categories
+    void Valor(std::string_view x) {
+        ++valores;
+        ancho = std::max(ancho, AnchoValorHoja(x));
+        if (numeros)
+            if (auto n = LeeNumero(x)) numeros->Agrega(*n);
+    }
+};
+
+// The characters of a cell of words: 0 a letter (or any character that is no
+// separator and cannot begin a number), 1 a blank, 2 a digit or a point,
+// 3 any other separator, a sign, a control character.
+constexpr std::array<uint8_t, 256> kClasePalabra = [] {
+    std::array<uint8_t, 256> t{};
+    for (size_t c = 0; c < 256; ++c) t[c] = kEsSeparador[c] ? 3 : 0;
+    for (char c = '0'; c <= '9'; ++c) t[static_cast<unsigned char>(c)] = 2;
+    t[static_cast<unsigned char>('.')] = 2;
+    t[static_cast<unsigned char>(' ')] = 1;
+    return t;
+}();
+
+// A trimmed cell of words (a sheet of open answers) is its own cleaning: one
+// blank between words, no other separator, and no word that begins as a number
+// does. Then its values are its words: true, with how many and the longest,
+// found in one walk; false for any other cell.
+bool CeldaDePalabras(std::string_view t, MedidaCelda& m) {
+    bool malo = false, tras = true;   // tras: at a word's start
+    size_t blancos = 0, corrida = 0, mayor = 0;
+    for (const char x : t) {
+        const uint8_t k = kClasePalabra[static_cast<unsigned char>(x)];
+        malo |= (k == 3) | (tras & (k != 0));
+        tras = k == 1;
+        blancos += tras;
+        corrida = tras ? 0 : corrida + 1;
+        mayor = std::max(mayor, corrida);
+    }
+    if (malo) return false;
+    m.valores = static_cast<int>(blancos + 1);
+    m.ancho = static_cast<int>(mayor);
+    return true;
+}
+
+// A case cell cleaned, appended to `salida`, and measured into `m`: double
+// quotes and control characters (line feeds among them) are blanks; outside a
+// text variable the cell is its values, each whole (ParaCadaValorCelda), one
+// blank between them, every number written so that its field reads it back
+// (NumeroHoja). Trimmed.
+void LimpiaCaso(std::string_view celda, bool texto, std::string& salida, MedidaCelda& m) {
     const size_t antes = salida.size();
     if (texto) {
         const auto blanco = [](char c) { return c == ' ' || c == '"' || Control(c); };
@@ -117,25 +162,30 @@ size_t LimpiaCaso(std::string_view celda, bool texto, std::string& salida, F&& v
         salida.append(celda.substr(a, b - a));
         for (size_t i = antes; i < salida.size(); ++i)
             if (blanco(salida[i])) salida[i] = ' ';
-        return salida.size() - antes;
+        m.ancho = static_cast<int>(b - a);
+        return;
     }
     size_t a = 0, b = celda.size();
     while (a < b && (celda[a] == ' ' || Control(celda[a]))) ++a;
     while (b > a && (celda[b - 1] == ' ' || Control(celda[b - 1]))) --b;
     const std::string_view entera = celda.substr(a, b - a);
-    if (!entera.empty() && (Digito(entera[0]) || entera[0] == '.' || entera[0] == '-' || entera[0] == '+'))
+    if (entera.empty()) return;
+    if (Digito(entera[0]) || entera[0] == '.' || entera[0] == '-' || entera[0] == '+') {
         if (auto n = LeeNumero(entera)) {
             const std::string x = NumeroHoja(entera, *n);
             salida += x;
-            valor(std::string_view(x));
-            return salida.size() - antes;
+            m.Valor(x);
+            return;
         }
+    } else if (CeldaDePalabras(entera, m)) {
+        salida.append(entera);
+        return;
+    }
     ParaCadaValorCelda(celda, [&](std::string_view x) {
         if (salida.size() > antes) salida += ' ';
         salida += x;
-        valor(x);
+        m.Valor(x);
     });
-    return salida.size() - antes;
 }
 
 // "&" and "'" only after "\"; "_" nowhere.
@@ -370,18 +420,11 @@ std::string LeeCasos(LectorLineas& lector, NumerosHoja& numeros, HojaProyecto& h
             while (otro < deFila.size() && deFila[otro].columna < static_cast<int>(j + 1)) ++otro;
             if (otro < deFila.size() && deFila[otro].columna == static_cast<int>(j + 1) && (deFila[otro].exacto || !v.texto))
                 celda = deFila[otro].texto;
-            if (v.texto) {
-                v.ancho = std::max(v.ancho, static_cast<int>(LimpiaCaso(celda, true, bloque, [](std::string_view) {})));
-            } else {
-                int valores = 0;
-                LimpiaCaso(celda, false, bloque, [&](std::string_view x) {
-                    ++valores;
-                    v.ancho = std::max(v.ancho, AnchoValorHoja(x));
-                    if (m.conCategorias[j])
-                        if (auto n = LeeNumero(x)) m.valores[j].Agrega(*n);
-                });
-                v.menciones = std::max(v.menciones, valores);
-            }
+            MedidaCelda medida;
+            if (m.conCategorias[j]) medida.numeros = &m.valores[j];
+            LimpiaCaso(celda, v.texto, bloque, medida);
+            v.ancho = std::max(v.ancho, medida.ancho);
+            v.menciones = std::max(v.menciones, medida.valores);
             bloque += j + 1 < nv ? '\t' : '\n';
         }
         if (nv == 0) bloque += '\n';

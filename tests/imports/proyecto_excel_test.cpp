@@ -157,6 +157,9 @@ TEST_F(ProyectoExcel, CadaCeldaDeCasoSeLimpiaUnaVez) {
         {"-1;2-3", "-1 2 3", "-1;2-3"},
         {"1e-5;x1e-5", "0.00001 x1e 5", "1e-5;x1e-5"},
         {"1abc \"dos\"\n-x", "1abc dos x", "1abc  dos  -x"},
+        // Words alone are the cell as it is; a double blank or a value that begins as a number is looked into.
+        {" atenci\xf3n r\xe1pida ", "atenci\xf3n r\xe1pida", "atenci\xf3n r\xe1pida"},
+        {"uno  dos 3 .4b", "uno dos 3 .4b", "uno  dos 3 .4b"},
     };
     std::vector<std::string> filas = {"v\tt", "", "", "\tA"};
     std::string esperado;
@@ -168,9 +171,9 @@ TEST_F(ProyectoExcel, CadaCeldaDeCasoSeLimpiaUnaVez) {
     ASSERT_EQ(Lee(filas, h), "");
     EXPECT_EQ(LeeTodo(h.archivoCasos), esperado);
     ASSERT_EQ(h.variables.size(), 2u);
-    EXPECT_EQ(h.variables[0].menciones, 3);
-    EXPECT_EQ(h.variables[0].ancho, 7);
-    EXPECT_EQ(h.variables[1].ancho, 14);
+    EXPECT_EQ(h.variables[0].menciones, 4);
+    EXPECT_EQ(h.variables[0].ancho, 8);
+    EXPECT_EQ(h.variables[1].ancho, 15);
 }
 
 TEST_F(ProyectoExcel, LibroDeOpenpyxlHechoProyecto) {
