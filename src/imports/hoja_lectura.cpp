@@ -1,9 +1,14 @@
 // The project sheet read and checked, up to the hand-over to the writer.
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <fstream>
 #include <optional>
 #include <unordered_map>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "imports/codigos_importados.h"
 #include "imports/proyecto_excel.h"
@@ -126,24 +131,60 @@ constexpr std::array<uint8_t, 256> kClasePalabra = [] {
     return t;
 }();
 
+#ifdef __SSE2__
+// The blanks, the digits and points, and the other separators of 16
+// characters, a bit each.
+struct Marcas16 {
+    uint32_t blancos, numeros, separadores;
+};
+Marcas16 Marca16(const char* p) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const auto igual = [&](char c) { return _mm_cmpeq_epi8(x, _mm_set1_epi8(c)); };
+    // Control characters: 0 to 31 (a letter past 127 is negative, and no control).
+    __m128i otros = _mm_and_si128(_mm_cmplt_epi8(x, _mm_set1_epi8(32)), _mm_cmpgt_epi8(x, _mm_set1_epi8(-1)));
+    for (const char c : {'"', '\x7f', '/', '*', '-', '+', ';', ','}) otros = _mm_or_si128(otros, igual(c));
+    const __m128i cifras = _mm_and_si128(_mm_cmpgt_epi8(x, _mm_set1_epi8('0' - 1)), _mm_cmplt_epi8(x, _mm_set1_epi8('9' + 1)));
+    return {static_cast<uint32_t>(_mm_movemask_epi8(igual(' '))),
+            static_cast<uint32_t>(_mm_movemask_epi8(_mm_or_si128(cifras, igual('.')))),
+            static_cast<uint32_t>(_mm_movemask_epi8(otros))};
+}
+#endif
+
 // A trimmed cell of words (a sheet of open answers) is its own cleaning: one
 // blank between words, no other separator, and no word that begins as a number
 // does. Then its values are its words: true, with how many and the longest,
-// found in one walk; false for any other cell.
+// found in one walk (16 characters at a time where the machine can); false for
+// any other cell.
 bool CeldaDePalabras(std::string_view t, MedidaCelda& m) {
-    bool malo = false, tras = true;   // tras: at a word's start
-    size_t blancos = 0, corrida = 0, mayor = 0;
-    for (const char x : t) {
-        const uint8_t k = kClasePalabra[static_cast<unsigned char>(x)];
-        malo |= (k == 3) | (tras & (k != 0));
-        tras = k == 1;
-        blancos += tras;
-        corrida = tras ? 0 : corrida + 1;
-        mayor = std::max(mayor, corrida);
+    const auto n = static_cast<ptrdiff_t>(t.size());
+    ptrdiff_t i = 0, ultimo = -1;   // the last blank seen (-1: before the cell)
+    size_t blancos = 0;
+    ptrdiff_t mayor = 0;
+#ifdef __SSE2__
+    for (; i + 16 <= n; i += 16) {
+        const Marcas16 k = Marca16(t.data() + i);
+        // A word begins after a blank (or at the cell's start) with a letter.
+        const uint32_t comienzos = ((k.blancos << 1) | (ultimo == i - 1 ? 1U : 0U)) & 0xFFFFU;
+        if (k.separadores != 0 || (comienzos & (k.blancos | k.numeros)) != 0) return false;
+        blancos += static_cast<size_t>(std::popcount(k.blancos));
+        for (uint32_t r = k.blancos; r != 0; r &= r - 1) {
+            const ptrdiff_t p = i + std::countr_zero(r);
+            mayor = std::max(mayor, p - ultimo - 1);
+            ultimo = p;
+        }
     }
-    if (malo) return false;
+#endif
+    for (; i < n; ++i) {
+        const uint8_t k = kClasePalabra[static_cast<unsigned char>(t[static_cast<size_t>(i)])];
+        if (k == 3 || (ultimo == i - 1 && k != 0)) return false;
+        if (k == 1) {
+            mayor = std::max(mayor, i - ultimo - 1);
+            ultimo = i;
+            ++blancos;
+        }
+    }
     m.valores = static_cast<int>(blancos + 1);
-    m.ancho = static_cast<int>(mayor);
+    m.ancho = static_cast<int>(std::max(mayor, n - ultimo - 1));
     return true;
 }
 

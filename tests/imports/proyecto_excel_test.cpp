@@ -160,6 +160,13 @@ TEST_F(ProyectoExcel, CadaCeldaDeCasoSeLimpiaUnaVez) {
         // Words alone are the cell as it is; a double blank or a value that begins as a number is looked into.
         {" atenci\xf3n r\xe1pida ", "atenci\xf3n r\xe1pida", "atenci\xf3n r\xe1pida"},
         {"uno  dos 3 .4b", "uno dos 3 .4b", "uno  dos 3 .4b"},
+        // The same past 16 characters (looked at 16 at a time), and across the 16th.
+        {"muy bueno servicio atenci\xf3n precio", "muy bueno servicio atenci\xf3n precio",
+         "muy bueno servicio atenci\xf3n precio"},
+        {"uno dos tres cua  cinco seis siete", "uno dos tres cua cinco seis siete", "uno dos tres cua  cinco seis siete"},
+        {"uno dos tres cu .50 cinco seis siete", "uno dos tres cu 0.5 cinco seis siete",
+         "uno dos tres cu .50 cinco seis siete"},
+        {"uno;dos tres cuatro cinco", "uno dos tres cuatro cinco", "uno;dos tres cuatro cinco"},
     };
     std::vector<std::string> filas = {"v\tt", "", "", "\tA"};
     std::string esperado;
@@ -171,9 +178,9 @@ TEST_F(ProyectoExcel, CadaCeldaDeCasoSeLimpiaUnaVez) {
     ASSERT_EQ(Lee(filas, h), "");
     EXPECT_EQ(LeeTodo(h.archivoCasos), esperado);
     ASSERT_EQ(h.variables.size(), 2u);
-    EXPECT_EQ(h.variables[0].menciones, 4);
+    EXPECT_EQ(h.variables[0].menciones, 8);
     EXPECT_EQ(h.variables[0].ancho, 8);
-    EXPECT_EQ(h.variables[1].ancho, 15);
+    EXPECT_EQ(h.variables[1].ancho, 36);
 }
 
 TEST_F(ProyectoExcel, LibroDeOpenpyxlHechoProyecto) {
