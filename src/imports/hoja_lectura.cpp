@@ -6,13 +6,11 @@
 #include <fstream>
 #include <optional>
 #include <unordered_map>
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 #include "imports/codigos_importados.h"
 #include "imports/proyecto_excel.h"
 #include "imports/lineas.h"
+#include "imports/marcas_celda.h"
 #include "libro/hoja_celdas.h"
 #include "libro/libro.h"
 #include "platform/numeros.h"
@@ -24,8 +22,6 @@
 namespace orva {
 
 namespace {
-
-constexpr const char* kSeparadores = "/*-+;,";
 
 struct Rechazo {
     std::string mensaje;
@@ -52,9 +48,7 @@ std::string Limpia(std::string t, const std::string& salto) {
 // feed among them) and DEL are blanks to the cleaning, and part values too.
 constexpr std::array<bool, 256> kEsSeparador = [] {
     std::array<bool, 256> t{};
-    for (const char* c = kSeparadores; *c; ++c) t[static_cast<unsigned char>(*c)] = true;
-    for (size_t c = 0; c < 32; ++c) t[c] = true;
-    t[127] = t[static_cast<unsigned char>(' ')] = t[static_cast<unsigned char>('"')] = true;
+    for (size_t c = 0; c < 256; ++c) t[c] = ParteValores(static_cast<char>(c));
     return t;
 }();
 bool Separador(char c) { return kEsSeparador[static_cast<unsigned char>(c)]; }
@@ -131,25 +125,6 @@ constexpr std::array<uint8_t, 256> kClasePalabra = [] {
     return t;
 }();
 
-#ifdef __SSE2__
-// The blanks, the digits and points, and the other separators of 16
-// characters, a bit each.
-struct Marcas16 {
-    uint32_t blancos, numeros, separadores;
-};
-Marcas16 Marca16(const char* p) {
-    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const auto igual = [&](char c) { return _mm_cmpeq_epi8(x, _mm_set1_epi8(c)); };
-    // Control characters: 0 to 31 (a letter past 127 is negative, and no control).
-    __m128i otros = _mm_and_si128(_mm_cmplt_epi8(x, _mm_set1_epi8(32)), _mm_cmpgt_epi8(x, _mm_set1_epi8(-1)));
-    for (const char c : {'"', '\x7f', '/', '*', '-', '+', ';', ','}) otros = _mm_or_si128(otros, igual(c));
-    const __m128i cifras = _mm_and_si128(_mm_cmpgt_epi8(x, _mm_set1_epi8('0' - 1)), _mm_cmplt_epi8(x, _mm_set1_epi8('9' + 1)));
-    return {static_cast<uint32_t>(_mm_movemask_epi8(igual(' '))),
-            static_cast<uint32_t>(_mm_movemask_epi8(_mm_or_si128(cifras, igual('.')))),
-            static_cast<uint32_t>(_mm_movemask_epi8(otros))};
-}
-#endif
-
 // A trimmed cell of words (a sheet of open answers) is its own cleaning: one
 // blank between words, no other separator, and no word that begins as a number
 // does. Then its values are its words: true, with how many and the longest,
@@ -196,13 +171,12 @@ bool CeldaDePalabras(std::string_view t, MedidaCelda& m) {
 void LimpiaCaso(std::string_view celda, bool texto, std::string& salida, MedidaCelda& m) {
     const size_t antes = salida.size();
     if (texto) {
-        const auto blanco = [](char c) { return c == ' ' || c == '"' || Control(c); };
         size_t a = 0, b = celda.size();
-        while (a < b && blanco(celda[a])) ++a;
-        while (b > a && blanco(celda[b - 1])) --b;
+        while (a < b && BlancoDeTexto(celda[a])) ++a;
+        while (b > a && BlancoDeTexto(celda[b - 1])) --b;
         salida.append(celda.substr(a, b - a));
         for (size_t i = antes; i < salida.size(); ++i)
-            if (blanco(salida[i])) salida[i] = ' ';
+            if (BlancoDeTexto(salida[i])) salida[i] = ' ';
         m.ancho = static_cast<int>(b - a);
         return;
     }

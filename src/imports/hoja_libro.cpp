@@ -3,13 +3,13 @@
 // (hoja_lectura.cpp). Nothing of the sheet is held but the row at hand and
 // rows 1 and 4 (the names, and the kinds of the variables).
 #include <algorithm>
-#include <array>
 #include <charconv>
 #include <cstring>
 #include <fstream>
 #include <optional>
 
 #include "imports/codigos_importados.h"
+#include "imports/marcas_celda.h"
 #include "imports/proyecto_excel.h"
 #include "libro/hoja_celdas.h"
 #include "libro/libro_archivos.h"
@@ -36,35 +36,18 @@ bool MasDe15Cifras(double numero) {
     return cifras > 15;
 }
 
-// The characters that end a run of a value's characters: blanks, double
-// quotes and control characters (which the cleaning makes blanks) and the
-// separators of values; 0 in the table, any other character all ones.
-constexpr std::array<size_t, 256> kSigueCorrida = [] {
-    std::array<size_t, 256> t{};
-    for (size_t c = 32; c < 256; ++c) t[c] = ~size_t{0};
-    for (const char c : std::string_view(" \"\x7f/*-+;,")) t[static_cast<unsigned char>(c)] = 0;
-    return t;
-}();
-
 // The fewest columns of a record a case cell needs, whatever the rest of its
 // column: a text variable takes it whole (but for the blanks around it, which
 // double quotes and control characters become), any other variable takes each
-// run between separators as part of one value. The runs are counted with no
-// branch per character: a sheet of open answers asks it of every letter.
+// run between separators as part of one value.
 size_t ColumnasMinimas(std::string_view celda, bool texto) {
-    auto blanco = [](char c) { return c == ' ' || c == '"' || static_cast<unsigned char>(c) < 32 || c == 127; };
     if (texto) {
         size_t a = 0, b = celda.size();
-        while (a < b && blanco(celda[a])) ++a;
-        while (b > a && blanco(celda[b - 1])) --b;
+        while (a < b && BlancoDeTexto(celda[a])) ++a;
+        while (b > a && BlancoDeTexto(celda[b - 1])) --b;
         return b - a;
     }
-    size_t corrida = 0, mayor = 0;
-    for (const char c : celda) {
-        corrida = (corrida + 1) & kSigueCorrida[static_cast<unsigned char>(c)];
-        mayor = std::max(mayor, corrida);
-    }
-    return mayor;
+    return CorridaMayor(celda);
 }
 
 // The walk: the sheet's text, and what the reading needs of its cells.

@@ -12,6 +12,7 @@
 #include "exports/excel.h"
 #include "comun/columna_excel.h"
 #include "comun/prueba.h"
+#include "imports/marcas_celda.h"
 #include "imports/proyecto_excel.h"
 #include "platform/openpyxl.h"
 #include "platform/rutas.h"
@@ -648,6 +649,23 @@ wb.save(sys.argv[1])
 }
 
 // Which number formats show a date or a time.
+// The longest run between the characters that part values (the fewest columns
+// a case cell needs), wherever the run and its ends fall among the 16
+// characters looked at at a time.
+TEST(CorridaMayor, EntreLosSeparadoresDeValores) {
+    const std::pair<std::string, size_t> casos[] = {
+        {"", 0},
+        {"abc", 3},
+        {"a\"bc\x01" "d", 2},
+        {"uno dos tres cuatro cinco seis siete ocho", 6},
+        {std::string(20, 'x') + "-" + std::string(30, 'y'), 30},
+        {"\xe1\xe9\xed\xf3\xfa\xf1\xc1\xc9\xe1\xe9\xed\xf3\xfa\xf1\xc1\xc9\xe1 a", 17},
+        {"0123456789012345/0123456789012345678", 19},
+        {std::string(15, 'a') + "\x7f" + std::string(3, 'b') + ";+*,", 15},
+    };
+    for (const auto& [celda, corrida] : casos) EXPECT_EQ(CorridaMayor(celda), corrida) << celda;
+}
+
 TEST(FormatoDeFecha, TokensFueraDeTextosYCorchetes) {
     const std::pair<const char*, bool> casos[] = {
         {"yyyy-mm-dd", true},       {"d-mmm-yy", true},          {"h:mm AM/PM", true},     {"[h]:mm:ss", true},
