@@ -1,6 +1,5 @@
 // The project sheet written as the new project, and the menu command around it.
 #include <algorithm>
-#include <bit>
 #include <charconv>
 #include <cstring>
 #include <exception>
@@ -11,6 +10,7 @@
 
 #include "imports/codigos_importados.h"
 #include "imports/lineas.h"
+#include "imports/marcas_celda.h"
 #include "imports/proyecto_excel.h"
 #include "imports/proyecto_nuevo.h"
 #include "libro/hoja_celdas.h"
@@ -31,22 +31,6 @@
 namespace orva {
 
 namespace {
-
-// Where the next blank of `t` is from `i` on (its end when there is none),
-// looked for eight characters at a time: the values of open answers are words.
-size_t SiguienteBlanco(std::string_view t, size_t i) {
-    if constexpr (std::endian::native == std::endian::little) {
-        constexpr uint64_t kUnos = 0x0101010101010101ULL;
-        for (; i + 8 <= t.size(); i += 8) {
-            uint64_t x = 0;
-            std::memcpy(&x, t.data() + i, 8);
-            x ^= 0x20 * kUnos;   // a blank becomes a zero
-            if (const uint64_t ceros = (x - kUnos) & ~x & (0x80 * kUnos)) return i + (std::countr_zero(ceros) >> 3);
-        }
-    }
-    while (i < t.size() && t[i] != ' ') ++i;
-    return i;
-}
 
 // Appends a case's record (from column 1 on) built from its cleaned cells (a
 // line of the cases file), each field in place: a text right-aligned, each
@@ -71,20 +55,21 @@ void RegistroCaso(const HojaProyecto& h, std::string_view casos, std::string& re
             pon(celda);
             continue;
         }
+        // The values are what stands between blanks, each in the next mention's field.
         int m = 0;
-        for (size_t i = 0; i < celda.size() && m < v.menciones;) {
-            if (celda[i] == ' ') {
-                ++i;
-                continue;
+        size_t desde = 0;
+        const auto valor = [&](size_t hasta) {
+            if (hasta > desde) {
+                const std::string_view x = celda.substr(desde, hasta - desde);
+                if (v.ceros && ancho >= 2 && EsCero(x)) std::memset(campo, '0', ancho);
+                else pon(x);
+                campo += ancho;
+                ++m;
             }
-            const size_t k = SiguienteBlanco(celda, i + 1);
-            const std::string_view x = celda.substr(i, k - i);
-            if (v.ceros && ancho >= 2 && EsCero(x)) std::memset(campo, '0', ancho);
-            else pon(x);
-            campo += ancho;
-            ++m;
-            i = k;
-        }
+            desde = hasta + 1;
+            return m < v.menciones;
+        };
+        if (ParaCadaBlanco(celda, valor)) valor(celda.size());
     }
 }
 

@@ -66,4 +66,21 @@ inline size_t CorridaMayor(std::string_view t) {
     return static_cast<size_t>(std::max(mayor, n - ultimo - 1));
 }
 
+// Gives `f` the place of each blank of `t` in turn, while it returns true;
+// true when every one was given.
+template <class F>
+bool ParaCadaBlanco(std::string_view t, F&& f) {
+    size_t i = 0;
+#ifdef __SSE2__
+    for (; i + 16 <= t.size(); i += 16) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t.data() + i));
+        for (auto r = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_set1_epi8(' ')))); r != 0; r &= r - 1)
+            if (!f(i + static_cast<size_t>(std::countr_zero(r)))) return false;
+    }
+#endif
+    for (; i < t.size(); ++i)
+        if (t[i] == ' ' && !f(i)) return false;
+    return true;
+}
+
 } // namespace orva

@@ -182,6 +182,15 @@ TEST_F(ProyectoExcel, CadaCeldaDeCasoSeLimpiaUnaVez) {
     EXPECT_EQ(h.variables[0].menciones, 8);
     EXPECT_EQ(h.variables[0].ancho, 8);
     EXPECT_EQ(h.variables[1].ancho, 36);
+
+    // The record of a case of words past 16 characters: each value right-aligned in its mention's field.
+    h.libro = carpeta.Ruta() / "libro.xlsx";
+    ASSERT_EQ(DisponeHoja(s, h), "");
+    GrabaProyectoHoja(s, h);
+    ASSERT_EQ(s.MensajeError, "");
+    LeeRegistro(s, 9);
+    EXPECT_EQ(s.Proyecto.RegistroActual.substr(4), "     muy   buenoservicioatenci\xf3n  precio" + std::string(24 + 2, ' ') +
+                                                       "muy bueno servicio atenci\xf3n precio");
 }
 
 TEST_F(ProyectoExcel, LibroDeOpenpyxlHechoProyecto) {
