@@ -131,35 +131,29 @@ constexpr std::array<uint8_t, 256> kClasePalabra = [] {
 // found in one walk (16 characters at a time where the machine can); false for
 // any other cell.
 bool CeldaDePalabras(std::string_view t, MedidaCelda& m) {
-    const auto n = static_cast<ptrdiff_t>(t.size());
-    ptrdiff_t i = 0, ultimo = -1;   // the last blank seen (-1: before the cell)
-    size_t blancos = 0;
-    ptrdiff_t mayor = 0;
+    bool tras = true;   // after a blank, or at the cell's start: where a word begins
+    size_t blancos = 0, i = 0;
+    Corridas palabras;
 #ifdef __SSE2__
-    for (; i + 16 <= n; i += 16) {
+    for (; i + 16 <= t.size(); i += 16) {
         const Marcas16 k = Marca16(t.data() + i);
-        // A word begins after a blank (or at the cell's start) with a letter.
-        const uint32_t comienzos = ((k.blancos << 1) | (ultimo == i - 1 ? 1U : 0U)) & 0xFFFFU;
+        // A word begins with a letter.
+        const uint32_t comienzos = ((k.blancos << 1) | (tras ? 1U : 0U)) & 0xFFFFU;
         if (k.separadores != 0 || (comienzos & (k.blancos | k.numeros)) != 0) return false;
         blancos += static_cast<size_t>(std::popcount(k.blancos));
-        for (uint32_t r = k.blancos; r != 0; r &= r - 1) {
-            const ptrdiff_t p = i + std::countr_zero(r);
-            mayor = std::max(mayor, p - ultimo - 1);
-            ultimo = p;
-        }
+        palabras.Dieciseis(k.blancos);
+        tras = (k.blancos >> 15) != 0;
     }
 #endif
-    for (; i < n; ++i) {
-        const uint8_t k = kClasePalabra[static_cast<unsigned char>(t[static_cast<size_t>(i)])];
-        if (k == 3 || (ultimo == i - 1 && k != 0)) return false;
-        if (k == 1) {
-            mayor = std::max(mayor, i - ultimo - 1);
-            ultimo = i;
-            ++blancos;
-        }
+    for (; i < t.size(); ++i) {
+        const uint8_t k = kClasePalabra[static_cast<unsigned char>(t[i])];
+        if (k == 3 || (tras && k != 0)) return false;
+        tras = k == 1;
+        blancos += tras;
+        palabras.Uno(tras);
     }
     m.valores = static_cast<int>(blancos + 1);
-    m.ancho = static_cast<int>(std::max(mayor, n - ultimo - 1));
+    m.ancho = static_cast<int>(palabras.Mayor());
     return true;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -47,23 +48,61 @@ constexpr bool ParteValores(char c) {
     return BlancoDeTexto(c) || c == '/' || c == '*' || c == '-' || c == '+' || c == ';' || c == ',';
 }
 
+// The longest run of zero bits between two set bits of a byte, for each byte.
+inline constexpr std::array<uint8_t, 256> kHuecoInterior = [] {
+    std::array<uint8_t, 256> t{};
+    for (unsigned m = 1; m < 256; ++m) {
+        int ultimo = -1;
+        uint8_t mayor = 0;
+        for (int b = 0; b < 8; ++b)
+            if (m >> b & 1U) {
+                if (ultimo >= 0) mayor = std::max<uint8_t>(mayor, static_cast<uint8_t>(b - ultimo - 1));
+                ultimo = b;
+            }
+        t[m] = mayor;
+    }
+    return t;
+}();
+
+// The runs of characters between marks (the separators of values, blanks),
+// taken a character or eight at a time with no branch: the longest one so far.
+class Corridas {
+public:
+    // One character, a mark or not.
+    void Uno(bool marca) {
+        mayor_ = std::max(mayor_, actual_);
+        actual_ = marca ? 0 : actual_ + 1;
+    }
+    // Eight characters, a bit each (the first the lowest), 1 for a mark.
+    void Ocho(uint32_t marcas) {
+        const auto m = static_cast<uint8_t>(marcas);
+        const auto antes = static_cast<size_t>(std::countr_zero(m));   // 8 when none is a mark
+        const auto despues = static_cast<size_t>(std::countl_zero(m));
+        mayor_ = std::max({mayor_, actual_ + antes, static_cast<size_t>(kHuecoInterior[m])});
+        actual_ = (m == 0 ? actual_ : 0) + despues;
+    }
+    void Dieciseis(uint32_t marcas) {
+        Ocho(marcas);
+        Ocho(marcas >> 8);
+    }
+    size_t Mayor() const { return std::max(mayor_, actual_); }
+
+private:
+    size_t actual_ = 0, mayor_ = 0;
+};
+
 // The longest run of characters between those that part values.
 inline size_t CorridaMayor(std::string_view t) {
-    const auto n = static_cast<ptrdiff_t>(t.size());
-    ptrdiff_t i = 0, ultimo = -1, mayor = 0;   // ultimo: the last character that parts values
-    const auto parte = [&](ptrdiff_t p) {
-        mayor = std::max(mayor, p - ultimo - 1);
-        ultimo = p;
-    };
+    Corridas c;
+    size_t i = 0;
 #ifdef __SSE2__
-    for (; i + 16 <= n; i += 16) {
+    for (; i + 16 <= t.size(); i += 16) {
         const Marcas16 k = Marca16(t.data() + i);
-        for (uint32_t r = k.blancos | k.separadores; r != 0; r &= r - 1) parte(i + std::countr_zero(r));
+        c.Dieciseis(k.blancos | k.separadores);
     }
 #endif
-    for (; i < n; ++i)
-        if (ParteValores(t[static_cast<size_t>(i)])) parte(i);
-    return static_cast<size_t>(std::max(mayor, n - ultimo - 1));
+    for (; i < t.size(); ++i) c.Uno(ParteValores(t[i]));
+    return c.Mayor();
 }
 
 // Gives `f` the place of each blank of `t` in turn, while it returns true;

@@ -667,6 +667,7 @@ TEST(CorridaMayor, EntreLosSeparadoresDeValores) {
         {"abc", 3},
         {"a\"bc\x01" "d", 2},
         {"uno dos tres cuatro cinco seis siete ocho", 6},
+        {"a bcdef g h i j k", 5},
         {std::string(20, 'x') + "-" + std::string(30, 'y'), 30},
         {"\xe1\xe9\xed\xf3\xfa\xf1\xc1\xc9\xe1\xe9\xed\xf3\xfa\xf1\xc1\xc9\xe1 a", 17},
         {"0123456789012345/0123456789012345678", 19},
