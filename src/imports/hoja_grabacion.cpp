@@ -32,6 +32,22 @@ namespace orva {
 
 namespace {
 
+// Copies `n` characters, a word's few with no call: two copies of a fixed
+// size that overlap.
+void CopiaCorta(char* destino, const char* origen, size_t n) {
+    if (n >= 8 && n <= 16) {
+        std::memcpy(destino, origen, 8);
+        std::memcpy(destino + n - 8, origen + n - 8, 8);
+    } else if (n >= 4 && n < 8) {
+        std::memcpy(destino, origen, 4);
+        std::memcpy(destino + n - 4, origen + n - 4, 4);
+    } else if (n < 4) {
+        for (size_t i = 0; i < n; ++i) destino[i] = origen[i];
+    } else {
+        std::memcpy(destino, origen, n);
+    }
+}
+
 // Appends a case's record (from column 1 on) built from its cleaned cells (a
 // line of the cases file), each field in place: a text right-aligned, each
 // value of the others right-aligned in its mention's field (a labelled zero
@@ -49,7 +65,7 @@ void RegistroCaso(const HojaProyecto& h, std::string_view casos, std::string& re
         char* campo = registro.data() + inicio + static_cast<size_t>(v.inicio - 1);
         auto pon = [&](std::string_view x) {
             const size_t n = std::min(x.size(), ancho);
-            std::memcpy(campo + ancho - n, x.data(), n);
+            CopiaCorta(campo + ancho - n, x.data(), n);
         };
         if (v.texto) {
             pon(celda);

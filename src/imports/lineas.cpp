@@ -1,8 +1,11 @@
 #include "imports/lineas.h"
 
-#include <cstring>
+#include <bit>
 #include <exception>
 #include <random>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "libro/hoja_celdas.h"
 #include "platform/archivos.h"
@@ -55,16 +58,19 @@ bool LectorLineas::Lee(std::string& linea) {
 }
 
 size_t PosicionControl(std::string_view linea) {
-    // Eight characters at a time while none is below 32 or 127: a record of
-    // thousands of columns is checked at memory's speed.
-    constexpr uint64_t kUnos = 0x0101010101010101ULL, kAltos = 0x8080808080808080ULL;
     size_t i = 0;
-    for (; i + 8 <= linea.size(); i += 8) {
-        uint64_t x = 0;
-        std::memcpy(&x, linea.data() + i, 8);
-        const uint64_t borrado = x ^ (0x7F * kUnos);   // a 127 becomes a zero
-        if ((((x - 0x20 * kUnos) & ~x) | ((borrado - kUnos) & ~borrado)) & kAltos) break;
+#ifdef __SSE2__
+    // Sixteen characters at a time while none is below 32 or 127: a record of
+    // thousands of columns is checked at memory's speed.
+    for (; i + 16 <= linea.size(); i += 16) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(linea.data() + i));
+        // 0 to 31 (a letter past 127 is negative, and no control), and 127.
+        const __m128i control = _mm_or_si128(
+            _mm_and_si128(_mm_cmplt_epi8(x, _mm_set1_epi8(32)), _mm_cmpgt_epi8(x, _mm_set1_epi8(-1))),
+            _mm_cmpeq_epi8(x, _mm_set1_epi8(127)));
+        if (const int m = _mm_movemask_epi8(control); m != 0) return i + static_cast<size_t>(std::countr_zero(static_cast<unsigned>(m))) + 1;
     }
+#endif
     for (; i < linea.size(); ++i) {
         const auto c = static_cast<unsigned char>(linea[i]);
         if (c < 32 || c == 127) return i + 1;

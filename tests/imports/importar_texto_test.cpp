@@ -122,10 +122,11 @@ TEST_F(ImportarTexto, UnCaracterDeControlRehusaElArchivo) {
         {"AB\r\nC\tD\r\n", "EL REGISTRO 2 TIENE UN CARÁCTER DE CONTROL (CÓDIGO 9) EN LA POSICIÓN 2"},
         {std::string("X\x01\r\n"), "EL REGISTRO 1 TIENE UN CARÁCTER DE CONTROL (CÓDIGO 1) EN LA POSICIÓN 2"},
         {std::string("ABC\x7f"), "EL REGISTRO 1 TIENE UN CARÁCTER DE CONTROL (CÓDIGO 127) EN LA POSICIÓN 4"},
-        // Past the first eight characters (checked eight at a time), after letters above 127.
-        {std::string("\xe1\xe9\xed\xf3\xfa\xf1\xc1\xc9\xff\x1f"),
-         "EL REGISTRO 1 TIENE UN CARÁCTER DE CONTROL (CÓDIGO 31) EN LA POSICIÓN 10"},
-        {std::string("ABCDEFGHIJKLMNOP \x7f"), "EL REGISTRO 1 TIENE UN CARÁCTER DE CONTROL (CÓDIGO 127) EN LA POSICIÓN 18"},
+        // Among 16 characters checked at a time, and after them past letters above 127.
+        {std::string("ABCDEFGHIJ\x7fKLMNOPQRS"), "EL REGISTRO 1 TIENE UN CARÁCTER DE CONTROL (CÓDIGO 127) EN LA POSICIÓN 11"},
+        {std::string("ABCDEFGHIJKLMNO\x1exyz"), "EL REGISTRO 1 TIENE UN CARÁCTER DE CONTROL (CÓDIGO 30) EN LA POSICIÓN 16"},
+        {std::string("\xe1\xe9\xed\xf3\xfa\xf1\xc1\xc9\xff\x80\xe1\xe9\xed\xf3\xfa\xf1\x1f"),
+         "EL REGISTRO 1 TIENE UN CARÁCTER DE CONTROL (CÓDIGO 31) EN LA POSICIÓN 17"},
     };
     for (const Caso& c : casos) {
         ui.mensajes.clear();
