@@ -4,6 +4,7 @@
 // rows 1 and 4 (the names, and the kinds of the variables).
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <optional>
@@ -28,6 +29,8 @@ namespace {
 // Whether the shortest text of a number needs more than the 15 significant
 // digits that a sheet shows in General format.
 bool MasDe15Cifras(double numero) {
+    // A whole number below 10^15 is written with at most 15 digits: the usual answer needs no text.
+    if (numero > -1e15 && numero < 1e15 && numero == std::trunc(numero)) return false;
     char b[64];
     const auto r = std::to_chars(b, b + sizeof b, numero, std::chars_format::scientific);
     if (r.ec != std::errc()) return false;
