@@ -314,15 +314,6 @@ std::vector<std::vector<std::string>> FilasHojaProyecto(const std::string& conte
     return filas;
 }
 
-// The values of a cleaned cell: what stands between blanks (only blanks: the
-// writer splits the cell the same way).
-std::vector<std::string> Valores(const std::string& celda) {
-    std::vector<std::string> v;
-    for (std::string& x : Divide(celda, " "))
-        if (!x.empty()) v.push_back(std::move(x));
-    return v;
-}
-
 std::string AvisoLecturaHoja(const HojaProyecto& h, const std::string& combinadas, const std::string& formulas) {
     const bool columnas = h.nombresSinLeer > 0, filas = h.filasSinLeer > 0;
     if (!columnas && !filas && formulas.empty()) return "";
