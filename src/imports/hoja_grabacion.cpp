@@ -185,7 +185,7 @@ void GrabaProyectoHoja(Sesion& s, HojaProyecto& h) {
     // Built whole beside the open project, which is left only for the finished one.
     ProyectoNuevo nuevo(s);
     try {
-        std::string caso;
+        std::string_view caso;
         int32_t escritos = 0;
         nuevo.Datos(static_cast<int32_t>(h.columnas), [&](std::string& registro) {
             if (escritos == h.casos || !casos.Lee(caso)) return false;

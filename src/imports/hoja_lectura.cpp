@@ -401,7 +401,8 @@ std::string LeeCasos(LectorLineas& lector, NumerosHoja& numeros, HojaProyecto& h
     const size_t nv = h.variables.size();
     std::ofstream casos(h.archivoCasos, std::ios::binary | std::ios::trunc);
     if (!casos) return "No se puede escribir el archivo " + TextoExactoDeRuta(h.archivoCasos);
-    std::string linea, bloque;
+    std::string_view linea;   // a view into the reader, until its next line
+    std::string bloque;
     std::vector<std::string_view> celdas;
     std::vector<NumeroCelda> deFila;
     while (lector.Lee(linea)) {

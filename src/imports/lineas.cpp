@@ -17,6 +17,7 @@ bool LectorLineas::Abre(const std::filesystem::path& ruta) {
     f_.close();
     bloque_.clear();
     pos_ = 0;
+    lfPendiente_ = false;
     // A pipe or a device in the file's place would hold the reads.
     if (!RevisaArchivoComun(ruta).empty()) return false;
     f_.open(ruta, std::ios::binary);
@@ -33,25 +34,45 @@ bool LectorLineas::Llena() {
 }
 
 bool LectorLineas::Lee(std::string& linea) {
-    linea.clear();
+    std::string_view vista;
+    const bool hay = Lee(vista);
+    linea.assign(vista);
+    return hay;
+}
+
+bool LectorLineas::Lee(std::string_view& linea) {
+    larga_.clear();
     bool algo = false;
     for (;;) {
-        if (pos_ >= bloque_.size() && !Llena()) return algo;
+        if (pos_ >= bloque_.size() && !Llena()) {
+            linea = larga_;
+            return algo;
+        }
+        if (lfPendiente_) {
+            lfPendiente_ = false;
+            if (bloque_[pos_] == '\n' && ++pos_ >= bloque_.size()) continue;
+        }
         algo = true;
         // One fast search for each line end: a line of thousands of blanks (a
         // record) is searched at memory's speed, not a character at a time.
         const size_t fin = BuscaCualquiera(bloque_, soloRetorno ? "\r" : "\r\n", pos_);
         if (fin == std::string::npos) {
-            linea.append(bloque_, pos_, std::string::npos);
+            larga_.append(bloque_, pos_, std::string::npos);
             pos_ = bloque_.size();
             continue;
         }
-        linea.append(bloque_, pos_, fin - pos_);
+        const size_t desde = pos_;
         pos_ = fin + 1;
+        // The LF of a CR LF may begin the next block.
         if (bloque_[fin] == '\r') {
-            // The LF of a CR LF may begin the next block.
-            if (pos_ >= bloque_.size()) Llena();
-            if (pos_ < bloque_.size() && bloque_[pos_] == '\n') ++pos_;
+            if (pos_ < bloque_.size()) pos_ += bloque_[pos_] == '\n';
+            else lfPendiente_ = true;
+        }
+        if (larga_.empty()) {
+            linea = std::string_view(bloque_).substr(desde, fin - desde);
+        } else {
+            larga_.append(bloque_, desde, fin - desde);
+            linea = larga_;
         }
         return true;
     }
