@@ -429,7 +429,7 @@ std::string LeeCasos(LectorLineas& lector, NumerosHoja& numeros, HojaProyecto& h
             bloque += j + 1 < nv ? '\t' : '\n';
         }
         if (nv == 0) bloque += '\n';
-        if (bloque.size() >= (size_t{16} << 10)) {
+        if (bloque.size() >= (size_t{1} << 20)) {
             casos.write(bloque.data(), static_cast<std::streamsize>(bloque.size()));
             bloque.clear();
         }

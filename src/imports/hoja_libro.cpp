@@ -185,7 +185,7 @@ void HojaATexto::Numero(int fila, const CeldaLeida& c) {
 }
 
 void HojaATexto::Escribe(bool todo) {
-    if (!todo && bloque_.size() < (size_t{16} << 10)) return;
+    if (!todo && bloque_.size() < (size_t{1} << 20)) return;
     texto_.write(bloque_.data(), static_cast<std::streamsize>(bloque_.size()));
     bloque_.clear();
 }
