@@ -32,22 +32,6 @@ namespace orva {
 
 namespace {
 
-// Copies `n` characters, a word's few with no call: two copies of a fixed
-// size that overlap.
-void CopiaCorta(char* destino, const char* origen, size_t n) {
-    if (n >= 8 && n <= 16) {
-        std::memcpy(destino, origen, 8);
-        std::memcpy(destino + n - 8, origen + n - 8, 8);
-    } else if (n >= 4 && n < 8) {
-        std::memcpy(destino, origen, 4);
-        std::memcpy(destino + n - 4, origen + n - 4, 4);
-    } else if (n < 4) {
-        for (size_t i = 0; i < n; ++i) destino[i] = origen[i];
-    } else {
-        std::memcpy(destino, origen, n);
-    }
-}
-
 // Appends a case's record (from column 1 on) built from its cleaned cells (a
 // line of the cases file), each field in place: a text right-aligned, each
 // value of the others right-aligned in its mention's field (a labelled zero
@@ -56,6 +40,8 @@ void CopiaCorta(char* destino, const char* origen, size_t n) {
 void RegistroCaso(const HojaProyecto& h, std::string_view casos, std::string& registro) {
     const size_t inicio = registro.size();
     registro.append(static_cast<size_t>(h.columnas), ' ');
+    const char* const finCasos = casos.data() + casos.size();
+    const char* const finRegistro = registro.data() + registro.size();
     size_t p = 0;
     for (const VariableHoja& v : h.variables) {
         const size_t fin = std::min(casos.find('\t', p), casos.size());
@@ -65,7 +51,18 @@ void RegistroCaso(const HojaProyecto& h, std::string_view casos, std::string& re
         char* campo = registro.data() + inicio + static_cast<size_t>(v.inicio - 1);
         auto pon = [&](std::string_view x) {
             const size_t n = std::min(x.size(), ancho);
-            CopiaCorta(campo + ancho - n, x.data(), n);
+#ifdef __SSE2__
+            // A word: 16 characters copied at once, those past the field made
+            // blanks again (the fields after it are written later), with no
+            // branch on the word's length.
+            if (n <= 16 && x.data() + 16 <= finCasos && campo + ancho + 16 <= finRegistro) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(campo + ancho - n),
+                                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(x.data())));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(campo + ancho), _mm_set1_epi8(' '));
+                return;
+            }
+#endif
+            std::memcpy(campo + ancho - n, x.data(), n);
         };
         if (v.texto) {
             pon(celda);
