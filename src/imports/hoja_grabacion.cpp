@@ -1,6 +1,7 @@
 // The project sheet written as the new project, and the menu command around it.
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <exception>
 #include <fstream>
 #include <new>
@@ -9,6 +10,7 @@
 
 #include "imports/codigos_importados.h"
 #include "imports/lineas.h"
+#include "imports/marcas_celda.h"
 #include "imports/proyecto_excel.h"
 #include "imports/proyecto_nuevo.h"
 #include "libro/hoja_celdas.h"
@@ -30,53 +32,58 @@ namespace orva {
 
 namespace {
 
-// The data line of a case from its cleaned cells (a line of the cases file).
-void LineaDatos(const HojaProyecto& h, std::string_view casos, std::string& linea) {
-    linea.clear();
+// Appends a case's record (from column 1 on) built from its cleaned cells (a
+// line of the cases file), each field in place: a text right-aligned, each
+// value of the others right-aligned in its mention's field (a labelled zero
+// as zeros), the rest blank. The cleaning leaves no control character and no
+// value wider than its field.
+void RegistroCaso(const HojaProyecto& h, std::string_view casos, std::string& registro) {
+    const size_t inicio = registro.size();
+    registro.append(static_cast<size_t>(h.columnas), ' ');
+    const char* const finCasos = casos.data() + casos.size();
+    const char* const finRegistro = registro.data() + registro.size();
     size_t p = 0;
-    for (size_t j = 0; j < h.variables.size(); ++j) {
-        const VariableHoja& v = h.variables[j];
+    for (const VariableHoja& v : h.variables) {
         const size_t fin = std::min(casos.find('\t', p), casos.size());
         const std::string_view celda = p <= casos.size() ? casos.substr(p, fin - p) : std::string_view();
         p = fin + 1;
         const auto ancho = static_cast<size_t>(v.ancho);
+        char* campo = registro.data() + inicio + static_cast<size_t>(v.inicio - 1);
+        auto pon = [&](std::string_view x) {
+            const size_t n = std::min(x.size(), ancho);
+#ifdef __SSE2__
+            // A word: 16 characters copied at once, those past the field made
+            // blanks again (the fields after it are written later), with no
+            // branch on the word's length.
+            if (n <= 16 && x.data() + 16 <= finCasos && campo + ancho + 16 <= finRegistro) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(campo + ancho - n),
+                                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(x.data())));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(campo + ancho), _mm_set1_epi8(' '));
+                return;
+            }
+#endif
+            std::memcpy(campo + ancho - n, x.data(), n);
+        };
         if (v.texto) {
-            linea.append(ancho - std::min(ancho, celda.size()), ' ');
-            linea += celda;
+            pon(celda);
             continue;
         }
+        // The values are what stands between blanks, each in the next mention's field.
         int m = 0;
-        ParaCadaValor(celda, [&](std::string_view x) {
-            if (m++ >= v.menciones) return;
-            const std::string campo = TextoCampo(x, v.ancho, v.ceros);
-            linea.append(ancho - std::min(ancho, campo.size()), ' ');
-            linea += campo;
-        });
-        for (; m < v.menciones; ++m) linea.append(ancho, ' ');
+        size_t desde = 0;
+        const auto valor = [&](size_t hasta) {
+            if (hasta > desde) {
+                const std::string_view x = celda.substr(desde, hasta - desde);
+                if (v.ceros && ancho >= 2 && EsCero(x)) std::memset(campo, '0', ancho);
+                else pon(x);
+                campo += ancho;
+                ++m;
+            }
+            desde = hasta + 1;
+            return m < v.menciones;
+        };
+        if (ParaCadaBlanco(celda, valor)) valor(celda.size());
     }
-    for (char& c : linea)
-        if (static_cast<unsigned char>(c) < 32 || c == 127) c = ' ';
-}
-
-// The data lines of every case, from the cases file: "" or why not.
-std::string EscribeLineasDatos(const HojaProyecto& h, const fs::path& datos) {
-    LectorLineas casos;
-    if (!casos.Abre(h.archivoCasos)) return "No se puede leer el archivo " + TextoExactoDeRuta(h.archivoCasos);
-    std::ofstream f(datos, std::ios::binary | std::ios::trunc);
-    std::string caso, linea, bloque;
-    for (int32_t c = 0; c < h.casos && casos.Lee(caso); ++c) {
-        LineaDatos(h, caso, linea);
-        bloque += linea;
-        bloque += "\r\n";
-        if (bloque.size() >= (size_t{16} << 10)) {
-            f.write(bloque.data(), static_cast<std::streamsize>(bloque.size()));
-            bloque.clear();
-        }
-    }
-    f.write(bloque.data(), static_cast<std::streamsize>(bloque.size()));
-    f.close();
-    if (!f) return "No se pudo escribir el archivo " + TextoExactoDeRuta(datos);
-    return "";
 }
 
 std::string TextoEstructura(HojaProyecto& h) {
@@ -170,12 +177,19 @@ void GrabaProyectoHoja(Sesion& s, HojaProyecto& h) {
         if (std::string r = DisponeHoja(s, h); !r.empty()) return falla(r);
     }
     if (!AceptaPerderCasosAuxiliar(s, "al crear un proyecto nuevo")) return;
-    std::string datos = TextoDeRuta(CarpetaDeTrabajo(s) / RutaDeTexto(TextoEntero(NumeroAleatorio(s)) + ".txt"));
-    if (std::string e = EscribeLineasDatos(h, RutaDeTexto(datos)); !e.empty()) return falla(e);
+    LectorLineas casos;
+    if (!casos.Abre(h.archivoCasos)) return falla("No se puede leer el archivo " + TextoExactoDeRuta(h.archivoCasos));
     // Built whole beside the open project, which is left only for the finished one.
     ProyectoNuevo nuevo(s);
     try {
-        nuevo.Datos(static_cast<int32_t>(h.columnas), RutaDeTexto(datos));
+        std::string_view caso;
+        int32_t escritos = 0;
+        nuevo.Datos(static_cast<int32_t>(h.columnas), [&](std::string& registro) {
+            if (escritos == h.casos || !casos.Lee(caso)) return false;
+            ++escritos;
+            RegistroCaso(h, caso, registro);
+            return true;
+        });
         nuevo.Texto("R.QDX", h.estructura);
     } catch (const std::exception& e) {
         return falla(TextoExcepcion(e) + "\nNo se creó el proyecto nuevo");

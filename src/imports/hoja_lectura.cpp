@@ -1,6 +1,8 @@
 // The project sheet read and checked, up to the hand-over to the writer.
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <fstream>
 #include <optional>
 #include <unordered_map>
@@ -8,6 +10,7 @@
 #include "imports/codigos_importados.h"
 #include "imports/proyecto_excel.h"
 #include "imports/lineas.h"
+#include "imports/marcas_celda.h"
 #include "libro/hoja_celdas.h"
 #include "libro/libro.h"
 #include "platform/numeros.h"
@@ -19,8 +22,6 @@
 namespace orva {
 
 namespace {
-
-constexpr const char* kSeparadores = "/*-+;,";
 
 struct Rechazo {
     std::string mensaje;
@@ -43,22 +44,25 @@ std::string Limpia(std::string t, const std::string& salto) {
 }
 
 // The characters that part the values of a cell, looked up in a table: a
-// sheet of open answers asks it of every letter.
+// sheet of open answers asks it of every letter. A control character (a line
+// feed among them) and DEL are blanks to the cleaning, and part values too.
 constexpr std::array<bool, 256> kEsSeparador = [] {
     std::array<bool, 256> t{};
-    for (const char* c = kSeparadores; *c; ++c) t[static_cast<unsigned char>(*c)] = true;
-    t[static_cast<unsigned char>(' ')] = t[static_cast<unsigned char>('"')] = t[static_cast<unsigned char>('\n')] = true;
+    for (size_t c = 0; c < 256; ++c) t[c] = ParteValores(static_cast<char>(c));
     return t;
 }();
 bool Separador(char c) { return kEsSeparador[static_cast<unsigned char>(c)]; }
 bool Digito(char c) { return c >= '0' && c <= '9'; }
+// A control character or DEL, which the cleaning makes a blank.
+bool Control(char c) { return static_cast<unsigned char>(c) < 32 || c == 127; }
 
 // The values of a case cell of a variable that is not a text variable, each
-// whole: the separators (and blanks, double quotes, line feeds) part them, but
-// a sign that opens a value ("-1;2", "2;-9") and the sign of an exponent
-// ("1e-5;2") belong to their number. A "-" right after a value still parts it
-// from the next ("1-3" is 1 and 3, as written ranges are). Each is given to
-// `entrega` in turn, with no list of them made.
+// whole: the separators (and blanks, double quotes, control characters) part
+// them, but a sign that opens a value ("-1;2", "2;-9") and the sign of an
+// exponent ("1e-5;2") belong to their number. A "-" right after a value still
+// parts it from the next ("1-3" is 1 and 3, as written ranges are). Each is
+// given to `entrega` in turn, with no list of them made; a word that does not
+// begin as a number does is not read as one.
 template <class F>
 void ParaCadaValorCelda(std::string_view t, F&& entrega) {
     const size_t n = t.size();
@@ -70,14 +74,21 @@ void ParaCadaValorCelda(std::string_view t, F&& entrega) {
             continue;
         }
         size_t k = signo ? i + 1 : i;
-        while (k < n && (!Separador(t[k]) || ((t[k] == '-' || t[k] == '+') && k >= i + 2 &&
-                                               (t[k - 1] == 'e' || t[k - 1] == 'E') &&
-                                               (Digito(t[k - 2]) || t[k - 2] == '.'))))
-            ++k;
+        bool exponente = false;   // a sign inside the value, after the "e" of a number's exponent
+        for (; k < n && !Separador(t[k]); ++k) {
+        }
+        while (k < n && (t[k] == '-' || t[k] == '+') && k >= i + 2 && (t[k - 1] == 'e' || t[k - 1] == 'E') &&
+               (Digito(t[k - 2]) || t[k - 2] == '.')) {
+            exponente = true;
+            for (++k; k < n && !Separador(t[k]); ++k) {
+            }
+        }
         const std::string_view valor = t.substr(i, k - i);
-        if (auto numero = LeeNumero(valor)) {
+        std::optional<double> numero;
+        if (signo || Digito(valor[0]) || valor[0] == '.') numero = LeeNumero(valor);
+        if (numero) {
             entrega(std::string_view(NumeroHoja(valor, *numero)));
-        } else if (!signo && valor.find_first_of("-+") == std::string_view::npos) {
+        } else if (!signo && !exponente) {
             entrega(valor);   // a word: nothing in it to part
         } else {
             // No number: parted at every separator, its signs too, as before.
@@ -89,26 +100,101 @@ void ParaCadaValorCelda(std::string_view t, F&& entrega) {
     }
 }
 
-// A case cell cleaned: double quotes and control characters (line feeds among
-// them) are blanks; outside a text variable the cell is its values, each whole
-// (ValoresCelda), one blank between them, every number written so that its
-// field reads it back (NumeroHoja). Trimmed.
-std::string LimpiaCaso(std::string_view celda, bool texto) {
-    const std::string t = SinControles(std::string(celda));
-    if (!texto) {
-        const std::string entera = Recorta(t);
-        if (auto n = LeeNumero(entera)) return NumeroHoja(entera, *n);
-        std::string valores;
-        ParaCadaValorCelda(t, [&](std::string_view x) {
-            if (!valores.empty()) valores += ' ';
-            valores += x;
-        });
-        return valores;
+// What the cleaning of a case cell tells of its variable.
+struct MedidaCelda {
+    int valores = 0;                      // its values (not a text variable)
+    int ancho = 0;                        // the columns of its widest value, or of its text
+    ValoresVariable* numeros = nullptr;   // where its numbers go: a variable with categories
+    void Valor(std::string_view x) {
+        ++valores;
+        ancho = std::max(ancho, AnchoValorHoja(x));
+        if (numeros)
+            if (auto n = LeeNumero(x)) numeros->Agrega(*n);
     }
-    std::string r;
-    r.reserve(t.size());
-    for (char x : t) r += x == '"' ? ' ' : x;
-    return Recorta(r);
+};
+
+// The characters of a cell of words: 0 a letter (or any character that is no
+// separator and cannot begin a number), 1 a blank, 2 a digit or a point,
+// 3 any other separator, a sign, a control character.
+constexpr std::array<uint8_t, 256> kClasePalabra = [] {
+    std::array<uint8_t, 256> t{};
+    for (size_t c = 0; c < 256; ++c) t[c] = kEsSeparador[c] ? 3 : 0;
+    for (char c = '0'; c <= '9'; ++c) t[static_cast<unsigned char>(c)] = 2;
+    t[static_cast<unsigned char>('.')] = 2;
+    t[static_cast<unsigned char>(' ')] = 1;
+    return t;
+}();
+
+// A trimmed cell of words (a sheet of open answers) is its own cleaning: one
+// blank between words, no other separator, and no word that begins as a number
+// does. Then its values are its words: true, with how many and the longest,
+// found in one walk (16 characters at a time where the machine can); false for
+// any other cell.
+bool CeldaDePalabras(std::string_view t, MedidaCelda& m) {
+    bool tras = true;   // after a blank, or at the cell's start: where a word begins
+    size_t blancos = 0, i = 0;
+    Corridas palabras;
+#ifdef __SSE2__
+    for (; i + 16 <= t.size(); i += 16) {
+        const Marcas16 k = Marca16(t.data() + i);
+        // A word begins with a letter.
+        const uint32_t comienzos = ((k.blancos << 1) | (tras ? 1U : 0U)) & 0xFFFFU;
+        if (k.separadores != 0 || (comienzos & (k.blancos | k.numeros)) != 0) return false;
+        blancos += static_cast<size_t>(std::popcount(k.blancos));
+        palabras.Dieciseis(k.blancos);
+        tras = (k.blancos >> 15) != 0;
+    }
+#endif
+    for (; i < t.size(); ++i) {
+        const uint8_t k = kClasePalabra[static_cast<unsigned char>(t[i])];
+        if (k == 3 || (tras && k != 0)) return false;
+        tras = k == 1;
+        blancos += tras;
+        palabras.Uno(tras);
+    }
+    m.valores = static_cast<int>(blancos + 1);
+    m.ancho = static_cast<int>(palabras.Mayor());
+    return true;
+}
+
+// A case cell cleaned, appended to `salida`, and measured into `m`: double
+// quotes and control characters (line feeds among them) are blanks; outside a
+// text variable the cell is its values, each whole (ParaCadaValorCelda), one
+// blank between them, every number written so that its field reads it back
+// (NumeroHoja). Trimmed.
+void LimpiaCaso(std::string_view celda, bool texto, std::string& salida, MedidaCelda& m) {
+    const size_t antes = salida.size();
+    if (texto) {
+        size_t a = 0, b = celda.size();
+        while (a < b && BlancoDeTexto(celda[a])) ++a;
+        while (b > a && BlancoDeTexto(celda[b - 1])) --b;
+        salida.append(celda.substr(a, b - a));
+        for (size_t i = antes; i < salida.size(); ++i)
+            if (BlancoDeTexto(salida[i])) salida[i] = ' ';
+        m.ancho = static_cast<int>(b - a);
+        return;
+    }
+    size_t a = 0, b = celda.size();
+    while (a < b && (celda[a] == ' ' || Control(celda[a]))) ++a;
+    while (b > a && (celda[b - 1] == ' ' || Control(celda[b - 1]))) --b;
+    const std::string_view entera = celda.substr(a, b - a);
+    if (entera.empty()) return;
+    if (Digito(entera[0]) || entera[0] == '.' || entera[0] == '-' || entera[0] == '+') {
+        if (auto n = LeeNumero(entera)) {
+            const std::string x = NumeroHoja(entera, *n);
+            salida += x;
+            m.Valor(x);
+            return;
+        }
+    } else if (CeldaDePalabras(entera, m)) {
+        salida.append(entera);
+        return;
+    }
+    ParaCadaValorCelda(celda, [&](std::string_view x) {
+        if (salida.size() > antes) salida += ' ';
+        salida += x;
+        m.Valor(x);
+    });
 }
 
 // "&" and "'" only after "\"; "_" nowhere.
@@ -228,15 +314,6 @@ std::vector<std::vector<std::string>> FilasHojaProyecto(const std::string& conte
     return filas;
 }
 
-// The values of a cleaned cell: what stands between blanks (only blanks: the
-// writer splits the cell the same way).
-std::vector<std::string> Valores(const std::string& celda) {
-    std::vector<std::string> v;
-    for (std::string& x : Divide(celda, " "))
-        if (!x.empty()) v.push_back(std::move(x));
-    return v;
-}
-
 std::string AvisoLecturaHoja(const HojaProyecto& h, const std::string& combinadas, const std::string& formulas) {
     const bool columnas = h.nombresSinLeer > 0, filas = h.filasSinLeer > 0;
     if (!columnas && !filas && formulas.empty()) return "";
@@ -324,7 +401,8 @@ std::string LeeCasos(LectorLineas& lector, NumerosHoja& numeros, HojaProyecto& h
     const size_t nv = h.variables.size();
     std::ofstream casos(h.archivoCasos, std::ios::binary | std::ios::trunc);
     if (!casos) return "No se puede escribir el archivo " + TextoExactoDeRuta(h.archivoCasos);
-    std::string linea, bloque, limpia;
+    std::string_view linea;   // a view into the reader, until its next line
+    std::string bloque;
     std::vector<std::string_view> celdas;
     std::vector<NumeroCelda> deFila;
     while (lector.Lee(linea)) {
@@ -343,24 +421,15 @@ std::string LeeCasos(LectorLineas& lector, NumerosHoja& numeros, HojaProyecto& h
             while (otro < deFila.size() && deFila[otro].columna < static_cast<int>(j + 1)) ++otro;
             if (otro < deFila.size() && deFila[otro].columna == static_cast<int>(j + 1) && (deFila[otro].exacto || !v.texto))
                 celda = deFila[otro].texto;
-            limpia = LimpiaCaso(celda, v.texto);
-            if (v.texto) {
-                v.ancho = std::max(v.ancho, static_cast<int>(limpia.size()));
-            } else {
-                int valores = 0;
-                ParaCadaValor(limpia, [&](std::string_view x) {
-                    ++valores;
-                    v.ancho = std::max(v.ancho, AnchoValorHoja(x));
-                    if (m.conCategorias[j])
-                        if (auto n = LeeNumero(x)) m.valores[j].Agrega(*n);
-                });
-                v.menciones = std::max(v.menciones, valores);
-            }
-            bloque += limpia;
+            MedidaCelda medida;
+            if (m.conCategorias[j]) medida.numeros = &m.valores[j];
+            LimpiaCaso(celda, v.texto, bloque, medida);
+            v.ancho = std::max(v.ancho, medida.ancho);
+            v.menciones = std::max(v.menciones, medida.valores);
             bloque += j + 1 < nv ? '\t' : '\n';
         }
         if (nv == 0) bloque += '\n';
-        if (bloque.size() >= (size_t{16} << 10)) {
+        if (bloque.size() >= (size_t{1} << 20)) {
             casos.write(bloque.data(), static_cast<std::streamsize>(bloque.size()));
             bloque.clear();
         }

@@ -4,11 +4,13 @@
 // rows 1 and 4 (the names, and the kinds of the variables).
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <optional>
 
 #include "imports/codigos_importados.h"
+#include "imports/marcas_celda.h"
 #include "imports/proyecto_excel.h"
 #include "libro/hoja_celdas.h"
 #include "libro/libro_archivos.h"
@@ -27,6 +29,8 @@ namespace {
 // Whether the shortest text of a number needs more than the 15 significant
 // digits that a sheet shows in General format.
 bool MasDe15Cifras(double numero) {
+    // A whole number below 10^15 is written with at most 15 digits: the usual answer needs no text.
+    if (numero > -1e15 && numero < 1e15 && numero == std::trunc(numero)) return false;
     char b[64];
     const auto r = std::to_chars(b, b + sizeof b, numero, std::chars_format::scientific);
     if (r.ec != std::errc()) return false;
@@ -40,20 +44,13 @@ bool MasDe15Cifras(double numero) {
 // double quotes and control characters become), any other variable takes each
 // run between separators as part of one value.
 size_t ColumnasMinimas(std::string_view celda, bool texto) {
-    auto blanco = [](char c) { return c == ' ' || c == '"' || static_cast<unsigned char>(c) < 32 || c == 127; };
     if (texto) {
         size_t a = 0, b = celda.size();
-        while (a < b && blanco(celda[a])) ++a;
-        while (b > a && blanco(celda[b - 1])) --b;
+        while (a < b && BlancoDeTexto(celda[a])) ++a;
+        while (b > a && BlancoDeTexto(celda[b - 1])) --b;
         return b - a;
     }
-    size_t corrida = 0, mayor = 0;
-    for (char c : celda) {
-        const bool separador = blanco(c) || c == '/' || c == '*' || c == '-' || c == '+' || c == ';' || c == ',';
-        corrida = separador ? 0 : corrida + 1;
-        mayor = std::max(mayor, corrida);
-    }
-    return mayor;
+    return CorridaMayor(celda);
 }
 
 // The walk: the sheet's text, and what the reading needs of its cells.
@@ -188,7 +185,7 @@ void HojaATexto::Numero(int fila, const CeldaLeida& c) {
 }
 
 void HojaATexto::Escribe(bool todo) {
-    if (!todo && bloque_.size() < (size_t{16} << 10)) return;
+    if (!todo && bloque_.size() < (size_t{1} << 20)) return;
     texto_.write(bloque_.data(), static_cast<std::streamsize>(bloque_.size()));
     bloque_.clear();
 }

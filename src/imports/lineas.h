@@ -21,6 +21,9 @@ public:
     // line without a line end still counts). CR, LF and CR LF each end a line:
     // files saved on old Macintosh systems end lines with CR alone.
     bool Lee(std::string& linea);
+    // The same as a view, valid until the next reading: a line inside the block
+    // read (as most are) is not copied.
+    bool Lee(std::string_view& linea);
     // Lines end at a CR alone (with or without a LF after it): a lone LF stays in
     // the line, as it does in a sheet saved as text, where it is part of a cell.
     bool soloRetorno = false;
@@ -30,6 +33,8 @@ private:
     std::ifstream f_;
     std::string bloque_;
     size_t pos_ = 0;
+    std::string larga_;          // a line that spans blocks, gathered
+    bool lfPendiente_ = false;   // a CR ended the last block: a LF that begins the next one is its
 };
 
 // The 1-based position of the first control character of a line (below 32, or

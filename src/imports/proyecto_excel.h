@@ -68,20 +68,6 @@ struct HojaProyecto {
 // and padding characters and the brackets of a colour, condition or locale.
 bool FormatoDeFecha(std::string_view formato);
 
-// The values of a cleaned case cell of a variable that is not a text variable.
-std::vector<std::string> Valores(const std::string& celda);
-// The same, each given to `f` as a view of the cell (the reading measures
-// millions of them).
-template <class F>
-void ParaCadaValor(std::string_view celda, F&& f) {
-    for (size_t i = 0; i < celda.size();) {
-        size_t fin = celda.find(' ', i);
-        if (fin == std::string_view::npos) fin = celda.size();
-        if (fin > i) f(celda.substr(i, fin - i));
-        i = fin + 1;
-    }
-}
-
 // Reads the sheet saved as tab-separated text (rows end at CR; a lone LF stays
 // inside a cell) a row at a time and checks it: rows 1 to 4 are kept, the
 // cases are cleaned and measured (each variable's kind, mentions and width)

@@ -38,6 +38,17 @@ fs::path ProyectoNuevo::Archivo(const std::string& sufijo) const {
 }
 
 void ProyectoNuevo::Datos(int32_t columnas, const fs::path& registros) {
+    LectorLineas l;
+    if (!l.Abre(registros)) throw std::runtime_error("No se puede leer el archivo " + TextoExactoDeRuta(registros));
+    std::string linea;
+    Datos(columnas, [&](std::string& registro) {
+        if (!l.Lee(linea)) return false;
+        registro += linea;
+        return true;
+    });
+}
+
+void ProyectoNuevo::Datos(int32_t columnas, const std::function<bool(std::string&)>& registro) {
     std::string cabecera = CabeceraNueva(s_.Ventana.VersionPrograma);
     // No columns (a file without variables): the new project's own count stays.
     if (columnas < 1) {
@@ -45,23 +56,28 @@ void ProyectoNuevo::Datos(int32_t columnas, const fs::path& registros) {
         for (int i = 3; i >= 0; --i) b = (b << 8) | static_cast<unsigned char>(cabecera[PosNumColumnas - 1 + i]);
         columnas = static_cast<int32_t>(std::bit_cast<float>(b));
     }
-    LectorLineas l;
-    if (!l.Abre(registros)) throw std::runtime_error("No se puede leer el archivo " + TextoExactoDeRuta(registros));
     s_.UI->PanelEstado(3, "Importando datos...");
     ArchivoAparte datos;
     Comprueba(datos.Abre(Archivo("D.QDX")));
-    const std::string vacio(static_cast<size_t>(columnas) + 4, ' ');
-    std::string linea, bloque;
+    const size_t largo = static_cast<size_t>(columnas) + 4;
+    std::string bloque;
     int32_t casos = 0;
-    while (l.Lee(linea)) {
+    for (;;) {
+        // Weight blank, the case's characters from column 1 on, written in place, the rest of the record blank.
+        const size_t inicio = bloque.size();
+        bloque.append(4, ' ');
+        if (!registro(bloque)) {
+            bloque.resize(inicio);
+            break;
+        }
+        const std::string_view linea = std::string_view(bloque).substr(inicio + 4);
         if (casos % 100 == 0) s_.UI->PanelEstado(4, " " + TextoEntero(casos));
-        if (std::string r = RechazoLineaImportada(casos + 1, linea, columnas); !r.empty()) throw std::runtime_error(r);
+        if (PosicionControl(linea) > 0 || linea.size() > static_cast<size_t>(columnas))
+            throw std::runtime_error(RechazoLineaImportada(casos + 1, std::string(linea), columnas));
         if (casos == MaximoCasos)
             throw std::runtime_error("El proyecto no puede tener más de " + TextoEntero(MaximoCasos) + " casos");
         ++casos;
-        // Weight blank, the line from column 1 on, the rest of the record blank.
-        bloque += vacio;
-        bloque.replace(bloque.size() - vacio.size() + 4, linea.size(), linea);
+        bloque.resize(inicio + largo, ' ');
         if (bloque.size() >= kBloque) {
             Comprueba(datos.Escribe(bloque));
             bloque.clear();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -45,6 +46,10 @@ public:
     // direct text import loads them; every line is checked as that import checks
     // it). Throws with the message to show.
     void Datos(int32_t columnas, const fs::path& registros);
+    // The same with the records given one at a time, with no text file between:
+    // `registro` appends the next case's characters from column 1 on to its
+    // argument, or returns false when there are no more.
+    void Datos(int32_t columnas, const std::function<bool(std::string&)>& registro);
     // A text file of the project: `sufijo` after the code ("R.QDX"). Throws on failure.
     void Texto(const std::string& sufijo, std::string_view texto);
     // Leaves the open project for the new one and opens it. "" when the new

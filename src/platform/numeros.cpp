@@ -69,11 +69,10 @@ size_t LargoNumero(std::string_view t) {
 }
 
 double Convierte(std::string_view t) {
-    // from_chars rejects a leading '+' and a bare trailing '.'; normalise those.
-    std::string s(t);
-    if (!s.empty() && s[0] == '+') s.erase(0, 1);
+    // from_chars rejects a leading '+'.
+    if (!t.empty() && t[0] == '+') t.remove_prefix(1);
     double v = 0;
-    auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+    auto r = std::from_chars(t.data(), t.data() + t.size(), v);
     if (r.ec != std::errc()) return 0;
     return v;
 }
@@ -106,6 +105,33 @@ bool Desborda(std::string_view t) {
     return lugar + exponente > 300;
 }
 
+// A number of at most 15 digits with no exponent ("12", "-3.25", ".5"), read
+// with no conversion call: its digits and the power of ten of its decimals are
+// exact doubles, so their quotient is the correctly rounded value, the one any
+// reading gives. nullopt for any other text.
+std::optional<double> NumeroCorto(std::string_view t) {
+    size_t i = t[0] == '-' || t[0] == '+' ? 1 : 0;
+    uint64_t digitos = 0;
+    int cifras = 0, decimales = 0;
+    bool punto = false;
+    for (; i < t.size(); ++i) {
+        const char c = t[i];
+        if (c >= '0' && c <= '9') {
+            if (++cifras > 15) return std::nullopt;
+            digitos = digitos * 10 + static_cast<uint64_t>(c - '0');
+            decimales += punto;
+        } else if (c == '.' && !punto) {
+            punto = true;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (cifras == 0) return std::nullopt;
+    constexpr double kPotencias[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const double v = static_cast<double>(digitos) / kPotencias[decimales];
+    return t[0] == '-' ? -v : v;
+}
+
 } // namespace
 
 double Val(std::string_view texto) {
@@ -122,6 +148,9 @@ std::optional<double> LeeNumero(std::string_view texto) {
     while (b > a && texto[b - 1] == ' ') --b;
     std::string_view t = texto.substr(a, b - a);
     if (t.empty()) return std::nullopt;
+    // A word cannot be a number: it is not looked into.
+    if (!(t[0] >= '0' && t[0] <= '9') && t[0] != '.' && t[0] != '-' && t[0] != '+') return std::nullopt;
+    if (const auto corto = NumeroCorto(t)) return corto;
     size_t n = LargoNumero(t);
     if (n != t.size()) return std::nullopt;
     const double v = Convierte(t);

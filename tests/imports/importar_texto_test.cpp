@@ -4,6 +4,7 @@
 #include "comun/falla_cada_llamada.h"
 #include "comun/prueba.h"
 #include "imports/importar_texto.h"
+#include "imports/lineas.h"
 #include "platform/fallas.h"
 #include "platform/rutas.h"
 #include "records/registros.h"
@@ -112,6 +113,31 @@ TEST_F(ImportarTexto, CadaFinDeLineaTerminaUnCaso) {
     EXPECT_EQ(Datos(), Registro("A") + Registro("") + Registro("B"));
 }
 
+// A line is the same read as a view (not copied when it lies inside the block
+// read) or as a text: a CR LF split by the end of a 64 KB block, a line
+// longer than a block, a CR alone, a LF alone (a line end, or a character of
+// a line that ends at CR only), an empty line and a last line without its end.
+TEST(LectorLineas, IgualComoVistaQueComoTexto) {
+    prueba::CarpetaPrueba carpeta;
+    const fs::path ruta = carpeta.Ruta() / "lineas.txt";
+    const std::string a(65535, 'a'), d(70000, 'd');
+    prueba::EscribeArchivo(ruta, a + "\r\nb\rc\n" + d + "\r\n\r\ne");
+    const std::vector<std::string> todas = {a, "b", "c", d, "", "e"}, soloRetorno = {a, "b", "c\n" + d, "", "e"};
+    for (const bool retorno : {false, true}) {
+        LectorLineas texto, vista;
+        texto.soloRetorno = vista.soloRetorno = retorno;
+        ASSERT_TRUE(texto.Abre(ruta));
+        ASSERT_TRUE(vista.Abre(ruta));
+        std::vector<std::string> comoTexto, comoVista;
+        std::string t;
+        std::string_view v;
+        while (texto.Lee(t)) comoTexto.push_back(t);
+        while (vista.Lee(v)) comoVista.emplace_back(v);
+        EXPECT_EQ(comoTexto, retorno ? soloRetorno : todas);
+        EXPECT_EQ(comoVista, comoTexto);
+    }
+}
+
 TEST_F(ImportarTexto, UnCaracterDeControlRehusaElArchivo) {
     const std::string antes = Datos();
     struct Caso {
@@ -122,6 +148,11 @@ TEST_F(ImportarTexto, UnCaracterDeControlRehusaElArchivo) {
         {"AB\r\nC\tD\r\n", "EL REGISTRO 2 TIENE UN CARÁCTER DE CONTROL (CÓDIGO 9) EN LA POSICIÓN 2"},
         {std::string("X\x01\r\n"), "EL REGISTRO 1 TIENE UN CARÁCTER DE CONTROL (CÓDIGO 1) EN LA POSICIÓN 2"},
         {std::string("ABC\x7f"), "EL REGISTRO 1 TIENE UN CARÁCTER DE CONTROL (CÓDIGO 127) EN LA POSICIÓN 4"},
+        // Among 16 characters checked at a time, and after them past letters above 127.
+        {std::string("ABCDEFGHIJ\x7fKLMNOPQRS"), "EL REGISTRO 1 TIENE UN CARÁCTER DE CONTROL (CÓDIGO 127) EN LA POSICIÓN 11"},
+        {std::string("ABCDEFGHIJKLMNO\x1exyz"), "EL REGISTRO 1 TIENE UN CARÁCTER DE CONTROL (CÓDIGO 30) EN LA POSICIÓN 16"},
+        {std::string("\xe1\xe9\xed\xf3\xfa\xf1\xc1\xc9\xff\x80\xe1\xe9\xed\xf3\xfa\xf1\x1f"),
+         "EL REGISTRO 1 TIENE UN CARÁCTER DE CONTROL (CÓDIGO 31) EN LA POSICIÓN 17"},
     };
     for (const Caso& c : casos) {
         ui.mensajes.clear();

@@ -12,6 +12,7 @@
 #include "exports/excel.h"
 #include "comun/columna_excel.h"
 #include "comun/prueba.h"
+#include "imports/marcas_celda.h"
 #include "imports/proyecto_excel.h"
 #include "platform/openpyxl.h"
 #include "platform/rutas.h"
@@ -139,6 +140,57 @@ TEST_F(ProyectoExcel, ComprobacionesDeLaHoja) {
     ASSERT_EQ(Lee({"a", "", "", "", "1\f2 3"}, h), "");
     EXPECT_EQ(h.variables[0].ancho, 1);
     EXPECT_EQ(h.variables[0].menciones, 3);
+}
+
+// Each case cell is cleaned once, as the records take it: control characters
+// and double quotes are blanks; outside a text variable the cell is its
+// values, parted at the separators but for a sign that opens a number or
+// follows its exponent, each number as its field reads it, a word that only
+// begins as a number kept whole.
+TEST_F(ProyectoExcel, CadaCeldaDeCasoSeLimpiaUnaVez) {
+    struct Caso {
+        std::string celda, valores, texto;
+    };
+    const Caso casos[] = {
+        {"muy bueno\x01malo", "muy bueno malo", "muy bueno malo"},
+        {"\x02 5\x7f", "5", "5"},
+        {".5;+3", "0.5 3", ".5;+3"},
+        {"-1;2-3", "-1 2 3", "-1;2-3"},
+        {"1e-5;x1e-5", "0.00001 x1e 5", "1e-5;x1e-5"},
+        {"1abc \"dos\"\n-x", "1abc dos x", "1abc  dos  -x"},
+        // Words alone are the cell as it is; a double blank or a value that begins as a number is looked into.
+        {" atenci\xf3n r\xe1pida ", "atenci\xf3n r\xe1pida", "atenci\xf3n r\xe1pida"},
+        {"uno  dos 3 .4b", "uno dos 3 .4b", "uno  dos 3 .4b"},
+        // The same past 16 characters (looked at 16 at a time), and across the 16th.
+        {"muy bueno servicio atenci\xf3n precio", "muy bueno servicio atenci\xf3n precio",
+         "muy bueno servicio atenci\xf3n precio"},
+        {"uno dos tres cua  cinco seis siete", "uno dos tres cua cinco seis siete", "uno dos tres cua  cinco seis siete"},
+        {"uno dos tres cu .50 cinco seis siete", "uno dos tres cu 0.5 cinco seis siete",
+         "uno dos tres cu .50 cinco seis siete"},
+        {"uno;dos tres cuatro cinco", "uno dos tres cuatro cinco", "uno;dos tres cuatro cinco"},
+    };
+    std::vector<std::string> filas = {"v\tt", "", "", "\tA"};
+    std::string esperado;
+    for (const Caso& c : casos) {
+        filas.push_back(c.celda + "\t" + c.celda);
+        esperado += c.valores + "\t" + c.texto + "\n";
+    }
+    HojaProyecto h;
+    ASSERT_EQ(Lee(filas, h), "");
+    EXPECT_EQ(LeeTodo(h.archivoCasos), esperado);
+    ASSERT_EQ(h.variables.size(), 2u);
+    EXPECT_EQ(h.variables[0].menciones, 8);
+    EXPECT_EQ(h.variables[0].ancho, 8);
+    EXPECT_EQ(h.variables[1].ancho, 36);
+
+    // The record of a case of words past 16 characters: each value right-aligned in its mention's field.
+    h.libro = carpeta.Ruta() / "libro.xlsx";
+    ASSERT_EQ(DisponeHoja(s, h), "");
+    GrabaProyectoHoja(s, h);
+    ASSERT_EQ(s.MensajeError, "");
+    LeeRegistro(s, 9);
+    EXPECT_EQ(s.Proyecto.RegistroActual.substr(4), "     muy   buenoservicioatenci\xf3n  precio" + std::string(24 + 2, ' ') +
+                                                       "muy bueno servicio atenci\xf3n precio");
 }
 
 TEST_F(ProyectoExcel, LibroDeOpenpyxlHechoProyecto) {
@@ -606,6 +658,24 @@ wb.save(sys.argv[1])
 }
 
 // Which number formats show a date or a time.
+// The longest run between the characters that part values (the fewest columns
+// a case cell needs), wherever the run and its ends fall among the 16
+// characters looked at at a time.
+TEST(CorridaMayor, EntreLosSeparadoresDeValores) {
+    const std::pair<std::string, size_t> casos[] = {
+        {"", 0},
+        {"abc", 3},
+        {"a\"bc\x01" "d", 2},
+        {"uno dos tres cuatro cinco seis siete ocho", 6},
+        {"a bcdef g h i j k", 5},
+        {std::string(20, 'x') + "-" + std::string(30, 'y'), 30},
+        {"\xe1\xe9\xed\xf3\xfa\xf1\xc1\xc9\xe1\xe9\xed\xf3\xfa\xf1\xc1\xc9\xe1 a", 17},
+        {"0123456789012345/0123456789012345678", 19},
+        {std::string(15, 'a') + "\x7f" + std::string(3, 'b') + ";+*,", 15},
+    };
+    for (const auto& [celda, corrida] : casos) EXPECT_EQ(CorridaMayor(celda), corrida) << celda;
+}
+
 TEST(FormatoDeFecha, TokensFueraDeTextosYCorchetes) {
     const std::pair<const char*, bool> casos[] = {
         {"yyyy-mm-dd", true},       {"d-mmm-yy", true},          {"h:mm AM/PM", true},     {"[h]:mm:ss", true},

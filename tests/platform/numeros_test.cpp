@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 
 #include "platform/numeros.h"
 #include "platform/texto.h"
@@ -34,6 +35,20 @@ TEST(Numeros, LeeNumeroExigeElTextoEntero) {
     for (const char* t : {"1e-999", "-0.0001e-320", "0e999", "000.000e99999"}) EXPECT_EQ(LeeNumero(t), 0.0) << t;
     EXPECT_EQ(LeeNumero("1e308"), 1e308);
     EXPECT_EQ(LeeNumero("123.4e-2"), 1.234);
+    // Short numbers are read with no conversion call (up to 15 digits, no
+    // exponent): the same double as the general reading, the sign of -0 too.
+    for (const char* t : {"-0", "5.", ".5", "-.5", "+7.25", "00012", "0.1", "-12.34", "123456789012345",
+                          "3.14159265358979", "0.00000000000001", "0.000000000000001", "9999999999999999",
+                          "1234567.891", "1.2.3", "+-5", "."}) {
+        char* fin = nullptr;
+        const double general = std::strtod(t, &fin);
+        const std::optional<double> leido = LeeNumero(t);
+        ASSERT_EQ(leido.has_value(), *fin == '\0') << t;
+        if (leido) {
+            EXPECT_EQ(*leido, general) << t;
+            EXPECT_EQ(std::signbit(*leido), std::signbit(general)) << t;
+        }
+    }
 }
 
 TEST(Numeros, RedondeosYFormatos) {
