@@ -56,7 +56,6 @@ std::string LeeHojasLibro(const std::string& archivo, std::vector<std::string>& 
 }
 
 std::string AbreLibroInsercion(const DialogoInsercion& d, LibroPorFilas& libro) {
-    libro.GuardaRecorridos();
     return libro.Abre(RutaDeTexto(d.Texto_archivo));
 }
 
