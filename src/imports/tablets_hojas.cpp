@@ -5,10 +5,13 @@
 #include "imports/actualiza_tablets.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
 #include <unordered_map>
+
+#include <unistd.h>
 
 #include "libro/hoja_celdas.h"
 #include "libro/libro_filas.h"
@@ -121,115 +124,6 @@ std::string_view IdDe(const FilaLeida* f, std::string& numero, std::string& copi
 }
 
 
-} // namespace
-
-std::string LeeHojasExportadas(const fs::path& carpeta, std::vector<HojaExportada>& hojas, Sesion& s) {
-    hojas.clear();
-    bool fallo = false;
-    for (const fs::path& archivo : ListaCarpeta(carpeta)) {
-        HojaExportada h;
-        h.ruta = archivo;
-        h.archivo = TextoDeRuta(archivo.filename());
-        // The first sheet is the export: the cells of no other are read. A file
-        // that is no workbook was not made by the exporter; a workbook that
-        // does not read says why, naming it.
-        h.libro = std::make_shared<LibroPorFilas>();
-        LibroPorFilas& l = *h.libro;
-        l.GuardaRecorridos();
-        std::string e = l.Abre(archivo);
-        if (!e.empty() && NoEsLibro(e)) {
-            fallo = true;
-            continue;
-        }
-        if (!e.empty()) return e;
-        size_t ultima = 0;    // the last row holding a value that is not blank
-        bool hayValores = false;
-        std::string numero, copia;
-        e = l.Recorre(0, [&](const FilaLeida& f) {
-            for (const CeldaLeida& c : f.celdas) {
-                // Trimmed as the value goes into a record: line breaks are blanks.
-                const std::string_view t = RecortaEnLinea(c.Mostrado(numero));
-                hayValores = true;
-                if (!t.empty()) ultima = std::max(ultima, static_cast<size_t>(f.numero));
-                if (f.numero == 1) {
-                    if (c.columna == 1) h.primera = EnUnaLinea(c, numero, copia);
-                    if (c.columna == 1 || t.empty()) continue;
-                    ColumnaExportada col;
-                    col.columna = c.columna;
-                    col.nombre = Mayusculas(std::string(RecortaVista(EnUnaLinea(c, numero, copia))));
-                    SeparaMencion(col.nombre, col.mencion);
-                    col.variable = BuscaVariable(s, col.nombre);
-                    h.columnas.push_back(std::move(col));
-                    continue;
-                }
-                // The named columns in order: found by a search, as the row's cells come by column.
-                auto it = std::lower_bound(h.columnas.begin(), h.columnas.end(), c.columna,
-                                           [](const ColumnaExportada& x, int k) { return x.columna < k; });
-                // Only a column whose name addresses a variable is measured.
-                if (it == h.columnas.end() || it->columna != c.columna || it->variable == 0) continue;
-                it->mayor = std::max(it->mayor, it->nombre == "TEST" ? ValorRegistro(it->nombre, t).size() : t.size());
-            }
-            return true;
-        });
-        if (!e.empty()) return e;
-        h.filas = hayValores ? std::max<size_t>(ultima, 1) - 1 : 0;
-        if (!hayValores) h.primera.clear();
-        hojas.push_back(std::move(h));
-    }
-    if (fallo) s.MensajeError = "No se generaron los archivos de exportación";
-    if (fallo || hojas.empty()) return kInterrumpido;
-    for (size_t i = 0; i < hojas.size(); ++i) {
-        s.UI->PanelEstado(4, TextoEntero(static_cast<long long>(i + 1)) + "/" + TextoEntero(static_cast<long long>(hojas.size())));
-        if (hojas[i].primera.empty()) return kInterrumpido;
-    }
-    return "";
-}
-
-std::string AlineaHojas(std::vector<HojaExportada>& hojas) {
-    if (hojas.empty()) return "";
-    const HojaExportada& ultima = hojas.back();
-    for (const HojaExportada& h : hojas)
-        if (h.filas != ultima.filas)
-            return kProblemaLibro + std::string("el libro ") + h.archivo + " tiene " +
-                   TextoEntero(static_cast<long long>(h.filas)) + " filas de datos y el libro " + ultima.archivo +
-                   " tiene " + TextoEntero(static_cast<long long>(ultima.filas));
-    if (hojas.size() == 1) return "";
-    // The record of each identifier of the last workbook; an identifier may appear once.
-    std::unordered_map<ClaveId, uint32_t, HashClaveId> registro;
-    std::string numero, copia, problema;
-    std::string e = RecorreEntrevistas(ultima, [&](size_t n, const FilaLeida* f) {
-        const std::string_view id = IdDe(f, numero, copia);
-        if (registro.emplace(Clave(id), static_cast<uint32_t>(n - 1)).second) return true;
-        problema = kProblemaLibro + std::string("el identificador ") + CitaCelda(id) + " se repite en el libro " +
-                   ultima.archivo;
-        return false;
-    });
-    if (e.empty()) e = problema;
-    for (size_t i = 0; e.empty() && i + 1 < hojas.size(); ++i) {
-        HojaExportada& h = hojas[i];
-        h.registros.assign(h.filas, UINT32_MAX);
-        std::vector<bool> tomado(h.filas, false);
-        e = RecorreEntrevistas(h, [&](size_t n, const FilaLeida* f) {
-            const std::string_view id = IdDe(f, numero, copia);
-            const auto it = registro.find(Clave(id));
-            if (it == registro.end())
-                problema = kProblemaLibro + std::string("el identificador ") + CitaCelda(id) + " del libro " +
-                           h.archivo + " no está en el libro " + ultima.archivo;
-            else if (tomado[it->second])
-                problema = kProblemaLibro + std::string("el identificador ") + CitaCelda(id) + " se repite en el libro " +
-                           h.archivo;
-            if (!problema.empty()) return false;
-            tomado[it->second] = true;
-            h.registros[n - 1] = it->second;
-            return true;
-        });
-        if (e.empty()) e = problema;
-    }
-    return e;
-}
-
-namespace {
-
 // Where the values of a column go: its variable's field and width (`largo` 0: nowhere).
 struct Destino {
     int columna = 0;
@@ -295,7 +189,194 @@ void PonValores(const std::vector<Destino>& destinos, const FilaLeida* f, std::s
     }
 }
 
+
 } // namespace
+
+// The records of the only workbook of an export, written as its measuring walk
+// reads the rows, into a file of the exporter's output folder: a row whose
+// values are all blank is a blank record, written only once a later row holds
+// a value (the interviews end at the last such row). Dropped unless handed over.
+class RegistrosAdelantados {
+public:
+    RegistrosAdelantados(const fs::path& carpeta, size_t ancho) : vacio_(std::string(ancho, ' ') + "\r\n"), ancho_(ancho) {
+        std::string plantilla = (carpeta / "registros_XXXXXX").native();
+        const int fd = ::mkstemp(plantilla.data());
+        if (fd < 0) return;
+        ::close(fd);
+        ruta_ = plantilla;
+        archivo_.open(ruta_, std::ios::binary | std::ios::trunc);
+    }
+    ~RegistrosAdelantados() {
+        archivo_.close();
+        std::error_code ec;
+        if (!ruta_.empty()) fs::remove(ruta_, ec);
+    }
+    RegistrosAdelantados(const RegistrosAdelantados&) = delete;
+    RegistrosAdelantados& operator=(const RegistrosAdelantados&) = delete;
+
+    // Row `fila` (2 on) of the workbook, which holds a value that is not blank.
+    void Fila(Sesion& s, const HojaExportada& h, const FilaLeida& f) {
+        if (!destinosHechos_) {
+            std::string lineas;
+            destinos_ = Destinos(s, h, lineas);
+            destinosHechos_ = true;
+        }
+        for (; escritas_ + 2 < static_cast<size_t>(f.numero); ++escritas_) Pon(vacio_);
+        registro_ = vacio_;
+        PonValores(destinos_, &f, registro_, ancho_, numero_, copia_);
+        Pon(registro_);
+        ++escritas_;
+    }
+    // Puts the records of the `filas` interviews at `datos`: "" or why not.
+    std::string Entrega(const fs::path& datos, size_t filas) {
+        Vacia();
+        archivo_.close();
+        std::error_code ec;
+        if (!ruta_.empty() && archivo_ && escritas_ == filas) {
+            fs::rename(ruta_, datos, ec);
+            if (!ec) {
+                ruta_.clear();
+                return "";
+            }
+        }
+        return "No se pudo escribir el archivo " + TextoExactoDeRuta(datos);
+    }
+
+private:
+    void Pon(const std::string& registro) {
+        bloque_ += registro;
+        if (bloque_.size() >= (size_t{64} << 10)) Vacia();
+    }
+    void Vacia() {
+        archivo_.write(bloque_.data(), static_cast<std::streamsize>(bloque_.size()));
+        bloque_.clear();
+    }
+
+    std::string vacio_;
+    size_t ancho_;
+    fs::path ruta_;
+    std::ofstream archivo_;
+    std::string bloque_, registro_, numero_, copia_;
+    bool destinosHechos_ = false;
+    std::vector<Destino> destinos_;
+    size_t escritas_ = 0;
+};
+
+std::string LeeHojasExportadas(const fs::path& carpeta, std::vector<HojaExportada>& hojas, Sesion& s, bool registros) {
+    hojas.clear();
+    bool fallo = false;
+    const std::vector<fs::path> archivos = ListaCarpeta(carpeta);
+    // The only workbook of an export writes its records as it is measured:
+    // several are walked again, in the order of the last one.
+    const bool adelanta = registros && archivos.size() == 1;
+    for (const fs::path& archivo : archivos) {
+        HojaExportada h;
+        h.ruta = archivo;
+        h.archivo = TextoDeRuta(archivo.filename());
+        // The first sheet is the export: the cells of no other are read. A file
+        // that is no workbook was not made by the exporter; a workbook that
+        // does not read says why, naming it.
+        h.libro = std::make_shared<LibroPorFilas>();
+        LibroPorFilas& l = *h.libro;
+        if (adelanta)
+            h.registrosAdelantados = std::make_shared<RegistrosAdelantados>(
+                carpeta, static_cast<size_t>(std::max<int32_t>(NumColumnasEntero(s), 0)));
+        else
+            l.GuardaRecorridos();
+        std::string e = l.Abre(archivo);
+        if (!e.empty() && NoEsLibro(e)) {
+            fallo = true;
+            continue;
+        }
+        if (!e.empty()) return e;
+        size_t ultima = 0;    // the last row holding a value that is not blank
+        bool hayValores = false;
+        std::string numero, copia;
+        e = l.Recorre(0, [&](const FilaLeida& f) {
+            bool conValor = false;
+            for (const CeldaLeida& c : f.celdas) {
+                // Trimmed as the value goes into a record: line breaks are blanks.
+                const std::string_view t = RecortaEnLinea(c.Mostrado(numero));
+                hayValores = true;
+                conValor = conValor || !t.empty();
+                if (!t.empty()) ultima = std::max(ultima, static_cast<size_t>(f.numero));
+                if (f.numero == 1) {
+                    if (c.columna == 1) h.primera = EnUnaLinea(c, numero, copia);
+                    if (c.columna == 1 || t.empty()) continue;
+                    ColumnaExportada col;
+                    col.columna = c.columna;
+                    col.nombre = Mayusculas(std::string(RecortaVista(EnUnaLinea(c, numero, copia))));
+                    SeparaMencion(col.nombre, col.mencion);
+                    col.variable = BuscaVariable(s, col.nombre);
+                    h.columnas.push_back(std::move(col));
+                    continue;
+                }
+                // The named columns in order: found by a search, as the row's cells come by column.
+                auto it = std::lower_bound(h.columnas.begin(), h.columnas.end(), c.columna,
+                                           [](const ColumnaExportada& x, int k) { return x.columna < k; });
+                // Only a column whose name addresses a variable is measured.
+                if (it == h.columnas.end() || it->columna != c.columna || it->variable == 0) continue;
+                it->mayor = std::max(it->mayor, it->nombre == "TEST" ? ValorRegistro(it->nombre, t).size() : t.size());
+            }
+            if (h.registrosAdelantados && f.numero >= 2 && conValor) h.registrosAdelantados->Fila(s, h, f);
+            return true;
+        });
+        if (!e.empty()) return e;
+        h.filas = hayValores ? std::max<size_t>(ultima, 1) - 1 : 0;
+        if (!hayValores) h.primera.clear();
+        hojas.push_back(std::move(h));
+    }
+    if (fallo) s.MensajeError = "No se generaron los archivos de exportación";
+    if (fallo || hojas.empty()) return kInterrumpido;
+    for (size_t i = 0; i < hojas.size(); ++i) {
+        s.UI->PanelEstado(4, TextoEntero(static_cast<long long>(i + 1)) + "/" + TextoEntero(static_cast<long long>(hojas.size())));
+        if (hojas[i].primera.empty()) return kInterrumpido;
+    }
+    return "";
+}
+
+std::string AlineaHojas(std::vector<HojaExportada>& hojas) {
+    if (hojas.empty()) return "";
+    const HojaExportada& ultima = hojas.back();
+    for (const HojaExportada& h : hojas)
+        if (h.filas != ultima.filas)
+            return kProblemaLibro + std::string("el libro ") + h.archivo + " tiene " +
+                   TextoEntero(static_cast<long long>(h.filas)) + " filas de datos y el libro " + ultima.archivo +
+                   " tiene " + TextoEntero(static_cast<long long>(ultima.filas));
+    if (hojas.size() == 1) return "";
+    // The record of each identifier of the last workbook; an identifier may appear once.
+    std::unordered_map<ClaveId, uint32_t, HashClaveId> registro;
+    std::string numero, copia, problema;
+    std::string e = RecorreEntrevistas(ultima, [&](size_t n, const FilaLeida* f) {
+        const std::string_view id = IdDe(f, numero, copia);
+        if (registro.emplace(Clave(id), static_cast<uint32_t>(n - 1)).second) return true;
+        problema = kProblemaLibro + std::string("el identificador ") + CitaCelda(id) + " se repite en el libro " +
+                   ultima.archivo;
+        return false;
+    });
+    if (e.empty()) e = problema;
+    for (size_t i = 0; e.empty() && i + 1 < hojas.size(); ++i) {
+        HojaExportada& h = hojas[i];
+        h.registros.assign(h.filas, UINT32_MAX);
+        std::vector<bool> tomado(h.filas, false);
+        e = RecorreEntrevistas(h, [&](size_t n, const FilaLeida* f) {
+            const std::string_view id = IdDe(f, numero, copia);
+            const auto it = registro.find(Clave(id));
+            if (it == registro.end())
+                problema = kProblemaLibro + std::string("el identificador ") + CitaCelda(id) + " del libro " +
+                           h.archivo + " no está en el libro " + ultima.archivo;
+            else if (tomado[it->second])
+                problema = kProblemaLibro + std::string("el identificador ") + CitaCelda(id) + " se repite en el libro " +
+                           h.archivo;
+            if (!problema.empty()) return false;
+            tomado[it->second] = true;
+            h.registros[n - 1] = it->second;
+            return true;
+        });
+        if (e.empty()) e = problema;
+    }
+    return e;
+}
 
 std::string ProblemasRegistros(Sesion& s, const std::vector<HojaExportada>& hojas) {
     std::string lineas;
@@ -310,7 +391,8 @@ std::string GrabaRegistros(Sesion& s, const std::vector<HojaExportada>& hojas, c
     const std::string vacio = std::string(ancho, ' ') + "\r\n";
     const std::string error = "No se pudo escribir el archivo " + TextoExactoDeRuta(datos);
     std::string lineas, numero, copia;
-    // One workbook: its records in its order, as they come.
+    // One workbook: its records in its order, as they come (written already when it was measured).
+    if (hojas.size() == 1 && hojas[0].registrosAdelantados) return hojas[0].registrosAdelantados->Entrega(datos, filas);
     if (hojas.size() == 1) {
         const std::vector<Destino> destinos = Destinos(s, hojas[0], lineas);
         std::ofstream f(datos, std::ios::binary | std::ios::trunc);
