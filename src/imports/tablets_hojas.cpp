@@ -166,10 +166,11 @@ std::vector<Destino> Destinos(Sesion& s, const HojaExportada& h, std::string& li
 
 // Puts the row's values into the record of `ancho` columns at the start of
 // `registro`, each right-aligned in its field (a missing cell is a field of
-// blanks); nothing past the record's last column.
-void PonValores(const std::vector<Destino>& destinos, const FilaLeida* f, std::string& registro, size_t ancho,
-                std::string& numero, std::string& copia) {
-    size_t k = 0;
+// blanks); nothing past the record's last column. Returns where the record's
+// values end: only blanks are written past it.
+size_t PonValores(const std::vector<Destino>& destinos, const FilaLeida* f, std::string& registro, size_t ancho,
+                  std::string& numero, std::string& copia) {
+    size_t k = 0, hasta = 0;
     std::string prueba;
     for (const Destino& d : destinos) {
         std::string_view celda;
@@ -185,20 +186,26 @@ void PonValores(const std::vector<Destino>& destinos, const FilaLeida* f, std::s
         std::fill(registro.begin() + static_cast<std::ptrdiff_t>(d.desde), registro.begin() + static_cast<std::ptrdiff_t>(fin), ' ');
         const size_t largo = std::min(v.size(), d.largo);
         const size_t desde = d.desde + d.largo - largo;
-        if (desde < fin) registro.replace(desde, fin - desde, v.substr(0, fin - desde));
+        if (desde >= fin) continue;
+        const std::string_view escrito = v.substr(0, fin - desde);
+        registro.replace(desde, escrito.size(), escrito);
+        if (const size_t u = escrito.find_last_not_of(' '); u != std::string_view::npos) hasta = std::max(hasta, desde + u + 1);
     }
+    return hasta;
 }
 
 
 } // namespace
 
 // The records of the only workbook of an export, written as its measuring walk
-// reads the rows, into a file of the exporter's output folder: a row whose
-// values are all blank is a blank record, written only once a later row holds
-// a value (the interviews end at the last such row). Dropped unless handed over.
+// reads the rows, into a file of the exporter's output folder, each a line
+// without its closing blanks (the import pads a short line with blanks): a row
+// whose values are all blank is a blank record, written only once a later row
+// holds a value (the interviews end at the last such row). Dropped unless
+// handed over.
 class RegistrosAdelantados {
 public:
-    RegistrosAdelantados(const fs::path& carpeta, size_t ancho) : vacio_(std::string(ancho, ' ') + "\r\n"), ancho_(ancho) {
+    RegistrosAdelantados(const fs::path& carpeta, size_t ancho) : ancho_(ancho) {
         std::string plantilla = (carpeta / "registros_XXXXXX").native();
         const int fd = ::mkstemp(plantilla.data());
         if (fd < 0) return;
@@ -221,10 +228,10 @@ public:
             destinos_ = Destinos(s, h, lineas);
             destinosHechos_ = true;
         }
-        for (; escritas_ + 2 < static_cast<size_t>(f.numero); ++escritas_) Pon(vacio_);
-        registro_ = vacio_;
-        PonValores(destinos_, &f, registro_, ancho_, numero_, copia_);
-        Pon(registro_);
+        for (; escritas_ + 2 < static_cast<size_t>(f.numero); ++escritas_) Pon({});
+        // Each field is blanked before its value goes in: the record is made once.
+        if (registro_.size() != ancho_) registro_.assign(ancho_, ' ');
+        Pon(std::string_view(registro_).substr(0, PonValores(destinos_, &f, registro_, ancho_, numero_, copia_)));
         ++escritas_;
     }
     // Puts the records of the `filas` interviews at `datos`: "" or why not.
@@ -243,8 +250,10 @@ public:
     }
 
 private:
-    void Pon(const std::string& registro) {
+    // A record as a line without its closing blanks: the import pads a short line with blanks.
+    void Pon(std::string_view registro) {
         bloque_ += registro;
+        bloque_ += "\r\n";
         if (bloque_.size() >= (size_t{64} << 10)) Vacia();
     }
     void Vacia() {
@@ -252,7 +261,6 @@ private:
         bloque_.clear();
     }
 
-    std::string vacio_;
     size_t ancho_;
     fs::path ruta_;
     std::ofstream archivo_;
