@@ -66,11 +66,7 @@ void MideFila(HojaInsertada& hoja, size_t np, int32_t r, const std::vector<std::
     }
 }
 
-void PonNumero(std::string& bloque, uint32_t n) {
-    char b[4];
-    std::memcpy(b, &n, 4);
-    bloque.append(b, 4);
-}
+void PonNumero(char* donde, uint32_t n) { std::memcpy(donde, &n, 4); }
 
 uint32_t TomaNumero(const std::string& bytes, size_t& p) {
     uint32_t n = 0;
@@ -130,14 +126,17 @@ void FilasAparte::Toma(std::string clave, const std::vector<std::string_view>& f
         return;
     }
     for (auto it = desde; it != hasta; ++it) filaDeCaso_[it->second] = escritos_ + bloque_.size();
-    const size_t inicio = bloque_.size();
-    PonNumero(bloque_, 0);
+    // The row's length, then each cell's length and bytes, copied in place.
+    size_t largo = 0;
+    for (std::string_view celda : fila) largo += 4 + celda.size();
+    size_t p = bloque_.size();
+    bloque_.resize(p + 4 + largo);
+    PonNumero(bloque_.data() + p, static_cast<uint32_t>(largo));
     for (std::string_view celda : fila) {
-        PonNumero(bloque_, static_cast<uint32_t>(celda.size()));
-        bloque_ += celda;
+        PonNumero(bloque_.data() + p + 4, static_cast<uint32_t>(celda.size()));
+        std::memcpy(bloque_.data() + p + 8, celda.data(), celda.size());
+        p += 4 + celda.size();
     }
-    const auto largo = static_cast<uint32_t>(bloque_.size() - inicio - 4);
-    std::memcpy(bloque_.data() + inicio, &largo, 4);
     if (bloque_.size() >= (size_t{64} << 10)) Escribe();
 }
 
