@@ -34,16 +34,25 @@ constexpr const char* kProblemaLibro = "Hay un problema en el EXCEL bajado: ";
 // exporter left something else): any other names what is wrong with one.
 bool NoEsLibro(const std::string& mensaje) { return mensaje.find(" no es un libro de Excel (") != std::string::npos; }
 
-// A cell as the export gives it: a line break inside it becomes a blank, so
-// that it stays one record.
-std::string_view EnUnaLinea(const CeldaLeida& c, std::string& numero, std::string& copia) {
-    const std::string_view t = c.Mostrado(numero);
-    if (BuscaCualquiera(t, "\r\n") == std::string_view::npos) return t;
+// A cell's text as the export gives it: a line break inside it becomes a
+// blank, so that it stays one record (a short text, most cells, looked at a
+// byte at a time).
+std::string_view EnUnaLineaTexto(std::string_view t, std::string& copia) {
+    const bool salto = t.size() > 32 ? BuscaCualquiera(t, "\r\n") != std::string_view::npos
+                                     : std::any_of(t.begin(), t.end(), [](char c) { return c == '\r' || c == '\n'; });
+    if (!salto) return t;
     copia.assign(t);
     std::replace(copia.begin(), copia.end(), '\r', ' ');
     std::replace(copia.begin(), copia.end(), '\n', ' ');
     return copia;
 }
+
+std::string_view EnUnaLinea(const CeldaLeida& c, std::string& numero, std::string& copia) {
+    return EnUnaLineaTexto(c.Mostrado(numero), copia);
+}
+
+// Whether a variable is TEST, whose truth values are 1 and 2.
+bool EsPrueba(const std::string& variable) { return variable.size() == 4 && variable == "TEST"; }
 
 // A cell's text trimmed as it goes into a record (its line breaks are blanks).
 std::string_view RecortaEnLinea(std::string_view t) {
@@ -69,7 +78,7 @@ void SeparaMencion(std::string& nombre, long& mencion) {
 // The value as it goes into the record: TEST holds truth values as 1 and 2.
 std::string ValorRegistro(const std::string& variable, std::string_view celda) {
     std::string v(RecortaVista(celda));
-    if (variable != "TEST") return v;
+    if (!EsPrueba(variable)) return v;
     const std::string m = Mayusculas(v);
     if (m == "VERDADERO" || m == "TRUE") return "1";
     if (m == "FALSO" || m == "FALSE") return "2";
@@ -169,18 +178,19 @@ std::vector<Destino> Destinos(Sesion& s, const HojaExportada& h, std::string& li
 // blanks); nothing past the record's last column. Returns where the record's
 // values end: only blanks are written past it.
 size_t PonValores(const std::vector<Destino>& destinos, const FilaLeida* f, std::string& registro, size_t ancho,
-                  std::string& numero, std::string& copia) {
+                  std::string& numero, std::string& copia, const std::vector<std::string_view>* mostrados = nullptr) {
     size_t k = 0, hasta = 0;
     std::string prueba;
     for (const Destino& d : destinos) {
         std::string_view celda;
         if (f) {
             while (k < f->celdas.size() && f->celdas[k].columna < d.columna) ++k;
-            if (k < f->celdas.size() && f->celdas[k].columna == d.columna) celda = EnUnaLinea(f->celdas[k], numero, copia);
+            if (k < f->celdas.size() && f->celdas[k].columna == d.columna)
+                celda = mostrados ? EnUnaLineaTexto((*mostrados)[k], copia) : EnUnaLinea(f->celdas[k], numero, copia);
         }
         if (d.desde >= ancho) continue;
         // The value right-aligned in its field, written in place.
-        const std::string_view v = d.nombre == "TEST" ? std::string_view(prueba = ValorRegistro(d.nombre, celda))
+        const std::string_view v = EsPrueba(d.nombre) ? std::string_view(prueba = ValorRegistro(d.nombre, celda))
                                                       : RecortaVista(celda);
         const size_t fin = std::min(d.desde + d.largo, ancho);
         std::fill(registro.begin() + static_cast<std::ptrdiff_t>(d.desde), registro.begin() + static_cast<std::ptrdiff_t>(fin), ' ');
@@ -221,8 +231,9 @@ public:
     RegistrosAdelantados(const RegistrosAdelantados&) = delete;
     RegistrosAdelantados& operator=(const RegistrosAdelantados&) = delete;
 
-    // Row `fila` (2 on) of the workbook, which holds a value that is not blank.
-    void Fila(Sesion& s, const HojaExportada& h, const FilaLeida& f) {
+    // Row `f` (2 on) of the workbook, which holds a value that is not blank,
+    // with its cells as shown.
+    void Fila(Sesion& s, const HojaExportada& h, const FilaLeida& f, const std::vector<std::string_view>& mostrados) {
         if (!destinosHechos_) {
             std::string lineas;
             destinos_ = Destinos(s, h, lineas);
@@ -231,7 +242,7 @@ public:
         for (; escritas_ + 2 < static_cast<size_t>(f.numero); ++escritas_) Pon({});
         // Each field is blanked before its value goes in: the record is made once.
         if (registro_.size() != ancho_) registro_.assign(ancho_, ' ');
-        Pon(std::string_view(registro_).substr(0, PonValores(destinos_, &f, registro_, ancho_, numero_, copia_)));
+        Pon(std::string_view(registro_).substr(0, PonValores(destinos_, &f, registro_, ancho_, numero_, copia_, &mostrados)));
         ++escritas_;
     }
     // Puts the records of the `filas` interviews at `datos`: "" or why not.
@@ -299,21 +310,27 @@ std::string LeeHojasExportadas(const fs::path& carpeta, std::vector<HojaExportad
         if (!e.empty()) return e;
         size_t ultima = 0;    // the last row holding a value that is not blank
         bool hayValores = false;
-        std::string numero, copia;
+        std::string copia;
+        // The row's cells as shown, each number in a place of its own (shown once for the record too).
+        std::vector<std::string> numeros;
+        std::vector<std::string_view> mostrados;
         e = l.Recorre(0, [&](const FilaLeida& f) {
             bool conValor = false;
+            if (numeros.size() < f.celdas.size()) numeros.resize(f.celdas.size());
+            mostrados.clear();
             for (const CeldaLeida& c : f.celdas) {
+                mostrados.push_back(c.Mostrado(numeros[mostrados.size()]));
                 // Trimmed as the value goes into a record: line breaks are blanks.
-                const std::string_view t = RecortaEnLinea(c.Mostrado(numero));
+                const std::string_view t = RecortaEnLinea(mostrados.back());
                 hayValores = true;
                 conValor = conValor || !t.empty();
                 if (!t.empty()) ultima = std::max(ultima, static_cast<size_t>(f.numero));
                 if (f.numero == 1) {
-                    if (c.columna == 1) h.primera = EnUnaLinea(c, numero, copia);
+                    if (c.columna == 1) h.primera = EnUnaLineaTexto(mostrados.back(), copia);
                     if (c.columna == 1 || t.empty()) continue;
                     ColumnaExportada col;
                     col.columna = c.columna;
-                    col.nombre = Mayusculas(std::string(RecortaVista(EnUnaLinea(c, numero, copia))));
+                    col.nombre = Mayusculas(std::string(RecortaVista(EnUnaLineaTexto(mostrados.back(), copia))));
                     SeparaMencion(col.nombre, col.mencion);
                     col.variable = BuscaVariable(s, col.nombre);
                     h.columnas.push_back(std::move(col));
@@ -324,9 +341,9 @@ std::string LeeHojasExportadas(const fs::path& carpeta, std::vector<HojaExportad
                                            [](const ColumnaExportada& x, int k) { return x.columna < k; });
                 // Only a column whose name addresses a variable is measured.
                 if (it == h.columnas.end() || it->columna != c.columna || it->variable == 0) continue;
-                it->mayor = std::max(it->mayor, it->nombre == "TEST" ? ValorRegistro(it->nombre, t).size() : t.size());
+                it->mayor = std::max(it->mayor, EsPrueba(it->nombre) ? ValorRegistro(it->nombre, t).size() : t.size());
             }
-            if (h.registrosAdelantados && f.numero >= 2 && conValor) h.registrosAdelantados->Fila(s, h, f);
+            if (h.registrosAdelantados && f.numero >= 2 && conValor) h.registrosAdelantados->Fila(s, h, f, mostrados);
             return true;
         });
         if (!e.empty()) return e;
