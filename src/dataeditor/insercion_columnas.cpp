@@ -45,7 +45,7 @@ bool InsertaHoja(Sesion& s, DialogoInsercion& d, LibroPorFilas& libro, size_t k,
     const MatrizHoja& m = hoja.m;
     const auto pp = static_cast<int32_t>(c.size());
     const size_t anchoFila = hoja.w * static_cast<size_t>(m.h - pp) + hoja.b * static_cast<size_t>(pp);
-    // The caption counts the data rows as the Part has them matched, up to the last.
+    // The caption counts the data rows as they are matched: it is left at the last.
     if (hoja.filas >= 2) d.Caption = std::to_string(hoja.filas) + " " + std::to_string(hoja.filas);
     std::vector<CeldaAncha> anchas;
     std::string e = aparte.Cierra();
