@@ -134,7 +134,7 @@ void FilasAparte::Toma(std::string clave, const std::vector<std::string_view>& f
     PonNumero(bloque_.data() + p, static_cast<uint32_t>(largo));
     for (std::string_view celda : fila) {
         PonNumero(bloque_.data() + p + 4, static_cast<uint32_t>(celda.size()));
-        std::memcpy(bloque_.data() + p + 8, celda.data(), celda.size());
+        if (!celda.empty()) std::memcpy(bloque_.data() + p + 8, celda.data(), celda.size());
         p += 4 + celda.size();
     }
     if (bloque_.size() >= (size_t{64} << 10)) Escribe();
@@ -252,7 +252,7 @@ void LeeFilaAparte(std::ifstream& filas, const fs::path& ruta, uint64_t& donde, 
         const uint32_t largo = TomaNumero(bytes, p);
         if (p + largo > bytes.size() || largo > ancho || columna + ancho > campo.size())
             throw std::runtime_error("No se puede leer " + TextoExactoDeRuta(ruta));
-        std::memcpy(campo.data() + columna + ancho - largo, bytes.data() + p, largo);
+        if (largo > 0) std::memcpy(campo.data() + columna + ancho - largo, bytes.data() + p, largo);
         p += largo;
         columna += ancho;
     }
