@@ -9,9 +9,11 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <unordered_map>
 #include <unordered_set>
 
+#include "dataeditor/insercion_columnas.h"
 #include "dataeditor/insercion_excel.h"
 #include "dataeditor/secuencia.h"
 #include "imports/lineas.h"
@@ -27,7 +29,6 @@
 #include "records/estructura.h"
 #include "records/registros.h"
 #include "sesion/sesion.h"
-#include "syntax/listas.h"
 
 namespace orva {
 
@@ -35,176 +36,21 @@ namespace {
 
 std::string RellenaCeros(const std::string& texto, size_t ancho) { return AlineaDerecha(texto, ancho, '0'); }
 
-// The columns of a list in column mode (none when the parser refuses it).
-std::vector<int32_t> ColumnasLista(Sesion& s, const std::string& texto) {
-    std::vector<double> v;
-    LeeLista(s, 1, texto, v);
-    std::vector<int32_t> r;
-    const auto n = v.empty() ? size_t{0} : static_cast<size_t>(v[0]);
-    for (size_t i = 1; i <= n && i < v.size(); ++i) r.push_back(static_cast<int32_t>(v[i]));
-    return r;
-}
-
-// What the first walk of a sheet learns: its header and titles, its data
-// rows, and the longest cell of each column (the widths of the new columns).
-struct HojaInsertada {
-    MatrizHoja m;
-    int32_t filas = 0;                // rows stored, the header's among them
-    std::vector<size_t> mayor;        // by sheet column (index k - 1)
-    size_t b = 1, w = 1;              // widths of the identifier copies and of the data columns
-};
-
-// A sheet row's key: each identifier cell padded with zeros to its field,
-// joined; "" when a cell is longer than its field (`i` says which).
-std::string ClaveHoja(const std::vector<std::string_view>& fila, const std::vector<int32_t>& anchos, size_t& i) {
-    std::string clave;
-    for (i = 0; i < anchos.size(); ++i) {
-        const std::string_view celda = fila[i];
-        if (celda.size() > static_cast<size_t>(anchos[i])) return "";
-        clave += AlineaDerecha(celda, static_cast<size_t>(anchos[i]), '0');
-    }
-    return clave;
-}
-
-// The first walk: the sheet starts with the identifier columns, in order, and
-// no identifier of it is longer than its field (else a box says so and false
-// ends the run); the widths of the new columns measured.
-bool MideHoja(Sesion& s, DialogoInsercion& d, LibroPorFilas& libro, size_t k, const std::vector<int32_t>& c,
-              const std::vector<std::string>& palabras, const std::vector<int32_t>& anchos, HojaInsertada& hoja,
-              const std::function<void(const std::string&)>& muestra) {
-    auto palabra = [&](size_t i) { return i < palabras.size() ? palabras[i] : std::string(); };
-    const size_t np = c.size();
-    bool termina = false;
-    std::string error = AbreLibroInsercion(d, libro);
-    if (error.empty()) error = RecorreHojaInsercion(libro, k, true, hoja.m, [&](int32_t r, const std::vector<std::string_view>& fila) {
-        muestra("Arma matriz a insertar: " + std::to_string(r));
-        hoja.filas = r;
-        if (r == 1) {
-            s.MensajeError.clear();
-            for (size_t i = 0; i < np; ++i) {
-                const std::string encabezado(i < fila.size() ? fila[i] : std::string_view());
-                const std::vector<int32_t> leidas =
-                    Recorta(encabezado).empty() ? std::vector<int32_t>{} : ColumnasLista(s, encabezado);
-                if (leidas.size() != 1 || leidas[0] != c[i] || static_cast<int32_t>(i) >= hoja.m.h) {
-                    s.UI->Mensaje(CitaCelda(encabezado) + " no es el identificador ORVA " + palabra(i + 1) + "\r\n");
-                    termina = true;
-                    return false;
-                }
-            }
-            hoja.mayor.assign(static_cast<size_t>(hoja.m.h), 0);
-            return true;
-        }
-        size_t i = 0;
-        if (ClaveHoja(fila, anchos, i).empty() && !anchos.empty()) {
-            s.UI->Mensaje("La longitud máxima de \"" + CitaCelda(hoja.m.Celda(static_cast<int32_t>(i + 1), 1)) +
-                          "\" en EXCEL supera a la de \"" + palabra(i + 1) + "\" en ORVA (" + CitaCelda(fila[i]) + ")\r\n");
-            termina = true;
-            return false;
-        }
-        for (size_t k2 = 0; k2 < fila.size(); ++k2) hoja.mayor[k2] = std::max(hoja.mayor[k2], fila[k2].size());
-        return true;
-    });
-    if (!error.empty()) {
-        s.UI->Mensaje("No se pudo leer la hoja " + std::to_string(k + 1) + " de " + d.Texto_archivo + "\r\n" + error);
-        return false;
-    }
-    if (termina) return false;
-    // No stored row: no header names the identifier columns.
-    if (hoja.filas == 0) {
-        s.UI->Mensaje(" no es el identificador ORVA " + palabra(1) + "\r\n");
-        return false;
-    }
-    for (size_t k2 = 0; k2 < hoja.mayor.size(); ++k2) (k2 < np ? hoja.b : hoja.w) = std::max(k2 < np ? hoja.b : hoja.w, hoja.mayor[k2]);
-    if (d.Refresca) d.Refresca();
-    return true;
-}
-
-// A cell that made the widest data cell grow past 10 characters: where it is, and a line of it.
-struct CeldaAncha {
-    int32_t columna = 0, fila = 0;
-    std::string cita;
-};
-
-// The second walk of a sheet that is written: the cases of each row (a key met
-// before in the sheet is blanked, and matches none), the rows that match none
-// listed in `noInsertados`, the new columns of every row written to `campos`
-// (A characters a row, in the order of the rows), and the cells that the
-// question " ¿ Interrumpe ?" asks about, in the order the Part walks them
-// (column by column, and down each): a cell longer than every cell before it
-// in that order, past 10 characters. "" or why the sheet could not be read.
-std::string RecorreParaEscribir(DialogoInsercion& d, LibroPorFilas& libro, size_t k, const std::vector<int32_t>& anchos,
-                                const std::multimap<std::string, int32_t>& casosDeClave, const HojaInsertada& hoja,
-                                std::unordered_map<int32_t, int32_t>& filaDeCaso, std::string& noInsertados,
-                                const fs::path& campos, std::vector<CeldaAncha>& anchas) {
-    const size_t np = anchos.size();
-    size_t anchoClave = 0;
-    for (int32_t a : anchos) anchoClave += static_cast<size_t>(a);
-    // The widest cell met before each column, in the Part's order.
-    std::vector<size_t> antes(hoja.mayor.size(), 1), enColumna(hoja.mayor.size(), 0);
-    for (size_t k2 = np, mayor = 1; k2 < hoja.mayor.size(); ++k2) {
-        antes[k2] = mayor;
-        mayor = std::max(mayor, hoja.mayor[k2]);
-    }
-    std::vector<std::vector<CeldaAncha>> porColumna(hoja.mayor.size());
-    std::ofstream f(campos, std::ios::binary | std::ios::trunc);
-    int32_t casos = 0;
-    for (const auto& [clave, caso] : casosDeClave) casos = std::max(casos, caso);
-    ClavesVistas vistas(casos);
-    MatrizHoja m;
-    std::string linea;
-    const std::string error = RecorreHojaInsercion(libro, k, true, m, [&](int32_t t, const std::vector<std::string_view>& fila) {
-        if (t == 1) return true;
-        d.Caption = std::to_string(t) + " " + std::to_string(hoja.filas);
-        size_t i = 0;
-        std::string clave = ClaveHoja(fila, anchos, i);
-        const auto caso = casosDeClave.find(clave);
-        if (!vistas.Nueva(clave, caso == casosDeClave.end() ? 0 : caso->second)) clave = std::string(anchoClave, ' ');
-        auto [desde, hasta] = casosDeClave.equal_range(clave);
-        if (desde == hasta) noInsertados += "ATENCIÓN: " + CitaCelda(clave) + " No insertado\r\n";
-        for (auto it = desde; it != hasta; ++it) filaDeCaso[it->second] = t;
-        linea.clear();
-        for (size_t k2 = 0; k2 < fila.size(); ++k2) {
-            const size_t ancho = k2 < np ? hoja.b : hoja.w;
-            linea.append(ancho - std::min(ancho, fila[k2].size()), ' ');
-            linea += fila[k2];
-            if (k2 < np) continue;
-            size_t& mayor = enColumna[k2];
-            if (fila[k2].size() <= std::max(mayor, antes[k2])) continue;
-            mayor = fila[k2].size();
-            if (mayor > 10) porColumna[k2].push_back({static_cast<int32_t>(k2 + 1), t, CitaCelda(fila[k2])});
-        }
-        f.write(linea.data(), static_cast<std::streamsize>(linea.size()));
-        return static_cast<bool>(f);
-    });
-    f.close();
-    for (auto& enUna : porColumna)
-        for (CeldaAncha& a : enUna) anchas.push_back(std::move(a));
-    if (!error.empty()) return error;
-    return f ? "" : "No se pudo escribir el archivo " + TextoExactoDeRuta(campos);
-}
-
 // Writes the sheet's columns into every record, with its block of structure
 // lines, as one change (an interruption leaves the project without the sheet
 // or with all of it). False ends the run (a box said why).
 bool InsertaHoja(Sesion& s, DialogoInsercion& d, LibroPorFilas& libro, size_t k, const std::vector<int32_t>& c,
-                 const std::vector<int32_t>& anchos, const std::multimap<std::string, int32_t>& casosDeClave,
-                 const HojaInsertada& hoja, const std::vector<std::string>& nombres, std::string& noInsertados) {
+                 HojaInsertada& hoja, FilasAparte& aparte, const std::vector<std::string>& nombres) {
     EstadoProyecto& p = s.Proyecto;
     const MatrizHoja& m = hoja.m;
     const auto pp = static_cast<int32_t>(c.size());
     const size_t anchoFila = hoja.w * static_cast<size_t>(m.h - pp) + hoja.b * static_cast<size_t>(pp);
-    // The new columns of each row wait in a file of the work folder, where each case finds its row.
-    struct Borra {
-        fs::path ruta;
-        ~Borra() {
-            std::error_code ec;
-            fs::remove(ruta, ec);
-        }
-    } campos{CarpetaDeTrabajo(s) / RutaDeTexto("insercion_" + std::to_string(NumeroAleatorio(s)) + ".tmp")};
-    std::unordered_map<int32_t, int32_t> filaDeCaso;
+    // The caption counts the data rows as they are matched: it is left at the last.
+    if (hoja.filas >= 2) d.Caption = std::to_string(hoja.filas) + " " + std::to_string(hoja.filas);
     std::vector<CeldaAncha> anchas;
-    if (std::string e = RecorreParaEscribir(d, libro, k, anchos, casosDeClave, hoja, filaDeCaso, noInsertados, campos.ruta, anchas);
-        !e.empty()) {
+    std::string e = aparte.Cierra();
+    if (e.empty()) e = AnchasPreguntadas(libro, k, c.size(), hoja, anchas);
+    if (!e.empty()) {
         s.UI->Mensaje("No se pudo leer la hoja " + std::to_string(k + 1) + " de " + d.Texto_archivo + "\r\n" + e);
         return false;
     }
@@ -241,20 +87,17 @@ bool InsertaHoja(Sesion& s, DialogoInsercion& d, LibroPorFilas& libro, size_t k,
     CambioProyecto cambio;
     cambio.Descripcion = "agregado de las columnas de la hoja " + m.Nombre;
     try {
-        std::ifstream filas(campos.ruta, std::ios::binary);
+        std::ifstream filas(aparte.Ruta(), std::ios::binary);
         std::string campo(anchoFila, ' ');
         // The rows come in the cases' order as a rule: the file is read on without a seek then.
         uint64_t donde = 0;
         cambio.Renombres.emplace_back(
             ReescribeRegistrosAparte(s, total, 0,
                                      [&](int32_t caso, std::string& registro) {
-                                         auto f = filaDeCaso.find(caso);
-                                         if (f == filaDeCaso.end()) return;
-                                         const uint64_t fila = static_cast<uint64_t>(f->second - 2) * anchoFila;
-                                         if (fila != donde) filas.seekg(static_cast<std::streamoff>(fila));
-                                         if (!filas.read(campo.data(), static_cast<std::streamsize>(anchoFila)))
-                                             throw std::runtime_error("No se puede leer " + TextoExactoDeRuta(campos.ruta));
-                                         donde = fila + anchoFila;
+                                         auto f = aparte.FilaDeCaso().find(caso);
+                                         if (f == aparte.FilaDeCaso().end()) return;
+                                         LeeFilaAparte(filas, aparte.Ruta(), donde, f->second, c.size(), hoja.b,
+                                                       hoja.w, campo);
                                          registro.replace(static_cast<size_t>(s0) + 3, campo.size(), campo);
                                      }),
             p.Datos.Ruta());
@@ -300,7 +143,7 @@ void Importar3(Sesion& s, DialogoInsercion& d, int16_t Index) {
     const std::string ids = Recorta(d.Texto_IDs);
     const std::vector<std::string> palabras = Divide(" " + ids, " ");
     auto palabra = [&](size_t i) { return i < palabras.size() ? palabras[i] : std::string(); };
-    const std::vector<int32_t> c = ids.empty() ? std::vector<int32_t>{} : ColumnasLista(s, ids);
+    const std::vector<int32_t> c = ids.empty() ? std::vector<int32_t>{} : ColumnasIdentificador(s, ids);
     // Without identifiers every row would match every case.
     if (c.empty()) {
         s.UI->Mensaje("Indique las columnas ORVA que usará como identificadores");
@@ -319,6 +162,8 @@ void Importar3(Sesion& s, DialogoInsercion& d, int16_t Index) {
         }
         anchos.push_back(LongitudCampo(s, c[i]));
     }
+    size_t anchoClave = 0;
+    for (int32_t a : anchos) anchoClave += static_cast<size_t>(a);
     // The keys of the cases.
     const auto casos = static_cast<int32_t>(p.NumCasos);
     std::multimap<std::string, int32_t> casosDeClave;
@@ -359,15 +204,20 @@ void Importar3(Sesion& s, DialogoInsercion& d, int16_t Index) {
     for (size_t k : hojas) {
         HojaInsertada hoja;
         LibroPorFilas libro;
-        if (!MideHoja(s, d, libro, k, c, palabras, anchos, hoja, muestra)) return;
-        (void)palabra;
+        // A writing run keeps the rows that match a case aside as the sheet is walked.
+        std::unique_ptr<FilasAparte> aparte;
+        if (Index == 1)
+            aparte = std::make_unique<FilasAparte>(
+                casosDeClave, anchoClave, static_cast<int64_t>(NumColumnasEntero(s)),
+                CarpetaDeTrabajo(s) / RutaDeTexto("insercion_" + std::to_string(NumeroAleatorio(s)) + ".tmp"));
+        if (!MideHoja(s, d, libro, k, c, palabras, anchos, hoja, muestra, aparte.get())) return;
 
         // Every new variable takes a name of its own, told in the report.
         std::vector<std::string> cambiosNombre;
         const std::vector<std::string> nombres = NombresInsertados(s, hoja.m, cambiosNombre);
 
-        std::string noInsertados;
-        if (Index == 1 && !InsertaHoja(s, d, libro, k, c, anchos, casosDeClave, hoja, nombres, noInsertados)) return;
+        if (Index == 1 && !InsertaHoja(s, d, libro, k, c, hoja, *aparte, nombres)) return;
+        const std::string noInsertados = aparte ? aparte->NoInsertados() : std::string();
 
         informe += kSeparadorInforme + "HOJA " + hoja.m.Nombre + "\r\n" + kSeparadorInforme;
         for (const std::string& cambio : cambiosNombre) informe += cambio + "\r\n";

@@ -26,10 +26,17 @@ const std::string kVacio;
 
 // A cell as the text file of the sheet gives it, trimmed: line breaks and tabs
 // are blanks (the text made in `propio()` then).
+// Whether a cell's text holds a line break or a tab: a short one (most cells)
+// looked at a byte at a time, a long one by a search for each.
+bool TieneSaltoOTabulador(std::string_view texto) {
+    if (texto.size() > 32) return BuscaCualquiera(texto, "\n\r\t") != std::string_view::npos;
+    return std::any_of(texto.begin(), texto.end(), [](char c) { return c == '\n' || c == '\r' || c == '\t'; });
+}
+
 template <class Propio>
 std::string_view EnUnaLinea(std::string_view texto, Propio&& propio) {
     texto = RecortaVista(texto);
-    if (BuscaCualquiera(texto, "\n\r\t") == std::string_view::npos) return texto;
+    if (!TieneSaltoOTabulador(texto)) return texto;
     std::string& t = propio();
     t.assign(texto);
     for (char& c : t)
@@ -56,7 +63,6 @@ std::string LeeHojasLibro(const std::string& archivo, std::vector<std::string>& 
 }
 
 std::string AbreLibroInsercion(const DialogoInsercion& d, LibroPorFilas& libro) {
-    libro.GuardaRecorridos();
     return libro.Abre(RutaDeTexto(d.Texto_archivo));
 }
 

@@ -60,8 +60,8 @@ std::string LeeHojasLibro(const std::string& archivo, std::vector<std::string>& 
 // formulas read empty: no row is kept. "" or the failure.
 std::string RecorreHojaInsercion(LibroPorFilas& libro, size_t k, bool titulos, MatrizHoja& matriz,
                                  const std::function<bool(int32_t r, const std::vector<std::string_view>& fila)>& fila);
-// The dialog's workbook opened for its sheets to be walked, each walk kept for
-// the next one (the procedures walk a sheet twice): "" or the failure.
+// The dialog's workbook opened for its sheets to be walked (each procedure
+// takes a sheet in one walk): "" or the failure.
 std::string AbreLibroInsercion(const DialogoInsercion& d, LibroPorFilas& libro);
 // The same walk with every row kept in `matriz` (a small sheet, as a test looks
 // at it). Progress texts go through `progreso` (the row's number).

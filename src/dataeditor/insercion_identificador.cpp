@@ -3,6 +3,7 @@
 // in its header the project column ("C12", "c12" and "12" alike) that receives
 // its values. A sheet with any error is reported and not written.
 #include <exception>
+#include <memory>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -60,18 +61,85 @@ std::string ClaveFila(std::string_view celda, bool entero, int16_t w) {
                                                            : std::string(celda);
 }
 
-// The first walk of a sheet: the header's columns (`destino`, by sheet column)
-// and the error lines of the sheet, by column as the checks go (a header that
-// is no column of the project; then for the identifier column its repeated
-// keys, for the others the values longer than their field). A repeated key is
-// looked for among the keys met (those too long for the field, which no case
-// holds, by a hash of theirs). "" or why the sheet could not be read.
-std::string RevisaHoja(Sesion& s, LibroPorFilas& libro, size_t k, bool entero, int16_t w,
-                       const std::unordered_map<std::string, int32_t>& casoDeClave, MatrizHoja& m,
-                       std::vector<int32_t>& destino, std::string& errores) {
+// What the walk of a sheet gives: the header's columns (`destino`, by sheet
+// column), the error lines of the sheet, by column as the checks go (a header
+// that is no column of the project; then for the identifier column its
+// repeated keys, for the others the values longer than their field), and the
+// identifiers of the rows no case holds.
+struct HojaPorId {
+    MatrizHoja m;
+    std::vector<int32_t> destino;
+    std::string errores, noInsertados;
+};
+
+// A writing run writes the sheet as it checks it: each row whose key a case
+// holds goes into that case (its record read, its fields changed, kept aside)
+// while no error has been met. The records kept are written together through
+// the journal once the walk ends, and only when the sheet has no error: an
+// interruption or a failure leaves the sheet inserted whole or not at all.
+class EscrituraPorId {
+public:
+    explicit EscrituraPorId(Sesion& s) : s_(s) {}
+    // The row goes into case `caso` (its fields by `destino`).
+    void Graba(int32_t caso, const std::vector<std::string_view>& fila, const std::vector<int32_t>& destino) {
+        if (!fallo_.empty()) return;
+        try {
+            if (!enSitio_) enSitio_ = std::make_unique<RegistrosEnSitio>(s_);
+            LeeRegistro(s_, caso);
+            EstadoProyecto& p = s_.Proyecto;
+            for (size_t q = 2; q < destino.size(); ++q) {
+                const int32_t c = destino[q];
+                const auto ancho = static_cast<size_t>(LongitudCampo(s_, c));
+                p.RegistroActual.replace(static_cast<size_t>(c) + 3, ancho, AlineaDerecha(fila[q - 1], ancho));
+            }
+            enSitio_->Graba(caso, p.RegistroActual);
+        } catch (const std::exception& ex) {
+            Falla(ex);
+        }
+    }
+    // Writes what was kept: "" or, after a failure, why (the sheet named).
+    std::string Confirma(const std::string& hoja, bool& grabado) {
+        try {
+            if (fallo_.empty() && enSitio_ && !enSitio_->Vacio()) {
+                enSitio_->Confirma("cambio de casos por la hoja " + hoja);
+                grabado = true;
+            }
+        } catch (const std::exception& ex) {
+            Falla(ex);
+        }
+        return fallo_.empty() ? "" : "No se pudo grabar la hoja " + hoja + ": " + fallo_;
+    }
+
+private:
+    void Falla(const std::exception& ex) {
+        // A change decided but not completed says so itself: the project is to be opened again.
+        const bool pendiente = dynamic_cast<const CambioPendiente*>(&ex) != nullptr;
+        fallo_ = TextoExcepcion(ex) + (pendiente ? "" : "\r\nNo se grabó ningún campo de esta hoja");
+    }
+
+    Sesion& s_;
+    std::unique_ptr<RegistrosEnSitio> enSitio_;
+    std::string fallo_;
+};
+
+// The walk of a sheet: the checks, and with `escritura` each matched row
+// written while the sheet has no error (a row is checked before it is
+// written). A repeated key is looked for among the keys met (those too long
+// for the field, which no case holds, by a hash of theirs). "" or why the
+// sheet could not be read.
+std::string RecorreHojaPorId(Sesion& s, LibroPorFilas& libro, size_t k, bool entero, int16_t w,
+                             const std::unordered_map<std::string, int32_t>& casoDeClave, HojaPorId& hoja,
+                             EscrituraPorId* escritura) {
+    MatrizHoja& m = hoja.m;
+    std::vector<int32_t>& destino = hoja.destino;
     std::vector<std::string> porColumna;
+    bool conErrores = false;
     ClavesVistas vistas(static_cast<int32_t>(s.Proyecto.NumCasos));
     std::vector<size_t> anchos;
+    auto error = [&](int32_t q, const std::string& linea) {
+        porColumna[static_cast<size_t>(q)] += linea;
+        conErrores = true;
+    };
     const std::string e = RecorreHojaInsercion(libro, k, false, m, [&](int32_t r, const std::vector<std::string_view>& fila) {
         if (r == 1) {
             destino.assign(static_cast<size_t>(m.h) + 1, 0);
@@ -80,7 +148,7 @@ std::string RevisaHoja(Sesion& s, LibroPorFilas& libro, size_t k, bool entero, i
             for (int32_t q = 1; q <= m.h; ++q) {
                 int32_t c = 0;
                 const std::string linea = ColumnaDeEncabezado(s, std::string(fila[static_cast<size_t>(q - 1)]), q, c);
-                if (!linea.empty()) porColumna[static_cast<size_t>(q)] = linea + "\r\n";
+                if (!linea.empty()) error(q, linea + "\r\n");
                 else destino[static_cast<size_t>(q)] = c;
                 if (c > 0) anchos[static_cast<size_t>(q)] = static_cast<size_t>(LongitudCampo(s, c));
             }
@@ -89,87 +157,28 @@ std::string RevisaHoja(Sesion& s, LibroPorFilas& libro, size_t k, bool entero, i
         for (int32_t q = 1; q <= m.h; ++q) {
             if (destino[static_cast<size_t>(q)] == 0) continue;
             const std::string_view celda = fila[static_cast<size_t>(q - 1)];
-            std::string& linea = porColumna[static_cast<size_t>(q)];
             if (q == 1) {
                 // A key longer than the field (no case holds it) is not copied.
                 const bool larga = celda.size() > static_cast<size_t>(w);
                 const std::string clave = larga ? std::string() : ClaveFila(celda, entero, w);
                 const auto caso = larga ? casoDeClave.end() : casoDeClave.find(clave);
                 if (!vistas.Nueva(larga ? celda : std::string_view(clave), caso == casoDeClave.end() ? 0 : caso->second))
-                    linea += "ERROR: el identificador EXCEL " + (larga ? CitaCelda(celda) : clave) + " está repetido\r\n";
+                    error(q, "ERROR: el identificador EXCEL " + (larga ? CitaCelda(celda) : clave) + " está repetido\r\n");
             } else if (celda.size() > anchos[static_cast<size_t>(q)]) {
-                linea += "ERROR:" + CitaCelda(celda) + " no cabe en la columna " +
-                         std::to_string(destino[static_cast<size_t>(q)]) + "\r\n";
+                error(q, "ERROR:" + CitaCelda(celda) + " no cabe en la columna " +
+                             std::to_string(destino[static_cast<size_t>(q)]) + "\r\n");
             }
         }
+        if (!escritura || conErrores || m.h < 2) return true;
+        auto it = casoDeClave.find(ClaveFila(fila[0], entero, w));
+        if (it == casoDeClave.end()) hoja.noInsertados += CitaCelda(fila[0]) + " ";
+        else escritura->Graba(it->second, fila, destino);
         return true;
     });
-    for (const std::string& linea : porColumna) errores += linea;
+    for (const std::string& linea : porColumna) hoja.errores += linea;
+    // A sheet with errors lists them alone.
+    if (conErrores) hoja.noInsertados.clear();
     return e;
-}
-
-// The second walk: each row whose key a case holds goes into that case (its
-// record read, its fields changed, kept aside); the identifiers of the other
-// rows are listed in `noInsertados`. The records kept are written together
-// through the journal once the walk ends: an interruption or a failure leaves
-// the sheet inserted whole or not at all. "" or, after a failure to write
-// (told in a box and in `informe`), why.
-std::string EscribeHoja(Sesion& s, const DialogoInsercion& d, LibroPorFilas& libro, size_t k, bool entero, int16_t w,
-                        const std::unordered_map<std::string, int32_t>& casoDeClave, const std::vector<int32_t>& destino,
-                        bool& grabado, std::string& noInsertados, std::string& informe) {
-    EstadoProyecto& p = s.Proyecto;
-    MatrizHoja m;
-    std::string fallo;
-    auto falla = [&](const std::exception& ex) {
-        // A change decided but not completed says so itself: the project is to be opened again.
-        const bool pendiente = dynamic_cast<const CambioPendiente*>(&ex) != nullptr;
-        fallo = "No se pudo grabar la hoja " + m.Nombre + ": " + TextoExcepcion(ex) +
-                (pendiente ? "" : "\r\nNo se grabó ningún campo de esta hoja");
-    };
-    std::string e;
-    try {
-        RegistrosEnSitio enSitio(s);
-        e = RecorreHojaInsercion(libro, k, false, m, [&](int32_t r, const std::vector<std::string_view>& fila) {
-            if (r == 1 || m.h < 2) return true;
-            auto it = casoDeClave.find(ClaveFila(fila[0], entero, w));
-            if (it == casoDeClave.end()) {
-                noInsertados += CitaCelda(fila[0]) + " ";
-                return true;
-            }
-            try {
-                LeeRegistro(s, it->second);
-                for (int32_t q = 2; q <= m.h; ++q) {
-                    const int32_t c = destino[static_cast<size_t>(q)];
-                    const auto ancho = static_cast<size_t>(LongitudCampo(s, c));
-                    p.RegistroActual.replace(static_cast<size_t>(c) + 3, ancho,
-                                             AlineaDerecha(fila[static_cast<size_t>(q - 1)], ancho));
-                }
-                enSitio.Graba(it->second, p.RegistroActual);
-            } catch (const std::exception& ex) {
-                falla(ex);
-                return false;
-            }
-            return true;
-        });
-        // A sheet read only in part writes nothing.
-        if (e.empty() && fallo.empty()) {
-            const bool alguno = !enSitio.Vacio();
-            enSitio.Confirma("cambio de casos por la hoja " + m.Nombre);
-            grabado = grabado || alguno;
-        }
-    } catch (const std::exception& ex) {
-        falla(ex);
-    }
-    if (!fallo.empty()) {
-        informe += fallo + "\r\n";
-        s.UI->Mensaje(fallo, Botones::Aceptar, Icono::Critico);
-        return fallo;
-    }
-    if (!e.empty()) {
-        s.UI->Mensaje("No se pudo leer la hoja " + std::to_string(k + 1) + " de " + d.Texto_archivo + "\r\n" + e);
-        return e;
-    }
-    return "";
 }
 
 } // namespace
@@ -218,13 +227,15 @@ void Importar(Sesion& s, DialogoInsercion& d, int16_t Index) {
     };
 
     for (size_t k : hojas) {
-        MatrizHoja m;
-        std::vector<int32_t> destino;
-        std::string errores;
-        // First walk: the header and every row checked; a sheet with errors is not written.
+        HojaPorId hoja;
+        const MatrizHoja& m = hoja.m;
+        // One walk: every row checked and, in a writing run, written while the
+        // sheet has no error; a sheet with errors is not written.
         LibroPorFilas libro;
+        EscrituraPorId escritura(s);
         std::string error = AbreLibroInsercion(d, libro);
-        if (error.empty()) error = RevisaHoja(s, libro, k, entero, w, casoDeClave, m, destino, errores);
+        if (error.empty())
+            error = RecorreHojaPorId(s, libro, k, entero, w, casoDeClave, hoja, Index == 1 ? &escritura : nullptr);
         if (!error.empty()) {
             s.UI->Mensaje("No se pudo leer la hoja " + std::to_string(k + 1) + " de " + d.Texto_archivo + "\r\n" +
                           error);
@@ -233,18 +244,20 @@ void Importar(Sesion& s, DialogoInsercion& d, int16_t Index) {
         informe += kSeparadorInforme + "HOJA " + m.Nombre + "\r\n" + kSeparadorInforme;
         if (!m.Aviso.empty()) informe += m.Aviso + "\r\n";
 
-        std::string noInsertados;
-        if (!errores.empty()) {
+        if (!hoja.errores.empty()) {
             // The sheet's header as it was read, and no more of it: the error lines name the cells.
-            informe += errores + kSeparadorInforme + "HOJA NO INSERTABLE\r\n" + kSeparadorInforme;
+            informe += hoja.errores + kSeparadorInforme + "HOJA NO INSERTABLE\r\n" + kSeparadorInforme;
             for (int32_t q = 1; q <= m.h; ++q) informe += "col " + CitaCelda(m.Celda(q, 1)) + "\t";
             informe += "\r\n";
         } else if (Index == 1) {
-            // Second walk: each matched row written into its case.
-            error = EscribeHoja(s, d, libro, k, entero, w, casoDeClave, destino, grabado, noInsertados, informe);
-            if (!error.empty()) return termina();
+            if (const std::string fallo = escritura.Confirma(m.Nombre, grabado); !fallo.empty()) {
+                informe += fallo + "\r\n";
+                s.UI->Mensaje(fallo, Botones::Aceptar, Icono::Critico);
+                return termina();
+            }
         }
-        if (!errores.empty() || !noInsertados.empty()) informe += "NO INSERTADOS: " + errores + noInsertados + "\r\n";
+        if (!hoja.errores.empty() || !hoja.noInsertados.empty())
+            informe += "NO INSERTADOS: " + hoja.errores + hoja.noInsertados + "\r\n";
         d.Texto_mensajes = informe;
         if (d.Refresca) d.Refresca();
     }

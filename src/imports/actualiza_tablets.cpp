@@ -111,7 +111,7 @@ void MnuProyectoActualizarDatosSTG(Sesion& s) {
 
     s.MensajeError.clear();
     std::vector<HojaExportada> hojas;
-    std::string r = LeeHojasExportadas(salida, hojas, s);
+    std::string r = LeeHojasExportadas(salida, hojas, s, true);
     if (r.empty()) {
         s.UI->PanelEstado(3, "Dimensiona matriz de datos exportados...");
         r = AlineaHojas(hojas);
@@ -132,7 +132,8 @@ void MnuProyectoActualizarDatosSTG(Sesion& s) {
         return;
     }
     s.UI->MuestraTexto(titulo, "La operación se realizó correctamente:");
-    // The records go to the work file as the rows are read: none is held.
+    // The records go to the work file as the rows are read (an export of one
+    // workbook wrote them as it was measured): none is held.
     s.UI->PanelEstado(3, "Construye matriz de datos exportados...");
     const fs::path archivo =
         CarpetaDeTrabajo(s) / RutaDeTexto("datos_" + TextoEntero(NumeroAleatorio(s)) + ".txt");

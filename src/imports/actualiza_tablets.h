@@ -17,6 +17,7 @@ namespace fs = std::filesystem;
 
 struct Sesion;
 class LibroPorFilas;
+class RegistrosAdelantados;
 
 // The exporter's command line from the clauses (",user u,pass p,..."): its
 // arguments, one each, and what it reads on its standard input. The password
@@ -53,12 +54,16 @@ struct HojaExportada {
     // For a workbook that is not the last: the record of each interview (its
     // row in the last workbook, which gives the order), from AlineaHojas.
     std::vector<uint32_t> registros;
+    // For the only workbook of an export: its records, written as it was measured.
+    std::shared_ptr<RegistrosAdelantados> registrosAdelantados;
 };
 
 // Opens every file of the output folder as a workbook and measures its first
 // sheet (the values of each column as the variable its name addresses takes
-// them): "" or the message that stops the run.
-std::string LeeHojasExportadas(const fs::path& carpeta, std::vector<HojaExportada>& hojas, Sesion& s);
+// them): "" or the message that stops the run. With `registros`, an export of
+// one workbook has its records written in the same walk, for GrabaRegistros.
+std::string LeeHojasExportadas(const fs::path& carpeta, std::vector<HojaExportada>& hojas, Sesion& s,
+                               bool registros = false);
 
 // Puts the interviews of every workbook in the order of the last one's
 // identifiers (a walk of each workbook): "" or why the sheets cannot be put

@@ -5,10 +5,13 @@
 #include "imports/actualiza_tablets.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
 #include <unordered_map>
+
+#include <unistd.h>
 
 #include "libro/hoja_celdas.h"
 #include "libro/libro_filas.h"
@@ -31,16 +34,25 @@ constexpr const char* kProblemaLibro = "Hay un problema en el EXCEL bajado: ";
 // exporter left something else): any other names what is wrong with one.
 bool NoEsLibro(const std::string& mensaje) { return mensaje.find(" no es un libro de Excel (") != std::string::npos; }
 
-// A cell as the export gives it: a line break inside it becomes a blank, so
-// that it stays one record.
-std::string_view EnUnaLinea(const CeldaLeida& c, std::string& numero, std::string& copia) {
-    const std::string_view t = c.Mostrado(numero);
-    if (BuscaCualquiera(t, "\r\n") == std::string_view::npos) return t;
+// A cell's text as the export gives it: a line break inside it becomes a
+// blank, so that it stays one record (a short text, most cells, looked at a
+// byte at a time).
+std::string_view EnUnaLineaTexto(std::string_view t, std::string& copia) {
+    const bool salto = t.size() > 32 ? BuscaCualquiera(t, "\r\n") != std::string_view::npos
+                                     : std::any_of(t.begin(), t.end(), [](char c) { return c == '\r' || c == '\n'; });
+    if (!salto) return t;
     copia.assign(t);
     std::replace(copia.begin(), copia.end(), '\r', ' ');
     std::replace(copia.begin(), copia.end(), '\n', ' ');
     return copia;
 }
+
+std::string_view EnUnaLinea(const CeldaLeida& c, std::string& numero, std::string& copia) {
+    return EnUnaLineaTexto(c.Mostrado(numero), copia);
+}
+
+// Whether a variable is TEST, whose truth values are 1 and 2.
+bool EsPrueba(const std::string& variable) { return variable.size() == 4 && variable == "TEST"; }
 
 // A cell's text trimmed as it goes into a record (its line breaks are blanks).
 std::string_view RecortaEnLinea(std::string_view t) {
@@ -66,7 +78,7 @@ void SeparaMencion(std::string& nombre, long& mencion) {
 // The value as it goes into the record: TEST holds truth values as 1 and 2.
 std::string ValorRegistro(const std::string& variable, std::string_view celda) {
     std::string v(RecortaVista(celda));
-    if (variable != "TEST") return v;
+    if (!EsPrueba(variable)) return v;
     const std::string m = Mayusculas(v);
     if (m == "VERDADERO" || m == "TRUE") return "1";
     if (m == "FALSO" || m == "FALSE") return "2";
@@ -121,12 +133,162 @@ std::string_view IdDe(const FilaLeida* f, std::string& numero, std::string& copi
 }
 
 
+// Where the values of a column go: its variable's field and width (`largo` 0: nowhere).
+struct Destino {
+    int columna = 0;
+    std::string nombre;
+    size_t desde = 0, largo = 0;
+};
+
+// The destinations of a workbook's columns, and the viewer's lines of those
+// that do not fit the structure.
+std::vector<Destino> Destinos(Sesion& s, const HojaExportada& h, std::string& lineas) {
+    const auto& e = s.Proyecto.Estructura;
+    std::vector<Destino> r;
+    auto linea = [&](const std::string& t) { lineas += t + "\r\n"; };
+    for (const ColumnaExportada& c : h.columnas) {
+        const int16_t variable = c.variable;
+        if (variable == 0) continue;
+        std::vector<int16_t> posiciones;
+        s.MensajeError.clear();
+        LeeColumnaMencion(s, e.NombreColumna[static_cast<size_t>(variable)], posiciones);
+        if (!s.MensajeError.empty()) {
+            linea(c.nombre + ": " + s.MensajeError);
+            s.MensajeError.clear();
+            continue;
+        }
+        if (static_cast<long>(posiciones.size()) - 1 < c.mencion) {
+            linea(c.nombre + ": No alcanza la multiplicidad definida en ORVA (" + TextoEntero(c.mencion) + ")");
+            continue;
+        }
+        const auto largo = static_cast<size_t>(std::max<int16_t>(e.LongitudColumna[static_cast<size_t>(variable)], 0));
+        // Measured as written, so that TEST's truth values count as one character.
+        if (largo < c.mayor) {
+            linea(c.nombre + ": No alcanza la longitud definida en ORVA. Debe ser >= " +
+                  TextoEntero(static_cast<long long>(c.mayor)));
+            continue;
+        }
+        r.push_back({c.columna, c.nombre, static_cast<size_t>(posiciones[static_cast<size_t>(c.mencion)]) - 1, largo});
+    }
+    return r;
+}
+
+// Puts the row's values into the record of `ancho` columns at the start of
+// `registro`, each right-aligned in its field (a missing cell is a field of
+// blanks); nothing past the record's last column. Returns where the record's
+// values end: only blanks are written past it.
+size_t PonValores(const std::vector<Destino>& destinos, const FilaLeida* f, std::string& registro, size_t ancho,
+                  std::string& numero, std::string& copia, const std::vector<std::string_view>* mostrados = nullptr) {
+    size_t k = 0, hasta = 0;
+    std::string prueba;
+    for (const Destino& d : destinos) {
+        std::string_view celda;
+        if (f) {
+            while (k < f->celdas.size() && f->celdas[k].columna < d.columna) ++k;
+            if (k < f->celdas.size() && f->celdas[k].columna == d.columna)
+                celda = mostrados ? EnUnaLineaTexto((*mostrados)[k], copia) : EnUnaLinea(f->celdas[k], numero, copia);
+        }
+        if (d.desde >= ancho) continue;
+        // The value right-aligned in its field, written in place.
+        const std::string_view v = EsPrueba(d.nombre) ? std::string_view(prueba = ValorRegistro(d.nombre, celda))
+                                                      : RecortaVista(celda);
+        const size_t fin = std::min(d.desde + d.largo, ancho);
+        std::fill(registro.begin() + static_cast<std::ptrdiff_t>(d.desde), registro.begin() + static_cast<std::ptrdiff_t>(fin), ' ');
+        const size_t largo = std::min(v.size(), d.largo);
+        const size_t desde = d.desde + d.largo - largo;
+        if (desde >= fin) continue;
+        const std::string_view escrito = v.substr(0, fin - desde);
+        registro.replace(desde, escrito.size(), escrito);
+        if (const size_t u = escrito.find_last_not_of(' '); u != std::string_view::npos) hasta = std::max(hasta, desde + u + 1);
+    }
+    return hasta;
+}
+
+
 } // namespace
 
-std::string LeeHojasExportadas(const fs::path& carpeta, std::vector<HojaExportada>& hojas, Sesion& s) {
+// The records of the only workbook of an export, written as its measuring walk
+// reads the rows, into a file of the exporter's output folder, each a line
+// without its closing blanks (the import pads a short line with blanks): a row
+// whose values are all blank is a blank record, written only once a later row
+// holds a value (the interviews end at the last such row). Dropped unless
+// handed over.
+class RegistrosAdelantados {
+public:
+    RegistrosAdelantados(const fs::path& carpeta, size_t ancho) : ancho_(ancho) {
+        std::string plantilla = (carpeta / "registros_XXXXXX").native();
+        const int fd = ::mkstemp(plantilla.data());
+        if (fd < 0) return;
+        ::close(fd);
+        ruta_ = plantilla;
+        archivo_.open(ruta_, std::ios::binary | std::ios::trunc);
+    }
+    ~RegistrosAdelantados() {
+        archivo_.close();
+        std::error_code ec;
+        if (!ruta_.empty()) fs::remove(ruta_, ec);
+    }
+    RegistrosAdelantados(const RegistrosAdelantados&) = delete;
+    RegistrosAdelantados& operator=(const RegistrosAdelantados&) = delete;
+
+    // Row `f` (2 on) of the workbook, which holds a value that is not blank,
+    // with its cells as shown.
+    void Fila(Sesion& s, const HojaExportada& h, const FilaLeida& f, const std::vector<std::string_view>& mostrados) {
+        if (!destinosHechos_) {
+            std::string lineas;
+            destinos_ = Destinos(s, h, lineas);
+            destinosHechos_ = true;
+        }
+        for (; escritas_ + 2 < static_cast<size_t>(f.numero); ++escritas_) Pon({});
+        // Each field is blanked before its value goes in: the record is made once.
+        if (registro_.size() != ancho_) registro_.assign(ancho_, ' ');
+        Pon(std::string_view(registro_).substr(0, PonValores(destinos_, &f, registro_, ancho_, numero_, copia_, &mostrados)));
+        ++escritas_;
+    }
+    // Puts the records of the `filas` interviews at `datos`: "" or why not.
+    std::string Entrega(const fs::path& datos, size_t filas) {
+        Vacia();
+        archivo_.close();
+        std::error_code ec;
+        if (!ruta_.empty() && archivo_ && escritas_ == filas) {
+            fs::rename(ruta_, datos, ec);
+            if (!ec) {
+                ruta_.clear();
+                return "";
+            }
+        }
+        return "No se pudo escribir el archivo " + TextoExactoDeRuta(datos);
+    }
+
+private:
+    // A record as a line without its closing blanks: the import pads a short line with blanks.
+    void Pon(std::string_view registro) {
+        bloque_ += registro;
+        bloque_ += "\r\n";
+        if (bloque_.size() >= (size_t{64} << 10)) Vacia();
+    }
+    void Vacia() {
+        archivo_.write(bloque_.data(), static_cast<std::streamsize>(bloque_.size()));
+        bloque_.clear();
+    }
+
+    size_t ancho_;
+    fs::path ruta_;
+    std::ofstream archivo_;
+    std::string bloque_, registro_, numero_, copia_;
+    bool destinosHechos_ = false;
+    std::vector<Destino> destinos_;
+    size_t escritas_ = 0;
+};
+
+std::string LeeHojasExportadas(const fs::path& carpeta, std::vector<HojaExportada>& hojas, Sesion& s, bool registros) {
     hojas.clear();
     bool fallo = false;
-    for (const fs::path& archivo : ListaCarpeta(carpeta)) {
+    const std::vector<fs::path> archivos = ListaCarpeta(carpeta);
+    // The only workbook of an export writes its records as it is measured:
+    // several are walked again, in the order of the last one.
+    const bool adelanta = registros && archivos.size() == 1;
+    for (const fs::path& archivo : archivos) {
         HojaExportada h;
         h.ruta = archivo;
         h.archivo = TextoDeRuta(archivo.filename());
@@ -135,7 +297,11 @@ std::string LeeHojasExportadas(const fs::path& carpeta, std::vector<HojaExportad
         // does not read says why, naming it.
         h.libro = std::make_shared<LibroPorFilas>();
         LibroPorFilas& l = *h.libro;
-        l.GuardaRecorridos();
+        if (adelanta)
+            h.registrosAdelantados = std::make_shared<RegistrosAdelantados>(
+                carpeta, static_cast<size_t>(std::max<int32_t>(NumColumnasEntero(s), 0)));
+        else
+            l.GuardaRecorridos();
         std::string e = l.Abre(archivo);
         if (!e.empty() && NoEsLibro(e)) {
             fallo = true;
@@ -144,19 +310,27 @@ std::string LeeHojasExportadas(const fs::path& carpeta, std::vector<HojaExportad
         if (!e.empty()) return e;
         size_t ultima = 0;    // the last row holding a value that is not blank
         bool hayValores = false;
-        std::string numero, copia;
+        std::string copia;
+        // The row's cells as shown, each number in a place of its own (shown once for the record too).
+        std::vector<std::string> numeros;
+        std::vector<std::string_view> mostrados;
         e = l.Recorre(0, [&](const FilaLeida& f) {
+            bool conValor = false;
+            if (numeros.size() < f.celdas.size()) numeros.resize(f.celdas.size());
+            mostrados.clear();
             for (const CeldaLeida& c : f.celdas) {
+                mostrados.push_back(c.Mostrado(numeros[mostrados.size()]));
                 // Trimmed as the value goes into a record: line breaks are blanks.
-                const std::string_view t = RecortaEnLinea(c.Mostrado(numero));
+                const std::string_view t = RecortaEnLinea(mostrados.back());
                 hayValores = true;
+                conValor = conValor || !t.empty();
                 if (!t.empty()) ultima = std::max(ultima, static_cast<size_t>(f.numero));
                 if (f.numero == 1) {
-                    if (c.columna == 1) h.primera = EnUnaLinea(c, numero, copia);
+                    if (c.columna == 1) h.primera = EnUnaLineaTexto(mostrados.back(), copia);
                     if (c.columna == 1 || t.empty()) continue;
                     ColumnaExportada col;
                     col.columna = c.columna;
-                    col.nombre = Mayusculas(std::string(RecortaVista(EnUnaLinea(c, numero, copia))));
+                    col.nombre = Mayusculas(std::string(RecortaVista(EnUnaLineaTexto(mostrados.back(), copia))));
                     SeparaMencion(col.nombre, col.mencion);
                     col.variable = BuscaVariable(s, col.nombre);
                     h.columnas.push_back(std::move(col));
@@ -167,8 +341,9 @@ std::string LeeHojasExportadas(const fs::path& carpeta, std::vector<HojaExportad
                                            [](const ColumnaExportada& x, int k) { return x.columna < k; });
                 // Only a column whose name addresses a variable is measured.
                 if (it == h.columnas.end() || it->columna != c.columna || it->variable == 0) continue;
-                it->mayor = std::max(it->mayor, it->nombre == "TEST" ? ValorRegistro(it->nombre, t).size() : t.size());
+                it->mayor = std::max(it->mayor, EsPrueba(it->nombre) ? ValorRegistro(it->nombre, t).size() : t.size());
             }
+            if (h.registrosAdelantados && f.numero >= 2 && conValor) h.registrosAdelantados->Fila(s, h, f, mostrados);
             return true;
         });
         if (!e.empty()) return e;
@@ -228,75 +403,6 @@ std::string AlineaHojas(std::vector<HojaExportada>& hojas) {
     return e;
 }
 
-namespace {
-
-// Where the values of a column go: its variable's field and width (`largo` 0: nowhere).
-struct Destino {
-    int columna = 0;
-    std::string nombre;
-    size_t desde = 0, largo = 0;
-};
-
-// The destinations of a workbook's columns, and the viewer's lines of those
-// that do not fit the structure.
-std::vector<Destino> Destinos(Sesion& s, const HojaExportada& h, std::string& lineas) {
-    const auto& e = s.Proyecto.Estructura;
-    std::vector<Destino> r;
-    auto linea = [&](const std::string& t) { lineas += t + "\r\n"; };
-    for (const ColumnaExportada& c : h.columnas) {
-        const int16_t variable = c.variable;
-        if (variable == 0) continue;
-        std::vector<int16_t> posiciones;
-        s.MensajeError.clear();
-        LeeColumnaMencion(s, e.NombreColumna[static_cast<size_t>(variable)], posiciones);
-        if (!s.MensajeError.empty()) {
-            linea(c.nombre + ": " + s.MensajeError);
-            s.MensajeError.clear();
-            continue;
-        }
-        if (static_cast<long>(posiciones.size()) - 1 < c.mencion) {
-            linea(c.nombre + ": No alcanza la multiplicidad definida en ORVA (" + TextoEntero(c.mencion) + ")");
-            continue;
-        }
-        const auto largo = static_cast<size_t>(std::max<int16_t>(e.LongitudColumna[static_cast<size_t>(variable)], 0));
-        // Measured as written, so that TEST's truth values count as one character.
-        if (largo < c.mayor) {
-            linea(c.nombre + ": No alcanza la longitud definida en ORVA. Debe ser >= " +
-                  TextoEntero(static_cast<long long>(c.mayor)));
-            continue;
-        }
-        r.push_back({c.columna, c.nombre, static_cast<size_t>(posiciones[static_cast<size_t>(c.mencion)]) - 1, largo});
-    }
-    return r;
-}
-
-// Puts the row's values into the record of `ancho` columns at the start of
-// `registro`, each right-aligned in its field (a missing cell is a field of
-// blanks); nothing past the record's last column.
-void PonValores(const std::vector<Destino>& destinos, const FilaLeida* f, std::string& registro, size_t ancho,
-                std::string& numero, std::string& copia) {
-    size_t k = 0;
-    std::string prueba;
-    for (const Destino& d : destinos) {
-        std::string_view celda;
-        if (f) {
-            while (k < f->celdas.size() && f->celdas[k].columna < d.columna) ++k;
-            if (k < f->celdas.size() && f->celdas[k].columna == d.columna) celda = EnUnaLinea(f->celdas[k], numero, copia);
-        }
-        if (d.desde >= ancho) continue;
-        // The value right-aligned in its field, written in place.
-        const std::string_view v = d.nombre == "TEST" ? std::string_view(prueba = ValorRegistro(d.nombre, celda))
-                                                      : RecortaVista(celda);
-        const size_t fin = std::min(d.desde + d.largo, ancho);
-        std::fill(registro.begin() + static_cast<std::ptrdiff_t>(d.desde), registro.begin() + static_cast<std::ptrdiff_t>(fin), ' ');
-        const size_t largo = std::min(v.size(), d.largo);
-        const size_t desde = d.desde + d.largo - largo;
-        if (desde < fin) registro.replace(desde, fin - desde, v.substr(0, fin - desde));
-    }
-}
-
-} // namespace
-
 std::string ProblemasRegistros(Sesion& s, const std::vector<HojaExportada>& hojas) {
     std::string lineas;
     s.UI->PanelEstado(3, "Calcula campos...");
@@ -310,7 +416,8 @@ std::string GrabaRegistros(Sesion& s, const std::vector<HojaExportada>& hojas, c
     const std::string vacio = std::string(ancho, ' ') + "\r\n";
     const std::string error = "No se pudo escribir el archivo " + TextoExactoDeRuta(datos);
     std::string lineas, numero, copia;
-    // One workbook: its records in its order, as they come.
+    // One workbook: its records in its order, as they come (written already when it was measured).
+    if (hojas.size() == 1 && hojas[0].registrosAdelantados) return hojas[0].registrosAdelantados->Entrega(datos, filas);
     if (hojas.size() == 1) {
         const std::vector<Destino> destinos = Destinos(s, hojas[0], lineas);
         std::ofstream f(datos, std::ios::binary | std::ios::trunc);

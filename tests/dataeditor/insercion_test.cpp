@@ -264,15 +264,19 @@ TEST_F(Insercion, ColumnasNuevasConTitulosDeTodosLosCaracteres) {
 TEST_F(Insercion, ColumnasNuevasRehusadasSinTocarNada) {
     const std::string antes = Datos();
     // No identifier columns: every row would match every case.
-    Elige(Libro("ws.append(['ID', 'A'])\nws.append([12, 'x' * 32000])\n"));
+    Elige(Libro("ws.append(['ID', 'A'])\nws.append([12, 'x' * 32000])\nfor i in range(300): ws.append([13, 'y'])\n"));
     d.Texto_IDs = "  ";
     Importar3(s, d, 1);
     EXPECT_EQ(ui.UltimoMensaje(), "Indique las columnas ORVA que usará como identificadores");
 
-    // Past 32000 columns.
+    // Past 32000 columns: known once the sheet is walked, without a row laid
+    // out at the new width (301 rows of 32002 columns would not fit the disk).
     d.Texto_IDs = "ID";
     ui.respuestas = {Respuesta::No};   // " ¿ Interrumpe ?" for the long value
-    Importar3(s, d, 1);
+    {
+        LimiteArchivos limite(1 << 20);
+        Importar3(s, d, 1);
+    }
     EXPECT_EQ(ui.UltimoMensaje(), "La hoja Sheet agrega 32002 columnas: el registro pasaría de 32000 columnas\r\n"
                                   "La hoja no se insertó");
 
@@ -320,6 +324,40 @@ TEST_F(Insercion, LosMensajesCitanUnaLineaDeLaCelda) {
     Importar3(s, d, 1);
     ASSERT_FALSE(ui.mensajes.empty());
     EXPECT_EQ(ui.mensajes[0].texto, "En columna 2 / fila: 2 hay:\n" + linea + "\n ¿ Interrumpe ?");
+}
+
+// The question on a wide value asks, column by column and down each, about
+// every cell longer than all before it in that order and past 10 characters:
+// a cell the walk met before a wider one of an earlier column is not asked
+// about; a sheet with more such cells than the walk keeps is asked about alike.
+TEST_F(Insercion, ColumnasNuevasPreguntanPorCadaCeldaMasAnchaEnOrdenDeColumnas) {
+    struct Caso {
+        std::string filas;
+        std::vector<std::string> preguntas;   // column / row
+    };
+    std::vector<std::string> escalera;
+    for (int t = 2; t <= 1101; ++t) escalera.push_back("2/" + std::to_string(t));
+    const Caso casos[] = {
+        {"ws.append([12, 'a' * 12, 'b' * 11])\nws.append([13, 'a' * 11, 'b' * 20])\nws.append([14, 'a' * 15, 'b' * 14])\n",
+         {"2/2", "2/4", "3/3"}},
+        {"for t in range(2, 1102): ws.append([12, 'e' * (t + 9), 'f'])\n", escalera},
+    };
+    d.Texto_IDs = "ID";
+    for (const Caso& c : casos) {
+        Elige(Libro("ws.append(['ID', 'A', 'B'])\n" + c.filas));
+        ui.mensajes.clear();
+        ui.respuestas.assign(c.preguntas.size(), Respuesta::No);
+        ui.respuestas.push_back(Respuesta::Si);   // a question too many ends the run
+        Importar3(s, d, 1);
+        std::vector<std::string> vistas;
+        for (const auto& m : ui.mensajes) {
+            const size_t fila = m.texto.find(" / fila: "), hay = m.texto.find(" hay:\n");
+            if (!m.texto.starts_with("En columna ") || fila == std::string::npos || hay == std::string::npos) continue;
+            vistas.push_back(m.texto.substr(11, fila - 11) + "/" + m.texto.substr(fila + 9, hay - fila - 9));
+        }
+        EXPECT_EQ(vistas, c.preguntas) << c.filas;
+        EXPECT_EQ(ui.respuestas.size(), 1u) << c.filas;
+    }
 }
 
 // Killed at every step and in the middle of every few bytes, the next open finds

@@ -184,6 +184,18 @@ TEST_F(ActualizaTablets, ValorEnLaUltimaCeldaSeLeeSinGuardarSusFilas) {
     EXPECT_EQ(hojas[0].columnas[0].mayor, 1u);
 }
 
+// One workbook: a row without cells inside the interviews is a blank case;
+// rows whose values are all blank after the last value are no interviews; a
+// line break in a value is a blank, TEST's truth values are 1 and 2.
+TEST_F(ActualizaTablets, UnLibroConFilasEnBlanco) {
+    Actualiza(R"([["a.xlsx", [["ID", "SEXO", "EDAD", "TEST", "ZONA"], [1, 2, 40, true, "x\ny"], [null, null, null],
+                                [3, 1, " ", "falso", 7], [" ", " ", null], [null, "", "  "]]]])");
+    ASSERT_TRUE(ui.mensajes.empty()) << ui.UltimoMensaje();
+    EXPECT_EQ(s.Proyecto.NumCasos, 3);
+    EXPECT_EQ(Datos(), prueba::Registro(s, {{1, "2"}, {2, "40"}, {9, "x y"}, {12, "1"}}) + prueba::Registro(s, {}) +
+                           prueba::Registro(s, {{1, "1"}, {2, "  "}, {9, "  7"}, {12, "2"}}));
+}
+
 TEST_F(ActualizaTablets, CancelarOtroProveedorYExportadorAusente) {
     const std::string antes = Datos();
     // Cancel in the chooser runs nothing, not even a stored exporter.
