@@ -40,8 +40,8 @@ namespace {
 void RegistroCaso(const HojaProyecto& h, std::string_view casos, std::string& registro) {
     const size_t inicio = registro.size();
     registro.append(static_cast<size_t>(h.columnas), ' ');
-    const char* const finCasos = casos.data() + casos.size();
-    const char* const finRegistro = registro.data() + registro.size();
+    [[maybe_unused]] const char* const finCasos = casos.data() + casos.size();
+    [[maybe_unused]] const char* const finRegistro = registro.data() + registro.size();
     size_t p = 0;
     for (const VariableHoja& v : h.variables) {
         const size_t fin = std::min(casos.find('\t', p), casos.size());
