@@ -21,30 +21,34 @@ Inflado InflaEntrada(zip_file* comprimido, uint64_t tamano, uint32_t crc, size_t
     uint64_t hechos = 0;
     bool finEntrada = false;
     while (estado->block_state != ISAL_BLOCK_FINISH) {
-        if (estado->avail_in == 0 && !finEntrada) {
-            const zip_int64_t n = zip_fread(comprimido, entrada.get(), kEntrada);
-            if (n < 0) return Inflado::Danado;
-            finEntrada = n == 0;
-            estado->next_in = entrada.get();
-            estado->avail_in = static_cast<uint32_t>(n);
-        }
-        // One byte more than the entry says it holds is asked for, so that
-        // one that inflates past its size is caught at once.
+        // Each piece is filled as libzip fills it (the budget is charged piece by
+        // piece, and says where it ran out); one byte more than the entry says
+        // it holds is asked for, so that one that inflates past its size is
+        // caught at once.
         const uint64_t resta = tamano - hechos;
         const size_t cabe = resta >= largo ? largo : static_cast<size_t>(resta) + 1;
-        const uint32_t antes = estado->avail_in;
-        const auto bloque = estado->block_state;
         estado->next_out = reinterpret_cast<uint8_t*>(salida.get());
         estado->avail_out = static_cast<uint32_t>(cabe);
-        const int r = isal_inflate(estado.get());
-        if (r < 0 || r == ISAL_NEED_DICT) return Inflado::Danado;
+        while (estado->avail_out > 0 && estado->block_state != ISAL_BLOCK_FINISH) {
+            if (estado->avail_in == 0 && !finEntrada) {
+                const zip_int64_t n = zip_fread(comprimido, entrada.get(), kEntrada);
+                if (n < 0) return Inflado::Danado;
+                finEntrada = n == 0;
+                estado->next_in = entrada.get();
+                estado->avail_in = static_cast<uint32_t>(n);
+            }
+            const uint32_t antes = estado->avail_in, libre = estado->avail_out;
+            const auto bloque = estado->block_state;
+            const int r = isal_inflate(estado.get());
+            if (r < 0 || r == ISAL_NEED_DICT) return Inflado::Danado;
+            // Nothing more comes: the compressed bytes ran out before the stream ended.
+            if (estado->avail_out == libre && estado->avail_in == antes && estado->block_state == bloque)
+                return Inflado::Danado;
+        }
         const size_t n = cabe - estado->avail_out;
         hechos += n;
         if (hechos > tamano) return Inflado::Excedido;
         if (n > 0 && !pieza(std::string_view(salida.get(), n))) return Inflado::Detenido;
-        // Nothing more comes: the compressed bytes ran out before the stream ended.
-        if (n == 0 && estado->avail_in == antes && estado->block_state == bloque)
-            return Inflado::Danado;
     }
     return estado->crc == crc ? Inflado::Leido : Inflado::Danado;
 }
