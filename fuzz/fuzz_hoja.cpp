@@ -34,11 +34,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t largo) {
                 if (celda.size() > static_cast<size_t>(v.ancho)) fuzz::Falla("texto más ancho que su campo");
                 continue;
             }
+            // The writer parts a cleaned cell at its blanks.
             int valores = 0;
-            ParaCadaValor(celda, [&](std::string_view x) {
+            for (const std::string& x : Divide(celda, " ")) {
+                if (x.empty()) continue;
                 ++valores;
                 if (x.size() > static_cast<size_t>(v.ancho)) fuzz::Falla("valor más ancho que su campo");
-            });
+            }
             if (valores > v.menciones) fuzz::Falla("más valores que menciones");
         }
     }
