@@ -94,7 +94,7 @@ bool NombreLargoAceptado(std::string_view n) {
     });
 }
 
-std::string Mayusculas(std::string t) {
+std::string MayusculasAscii(std::string t) {
     for (char& c : t)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     return t;
@@ -349,13 +349,13 @@ RegistrosSav LeeRegistrosSav(const fs::path& ruta) {
 
     // Every name the file gives, so that no stand-in is one of them.
     std::set<std::string> usados;
-    for (const Corto& c : cortos) usados.insert(Mayusculas(c.nombre));
+    for (const Corto& c : cortos) usados.insert(MayusculasAscii(c.nombre));
     for (const Extension& e : nombrados) {
         if (e.subtipo != kNombresLargos) continue;
         for (size_t i = 0; i < e.datos.size();) {
             const size_t tab = std::min(e.datos.find('\t', i), e.datos.size());
             if (const size_t igual = e.datos.find('=', i); igual < tab)
-                usados.insert(Mayusculas(e.datos.substr(igual + 1, tab - igual - 1)));
+                usados.insert(MayusculasAscii(e.datos.substr(igual + 1, tab - igual - 1)));
             i = tab + 1;
         }
     }
@@ -367,11 +367,11 @@ RegistrosSav LeeRegistrosSav(const fs::path& ruta) {
         if (suplente.empty()) continue;
         r.reemplazos[c.posicion] = ReemplazoSav{suplente.size(), suplente};
         r.originales[suplente] = c.nombre;
-        suplentes.emplace(Mayusculas(SinBlancos(c.nombre)), suplente);
+        suplentes.emplace(MayusculasAscii(SinBlancos(c.nombre)), suplente);
     }
     std::map<std::string, std::string> largos;   // refused long name -> stand-in
     auto clave = [&](const std::string& k) {
-        const auto it = suplentes.find(Mayusculas(SinBlancos(k)));
+        const auto it = suplentes.find(MayusculasAscii(SinBlancos(k)));
         return it == suplentes.end() ? k : it->second;
     };
     auto valor = [&](const std::string& v, const std::string& corto) {

@@ -56,7 +56,7 @@ std::string LimpiaLinea(const std::string& linea) {
     return Recorta(t);
 }
 
-std::vector<std::string> Fichas(const std::string& valor) {
+std::vector<std::string> FichasDeValor(const std::string& valor) {
     const std::string t = Recorta(valor);
     if (t.empty()) return {};
     return Parte(t, ' ');
@@ -165,7 +165,7 @@ public:
 
     // The codes of COD, a run "a A b" filled in.
     bool Codigos(std::vector<std::string>& codigos, std::string& error) const {
-        const std::vector<std::string> f = Fichas(Valor("COD"));
+        const std::vector<std::string> f = FichasDeValor(Valor("COD"));
         for (size_t i = 0; i < f.size(); ++i) {
             if (f[i] == "A" || f[i] == "a") {
                 std::optional<int64_t> a = i > 0 ? Entero(f[i - 1]) : std::nullopt;
@@ -194,7 +194,7 @@ public:
 
     // A whole number among a keyword's tokens.
     bool Numero(const char* k, size_t indice, int64_t& v, std::string& error) const {
-        const std::vector<std::string> f = Fichas(Valor(k));
+        const std::vector<std::string> f = FichasDeValor(Valor(k));
         std::optional<int64_t> n = indice < f.size() ? Entero(f[indice]) : std::nullopt;
         if (!n || *n < 0 || *n > kColumnaMaxima) {
             error = Error(std::string(k) + " no tiene un número válido en la posición " + std::to_string(indice + 1));
@@ -237,8 +237,8 @@ ResultadoZefi ConvierteZefi(std::string_view script) {
         std::string error;
         std::vector<std::string> codigos;
         if (b.Tiene("COD") && !b.Codigos(codigos, error)) return falla(error);
-        const std::vector<std::string> num = Fichas(b.Valor("NUM"));
-        const std::vector<std::string> log = Fichas(b.Valor("LOG"));
+        const std::vector<std::string> num = FichasDeValor(b.Valor("NUM"));
+        const std::vector<std::string> log = FichasDeValor(b.Valor("LOG"));
 
         // Field width.
         int64_t c = 0;
@@ -271,7 +271,7 @@ ResultadoZefi ConvierteZefi(std::string_view script) {
             porItem = c * menciones;
         } else if (b.Tiene("TAB")) {
             int64_t n = 0;
-            if (Fichas(b.Valor("TAB")).size() < 3 || !b.Numero("TAB", 2, n, error))
+            if (FichasDeValor(b.Valor("TAB")).size() < 3 || !b.Numero("TAB", 2, n, error))
                 return falla(b.Error("TAB debe tener un ancho, un valor y un número de respuestas"));
             porItem = c * n;
         }
