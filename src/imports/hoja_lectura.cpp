@@ -161,8 +161,10 @@ bool CeldaDePalabras(std::string_view t, MedidaCelda& m) {
 // quotes and control characters (line feeds among them) are blanks; outside a
 // text variable the cell is its values, each whole (ParaCadaValorCelda), one
 // blank between them, every number written so that its field reads it back
-// (NumeroHoja). Trimmed.
-void LimpiaCaso(std::string_view celda, bool texto, std::string& salida, MedidaCelda& m) {
+// (NumeroHoja). Trimmed. True when the width measured is the longest run of
+// the cell between the characters that part values (a text variable's: the
+// trimmed cell's length), as the cell was given.
+bool LimpiaCaso(std::string_view celda, bool texto, std::string& salida, MedidaCelda& m) {
     const size_t antes = salida.size();
     if (texto) {
         size_t a = 0, b = celda.size();
@@ -172,29 +174,30 @@ void LimpiaCaso(std::string_view celda, bool texto, std::string& salida, MedidaC
         for (size_t i = antes; i < salida.size(); ++i)
             if (BlancoDeTexto(salida[i])) salida[i] = ' ';
         m.ancho = static_cast<int>(b - a);
-        return;
+        return true;
     }
     size_t a = 0, b = celda.size();
     while (a < b && (celda[a] == ' ' || Control(celda[a]))) ++a;
     while (b > a && (celda[b - 1] == ' ' || Control(celda[b - 1]))) --b;
     const std::string_view entera = celda.substr(a, b - a);
-    if (entera.empty()) return;
+    if (entera.empty()) return false;
     if (Digito(entera[0]) || entera[0] == '.' || entera[0] == '-' || entera[0] == '+') {
         if (auto n = LeeNumero(entera)) {
             const std::string x = NumeroHoja(entera, *n);
             salida += x;
             m.Valor(x);
-            return;
+            return false;
         }
     } else if (CeldaDePalabras(entera, m)) {
         salida.append(entera);
-        return;
+        return true;
     }
     ParaCadaValorCelda(celda, [&](std::string_view x) {
         if (salida.size() > antes) salida += ' ';
         salida += x;
         m.Valor(x);
     });
+    return false;
 }
 
 // "&" and "'" only after "\"; "_" nowhere.
@@ -451,15 +454,16 @@ bool LimpiezaCasos::Abre(HojaProyecto& h, const std::vector<bool>& conCategorias
     return static_cast<bool>(casos_);
 }
 
-void LimpiezaCasos::Celda(std::string_view celda) {
+long LimpiezaCasos::Celda(std::string_view celda) {
     VariableHoja& v = h_->variables[j_];
     MedidaCelda medida;
     if (conCategorias_[j_]) medida.numeros = &valores[j_];
-    LimpiaCaso(celda, v.texto, bloque_, medida);
+    const bool corrida = LimpiaCaso(celda, v.texto, bloque_, medida);
     v.ancho = std::max(v.ancho, medida.ancho);
     v.menciones = std::max(v.menciones, medida.valores);
     ++j_;
     bloque_ += j_ < h_->variables.size() ? '\t' : '\n';
+    return corrida ? medida.ancho : -1;
 }
 
 void LimpiezaCasos::FinCaso() {

@@ -102,9 +102,9 @@ public:
 private:
     void Variables(const FilaLeida& f);
     bool FinDeCasos(const FilaLeida& f);
-    bool Mide(int fila, const CeldaLeida& c, std::string_view t);
+    bool Mide(int fila, const CeldaLeida& c, std::string_view t, long medida);
     char Numero(int fila, const CeldaLeida& c);
-    void Limpia(const CeldaLeida& c, std::string_view t, char clase);
+    long Limpia(const CeldaLeida& c, std::string_view t, char clase);
     void Escribe(bool todo);
 
     std::ofstream texto_;
@@ -218,12 +218,10 @@ bool HojaATexto::Fila(const FilaLeida& f) {
             textos_[j] = PpdDeTexto(t);
             if (j < nv_) h_.variables[j].texto = PpdDeTexto(ComoEnTexto(t, aparte_)) || fechas_[j];
         }
-        if (caso && !Mide(f.numero, c, t)) return false;
         const char clase = caso && c.tipo == TipoValor::Numero ? Numero(f.numero, c) : 0;
-        if (limpia) {
-            Limpia(c, t, clase);
-            continue;
-        }
+        const long medida = limpia ? Limpia(c, t, clase) : -1;
+        if (caso && !Mide(f.numero, c, t, medida)) return false;
+        if (limpia) continue;
         if (f.numero >= 5) continue;
         for (; columna < c.columna; ++columna) bloque_ += '\t';
         AgregaCeldaTexto(bloque_, t);
@@ -237,10 +235,11 @@ bool HojaATexto::Fila(const FilaLeida& f) {
     Escribe(false);
     return true;
 }
-// What the record needs so far, with case cell `c`: false, refused, once no record can hold it.
-bool HojaATexto::Mide(int fila, const CeldaLeida& c, std::string_view t) {
+// What the record needs so far, with case cell `c` (`medida`: its fewest
+// columns when known, else -1): false, refused, once no record can hold it.
+bool HojaATexto::Mide(int fila, const CeldaLeida& c, std::string_view t, long medida) {
     const auto j = static_cast<size_t>(c.columna - 1);
-    const size_t minimas = ColumnasMinimas(t, textos_[j]);
+    const size_t minimas = medida >= 0 ? static_cast<size_t>(medida) : ColumnasMinimas(t, textos_[j]);
     if (minimas <= minimas_[j]) return true;
     columnas_ += minimas - minimas_[j];
     minimas_[j] = minimas;
@@ -286,18 +285,22 @@ char HojaATexto::Numero(int fila, const CeldaLeida& c) {
 
 // Cleans the cells of the case at hand up to cell `c` (those missing before it
 // blank), `c` as the sheet's text holds it or as the number it is (`clase`); a
-// cell with no column, every one left.
-void HojaATexto::Limpia(const CeldaLeida& c, std::string_view t, char clase) {
-    if (sinCasos_) return;
+// cell with no column, every one left. The fewest columns of a record that `c`
+// needs (ColumnasMinimas) when the cleaning measured them on the cell as shown
+// and of the kind that row 4 gives, else -1.
+long HojaATexto::Limpia(const CeldaLeida& c, std::string_view t, char clase) {
+    if (sinCasos_) return -1;
     const size_t hasta = c.columna <= 0 ? nv_ : std::min(nv_, static_cast<size_t>(c.columna - 1));
     for (; siguiente_ < hasta; ++siguiente_) limpieza_.Celda({});
-    if (c.columna <= 0 || static_cast<size_t>(c.columna) > nv_) return;
+    if (c.columna <= 0 || static_cast<size_t>(c.columna) > nv_) return -1;
     const bool texto = h_.variables[siguiente_].texto;
     const std::string_view celda =
         clase == 'x' || (clase == 'f' && !texto) ? std::string_view(numero_) : ComoEnTexto(t, aparte_);
     if (!texto && !sucia_[siguiente_]) sucia_[siguiente_] = ConAlgo(celda);
-    limpieza_.Celda(celda);
+    const long medida = limpieza_.Celda(celda);
+    const bool comoSeMuestra = celda.data() == t.data() && celda.size() == t.size() && texto == textos_[siguiente_];
     ++siguiente_;
+    return comoSeMuestra ? medida : -1;
 }
 
 void HojaATexto::Escribe(bool todo) {

@@ -78,8 +78,10 @@ public:
     // Opens `h.archivoCasos`. The kind of each variable is read from
     // `h.variables` cell by cell; a variable of `conCategorias` keeps its numbers.
     bool Abre(HojaProyecto& h, const std::vector<bool>& conCategorias);
-    // The cell of the next variable of the case at hand (the variables in order, each once).
-    void Celda(std::string_view celda);
+    // The cell of the next variable of the case at hand (the variables in order,
+    // each once). Its longest run between the characters that part values (a
+    // text variable's: its trimmed length) when the cleaning measured it, else -1.
+    long Celda(std::string_view celda);
     // Ends the case at hand.
     void FinCaso();
     // Closes the file: false when it could not be written.
