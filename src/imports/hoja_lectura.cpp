@@ -161,8 +161,10 @@ bool CeldaDePalabras(std::string_view t, MedidaCelda& m) {
 // quotes and control characters (line feeds among them) are blanks; outside a
 // text variable the cell is its values, each whole (ParaCadaValorCelda), one
 // blank between them, every number written so that its field reads it back
-// (NumeroHoja). Trimmed.
-void LimpiaCaso(std::string_view celda, bool texto, std::string& salida, MedidaCelda& m) {
+// (NumeroHoja). Trimmed. True when the width measured is the longest run of
+// the cell between the characters that part values (a text variable's: the
+// trimmed cell's length), as the cell was given.
+bool LimpiaCaso(std::string_view celda, bool texto, std::string& salida, MedidaCelda& m) {
     const size_t antes = salida.size();
     if (texto) {
         size_t a = 0, b = celda.size();
@@ -172,29 +174,30 @@ void LimpiaCaso(std::string_view celda, bool texto, std::string& salida, MedidaC
         for (size_t i = antes; i < salida.size(); ++i)
             if (BlancoDeTexto(salida[i])) salida[i] = ' ';
         m.ancho = static_cast<int>(b - a);
-        return;
+        return true;
     }
     size_t a = 0, b = celda.size();
     while (a < b && (celda[a] == ' ' || Control(celda[a]))) ++a;
     while (b > a && (celda[b - 1] == ' ' || Control(celda[b - 1]))) --b;
     const std::string_view entera = celda.substr(a, b - a);
-    if (entera.empty()) return;
+    if (entera.empty()) return false;
     if (Digito(entera[0]) || entera[0] == '.' || entera[0] == '-' || entera[0] == '+') {
         if (auto n = LeeNumero(entera)) {
             const std::string x = NumeroHoja(entera, *n);
             salida += x;
             m.Valor(x);
-            return;
+            return false;
         }
     } else if (CeldaDePalabras(entera, m)) {
         salida.append(entera);
-        return;
+        return true;
     }
     ParaCadaValorCelda(celda, [&](std::string_view x) {
         if (salida.size() > antes) salida += ' ';
         salida += x;
         m.Valor(x);
     });
+    return false;
 }
 
 // "&" and "'" only after "\"; "_" nowhere.
@@ -399,10 +402,9 @@ struct MedidaCasos {
 // after the blank one are counted (they are not read). "" or why not.
 std::string LeeCasos(LectorLineas& lector, NumerosHoja& numeros, HojaProyecto& h, MedidaCasos& m, size_t& leidas) {
     const size_t nv = h.variables.size();
-    std::ofstream casos(h.archivoCasos, std::ios::binary | std::ios::trunc);
-    if (!casos) return "No se puede escribir el archivo " + TextoExactoDeRuta(h.archivoCasos);
+    LimpiezaCasos limpieza;
+    if (!limpieza.Abre(h, m.conCategorias)) return "No se puede escribir el archivo " + TextoExactoDeRuta(h.archivoCasos);
     std::string_view linea;   // a view into the reader, until its next line
-    std::string bloque;
     std::vector<std::string_view> celdas;
     std::vector<NumeroCelda> deFila;
     while (lector.Lee(linea)) {
@@ -416,28 +418,18 @@ std::string LeeCasos(LectorLineas& lector, NumerosHoja& numeros, HojaProyecto& h
         numeros.DeFila(r, deFila);
         size_t otro = 0;
         for (size_t j = 0; j < nv; ++j) {
-            VariableHoja& v = h.variables[j];
             std::string_view celda = j < celdas.size() ? celdas[j] : std::string_view();
             while (otro < deFila.size() && deFila[otro].columna < static_cast<int>(j + 1)) ++otro;
-            if (otro < deFila.size() && deFila[otro].columna == static_cast<int>(j + 1) && (deFila[otro].exacto || !v.texto))
+            if (otro < deFila.size() && deFila[otro].columna == static_cast<int>(j + 1) &&
+                (deFila[otro].exacto || !h.variables[j].texto))
                 celda = deFila[otro].texto;
-            MedidaCelda medida;
-            if (m.conCategorias[j]) medida.numeros = &m.valores[j];
-            LimpiaCaso(celda, v.texto, bloque, medida);
-            v.ancho = std::max(v.ancho, medida.ancho);
-            v.menciones = std::max(v.menciones, medida.valores);
-            bloque += j + 1 < nv ? '\t' : '\n';
+            limpieza.Celda(celda);
         }
-        if (nv == 0) bloque += '\n';
-        if (bloque.size() >= (size_t{1} << 20)) {
-            casos.write(bloque.data(), static_cast<std::streamsize>(bloque.size()));
-            bloque.clear();
-        }
-        ++h.casos;
+        limpieza.FinCaso();
     }
-    casos.write(bloque.data(), static_cast<std::streamsize>(bloque.size()));
-    casos.close();
-    if (!casos) return "No se puede escribir el archivo " + TextoExactoDeRuta(h.archivoCasos);
+    const bool escrito = limpieza.Cierra();
+    m.valores = std::move(limpieza.valores);
+    if (!escrito) return "No se puede escribir el archivo " + TextoExactoDeRuta(h.archivoCasos);
     if (h.filaEnBlanco > 0)
         while (lector.Lee(linea)) {
             CeldasFilaHoja(linea, nv, celdas);
@@ -447,6 +439,49 @@ std::string LeeCasos(LectorLineas& lector, NumerosHoja& numeros, HojaProyecto& h
 }
 
 } // namespace
+
+bool PpdDeTexto(std::string_view celda) {
+    std::string ppd = "," + Mayusculas(std::string(celda));
+    while (ppd.find(", ") != std::string::npos) ppd = Reemplaza(ppd, ", ", ",");
+    return ppd.find(",A") != std::string::npos;
+}
+
+bool LimpiezaCasos::Abre(HojaProyecto& h, const std::vector<bool>& conCategorias) {
+    h_ = &h;
+    conCategorias_ = conCategorias;
+    valores.assign(h.variables.size(), ValoresVariable{});
+    casos_.open(h.archivoCasos, std::ios::binary | std::ios::trunc);
+    return static_cast<bool>(casos_);
+}
+
+long LimpiezaCasos::Celda(std::string_view celda) {
+    VariableHoja& v = h_->variables[j_];
+    MedidaCelda medida;
+    if (conCategorias_[j_]) medida.numeros = &valores[j_];
+    const bool corrida = LimpiaCaso(celda, v.texto, bloque_, medida);
+    v.ancho = std::max(v.ancho, medida.ancho);
+    v.menciones = std::max(v.menciones, medida.valores);
+    ++j_;
+    bloque_ += j_ < h_->variables.size() ? '\t' : '\n';
+    return corrida ? medida.ancho : -1;
+}
+
+void LimpiezaCasos::FinCaso() {
+    if (h_->variables.empty()) bloque_ += '\n';
+    j_ = 0;
+    if (bloque_.size() >= (size_t{1} << 20)) {
+        casos_.write(bloque_.data(), static_cast<std::streamsize>(bloque_.size()));
+        bloque_.clear();
+    }
+    ++h_->casos;
+}
+
+bool LimpiezaCasos::Cierra() {
+    casos_.write(bloque_.data(), static_cast<std::streamsize>(bloque_.size()));
+    bloque_.clear();
+    casos_.close();
+    return static_cast<bool>(casos_);
+}
 
 std::string LeeHojaProyecto(Sesion& s, const fs::path& texto, HojaProyecto& h) {
     LectorLineas lector;
@@ -474,28 +509,33 @@ std::string LeeHojaProyecto(Sesion& s, const fs::path& texto, HojaProyecto& h) {
     }
     size_t leidas = filas.size();
     filas.resize(4);
-    h.variables.assign(nv, VariableHoja{});
-    h.casos = 0;
-    for (size_t j = 0; j < nv; ++j) {
-        std::string ppd = "," + Mayusculas(Celda(filas[3], j));
-        while (ppd.find(", ") != std::string::npos) ppd = Reemplaza(ppd, ", ", ",");
-        h.variables[j].texto = ppd.find(",A") != std::string::npos;
+    // The walk of a workbook has read the cases already, and measured them.
+    const bool hechos = h.casosLeidos;
+    if (!hechos) {
+        h.variables.assign(nv, VariableHoja{});
+        h.casos = 0;
     }
+    std::vector<bool> ppdTexto(nv);
+    for (size_t j = 0; j < nv; ++j) ppdTexto[j] = PpdDeTexto(Celda(filas[3], j));
     // A date or a time shown as no number would part at its separators: its
     // variable is read as text, the cells as the sheet shows them.
     std::vector<const CeldaFormateada*> formateada(nv, nullptr);
     for (const CeldaFormateada& f : h.formateadas) {
         const auto j = static_cast<size_t>(f.columna - 1);
-        if (f.fila < 5 || j >= nv || h.variables[j].texto) continue;
+        if (f.fila < 5 || j >= nv || ppdTexto[j]) continue;
         if (!formateada[j] || f.fila < formateada[j]->fila) formateada[j] = &f;
     }
-    for (size_t j = 0; j < nv; ++j) h.variables[j].texto = h.variables[j].texto || formateada[j];
     MedidaCasos medida;
-    medida.valores.resize(nv);
-    for (size_t j = 0; j < nv; ++j) medida.conCategorias.push_back(!RecortaVista(Celda(filas[2], j)).empty());
-    // Case by case, each written once cleaned: none is held.
-    h.archivoCasos = fs::path(texto.native() + ".casos");
-    if (std::string e = LeeCasos(lector, numeros, h, medida, leidas); !e.empty()) return e;
+    if (hechos) {
+        medida.valores = std::move(h.valoresCasos);
+        leidas += static_cast<size_t>(h.casos);
+    } else {
+        for (size_t j = 0; j < nv; ++j) h.variables[j].texto = ppdTexto[j] || formateada[j];
+        for (size_t j = 0; j < nv; ++j) medida.conCategorias.push_back(!RecortaVista(Celda(filas[2], j)).empty());
+        // Case by case, each written once cleaned: none is held.
+        h.archivoCasos = fs::path(texto.native() + ".casos");
+        if (std::string e = LeeCasos(lector, numeros, h, medida, leidas); !e.empty()) return e;
+    }
     if (leidas < 5) return " No hay casos grabados";
     for (size_t j = 0; j < nv; ++j) {
         VariableHoja& v = h.variables[j];

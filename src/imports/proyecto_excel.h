@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <fstream>
 #include <map>
 #include <string>
 #include <string_view>
@@ -60,6 +61,40 @@ struct HojaProyecto {
     // Dates and times shown as no number, the first of each column (set before
     // the reading): their variables are read as text, and told.
     std::vector<CeldaFormateada> formateadas;
+    // Set by the walk of a workbook, which cleans the cases as it reads them:
+    // the variables measured (kind, width, mentions), `casos`, `archivoCasos`,
+    // where the cases end and what follows, and the values of each variable
+    // (for the codes of its labels). The sheet's text then holds rows 1 to 4.
+    bool casosLeidos = false;
+    std::vector<ValoresVariable> valoresCasos;
+};
+
+// The case cells of a project sheet cleaned (double quotes and control
+// characters blanks; outside a text variable each value whole, one blank
+// between them, every number as its field reads it back), each variable
+// measured, and written to the cases file a case a line, cells parted by TAB.
+class LimpiezaCasos {
+public:
+    // Opens `h.archivoCasos`. The kind of each variable is read from
+    // `h.variables` cell by cell; a variable of `conCategorias` keeps its numbers.
+    bool Abre(HojaProyecto& h, const std::vector<bool>& conCategorias);
+    // The cell of the next variable of the case at hand (the variables in order,
+    // each once). Its longest run between the characters that part values (a
+    // text variable's: its trimmed length) when the cleaning measured it, else -1.
+    long Celda(std::string_view celda);
+    // Ends the case at hand.
+    void FinCaso();
+    // Closes the file: false when it could not be written.
+    bool Cierra();
+
+    std::vector<ValoresVariable> valores;
+
+private:
+    HojaProyecto* h_ = nullptr;
+    std::vector<bool> conCategorias_;
+    std::ofstream casos_;
+    std::string bloque_;
+    size_t j_ = 0;
 };
 
 // Whether a sheet's number format shows its number as a date or a time: a
@@ -67,6 +102,9 @@ struct HojaProyecto {
 // AM/PM or A/P, or elapsed time ("[h]", "[mm]"), outside quoted text, escaped
 // and padding characters and the brackets of a colour, condition or locale.
 bool FormatoDeFecha(std::string_view formato);
+
+// Whether a PPD text (row 4) makes its variable a text variable: it holds the item A.
+bool PpdDeTexto(std::string_view ppd);
 
 // Reads the sheet saved as tab-separated text (rows end at CR; a lone LF stays
 // inside a cell) a row at a time and checks it: rows 1 to 4 are kept, the

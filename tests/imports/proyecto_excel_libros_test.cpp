@@ -49,6 +49,7 @@ TEST_F(ProyectoExcelLibros, LasFechasDeCadaLibroSeLeenComoTextoYSeDicen) {
     struct Caso {
         std::string nombre, programa, fecha5, hora5;
         std::vector<std::string> fechas, horas;
+        std::string celda = "B5";   // the first date of the date column
     };
     const std::vector<Caso> casos = {
         // openpyxl writes the cells as <c t="d"><v>2026-01-03T00:00:00</v></c>, with its formats.
@@ -59,12 +60,17 @@ TEST_F(ProyectoExcelLibros, LasFechasDeCadaLibroSeLeenComoTextoYSeDicen) {
         {"fechas.xls",
          ProgramaXlwt(filas, "{1: xlwt.easyxf(num_format_str='yyyy-mm-dd'), 2: xlwt.easyxf(num_format_str='hh:mm')}"),
          "03/01/2026", "08:30:00", {"03/01/2026", "04/02/2026"}, {"08:30:00", "17:05:00"}},
+        // The first date after a case of values in its column: that case is read as text too.
+        {"tarde.xlsx",
+         "import sys, datetime, openpyxl\nwb = openpyxl.Workbook(iso_dates=True)\nws = wb.active\nfor f in " +
+             Reemplaza(filas, "datetime.datetime(2026, 1, 3)", "'1-3 a'") + ":\n    ws.append(f)\nwb.save(sys.argv[1])\n",
+         "2026-02-04 17:05:00", "8:30:00", {"1-3 a", "2026-02-04 17:05:00"}, {"8:30:00", "17:05:00"}, "B6"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         Importa(c.nombre, c.programa);
         ASSERT_EQ(s.Proyecto.NumCasos, 2) << ui.UltimoMensaje();
-        EXPECT_EQ(ui.UltimoMensaje(), "La importación terminó con estos cambios:\nVariable fecha: la celda B5 tiene un "
+        EXPECT_EQ(ui.UltimoMensaje(), "La importación terminó con estos cambios:\nVariable fecha: la celda " + c.celda + " tiene un "
                                       "número que la hoja muestra como " + c.fecha5 + aviso +
                                       "\nVariable hora: la celda C5 tiene un número que la hoja muestra como " +
                                       c.hora5 + aviso);
