@@ -77,6 +77,10 @@ std::string ProblemasRegistros(Sesion& s, const std::vector<HojaExportada>& hoja
 // line each, walking the workbooks again: "" or why not.
 std::string GrabaRegistros(Sesion& s, const std::vector<HojaExportada>& hojas, const fs::path& datos);
 
+// Replaces every case of the project with the records GrabaRegistros wrote at
+// `datos`, as ImportarTextoDirecto does (its messages, MensajeError).
+void ImportaRegistros(Sesion& s, const std::vector<HojaExportada>& hojas, const fs::path& datos);
+
 // The menu commands.
 void MnuProyectoActualizarDatosSTG(Sesion& s);
 void MnuSTG(Sesion& s);

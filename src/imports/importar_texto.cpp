@@ -4,6 +4,7 @@
 #include <cmath>
 #include <exception>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -84,7 +85,7 @@ std::optional<double> CampoNumerico(const std::string& campo) {
 
 std::string Registro(long n) { return "EL REGISTRO " + TextoEntero(n); }
 
-void RehusaControl(long n, const std::string& linea) {
+void RehusaControl(long n, std::string_view linea) {
     if (const size_t p = PosicionControl(linea))
         throw RechazoTexto{Registro(n) + " TIENE UN CARÁCTER DE CONTROL (CÓDIGO " +
                       TextoEntero(static_cast<unsigned char>(linea[p - 1])) + ") EN LA POSICIÓN " +
@@ -176,7 +177,8 @@ void Carga(Sesion& s, const std::string& arc, int16_t modo, long lineas) {
     LectorLineas l;
     l.Abre(RutaDeTexto(arc));
     const size_t columnas = static_cast<size_t>(NumColumnasEntero(s));
-    std::string linea;
+    // Each line is read where it lies in the block read and copied once, into its record.
+    std::string_view linea;
     if (modo == 0) {
         // The new cases are written beside the old ones and take their place with
         // the count in one commit: an interruption leaves the old cases or the new.
@@ -184,10 +186,11 @@ void Carga(Sesion& s, const std::string& arc, int16_t modo, long lineas) {
         ReemplazaCasos(s, static_cast<int32_t>(lineas), [&](int32_t k, std::string& bloque) {
             if (k % 100 == 0) s.UI->PanelEstado(4, " " + TextoEntero(k));
             // The file was checked whole; one that shrank since reads blank, one that grew stops at the count.
-            if (!l.Lee(linea)) linea.clear();
+            if (!l.Lee(linea)) linea = {};
             const size_t inicio = bloque.size();
             bloque.append(largo, ' ');
-            bloque.replace(inicio + 4, std::min(linea.size(), columnas), linea, 0, std::min(linea.size(), columnas));
+            const size_t n = std::min(linea.size(), columnas);
+            bloque.replace(inicio + 4, n, linea.substr(0, n));
         }, "reemplazo de los casos por una importación");
         return;
     }
@@ -196,14 +199,15 @@ void Carga(Sesion& s, const std::string& arc, int16_t modo, long lineas) {
     AgregaRegistros(s, static_cast<int32_t>(lineas), [&](int32_t k, std::string& registro) {
         if ((primero + k) % 100 == 0) s.UI->PanelEstado(4, " " + TextoEntero(primero + k));
         // The file was checked whole; one that shrank since reads blank, one that grew stops at the count.
-        if (!l.Lee(linea)) linea.clear();
-        registro.replace(4, std::min(linea.size(), columnas), linea, 0, std::min(linea.size(), columnas));
+        if (!l.Lee(linea)) linea = {};
+        const size_t n = std::min(linea.size(), columnas);
+        registro.replace(4, n, linea.substr(0, n));
     });
 }
 
 } // namespace
 
-std::string RechazoLineaImportada(long n, const std::string& linea, int32_t columnas) {
+std::string RechazoLineaImportada(long n, std::string_view linea, int32_t columnas) {
     try {
         RehusaControl(n, linea);
     } catch (const RechazoTexto& r) {
@@ -215,17 +219,19 @@ std::string RechazoLineaImportada(long n, const std::string& linea, int32_t colu
     return "";
 }
 
-void ImportarTextoDirecto(Sesion& s, std::string& Arc, int16_t Modo, int16_t Cues1, int16_t Cues2, int16_t Tar1,
-                          int16_t Tar2) {
-    if (Arc.empty() && !EligeArchivo(s, Arc)) return;
+namespace {
+
+// The import of the file `arc` once `cuenta` has checked it whole and given its
+// count of lines (or thrown RechazoTexto): its messages, and the project left
+// as it was on a refusal or a failure.
+void Importa(Sesion& s, std::string& arc, int16_t modo, const std::function<long()>& cuenta) {
     s.MensajeError.clear();
     PanelesDeCorrida paneles(*s.UI, s.MensajeError);
     s.UI->PanelEstado(3, "Importando datos...");
     s.UI->PanelEstado(4, "0");
     try {
-        if (Cues1 > 0) ArmaTarjetas(s, Arc, Cues1, Cues2, Tar1, Tar2);
-        const long lineas = VerificaLongitudes(s, Arc);
-        Carga(s, Arc, Modo, lineas);
+        const long lineas = cuenta();
+        Carga(s, arc, modo, lineas);
     } catch (const RechazoTexto& r) {
         s.MensajeError = r.mensaje;
         s.UI->Mensaje(s.MensajeError);
@@ -243,6 +249,28 @@ void ImportarTextoDirecto(Sesion& s, std::string& Arc, int16_t Modo, int16_t Cue
     }
     MarcaDatosModificados(s);
     if (s.Hooks.ReiniciaCasos) s.Hooks.ReiniciaCasos(s);
+}
+
+} // namespace
+
+void ImportarTextoDirecto(Sesion& s, std::string& Arc, int16_t Modo, int16_t Cues1, int16_t Cues2, int16_t Tar1,
+                          int16_t Tar2) {
+    if (Arc.empty() && !EligeArchivo(s, Arc)) return;
+    Importa(s, Arc, Modo, [&] {
+        if (Cues1 > 0) ArmaTarjetas(s, Arc, Cues1, Cues2, Tar1, Tar2);
+        return VerificaLongitudes(s, Arc);
+    });
+}
+
+void ImportarRegistrosVerificados(Sesion& s, const std::string& Arc, long lineas, const std::string& rechazo) {
+    std::string arc = Arc;
+    Importa(s, arc, 0, [&] {
+        if (!rechazo.empty()) throw RechazoTexto{rechazo};
+        // The count the check of every line would have left on the status bar.
+        s.Datos.Label3 = " " + TextoEntero(lineas / 100 * 100);
+        s.UI->PanelEstado(4, s.Datos.Label3);
+        return lineas;
+    });
 }
 
 } // namespace orva

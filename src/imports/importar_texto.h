@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace orva {
 
@@ -29,6 +30,11 @@ void ImportarTextoDirecto(Sesion& s, std::string& Arc, int16_t Modo, int16_t Cue
 // Why line `n` (from 1) of a file to import cannot be a record of `columnas`
 // columns (a control character, more characters than columns): the refusal
 // the import shows, or "" when it can.
-std::string RechazoLineaImportada(long n, const std::string& linea, int32_t columnas);
+std::string RechazoLineaImportada(long n, std::string_view linea, int32_t columnas);
+
+// ImportarTextoDirecto(s, Arc, 0) of a file its caller wrote and checked as it
+// wrote it: `lineas` lines, `rechazo` the RechazoLineaImportada of the first
+// line refused ("" when none was). The file is read once, to load it.
+void ImportarRegistrosVerificados(Sesion& s, const std::string& Arc, long lineas, const std::string& rechazo);
 
 } // namespace orva

@@ -13,6 +13,7 @@
 
 #include <unistd.h>
 
+#include "imports/importar_texto.h"
 #include "libro/hoja_celdas.h"
 #include "libro/libro_filas.h"
 #include "platform/archivos.h"
@@ -242,9 +243,16 @@ public:
         for (; escritas_ + 2 < static_cast<size_t>(f.numero); ++escritas_) Pon({});
         // Each field is blanked before its value goes in: the record is made once.
         if (registro_.size() != ancho_) registro_.assign(ancho_, ' ');
-        Pon(std::string_view(registro_).substr(0, PonValores(destinos_, &f, registro_, ancho_, numero_, copia_, &mostrados)));
+        const std::string_view linea =
+            std::string_view(registro_).substr(0, PonValores(destinos_, &f, registro_, ancho_, numero_, copia_, &mostrados));
+        // Each line is checked as the import would check it, while it is at hand: the import reads the file once.
+        if (rechazo_.empty())
+            rechazo_ = RechazoLineaImportada(static_cast<long>(escritas_ + 1), linea, static_cast<int32_t>(ancho_));
+        Pon(linea);
         ++escritas_;
     }
+    // The import's refusal of the first line it would refuse, "" when none: a blank record passes.
+    const std::string& Rechazo() const { return rechazo_; }
     // Puts the records of the `filas` interviews at `datos`: "" or why not.
     std::string Entrega(const fs::path& datos, size_t filas) {
         Vacia();
@@ -265,7 +273,7 @@ private:
     void Pon(std::string_view registro) {
         bloque_ += registro;
         bloque_ += "\r\n";
-        if (bloque_.size() >= (size_t{64} << 10)) Vacia();
+        if (bloque_.size() >= (size_t{1} << 20)) Vacia();
     }
     void Vacia() {
         archivo_.write(bloque_.data(), static_cast<std::streamsize>(bloque_.size()));
@@ -275,7 +283,7 @@ private:
     size_t ancho_;
     fs::path ruta_;
     std::ofstream archivo_;
-    std::string bloque_, registro_, numero_, copia_;
+    std::string bloque_, registro_, numero_, copia_, rechazo_;
     bool destinosHechos_ = false;
     std::vector<Destino> destinos_;
     size_t escritas_ = 0;
@@ -464,6 +472,15 @@ std::string GrabaRegistros(Sesion& s, const std::vector<HojaExportada>& hojas, c
     }
     f.close();
     return f ? "" : error;
+}
+
+void ImportaRegistros(Sesion& s, const std::vector<HojaExportada>& hojas, const fs::path& datos) {
+    std::string arc = TextoDeRuta(datos);
+    // Records written as the only workbook was measured were checked as they were written.
+    if (hojas.size() == 1 && hojas[0].registrosAdelantados)
+        ImportarRegistrosVerificados(s, arc, static_cast<long>(hojas[0].filas), hojas[0].registrosAdelantados->Rechazo());
+    else
+        ImportarTextoDirecto(s, arc, 0);
 }
 
 } // namespace orva

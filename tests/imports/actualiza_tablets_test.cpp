@@ -166,6 +166,15 @@ TEST_F(ActualizaTablets, LibrosQueNoSeCorrespondenSeRehusan) {
     EXPECT_TRUE(ui.textosMostrados.empty());
 }
 
+// A value the record cannot hold as typed (a tab) stops the import at its
+// record, whether its workbook is the only one or is aligned with another.
+TEST_F(ActualizaTablets, UnCaracterDeControlRehusaLaImportacion) {
+    Rehusa(R"([["a.xlsx", [["ID", "SEXO", "ZONA"], [1, 1, "x"], [2, 2, "a\tb"], [3, 1, "c\td"]]]])",
+           "EL REGISTRO 2 TIENE UN CARÁCTER DE CONTROL (CÓDIGO 9) EN LA POSICIÓN 10");
+    Rehusa(R"([["a.xlsx", [["ID", "ZONA"], [1, "x"], [2, "a\tb"]]], ["b.xlsx", [["ID", "SEXO"], [2, 1], [1, 2]]]])",
+           "EL REGISTRO 1 TIENE UN CARÁCTER DE CONTROL (CÓDIGO 9) EN LA POSICIÓN 10");
+}
+
 // One value in the sheet's last cell: the rows up to it are interviews (a
 // row whose values stand in no named column still counts), read a row at a
 // time: nothing is kept for the empty block in front of it.
