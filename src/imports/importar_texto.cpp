@@ -168,12 +168,18 @@ long VerificaLongitudes(Sesion& s, const std::string& arc) {
     return n;
 }
 
-void Carga(Sesion& s, const std::string& arc, int16_t modo, long lineas) {
-    EstadoProyecto& p = s.Proyecto;
-    const int32_t primero = modo == 0 ? 0 : static_cast<int32_t>(std::lround(p.NumCasos));
+// The project can take `lineas` more cases (from case 1 on with `modo` 0).
+void CompruebaMaximo(const Sesion& s, int16_t modo, long lineas) {
+    const int32_t primero = modo == 0 ? 0 : static_cast<int32_t>(std::lround(s.Proyecto.NumCasos));
     if (static_cast<double>(primero) + static_cast<double>(lineas) > MaximoCasos)
         throw RechazoTexto{"No se pueden agregar casos: el proyecto tendría " + TextoEntero(primero + lineas) +
                       " casos y no puede tener más de " + TextoEntero(MaximoCasos)};
+}
+
+void Carga(Sesion& s, const std::string& arc, int16_t modo, long lineas) {
+    EstadoProyecto& p = s.Proyecto;
+    const int32_t primero = modo == 0 ? 0 : static_cast<int32_t>(std::lround(p.NumCasos));
+    CompruebaMaximo(s, modo, lineas);
     LectorLineas l;
     l.Abre(RutaDeTexto(arc));
     const size_t columnas = static_cast<size_t>(NumColumnasEntero(s));
@@ -221,17 +227,16 @@ std::string RechazoLineaImportada(long n, std::string_view linea, int32_t column
 
 namespace {
 
-// The import of the file `arc` once `cuenta` has checked it whole and given its
-// count of lines (or thrown RechazoTexto): its messages, and the project left
-// as it was on a refusal or a failure.
-void Importa(Sesion& s, std::string& arc, int16_t modo, const std::function<long()>& cuenta) {
+// An import: `cuenta` checks what is imported whole and gives its count of
+// lines (or throws RechazoTexto), `carga` loads them; its messages, and the
+// project left as it was on a refusal or a failure.
+void Importa(Sesion& s, const std::function<long()>& cuenta, const std::function<void(long)>& carga) {
     s.MensajeError.clear();
     PanelesDeCorrida paneles(*s.UI, s.MensajeError);
     s.UI->PanelEstado(3, "Importando datos...");
     s.UI->PanelEstado(4, "0");
     try {
-        const long lineas = cuenta();
-        Carga(s, arc, modo, lineas);
+        carga(cuenta());
     } catch (const RechazoTexto& r) {
         s.MensajeError = r.mensaje;
         s.UI->Mensaje(s.MensajeError);
@@ -256,20 +261,23 @@ void Importa(Sesion& s, std::string& arc, int16_t modo, const std::function<long
 void ImportarTextoDirecto(Sesion& s, std::string& Arc, int16_t Modo, int16_t Cues1, int16_t Cues2, int16_t Tar1,
                           int16_t Tar2) {
     if (Arc.empty() && !EligeArchivo(s, Arc)) return;
-    Importa(s, Arc, Modo, [&] {
+    Importa(s, [&] {
         if (Cues1 > 0) ArmaTarjetas(s, Arc, Cues1, Cues2, Tar1, Tar2);
         return VerificaLongitudes(s, Arc);
-    });
+    }, [&](long lineas) { Carga(s, Arc, Modo, lineas); });
 }
 
-void ImportarRegistrosVerificados(Sesion& s, const std::string& Arc, long lineas, const std::string& rechazo) {
-    std::string arc = Arc;
-    Importa(s, arc, 0, [&] {
+void ImportarRegistrosVerificados(Sesion& s, long lineas, const std::string& rechazo,
+                                  const std::function<void()>& reemplaza) {
+    Importa(s, [&] {
         if (!rechazo.empty()) throw RechazoTexto{rechazo};
         // The count the check of every line would have left on the status bar.
         s.Datos.Label3 = " " + TextoEntero(lineas / 100 * 100);
         s.UI->PanelEstado(4, s.Datos.Label3);
         return lineas;
+    }, [&](long) {
+        CompruebaMaximo(s, 0, lineas);
+        reemplaza();
     });
 }
 

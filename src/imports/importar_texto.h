@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -32,9 +33,12 @@ void ImportarTextoDirecto(Sesion& s, std::string& Arc, int16_t Modo, int16_t Cue
 // the import shows, or "" when it can.
 std::string RechazoLineaImportada(long n, std::string_view linea, int32_t columnas);
 
-// ImportarTextoDirecto(s, Arc, 0) of a file its caller wrote and checked as it
-// wrote it: `lineas` lines, `rechazo` the RechazoLineaImportada of the first
-// line refused ("" when none was). The file is read once, to load it.
-void ImportarRegistrosVerificados(Sesion& s, const std::string& Arc, long lineas, const std::string& rechazo);
+// ImportarTextoDirecto(s, Arc, 0) of records its caller wrote aside and
+// checked as it wrote them: `lineas` records, `rechazo` the
+// RechazoLineaImportada of the first one refused ("" when none was);
+// `reemplaza` puts them in place of the cases as one change, throwing on
+// failure. The same messages, and the cases as they were on a refusal or a failure.
+void ImportarRegistrosVerificados(Sesion& s, long lineas, const std::string& rechazo,
+                                  const std::function<void()>& reemplaza);
 
 } // namespace orva

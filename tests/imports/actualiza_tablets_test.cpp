@@ -205,6 +205,20 @@ TEST_F(ActualizaTablets, UnLibroConFilasEnBlanco) {
                            prueba::Registro(s, {{1, "1"}, {2, "  "}, {9, "  7"}, {12, "2"}}));
 }
 
+// What the data file holds past its count (a case appended before a crash)
+// stays after the new cases, byte for byte.
+TEST_F(ActualizaTablets, LoQueHayTrasLaCuentaSigueTrasLosCasos) {
+    const std::string casos = Datos();
+    const std::string cola = casos.substr(0, 30);
+    s.Proyecto.Datos.Cierra();
+    EscribeArchivo(p / "ENCUED.QDX", casos + cola);
+    ASSERT_EQ(s.Proyecto.Datos.Abre(p / "ENCUED.QDX", true), "");
+    Actualiza(R"([["a.xlsx", [["ID", "SEXO"], [1, 2], [2, 1]]]])");
+    ASSERT_TRUE(ui.mensajes.empty()) << ui.UltimoMensaje();
+    EXPECT_EQ(s.Proyecto.NumCasos, 2);
+    EXPECT_EQ(Datos(), prueba::Registro(s, {{1, "2"}}) + prueba::Registro(s, {{1, "1"}}) + cola);
+}
+
 TEST_F(ActualizaTablets, CancelarOtroProveedorYExportadorAusente) {
     const std::string antes = Datos();
     // Cancel in the chooser runs nothing, not even a stored exporter.
