@@ -141,9 +141,8 @@ void MnuProyectoActualizarDatosSTG(Sesion& s) {
         s.UI->Mensaje(e);
         return;
     }
-    std::string arc = TextoDeRuta(archivo);
     s.MensajeError.clear();
-    ImportarTextoDirecto(s, arc, 0);
+    ImportaRegistros(s, hojas, archivo);
     if (!s.MensajeError.empty()) return;
     s.UI->PanelEstado(3, "Preparado");
     s.UI->PanelEstado(4, "");

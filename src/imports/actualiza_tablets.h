@@ -61,7 +61,7 @@ struct HojaExportada {
 // Opens every file of the output folder as a workbook and measures its first
 // sheet (the values of each column as the variable its name addresses takes
 // them): "" or the message that stops the run. With `registros`, an export of
-// one workbook has its records written in the same walk, for GrabaRegistros.
+// one workbook has its records written in the same walk, for ImportaRegistros.
 std::string LeeHojasExportadas(const fs::path& carpeta, std::vector<HojaExportada>& hojas, Sesion& s,
                                bool registros = false);
 
@@ -76,6 +76,11 @@ std::string ProblemasRegistros(Sesion& s, const std::vector<HojaExportada>& hoja
 // Writes one record of NumColumnas characters per interview into `datos`, a
 // line each, walking the workbooks again: "" or why not.
 std::string GrabaRegistros(Sesion& s, const std::vector<HojaExportada>& hojas, const fs::path& datos);
+
+// Replaces every case of the project with the interviews, as ImportarTextoDirecto
+// does (its messages, MensajeError): the records GrabaRegistros wrote at `datos`,
+// or those of the only workbook, written beside the data file as it was measured.
+void ImportaRegistros(Sesion& s, const std::vector<HojaExportada>& hojas, const fs::path& datos);
 
 // The menu commands.
 void MnuProyectoActualizarDatosSTG(Sesion& s);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <exception>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -84,7 +85,7 @@ std::optional<double> CampoNumerico(const std::string& campo) {
 
 std::string Registro(long n) { return "EL REGISTRO " + TextoEntero(n); }
 
-void RehusaControl(long n, const std::string& linea) {
+void RehusaControl(long n, std::string_view linea) {
     if (const size_t p = PosicionControl(linea))
         throw RechazoTexto{Registro(n) + " TIENE UN CARÁCTER DE CONTROL (CÓDIGO " +
                       TextoEntero(static_cast<unsigned char>(linea[p - 1])) + ") EN LA POSICIÓN " +
@@ -167,16 +168,23 @@ long VerificaLongitudes(Sesion& s, const std::string& arc) {
     return n;
 }
 
-void Carga(Sesion& s, const std::string& arc, int16_t modo, long lineas) {
-    EstadoProyecto& p = s.Proyecto;
-    const int32_t primero = modo == 0 ? 0 : static_cast<int32_t>(std::lround(p.NumCasos));
+// The project can take `lineas` more cases (from case 1 on with `modo` 0).
+void CompruebaMaximo(const Sesion& s, int16_t modo, long lineas) {
+    const int32_t primero = modo == 0 ? 0 : static_cast<int32_t>(std::lround(s.Proyecto.NumCasos));
     if (static_cast<double>(primero) + static_cast<double>(lineas) > MaximoCasos)
         throw RechazoTexto{"No se pueden agregar casos: el proyecto tendría " + TextoEntero(primero + lineas) +
                       " casos y no puede tener más de " + TextoEntero(MaximoCasos)};
+}
+
+void Carga(Sesion& s, const std::string& arc, int16_t modo, long lineas) {
+    EstadoProyecto& p = s.Proyecto;
+    const int32_t primero = modo == 0 ? 0 : static_cast<int32_t>(std::lround(p.NumCasos));
+    CompruebaMaximo(s, modo, lineas);
     LectorLineas l;
     l.Abre(RutaDeTexto(arc));
     const size_t columnas = static_cast<size_t>(NumColumnasEntero(s));
-    std::string linea;
+    // Each line is read where it lies in the block read and copied once, into its record.
+    std::string_view linea;
     if (modo == 0) {
         // The new cases are written beside the old ones and take their place with
         // the count in one commit: an interruption leaves the old cases or the new.
@@ -184,10 +192,11 @@ void Carga(Sesion& s, const std::string& arc, int16_t modo, long lineas) {
         ReemplazaCasos(s, static_cast<int32_t>(lineas), [&](int32_t k, std::string& bloque) {
             if (k % 100 == 0) s.UI->PanelEstado(4, " " + TextoEntero(k));
             // The file was checked whole; one that shrank since reads blank, one that grew stops at the count.
-            if (!l.Lee(linea)) linea.clear();
+            if (!l.Lee(linea)) linea = {};
             const size_t inicio = bloque.size();
             bloque.append(largo, ' ');
-            bloque.replace(inicio + 4, std::min(linea.size(), columnas), linea, 0, std::min(linea.size(), columnas));
+            const size_t n = std::min(linea.size(), columnas);
+            bloque.replace(inicio + 4, n, linea.substr(0, n));
         }, "reemplazo de los casos por una importación");
         return;
     }
@@ -196,14 +205,15 @@ void Carga(Sesion& s, const std::string& arc, int16_t modo, long lineas) {
     AgregaRegistros(s, static_cast<int32_t>(lineas), [&](int32_t k, std::string& registro) {
         if ((primero + k) % 100 == 0) s.UI->PanelEstado(4, " " + TextoEntero(primero + k));
         // The file was checked whole; one that shrank since reads blank, one that grew stops at the count.
-        if (!l.Lee(linea)) linea.clear();
-        registro.replace(4, std::min(linea.size(), columnas), linea, 0, std::min(linea.size(), columnas));
+        if (!l.Lee(linea)) linea = {};
+        const size_t n = std::min(linea.size(), columnas);
+        registro.replace(4, n, linea.substr(0, n));
     });
 }
 
 } // namespace
 
-std::string RechazoLineaImportada(long n, const std::string& linea, int32_t columnas) {
+std::string RechazoLineaImportada(long n, std::string_view linea, int32_t columnas) {
     try {
         RehusaControl(n, linea);
     } catch (const RechazoTexto& r) {
@@ -215,17 +225,18 @@ std::string RechazoLineaImportada(long n, const std::string& linea, int32_t colu
     return "";
 }
 
-void ImportarTextoDirecto(Sesion& s, std::string& Arc, int16_t Modo, int16_t Cues1, int16_t Cues2, int16_t Tar1,
-                          int16_t Tar2) {
-    if (Arc.empty() && !EligeArchivo(s, Arc)) return;
+namespace {
+
+// An import: `cuenta` checks what is imported whole and gives its count of
+// lines (or throws RechazoTexto), `carga` loads them; its messages, and the
+// project left as it was on a refusal or a failure.
+void Importa(Sesion& s, const std::function<long()>& cuenta, const std::function<void(long)>& carga) {
     s.MensajeError.clear();
     PanelesDeCorrida paneles(*s.UI, s.MensajeError);
     s.UI->PanelEstado(3, "Importando datos...");
     s.UI->PanelEstado(4, "0");
     try {
-        if (Cues1 > 0) ArmaTarjetas(s, Arc, Cues1, Cues2, Tar1, Tar2);
-        const long lineas = VerificaLongitudes(s, Arc);
-        Carga(s, Arc, Modo, lineas);
+        carga(cuenta());
     } catch (const RechazoTexto& r) {
         s.MensajeError = r.mensaje;
         s.UI->Mensaje(s.MensajeError);
@@ -243,6 +254,31 @@ void ImportarTextoDirecto(Sesion& s, std::string& Arc, int16_t Modo, int16_t Cue
     }
     MarcaDatosModificados(s);
     if (s.Hooks.ReiniciaCasos) s.Hooks.ReiniciaCasos(s);
+}
+
+} // namespace
+
+void ImportarTextoDirecto(Sesion& s, std::string& Arc, int16_t Modo, int16_t Cues1, int16_t Cues2, int16_t Tar1,
+                          int16_t Tar2) {
+    if (Arc.empty() && !EligeArchivo(s, Arc)) return;
+    Importa(s, [&] {
+        if (Cues1 > 0) ArmaTarjetas(s, Arc, Cues1, Cues2, Tar1, Tar2);
+        return VerificaLongitudes(s, Arc);
+    }, [&](long lineas) { Carga(s, Arc, Modo, lineas); });
+}
+
+void ImportarRegistrosVerificados(Sesion& s, long lineas, const std::string& rechazo,
+                                  const std::function<void()>& reemplaza) {
+    Importa(s, [&] {
+        if (!rechazo.empty()) throw RechazoTexto{rechazo};
+        // The count the check of every line would have left on the status bar.
+        s.Datos.Label3 = " " + TextoEntero(lineas / 100 * 100);
+        s.UI->PanelEstado(4, s.Datos.Label3);
+        return lineas;
+    }, [&](long) {
+        CompruebaMaximo(s, 0, lineas);
+        reemplaza();
+    });
 }
 
 } // namespace orva

@@ -5,7 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 
 namespace orva {
 
@@ -29,6 +31,14 @@ void ImportarTextoDirecto(Sesion& s, std::string& Arc, int16_t Modo, int16_t Cue
 // Why line `n` (from 1) of a file to import cannot be a record of `columnas`
 // columns (a control character, more characters than columns): the refusal
 // the import shows, or "" when it can.
-std::string RechazoLineaImportada(long n, const std::string& linea, int32_t columnas);
+std::string RechazoLineaImportada(long n, std::string_view linea, int32_t columnas);
+
+// ImportarTextoDirecto(s, Arc, 0) of records its caller wrote aside and
+// checked as it wrote them: `lineas` records, `rechazo` the
+// RechazoLineaImportada of the first one refused ("" when none was);
+// `reemplaza` puts them in place of the cases as one change, throwing on
+// failure. The same messages, and the cases as they were on a refusal or a failure.
+void ImportarRegistrosVerificados(Sesion& s, long lineas, const std::string& rechazo,
+                                  const std::function<void()>& reemplaza);
 
 } // namespace orva

@@ -11,14 +11,16 @@
 #include <functional>
 #include <unordered_map>
 
-#include <unistd.h>
 
+#include "imports/importar_texto.h"
 #include "libro/hoja_celdas.h"
 #include "libro/libro_filas.h"
 #include "platform/archivos.h"
 #include "platform/numeros.h"
 #include "platform/rutas.h"
 #include "platform/texto.h"
+#include "platform/fallas.h"
+#include "records/cambio_proyecto.h"
 #include "records/registros.h"
 #include "sesion/sesion.h"
 #include "syntax/referencias.h"
@@ -208,25 +210,17 @@ size_t PonValores(const std::vector<Destino>& destinos, const FilaLeida* f, std:
 } // namespace
 
 // The records of the only workbook of an export, written as its measuring walk
-// reads the rows, into a file of the exporter's output folder, each a line
-// without its closing blanks (the import pads a short line with blanks): a row
-// whose values are all blank is a blank record, written only once a later row
-// holds a value (the interviews end at the last such row). Dropped unless
-// handed over.
+// reads the rows, as the project's records into a new data file beside the
+// project's own (a row whose values are all blank is a blank record, written
+// only once a later row holds a value: the interviews end at the last such
+// row). Confirma puts them in place of the cases as one change; dropped
+// unless confirmed, leaving the cases as they were.
 class RegistrosAdelantados {
 public:
-    RegistrosAdelantados(const fs::path& carpeta, size_t ancho) : ancho_(ancho) {
-        std::string plantilla = (carpeta / "registros_XXXXXX").native();
-        const int fd = ::mkstemp(plantilla.data());
-        if (fd < 0) return;
-        ::close(fd);
-        ruta_ = plantilla;
-        archivo_.open(ruta_, std::ios::binary | std::ios::trunc);
-    }
-    ~RegistrosAdelantados() {
-        archivo_.close();
-        std::error_code ec;
-        if (!ruta_.empty()) fs::remove(ruta_, ec);
+    explicit RegistrosAdelantados(Sesion& s)
+        : ancho_(static_cast<size_t>(std::max<int32_t>(NumColumnasEntero(s), 0))),
+          largo_(static_cast<size_t>(std::max<int32_t>(LongitudRegistro(s), 0))) {
+        error_ = aparte_.Abre(s.Proyecto.Datos.Ruta());
     }
     RegistrosAdelantados(const RegistrosAdelantados&) = delete;
     RegistrosAdelantados& operator=(const RegistrosAdelantados&) = delete;
@@ -242,40 +236,69 @@ public:
         for (; escritas_ + 2 < static_cast<size_t>(f.numero); ++escritas_) Pon({});
         // Each field is blanked before its value goes in: the record is made once.
         if (registro_.size() != ancho_) registro_.assign(ancho_, ' ');
-        Pon(std::string_view(registro_).substr(0, PonValores(destinos_, &f, registro_, ancho_, numero_, copia_, &mostrados)));
+        const std::string_view linea =
+            std::string_view(registro_).substr(0, PonValores(destinos_, &f, registro_, ancho_, numero_, copia_, &mostrados));
+        // Each record is checked as the import of a file of them would check its lines.
+        if (rechazo_.empty())
+            rechazo_ = RechazoLineaImportada(static_cast<long>(escritas_ + 1), linea, static_cast<int32_t>(ancho_));
+        Pon(linea);
         ++escritas_;
     }
-    // Puts the records of the `filas` interviews at `datos`: "" or why not.
-    std::string Entrega(const fs::path& datos, size_t filas) {
+    // The import's refusal of the first record it would refuse, "" when none: a blank record passes.
+    const std::string& Rechazo() const { return rechazo_; }
+    // The records of the `filas` interviews in place of the cases, with what the
+    // data file holds past its count after them, as ReemplazaCasos leaves them; throws on failure.
+    void Confirma(Sesion& s, size_t filas) {
+        EstadoProyecto& p = s.Proyecto;
+        if (!p.Datos.Abierto() || !p.Cabecera.Abierto())
+            throw std::runtime_error("Los archivos del proyecto no están abiertos");
         Vacia();
-        archivo_.close();
-        std::error_code ec;
-        if (!ruta_.empty() && archivo_ && escritas_ == filas) {
-            fs::rename(ruta_, datos, ec);
-            if (!ec) {
-                ruta_.clear();
-                return "";
-            }
+        if (error_.empty() && escritas_ != filas) error_ = "No se pudo escribir el archivo " + TextoExactoDeRuta(p.Datos.Ruta());
+        if (!error_.empty()) throw std::runtime_error(error_);
+        p.Datos.AcumulaEscrituras(false);
+        std::string cola;
+        const uint64_t tamano = p.Datos.Tamano();
+        for (uint64_t desde = FinDeLosCasos(s); desde < tamano;) {
+            cola.resize(static_cast<size_t>(std::min<uint64_t>(uint64_t{1} << 20, tamano - desde)));
+            const size_t leidos = p.Datos.Lee(desde, cola.data(), cola.size());
+            if (leidos == 0) break;
+            Escribe(std::string_view(cola).substr(0, leidos));
+            desde += leidos;
         }
-        return "No se pudo escribir el archivo " + TextoExactoDeRuta(datos);
+        if (error_.empty()) error_ = aparte_.Cierra();
+        if (!error_.empty()) throw std::runtime_error(error_);
+        CambioProyecto cambio;
+        cambio.Descripcion = "reemplazo de los casos por una importación";
+        cambio.Renombres.emplace_back(aparte_.Entrega(), p.Datos.Ruta());
+        cambio.Cabecera.emplace_back(PosNumCasos, BytesRealCabecera(static_cast<float>(filas)));
+        ConfirmaCambioProyecto(s, cambio);
+        p.NumCasos = static_cast<float>(filas);
+        p.RegistroEnVentana = nullptr;
+        p.CasoActual = 0;
     }
 
 private:
-    // A record as a line without its closing blanks: the import pads a short line with blanks.
-    void Pon(std::string_view registro) {
-        bloque_ += registro;
-        bloque_ += "\r\n";
-        if (bloque_.size() >= (size_t{64} << 10)) Vacia();
+    // A record: a blank weight, its columns (`linea` and blanks after it) and a blank extra zone.
+    void Pon(std::string_view linea) {
+        bloque_.append(4, ' ');
+        bloque_ += linea.substr(0, largo_ > 4 ? std::min(linea.size(), largo_ - 4) : 0);
+        bloque_.append(largo_ - std::min(largo_, 4 + linea.size()), ' ');
+        if (bloque_.size() >= (size_t{1} << 20)) Vacia();
     }
     void Vacia() {
-        archivo_.write(bloque_.data(), static_cast<std::streamsize>(bloque_.size()));
+        Escribe(bloque_);
         bloque_.clear();
     }
+    void Escribe(std::string_view datos) {
+        if (!error_.empty() || datos.empty()) return;
+        error_ = aparte_.Escribe(datos);
+        PasoOperacion("bloque de registros escrito");
+    }
 
-    size_t ancho_;
-    fs::path ruta_;
-    std::ofstream archivo_;
-    std::string bloque_, registro_, numero_, copia_;
+    size_t ancho_, largo_;
+    ArchivoAparte aparte_;
+    std::string error_;   // why the records could not be written ("" while they can)
+    std::string bloque_, registro_, numero_, copia_, rechazo_;
     bool destinosHechos_ = false;
     std::vector<Destino> destinos_;
     size_t escritas_ = 0;
@@ -298,8 +321,7 @@ std::string LeeHojasExportadas(const fs::path& carpeta, std::vector<HojaExportad
         h.libro = std::make_shared<LibroPorFilas>();
         LibroPorFilas& l = *h.libro;
         if (adelanta)
-            h.registrosAdelantados = std::make_shared<RegistrosAdelantados>(
-                carpeta, static_cast<size_t>(std::max<int32_t>(NumColumnasEntero(s), 0)));
+            h.registrosAdelantados = std::make_shared<RegistrosAdelantados>(s);
         else
             l.GuardaRecorridos();
         std::string e = l.Abre(archivo);
@@ -416,8 +438,8 @@ std::string GrabaRegistros(Sesion& s, const std::vector<HojaExportada>& hojas, c
     const std::string vacio = std::string(ancho, ' ') + "\r\n";
     const std::string error = "No se pudo escribir el archivo " + TextoExactoDeRuta(datos);
     std::string lineas, numero, copia;
-    // One workbook: its records in its order, as they come (written already when it was measured).
-    if (hojas.size() == 1 && hojas[0].registrosAdelantados) return hojas[0].registrosAdelantados->Entrega(datos, filas);
+    // One workbook whose records were written as it was measured: ImportaRegistros puts them in place.
+    if (hojas.size() == 1 && hojas[0].registrosAdelantados) return "";
     if (hojas.size() == 1) {
         const std::vector<Destino> destinos = Destinos(s, hojas[0], lineas);
         std::ofstream f(datos, std::ios::binary | std::ios::trunc);
@@ -464,6 +486,18 @@ std::string GrabaRegistros(Sesion& s, const std::vector<HojaExportada>& hojas, c
     }
     f.close();
     return f ? "" : error;
+}
+
+void ImportaRegistros(Sesion& s, const std::vector<HojaExportada>& hojas, const fs::path& datos) {
+    // Records written as the only workbook was measured were checked as they were written.
+    if (hojas.size() == 1 && hojas[0].registrosAdelantados) {
+        RegistrosAdelantados& r = *hojas[0].registrosAdelantados;
+        ImportarRegistrosVerificados(s, static_cast<long>(hojas[0].filas), r.Rechazo(),
+                                     [&] { r.Confirma(s, hojas[0].filas); });
+        return;
+    }
+    std::string arc = TextoDeRuta(datos);
+    ImportarTextoDirecto(s, arc, 0);
 }
 
 } // namespace orva

@@ -166,6 +166,15 @@ TEST_F(ActualizaTablets, LibrosQueNoSeCorrespondenSeRehusan) {
     EXPECT_TRUE(ui.textosMostrados.empty());
 }
 
+// A value the record cannot hold as typed (a tab) stops the import at its
+// record, whether its workbook is the only one or is aligned with another.
+TEST_F(ActualizaTablets, UnCaracterDeControlRehusaLaImportacion) {
+    Rehusa(R"([["a.xlsx", [["ID", "SEXO", "ZONA"], [1, 1, "x"], [2, 2, "a\tb"], [3, 1, "c\td"]]]])",
+           "EL REGISTRO 2 TIENE UN CARÁCTER DE CONTROL (CÓDIGO 9) EN LA POSICIÓN 10");
+    Rehusa(R"([["a.xlsx", [["ID", "ZONA"], [1, "x"], [2, "a\tb"]]], ["b.xlsx", [["ID", "SEXO"], [2, 1], [1, 2]]]])",
+           "EL REGISTRO 1 TIENE UN CARÁCTER DE CONTROL (CÓDIGO 9) EN LA POSICIÓN 10");
+}
+
 // One value in the sheet's last cell: the rows up to it are interviews (a
 // row whose values stand in no named column still counts), read a row at a
 // time: nothing is kept for the empty block in front of it.
@@ -194,6 +203,20 @@ TEST_F(ActualizaTablets, UnLibroConFilasEnBlanco) {
     EXPECT_EQ(s.Proyecto.NumCasos, 3);
     EXPECT_EQ(Datos(), prueba::Registro(s, {{1, "2"}, {2, "40"}, {9, "x y"}, {12, "1"}}) + prueba::Registro(s, {}) +
                            prueba::Registro(s, {{1, "1"}, {2, "  "}, {9, "  7"}, {12, "2"}}));
+}
+
+// What the data file holds past its count (a case appended before a crash)
+// stays after the new cases, byte for byte.
+TEST_F(ActualizaTablets, LoQueHayTrasLaCuentaSigueTrasLosCasos) {
+    const std::string casos = Datos();
+    const std::string cola = casos.substr(0, 30);
+    s.Proyecto.Datos.Cierra();
+    EscribeArchivo(p / "ENCUED.QDX", casos + cola);
+    ASSERT_EQ(s.Proyecto.Datos.Abre(p / "ENCUED.QDX", true), "");
+    Actualiza(R"([["a.xlsx", [["ID", "SEXO"], [1, 2], [2, 1]]]])");
+    ASSERT_TRUE(ui.mensajes.empty()) << ui.UltimoMensaje();
+    EXPECT_EQ(s.Proyecto.NumCasos, 2);
+    EXPECT_EQ(Datos(), prueba::Registro(s, {{1, "2"}}) + prueba::Registro(s, {{1, "1"}}) + cola);
 }
 
 TEST_F(ActualizaTablets, CancelarOtroProveedorYExportadorAusente) {
