@@ -241,4 +241,32 @@ private:
     int fd_ = -1;
 };
 
+// A claim that only lasts while it is held: a lock file that is made (or found
+// with nobody holding it) and locked without waiting, and that is removed
+// before its lock goes, so that whoever opened the old file never takes it for
+// the claim. Whoever takes the same path while it is held finds it taken.
+class Reserva {
+public:
+    Reserva() = default;
+    ~Reserva();
+    Reserva(const Reserva&) = delete;
+    Reserva& operator=(const Reserva&) = delete;
+    Reserva(Reserva&& o) noexcept : fd_(o.fd_), ruta_(std::move(o.ruta_)) { o.fd_ = -1; }
+    Reserva& operator=(Reserva&& o) noexcept;
+    // Ocupada: somebody else holds it; Falla: the file cannot be made or
+    // locked (errno says why), and nothing is held.
+    enum class Resultado { Tomada, Ocupada, Falla };
+    Resultado Toma(const fs::path& ruta);
+    // True when it is held on that very file.
+    bool Sobre(const fs::path& ruta) const;
+    bool Tomada() const { return fd_ >= 0; }
+    // Removes the file and lets the lock go (a removal that fails leaves a file
+    // that the next one to take the claim takes over).
+    void Suelta();
+
+private:
+    int fd_ = -1;
+    fs::path ruta_;
+};
+
 } // namespace orva

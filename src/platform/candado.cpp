@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "platform/archivos.h"
+#include "platform/archivos_interno.h"
 
 namespace orva {
 
@@ -57,6 +58,62 @@ void Candado::Suelta() {
         ::flock(fd_, LOCK_UN);
         ::close(fd_);
     }
+    fd_ = -1;
+}
+
+Reserva::~Reserva() { Suelta(); }
+
+Reserva& Reserva::operator=(Reserva&& o) noexcept {
+    if (this != &o) {
+        Suelta();
+        fd_ = o.fd_;
+        ruta_ = std::move(o.ruta_);
+        o.fd_ = -1;
+    }
+    return *this;
+}
+
+namespace {
+
+bool MismoArchivo(int fd, const fs::path& ruta) {
+    struct stat a, b;
+    return ::fstat(fd, &a) == 0 && ::lstat(ruta.c_str(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+} // namespace
+
+Reserva::Resultado Reserva::Toma(const fs::path& ruta) {
+    Suelta();
+    // The file its holder removes between our open and our lock is not the
+    // claim any more: taken again from its path.
+    for (int intento = 0; intento < 8; ++intento) {
+        const int fd = AbreEscritura(ruta, O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd < 0) return Resultado::Falla;
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            const int error = errno;
+            ::close(fd);
+            if (error == EWOULDBLOCK) return Resultado::Ocupada;
+            errno = error;
+            return Resultado::Falla;
+        }
+        if (MismoArchivo(fd, ruta)) {
+            fd_ = fd;
+            ruta_ = ruta;
+            return Resultado::Tomada;
+        }
+        ::close(fd);
+    }
+    // Made and removed under us again and again: somebody is at it.
+    return Resultado::Ocupada;
+}
+
+bool Reserva::Sobre(const fs::path& ruta) const { return fd_ >= 0 && MismoArchivo(fd_, ruta); }
+
+void Reserva::Suelta() {
+    if (fd_ < 0) return;
+    if (MismoArchivo(fd_, ruta_)) Desvincula(ruta_);
+    ::flock(fd_, LOCK_UN);
+    ::close(fd_);
     fd_ = -1;
 }
 

@@ -49,6 +49,35 @@ bool EsArchivoPrincipal(const std::string& resto) {
     return false;
 }
 
+// Takes the claim of `codigo` in `destino`: "" or why the save cannot go on.
+std::string ReservaDestino(Reserva& reserva, const fs::path& destino, const std::string& codigo) {
+    switch (reserva.Toma(ArchivoReserva(destino / RutaDeTexto(codigo)))) {
+    case Reserva::Resultado::Tomada:
+        return "";
+    case Reserva::Resultado::Ocupada:
+        return "Otra ventana de ORVAwin está guardando o abriendo el proyecto " + Mayusculas(codigo) + " en " +
+               TextoExactoDeRuta(destino) + ": vuelva a intentarlo cuando termine";
+    case Reserva::Resultado::Falla:
+        break;
+    }
+    return "No se pudo grabar en la carpeta " + TextoExactoDeRuta(destino) + ": " + CategoriaSistema().message(errno);
+}
+
+// The open project's folder or its main files gone under the program (another
+// program removed them): nothing to copy, said as such. "" when they are there.
+std::string FaltaDelOrigen(const EstadoProyecto& p, const std::vector<fs::path>& propios) {
+    std::error_code ec;
+    if (!fs::is_directory(p.CarpetaProyecto, ec))
+        return "No existe la carpeta del proyecto " + TextoExactoDeRuta(p.CarpetaProyecto);
+    std::string faltan;
+    for (const char* sufijo : {"T.QDX", "D.QDX", "R.QDX"}) {
+        bool esta = false;
+        for (const fs::path& a : propios) esta = esta || IgualesSinMayusculas(TextoDeRuta(a.filename()), p.CodigoProyecto + sufijo);
+        if (!esta) faltan += (faltan.empty() ? "" : "\n") + ("No existe " + TextoExactoDeRuta(p.CarpetaProyecto / RutaDeTexto(p.CodigoProyecto + sufijo)));
+    }
+    return faltan;
+}
+
 } // namespace
 
 std::string CopiaArchivosProyecto(const std::vector<fs::path>& origenes, const fs::path& destino,
@@ -124,98 +153,124 @@ void AbreProyectoElegido(Sesion& s) {
     if (!s.MensajeError.empty()) s.UI->Mensaje(s.MensajeError);
 }
 
-bool GuardaProyectoComo(Sesion& s, const fs::path& destino, const std::string& codigo) {
-    EstadoProyecto& p = s.Proyecto;
-    const std::string mayusculas = Mayusculas(codigo);
-    if (codigo.size() != 5) {
-        s.UI->Mensaje(TextoVisible(mayusculas) + " no tiene 5 caracteres");
-        return false;
-    }
+namespace {
+
+// The refusals of the code and the folders: "" when the save may go on.
+std::string RevisaGuardado(const EstadoProyecto& p, const fs::path& destino, const std::string& codigo) {
+    if (codigo.size() != 5) return TextoVisible(Mayusculas(codigo)) + " no tiene 5 caracteres";
     // The code names files in the destination: never a way out of it.
-    if (!EsNombreArchivoValido(codigo)) {
-        s.UI->Mensaje("El código " + TextoVisible(codigo) + " no es un nombre de archivo válido:\n" +
-                      "no puede ser \".\" ni \"..\" ni contener / \\ : * ? \" < > | ni caracteres de control");
+    if (!EsNombreArchivoValido(codigo))
+        return "El código " + TextoVisible(codigo) + " no es un nombre de archivo válido:\n" +
+               "no puede ser \".\" ni \"..\" ni contener / \\ : * ? \" < > | ni caracteres de control";
+    std::error_code ec;
+    if (!fs::is_directory(destino, ec)) return "No existe la carpeta " + TextoExactoDeRuta(destino);
+    // The same folder is the same file, whatever path names it.
+    const bool mismaCarpeta = fs::equivalent(destino, p.CarpetaProyecto, ec) && !ec;
+    if (mismaCarpeta && IgualesSinMayusculas(codigo, p.CodigoProyecto)) return "El proyecto no se puede copiar sobre sí mismo";
+    return "";
+}
+
+// The questions of a destination that holds the code already (`viejos`), then
+// the lock on its header (`candado`), held until the copy's header takes its
+// place. True to go on.
+bool AceptaReemplazo(Sesion& s, const fs::path& destino, const std::string& codigo, const std::vector<fs::path>& viejos,
+                     Candado& candado) {
+    int conflicto = viejos.empty() ? 0 : 1;
+    for (const fs::path& v : viejos)
+        if (TerminaEnVar(TextoDeRuta(v.filename()))) conflicto = 2;
+    if (conflicto == 0) return true;
+    if (s.UI->Mensaje("Ya existe un proyecto con ese nombre\n¿ Desea reemplazarlo ?\n", Botones::SiNo,
+                      Icono::Exclamacion, 1) != Respuesta::Si)
+        return false;
+    if (conflicto == 2 && s.UI->Mensaje("Existen variables adicionales de ese proyecto\n¿ Desea conservarlas ?\n",
+                                        Botones::SiNo, Icono::Exclamacion, 0) != Respuesta::No) {
+        s.UI->Mensaje("Transfiera las variables adicionales a otra carpeta y vuelva a intentar");
         return false;
     }
     std::error_code ec;
-    if (!fs::is_directory(destino, ec)) {
-        s.UI->Mensaje("No existe la carpeta " + TextoExactoDeRuta(destino));
+    fs::path real = fs::canonical(destino, ec);
+    if (ec) real = destino;
+    const std::string mayusculas = Mayusculas(codigo);
+    std::string texto = "El proyecto " + TextoExactoDeRuta(real / "") + mayusculas + "\nserá reemplazado ";
+    if (conflicto == 2) texto += "y se perderán las variables adicionales existentes";
+    if (s.UI->Mensaje(texto, Botones::AceptarCancelar, Icono::Exclamacion, 1) != Respuesta::Aceptar) return false;
+    // A project that another window holds open is not replaced under it.
+    const fs::path cabecera = BuscaSinMayusculas(destino, codigo + "T.QDX");
+    if (fs::exists(cabecera, ec) && !s.Proyecto.CandadoProyecto.Sobre(cabecera) &&
+        candado.TomaExistente(cabecera) == Candado::Resultado::Ocupado) {
+        s.UI->Mensaje("El proyecto " + mayusculas + " no se puede reemplazar porque está abierto en otra ventana de ORVAwin");
         return false;
     }
-    // The same folder is the same file, whatever path names it.
-    const bool mismaCarpeta = fs::equivalent(destino, p.CarpetaProyecto, ec) && !ec;
-    if (mismaCarpeta && IgualesSinMayusculas(codigo, p.CodigoProyecto)) {
-        s.UI->Mensaje("El proyecto no se puede copiar sobre sí mismo");
-        return false;
-    }
+    return true;
+}
 
+// The copies' names from the names as the file system holds them (bytes), so a
+// name that Windows-1252 cannot write keeps its own characters. "" or, when two
+// files would get one name, the refusal.
+std::string NombresDeLaCopia(const std::vector<fs::path>& propios, const std::string& codigoViejo,
+                             const std::string& codigo, std::vector<fs::path>& nombres) {
+    const std::string codigoNativo = RutaDeTexto(codigo).native();
+    for (const fs::path& a : propios) {
+        const std::string nativo = a.filename().native();
+        const fs::path nombre =
+            codigoNativo + Recorta(std::string_view(nativo).substr(BytesDeCaracteresUtf8(nativo, codigoViejo.size())));
+        for (size_t i = 0; i < nombres.size(); ++i)
+            if (nombres[i] == nombre)
+                return "Los archivos " + TextoExactoDeRuta(propios[i].filename()) + " y " +
+                       TextoExactoDeRuta(a.filename()) + " se copiarían con el mismo nombre " +
+                       TextoExactoDeRuta(nombre);
+        nombres.push_back(nombre);
+    }
+    return "";
+}
+
+// Every case written so far reaches the files copied: "" or the failure.
+std::string SincronizaAbierto(EstadoProyecto& p) {
+    try {
+        if (p.Datos.Abierto()) p.Datos.Sincroniza();
+        if (p.Cabecera.Abierto()) p.Cabecera.Sincroniza();
+    } catch (const std::exception& e) {
+        return TextoExcepcion(e);
+    }
+    return "";
+}
+
+} // namespace
+
+bool GuardaProyectoComo(Sesion& s, const fs::path& destino, const std::string& codigo) {
+    EstadoProyecto& p = s.Proyecto;
+    if (std::string rechazo = RevisaGuardado(p, destino, codigo); !rechazo.empty()) {
+        s.UI->Mensaje(rechazo);
+        return false;
+    }
+    auto falla = [&s](const std::string& porque) {
+        s.UI->Mensaje("No se pudo guardar el proyecto\n" + porque + "\nNo se copió ningún archivo", Botones::Aceptar,
+                      Icono::Critico);
+        return false;
+    };
+    const std::vector<fs::path> propios = ArchivosDelProyecto(p.CarpetaProyecto, p.CodigoProyecto);
+    if (std::string falta = FaltaDelOrigen(p, propios); !falta.empty()) return falla(falta);
+    // The destination's code is claimed before anything of it is looked at or
+    // written, until the copy is open here: another window's save of that code
+    // there, or its open, finds it taken and touches none of this one's files.
+    struct SueltaAlSalir {
+        Reserva& r;
+        ~SueltaAlSalir() { r.Suelta(); }
+    } suelta{p.ReservaCopia};
+    if (std::string e = ReservaDestino(p.ReservaCopia, destino, codigo); !e.empty()) return falla(e);
     const std::vector<fs::path> viejos = ArchivosDelProyecto(destino, codigo);
     // Held from the check until the copy's header is in place, and that header's
     // own lock from before its rename until the copy is open here: no other
     // window opens the destination in between, nor completes the change there.
     Candado candado, candadoCopia;
-    int conflicto = viejos.empty() ? 0 : 1;
-    for (const fs::path& v : viejos)
-        if (TerminaEnVar(TextoDeRuta(v.filename()))) conflicto = 2;
-    if (conflicto > 0) {
-        if (s.UI->Mensaje("Ya existe un proyecto con ese nombre\n¿ Desea reemplazarlo ?\n", Botones::SiNo,
-                          Icono::Exclamacion, 1) != Respuesta::Si)
-            return false;
-        if (conflicto == 2 &&
-            s.UI->Mensaje("Existen variables adicionales de ese proyecto\n¿ Desea conservarlas ?\n", Botones::SiNo,
-                          Icono::Exclamacion, 0) != Respuesta::No) {
-            s.UI->Mensaje("Transfiera las variables adicionales a otra carpeta y vuelva a intentar");
-            return false;
-        }
-        fs::path real = fs::canonical(destino, ec);
-        if (ec) real = destino;
-        std::string texto = "El proyecto " + TextoExactoDeRuta(real / "") + mayusculas + "\nserá reemplazado ";
-        if (conflicto == 2) texto += "y se perderán las variables adicionales existentes";
-        if (s.UI->Mensaje(texto, Botones::AceptarCancelar, Icono::Exclamacion, 1) != Respuesta::Aceptar)
-            return false;
-        // A project that another window holds open is not replaced under it.
-        const fs::path cabecera = BuscaSinMayusculas(destino, codigo + "T.QDX");
-        if (fs::exists(cabecera, ec) && !p.CandadoProyecto.Sobre(cabecera) &&
-            candado.TomaExistente(cabecera) == Candado::Resultado::Ocupado) {
-            s.UI->Mensaje("El proyecto " + mayusculas +
-                          " no se puede reemplazar porque está abierto en otra ventana de ORVAwin");
-            return false;
-        }
-    }
-
-    // Every case written so far is in the files copied.
-    try {
-        if (p.Datos.Abierto()) p.Datos.Sincroniza();
-        if (p.Cabecera.Abierto()) p.Cabecera.Sincroniza();
-    } catch (const std::exception& e) {
-        s.UI->Mensaje("No se pudo guardar el proyecto\n" + TextoExcepcion(e) + "\nNo se copió ningún archivo",
-                      Botones::Aceptar, Icono::Critico);
-        return false;
-    }
-    // The new names from the names as the file system holds them (bytes), so a
-    // name that Windows-1252 cannot write keeps its own characters; two files
-    // that would get one name are refused before anything is copied.
-    std::vector<fs::path> origenes, nombres;
-    const std::string codigoNativo = RutaDeTexto(codigo).native();
-    for (const fs::path& a : ArchivosDelProyecto(p.CarpetaProyecto, p.CodigoProyecto)) {
-        const std::string nativo = a.filename().native();
-        const fs::path nombre =
-            codigoNativo + Recorta(std::string_view(nativo).substr(BytesDeCaracteresUtf8(nativo, p.CodigoProyecto.size())));
-        for (size_t i = 0; i < nombres.size(); ++i)
-            if (nombres[i] == nombre) {
-                s.UI->Mensaje("No se pudo guardar el proyecto\nLos archivos " + TextoExactoDeRuta(origenes[i].filename()) +
-                                  " y " + TextoExactoDeRuta(a.filename()) + " se copiarían con el mismo nombre " +
-                                  TextoExactoDeRuta(nombre) + "\nNo se copió ningún archivo",
-                              Botones::Aceptar, Icono::Critico);
-                return false;
-            }
-        origenes.push_back(a);
-        nombres.push_back(nombre);
-    }
+    if (!AceptaReemplazo(s, destino, codigo, viejos, candado)) return false;
+    if (std::string e = SincronizaAbierto(p); !e.empty()) return falla(e);
+    std::vector<fs::path> nombres;
+    if (std::string e = NombresDeLaCopia(propios, p.CodigoProyecto, codigo, nombres); !e.empty()) return falla(e);
     std::string aviso;
-    if (std::string falla = CopiaArchivosProyecto(origenes, destino, nombres, viejos, codigo, &candadoCopia, &aviso);
-        !falla.empty()) {
-        s.UI->Mensaje("No se pudo guardar el proyecto\n" + falla, Botones::Aceptar, Icono::Critico);
+    if (std::string e = CopiaArchivosProyecto(propios, destino, nombres, viejos, codigo, &candadoCopia, &aviso);
+        !e.empty()) {
+        s.UI->Mensaje("No se pudo guardar el proyecto\n" + e, Botones::Aceptar, Icono::Critico);
         return false;
     }
     if (!aviso.empty()) s.UI->Mensaje(aviso, Botones::Aceptar, Icono::Exclamacion);

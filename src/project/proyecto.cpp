@@ -7,7 +7,6 @@
 #include <exception>
 #include <system_error>
 
-#include "platform/rutas.h"
 #include "platform/archivos.h"
 #include "platform/texto.h"
 #include "records/cambio_proyecto.h"
@@ -98,6 +97,18 @@ std::string TomaCandadoProyecto(Sesion& s, Candado& candado) {
     if (candado.TomaExistente(cabecera) == Candado::Resultado::Ocupado)
         return EnOtraVentana(s.Proyecto.CodigoProyecto);
     return "";
+}
+
+// The claim of the project's code in its folder, held while the open completes
+// a change or removes what an interruption left there (the open of a copy this
+// window is saving holds it already): a save that another window has under
+// way is neither completed nor undone under it. A folder where no claim can be
+// made (write-protected) is one where nobody changes anything: the open goes on.
+std::string ReservaAlAbrir(Sesion& s, Reserva& reserva) {
+    const fs::path archivo = ArchivoReserva(s.Proyecto.CarpetaProyecto / RutaDeTexto(s.Proyecto.CodigoProyecto));
+    if (s.Proyecto.ReservaCopia.Sobre(archivo) || reserva.Toma(archivo) != Reserva::Resultado::Ocupada) return "";
+    return "El proyecto " + s.Proyecto.CodigoProyecto +
+           " no se puede abrir porque otra ventana de ORVAwin lo está guardando en este momento";
 }
 
 // Opens a project file for reading and writing, or read-only when it is
@@ -279,6 +290,9 @@ void AbreProyecto(Sesion& s, int16_t modo, bool conservaCasos) {
         BloqueoVentanas bloqueo(p.Carpetas.CarpetaTemporal);
         std::string rechazo = RechazoProyecto(s);
         if (rechazo.empty()) rechazo = TomaCandadoProyecto(s, candado);
+        // Held until the header's lock is taken below.
+        Reserva reserva;
+        if (rechazo.empty()) rechazo = ReservaAlAbrir(s, reserva);
         // A change completed there may put a new header in place (a copy over this
         // project): the lock is taken on it before its rename, so that no other
         // window gets in between.

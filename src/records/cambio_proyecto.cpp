@@ -318,6 +318,10 @@ void AgregaTextoAparte(CambioProyecto& cambio, const fs::path& destino, std::str
 
 fs::path ArchivoDiario(const fs::path& prefijo) { return ArchivoDelProyecto(prefijo, "CAMBIO.QDX"); }
 
+fs::path ArchivoReserva(const fs::path& prefijo) {
+    return Carpeta(prefijo) / RutaDeTexto("." + Mayusculas(TextoDeRuta(prefijo.filename())) + "CAMBIO.QDX.TOMADO");
+}
+
 fs::path PrefijoProyectoAbierto(const Sesion& s) {
     // <code>D.QDX: the code as the files are named.
     const fs::path& datos = s.Proyecto.Datos.Ruta();

@@ -98,6 +98,13 @@ void ConfirmaCambioProyecto(Sesion& s, const CambioProyecto& cambio);
 std::string ConfirmaCambioArchivos(const fs::path& prefijo, const CambioProyecto& cambio,
                                    Candado* candadoCabecera = nullptr);
 
+// The claim of the project `prefijo` (folder / code) in its folder, taken by
+// whoever changes that project's files there without holding it open: a save
+// of a copy, from before its first byte until the copy is open; an open, while
+// it completes a change or removes what an interruption left. One file for the
+// code whatever its letters' case, hidden as a journal written aside is.
+fs::path ArchivoReserva(const fs::path& prefijo);
+
 // At open, before the header is read: completes a change that an interruption
 // left decided but unfinished. Returns "" when there was none or it completed
 // (`completado` then holds its description, else stays empty), or why the

@@ -75,6 +75,10 @@ struct EstadoProyecto {
     // Held on the header while this window has the project open: keeps out
     // every other window, of this user or another.
     Candado CandadoProyecto;
+    // Held while this window saves a copy under a code it has not open, from
+    // before the copy's first byte until the copy is open here: the open of the
+    // copy finds the claim its own.
+    Reserva ReservaCopia;
 
     // The current case.
     std::string RegistroActual;

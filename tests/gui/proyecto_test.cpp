@@ -175,6 +175,33 @@ private slots:
         QCOMPARE(v.s.Proyecto.CodigoProyecto, std::string("ABCDE"));
     }
 
+    // The project's folder removed under the program: the save says that it
+    // failed and why, and the window keeps its project.
+    void guardarComoSinLaCarpetaDelProyectoLoDiceYConservaElProyecto() {
+        prueba::VentanaConProyecto<> v;
+        QVERIFY(v.cargada);
+        const fs::path origen = v.s.Proyecto.CarpetaProyecto;
+        const fs::path destino = v.carpeta.Ruta() / "copias";
+        fs::create_directories(destino);
+        fs::remove_all(origen);
+        const bool visto = EnDialogo<frmGuardarProyecto>(v, "MnuProyectoGuardarComo", [&](frmGuardarProyecto* g) {
+            auto* modelo = qobject_cast<QFileSystemModel*>(g->Dir1->model());
+            QVERIFY(modelo);
+            g->Dir1->setCurrentIndex(modelo->index(QString::fromStdString(destino.string())));
+            g->Text1->clear();
+            QTest::keyClicks(g->Text1, u"COPIA"_s);
+            Dispara(g, "MnuGuardar");
+            if (g->isVisible()) QTest::keyClick(g, Qt::Key_Escape);
+        });
+        QVERIFY(visto);
+        QCOMPARE(v.ui.UltimoMensaje(), "No se pudo guardar el proyecto\nNo existe la carpeta del proyecto " +
+                                           TextoDeRuta(origen) + "\nNo se copió ningún archivo");
+        QVERIFY(fs::is_empty(destino));
+        QCOMPARE(v.s.Proyecto.CodigoProyecto, std::string("ENCUE"));
+        QCOMPARE(v.s.Proyecto.NumCasos, 3.0f);
+        QVERIFY(v.w.windowTitle().contains(u"ENCUE"_s));
+    }
+
     void elMenuProyectoSigueAlBaseDeInicioYNuevoDejaElProyectoVacio() {
         prueba::VentanaConProyecto<> v;
         QVERIFY(v.cargada);

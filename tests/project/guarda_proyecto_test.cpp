@@ -305,6 +305,30 @@ TEST_F(GuardaProyectoTest, UnProyectoConUnCambioSinTerminarNoSeCopia) {
     EXPECT_EQ(s.Proyecto.CodigoProyecto, "ENCUE");
 }
 
+// The open project's folder, or a main file of it, removed under the program:
+// nothing is copied, the save says why, and the window keeps its project.
+TEST_F(GuardaProyectoTest, SinLosArchivosDelProyectoNoSeCopiaYLoDice) {
+    struct Caso {
+        std::function<void()> quita;
+        std::string porque;
+    } casos[] = {
+        {[&] { fs::remove_all(origen); }, "No existe la carpeta del proyecto " + TextoDeRuta(origen)},
+        {[&] { fs::remove(origen / "ENCUED.QDX"); }, "No existe " + TextoDeRuta(origen / "ENCUED.QDX")},
+    };
+    for (const Caso& c : casos) {
+        fs::remove_all(origen);
+        CopiaFixture("ENCUE", origen);
+        Abre(origen);
+        ASSERT_EQ(s.MensajeError, "");
+        c.quita();
+        ui.mensajes.clear();
+        EXPECT_FALSE(GuardaProyectoComo(s, destino, "COPIA"));
+        EXPECT_EQ(ui.UltimoMensaje(), "No se pudo guardar el proyecto\n" + c.porque + "\nNo se copió ningún archivo");
+        EsperaSinCambios({});
+        EXPECT_EQ(s.Proyecto.NumCasos, 3);
+    }
+}
+
 TEST_F(GuardaProyectoTest, LaCopiaLlevaLosCasosEscritos) {
     // A change written to the open data file, as saving a case does.
     s.Proyecto.Datos.Escribe(6, "XYZ", 3);
