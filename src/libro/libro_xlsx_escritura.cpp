@@ -362,7 +362,7 @@ std::string GrabaLibro(const Libro& libro, const fs::path& ruta, TextosCortados*
         temporal = ArchivoTemporalUnico(carpeta, "." + ruta.filename().string() + ".", ".tmp");
         carpetaTemporal = CarpetaTemporal().string();
     } catch (const std::exception& e) {
-        return error + ": " + Utf8ACp1252(e.what());
+        return error + ": " + TextoExcepcion(e);
     }
     lxw_workbook_options opciones{};
     opciones.tmpdir = carpetaTemporal.data();
