@@ -35,6 +35,7 @@ bool TieneSaltoOTabulador(std::string_view texto) {
 
 template <class Propio>
 std::string_view EnUnaLinea(std::string_view texto, Propio&& propio) {
+    if (CeldaEnBlanco(texto)) return {};
     texto = RecortaVista(texto);
     if (!TieneSaltoOTabulador(texto)) return texto;
     std::string& t = propio();

@@ -289,7 +289,7 @@ void CeldasFilaHoja(std::string_view linea, size_t variables, std::vector<std::s
         p = tab == npos ? npos : tab + 1;
     }
     // A value far to the right costs that value, not a cell for every column in front of it.
-    if (const size_t otra = p == npos ? npos : linea.find_first_not_of(" \t", p); otra != npos) {
+    if (const size_t otra = p == npos ? npos : linea.find_first_not_of(kBlancosCelda, p); otra != npos) {
         const size_t desde = linea.rfind('\t', otra), hasta = linea.find('\t', otra);
         const size_t a = desde == npos || desde < p ? p : desde + 1;
         fila.push_back(linea.substr(a, hasta == npos ? npos : hasta - a));
@@ -308,7 +308,7 @@ std::vector<std::vector<std::string>> FilasHojaProyecto(const std::string& conte
         CeldasFilaHoja(std::string_view(contenido).substr(i, fin - i), variables, celdas);
         if (filas.empty()) {
             variables = 0;
-            while (variables < celdas.size() && !RecortaVista(celdas[variables]).empty()) ++variables;
+            while (variables < celdas.size() && !CeldaEnBlanco(celdas[variables])) ++variables;
         }
         filas.emplace_back(celdas.begin(), celdas.end());
         i = fin + 1;
@@ -387,7 +387,7 @@ private:
 };
 
 bool FilaEnBlanco(const std::vector<std::string_view>& celdas) {
-    return std::all_of(celdas.begin(), celdas.end(), [](std::string_view c) { return RecortaVista(c).empty(); });
+    return std::all_of(celdas.begin(), celdas.end(), CeldaEnBlanco);
 }
 
 // What the reading of the cases learns: each variable measured, and the
@@ -497,12 +497,12 @@ std::string LeeHojaProyecto(Sesion& s, const fs::path& texto, HojaProyecto& h) {
     while (filas.size() < 4 && lector.Lee(linea)) {
         CeldasFilaHoja(linea, filas.empty() ? SIZE_MAX : nv, celdas);
         if (filas.empty()) {
-            while (nv < celdas.size() && !RecortaVista(celdas[nv]).empty()) ++nv;
+            while (nv < celdas.size() && !CeldaEnBlanco(celdas[nv])) ++nv;
             if (nv < celdas.size()) {
                 h.columnaEnBlanco = nv + 1;
                 h.nombresSinLeer = static_cast<size_t>(
                     std::count_if(celdas.begin() + static_cast<std::ptrdiff_t>(nv), celdas.end(),
-                                  [](std::string_view c) { return !RecortaVista(c).empty(); }));
+                                  [](std::string_view c) { return !CeldaEnBlanco(c); }));
             }
         }
         filas.emplace_back(celdas.begin(), celdas.begin() + static_cast<std::ptrdiff_t>(std::min(nv, celdas.size())));
@@ -531,7 +531,7 @@ std::string LeeHojaProyecto(Sesion& s, const fs::path& texto, HojaProyecto& h) {
         leidas += static_cast<size_t>(h.casos);
     } else {
         for (size_t j = 0; j < nv; ++j) h.variables[j].texto = ppdTexto[j] || formateada[j];
-        for (size_t j = 0; j < nv; ++j) medida.conCategorias.push_back(!RecortaVista(Celda(filas[2], j)).empty());
+        for (size_t j = 0; j < nv; ++j) medida.conCategorias.push_back(!CeldaEnBlanco(Celda(filas[2], j)));
         // Case by case, each written once cleaned: none is held.
         h.archivoCasos = fs::path(texto.native() + ".casos");
         if (std::string e = LeeCasos(lector, numeros, h, medida, leidas); !e.empty()) return e;

@@ -54,11 +54,6 @@ size_t ColumnasMinimas(std::string_view celda, bool texto) {
     return CorridaMayor(celda);
 }
 
-// Whether a cell is blank once in the sheet's text, where a TAB becomes a blank.
-bool BlancaEnTexto(std::string_view t) {
-    return std::all_of(t.begin(), t.end(), [](char c) { return c == ' ' || c == '\t'; });
-}
-
 // A cell as the sheet's text holds it (a TAB a blank, a CR or CR LF a line feed).
 std::string_view ComoEnTexto(std::string_view t, std::string& aparte) {
     if (t.empty() || (!std::memchr(t.data(), '\t', t.size()) && !std::memchr(t.data(), '\r', t.size()))) return t;
@@ -101,7 +96,8 @@ public:
 
 private:
     void Variables(const FilaLeida& f);
-    bool FinDeCasos(const FilaLeida& f);
+    bool EnBlanco(const FilaLeida& f);
+    bool FinDeCasos(const FilaLeida& f, bool blanca);
     bool Mide(int fila, const CeldaLeida& c, std::string_view t, long medida);
     char Numero(int fila, const CeldaLeida& c);
     long Limpia(const CeldaLeida& c, std::string_view t, char clase);
@@ -116,14 +112,14 @@ private:
     int fila_ = 1;               // the row the text is at
     int ultima_ = 0;             // the last row walked
     int variables_ = -1;         // the columns up to the first blank name of row 1 (-1: row 1 not read yet)
-    size_t nv_ = 0;              // the variables as the sheet's text names them
+    size_t nv_ = 0;              // the same, as a count
     std::vector<bool> textos_;   // the variables that row 4 makes text variables
     std::vector<bool> formateada_, categorias_, sucia_;
     // The fewest columns each variable needs by the cells so far, and all of them together.
     std::vector<size_t> minimas_;
     size_t columnas_ = 0;
     bool enBlanco_ = false;      // the blank row that ends the cases has come
-    bool finCasos_ = false;      // the same, as the sheet's text tells blank rows
+    bool finCasos_ = false;      // the same, from that row on (enBlanco_ from the row after it)
     bool hay_ = false;
     LimpiezaCasos limpieza_;
     bool abierta_ = false, sinCasos_ = false;
@@ -135,14 +131,10 @@ void HojaATexto::Variables(const FilaLeida& f) {
     variables_ = 0;
     if (f.numero == 1)
         for (const CeldaLeida& c : f.celdas) {
-            if (c.columna != variables_ + 1 || RecortaVista(c.Mostrado(numeroMostrado_)).empty()) break;
+            if (c.columna != variables_ + 1 || CeldaEnBlanco(c.Mostrado(numeroMostrado_))) break;
             ++variables_;
         }
-    if (f.numero == 1)
-        for (const CeldaLeida& c : f.celdas) {
-            if (c.columna != static_cast<int>(nv_) + 1 || BlancaEnTexto(c.Mostrado(numeroMostrado_))) break;
-            ++nv_;
-        }
+    nv_ = static_cast<size_t>(variables_);
     formateada_.assign(static_cast<size_t>(variables_), false);
     textos_.assign(static_cast<size_t>(variables_), false);
     minimas_.assign(static_cast<size_t>(variables_), 0);
@@ -154,21 +146,20 @@ void HojaATexto::Variables(const FilaLeida& f) {
     h_.casos = 0;
 }
 
-// Whether row `f` (from row 5 on) is a case: the cases end at the first row
-// blank in the sheet's text, and the rows holding something after it are counted.
-bool HojaATexto::FinDeCasos(const FilaLeida& f) {
+// Whether every cell of row `f` is blank, in any column.
+bool HojaATexto::EnBlanco(const FilaLeida& f) {
+    return std::all_of(f.celdas.begin(), f.celdas.end(),
+                       [&](const CeldaLeida& c) { return CeldaEnBlanco(c.Mostrado(numeroMostrado_)); });
+}
+
+// Whether row `f` (from row 5 on; `blanca`: all its cells blank) is a case:
+// the cases end at the first blank row, and the rows holding something after
+// it are counted.
+bool HojaATexto::FinDeCasos(const FilaLeida& f, bool blanca) {
     // Rows missing before this one are blank.
     if (!finCasos_ && f.numero > ultima_ + 1 && f.numero - 1 >= 5) {
         finCasos_ = true;
         h_.filaEnBlanco = static_cast<size_t>(std::max(ultima_ + 1, 5));
-    }
-    bool blanca = true;
-    for (const CeldaLeida& c : f.celdas) {
-        const std::string_view t = c.Mostrado(numeroMostrado_);
-        if (c.columna <= variables_ ? !BlancaEnTexto(t) : !RecortaVista(t).empty()) {
-            blanca = false;
-            break;
-        }
     }
     if (finCasos_) {
         h_.filasSinLeer += !blanca;
@@ -183,7 +174,8 @@ bool HojaATexto::FinDeCasos(const FilaLeida& f) {
 
 bool HojaATexto::Fila(const FilaLeida& f) {
     if (variables_ < 0) Variables(f);
-    const bool limpia = f.numero >= 5 && FinDeCasos(f);
+    const bool blanca = f.numero >= 5 && EnBlanco(f);
+    const bool limpia = f.numero >= 5 && FinDeCasos(f, blanca);
     // Rows missing before this one are blank: from row 5 on, the cases end at the first.
     if (f.numero > ultima_ + 1 && f.numero - 1 >= 5) enBlanco_ = true;
     ultima_ = f.numero;
@@ -193,17 +185,14 @@ bool HojaATexto::Fila(const FilaLeida& f) {
         sinCasos_ = !limpieza_.Abre(h_, categorias_);
     }
     const bool caso = f.numero >= 5 && !enBlanco_;
-    bool blanca = true;
     int columna = 1;
     siguiente_ = 0;
     for (const CeldaLeida& c : f.celdas) {
         const std::string_view t = c.Mostrado(numeroMostrado_);
-        const bool vacia = RecortaVista(t).empty();
-        blanca = blanca && vacia;
         if (c.columna > variables_) {
             // After the variables the text only tells what the reading asks: how
             // many names row 1 holds there, and whether a later row holds anything.
-            if (vacia) continue;
+            if (CeldaEnBlanco(t)) continue;
             if (f.numero >= 5) break;
             for (; columna < c.columna && (f.numero == 1 || columna <= variables_); ++columna) bloque_ += '\t';
             bloque_ += 'x';
@@ -213,10 +202,10 @@ bool HojaATexto::Fila(const FilaLeida& f) {
         const auto j = static_cast<size_t>(c.columna - 1);
         if (c.tipo == TipoValor::Formula && !enBlanco_ && formulas.formulasSinValor++ == 0)
             formulas.primeraFormula = NombreCelda(f.numero, c.columna);
-        if (f.numero == 3 && j < nv_) categorias_[j] = !BlancaEnTexto(t);
+        if (f.numero == 3) categorias_[j] = !CeldaEnBlanco(t);
         if (f.numero == 4) {
             textos_[j] = PpdDeTexto(t);
-            if (j < nv_) h_.variables[j].texto = PpdDeTexto(ComoEnTexto(t, aparte_)) || fechas_[j];
+            h_.variables[j].texto = PpdDeTexto(ComoEnTexto(t, aparte_)) || fechas_[j];
         }
         const char clase = caso && c.tipo == TipoValor::Numero ? Numero(f.numero, c) : 0;
         const long medida = limpia ? Limpia(c, t, clase) : -1;
@@ -230,7 +219,7 @@ bool HojaATexto::Fila(const FilaLeida& f) {
         Limpia(CeldaLeida{}, {}, 0);
         if (!sinCasos_) limpieza_.FinCaso();
     }
-    if (f.numero >= 5 && blanca) enBlanco_ = true;
+    if (blanca) enBlanco_ = true;
     hay_ = true;
     Escribe(false);
     return true;

@@ -344,12 +344,13 @@ std::string LeeHojasExportadas(const fs::path& carpeta, std::vector<HojaExportad
                 mostrados.push_back(c.Mostrado(numeros[mostrados.size()]));
                 // Trimmed as the value goes into a record: line breaks are blanks.
                 const std::string_view t = RecortaEnLinea(mostrados.back());
+                const bool blanca = CeldaEnBlanco(mostrados.back());
                 hayValores = true;
-                conValor = conValor || !t.empty();
-                if (!t.empty()) ultima = std::max(ultima, static_cast<size_t>(f.numero));
+                conValor = conValor || !blanca;
+                if (!blanca) ultima = std::max(ultima, static_cast<size_t>(f.numero));
                 if (f.numero == 1) {
                     if (c.columna == 1) h.primera = EnUnaLineaTexto(mostrados.back(), copia);
-                    if (c.columna == 1 || t.empty()) continue;
+                    if (c.columna == 1 || blanca) continue;
                     ColumnaExportada col;
                     col.columna = c.columna;
                     col.nombre = Mayusculas(std::string(RecortaVista(EnUnaLineaTexto(mostrados.back(), copia))));

@@ -43,6 +43,14 @@ struct LecturaHoja {
 // but as a view: the users of a sheet look at every cell and copy few.
 std::string_view RecortaVista(std::string_view texto);
 
+// The characters a blank cell may hold: blanks, TABs and line breaks. A cell of
+// nothing else is blank, and a row of such cells a blank row, for every user of
+// a sheet, whatever the workbook's kind (a line break is nothing to read).
+inline constexpr std::string_view kBlancosCelda = " \t\r\n";
+inline bool CeldaEnBlanco(std::string_view celda) {
+    return celda.find_first_not_of(kBlancosCelda) == std::string_view::npos;
+}
+
 // The first place from `desde` where `texto` holds any of `caracteres` (npos
 // when none), found with one fast search for each: a cell may hold 32,767
 // characters, and the users of a sheet look at every cell.

@@ -170,20 +170,21 @@ std::string LibroEnFlujo::Cierra(const fs::path& ruta) {
         const fs::path carpeta = ruta.has_parent_path() ? ruta.parent_path() : fs::path(".");
         temporal = ArchivoTemporalUnico(carpeta, "." + ruta.filename().string() + ".", ".tmp");
         zip = std::fopen(temporal.c_str(), "wb");
-        if (!zip) throw std::system_error(errno, std::generic_category());
+        if (!zip) throw std::system_error(errno, CategoriaSistema());
         std::vector<EntradaComprimida*> todas;
         for (auto& p : partes) todas.push_back(p.get());
         for (auto& h : hojas_) todas.push_back(h->xml_.get());
         EscribeZip(zip, todas, limites_.Zip32);
+        errno = 0;
         const int cerrado = std::fclose(zip);
         zip = nullptr;
-        if (cerrado != 0) throw std::runtime_error("no se pudo escribir el archivo");
+        if (cerrado != 0) LanzaEscrituraFallida(errno, "no se pudo escribir el archivo");
     } catch (const std::exception& e) {
         if (zip) std::fclose(zip);
         std::error_code ec;
         if (!temporal.empty()) fs::remove(temporal, ec);
         hojas_.clear();
-        return error + ": " + Utf8ACp1252(e.what());
+        return error + ": " + TextoExcepcion(e);
     }
     hojas_.clear();
     return ColocaArchivo(temporal, ruta);

@@ -4,6 +4,7 @@
 #include "libro/libro_inflado.h"
 #include "libro/libro_xml_trozos.h"
 #include "libro/presupuesto_libro.h"
+#include "platform/archivos.h"
 #include "platform/texto.h"
 
 #include <zip.h>
@@ -367,7 +368,17 @@ bool Paquete::Borra(std::string_view parte) {
 std::string Paquete::Cierra() {
     if (!z_) return "";
     const bool cerrado = zip_close(z_) == 0;
-    std::string t = cerrado ? "" : ErrorZip(zip_error_code_zip(zip_get_error(z_)));
+    std::string t;
+    if (!cerrado) {
+        // A failed write names the cause the system gave (the file-size limit, a full disk).
+        zip_error_t* e = zip_get_error(z_);
+        const int causa = zip_error_system_type(e) == ZIP_ET_SYS ? zip_error_code_system(e) : 0;
+        const int codigo = zip_error_code_zip(e);
+        t = causa != 0 && (codigo == ZIP_ER_WRITE || codigo == ZIP_ER_TMPOPEN || codigo == ZIP_ER_RENAME ||
+                           codigo == ZIP_ER_CLOSE)
+                ? "el archivo no se pudo escribir: " + CategoriaSistema().message(causa)
+                : ErrorZip(codigo);
+    }
     if (!cerrado) zip_discard(z_);
     z_ = nullptr;
     indice_.clear();

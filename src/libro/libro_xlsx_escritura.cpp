@@ -11,6 +11,7 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -23,6 +24,27 @@ namespace {
 
 constexpr size_t kLargoEncabezado = 255;
 constexpr double kCentimetrosPorPulgada = 2.54;
+
+// Why the library could not put the workbook together, in Spanish: the cause
+// the system gave (a full disk, the file-size limit) when the failure was a
+// call of the system's, else what the library's code says.
+std::string CausaLxw(lxw_error e, int causa) {
+    switch (e) {
+    case LXW_ERROR_MEMORY_MALLOC_FAILED: return "no hay memoria suficiente";
+    case LXW_ERROR_CREATING_XLSX_FILE:
+    case LXW_ERROR_CREATING_TMPFILE:
+    case LXW_ERROR_READING_TMPFILE:
+    case LXW_ERROR_ZIP_FILE_OPERATION:
+    case LXW_ERROR_ZIP_FILE_ADD:
+    case LXW_ERROR_ZIP_CLOSE:
+        if (causa != 0) return CategoriaSistema().message(causa);
+        if (e == LXW_ERROR_CREATING_XLSX_FILE) return "no se pudo crear el archivo";
+        if (e == LXW_ERROR_CREATING_TMPFILE) return "no se pudo crear un archivo temporal";
+        if (e == LXW_ERROR_READING_TMPFILE) return "no se pudo leer un archivo temporal";
+        return "no se pudo escribir el archivo";
+    default: return "error " + std::to_string(static_cast<int>(e)) + " al armar el libro";
+    }
+}
 
 lxw_color_t ColorLxw(long color) {
     const ColorRgb c = RgbDeColorWindows(color);
@@ -340,7 +362,7 @@ std::string GrabaLibro(const Libro& libro, const fs::path& ruta, TextosCortados*
         temporal = ArchivoTemporalUnico(carpeta, "." + ruta.filename().string() + ".", ".tmp");
         carpetaTemporal = CarpetaTemporal().string();
     } catch (const std::exception& e) {
-        return error + ": " + Utf8ACp1252(e.what());
+        return error + ": " + TextoExcepcion(e);
     }
     lxw_workbook_options opciones{};
     opciones.tmpdir = carpetaTemporal.data();
@@ -367,11 +389,14 @@ std::string GrabaLibro(const Libro& libro, const fs::path& ruta, TextosCortados*
         EscribeVistaYPagina(ws, h);
         if (i == std::min(libro.hojaActiva, libro.NumHojas() - 1)) worksheet_activate(ws);
     }
+    // The library leaves the system's cause of a failed write in errno.
+    errno = 0;
     const lxw_error e = workbook_close(wb);
+    const int causa = errno;
     std::error_code ec;
     if (e != LXW_NO_ERROR) {
         fs::remove(temporal, ec);
-        return error + " (" + lxw_strerror(e) + ")";
+        return error + ": " + CausaLxw(e, causa);
     }
     // The numbers the library could not write, into the sheets' parts (the
     // library names them sheet1, sheet2 ... in order).

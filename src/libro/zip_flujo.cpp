@@ -26,18 +26,24 @@ void Pon64(std::string& r, uint64_t v) {
 }
 
 void Graba(std::FILE* f, const std::string& bytes) {
+    errno = 0;
     if (std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size())
-        throw std::runtime_error("no se pudo escribir el archivo");
+        LanzaEscrituraFallida(errno, "no se pudo escribir el archivo");
 }
 
 } // namespace
+
+void LanzaEscrituraFallida(int causa, const char* que) {
+    if (causa != 0) throw std::system_error(causa, CategoriaSistema());
+    throw std::runtime_error(que);
+}
 
 EntradaComprimida::EntradaComprimida(std::string nombre, const fs::path& carpeta) : nombre_(std::move(nombre)) {
     const fs::path ruta = ArchivoTemporalUnico(carpeta, ".orva-xlsx", ".tmp");
     archivo_ = std::fopen(ruta.c_str(), "w+b");
     std::error_code ec;
     fs::remove(ruta, ec);
-    if (!archivo_) throw std::system_error(errno, std::generic_category(), "No se pudo crear un archivo temporal");
+    if (!archivo_) throw std::system_error(errno, CategoriaSistema(), "No se pudo crear un archivo temporal");
     if (deflateInit2(&z_, 1, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
         std::fclose(archivo_);
         throw std::runtime_error("No se pudo comprimir el libro");
@@ -66,7 +72,11 @@ void EntradaComprimida::Comprime(std::string_view datos, int modo) {
         z_.avail_out = sizeof salida;
         r = deflate(&z_, modo);
         const size_t n = sizeof salida - z_.avail_out;
-        if (n && std::fwrite(salida, 1, n, archivo_) != n) fallo_ = true;
+        if (n && !fallo_) {
+            errno = 0;
+            fallo_ = std::fwrite(salida, 1, n, archivo_) != n;
+            if (fallo_) causa_ = errno;
+        }
         comprimido_ += n;
     } while (z_.avail_out == 0 || (modo == Z_FINISH && r != Z_STREAM_END && r != Z_STREAM_ERROR));
 }
@@ -112,7 +122,7 @@ void EscribeZip(std::FILE* zip, const std::vector<EntradaComprimida*>& entradas,
     std::string central;
     uint64_t posicion = 0;
     for (EntradaComprimida* e : entradas) {
-        if (e->Fallo()) throw std::runtime_error("no se pudo escribir un archivo temporal");
+        if (e->Fallo()) LanzaEscrituraFallida(e->Causa(), "no se pudo escribir un archivo temporal");
         const uint64_t largo = e->Largo(), comprimido = e->Comprimido();
         const std::string& nombre = e->Nombre();
         // Fields of both headers from the version needed to the name's length.
@@ -173,7 +183,8 @@ void EscribeZip(std::FILE* zip, const std::vector<EntradaComprimida*>& entradas,
         }
 
         Graba(zip, cabeza);
-        if (!e->CopiaA(zip)) throw std::runtime_error("no se pudo escribir el archivo");
+        errno = 0;
+        if (!e->CopiaA(zip)) LanzaEscrituraFallida(errno, "no se pudo escribir el archivo");
         posicion += cabeza.size() + comprimido;
     }
 

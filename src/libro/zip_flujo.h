@@ -38,6 +38,8 @@ public:
     uint64_t Largo() const { return largo_; }
     uint64_t Comprimido() const { return comprimido_; }
     bool Fallo() const { return fallo_; }
+    // The cause the system gave for the first failed write (0: none given).
+    int Causa() const { return causa_; }
     // Copies the deflated bytes to `destino`.
     bool CopiaA(std::FILE* destino);
 
@@ -51,7 +53,12 @@ private:
     uint64_t largo_ = 0, comprimido_ = 0;
     std::string delante_;   // the deflated head (Antepone)
     bool fallo_ = false;
+    int causa_ = 0;
 };
+
+// Throws the failure of a write of the workbook: the system's cause in Spanish
+// (`causa`, an errno: the file-size limit, a full disk), else `que`.
+[[noreturn]] void LanzaEscrituraFallida(int causa, const char* que);
 
 // The size from which the plain records cannot hold a size or an offset.
 inline constexpr uint64_t kLimiteZip32 = 0xFFFFFFFFu;

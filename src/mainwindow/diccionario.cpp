@@ -50,10 +50,12 @@ std::string LeeFilaDiccionario(const FilaLeida& f, DiccionarioLeido& d, Presupue
     // Cells come as the sheet holds them: no quoting of a text export to undo.
     std::string n1, n2, n3;
     std::string_view frase, traduccion;
+    // A blank cell (line breaks and TABs too) holds no phrase, as it holds no case elsewhere.
+    auto recortada = [](std::string_view t) { return CeldaEnBlanco(t) ? std::string_view() : RecortaVista(t); };
     for (const CeldaLeida& c : f.celdas) {
-        if (c.columna == 1) frase = RecortaVista(c.Mostrado(n1));
-        else if (c.columna == 2) traduccion = RecortaVista(c.Mostrado(n2));
-        else if (const std::string_view otra = RecortaVista(c.Mostrado(n3)); !otra.empty())
+        if (c.columna == 1) frase = recortada(c.Mostrado(n1));
+        else if (c.columna == 2) traduccion = recortada(c.Mostrado(n2));
+        else if (const std::string_view otra = recortada(c.Mostrado(n3)); !otra.empty())
             return CitaCelda(frase) + "\n" + CitaCelda(traduccion) + "\n" + CitaCelda(otra) + "\n" +
                    "El diccionario tiene que tener a lo sumo dos columnas";
     }

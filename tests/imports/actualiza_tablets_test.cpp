@@ -194,11 +194,12 @@ TEST_F(ActualizaTablets, ValorEnLaUltimaCeldaSeLeeSinGuardarSusFilas) {
 }
 
 // One workbook: a row without cells inside the interviews is a blank case;
-// rows whose values are all blank after the last value are no interviews; a
-// line break in a value is a blank, TEST's truth values are 1 and 2.
+// rows whose values are all blank (blanks, line breaks, tabs) after the last
+// value are no interviews; a line break in a value is a blank, TEST's truth
+// values are 1 and 2.
 TEST_F(ActualizaTablets, UnLibroConFilasEnBlanco) {
     Actualiza(R"([["a.xlsx", [["ID", "SEXO", "EDAD", "TEST", "ZONA"], [1, 2, 40, true, "x\ny"], [null, null, null],
-                                [3, 1, " ", "falso", 7], [" ", " ", null], [null, "", "  "]]]])");
+                                [3, 1, " ", "falso", 7], [" ", " ", null], [null, "", "  "], [null, "\t", "\n"]]]])");
     ASSERT_TRUE(ui.mensajes.empty()) << ui.UltimoMensaje();
     EXPECT_EQ(s.Proyecto.NumCasos, 3);
     EXPECT_EQ(Datos(), prueba::Registro(s, {{1, "2"}, {2, "40"}, {9, "x y"}, {12, "1"}}) + prueba::Registro(s, {}) +

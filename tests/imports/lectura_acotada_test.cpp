@@ -19,7 +19,7 @@ namespace {
 using Filas = std::vector<std::vector<std::string>>;
 
 // Row 1 whole; later rows up to the variables and, when a cell after them is
-// not blank (only blanks are blank: a line feed is not), that cell.
+// not blank (blanks and line feeds alone are blank), that cell.
 TEST(FilasHojaProyecto, FilaGuardadaHastaLasVariablesYSiHayAlgoDespues) {
     const std::string lejos = std::string(16381, '\t');
     struct Caso {
@@ -28,7 +28,8 @@ TEST(FilasHojaProyecto, FilaGuardadaHastaLasVariablesYSiHayAlgoDespues) {
     } casos[] = {
         {"a\tb\t\tz\r1\t2\t\t\t9\r", {{"a", "b", "", "z"}, {"1", "2", "9"}}},
         {"a\tb\r1\t2\t   \t\t \r1\r\r", {{"a", "b"}, {"1", "2"}, {"1"}, {""}}},
-        {"a\tb\r\t\t\n\t\r\n3\t4" + lejos + "1\r", {{"a", "b"}, {"", "", "\n"}, {"3", "4", "1"}}},
+        {"a\tb\r\t\t\n\t\r\n3\t4" + lejos + "1\r", {{"a", "b"}, {"", ""}, {"3", "4", "1"}}},
+        {"a\tb\r\t\t \nz\t\r", {{"a", "b"}, {"", "", " \nz"}}},
         {"\tb\r x\t\ty\r", {{"", "b"}, {" x"}}},
     };
     for (const Caso& c : casos) EXPECT_EQ(FilasHojaProyecto(c.texto), c.filas) << c.texto;

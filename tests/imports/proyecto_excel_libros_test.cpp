@@ -133,5 +133,42 @@ TEST_F(ProyectoExcelLibros, LosCaracteresDeControlLleganComoBlancos) {
     EXPECT_EQ(Campo(2, "nota"), "");
 }
 
+// A cell that holds nothing but line breaks, TABs or blanks is blank wherever
+// it stands, in .xlsx and .xls alike: in row 1 it ends the variables, and a
+// case row of such cells ends the cases (the rows after it told, none of them
+// read: the date in row 7 makes no notice).
+TEST_F(ProyectoExcelLibros, UnaCeldaDeSaltosDeLineaEsBlanca) {
+    struct Celda {
+        const char* python;   // the cell as a Python literal
+        bool soloXlsx;        // an escape only .xlsx reads as a line break
+    };
+    const Celda celdas[] = {{R"("\n")", false}, {R"("\r\n")", false}, {R"("\r")", false},
+                            {R"("_x000D__x000A_")", true}, {R"(" \n\t ")", false}, {R"("\t")", false}, {R"("   ")", false}};
+    for (const Celda& c : celdas)
+        for (const char* fila6 : {"[X]", "[None, X]", "[X, X]"})
+            for (const char* tipo : {".xlsx", ".xls"}) {
+                if (c.soloXlsx && std::string(tipo) == ".xls") continue;
+                SCOPED_TRACE(std::string(c.python) + " " + fila6 + " " + tipo);
+                const std::string filas = "[['a', 'b', X, 'c'], [], [], [], [1, 'x'], " + Reemplaza(fila6, "X", c.python) +
+                                          ", [3, datetime.date(2026, 1, 3)], [5, 'y']]";
+                const std::string programa =
+                    std::string(tipo) == ".xls"
+                        ? ProgramaXlwt(Reemplaza(filas, "X", c.python), "{1: xlwt.easyxf(num_format_str='yyyy-mm-dd')}")
+                        : "import sys, datetime, openpyxl\nwb = openpyxl.Workbook()\nws = wb.active\nfor f in " +
+                              Reemplaza(filas, "X", c.python) + ":\n    ws.append(f)\nwb.save(sys.argv[1])\n";
+                Importa(std::string("blanca") + tipo, programa);
+                EXPECT_EQ(s.Proyecto.NumCasos, 1) << ui.UltimoMensaje();
+                EXPECT_EQ(s.Proyecto.NumColumnas, 2);
+                EXPECT_EQ(Campo(1, "a"), "1");
+                EXPECT_EQ(Campo(1, "b"), "x");
+                EXPECT_EQ(ui.UltimoMensaje(),
+                          "Se leyeron 2 variables y 1 caso de la hoja.\n"
+                          "Las variables terminan en la columna B porque la celda C1 no tiene nombre: no se leyó la "
+                          "columna con nombre que sigue.\n"
+                          "Los casos terminan en la fila 5 porque la fila 6 está en blanco: no se leyeron las 2 filas "
+                          "con datos que siguen.");
+            }
+}
+
 } // namespace
 } // namespace orva

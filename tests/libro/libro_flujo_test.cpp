@@ -6,7 +6,9 @@
 
 #include "../output/volcado_libro.h"
 #include "platform/openpyxl.h"
+#include "comun/hijo.h"
 #include "comun/prueba.h"
+#include "platform/rutas.h"
 #include "libro/libro_archivos.h"
 #include "libro/libro_flujo.h"
 
@@ -115,6 +117,44 @@ TEST(LibroEnFlujo, FilasUnaAUnaEnVariasHojasYNombresUnicos) {
     LibroEnFlujo vacio;
     EXPECT_NE(vacio.Cierra(c.Ruta() / "vacio.xlsx"), "");
     EXPECT_FALSE(fs::exists(c.Ruta() / "vacio.xlsx"));
+}
+
+// A workbook that the file-size limit cuts short, whether in a part written
+// aside or in the package, says so in Spanish, naming it, and leaves nothing.
+TEST(LibroEnFlujo, UnLibroQueNoCabeDiceLaCausa) {
+    CarpetaPrueba c;
+    const fs::path ruta = c.Ruta() / "grande.xlsx";
+    // Two sheets of numbers that deflate cannot shrink much.
+    auto graba = [&] {
+        Hoja modelo("Datos");
+        LibroEnFlujo flujo;
+        uint64_t x = 88172645463325252ull;
+        for (int i = 0; i < 2; ++i) {
+            HojaEnFlujo& h = flujo.AgregaHoja(modelo);
+            for (int f = 1; f <= 2000; ++f) {
+                h.Fila(f);
+                for (int k = 1; k <= 3; ++k) {
+                    x ^= x << 13, x ^= x >> 7, x ^= x << 17;
+                    h.PonNumero(k, static_cast<double>(x % 1000000007) / 7.0);
+                }
+            }
+        }
+        return flujo.Cierra(ruta);
+    };
+    ASSERT_EQ(graba(), "");
+    const auto entero = fs::file_size(ruta);
+    fs::remove(ruta);
+    // Below one part written aside; above each part, below the package.
+    for (const uint64_t limite : {uint64_t{3000}, entero * 3 / 4}) {
+        const SalidaHijo r = EnHijo([] {}, [&] {
+            LimiteArchivos l(static_cast<unsigned long>(limite));
+            return graba();
+        });
+        ASSERT_TRUE(r.respondio) << r.como;
+        EXPECT_EQ(r.texto, "No se pudo grabar el libro " + TextoExactoDeRuta(ruta) +
+                               ": El archivo superaría el tamaño máximo permitido") << limite;
+        EXPECT_FALSE(fs::exists(ruta));
+    }
 }
 
 // The writer refuses what no sheet can hold, so that no caller can write it:

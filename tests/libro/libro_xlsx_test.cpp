@@ -2,7 +2,10 @@
 // workbooks written by openpyxl and an .xls fixture read by our reader.
 #include <gtest/gtest.h>
 
+#include "comun/hijo.h"
 #include "comun/prueba.h"
+#include "libro/libro_flujo.h"
+#include "libro/libro_paquete.h"
 #include "libro/libro_archivos.h"
 #include "platform/openpyxl.h"
 #include "platform/rutas.h"
@@ -375,6 +378,48 @@ with zipfile.ZipFile(d + '/base.xlsx') as z, zipfile.ZipFile(d + '/compartidos.x
         ASSERT_EQ(h.Texto(f, 1), "texto número " + std::to_string(i)) << i;
         ASSERT_EQ(h.Texto(f, 2), "en línea " + std::to_string(i)) << i;
     }
+}
+
+// A workbook whose change the file-size limit cuts short says why, in Spanish,
+// and stays as it was.
+TEST(LibroXlsx, UnCambioQueNoCabeDiceLaCausa) {
+    CarpetaPrueba c;
+    const fs::path ruta = c.Ruta() / "libro.xlsx";
+    Libro libro;
+    libro.AgregaHoja("Hoja").PonTexto(1, 1, "uno");
+    ASSERT_EQ(GrabaLibro(libro, ruta), "");
+    const std::string antes = LeeTodo(ruta);
+    const SalidaHijo r = EnHijo([] {}, [&] {
+        LimiteArchivos l(static_cast<unsigned long>(antes.size()) + 2000);
+        std::string relleno;
+        uint64_t x = 88172645463325252ull;
+        for (int i = 0; i < 20000; ++i) {
+            x ^= x << 13, x ^= x >> 7, x ^= x << 17;
+            relleno += static_cast<char>('a' + x % 26);
+        }
+        Paquete p;
+        if (std::string e = p.Abre(ruta, true); !e.empty()) return e;
+        p.Pon("xl/relleno.txt", relleno);
+        return p.Cierra();
+    });
+    ASSERT_TRUE(r.respondio) << r.como;
+    EXPECT_EQ(r.texto, "el archivo no se pudo escribir: El archivo superaría el tamaño máximo permitido");
+    EXPECT_EQ(LeeTodo(ruta), antes);
+}
+
+// A workbook that cannot be begun in its folder (the folder is missing) says
+// so with the folder's name as written, accents and all, from either writer.
+TEST(LibroXlsx, UnaCarpetaQueFaltaSeNombraComoEs) {
+    CarpetaPrueba c;
+    const fs::path ruta = RutaDeTexto(TextoDeRuta(c.Ruta()) + "/A\xF1o/libro.xlsx");
+    const std::string causa = "No se pudo grabar el libro " + TextoExactoDeRuta(ruta) + ": No se pudo crear un archivo en " +
+                              TextoExactoDeRuta(ruta.parent_path()) + ": No existe el archivo o la carpeta";
+    Libro libro;
+    libro.AgregaHoja("Hoja").PonTexto(1, 1, "uno");
+    EXPECT_EQ(GrabaLibro(libro, ruta), causa);
+    LibroEnFlujo flujo;
+    flujo.AgregaHoja(libro.HojaN(0)).Fila(1);
+    EXPECT_EQ(flujo.Cierra(ruta), causa);
 }
 
 TEST(LibroXlsx, LeeElXlsDeEjemplo) {

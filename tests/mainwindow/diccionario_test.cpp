@@ -71,6 +71,17 @@ TEST_F(Diccionario, LibroDeOpenpyxlSeCargaYTraduce) {
                          "\r\n" + raya + "\r\nFrases NO traducidas\r\n" + raya + "\r\n\r\nSin traducción\r\n");
 }
 
+// A cell of line breaks or tabs holds no phrase and no translation, as a
+// blank one: its row is skipped, or its phrase has no translation.
+TEST_F(Diccionario, UnaCeldaDeSaltosDeLineaEsBlanca) {
+    const fs::path libro = LibroOpenpyxl(carpeta.Ruta() / "saltos.xlsx",
+                                         R"PY([('Total', 'Total general'), ('\n', '\t'), ('Nada', '\r\n'), (' \n', None)])PY");
+    ASSERT_TRUE(CargaDiccionario(s, libro)) << UltimoMensaje();
+    EXPECT_EQ(Frases(), (std::vector<std::string>{"", "Total"}));
+    EXPECT_EQ(Traducciones(), (std::vector<std::string>{"", "Total general"}));
+    EXPECT_EQ(s.Ventana.FrasesSinTraduccion, (std::vector<std::string>{"", "Nada"}));
+}
+
 TEST_F(Diccionario, UnaFilaMalaDejaElDiccionarioAnterior) {
     ASSERT_TRUE(CargaDiccionario(s, LibroOpenpyxl(carpeta.Ruta() / "bueno.xlsx", "[('Total', 'Total general'), ('Hombre', None)]")));
     EXPECT_EQ(TraduceTexto(s, "Mujeres"), "Mujeres");   // collected

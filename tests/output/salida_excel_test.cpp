@@ -5,6 +5,7 @@
 #include "output/comandos_salida.h"
 #include "output/reglas_salida.h"
 #include "output/salida_prueba.h"
+#include "comun/hijo.h"
 
 namespace orva::prueba {
 namespace {
@@ -220,6 +221,21 @@ TEST_F(Excel, UnResultadoQueNoSePuedeGrabarEsUnError) {
     EXPECT_EQ(ui.paneles[3], ui.UltimoMensaje());
     EXPECT_EQ(ui.paneles[4], "");
     EXPECT_EQ(Abiertos(false), "");
+}
+
+// A workbook that the file-size limit cuts short is told in Spanish, naming
+// the file and the cause the system gave, not with the library's own text.
+TEST_F(Excel, UnLibroQueNoCabeDiceLaCausa) {
+    Tabla("T,XN 1,YN 2");
+    const SalidaHijo r = EnHijo([] {}, [&] {
+        LimiteArchivos limite(2000);
+        const bool completa = MnuTablaExcel_Click(s).completa;
+        return (completa ? "completa\n" : "") + ui.UltimoMensaje();
+    });
+    ASSERT_TRUE(r.respondio) << r.como;
+    EXPECT_EQ(r.texto, "No fue posible completar el proceso de exportación\nNo se pudo grabar el libro " +
+                           TextoExactoDeRuta(RutaSalida(s, 1)) + ": El archivo superaría el tamaño máximo permitido");
+    EXPECT_FALSE(Escrito());
 }
 
 TEST_F(Excel, FormulasDePromedio) {
