@@ -30,6 +30,9 @@ constexpr int kModoValores = 3;
 
 // A list read by the list parser, kept as its count at [0] and its values.
 std::vector<float> Lista(Sesion& s, int modo, const std::string& texto) {
+    // A clause that is not there, or has no value, is an empty list of values:
+    // most clauses of a statement are absent, and the parser is not worth calling.
+    if (modo == kModoValores && texto.find_first_not_of(' ') == std::string::npos) return {0};
     std::vector<double> leida;
     LeeLista(s, modo, texto, leida);
     size_t n = leida.empty() ? 0 : static_cast<size_t>(leida[0]);
@@ -55,15 +58,21 @@ bool ListaColumnas(Sesion& s, const std::string& texto, const std::string& instr
     return true;
 }
 
-// The first command word of the precedence list found as a clause; "" when none.
-std::string BuscaPalabraComando(const std::string& comando) {
-    for (const char* palabra : PalabrasComando)
-        if (!BuscaClausula(comando, palabra).empty()) return palabra;
+// The first command word of the precedence list found as a clause of a
+// statement that holds a comma; "" when none.
+const char* BuscaPalabraComando(const std::string& comando) {
+    if (comando.find(',') == std::string::npos) return "";
+    std::string valor;
+    for (const char* palabra : PalabrasComando) {
+        BuscaClausula(comando, palabra, valor);
+        if (!valor.empty()) return palabra;
+    }
     return "";
 }
 
+// "F" alone or followed by a blank, in either case.
 bool EsLineaFiltro(const std::string& comando) {
-    return Mayusculas(comando + " ").rfind("F ", 0) == 0;
+    return !comando.empty() && MayusculaCp1252(comando[0]) == 'F' && (comando.size() == 1 || comando[1] == ' ');
 }
 
 void CreaTablas(ProgramaEdicion& p, size_t n) {
@@ -85,17 +94,21 @@ void CreaTablas(ProgramaEdicion& p, size_t n) {
     p.LineasCondicion.clear();
 }
 
-// First pass: instructions and conditions, to size the tables. False when there
-// are more than the 16-bit instruction numbers can hold.
-bool CuentaInstrucciones(Sesion& s, const std::vector<std::string>& comandos, int desde, int hasta) {
+// First pass: instructions and conditions, to size the tables, and the command
+// word of each statement (desde first) for the second. False when there are more
+// than the 16-bit instruction numbers can hold.
+bool CuentaInstrucciones(Sesion& s, const std::vector<std::string>& comandos, int desde, int hasta,
+                         std::vector<const char*>& palabras) {
     ProgramaEdicion& p = s.Sintaxis.Edicion;
     int instrucciones = 0, condiciones = 0;
+    palabras.clear();
     for (int i = desde; i <= hasta; ++i) {
         const std::string& c = comandos[static_cast<size_t>(i)];
+        palabras.push_back(BuscaPalabraComando(c));
         if (EsLineaFiltro(c)) {
             ++instrucciones;
-            if (!Recorta(c.substr(1)).empty()) ++condiciones;
-        } else if (c.find(',') != std::string::npos && !BuscaPalabraComando(c).empty()) {
+            if (c.find_first_not_of(' ', 1) != std::string::npos) ++condiciones;
+        } else if (*palabras.back()) {
             ++instrucciones;
             if (!BuscaClausula(c, "R").empty()) ++condiciones;
         }
@@ -345,12 +358,12 @@ bool PreparaEdicion(Sesion& s, std::vector<std::string>& comandos, int desde, in
         static_cast<size_t>(s.Proyecto.NumColumnas) + static_cast<size_t>(s.Sintaxis.Temp.NumTemporarias) + 1, 0);
 
     if (hasta >= static_cast<int>(comandos.size())) hasta = static_cast<int>(comandos.size()) - 1;
-    if (!CuentaInstrucciones(s, comandos, desde, hasta)) return false;
+    std::vector<const char*> palabras;
+    if (!CuentaInstrucciones(s, comandos, desde, hasta, palabras)) return false;
     for (int i = desde; i <= hasta; ++i) {
         if (i % 100 == 0) MuestraAvance(s, static_cast<size_t>(i), comandos.size() - 1);
         const std::string& c = comandos[static_cast<size_t>(i)];
-        std::string palabra = c.find(',') == std::string::npos ? "" : BuscaPalabraComando(c);
-        if (!palabra.empty()) {
+        if (const char* palabra = palabras[static_cast<size_t>(i - desde)]; *palabra) {
             if (!PreparaInstruccion(s, c, palabra)) return false;
         } else if (EsLineaFiltro(c)) {
             PreparaFiltro(p, c);
