@@ -14,7 +14,6 @@
 #include <QAbstractTextDocumentLayout>
 #include <QTableWidget>
 #include <QTextDocument>
-#include <QTextEdit>
 #include <QtTest/QTest>
 
 #include <memory>
