@@ -2,7 +2,10 @@
 // and the two passes that turn the edition's own statements into instructions.
 #include "edition/programa.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
+#include <string_view>
 
 #include "platform/numeros.h"
 #include "platform/texto.h"
@@ -58,16 +61,21 @@ bool ListaColumnas(Sesion& s, const std::string& texto, const std::string& instr
     return true;
 }
 
-// The first command word of the precedence list found as a clause of a
-// statement that holds a comma; "" when none.
+// The first command word of the precedence list found as a clause; "" when none.
+// A clause's word runs from the blanks after its comma to a blank, a comma or the
+// end, as BuscaClausula reads a key: each word of the statement is read once and
+// looked up in the list.
 const char* BuscaPalabraComando(const std::string& comando) {
-    if (comando.find(',') == std::string::npos) return "";
-    std::string valor;
-    for (const char* palabra : PalabrasComando) {
-        BuscaClausula(comando, palabra, valor);
-        if (!valor.empty()) return palabra;
+    constexpr size_t kPalabras = std::size(PalabrasComando);
+    size_t primera = kPalabras;
+    for (size_t coma = comando.find(','); coma != std::string::npos; coma = comando.find(',', coma + 1)) {
+        const size_t inicio = std::min(comando.find_first_not_of(' ', coma + 1), comando.size());
+        const std::string_view palabra =
+            std::string_view(comando).substr(inicio, comando.find_first_of(" ,", inicio) - inicio);
+        for (size_t k = 0; k < primera; ++k)
+            if (IgualesSinMayusculas(palabra, PalabrasComando[k])) primera = k;
     }
-    return "";
+    return primera < kPalabras ? PalabrasComando[primera] : "";
 }
 
 // "F" alone or followed by a blank, in either case.
@@ -294,8 +302,9 @@ bool PreparaInstruccion(Sesion& s, std::string comando, std::string palabra) {
     if (v.empty()) v = BuscaClausula(comando, "X");
     p.ValoresV[i] = Lista(s, kModoValores, v);
 
+    // Without a D clause, no decimal places: the list "0".
     std::string d = BuscaClausula(comando, "D");
-    std::vector<float> decimales = Lista(s, kModoValores, d.empty() ? "0" : d);
+    std::vector<float> decimales = d.empty() ? std::vector<float>{1, 0} : Lista(s, kModoValores, d);
     if (Cuenta(decimales) != 1) {
         s.MensajeError = comando + "\nERROR 'D'" + TextoEntero(static_cast<long long>(Cuenta(decimales)));
         return false;
