@@ -31,11 +31,29 @@ namespace {
 constexpr int kModoColumnas = 1;
 constexpr int kModoValores = 3;
 
+bool EnBlanco(std::string_view texto) { return texto.find_first_not_of(' ') == std::string_view::npos; }
+
+// Whether a column or a temporary has a name made of blanks, which a list of
+// columns would read in its blanks.
+bool HayNombreEnBlanco(const Sesion& s) {
+    const auto& e = s.Proyecto.Estructura;
+    for (size_t i = 1; i < e.ColumnasConNombre.size(); ++i) {
+        const int c = e.ColumnasConNombre[i];
+        if (c >= 0 && static_cast<size_t>(c) < e.NombreColumna.size()) {
+            const std::string& nombre = e.NombreColumna[static_cast<size_t>(c)];
+            if (!nombre.empty() && EnBlanco(nombre)) return true;
+        }
+    }
+    for (const std::string& nombre : s.Sintaxis.Temp.NombresTemporarias)
+        if (!nombre.empty() && EnBlanco(nombre)) return true;
+    return false;
+}
+
 // A list read by the list parser, kept as its count at [0] and its values.
 std::vector<float> Lista(Sesion& s, int modo, const std::string& texto) {
-    // A clause that is not there, or has no value, is an empty list of values:
-    // most clauses of a statement are absent, and the parser is not worth calling.
-    if (modo == kModoValores && texto.find_first_not_of(' ') == std::string::npos) return {0};
+    // A clause that is not there, or has no value, is an empty list: most clauses
+    // of a statement are absent, and the parser is not worth calling.
+    if (EnBlanco(texto) && (modo == kModoValores || !HayNombreEnBlanco(s))) return {0};
     std::vector<double> leida;
     LeeLista(s, modo, texto, leida);
     size_t n = leida.empty() ? 0 : static_cast<size_t>(leida[0]);
