@@ -3,14 +3,17 @@
 // program's own interaction (its panels are the windows' labels; the boxes are
 // recorded instead of waiting for the user): small boxes that write up to
 // 32,000 statements, groups or rows, each run from the key press to its message
-// or its result, before the data editor was ever opened and after. Processor
-// time of the whole process, and the paintings of the windows per run (update
-// requests that a window takes; a widget repainted at once sends one too).
+// or its result (the whole layout of a text viewer it fills included), before
+// the data editor was ever opened and after. Processor time of the whole
+// process, and the paintings of the windows per run (update requests that a
+// window takes; a widget repainted at once sends one too).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QPlainTextEdit>
+#include <QAbstractTextDocumentLayout>
 #include <QTableWidget>
+#include <QTextDocument>
 #include <QtTest/QTest>
 
 #include <memory>
@@ -24,6 +27,7 @@
 #include "pico_memoria.h"
 #include "platform/texto.h"
 #include "sesion/sesion.h"
+#include "widgets/qt_editor.h"
 
 using namespace Qt::StringLiterals;
 
@@ -62,7 +66,8 @@ struct Ventana : bench::VentanaEncue {
         (void)QTest::qWaitForWindowActive(&w);
         QApplication::processEvents();
     }
-    // The main window in mode `modo` (1 Tablas, 4 Edición, 5 Navegación, 6 Limpieza, 10 Ponderación).
+    // The main window in mode `modo` (1 Tablas, 4 Edición, 5 Navegación, 6 Limpieza, 10 Ponderación,
+    // 14 Multivariados).
     void Modo(int16_t modo) {
         Vuelve();
         const int16_t tablas = 1, navegacion = 5;
@@ -71,6 +76,7 @@ struct Ventana : bench::VentanaEncue {
         case 4: QTest::keyClick(&w, Qt::Key_F5); break;
         case 6: QTest::keyClick(&w, Qt::Key_F8); break;
         case 10: QTest::keyClick(&w, Qt::Key_F11); break;
+        case 14: w.Accion("MnuProcesoMultivariados")->trigger(); break;
         default:
             if (s.Ventana.ProcesoActual != tablas) QTest::keyClick(&w, Qt::Key_F4);
         }
@@ -133,6 +139,7 @@ const std::vector<Corrida>& Corridas() {
         {"Editor F8: comenzar", 1, 6, u"Y 10,M '8/32007'"_s, Qt::Key_F8, Donde::Editor},
         {"Editor F9: continuar", 1, 6, u"Y 10,M '8/32007'"_s, Qt::Key_F9, Donde::Editor},
         {"Editor F1: grabar", 1, 6, u"Y 10,M '8/32007'"_s, Qt::Key_F1, Donde::Editor},
+        {"Multivariados F1", 14, 9, u"X '1/32000'"_s, Qt::Key_F1, Donde::Ventana},
     };
     return corridas;
 }
@@ -155,9 +162,12 @@ void BM_Corrida(benchmark::State& estado) {
         // Only the run's own box is written (the tables runs run the Edición box
         // too), and it is read again each time, as the first run of a box is: a
         // program read before is not read again while the structure stands.
-        for (int caja : {4, 6, 7}) qobject_cast<QPlainTextEdit*>(v.w.TextBox(caja))->setPlainText({});
+        for (int caja : {4, 6, 7, 9}) qobject_cast<QPlainTextEdit*>(v.w.TextBox(caja))->setPlainText({});
         v.s.Proyecto.EdicionDesactualizada = -1;
         v.s.Proyecto.LimpiezaDesactualizada = -1;
+        // The text viewer that a run opened is closed: each run shows its text in a new one.
+        if (frmEditor* visor = frmEditor::Abierto(v.s)) visor->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         const QString& texto = c.texto;
         if (c.modo == 5) {
             v.Modo(1);
@@ -181,6 +191,9 @@ void BM_Corrida(benchmark::State& estado) {
         const long antes = v.pinturas.n;
         estado.ResumeTiming();
         QTest::keyClick(destino, c.tecla);
+        // The text viewer that the run opened lays out the rest of its text in
+        // the background, a step at each pass of the event loop: all of it counts.
+        if (frmEditor* visor = frmEditor::Abierto(v.s)) (void)visor->RText1()->document()->documentLayout()->documentSize();
         estado.PauseTiming();
         pinturas += v.pinturas.n - antes;
         ++corridas;
@@ -189,6 +202,7 @@ void BM_Corrida(benchmark::State& estado) {
     }
     estado.counters["pinturas"] = static_cast<double>(pinturas) / static_cast<double>(std::max(1L, corridas));
     estado.counters["pico_MB"] = PicoMB();
+    if (frmEditor* visor = frmEditor::Abierto(v.s)) estado.counters["lineas_visor"] = visor->RText1()->document()->blockCount();
     estado.counters["mensajes"] = static_cast<double>(v.ui.mensajes.size());
     if (!v.ui.mensajes.empty())
         estado.SetLabel(std::string(c.nombre) + (conEditor ? ", con el editor abierto antes" : "") + ": " +

@@ -2,7 +2,10 @@
 // and the two passes that turn the edition's own statements into instructions.
 #include "edition/programa.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
+#include <string_view>
 
 #include "platform/numeros.h"
 #include "platform/texto.h"
@@ -28,8 +31,29 @@ namespace {
 constexpr int kModoColumnas = 1;
 constexpr int kModoValores = 3;
 
+bool EnBlanco(std::string_view texto) { return texto.find_first_not_of(' ') == std::string_view::npos; }
+
+// Whether a column or a temporary has a name made of blanks, which a list of
+// columns would read in its blanks.
+bool HayNombreEnBlanco(const Sesion& s) {
+    const auto& e = s.Proyecto.Estructura;
+    for (size_t i = 1; i < e.ColumnasConNombre.size(); ++i) {
+        const int c = e.ColumnasConNombre[i];
+        if (c >= 0 && static_cast<size_t>(c) < e.NombreColumna.size()) {
+            const std::string& nombre = e.NombreColumna[static_cast<size_t>(c)];
+            if (!nombre.empty() && EnBlanco(nombre)) return true;
+        }
+    }
+    for (const std::string& nombre : s.Sintaxis.Temp.NombresTemporarias)
+        if (!nombre.empty() && EnBlanco(nombre)) return true;
+    return false;
+}
+
 // A list read by the list parser, kept as its count at [0] and its values.
 std::vector<float> Lista(Sesion& s, int modo, const std::string& texto) {
+    // A clause that is not there, or has no value, is an empty list: most clauses
+    // of a statement are absent, and the parser is not worth calling.
+    if (EnBlanco(texto) && (modo == kModoValores || !HayNombreEnBlanco(s))) return {0};
     std::vector<double> leida;
     LeeLista(s, modo, texto, leida);
     size_t n = leida.empty() ? 0 : static_cast<size_t>(leida[0]);
@@ -56,14 +80,25 @@ bool ListaColumnas(Sesion& s, const std::string& texto, const std::string& instr
 }
 
 // The first command word of the precedence list found as a clause; "" when none.
-std::string BuscaPalabraComando(const std::string& comando) {
-    for (const char* palabra : PalabrasComando)
-        if (!BuscaClausula(comando, palabra).empty()) return palabra;
-    return "";
+// A clause's word runs from the blanks after its comma to a blank, a comma or the
+// end, as BuscaClausula reads a key: each word of the statement is read once and
+// looked up in the list.
+const char* BuscaPalabraComando(const std::string& comando) {
+    constexpr size_t kPalabras = std::size(PalabrasComando);
+    size_t primera = kPalabras;
+    for (size_t coma = comando.find(','); coma != std::string::npos; coma = comando.find(',', coma + 1)) {
+        const size_t inicio = std::min(comando.find_first_not_of(' ', coma + 1), comando.size());
+        const std::string_view palabra =
+            std::string_view(comando).substr(inicio, comando.find_first_of(" ,", inicio) - inicio);
+        for (size_t k = 0; k < primera; ++k)
+            if (IgualesSinMayusculas(palabra, PalabrasComando[k])) primera = k;
+    }
+    return primera < kPalabras ? PalabrasComando[primera] : "";
 }
 
+// "F" alone or followed by a blank, in either case.
 bool EsLineaFiltro(const std::string& comando) {
-    return Mayusculas(comando + " ").rfind("F ", 0) == 0;
+    return !comando.empty() && MayusculaCp1252(comando[0]) == 'F' && (comando.size() == 1 || comando[1] == ' ');
 }
 
 void CreaTablas(ProgramaEdicion& p, size_t n) {
@@ -85,17 +120,21 @@ void CreaTablas(ProgramaEdicion& p, size_t n) {
     p.LineasCondicion.clear();
 }
 
-// First pass: instructions and conditions, to size the tables. False when there
-// are more than the 16-bit instruction numbers can hold.
-bool CuentaInstrucciones(Sesion& s, const std::vector<std::string>& comandos, int desde, int hasta) {
+// First pass: instructions and conditions, to size the tables, and the command
+// word of each statement (desde first) for the second. False when there are more
+// than the 16-bit instruction numbers can hold.
+bool CuentaInstrucciones(Sesion& s, const std::vector<std::string>& comandos, int desde, int hasta,
+                         std::vector<const char*>& palabras) {
     ProgramaEdicion& p = s.Sintaxis.Edicion;
     int instrucciones = 0, condiciones = 0;
+    palabras.clear();
     for (int i = desde; i <= hasta; ++i) {
         const std::string& c = comandos[static_cast<size_t>(i)];
+        palabras.push_back(BuscaPalabraComando(c));
         if (EsLineaFiltro(c)) {
             ++instrucciones;
-            if (!Recorta(c.substr(1)).empty()) ++condiciones;
-        } else if (c.find(',') != std::string::npos && !BuscaPalabraComando(c).empty()) {
+            if (c.find_first_not_of(' ', 1) != std::string::npos) ++condiciones;
+        } else if (*palabras.back()) {
             ++instrucciones;
             if (!BuscaClausula(c, "R").empty()) ++condiciones;
         }
@@ -281,8 +320,9 @@ bool PreparaInstruccion(Sesion& s, std::string comando, std::string palabra) {
     if (v.empty()) v = BuscaClausula(comando, "X");
     p.ValoresV[i] = Lista(s, kModoValores, v);
 
+    // Without a D clause, no decimal places: the list "0".
     std::string d = BuscaClausula(comando, "D");
-    std::vector<float> decimales = Lista(s, kModoValores, d.empty() ? "0" : d);
+    std::vector<float> decimales = d.empty() ? std::vector<float>{1, 0} : Lista(s, kModoValores, d);
     if (Cuenta(decimales) != 1) {
         s.MensajeError = comando + "\nERROR 'D'" + TextoEntero(static_cast<long long>(Cuenta(decimales)));
         return false;
@@ -345,12 +385,12 @@ bool PreparaEdicion(Sesion& s, std::vector<std::string>& comandos, int desde, in
         static_cast<size_t>(s.Proyecto.NumColumnas) + static_cast<size_t>(s.Sintaxis.Temp.NumTemporarias) + 1, 0);
 
     if (hasta >= static_cast<int>(comandos.size())) hasta = static_cast<int>(comandos.size()) - 1;
-    if (!CuentaInstrucciones(s, comandos, desde, hasta)) return false;
+    std::vector<const char*> palabras;
+    if (!CuentaInstrucciones(s, comandos, desde, hasta, palabras)) return false;
     for (int i = desde; i <= hasta; ++i) {
         if (i % 100 == 0) MuestraAvance(s, static_cast<size_t>(i), comandos.size() - 1);
         const std::string& c = comandos[static_cast<size_t>(i)];
-        std::string palabra = c.find(',') == std::string::npos ? "" : BuscaPalabraComando(c);
-        if (!palabra.empty()) {
+        if (const char* palabra = palabras[static_cast<size_t>(i - desde)]; *palabra) {
             if (!PreparaInstruccion(s, c, palabra)) return false;
         } else if (EsLineaFiltro(c)) {
             PreparaFiltro(p, c);

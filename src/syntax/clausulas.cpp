@@ -6,23 +6,38 @@
 
 namespace orva {
 
+namespace {
+
+// Where the key read from `r` ends when the text holds it there, read without
+// regard to case and with the blanks after each comma dropped; npos when it
+// does not hold it.
+size_t TrasLaClave(std::string_view texto, size_t r, std::string_view clave) {
+    for (const char c : clave) {
+        if (r >= texto.size() || MayusculaCp1252(texto[r]) != MayusculaCp1252(c)) return std::string_view::npos;
+        if (texto[r++] == ',')
+            while (r < texto.size() && texto[r] == ' ') ++r;
+    }
+    return r;
+}
+
+} // namespace
+
 void BuscaClausula(std::string_view texto, std::string_view clave, std::string& valor) {
     valor.clear();
-    // Blanks after a comma are not part of the clause.
-    std::string t;
-    t.reserve(texto.size());
-    for (size_t i = 0; i < texto.size(); ++i) {
-        t += texto[i];
-        if (texto[i] == ',')
-            while (i + 1 < texto.size() && texto[i + 1] == ' ') ++i;
-    }
-    const std::string mayusculas = Mayusculas(t);
-    const std::string buscado = "," + Mayusculas(clave);
-    for (size_t p = mayusculas.find(buscado); p != std::string::npos; p = mayusculas.find(buscado, p + 1)) {
-        const size_t fin = p + buscado.size();
-        if (fin < t.size() && t[fin] != ' ' && t[fin] != ',') continue;
-        const size_t coma = t.find(',', fin);
-        valor = Recorta(std::string_view(t).substr(fin, coma == std::string::npos ? std::string::npos : coma - fin)) + " ";
+    // Read in place, a comma at a time: blanks after a comma are not part of the
+    // clause, and a value holds no comma, so nothing of the text is copied.
+    for (size_t coma = texto.find(','); coma != std::string_view::npos; coma = texto.find(',', coma + 1)) {
+        size_t r = coma + 1;
+        while (r < texto.size() && texto[r] == ' ') ++r;
+        const size_t fin = TrasLaClave(texto, r, clave);
+        if (fin == std::string_view::npos) continue;
+        if (fin < texto.size() && texto[fin] != ' ' && texto[fin] != ',') continue;
+        const size_t siguiente = texto.find(',', fin);
+        const std::string_view resto =
+            texto.substr(fin, siguiente == std::string_view::npos ? std::string_view::npos : siguiente - fin);
+        const size_t a = resto.find_first_not_of(' ');
+        if (a != std::string_view::npos) valor.assign(resto.substr(a, resto.find_last_not_of(' ') - a + 1));
+        valor += ' ';
         return;
     }
 }

@@ -6,6 +6,7 @@
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QTextBlock>
 #include <QTextEdit>
@@ -27,7 +28,7 @@ namespace orva {
 
 namespace {
 
-void PonFondo(QTextEdit* t, const QColor& color) {
+void PonFondo(QWidget* t, const QColor& color) {
     QPalette p = t->palette();
     p.setColor(QPalette::Base, color);
     t->setPalette(p);
@@ -53,14 +54,13 @@ frmEditor::frmEditor(Sesion& s, QWidget* dueno)
     auto* centro = new QWidget(this);
     auto* capa = new QVBoxLayout(centro);
     capa->setContentsMargins(Px(80), Px(100), Px(80), Px(80));
-    RText1_ = new QTextEdit(centro);
+    RText1_ = new QPlainTextEdit(centro);
     RText1_->setObjectName(u"RText1"_s);
-    RText1_->setAcceptRichText(false);
     // Read, select, copy and search: the caret moves with the keys, typing changes nothing.
     RText1_->setReadOnly(true);
     RText1_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     RText1_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    RText1_->setLineWrapMode(QTextEdit::NoWrap);
+    RText1_->setLineWrapMode(QPlainTextEdit::NoWrap);
     RText1_->installEventFilter(this);
     TeclasPropias(this);
     PonFondo(RText1_, QColorDeWindows(sesion_.Ventana.ColorTitulo));
@@ -93,7 +93,7 @@ void frmEditor::PonGeometria(double top, double left, double height, double widt
 }
 
 void frmEditor::PonMargenDerecho(double twips) {
-    RText1_->setLineWrapMode(twips == 0 ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
+    RText1_->setLineWrapMode(twips == 0 ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
 }
 
 void frmEditor::PonTitulo(const std::string& titulo) { setWindowTitle(ACadenaQt(titulo)); }
@@ -188,7 +188,11 @@ bool frmEditor::eventFilter(QObject* objeto, QEvent* e) {
     return QMainWindow::eventFilter(objeto, e);
 }
 
-void SeleccionaEnCajaTexto(QTextEdit* caja, long inicio, long largo) {
+namespace {
+
+// The viewer's plain box and the labels viewer's rich one select and search alike.
+template <class Caja>
+void SeleccionaEnCaja(Caja* caja, long inicio, long largo) {
     QTextCursor c = caja->textCursor();
     const int fin = caja->document()->characterCount() - 1;
     const int a = std::clamp(static_cast<int>(inicio), 0, fin);
@@ -198,14 +202,27 @@ void SeleccionaEnCajaTexto(QTextEdit* caja, long inicio, long largo) {
     caja->ensureCursorVisible();
 }
 
-long BuscaEnCajaTexto(QTextEdit* caja, const std::string& buscado, long desde) {
+template <class Caja>
+long BuscaEnCaja(Caja* caja, const std::string& buscado, long desde) {
     const long p = BuscaSinMayusculasDesde(DeCadenaQt(caja->toPlainText()), buscado, desde);
     if (p >= 0) {
         // The end first and then the match, so that the view scrolls to show the match.
-        SeleccionaEnCajaTexto(caja, p + static_cast<long>(buscado.size()), 0);
-        SeleccionaEnCajaTexto(caja, p, static_cast<long>(buscado.size()));
+        SeleccionaEnCaja(caja, p + static_cast<long>(buscado.size()), 0);
+        SeleccionaEnCaja(caja, p, static_cast<long>(buscado.size()));
     }
     return p;
+}
+
+} // namespace
+
+void SeleccionaEnCajaTexto(QTextEdit* caja, long inicio, long largo) { SeleccionaEnCaja(caja, inicio, largo); }
+void SeleccionaEnCajaTexto(QPlainTextEdit* caja, long inicio, long largo) { SeleccionaEnCaja(caja, inicio, largo); }
+
+long BuscaEnCajaTexto(QTextEdit* caja, const std::string& buscado, long desde) {
+    return BuscaEnCaja(caja, buscado, desde);
+}
+long BuscaEnCajaTexto(QPlainTextEdit* caja, const std::string& buscado, long desde) {
+    return BuscaEnCaja(caja, buscado, desde);
 }
 
 bool MuestraTextoEnEditor(Sesion& s, int16_t modal, const std::string& texto, const std::string& titulo,

@@ -1,6 +1,10 @@
 // The text viewer: one tool window per program window in which generated texts,
 // reports and help are read, selected, copied and searched (Buscar > Comenzar,
 // Seguir). Esc closes it. Positions in its text count each line end as one character.
+// Its box holds plain text only (a rich-text file is read as plain text), so it is a
+// plain text box: that one lays out the lines in view, where a rich text box lays
+// out all of them, which for tens of thousands of lines took longer than the run
+// that wrote them.
 #pragma once
 
 #include <QMainWindow>
@@ -9,6 +13,7 @@
 
 #include "platform/archivos.h"
 
+class QPlainTextEdit;
 class QTextEdit;
 
 namespace orva {
@@ -44,7 +49,7 @@ public:
     // Shows it; modal returns when the user closes it.
     void Muestra(bool modal);
 
-    QTextEdit* RText1() const { return RText1_; }
+    QPlainTextEdit* RText1() const { return RText1_; }
 
     // Buscar > Comenzar (Ctrl+B) and Seguir (Ctrl+S).
     void MnuBuscarComenzar_Click();
@@ -59,7 +64,7 @@ private:
     void Busqueda(long desde);
 
     Sesion& sesion_;
-    QTextEdit* RText1_ = nullptr;
+    QPlainTextEdit* RText1_ = nullptr;
     bool cerrado_ = false;
 };
 
@@ -68,8 +73,10 @@ private:
 // (each line end one character), selects it and scrolls to it; its position, or
 // -1 with nothing changed.
 long BuscaEnCajaTexto(QTextEdit* caja, const std::string& buscado, long desde);
+long BuscaEnCajaTexto(QPlainTextEdit* caja, const std::string& buscado, long desde);
 // Selects `largo` characters from `inicio`, both kept inside the text, and scrolls to them.
 void SeleccionaEnCajaTexto(QTextEdit* caja, long inicio, long largo);
+void SeleccionaEnCajaTexto(QPlainTextEdit* caja, long inicio, long largo);
 
 // Writes the text (and a CR LF) to <CarpetaTrabajo>/<titulo>.txt and shows that
 // file in the viewer without wrapping, captioned with the title, owned by

@@ -78,7 +78,7 @@ private slots:
         frmEditor* e = frmEditor::Abierto(v.s);
         QVERIFY(e && e->isVisible());
         QCOMPARE(e->windowTitle(), u"ORVAwin - Ayuda Botones"_s);
-        QCOMPARE(e->RText1()->lineWrapMode(), QTextEdit::WidgetWidth);
+        QCOMPARE(e->RText1()->lineWrapMode(), QPlainTextEdit::WidgetWidth);
         QCOMPARE(e->SelStart(), 0L);
         QCOMPARE(v.pedidosBotones.load(), 1);
 

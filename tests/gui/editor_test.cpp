@@ -8,7 +8,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTableWidget>
-#include <QTextEdit>
+#include <QTextBlock>
 
 #include "comun/prueba.h"
 #include "ventana_prueba.h"
@@ -70,7 +70,7 @@ private slots:
         const std::string texto = " y   1\r\n y   2\r\n ys \"4\r\n y   10\r\n";
         QCOMPARE(prueba::LeeTodo(v.s.Proyecto.Carpetas.CarpetaTrabajo / "Autosintaxis.txt"), texto + "\r\n");
         QCOMPARE(e->RText1()->toPlainText(), u" y   1\n y   2\n ys \"4\n y   10\n\n"_s);
-        QCOMPARE(e->RText1()->lineWrapMode(), QTextEdit::NoWrap);
+        QCOMPARE(e->RText1()->lineWrapMode(), QPlainTextEdit::NoWrap);
 
         // Buscar > Comenzar from the caret: the match is selected; again from it, the same one.
         v.ui.textos = {"Y"};
@@ -154,11 +154,36 @@ private slots:
         QCOMPARE(e->windowTitle(), u"orvawin_ayuda"_s);
         QCOMPARE(e->RText1()->toPlainText(), u"* Tablas\nEjes"_s);
         e->PonMargenDerecho(0);
-        QCOMPARE(e->RText1()->lineWrapMode(), QTextEdit::WidgetWidth);
+        QCOMPARE(e->RText1()->lineWrapMode(), QPlainTextEdit::WidgetWidth);
         // A modal request returns when the viewer is closed.
         QTimer::singleShot(0, e, [e] { e->close(); });
         QVERIFY(MuestraTextoEnEditor(v.s, 1, "modal", "Modal", &v.w));
         QVERIFY(!frmEditor::Abierto(v.s));
+    }
+
+    // Tens of thousands of lines, as a run of many statements shows them: Ctrl+End
+    // reaches the last line, a search from there scrolls back to show its match as
+    // the first line, and Ctrl+A takes the whole text.
+    void unTextoLargoSeRecorreYSeBusca() {
+        VentanaEditor v;
+        QVERIFY(v.cargada && v.activa);
+        std::string texto;
+        for (int i = 1; i <= 32000; ++i) texto += "X " + std::to_string(i) + " \r\n";
+        QVERIFY(MuestraTextoEnEditor(v.s, 0, texto, "Multivariados", &v.w));
+        frmEditor* e = v.Visor();
+        QVERIFY(e);
+        auto* caja = e->RText1();
+        QCOMPARE(caja->document()->blockCount(), 32002);
+        Tecla(caja, Qt::Key_End);
+        QCOMPARE(caja->textCursor().block().blockNumber(), 32001);
+        QVERIFY(caja->viewport()->rect().contains(caja->cursorRect()));
+        // Positions count each line end as one character.
+        QCOMPARE(e->Busca("x 16000 ", 0), static_cast<long>(texto.find("X 16000 ") - 15999));
+        QCOMPARE(caja->textCursor().selectedText(), u"X 16000 "_s);
+        QCOMPARE(caja->cursorRect().top(), 0);
+        Tecla(caja, Qt::Key_A);
+        QCOMPARE(e->SelLength(), static_cast<long>(texto.size() + 2 - 32001));
+        QCOMPARE(e->Texto(), texto + "\r\n");
     }
 
     void lasTeclasDeEdicionActuanEnElVisor() {
