@@ -76,8 +76,6 @@ def Tokeniza(texto):
         tipo = m.lastgroup
         if tipo in ('com', 'pp'):
             continue
-        if tipo == 'delim':
-            tipo = 'raw'
         if tipo in ('raw', 'str', 'chr', 'num'):
             t = '""'
         else:
@@ -202,7 +200,7 @@ def Lee(ruta):
         elif x == '{':
             sentencia = SinMacros(sentencia)
             textos = [s.texto for s in sentencia]
-            if 'namespace' in textos and textos[-1] != '=' and textos[0] in ('namespace', 'inline'):
+            if 'namespace' in textos and textos[0] in ('namespace', 'inline'):
                 pila.append(not any(s.tipo == 'id' for s in sentencia[textos.index('namespace') + 1:]))
                 sentencia = []
             elif textos[:1] == ['extern'] and len(sentencia) == 2 and sentencia[1].tipo == 'str':
@@ -212,10 +210,9 @@ def Lee(ruta):
                 j = Cierre(tokens, i)
                 f = Funcion(sentencia)
                 if f:
-                    tras = [s.texto for s in SinMacros(sentencia)[f[2]:]]
                     # A constructor's initializers may be braces: the body follows a ) or a }.
-                    inicializador = ':' in tras and sentencia[-1].tipo == 'id' or (
-                        ':' in tras and sentencia[-1].texto == '>')
+                    inicializador = ':' in [s.texto for s in sentencia[f[2]:]] and (
+                        sentencia[-1].tipo == 'id' or sentencia[-1].texto == '>')
                     if not inicializador:
                         Cierra(sentencia)
                         sentencia = []
