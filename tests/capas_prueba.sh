@@ -17,34 +17,9 @@ for f in platform/base.h platform/tables/z.h tables/pasada.h tables/z.h mainwind
 done
 printf '#include "mainwindow/x.h"\n#include "tables/pasada.h"\nint main() {}\n' > "$base/main.cpp"
 
-malos=0
-n=0
-# Caso pasa|falla NAME FILE TEXT [FILE TEXT]...: plants each FILE (relative to
-# src/) with TEXT, where @SRC@ stands for the copy's src/; a failure must name NAME.
-Caso() {
-    local espera=$1 nombre=$2
-    shift 2
-    n=$((n + 1))
-    local aqui=$trabajo/caso$n
-    cp -r "$trabajo/base" "$aqui"
-    while (($#)); do
-        mkdir -p "$aqui/src/$(dirname "$1")"
-        printf '%s\n' "${2//@SRC@/$aqui/src}" > "$aqui/src/$1"
-        shift 2
-    done
-    local salida rc
-    salida=$(bash "$capas" "$aqui/src" 2>&1)
-    rc=$?
-    if [ "$espera" = pasa ] && [ $rc -ne 0 ]; then
-        echo "case $n ($nombre): capas.sh failed on a tree that keeps the layers:"
-        echo "$salida"
-        malos=$((malos + 1))
-    elif [ "$espera" = falla ] && { [ $rc -ne 1 ] || ! grep -qF -- "$nombre" <<< "$salida"; }; then
-        echo "case $n ($nombre): capas.sh did not fail naming it (exit $rc):"
-        echo "$salida"
-        malos=$((malos + 1))
-    fi
-}
+comprobacion=capas.sh
+Comprueba() { bash "$capas" "$1"; }
+source "$(dirname "${BASH_SOURCE[0]}")/casos_plantados.sh"
 
 sube='#include "mainwindow/x.h"'
 Caso pasa  "the clean tree"
@@ -77,9 +52,4 @@ Caso pasa "own folder first"  platform/a.cpp '#include "tables/z.h"'
 Caso pasa "not of src/"       tables/a.cpp $'#include <string>\n#include "no_existe.h"'
 Caso pasa "comments"          tables/a.cpp $'// #include "mainwindow/x.h"\n/* #include "mainwindow/x.h" */'
 
-if [ $malos -ne 0 ]; then
-    echo "$malos of $n cases wrong"
-    exit 1
-fi
-rm -rf "$trabajo"
-echo "$n cases"
+Termina

@@ -24,7 +24,7 @@ void PintaElementos(Sesion& s) {
     if (s.Hooks.PintaElementos) s.Hooks.PintaElementos(s);
 }
 
-void Marca(Sesion& s, int32_t fila) {
+void MarcaFilaElemento(Sesion& s, int32_t fila) {
     auto& filas = s.Constructor.FilasElementos;
     if (fila >= 0 && Indice(fila) < filas.size()) filas[Indice(fila)].Marcada = true;
 }
@@ -81,10 +81,10 @@ bool Fg4_KeyDown(Sesion& s, int tecla, int modificadores) {
         break;
     case TeclaAbajo:
         if (modificadores == ConMayus) {
-            Marca(s, fila);
+            MarcaFilaElemento(s, fila);
             if (fila < ultima) ++fila;
         } else if (modificadores == (ConMayus | ConCtrl)) {
-            for (int32_t r = 0; r <= ultima; ++r) Marca(s, r);
+            for (int32_t r = 0; r <= ultima; ++r) MarcaFilaElemento(s, r);
             fila = 0;
         } else {
             return false;
@@ -118,7 +118,7 @@ void Fg4_MouseDown(Sesion& s, int32_t fila, int modificadores) {
 
 void Fg4_MouseUp(Sesion& s, int32_t desde, int32_t hasta, int modificadores) {
     if (modificadores != ConCtrl || desde == hasta) return;
-    for (int32_t r = std::min(desde, hasta); r <= std::max(desde, hasta); ++r) Marca(s, r);
+    for (int32_t r = std::min(desde, hasta); r <= std::max(desde, hasta); ++r) MarcaFilaElemento(s, r);
     PintaElementos(s);
 }
 

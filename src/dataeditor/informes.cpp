@@ -40,7 +40,7 @@ std::vector<int32_t> Menciones(Sesion& s, int32_t c) {
     return r;
 }
 
-std::string Numero(double v) { return TextoDoble(v); }
+std::string FormateaNumero(double v) { return TextoDoble(v); }
 
 // The frame of Desplazar and Compactar around their step.
 void ComandoEstructura(Sesion& s, const std::function<void(Sesion&)>& paso) {
@@ -177,7 +177,8 @@ void MnuInformeColumnas(Sesion& s) {
                                           " múltiples barritas (LIS con alguna no contigua)",
                                           " múltiples (todas las LIS)", " múltiples (están incluidas en el total)"};
     for (int i = 0; i < 4; ++i)
-        t += " " + Numero(total[i]) + " columnas totales\r\n " + Numero(multiples[i]) + textos[i] + "\r\n" + kRayas;
+        t += " " + FormateaNumero(total[i]) + " columnas totales\r\n " + FormateaNumero(multiples[i]) + textos[i] +
+             "\r\n" + kRayas;
     t += "\r\n Huecos: \r\n\r\n";
     auto enSecuencia = [&](int32_t c) {
         return static_cast<size_t>(c) < sec.PosicionEnSecuencia.size() && sec.PosicionEnSecuencia[static_cast<size_t>(c)] != 0;
@@ -217,7 +218,7 @@ void MnuInformeCuestionarios(Sesion& s) {
         v.push_back(x == ValorVacio ? kVacioAlFinal : x);
     }
     std::sort(v.begin(), v.end());
-    auto texto = [&](double x) { return x == kVacioAlFinal ? std::string("vacío") : Numero(x); };
+    auto texto = [&](double x) { return x == kVacioAlFinal ? std::string("vacío") : FormateaNumero(x); };
     const std::string columna = std::to_string(id);
     std::string t = "\r\n Valores de columna " + columna + " repetidos :\r\n\r\n";
     for (size_t i = 0; i < v.size();) {

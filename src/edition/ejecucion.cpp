@@ -69,7 +69,7 @@ bool EjecutaInstrucciones(Sesion& s, ProgramaEdicion& p, const std::vector<Coman
 
 // The case loop; false when the run stopped. A case whose record changed
 // waits in `escritos` for its mark until the record is on file.
-bool RecorreCasos(Sesion& s, RegistrosEnSitio& enSitio, std::vector<int32_t>& escritos) {
+bool RecorreCasosEdicion(Sesion& s, RegistrosEnSitio& enSitio, std::vector<int32_t>& escritos) {
     ProgramaEdicion& p = s.Sintaxis.Edicion;
     std::vector<bool>& calculado = s.Sintaxis.Temp.CasoCalculado;
     p.PilaFiltroEdicion.assign(static_cast<size_t>(p.NumCondicionesContadas) + 1, 0);
@@ -151,7 +151,7 @@ void EjecutaProgramaEdicion(Sesion& s) {
     std::vector<int32_t> escritos;
     bool completa = false, escritura = true;
     try {
-        completa = RecorreCasos(s, enSitio, escritos);
+        completa = RecorreCasosEdicion(s, enSitio, escritos);
     } catch (const std::exception& e) {
         s.MensajeError = TextoExcepcion(e);
         escritura = false;

@@ -338,7 +338,7 @@ bool PreparaInstruccion(Sesion& s, std::string comando, std::string palabra) {
     return ListaColumnas(s, BuscaClausula(comando, "XPL"), p.TextoInstruccion[i], p.ColumnasXpl[i]);
 }
 
-void PreparaFiltro(ProgramaEdicion& p, const std::string& comando) {
+void PreparaFiltroEdicion(ProgramaEdicion& p, const std::string& comando) {
     const size_t i = static_cast<size_t>(++p.InstruccionActual);
     p.ComandoInstruccion[i] = "FIL";
     std::string condicion = Recorta(comando.substr(1));
@@ -393,7 +393,7 @@ bool PreparaEdicion(Sesion& s, std::vector<std::string>& comandos, int desde, in
         if (const char* palabra = palabras[static_cast<size_t>(i - desde)]; *palabra) {
             if (!PreparaInstruccion(s, c, palabra)) return false;
         } else if (EsLineaFiltro(c)) {
-            PreparaFiltro(p, c);
+            PreparaFiltroEdicion(p, c);
         }
     }
 

@@ -25,11 +25,11 @@ constexpr int kColorTitulos = 41;
 // A cell of a numeric column that reads as a number (blanks around it aside, as
 // a REC target keeps them) is that number, as the spreadsheet's general format
 // reads it; anything else is the text.
-std::optional<double> NumeroDeCelda(const std::string& texto, bool numerica) {
+std::optional<double> LeeNumeroDeCelda(const std::string& texto, bool numerica) {
     return numerica && !texto.empty() ? LeeNumero(texto) : std::nullopt;
 }
 
-// The cell with the number read from it (NumeroDeCelda), once per row for all the
+// The cell with the number read from it (LeeNumeroDeCelda), once per row for all the
 // sheets it goes to.
 void PonCelda(HojaEnFlujo& h, int columna, const std::string& texto, const std::optional<double>& numero) {
     if (numero) h.PonNumero(columna, *numero);
@@ -207,7 +207,7 @@ void EscritorLibroExcel::Fila(const std::vector<std::string>& celdas) {
     if (h.filaMatriz >= h.limites.Filas) h.NuevasMatrices();
     const int fila = ++h.filaMatriz;
     h.numeros.resize(celdas.size());
-    for (size_t j = 0; j < celdas.size(); ++j) h.numeros[j] = NumeroDeCelda(celdas[j], h.cols[j].Numerica);
+    for (size_t j = 0; j < celdas.size(); ++j) h.numeros[j] = LeeNumeroDeCelda(celdas[j], h.cols[j].Numerica);
     for (size_t p = 0; p < h.partes.size(); ++p) {
         const size_t a = h.partes[p];
         HojaEnFlujo& hoja = *h.matriz[p];

@@ -94,7 +94,7 @@ bool LeeVariable(Sesion& s, const EnunciadoLocal& l, VariableExcel& v) {
 
 // REC pairs: a "from" is the word right before an "=", its "to" all that lies between
 // that "=" and the blank before the next "from".
-bool LeeRecodificacion(Sesion& s, const EnunciadoLocal& l, VariableExcel& v) {
+bool LeeRecodificacionExcel(Sesion& s, const EnunciadoLocal& l, VariableExcel& v) {
     std::string rec = Subcomando(l, "REC");
     if (rec.empty()) return true;
     if (v.Etiquetas) return RechazaExportacion(s, l.Enunciado + "\nETI y REC son incompatibles");
@@ -156,7 +156,7 @@ bool LeePlanExcel(Sesion& s, PlanExcel& plan) {
     for (size_t i = 0; i < locales.size(); ++i) {
         VariableExcel& v = plan.Variables[i];
         v.Etiquetas = !Subcomando(locales[i], "ETI").empty();
-        if (!LeeRecodificacion(s, locales[i], v)) return false;
+        if (!LeeRecodificacionExcel(s, locales[i], v)) return false;
         // A labelled zero kept apart from 10 goes back as the value the structure gives it.
         const auto cero = v.Etiquetas || v.Textual ? std::nullopt : ValorCampoCeros(s, v.Columnas[0]);
         const double codigo = LongitudCampo(s, v.Columnas[0]) == 2 ? 100 : 1000;

@@ -38,7 +38,7 @@ bool SinNumero(float valor) {
 }
 
 // The number of a numeric field of the current record, recoded; none when it has no number.
-std::optional<float> ValorCampo(Sesion& s, const VariableExportada& v, int16_t columna) {
+std::optional<float> RecodificaCampo(Sesion& s, const VariableExportada& v, int16_t columna) {
     const float valor = Recodifica(v, static_cast<float>(ValorColumna(s, columna)));
     if (SinNumero(valor)) return std::nullopt;
     return valor;
@@ -126,7 +126,7 @@ bool MideVariable(Sesion& s, VariableExportada& v) {
     if (v.Anchos.empty()) v.Anchos.assign(v.Columnas.size(), 0);
     for (size_t k = 0; k < v.Columnas.size(); ++k) {
         const int16_t c = v.Columnas[k];
-        const std::optional<float> valor = ValorCampo(s, v, c);
+        const std::optional<float> valor = RecodificaCampo(s, v, c);
         // A slot that a shorter rotation lacks reads as empty and has no field to check.
         if (c >= 1 && c <= NumColumnasEntero(s) && ColumnaRotada(s, c) >= 1) {
             const std::string t = TextoColumna(s, c);
@@ -264,7 +264,7 @@ bool AgregaCampos(Sesion& s, const VariableExportada& v, const std::string& nomb
         linea += campo;
     } else {
         for (size_t k = 0; k < v.Anchos.size(); ++k) {
-            const std::optional<float> valor = ValorCampo(s, v, v.Columnas[k]);
+            const std::optional<float> valor = RecodificaCampo(s, v, v.Columnas[k]);
             const auto ancho = static_cast<size_t>(v.Anchos[k]);
             const std::string t = std::string(ancho, ' ') + (valor ? TextoGeneral(*valor) : "");
             linea += t.substr(t.size() - ancho);

@@ -96,7 +96,7 @@ bool LeePerdidos(Sesion& s, const EnunciadoLocal& l, VariableExportada& v) {
     return true;
 }
 
-bool LeeRecodificacion(Sesion& s, const EnunciadoLocal& l, VariableExportada& v) {
+bool LeeRecodificacionSpss(Sesion& s, const EnunciadoLocal& l, VariableExportada& v) {
     const std::string e = Subcomando(l, "E");
     if (!e.empty())
         return RechazaExportacion(s, l.Enunciado + "\n" + e + "\nEl subcomando E no existe \nTal vez quiso usar REC");
@@ -162,7 +162,7 @@ bool LeePlanSpss(Sesion& s, const FormaExportacion& forma, PlanSpss& plan) {
         if (!LeePerdidos(s, locales[i], plan.Variables[i])) return false;
     for (size_t i = 0; i < locales.size(); ++i) {
         VariableExportada& v = plan.Variables[i];
-        if (!LeeRecodificacion(s, locales[i], v)) return false;
+        if (!LeeRecodificacionSpss(s, locales[i], v)) return false;
         // A labelled zero kept apart from 10 goes back as the value the structure gives it.
         const auto cero = v.Clase == ClaseY || v.Clase == ClaseYS ? ValorCampoCeros(s, v.Columnas[0]) : std::nullopt;
         const float codigo = LongitudCampo(s, v.Columnas[0]) == 2 ? 100.0f : 1000.0f;

@@ -41,7 +41,7 @@ struct PlanTexto {
 
 std::string PrimeraPalabra(const std::string& t) { return Mayusculas(t.substr(0, t.find(' '))); }
 
-std::optional<int> Entero(const std::string& texto) {
+std::optional<int> LeeEnteroAcotado(const std::string& texto) {
     const auto n = LeeNumero(texto);
     if (!n || *n != std::floor(*n) || std::fabs(*n) > 1e6) return std::nullopt;
     return static_cast<int>(*n);
@@ -57,16 +57,16 @@ bool LeeTramos(Sesion& s, const std::string& enunciado, const std::string& posic
         const char ultimo = item.back();
         if (ultimo == 'B' || ultimo == 'b') {
             const std::string n = item.substr(0, item.size() - 1);
-            const auto blancos = Entero(n);
+            const auto blancos = LeeEnteroAcotado(n);
             if (!blancos) return RechazaExportacion(s, n + " NO ES NUMÉRICO\n" + enunciado);
             if (*blancos < 0) return RechazaExportacion(s, "LA CANTIDAD DE BLANCOS NO PUEDE SER NEGATIVA\n" + enunciado);
             t.Blancos = *blancos;
         } else {
             const std::vector<std::string> cotas = Divide(item, "/");
             if (cotas.size() > 2) return RechazaExportacion(s, "SOLO UNA '/' POR GRUPO\n" + enunciado);
-            const auto desde = Entero(cotas[0]);
+            const auto desde = LeeEnteroAcotado(cotas[0]);
             if (!desde) return RechazaExportacion(s, cotas[0] + " NO ES NUMÉRICO\n" + enunciado);
-            const auto hasta = cotas.size() > 1 ? Entero(cotas[1]) : desde;
+            const auto hasta = cotas.size() > 1 ? LeeEnteroAcotado(cotas[1]) : desde;
             if (!hasta) return RechazaExportacion(s, cotas[1] + " NO ES NUMÉRICO\n" + enunciado);
             if (*desde < 1 || *hasta > columnas || *desde > *hasta)
                 return RechazaExportacion(s, "POSICIONES FUERA DE RANGO O INVERTIDAS EN \n" + item);

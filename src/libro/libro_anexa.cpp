@@ -163,236 +163,302 @@ std::string SinSeleccion(std::string xml) {
     return xml;
 }
 
-} // namespace
-
-namespace {
-
-std::string Anexa(const fs::path& ruta, const Hoja& hoja, std::string_view quitaPrimera, std::string* nombreDado,
-                  const std::string& error) {
-    {
-        std::ifstream f(ruta, std::ios::binary);
-        if (!f) return error + "no existe";
-        char firma[2] = {};
-        f.read(firma, 2);
-        if (f.gcount() != 2 || firma[0] != 'P' || firma[1] != 'K')
-            return error + "no está en el formato .xlsx (un libro .xls se puede guardar como .xlsx desde la planilla)";
+// A file that goes when the append ends, unless it is kept (`p` cleared).
+struct BorraAlSalir {
+    fs::path p;
+    ~BorraAlSalir() {
+        std::error_code ec;
+        if (!p.empty()) fs::remove(p, ec);
     }
-    // What the user's workbook makes us inflate, parse and keep meets one budget.
-    PresupuestoLibro presupuesto(ruta);
-    Paquete original;
-    if (std::string e = original.Abre(ruta, false, &presupuesto); !e.empty()) return error + e;
-    // The parts changed are held whole, four at once (and the sheet that stops
-    // showing as selected): each within a quarter of what a reader holds.
-    original.LimitaPartes(kXmlRetenido / 4);
-    const std::string parteLibro = ParteLibro(original);
-    pugi::xml_document libro, relaciones, tipos, estilos;
-    if (parteLibro.ends_with(".bin")) return error + "los libros binarios (.xlsb) no se pueden modificar";
-    if (!original.LeeXml(parteLibro, libro) || !original.LeeXml(ParteRelaciones(parteLibro), relaciones) ||
-        !original.LeeXml("[Content_Types].xml", tipos))
-        return error + (original.Motivo().empty() ? "no es un libro .xlsx válido" : original.Motivo());
-    auto raizLibro = libro.document_element();
-    if (std::string_view(raizLibro.attribute("xmlns").value()).find("purl.oclc.org") != std::string_view::npos)
-        return error + "el formato estricto de Open XML no se puede modificar";
-    const auto rels = LeeRelaciones(original, parteLibro);
-    std::string parteEstilos;
-    for (const auto& [id, r] : rels)
-        if (r.tipo.ends_with("/styles")) parteEstilos = r.destino;
-    if (parteEstilos.empty() || !original.LeeXml(parteEstilos, estilos))
-        return error + (original.Motivo().empty() ? "no tiene estilos" : original.Motivo());
+};
 
-    // The sheets there now, and the one that goes away.
-    auto hojas = Hijo(raizLibro, "sheets");
+// The user's workbook as the append reads and changes it.
+struct LibroDestino {
+    explicit LibroDestino(const fs::path& r) : ruta(r), presupuesto(r) {}
+    const fs::path& ruta;
+    // What the user's workbook makes us inflate, parse and keep meets one budget.
+    PresupuestoLibro presupuesto;
+    Paquete paquete;
+    std::string parteLibro, parteEstilos;
+    pugi::xml_document libro, relaciones, tipos, estilos;
+    std::map<std::string, Relacion> rels;
+    pugi::xml_node raiz, hojas, nombresDefinidos;
+    // The sheets there now, and their names.
     std::vector<pugi::xml_node> existentes;
     std::vector<std::string> nombres;
-    for (auto s : hojas.children())
-        if (NombreLocal(s) == "sheet") {
-            existentes.push_back(s);
-            nombres.push_back(TextoXml(s.attribute("name").value()));
-        }
-    if (existentes.empty()) return error + "no tiene hojas";
-    const bool quita = !quitaPrimera.empty() && IgualesSinMayusculas(nombres[0], quitaPrimera);
-    const std::string nombre = NombreHojaValido(hoja.Nombre(), nombres);
+    // Parts written again or taken out besides those above.
+    std::string parteActiva, xmlActiva, parteQuitada;
+};
 
-    // The sheet alone, as a package of its own.
+// The new sheet written alone as a package of its own and read back, and where
+// it goes in the user's workbook.
+struct HojaNueva {
+    std::string nombre, parte, id;
+    pugi::xml_document libro, hoja, estilos, cadenas;
+    bool formulas = false;
+};
+
+// "" when the file at `ruta` starts as a zip package, else why it cannot take a sheet.
+std::string CompruebaFirmaXlsx(const fs::path& ruta) {
+    std::ifstream f(ruta, std::ios::binary);
+    if (!f) return "no existe";
+    char firma[2] = {};
+    f.read(firma, 2);
+    if (f.gcount() != 2 || firma[0] != 'P' || firma[1] != 'K')
+        return "no está en el formato .xlsx (un libro .xls se puede guardar como .xlsx desde la planilla)";
+    return "";
+}
+
+// Opens the user's workbook and reads the parts the append rewrites and its
+// sheets; "" or why it cannot take a sheet.
+std::string AbreDestino(LibroDestino& l) {
+    if (std::string e = CompruebaFirmaXlsx(l.ruta); !e.empty()) return e;
+    Paquete& p = l.paquete;
+    if (std::string e = p.Abre(l.ruta, false, &l.presupuesto); !e.empty()) return e;
+    // The parts changed are held whole, four at once (and the sheet that stops
+    // showing as selected): each within a quarter of what a reader holds.
+    p.LimitaPartes(kXmlRetenido / 4);
+    l.parteLibro = ParteLibro(p);
+    if (l.parteLibro.ends_with(".bin")) return "los libros binarios (.xlsb) no se pueden modificar";
+    if (!p.LeeXml(l.parteLibro, l.libro) || !p.LeeXml(ParteRelaciones(l.parteLibro), l.relaciones) ||
+        !p.LeeXml("[Content_Types].xml", l.tipos))
+        return p.Motivo().empty() ? "no es un libro .xlsx válido" : p.Motivo();
+    l.raiz = l.libro.document_element();
+    if (std::string_view(l.raiz.attribute("xmlns").value()).find("purl.oclc.org") != std::string_view::npos)
+        return "el formato estricto de Open XML no se puede modificar";
+    l.rels = LeeRelaciones(p, l.parteLibro);
+    for (const auto& [id, r] : l.rels)
+        if (r.tipo.ends_with("/styles")) l.parteEstilos = r.destino;
+    if (l.parteEstilos.empty() || !p.LeeXml(l.parteEstilos, l.estilos))
+        return p.Motivo().empty() ? "no tiene estilos" : p.Motivo();
+    l.hojas = Hijo(l.raiz, "sheets");
+    for (auto s : l.hojas.children())
+        if (NombreLocal(s) == "sheet") {
+            l.existentes.push_back(s);
+            l.nombres.push_back(TextoXml(s.attribute("name").value()));
+        }
+    if (l.existentes.empty()) return "no tiene hojas";
+    return "";
+}
+
+// `hoja`, named `n.nombre`, written alone as a package of its own (a temporary
+// file) and its parts read back into `n`; "" or why it failed.
+std::string PreparaHojaNueva(const Hoja& hoja, HojaNueva& n) {
     fs::path temporal;
     try {
         temporal = ArchivoTemporalUnico(CarpetaTemporal(), "hoja", ".xlsx");
     } catch (const std::exception& e) {
-        return error + Utf8ACp1252(e.what());
+        return Utf8ACp1252(e.what());
     }
-    struct Borra {
-        fs::path p;
-        ~Borra() {
-            std::error_code ec;
-            if (!p.empty()) fs::remove(p, ec);
-        }
-    } borraTemporal{temporal};
+    BorraAlSalir borraTemporal{temporal};
     {
         Libro uno;
         uno.InsertaHoja(hoja);
-        uno.CambiaNombre(0, nombre);
-        if (std::string e = GrabaLibro(uno, temporal); !e.empty()) return error + e;
+        uno.CambiaNombre(0, n.nombre);
+        if (std::string e = GrabaLibro(uno, temporal); !e.empty()) return e;
     }
     Paquete nuevo;
-    if (std::string e = nuevo.Abre(temporal); !e.empty()) return error + e;
+    if (std::string e = nuevo.Abre(temporal); !e.empty()) return e;
     const std::string libroNuevo = ParteLibro(nuevo);
-    pugi::xml_document libroN, hojaN, estilosN, cadenasN;
-    std::string parteHojaN;
+    std::string parteHoja;
     for (const auto& [id, r] : LeeRelaciones(nuevo, libroNuevo)) {
-        if (r.tipo == kTipoHoja) parteHojaN = r.destino;
-        if (r.tipo.ends_with("/styles")) nuevo.LeeXml(r.destino, estilosN);
-        if (r.tipo.ends_with("/sharedStrings")) nuevo.LeeXml(r.destino, cadenasN);
+        if (r.tipo == kTipoHoja) parteHoja = r.destino;
+        if (r.tipo.ends_with("/styles")) nuevo.LeeXml(r.destino, n.estilos);
+        if (r.tipo.ends_with("/sharedStrings")) nuevo.LeeXml(r.destino, n.cadenas);
     }
-    if (!nuevo.LeeXml(libroNuevo, libroN) || !nuevo.LeeXml(parteHojaN, hojaN)) return error + "la hoja no se pudo preparar";
-    if (nuevo.Existe(ParteRelaciones(parteHojaN)))
-        return error + "la hoja tiene vínculos a otros archivos, que no se pueden agregar a un libro existente";
+    if (!nuevo.LeeXml(libroNuevo, n.libro) || !nuevo.LeeXml(parteHoja, n.hoja)) return "la hoja no se pudo preparar";
+    if (nuevo.Existe(ParteRelaciones(parteHoja)))
+        return "la hoja tiene vínculos a otros archivos, que no se pueden agregar a un libro existente";
+    return "";
+}
 
-    Desplazamientos d;
-    if (std::string e = MezclaEstilos(estilos, estilosN, d); !e.empty()) return error + e;
-    bool formulas = false;
-    AdaptaHoja(hojaN, cadenasN, d, false, formulas);
-
-    // The new part, its relationship and its content type.
-    const size_t barra = parteLibro.rfind('/');
-    const std::string carpeta = (barra == std::string::npos ? std::string() : parteLibro.substr(0, barra + 1)) + "worksheets";
-    const std::string parte = NombreParteLibre(original, carpeta);
-    auto raizRel = relaciones.document_element();
-    const std::string id = IdLibre(raizRel);
+// The new part in the folder of the workbook's sheets, its relationship and its
+// content type (`n.parte`, `n.id`).
+void AgregaParte(LibroDestino& l, HojaNueva& n) {
+    const size_t barra = l.parteLibro.rfind('/');
+    const std::string carpeta =
+        (barra == std::string::npos ? std::string() : l.parteLibro.substr(0, barra + 1)) + "worksheets";
+    n.parte = NombreParteLibre(l.paquete, carpeta);
+    auto raizRel = l.relaciones.document_element();
+    n.id = IdLibre(raizRel);
     auto rel = raizRel.append_child("Relationship");
-    rel.append_attribute("Id").set_value(id.c_str());
+    rel.append_attribute("Id").set_value(n.id.c_str());
     rel.append_attribute("Type").set_value(std::string(kTipoHoja).c_str());
-    rel.append_attribute("Target").set_value(("/" + parte).c_str());
-    auto tipo = tipos.document_element().append_child("Override");
-    tipo.append_attribute("PartName").set_value(("/" + parte).c_str());
+    rel.append_attribute("Target").set_value(("/" + n.parte).c_str());
+    auto tipo = l.tipos.document_element().append_child("Override");
+    tipo.append_attribute("PartName").set_value(("/" + n.parte).c_str());
     tipo.append_attribute("ContentType").set_value(
         "application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml");
+}
 
-    // The workbook: the sheet last, its print titles, and it becomes the active sheet.
+// The workbook's element of the new sheet, after the last one.
+void AgregaElementoHoja(LibroDestino& l, const HojaNueva& n) {
     unsigned idHoja = 0;
     std::string atributoId = "r:id";
-    for (auto s : existentes) {
+    for (auto s : l.existentes) {
         idHoja = std::max(idHoja, s.attribute("sheetId").as_uint());
         if (auto a = Atributo(s, "id")) atributoId = a.name();
     }
     // A copy of the last sheet's element keeps the namespace declarations its writer put on it.
-    auto s = hojas.append_copy(existentes.back());
+    auto s = l.hojas.append_copy(l.existentes.back());
     for (auto a = s.first_attribute(); a;) {
         auto siguiente = a.next_attribute();
         if (!std::string_view(a.name()).starts_with("xmlns")) s.remove_attribute(a);
         a = siguiente;
     }
-    s.append_attribute("name").set_value(Cp1252AUtf8(nombre).c_str());
+    s.append_attribute("name").set_value(Cp1252AUtf8(n.nombre).c_str());
     s.append_attribute("sheetId").set_value(idHoja + 1);
-    s.append_attribute(atributoId.c_str()).set_value(id.c_str());
-    const size_t indice = existentes.size();
-    auto nombresN = Hijo(libroN.document_element(), "definedNames");
-    auto nombresL = Hijo(raizLibro, "definedNames");
-    for (auto n : nombresN.children()) {
-        if (!n.attribute("localSheetId")) continue;
-        if (!nombresL) {
-            pugi::xml_node tras = hojas;
+    s.append_attribute(atributoId.c_str()).set_value(n.id.c_str());
+}
+
+// The new sheet's names of its own (its print titles), given its index in the
+// workbook; the workbook's definedNames is made when it has none.
+void AgregaNombresDeHoja(LibroDestino& l, const HojaNueva& n) {
+    const size_t indice = l.existentes.size();
+    l.nombresDefinidos = Hijo(l.raiz, "definedNames");
+    for (auto nombre : Hijo(n.libro.document_element(), "definedNames").children()) {
+        if (!nombre.attribute("localSheetId")) continue;
+        if (!l.nombresDefinidos) {
+            pugi::xml_node tras = l.hojas;
             for (const char* previo : {"functionGroups", "externalReferences"})
-                if (auto x = Hijo(raizLibro, previo)) tras = x;
-            nombresL = raizLibro.insert_child_after("definedNames", tras);
+                if (auto x = Hijo(l.raiz, previo)) tras = x;
+            l.nombresDefinidos = l.raiz.insert_child_after("definedNames", tras);
         }
-        nombresL.append_copy(n).attribute("localSheetId").set_value(indice);
+        l.nombresDefinidos.append_copy(nombre).attribute("localSheetId").set_value(indice);
     }
-    auto vista = Hijo(Hijo(raizLibro, "bookViews"), "workbookView");
+}
+
+// The new sheet becomes the active one; returns the index of the one active before.
+size_t ActivaHojaNueva(LibroDestino& l, bool quita) {
+    auto vista = Hijo(Hijo(l.raiz, "bookViews"), "workbookView");
     const size_t activaAntes = vista ? vista.attribute("activeTab").as_uint(0) : 0;
     if (vista) {
         if (!vista.attribute("activeTab")) vista.append_attribute("activeTab");
-        vista.attribute("activeTab").set_value(indice - (quita ? 1 : 0));
+        vista.attribute("activeTab").set_value(l.existentes.size() - (quita ? 1 : 0));
         if (quita && vista.attribute("firstSheet").as_uint() > 0)
             vista.attribute("firstSheet").set_value(vista.attribute("firstSheet").as_uint() - 1);
     }
-    if (formulas) {
-        auto calculo = Hijo(raizLibro, "calcPr");
-        if (!calculo) calculo = raizLibro.insert_child_after("calcPr", nombresL ? nombresL : hojas);
-        if (!calculo.attribute("fullCalcOnLoad")) calculo.append_attribute("fullCalcOnLoad");
-        calculo.attribute("fullCalcOnLoad").set_value("1");
-    }
+    return activaAntes;
+}
 
-    // The placeholder sheet goes, with its part, its relationship and its names.
-    std::string parteQuitada;
-    if (quita) {
-        const std::string idQuitada = Atributo(existentes[0], "id").value();
-        if (auto it = rels.find(idQuitada); it != rels.end()) parteQuitada = it->second.destino;
-        hojas.remove_child(existentes[0]);
-        for (auto r : raizRel.children())
-            if (idQuitada == r.attribute("Id").value()) {
-                raizRel.remove_child(r);
-                break;
-            }
-        for (auto t : tipos.document_element().children())
-            if ("/" + parteQuitada == t.attribute("PartName").value()) {
-                tipos.document_element().remove_child(t);
-                break;
-            }
-        if (nombresL) {
-            std::vector<pugi::xml_node> fuera;
-            for (auto n : nombresL.children()) {
-                auto l = n.attribute("localSheetId");
-                if (!l) continue;
-                if (l.as_uint() == 0) fuera.push_back(n);
-                else l.set_value(l.as_uint() - 1);
-            }
-            for (auto n : fuera) nombresL.remove_child(n);
-            if (!nombresL.first_child()) raizLibro.remove_child(nombresL);
+// A sheet of formulas is calculated when the workbook opens.
+void PideCalculo(LibroDestino& l) {
+    auto calculo = Hijo(l.raiz, "calcPr");
+    if (!calculo) calculo = l.raiz.insert_child_after("calcPr", l.nombresDefinidos ? l.nombresDefinidos : l.hojas);
+    if (!calculo.attribute("fullCalcOnLoad")) calculo.append_attribute("fullCalcOnLoad");
+    calculo.attribute("fullCalcOnLoad").set_value("1");
+}
+
+// The placeholder sheet (the first) goes, with its part, its relationship and its names.
+void QuitaPrimeraHoja(LibroDestino& l) {
+    const std::string idQuitada = Atributo(l.existentes[0], "id").value();
+    if (auto it = l.rels.find(idQuitada); it != l.rels.end()) l.parteQuitada = it->second.destino;
+    l.hojas.remove_child(l.existentes[0]);
+    auto raizRel = l.relaciones.document_element();
+    for (auto r : raizRel.children())
+        if (idQuitada == r.attribute("Id").value()) {
+            raizRel.remove_child(r);
+            break;
         }
-    }
-
-    // The sheet that was active no longer shows as selected (else the
-    // spreadsheet opens the two grouped). Its part is written again, which
-    // costs its whole compression: only its head is read to learn whether it
-    // shows so, and a part larger than the others may be is not written again.
-    std::string parteActiva, xmlActiva;
-    if (activaAntes < existentes.size() && !(quita && activaAntes == 0))
-        if (auto it = rels.find(Atributo(existentes[activaAntes], "id").value()); it != rels.end())
-            parteActiva = it->second.destino;
-    if (!parteActiva.empty()) {
-        std::string cabeza;
-        original.LeePorPiezas(parteActiva, [&](std::string_view t) {
-            cabeza += t;
-            return cabeza.find("<sheetData") == std::string::npos && cabeza.size() < (size_t{1} << 20);
-        });
-        if (SinSeleccion(cabeza).size() == cabeza.size()) {
-            parteActiva.clear();
-        } else if (!original.Lee(parteActiva, xmlActiva)) {
-            if (original.ParteExcedida() == parteActiva)
-                return error + "su hoja activa \"" + nombres[activaAntes] + "\" ocupa al descomprimirla más de " +
-                       std::to_string(original.LimiteDePartes() >> 20) +
-                       " MB y habría que volver a escribirla entera para que deje de mostrarse seleccionada junto a la "
-                       "nueva: active otra hoja del libro en la planilla, grábelo y vuelva a intentarlo";
-            return error + (original.Motivo().empty() ? "falta o está dañada la hoja " + parteActiva : original.Motivo());
+    for (auto t : l.tipos.document_element().children())
+        if ("/" + l.parteQuitada == t.attribute("PartName").value()) {
+            l.tipos.document_element().remove_child(t);
+            break;
         }
+    if (!l.nombresDefinidos) return;
+    std::vector<pugi::xml_node> fuera;
+    for (auto n : l.nombresDefinidos.children()) {
+        auto s = n.attribute("localSheetId");
+        if (!s) continue;
+        if (s.as_uint() == 0) fuera.push_back(n);
+        else s.set_value(s.as_uint() - 1);
     }
+    for (auto n : fuera) l.nombresDefinidos.remove_child(n);
+    if (!l.nombresDefinidos.first_child()) l.raiz.remove_child(l.nombresDefinidos);
+}
 
-    // Everything is written into a copy beside the workbook, which then takes its place.
+// The sheet that was active no longer shows as selected (else the spreadsheet
+// opens the two grouped). Its part is written again, which costs its whole
+// compression: only its head is read to learn whether it shows so, and a part
+// larger than the others may be is not written again. Leaves it in
+// `l.parteActiva` and `l.xmlActiva` when it must be; "" or why it cannot.
+std::string LeeActivaSinSeleccion(LibroDestino& l, size_t activaAntes, bool quita) {
+    if (activaAntes < l.existentes.size() && !(quita && activaAntes == 0))
+        if (auto it = l.rels.find(Atributo(l.existentes[activaAntes], "id").value()); it != l.rels.end())
+            l.parteActiva = it->second.destino;
+    if (l.parteActiva.empty()) return "";
+    const Paquete& p = l.paquete;
+    std::string cabeza;
+    p.LeePorPiezas(l.parteActiva, [&](std::string_view t) {
+        cabeza += t;
+        return cabeza.find("<sheetData") == std::string::npos && cabeza.size() < (size_t{1} << 20);
+    });
+    if (SinSeleccion(cabeza).size() == cabeza.size()) {
+        l.parteActiva.clear();
+    } else if (!p.Lee(l.parteActiva, l.xmlActiva)) {
+        if (p.ParteExcedida() == l.parteActiva)
+            return "su hoja activa \"" + l.nombres[activaAntes] + "\" ocupa al descomprimirla más de " +
+                   std::to_string(p.LimiteDePartes() >> 20) +
+                   " MB y habría que volver a escribirla entera para que deje de mostrarse seleccionada junto a la "
+                   "nueva: active otra hoja del libro en la planilla, grábelo y vuelva a intentarlo";
+        return p.Motivo().empty() ? "falta o está dañada la hoja " + l.parteActiva : p.Motivo();
+    }
+    return "";
+}
+
+// Everything is written into a copy beside the workbook, which then takes its
+// place; "" or why it failed.
+std::string EscribeLibroAnexado(LibroDestino& l, const HojaNueva& n) {
     fs::path aparte;
     try {
-        const fs::path carpetaLibro = ruta.has_parent_path() ? ruta.parent_path() : fs::path(".");
-        aparte = ArchivoTemporalUnico(carpetaLibro, "." + ruta.filename().string() + ".", ".tmp");
-        fs::copy_file(ruta, aparte, fs::copy_options::overwrite_existing);
+        const fs::path carpetaLibro = l.ruta.has_parent_path() ? l.ruta.parent_path() : fs::path(".");
+        aparte = ArchivoTemporalUnico(carpetaLibro, "." + l.ruta.filename().string() + ".", ".tmp");
+        fs::copy_file(l.ruta, aparte, fs::copy_options::overwrite_existing);
     } catch (const std::exception& e) {
-        return error + Utf8ACp1252(e.what());
+        return Utf8ACp1252(e.what());
     }
-    Borra borraAparte{aparte};
+    BorraAlSalir borraAparte{aparte};
     Paquete salida;
-    if (std::string e = salida.Abre(aparte, true); !e.empty()) return error + e;
-    bool ok = salida.Pon(parte, Serializa(hojaN)) && salida.Pon(parteLibro, Serializa(libro)) &&
-              salida.Pon(ParteRelaciones(parteLibro), Serializa(relaciones)) &&
-              salida.Pon("[Content_Types].xml", Serializa(tipos)) && salida.Pon(parteEstilos, Serializa(estilos));
-    if (ok && !parteActiva.empty()) ok = salida.Pon(parteActiva, SinSeleccion(std::move(xmlActiva)));
-    if (ok && !parteQuitada.empty()) {
-        salida.Borra(parteQuitada);
-        salida.Borra(ParteRelaciones(parteQuitada));
+    if (std::string e = salida.Abre(aparte, true); !e.empty()) return e;
+    bool ok = salida.Pon(n.parte, Serializa(n.hoja)) && salida.Pon(l.parteLibro, Serializa(l.libro)) &&
+              salida.Pon(ParteRelaciones(l.parteLibro), Serializa(l.relaciones)) &&
+              salida.Pon("[Content_Types].xml", Serializa(l.tipos)) && salida.Pon(l.parteEstilos, Serializa(l.estilos));
+    if (ok && !l.parteActiva.empty()) ok = salida.Pon(l.parteActiva, SinSeleccion(std::move(l.xmlActiva)));
+    if (ok && !l.parteQuitada.empty()) {
+        salida.Borra(l.parteQuitada);
+        salida.Borra(ParteRelaciones(l.parteQuitada));
     }
-    if (!ok) return error + "no se pudo escribir el libro";
-    if (std::string e = salida.Cierra(); !e.empty()) return error + e;
-    original.Descarta();
-    if (std::string e = ReemplazaArchivo(aparte, ruta); !e.empty()) return error + e;
+    if (!ok) return "no se pudo escribir el libro";
+    if (std::string e = salida.Cierra(); !e.empty()) return e;
+    l.paquete.Descarta();
+    if (std::string e = ReemplazaArchivo(aparte, l.ruta); !e.empty()) return e;
     borraAparte.p.clear();
-    if (nombreDado) *nombreDado = nombre;
+    return "";
+}
+
+std::string Anexa(const fs::path& ruta, const Hoja& hoja, std::string_view quitaPrimera, std::string* nombreDado,
+                  const std::string& error) {
+    LibroDestino l(ruta);
+    if (std::string e = AbreDestino(l); !e.empty()) return error + e;
+    const bool quita = !quitaPrimera.empty() && IgualesSinMayusculas(l.nombres[0], quitaPrimera);
+    HojaNueva n;
+    n.nombre = NombreHojaValido(hoja.Nombre(), l.nombres);
+    if (std::string e = PreparaHojaNueva(hoja, n); !e.empty()) return error + e;
+    Desplazamientos d;
+    if (std::string e = MezclaEstilos(l.estilos, n.estilos, d); !e.empty()) return error + e;
+    AdaptaHoja(n.hoja, n.cadenas, d, false, n.formulas);
+
+    // The new part, then the workbook: the sheet last, its print titles, and it
+    // becomes the active sheet.
+    AgregaParte(l, n);
+    AgregaElementoHoja(l, n);
+    AgregaNombresDeHoja(l, n);
+    const size_t activaAntes = ActivaHojaNueva(l, quita);
+    if (n.formulas) PideCalculo(l);
+    if (quita) QuitaPrimeraHoja(l);
+    if (std::string e = LeeActivaSinSeleccion(l, activaAntes, quita); !e.empty()) return error + e;
+    if (std::string e = EscribeLibroAnexado(l, n); !e.empty()) return error + e;
+    if (nombreDado) *nombreDado = n.nombre;
     return "";
 }
 

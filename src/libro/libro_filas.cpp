@@ -2,7 +2,6 @@
 
 #include "libro/hoja_celdas.h"
 #include "libro/libro_filas_binarias.h"
-#include "libro/libro_formato.h"
 #include "libro/libro_lectura.h"
 #include "libro/libro_xls.h"
 #include "libro/libro_xlsx.h"
@@ -25,14 +24,6 @@ namespace {
 constexpr size_t kCadenasEnMemoria = size_t{32} << 20;
 
 } // namespace
-
-std::string_view CeldaLeida::Mostrado(std::string& numeroMostrado) const {
-    if (tipo == TipoValor::Numero) {
-        numeroMostrado = TextoConFormato(numero, formato, fechas1904);
-        return numeroMostrado;
-    }
-    return tipo == TipoValor::Texto ? texto : std::string_view();
-}
 
 // A walk kept: its rows in a file nobody else sees (unlinked once made).
 struct LibroPorFilas::Guardado {

@@ -9,11 +9,12 @@
 // allowance plus so much for each cell with a value and each shared text the
 // workbook holds (PresupuestoLibro), so that a sheet of real data is read
 // whatever its size and a package that inflates to XML that holds nothing is
-// refused. An .xls file is read in a child process (libro/proceso_lector.h),
-// which streams its rows back: a fault inside the reading library ends the
+// refused. An .xls file is read in a child process (libro/libro_xls.h), which
+// streams its rows back: a fault inside the reading library ends the
 // child, and the reading is refused naming the file.
 #pragma once
 
+#include "libro/fila_leida.h"
 #include "libro/libro.h"
 #include "libro/presupuesto_libro.h"
 
@@ -28,33 +29,6 @@
 namespace orva {
 
 namespace fs = std::filesystem;
-
-// A cell that holds something: a number, a text, or a formula saved without
-// its computed value (read as empty: `texto` holds the formula).
-struct CeldaLeida {
-    int columna = 0;
-    TipoValor tipo = TipoValor::Vacio;
-    double numero = 0;
-    std::string_view texto;
-    // The cell's number format ("" General): a number is shown through it.
-    std::string_view formato;
-    // Its number counts dates from 1904, as its workbook does (Hoja::fechas1904).
-    bool fechas1904 = false;
-    // For the readers: the text's place in the workbook's shared table (kPropio: none).
-    static constexpr uint32_t kPropio = UINT32_MAX;
-    uint32_t compartido = kPropio;
-
-    // The cell as the sheet shows it: a number through its format (written into
-    // `numero`, which the view then shows), a text as it is, a formula as empty.
-    std::string_view Mostrado(std::string& numeroMostrado) const;
-};
-
-// One row: its number and its cells with something in them, by column.
-struct FilaLeida {
-    int numero = 0;
-    double alto = -1;   // a height of its own, in points (-1: none)
-    std::vector<CeldaLeida> celdas;
-};
 
 class LectorXlsx;
 class LectorXls;

@@ -8,8 +8,8 @@
 // dates from 1904, 'E' a refusal, 'Z' the end.
 #pragma once
 
+#include "libro/fila_leida.h"
 #include "libro/libro.h"
-#include "libro/libro_filas.h"
 
 #include <cstdint>
 #include <cstring>

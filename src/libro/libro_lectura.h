@@ -2,8 +2,8 @@
 #pragma once
 
 #include "libro/libro.h"
-#include "libro/libro_archivos.h"
 #include "libro/libro_formato.h"
+#include "libro/libro_limites.h"
 
 #include <filesystem>
 #include <string>

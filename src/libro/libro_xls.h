@@ -4,8 +4,8 @@
 // file: it never ends the program.
 #pragma once
 
-#include "libro/libro_filas.h"
-#include "libro/libro_lectura.h"
+#include "libro/fila_leida.h"
+#include "libro/libro_limites.h"
 
 #include <cstddef>
 #include <filesystem>
@@ -15,6 +15,8 @@
 #include <vector>
 
 namespace orva {
+
+namespace fs = std::filesystem;
 
 // In the child: writes to `fd` the names of the workbook's sheets and the
 // rows of sheet `pedida` (a position, or LecturaLibro's kTodas, kNinguna,

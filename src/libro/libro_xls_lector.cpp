@@ -5,6 +5,7 @@
 
 #include "libro/hoja_celdas.h"
 #include "libro/libro_filas_binarias.h"
+#include "libro/libro_lectura.h"
 #include "libro/libro_xlsx.h"
 #include "platform/archivos.h"
 #include "platform/proceso_aparte.h"

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "libro/libro_archivos.h"
-#include "libro/libro_filas.h"
+#include "libro/fila_leida.h"
 #include "libro/libro_paquete.h"
 
 #include <functional>

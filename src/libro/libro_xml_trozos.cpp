@@ -38,7 +38,7 @@ std::string_view AtributoR(std::string_view e) {
 }
 
 // A row number ("12") or the column of a cell reference ("AB12"); 0 when it is neither.
-long Numero(std::string_view r, bool letras) {
+long LeeNumeroReferencia(std::string_view r, bool letras) {
     long v = 0;
     size_t i = 0;
     if (letras) {
@@ -350,7 +350,7 @@ int TrozosXml::CeldaUsual(std::string_view t, size_t& i) {
     if (elementos_ + elementos > kElementosXml) return -1;
     // What its tags do read one by one (CierraEtiqueta), in their order.
     if (presupuesto_ && !presupuesto_->Nodos(1 + atributos, parte_)) return Detiene(Falla::Presupuesto);
-    const long columna = Numero(r, true);
+    const long columna = LeeNumeroReferencia(r, true);
     nieto = columna > 0 ? columna : nieto + 1;
     const size_t cargos = blancos < 0 ? 3 : 5;
     for (size_t k = 0; k < cargos; ++k) {
@@ -420,7 +420,7 @@ bool TrozosXml::CierraEtiqueta(std::string_view e) {
         bool retiene = false;
         if (profundidad_ == nivelHijos_) {
             // A child begins: its number, and the cells within it counted afresh.
-            const long r = forma_ == Forma::Filas ? Numero(AtributoR(e), false) : 0;
+            const long r = forma_ == Forma::Filas ? LeeNumeroReferencia(AtributoR(e), false) : 0;
             hijo = r > 0 ? r : hijo + 1;
             nieto = 0;
             elementos_ = 0;
@@ -435,7 +435,7 @@ bool TrozosXml::CierraEtiqueta(std::string_view e) {
             }
         } else if (celda) {
             const std::string_view r = AtributoR(e);
-            const long c = Numero(r, true);
+            const long c = LeeNumeroReferencia(r, true);
             nieto = c > 0 ? c : nieto + 1;
             if (vacia) {
                 saltada_ = true;

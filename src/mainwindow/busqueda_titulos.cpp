@@ -13,7 +13,7 @@ namespace orva {
 namespace {
 
 // The title of a structure text: after its first "-0 ", up to the next CR LF.
-bool TituloEstructura(const std::string& texto, std::string& titulo) {
+bool ExtraeTituloEstructura(const std::string& texto, std::string& titulo) {
     const size_t inicio = texto.find("-0 ");
     if (inicio == std::string::npos) return false;
     const size_t fin = texto.find("\r\n", inicio + 3);
@@ -42,7 +42,7 @@ std::string BuscaTitulos(Sesion& s, const fs::path& carpeta, const std::string& 
         if (!EsArchivoEstructura(nombre)) continue;
         std::string texto, titulo;
         // A file that cannot be read (locked, no permission) is passed over.
-        if (!LeeArchivo(archivos[f - 1], texto) || !TituloEstructura(texto, titulo)) continue;
+        if (!LeeArchivo(archivos[f - 1], texto) || !ExtraeTituloEstructura(texto, titulo)) continue;
         if (Mayusculas(titulo).find(frase) != std::string::npos) r += nombre.substr(0, 6) + " " + titulo + "\r\n";
     }
     return r;

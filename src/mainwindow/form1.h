@@ -155,6 +155,18 @@ private:
     // The table builder (form1_elementos.cpp): the grids Fg4 to Fg6 mirror the
     // core's rows and marks; the Elementos, Tabla and Variables commands.
     void ConectaElementos();
+    void ConectaComandosElementos();
+    void ConectaMenuElementos();
+    // Fg4, the elements: the mouse and keys reach the core's marks.
+    void ConectaFg4();
+    bool AtiendeRatonFg4(QEvent* e);
+    bool AtiendeTeclaFg4(QEvent* e);
+    // Fg5, the navigation list: Ctrl+click marks, a plain click clears the marks,
+    // the right button opens the Variables menu, Esc clears, a dragged range marks its rows.
+    void ConectaFg5();
+    bool AtiendeRatonFg5(QEvent* e);
+    // Fg6, the topics.
+    void ConectaFg6();
     void PreparaMenuElementos();
     void PintaElementos();
     void PintaMarcasNavegacion();

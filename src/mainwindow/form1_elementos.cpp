@@ -84,7 +84,22 @@ void form1::ConectaElementos() {
         ConstruyeMenuTemas(s);
         PintaTemas();
     };
+    sesion_.Hooks.AgregaVariablesAdicionales = [](Sesion& x, const std::string& carpeta) {
+        AgregaVariablesAdicionales(x, carpeta);
+    };
+    ConectaComandosElementos();
+    ConectaMenuElementos();
+    ConectaFg4();
+    ConectaFg5();
+    ConectaFg6();
+    // A mouse button on the status bar draws the edited variable again.
+    statusBar()->installEventFilter(new FiltroEventos(statusBar(), [this](QEvent* e) {
+        if (e->type() == QEvent::MouseButtonPress && !sesion_.Ventana.ProcesoEnCurso) MuestraVariableEditada(sesion_);
+        return false;
+    }));
+}
 
+void form1::ConectaComandosElementos() {
     // Every command repaints the grids from the core's rows and marks.
     auto conecta = [this](const std::string& nombre, std::function<void()> orden) {
         if (QAction* a = Accion(nombre)) {
@@ -116,9 +131,6 @@ void form1::ConectaElementos() {
     conecta("MnuElementosVariosOrden", [&s] { MnuElementosOrden_Click(s); });
     conecta("MnuElementosVariosBaseTotal", [&s] { MnuElementosBaseTotal_Click(s); });
     conecta("MnuElementosCancelar", [&s] { MnuElementosCancelarSeleccion_Click(s); });
-    sesion_.Hooks.AgregaVariablesAdicionales = [](Sesion& x, const std::string& carpeta) {
-        AgregaVariablesAdicionales(x, carpeta);
-    };
     conecta("MnuElementosAdicional", [this, &s] {
         frmMostrarVariables variables(s, this);
         variables.exec();
@@ -143,7 +155,9 @@ void form1::ConectaElementos() {
     conecta("MnuVariablesGrupoGrilla", [&s] { MnuVariablesGrupo_Click(s, false); });
     conecta("MnuVariablesGrupoSuma", [&s] { MnuVariablesGrupo_Click(s, true); });
     conecta("MnuVariablesCancelar", [&s] { MnuVariablesCancelarSeleccion_Click(s); });
+}
 
+void form1::ConectaMenuElementos() {
     for (const char* marca : {"MnuElementosVariosOrdenar", "MnuElementosVariosEliminarVacias"})
         if (QAction* a = Accion(marca)) a->setCheckable(true);
     if (QMenu* m = Menu("MnuElementos")) connect(m, &QMenu::aboutToShow, this, [this] { PreparaMenuElementos(); });
@@ -165,8 +179,10 @@ void form1::ConectaElementos() {
             });
         });
     }
+}
 
-    // Fg4: marks are cell colours the core keeps; the grid's own selection stays out of it.
+void form1::ConectaFg4() {
+    // Marks are cell colours the core keeps; the grid's own selection stays out of it.
     Fg4_->setSelectionMode(QAbstractItemView::NoSelection);
     Fg4_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Fg4_->setTabKeyNavigation(false);
@@ -175,95 +191,73 @@ void form1::ConectaElementos() {
         sesion_.Constructor.FilaElementoActual = fila;
         Fg4_SelChange(sesion_);
     });
-    Fg4_->viewport()->installEventFilter(new FiltroEventos(Fg4_, [this](QEvent* e) {
-        if (e->type() != QEvent::MouseButtonPress && e->type() != QEvent::MouseButtonRelease &&
-            e->type() != QEvent::MouseButtonDblClick)
-            return false;
-        if (ProcesoOcupado()) return true;
-        auto* m = static_cast<QMouseEvent*>(e);
-        const int fila = Fg4_->rowAt(static_cast<int>(m->position().y()));
-        const int mods = Modificadores(m->modifiers());
-        if (e->type() == QEvent::MouseButtonDblClick) {
-            if (m->button() == Qt::LeftButton && fila >= 0) {
-                sesion_.Constructor.FilaElementoActual = fila;
-                MnuFiltroNuevo_Click(sesion_);
-                PintaElementos();
-                Fg4_->setFocus();
-            }
-            return true;
-        }
-        if (e->type() == QEvent::MouseButtonRelease) {
-            if (m->button() == Qt::LeftButton && fila >= 0 && filaPulsadaFg4_ >= 0) {
-                Fg4_MouseUp(sesion_, filaPulsadaFg4_, fila, mods);
-                sesion_.Constructor.FilaElementoActual = fila;
-                PintaElementos();
-                Fg4_SelChange(sesion_);
-            }
-            filaPulsadaFg4_ = -1;
-            return true;
-        }
-        Fg4_->setFocus();
-        if (m->button() == Qt::RightButton) {
-            PreparaMenuElementos();
-            if (QMenu* menu = Menu("MnuElementos")) menu->popup(m->globalPosition().toPoint());
-            return true;
-        }
-        if (m->button() != Qt::LeftButton || fila < 0) return true;
-        filaPulsadaFg4_ = fila;
-        sesion_.Constructor.FilaElementoActual = fila;
-        Fg4_MouseDown(sesion_, fila, mods);
-        PintaElementos();
-        Fg4_SelChange(sesion_);
-        return true;
-    }));
-    Fg4_->installEventFilter(new FiltroEventos(Fg4_, [this](QEvent* e) {
-        if (e->type() != QEvent::KeyPress && e->type() != QEvent::ShortcutOverride) return false;
-        auto* k = static_cast<QKeyEvent*>(e);
-        const int codigo = CodigoTecla(k->key());
-        // The grid's own keys come before the menus' (F2 renames here, it does
-        // not open Mostrar Estructura).
-        if (e->type() == QEvent::ShortcutOverride) {
-            if (codigo == 0) return false;
-            e->accept();
-            return true;
-        }
-        if (codigo == 0 || ProcesoOcupado()) return false;
-        sesion_.Constructor.FilaElementoActual = std::max(0, Fg4_->currentRow());
-        if (!Fg4_KeyDown(sesion_, codigo, Modificadores(k->modifiers()))) return false;
-        PintaElementos();
-        Fg4_SelChange(sesion_);
-        return true;
-    }));
+    Fg4_->viewport()->installEventFilter(new FiltroEventos(Fg4_, [this](QEvent* e) { return AtiendeRatonFg4(e); }));
+    Fg4_->installEventFilter(new FiltroEventos(Fg4_, [this](QEvent* e) { return AtiendeTeclaFg4(e); }));
+}
 
-    // Fg5: Ctrl+click marks, a plain click clears the marks, the right button
-    // opens the Variables menu, Esc clears, a dragged range marks its rows.
-    Fg5_->viewport()->installEventFilter(new FiltroEventos(Fg5_, [this](QEvent* e) {
-        if (e->type() != QEvent::MouseButtonPress && e->type() != QEvent::MouseButtonDblClick) return false;
-        auto* m = static_cast<QMouseEvent*>(e);
-        const int fila = Fg5_->rowAt(static_cast<int>(m->position().y()));
-        // A double click loads the row (or opens the topics on a title).
-        if (e->type() == QEvent::MouseButtonDblClick) {
-            if (m->button() != Qt::LeftButton || fila < 0 || ProcesoOcupado()) return true;
-            Fg5_->setCurrentCell(fila, 0);
-            EligeFilaNavegacion();
-            return true;
+bool form1::AtiendeRatonFg4(QEvent* e) {
+    if (e->type() != QEvent::MouseButtonPress && e->type() != QEvent::MouseButtonRelease &&
+        e->type() != QEvent::MouseButtonDblClick)
+        return false;
+    if (ProcesoOcupado()) return true;
+    auto* m = static_cast<QMouseEvent*>(e);
+    const int fila = Fg4_->rowAt(static_cast<int>(m->position().y()));
+    const int mods = Modificadores(m->modifiers());
+    if (e->type() == QEvent::MouseButtonDblClick) {
+        if (m->button() == Qt::LeftButton && fila >= 0) {
+            sesion_.Constructor.FilaElementoActual = fila;
+            MnuFiltroNuevo_Click(sesion_);
+            PintaElementos();
+            Fg4_->setFocus();
         }
-        if (m->button() == Qt::RightButton) {
-            if (QMenu* menu = Menu("MnuVariables")) menu->popup(m->globalPosition().toPoint());
-            return true;
-        }
-        if (m->button() != Qt::LeftButton || fila < 0 || ProcesoOcupado()) return false;
-        const int mods = Modificadores(m->modifiers());
-        const bool habiaMarcas = sesion_.Ventana.SeleccionVariables == 1;
-        sesion_.Tablas.FilaNavegacionActual = fila;
-        Fg5_MouseDown(sesion_, fila, mods);
-        if (mods == ConCtrl || habiaMarcas) PintaMarcasNavegacion();
-        if (mods != ConCtrl) return false;
-        // Ctrl toggles the mark only: the grid's own selection does not change.
-        QSignalBlocker b(Fg5_);
-        Fg5_->setCurrentCell(fila, 0, QItemSelectionModel::NoUpdate);
         return true;
-    }));
+    }
+    if (e->type() == QEvent::MouseButtonRelease) {
+        if (m->button() == Qt::LeftButton && fila >= 0 && filaPulsadaFg4_ >= 0) {
+            Fg4_MouseUp(sesion_, filaPulsadaFg4_, fila, mods);
+            sesion_.Constructor.FilaElementoActual = fila;
+            PintaElementos();
+            Fg4_SelChange(sesion_);
+        }
+        filaPulsadaFg4_ = -1;
+        return true;
+    }
+    Fg4_->setFocus();
+    if (m->button() == Qt::RightButton) {
+        PreparaMenuElementos();
+        if (QMenu* menu = Menu("MnuElementos")) menu->popup(m->globalPosition().toPoint());
+        return true;
+    }
+    if (m->button() != Qt::LeftButton || fila < 0) return true;
+    filaPulsadaFg4_ = fila;
+    sesion_.Constructor.FilaElementoActual = fila;
+    Fg4_MouseDown(sesion_, fila, mods);
+    PintaElementos();
+    Fg4_SelChange(sesion_);
+    return true;
+}
+
+bool form1::AtiendeTeclaFg4(QEvent* e) {
+    if (e->type() != QEvent::KeyPress && e->type() != QEvent::ShortcutOverride) return false;
+    auto* k = static_cast<QKeyEvent*>(e);
+    const int codigo = CodigoTecla(k->key());
+    // The grid's own keys come before the menus' (F2 renames here, it does
+    // not open Mostrar Estructura).
+    if (e->type() == QEvent::ShortcutOverride) {
+        if (codigo == 0) return false;
+        e->accept();
+        return true;
+    }
+    if (codigo == 0 || ProcesoOcupado()) return false;
+    sesion_.Constructor.FilaElementoActual = std::max(0, Fg4_->currentRow());
+    if (!Fg4_KeyDown(sesion_, codigo, Modificadores(k->modifiers()))) return false;
+    PintaElementos();
+    Fg4_SelChange(sesion_);
+    return true;
+}
+
+void form1::ConectaFg5() {
+    Fg5_->viewport()->installEventFilter(new FiltroEventos(Fg5_, [this](QEvent* e) { return AtiendeRatonFg5(e); }));
     Fg5_->installEventFilter(new FiltroEventos(Fg5_, [this](QEvent* e) {
         if (e->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(e)->key() != Qt::Key_Escape) return false;
         MnuVariablesCancelarSeleccion_Click(sesion_);
@@ -283,8 +277,38 @@ void form1::ConectaElementos() {
         Fg5_SelChange(sesion_, desde, hasta);
         if (desde != hasta) PintaMarcasNavegacion();
     });
+}
 
-    // Fg6: a topic scrolls the navigation list to its row.
+bool form1::AtiendeRatonFg5(QEvent* e) {
+    if (e->type() != QEvent::MouseButtonPress && e->type() != QEvent::MouseButtonDblClick) return false;
+    auto* m = static_cast<QMouseEvent*>(e);
+    const int fila = Fg5_->rowAt(static_cast<int>(m->position().y()));
+    // A double click loads the row (or opens the topics on a title).
+    if (e->type() == QEvent::MouseButtonDblClick) {
+        if (m->button() != Qt::LeftButton || fila < 0 || ProcesoOcupado()) return true;
+        Fg5_->setCurrentCell(fila, 0);
+        EligeFilaNavegacion();
+        return true;
+    }
+    if (m->button() == Qt::RightButton) {
+        if (QMenu* menu = Menu("MnuVariables")) menu->popup(m->globalPosition().toPoint());
+        return true;
+    }
+    if (m->button() != Qt::LeftButton || fila < 0 || ProcesoOcupado()) return false;
+    const int mods = Modificadores(m->modifiers());
+    const bool habiaMarcas = sesion_.Ventana.SeleccionVariables == 1;
+    sesion_.Tablas.FilaNavegacionActual = fila;
+    Fg5_MouseDown(sesion_, fila, mods);
+    if (mods == ConCtrl || habiaMarcas) PintaMarcasNavegacion();
+    if (mods != ConCtrl) return false;
+    // Ctrl toggles the mark only: the grid's own selection does not change.
+    QSignalBlocker b(Fg5_);
+    Fg5_->setCurrentCell(fila, 0, QItemSelectionModel::NoUpdate);
+    return true;
+}
+
+void form1::ConectaFg6() {
+    // A topic scrolls the navigation list to its row.
     Fg6_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ConectaOrden(sesion_.UI, Fg6_.data(), &QTableWidget::cellDoubleClicked, this, [this] { EligeTema(); });
     Fg6_->installEventFilter(new FiltroEventos(Fg6_, [this](QEvent* e) {
@@ -293,12 +317,6 @@ void form1::ConectaElementos() {
         if (tecla != Qt::Key_Return && tecla != Qt::Key_Enter) return false;
         EligeTema();
         return true;
-    }));
-
-    // A mouse button on the status bar draws the edited variable again.
-    statusBar()->installEventFilter(new FiltroEventos(statusBar(), [this](QEvent* e) {
-        if (e->type() == QEvent::MouseButtonPress && !sesion_.Ventana.ProcesoEnCurso) MuestraVariableEditada(sesion_);
-        return false;
     }));
 }
 

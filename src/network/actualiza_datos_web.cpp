@@ -32,7 +32,7 @@ namespace {
 void Avisa(Sesion& s, const std::string& texto) { s.UI->Mensaje(texto, Botones::Aceptar); }
 
 // What the status line says for each state of the transfer.
-std::string TextoEstado(int estado) {
+std::string DescribeEstado(int estado) {
     static const std::array<const char*, 13> kTextos = {
         "",
         "El control está buscando la dirección IP del host",
@@ -245,7 +245,7 @@ int32_t BajaDatosWeb(Sesion& s, Interaccion& ui, const AvisosDatosWeb& avisos) {
     a.estado = [&](int e) {
         empezada = true;
         if (e == ErrorTransferencia) return;
-        estado(TextoEstado(e));
+        estado(DescribeEstado(e));
         if (e == RecibiendoRespuesta) fases.Recibe();
     };
     // Every chunk after the first is one more arrival.
@@ -256,7 +256,7 @@ int32_t BajaDatosWeb(Sesion& s, Interaccion& ui, const AvisosDatosWeb& avisos) {
     if (r.fin == FinDescarga::Cancelada) return kDatosWebCancelada;
     if (r.fin == FinDescarga::Fallida) {
         if (!empezada) return noArranca();
-        estado(TextoEstado(ErrorTransferencia));
+        estado(DescribeEstado(ErrorTransferencia));
         estado("ERROR " + std::to_string(r.codigoHttp) + " - " + r.error);
         red.ResultadoDatosWeb = kDatosWebConexion + static_cast<int32_t>(r.codigoHttp);
         MuestraResultado(ui, red.ResultadoDatosWeb);

@@ -25,7 +25,7 @@ QString Leido(QString t) {
     return t.simplified();
 }
 
-QString TituloVentana(const QObject* o) {
+QString BuscaTituloVentana(const QObject* o) {
     for (; o; o = o->parent())
         if (auto* w = qobject_cast<const QWidget*>(o)) return Leido(w->window()->windowTitle());
     return {};
@@ -41,10 +41,10 @@ std::string NombreComando(const QObject* origen) {
         for (; auto* m = qobject_cast<const QMenu*>(o); o = o->parent())
             if (const QString t = Leido(m->title()); !t.isEmpty()) partes.prepend(t);
         // An item of no menu nor bar (a key of the window): the window names it.
-        if (partes.size() == 1 && !qobject_cast<const QMenuBar*>(o)) partes.prepend(TituloVentana(o));
+        if (partes.size() == 1 && !qobject_cast<const QMenuBar*>(o)) partes.prepend(BuscaTituloVentana(o));
     } else {
         if (auto* b = qobject_cast<const QAbstractButton*>(origen)) partes << Leido(b->text());
-        partes.prepend(TituloVentana(origen));
+        partes.prepend(BuscaTituloVentana(origen));
     }
     partes.removeAll(QString());
     if (partes.isEmpty() && origen) partes << origen->objectName();

@@ -25,7 +25,7 @@ float RealEn(const std::string& bytes, size_t offset) {
     return std::bit_cast<float>(v);
 }
 
-std::string TextoCuenta(float v) {
+std::string DescribeCuenta(float v) {
     if (std::isnan(v)) return "un valor que no es un número";
     if (std::isinf(v)) return "un valor infinito";
     return TextoReal(v);
@@ -52,13 +52,13 @@ std::string VerificaCabeceraYDatos(const fs::path& cabecera, const fs::path& dat
     std::string fallas;
     const std::string de = "La cabecera " + TextoExactoDeRuta(cabecera) + " da como ";
     if (!EnteroEntre(columnas, 1, MaximoColumnas))
-        fallas += de + "número de columnas " + TextoCuenta(columnas) + ": debe ser un número entero de 1 a " +
+        fallas += de + "número de columnas " + DescribeCuenta(columnas) + ": debe ser un número entero de 1 a " +
                   TextoEntero(MaximoColumnas) + "\n";
     if (!EnteroEntre(extra, 0, kMaximoExtra))
-        fallas += de + "longitud extra " + TextoCuenta(extra) + ": debe ser un número entero de 0 a " +
+        fallas += de + "longitud extra " + DescribeCuenta(extra) + ": debe ser un número entero de 0 a " +
                   TextoEntero(kMaximoExtra) + "\n";
     if (!EnteroEntre(casos, 0, kMaximoCasosLegibles))
-        fallas += de + "número de casos " + TextoCuenta(casos) + ": debe ser un número entero de 0 a " +
+        fallas += de + "número de casos " + DescribeCuenta(casos) + ": debe ser un número entero de 0 a " +
                   TextoEntero(static_cast<long long>(kMaximoCasosLegibles)) + "\n";
     if (!fallas.empty()) return fallas;
 
@@ -69,7 +69,7 @@ std::string VerificaCabeceraYDatos(const fs::path& cabecera, const fs::path& dat
     const uint64_t esperado = static_cast<uint64_t>(casos) * largo;
     if (tamano < esperado || !ColaDeDatosValida(tamano - esperado, largo))
         return "El archivo de datos " + TextoExactoDeRuta(datos) + " tiene " + TextoEntero(static_cast<long long>(tamano)) +
-               " bytes, que no corresponden a los " + TextoCuenta(casos) + " casos de " +
+               " bytes, que no corresponden a los " + DescribeCuenta(casos) + " casos de " +
                TextoEntero(static_cast<long long>(largo)) + " bytes (" +
                TextoEntero(static_cast<long long>(esperado)) + " bytes) que da la cabecera\n";
     return "";

@@ -39,7 +39,7 @@ bool DeHexadecimal(const std::string& h, std::string& bytes) {
     return true;
 }
 
-bool Numero(const std::string& texto, uint64_t& valor) {
+bool LeeEnteroSinSigno(const std::string& texto, uint64_t& valor) {
     const char* fin = texto.data() + texto.size();
     auto [resto, error] = std::from_chars(texto.data(), fin, valor);
     return error == std::errc() && resto == fin && !texto.empty();
@@ -95,7 +95,7 @@ bool LeeDiario(const std::string& texto, const fs::path& carpeta, const std::str
         } else if (campos.size() == 4 && campos[0] == "identidad") {
             if (!delProyecto(campos[1])) return false;
             IdentidadArchivo i{campos[1]};
-            if (!Numero(campos[2], i.dispositivo) || !Numero(campos[3], i.nodo)) return false;
+            if (!LeeEnteroSinSigno(campos[2], i.dispositivo) || !LeeEnteroSinSigno(campos[3], i.nodo)) return false;
             c.Identidades.push_back(i);
         } else if (campos.size() == 2 && campos[0] == "borra") {
             if (!delProyecto(campos[1])) return false;

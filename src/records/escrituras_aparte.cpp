@@ -16,7 +16,7 @@ void PonEntero(std::string& b, uint64_t v, int bytes) {
     for (int i = 0; i < bytes; ++i) b += static_cast<char>((v >> (8 * i)) & 0xFF);
 }
 
-uint64_t Entero(const char* b, int bytes) {
+uint64_t LeeEnteroBytes(const char* b, int bytes) {
     uint64_t v = 0;
     for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(b[i]);
     return v;
@@ -37,7 +37,7 @@ bool Recorre(ArchivoBinario& lista, std::string& falla, Cada&& cada) {
             falla = "está cortado en el byte " + std::to_string(pos);
             return false;
         }
-        const uint64_t offset = Entero(cabeza, 8), largo = Entero(cabeza + 8, 4);
+        const uint64_t offset = LeeEnteroBytes(cabeza, 8), largo = LeeEnteroBytes(cabeza + 8, 4);
         if (largo > tamano - pos - kCabeza) {
             falla = "está cortado en el byte " + std::to_string(pos);
             return false;

@@ -68,7 +68,7 @@ std::vector<std::string> Etiquetas(const std::string& valor) {
     return partes;
 }
 
-std::optional<int64_t> Entero(const std::string& t) {
+std::optional<int64_t> LeeEnteroExacto(const std::string& t) {
     int64_t v = 0;
     const char* fin = t.data() + t.size();
     const char* p = t.data();
@@ -168,8 +168,8 @@ public:
         const std::vector<std::string> f = FichasDeValor(Valor("COD"));
         for (size_t i = 0; i < f.size(); ++i) {
             if (f[i] == "A" || f[i] == "a") {
-                std::optional<int64_t> a = i > 0 ? Entero(f[i - 1]) : std::nullopt;
-                std::optional<int64_t> b = i + 1 < f.size() ? Entero(f[i + 1]) : std::nullopt;
+                std::optional<int64_t> a = i > 0 ? LeeEnteroExacto(f[i - 1]) : std::nullopt;
+                std::optional<int64_t> b = i + 1 < f.size() ? LeeEnteroExacto(f[i + 1]) : std::nullopt;
                 if (!a || !b) {
                     error = Error("COD tiene una A sin un número a cada lado");
                     return false;
@@ -183,7 +183,7 @@ public:
                 }
                 continue;
             }
-            if (!Entero(f[i])) {
+            if (!LeeEnteroExacto(f[i])) {
                 error = Error("el código " + f[i] + " de COD no es un número entero");
                 return false;
             }
@@ -195,7 +195,7 @@ public:
     // A whole number among a keyword's tokens.
     bool Numero(const char* k, size_t indice, int64_t& v, std::string& error) const {
         const std::vector<std::string> f = FichasDeValor(Valor(k));
-        std::optional<int64_t> n = indice < f.size() ? Entero(f[indice]) : std::nullopt;
+        std::optional<int64_t> n = indice < f.size() ? LeeEnteroExacto(f[indice]) : std::nullopt;
         if (!n || *n < 0 || *n > kColumnaMaxima) {
             error = Error(std::string(k) + " no tiene un número válido en la posición " + std::to_string(indice + 1));
             return false;
@@ -250,7 +250,7 @@ ResultadoZefi ConvierteZefi(std::string_view script) {
             if (b.Tiene("COD")) {
                 c = 1;
                 for (const std::string& k : codigos)
-                    c = std::max<int64_t>(c, static_cast<int64_t>(std::to_string(*Entero(k)).size()));
+                    c = std::max<int64_t>(c, static_cast<int64_t>(std::to_string(*LeeEnteroExacto(k)).size()));
             } else {
                 c = log.empty() ? 0 : static_cast<int64_t>(log[0].size());
             }

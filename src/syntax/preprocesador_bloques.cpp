@@ -20,7 +20,7 @@ bool EmpiezaCon(std::string_view comando, const char* clave) {
 }
 
 // "PB NAME(a)(b)": the name, and the arguments that become statements before the copy.
-std::string NombreLlamada(const std::string& comando) {
+std::string ExtraeNombreLlamada(const std::string& comando) {
     return Recorta(std::string_view(comando).substr(2, comando.find('(') == std::string::npos
                                                            ? std::string::npos
                                                            : comando.find('(') - 2));
@@ -50,7 +50,7 @@ public:
                           : EmpiezaCon(texto, "PB") ? Clase::Llamada
                                                     : Clase::Otra);
         formas_.emplace_back(texto, true);
-        llamadas_.push_back(clases_.back() == Clase::Llamada ? Mayusculas(NombreLlamada(texto)) : std::string());
+        llamadas_.push_back(clases_.back() == Clase::Llamada ? Mayusculas(ExtraeNombreLlamada(texto)) : std::string());
         memoria_.push_back(texto.size() + sizeof(std::string));
         recortadas_.push_back(texto.empty() || (texto.front() != ' ' && texto.back() != ' '));
         textos_.push_back(std::move(texto));

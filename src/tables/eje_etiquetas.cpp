@@ -23,7 +23,7 @@ std::string Une(const std::vector<std::string>& partes, const std::string& separ
 
 std::string SinBlancosMayusculas(const std::string& t) { return Mayusculas(Reemplaza(t, " ", "")); }
 
-void Renombra(DatosEje& eje) {
+void RenombraEtiquetas(DatosEje& eje) {
     const std::string ren = BuscaClausula(eje.Peje, "REN");
     if (ren.empty()) return;
     std::vector<std::string> piezas = Divide(Reemplaza(ren, ")", " "), "(");
@@ -72,7 +72,7 @@ std::string TraduceEtiqueta(Sesion& s, const std::string& etiqueta) {
 
 void TerminaEtiquetas(Sesion& s, DatosEje& eje) {
     for (size_t k = 1; k < eje.Neje.size(); ++k) ResuelveReferenciasEje(s, eje.Neje[k]);
-    Renombra(eje);
+    RenombraEtiquetas(eje);
     if (s.Ventana.Diccionario[0].size() > 1)
         for (size_t k = 1; k < eje.Neje.size(); ++k) eje.Neje[k] = TraduceEtiqueta(s, eje.Neje[k]);
     for (size_t k = 1; k < eje.Neje.size(); ++k) eje.Neje[k] = Reemplaza(eje.Neje[k], "\"", "\"\"");

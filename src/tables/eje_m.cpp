@@ -50,7 +50,7 @@ bool EtiquetaItem(Sesion& s, double columna, const std::vector<double>& cortes, 
 }
 
 // Reads the level text into elements 3 onward. False after a refusal (shown).
-bool LeeNiveles(Sesion& s, DatosEje& eje, const std::string& niveles, const std::vector<double>& cortes,
+bool LeeNivelesArbol(Sesion& s, DatosEje& eje, const std::string& niveles, const std::vector<double>& cortes,
                 Arbol& arbol) {
     const std::string texto = niveles + ")";
     int32_t profundidad = 1;
@@ -137,7 +137,7 @@ void GeneraEjeM(Sesion& s, std::string& xl, DatosEje& eje) {
 
     Arbol arbol;
     const std::string niveles = Recorta(Medio(Recorta(peje.substr(0, peje.find(','))), 2));
-    if (!LeeNiveles(s, eje, niveles, cortes, arbol)) return;
+    if (!LeeNivelesArbol(s, eje, niveles, cortes, arbol)) return;
     const int32_t n = eje.Elementos();
     eje.Weje.Redimensiona(n - 2, s.Tablas.Universo.LargoUniverso);
     for (int32_t r = 1; r <= n - 2; ++r) eje.Weje(r, 0) = static_cast<float>(r + 2);

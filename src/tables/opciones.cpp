@@ -28,7 +28,7 @@ double NumeroOpcion(std::string_view valor) { return Val(valor); }
 namespace {
 
 template <typename T>
-T Entero(std::string_view valor) {
+T LeeEnteroSaturado(std::string_view valor) {
     double v = RedondeaPar(Val(valor));
     // Out of range values saturate rather than wrap.
     v = std::clamp(v, static_cast<double>(std::numeric_limits<T>::min()),
@@ -38,8 +38,8 @@ T Entero(std::string_view valor) {
 
 } // namespace
 
-int16_t EnteroOpcion(std::string_view valor) { return Entero<int16_t>(valor); }
-int32_t EnteroLargoOpcion(std::string_view valor) { return Entero<int32_t>(valor); }
+int16_t EnteroOpcion(std::string_view valor) { return LeeEnteroSaturado<int16_t>(valor); }
+int32_t EnteroLargoOpcion(std::string_view valor) { return LeeEnteroSaturado<int32_t>(valor); }
 
 bool TieneDigito(std::string_view conjunto, char digito) {
     return conjunto.find(digito) != std::string_view::npos;

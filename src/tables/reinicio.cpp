@@ -15,17 +15,18 @@ namespace {
 
 
 // Bounds taken from the 4-byte real counts are rounded to the nearest whole number.
-int32_t Entero(double v) { return static_cast<int32_t>(std::lround(v)); }
+int32_t RedondeaEntero(double v) { return static_cast<int32_t>(std::lround(v)); }
 
 } // namespace
 
 void ReiniciaCasos(Sesion& s) {
     EstadoTablas& t = s.Tablas;
-    const int32_t casos = std::max(0, Entero(s.Proyecto.NumCasos));
+    const int32_t casos = std::max(0, RedondeaEntero(s.Proyecto.NumCasos));
     s.Proyecto.TablasDesactualizadas = 0;
     s.Sintaxis.Temp.CasoCalculado.assign(static_cast<size_t>(casos) + 1, false);
     t.RotacionActual = 1;
-    const int32_t variables = Entero(static_cast<double>(s.Sintaxis.Temp.NumTemporarias) + s.Proyecto.NumColumnas);
+    const int32_t variables =
+        RedondeaEntero(static_cast<double>(s.Sintaxis.Temp.NumTemporarias) + s.Proyecto.NumColumnas);
     t.IndiceRotado.assign(static_cast<size_t>(std::max(0, variables)) + 1, 0);
     t.TablaRotaciones.assign(2, std::vector<int16_t>(2, 0));
     t.EtiquetasRotacion.assign(2, "");
