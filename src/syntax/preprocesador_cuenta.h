@@ -42,12 +42,14 @@ bool DemasiadasInstrucciones(Sesion& s);
 // a mark and no definition closed before it that was not opened. Once past the
 // limit, a pass goes on counting without building up to the end mark to know
 // that (Decidida); where it does not hold, the list is built whole and judged
-// by the later passes, which then carry the statements that they neither read
-// nor change set aside (Apartadas), so that what the expansions wrote past the
-// limit or past the end mark is never built but as the final list. Statements
-// that the user wrote one by one are only counted: a text that has that many
-// of its own is prepared to the end (the imports tell how many statements a
-// structure that does not fit makes, from the whole list).
+// by the later passes, as is a list whose count is never passed (what lies in a
+// definition or after the end mark is not counted). Those passes carry what
+// the brace blocks wrote and they only trim set aside (Apartadas), a run of
+// statements as one element: a million of them cost what the final list holds,
+// and nothing when the text is refused or they go with a definition.
+// Statements that the user wrote one by one are only counted: a text that has
+// that many of its own is prepared to the end (the imports tell how many
+// statements a structure that does not fit makes, from the whole list).
 class CuentaDeInstrucciones {
 public:
     // What the count reads of a statement: its first two characters (a blank
