@@ -1,5 +1,6 @@
 // List constants, brace blocks and generator lists: the passes that write
 // repeated statements out.
+#include <algorithm>
 #include <charconv>
 #include <functional>
 #include <unordered_map>
@@ -535,8 +536,10 @@ bool ExpandeListasEnComandos(Sesion& s, Obra& obra, const std::string& texto, bo
         const CuentaDeInstrucciones& cuenta;
         ~Deja() { s.Sintaxis.InstruccionesPreproceso = cuenta.Ciertas(); }
     } deja{s, cuenta};
-    // Only what brace blocks wrote comes in numbers that are worth setting aside.
-    Apartadas* aparte = escritas ? &apartadas : nullptr;
+    // Only brace blocks write statements in numbers worth setting aside: more
+    // than the list can index (a text of the user's is carried as it is).
+    const bool muchas = escritas && static_cast<size_t>(std::count(texto.begin(), texto.end(), ';')) > kIndiceMaximo;
+    Apartadas* aparte = muchas ? &apartadas : nullptr;
     const size_t hecho = obra.Hecho();
     if (!Expande(s, obra, texto, escritas, &cuenta, aparte, comandos)) return false;
     if (!cuenta.Pasada()) return true;

@@ -84,8 +84,8 @@ bool ResuelveConstantesLista(Sesion& s, Obra& obra, std::string& texto);
 bool ExpandeBloquesLlaves(Sesion& s, Obra& obra, std::string& texto, bool& escritas);
 // Generator lists: one statement per element; the result starts with an empty element 0.
 // `escritas`: the brace blocks wrote statements out (see CuentaDeInstrucciones);
-// what they wrote is then carried in `apartadas` where it can be, `texto`
-// outliving the passes.
+// when they wrote more than the list can index, what they wrote is carried in
+// `apartadas` where it can be, `texto` outliving the passes.
 bool ExpandeListasEnComandos(Sesion& s, Obra& obra, const std::string& texto, bool escritas,
                              Apartadas& apartadas, std::vector<std::string>& comandos);
 
