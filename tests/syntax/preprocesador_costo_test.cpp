@@ -225,10 +225,11 @@ TEST_F(CostoDelPreprocesador, ElLimiteCuentaLoQueEscribaCadaInstruccion) {
 // Texts whose count cannot tell where the end mark stands, or that write a
 // million statements where the count does not look (inside a definition, after
 // the end mark), with F1 on the line where the caret is: they are refused, or
-// prepared, as the later passes tell, and what the brace blocks wrote is
-// carried through those passes set aside, never as a million statements of
-// their own (each of these held 140 MB at once and took a second or more).
-TEST_F(CostoDelPreprocesador, UnaCuentaInciertaNoConstruyeLoQueLasLlavesEscriben) {
+// prepared, as the later passes tell, and the million statements that the
+// brace blocks wrote go through those passes set aside, built only where the
+// final list holds them (each of these held 140 MB at once, and took a second
+// or more, building them in every pass).
+TEST_F(CostoDelPreprocesador, LoQueEscribenLasLlavesPasaApartado) {
     const std::string bloques = "{{'1/1000'X;}'1/1000'}";
     std::string definiciones;
     for (int i = 0; i < 50; ++i) definiciones += "CB a;FB;";
