@@ -4,7 +4,8 @@
 // (under 1 KB) written to expand as far as the bounds allow, each of which must
 // be prepared or refused within 0.3 s. And small tables boxes whose one list
 // makes some 32000 statements that name "&" variables, run as F1 runs them. And
-// short texts whose blocks or lists pass the statement limit.
+// short texts whose blocks or lists pass the statement limit. And the texts
+// whose statement count cannot decide, each in a process of its own.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "pico_memoria.h"
@@ -227,6 +229,66 @@ void BM_LimiteDeInstrucciones(benchmark::State& estado) {
 }
 BENCHMARK(BM_LimiteDeInstrucciones)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
 
+struct Incierta {
+    const char* nombre;
+    std::string caja;
+    int linea;   // where the caret stands (from 1)
+};
+
+// Texts whose count cannot tell where the end mark will stand (an FB with no
+// CB, a CB left open, a PB of no block, a 'B' before FB), and one whose blocks
+// write a million statements after the end mark, past fifty named blocks; and
+// an empty box, for what the process itself takes.
+const std::vector<Incierta>& Inciertas() {
+    static const std::vector<Incierta> textos = [] {
+        const std::string bloques = "{{'1/1000'X;}'1/1000'}", salto = "\r\n";
+        return std::vector<Incierta>{
+            {"caja vacia", "", 1},
+            {"FB sin CB", bloques + salto + "FB", 2},
+            {"CB abierto tras los bloques", bloques + salto + "CB A", 2},
+            {"CB abierto antes de los bloques", "CB A" + salto + bloques, 2},
+            {"PB de ningun bloque", "CB A" + salto + bloques + salto + "FB" + salto + "PB B", 4},
+            {"'B' antes de FB", bloques + salto + "'B'" + salto + "FB", 3},
+            {"cincuenta bloques con nombre y los bloques tras la marca", Veces(50, "CB a;FB;") + salto + bloques, 1},
+        };
+    }();
+    return textos;
+}
+
+// In the measured child: F1 with the caret on its line, as the Tablas box hands
+// the text over (an empty Inicio syntax, CR LF and the box; five characters
+// from the caret; the "&P." parameters kept).
+int PreparaIncierta(size_t i) {
+    const Incierta& k = Inciertas()[i];
+    InteraccionGuion ui;
+    Sesion s(ui);
+    s.Ventana.ProcesoActual = 1;
+    size_t caret = 0;
+    for (int l = 1; l < k.linea; ++l) caret = k.caja.find("\r\n", caret) + 2;
+    const long largo = std::min(5L, static_cast<long>(k.caja.size() - caret));
+    std::vector<std::string> comandos;
+    int16_t m1 = 0, m2 = 0;
+    GeneraComandos(s, "\r\n" + k.caja, static_cast<long>(caret) + 2, largo, comandos, m1, m2, true);
+    return InformaPico(true);
+}
+
+// Each run in a process of its own: its processor time (the process's start
+// included, as the empty box shows) and its peak.
+void BM_CuentaIncierta(benchmark::State& estado) {
+    const size_t i = static_cast<size_t>(estado.range(0));
+    estado.SetLabel(Inciertas()[i].nombre);
+    double pico = 0;
+    for (auto _ : estado) {
+        const MedidaProceso m = MideEnProcesoPropio({std::to_string(i)});
+        if (!m.bien) return estado.SkipWithError(("el proceso no terminó bien: " + m.como).c_str());
+        estado.SetIterationTime(m.cpuS);
+        pico = std::max(pico, m.picoMB);
+    }
+    estado.counters["bytes"] = static_cast<double>(Inciertas()[i].caja.size());
+    estado.counters["pico_MB"] = pico;
+}
+BENCHMARK(BM_CuentaIncierta)->DenseRange(0, 6)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
 // Every seed of the preprocessor's fuzzer, the slowest random texts under 1 KB
 // that its mutations found among them, as a front hands a whole box over.
 void BM_Semilla(benchmark::State& estado, const std::string& texto) { Mide(estado, texto, 0, 0, 1); }
@@ -247,3 +309,12 @@ const bool kSemillas = [] {
 }();
 
 } // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 3 && std::string_view(argv[1]) == kBanderaMedida) return PreparaIncierta(std::stoul(argv[2]));
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

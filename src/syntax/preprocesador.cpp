@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "libro/hoja_celdas.h"
 #include "platform/numeros.h"
 #include "platform/paneles.h"
 #include "platform/texto.h"
@@ -16,6 +17,8 @@ namespace {
 using preproceso::kIndiceMaximo;
 using preproceso::kMarcaFin;
 using preproceso::kMarcaInicio;
+using preproceso::RecortaEnSitio;
+using preproceso::TieneMarca;
 
 // Character at a 1-based position, 0 outside the text.
 char Caracter(const std::string& t, long i) {
@@ -98,12 +101,6 @@ std::string SeparaLineas(const std::string& texto) {
     return Reemplaza(r, "\n", "; ");
 }
 
-// Blanks removed at either end, in place (statements can be megabytes long).
-void RecortaEnSitio(std::string& t) {
-    t.erase(0, std::min(t.find_first_not_of(' '), t.size()));
-    t.resize(t.find_last_not_of(' ') + 1);
-}
-
 // A statement ending in "_" continues into the following ones up to the next empty
 // one. The statements, each ended by ";" when no continuation is open, joined
 // with blanks and split at ";" again (none holds a ";" of its own): each piece is
@@ -141,36 +138,29 @@ std::vector<std::string> UneContinuaciones(std::vector<std::string>& comandos) {
     return piezas;
 }
 
-// "T, X 5" reads "T,X 5" in the processes; structure texts keep their blanks.
-void QuitaBlancosTrasComas(std::vector<std::string>& comandos) {
-    for (auto& c : comandos) {
-        if (c.find(", ") == std::string::npos) continue;
-        std::string r;
-        for (size_t i = 0; i < c.size(); ++i) {
-            r += c[i];
-            if (c[i] == ',')
-                while (i + 1 < c.size() && c[i + 1] == ' ') ++i;
-        }
-        c = std::move(r);
-    }
-}
-
-std::vector<std::string> FormaFinal(std::vector<std::string>& comandos) {
+// Every statement trimmed and, in the processes ("T, X 5" reads "T,X 5"; structure
+// texts keep their blanks), without the blanks after its commas; the empty ones
+// dropped, and the runs set aside written out.
+std::vector<std::string> FormaFinal(std::vector<std::string>& comandos, const preproceso::Apartadas& apartadas,
+                                    bool comas) {
+    using preproceso::Apartadas;
     const bool vaciaAlFinal = !comandos.empty() && comandos.back().find_first_not_of(' ') == std::string::npos;
+    size_t cuantas = comandos.size() + 3;
+    for (const auto& c : comandos)
+        if (Apartadas::Es(c)) cuantas += apartadas.Cuantas(c);
     std::vector<std::string> r{"", ""};
-    r.reserve(comandos.size() + 3);
+    r.reserve(cuantas);
     for (auto& c : comandos) {
+        if (Apartadas::Es(c)) {
+            apartadas.Escribe(c, comas, r);
+            continue;
+        }
+        if (comas) preproceso::QuitaBlancosTrasComasEn(c);
         RecortaEnSitio(c);
         if (!c.empty()) r.push_back(std::move(c));
     }
     if (vaciaAlFinal) r.push_back("");
     return r;
-}
-
-// Whether a mark character stands in the text from `desde` on (searched one
-// character at a time, which is many times faster than a search for either).
-bool TieneMarca(std::string_view t, size_t desde) {
-    return t.find(kMarcaInicio, desde) != std::string_view::npos || t.find(kMarcaFin, desde) != std::string_view::npos;
 }
 
 bool UbicaMarcas(Sesion& s, const std::vector<std::string>& c, int16_t& primera, int16_t& ultima) {
@@ -215,18 +205,18 @@ bool Genera(Sesion& s, const std::string& texto, long inicio, long largo,
     if (!ResuelveConstantesLista(s, obra, t)) return false;
     bool escritas = false;
     if (!ExpandeBloquesLlaves(s, obra, t, escritas)) return false;
+    // What the lists pass sets aside stands in `t`, which is kept as it is from here on.
+    Apartadas apartadas;
     std::vector<std::string> c;
-    if (!ExpandeListasEnComandos(s, obra, t, escritas, c)) return false;
+    if (!ExpandeListasEnComandos(s, obra, t, escritas, apartadas, c)) return false;
     c = UneContinuaciones(c);
 
     Estado(s, "Resuelve bloques...", "0");
-    if (!ExpandeBloquesNombrados(s, obra, c)) return false;
+    if (!ExpandeBloquesNombrados(s, obra, apartadas, c)) return false;
     Estado(s, "Resuelve constantes...", "0");
     if (!SustituyeVariables(s, obra, c)) return false;
     if (!VaciaDefiniciones(s, c, conservaParametrosP)) return false;
-    if (s.Ventana.ProcesoActual > 0) QuitaBlancosTrasComas(c);
-
-    comandos = FormaFinal(c);
+    comandos = FormaFinal(c, apartadas, s.Ventana.ProcesoActual > 0);
     if (!UbicaMarcas(s, comandos, primeraMarca, ultimaMarca)) return false;
     return true;
 }
@@ -262,148 +252,24 @@ std::string& CodificaEscapes(std::string& texto) {
 
 namespace preproceso {
 
-namespace {
-
-std::string_view SinBlancos(std::string_view t) {
-    const size_t a = t.find_first_not_of(' ');
-    return a == std::string_view::npos ? std::string_view() : t.substr(a, t.find_last_not_of(' ') - a + 1);
-}
-
-} // namespace
-
 std::string SinMarcas(std::string cita) {
     if (!TieneMarca(cita, 0)) return cita;
     // EnmarcaSeleccion puts an empty line before each mark and one after the end
     // mark: they go with it.
     std::vector<std::string> piezas = Divide(cita, ";"), quedan;
     for (size_t i = 0; i < piezas.size(); ++i) {
-        const std::string_view t = SinBlancos(piezas[i]);
+        const std::string_view t = RecortaVista(piezas[i]);
         if (t.size() != 1 || (t[0] != kMarcaInicio && t[0] != kMarcaFin)) {
             quedan.push_back(std::move(piezas[i]));
             continue;
         }
-        if (!quedan.empty() && SinBlancos(quedan.back()).empty()) quedan.pop_back();
-        if (t[0] == kMarcaFin && i + 1 < piezas.size() && SinBlancos(piezas[i + 1]).empty()) ++i;
+        if (!quedan.empty() && RecortaVista(quedan.back()).empty()) quedan.pop_back();
+        if (t[0] == kMarcaFin && i + 1 < piezas.size() && RecortaVista(piezas[i + 1]).empty()) ++i;
     }
     cita.clear();
     for (size_t i = 0; i < quedan.size(); ++i) cita += (i ? ";" : "") + quedan[i];
     std::erase_if(cita, [](char c) { return c == kMarcaInicio || c == kMarcaFin; });
     return cita;
-}
-
-namespace {
-
-// A named-block statement ("CB", "FB", "PB": its upper-cased first letter) or 0.
-char ClaseDeBloque(std::string_view t) { return EsDeBloque(t) ? MayusculaCp1252(t[0]) : '\0'; }
-
-// What a list or a block writes comes from the text itself (a series writes
-// digits, a point and a minus): a statement that they make can be a named-block
-// statement only when that text holds a "B", and continue only when it holds a "_".
-bool PuedeSerDeBloque(std::string_view t) { return t.find_first_of("Bb") != std::string_view::npos; }
-bool PuedeContinuar(std::string_view t) { return t.find('_') != std::string_view::npos; }
-
-// Whether a statement with lists may be left empty: nothing but blanks stands
-// outside its lists (an element may be empty).
-bool PuedeVaciarse(std::string_view t) {
-    bool dentro = false;
-    for (char c : t) {
-        if (c == '\'') dentro = !dentro;
-        else if (!dentro && c != ' ') return false;
-    }
-    return true;
-}
-
-} // namespace
-
-CuentaDeInstrucciones::Efecto CuentaDeInstrucciones::EfectoDeListas(std::string_view sentencia) const {
-    const std::string_view t = SinBlancos(sentencia);
-    if (t.empty() || TieneMarca(t, 0)) return Efecto::Copias;
-    // Inside a continuation the copies join the statement at hand, up to an empty one.
-    if (continua_) return PuedeVaciarse(t) ? Efecto::Copias : Efecto::Una;
-    if (t.back() == '\'' && PuedeContinuar(t)) return Efecto::Copias;
-    if (t.substr(0, 2).find('\'') != std::string_view::npos && PuedeSerDeBloque(t)) return Efecto::Copias;
-    // Each copy opens or closes a definition.
-    const char clase = ClaseDeBloque(t);
-    if (clase == 'C' || clase == 'F') return Efecto::Copias;
-    return PuedeVaciarse(t) ? Efecto::Ninguna : Efecto::Una;
-}
-
-bool DemasiadasInstrucciones(Sesion& s) {
-    s.MensajeError = kDemasiadasInstrucciones;
-    return false;
-}
-
-CuentaDeInstrucciones::Forma::Forma(std::string_view comando, bool unidas) {
-    std::string_view t = SinBlancos(comando);
-    if (!unidas && !t.empty() && t.back() == '_') {
-        t = SinBlancos(t.substr(0, t.size() - 1));
-        continua = true;
-    }
-    vacia = t.empty();
-    if (vacia) return;
-    cabeza[0] = t[0];
-    cabeza[1] = t.size() >= 2 ? t[1] : ' ';
-    sola = t.size() == 1;
-    conMarca = TieneMarca(t, 0);
-}
-
-void CuentaDeInstrucciones::Agrega(const Forma& f, bool escrita) {
-    if (Decidida()) return;
-    // As the continuation pass joins them: a statement that ends with "_" goes on
-    // into the next ones, up to an empty one; the first with a character heads them.
-    if (!unidas_) {
-        if (f.continua) continua_ = true;
-        else if (f.vacia) continua_ = false;
-    }
-    escrita_ = escrita_ || escrita;
-    if (actual_.vacia) {
-        actual_ = f;
-    } else if (!f.vacia) {
-        actual_.sola = false;
-        actual_.conMarca = actual_.conMarca || f.conMarca;
-    }
-    if (!continua_ || unidas_) Cierra();
-}
-
-void CuentaDeInstrucciones::Cierra() {
-    const bool escrita = escrita_;
-    const Forma f = actual_;
-    escrita_ = false;
-    actual_ = Forma();
-    if (f.vacia) return;   // empty, dropped at the end
-    if (f.conMarca) {
-        // A mark stands on its own, once, outside definitions: else the later
-        // passes judge the selection.
-        const bool esInicio = f.sola && f.cabeza[0] == kMarcaInicio, esFin = f.sola && f.cabeza[0] == kMarcaFin;
-        if ((!esInicio && !esFin) || definiciones_ > 0 || (esInicio && inicio_) || (esFin && !inicio_)) {
-            insegura_ = true;
-            return;
-        }
-        if (esFin) {
-            fin_ = true;
-            return;
-        }
-        inicio_ = true;
-    }
-    // A definition goes with its body; a call may put nothing in its place.
-    const char clase = ClaseDeBloque(std::string_view(f.cabeza, 2));
-    if (clase == 'C') ++definiciones_;
-    if (clase == 'F' && definiciones_-- == 0) {
-        insegura_ = true;   // a refusal of the named-block pass
-        return;
-    }
-    if (clase != 0 || definiciones_ > 0 || f.cabeza[0] == '&' || pasada_) return;
-    if (escrita && ciertas_ >= kInstruccionesAntesDeLaMarca) {
-        pasada_ = true;
-        return;
-    }
-    ++ciertas_;
-}
-
-size_t Memoria(const std::vector<std::string>& comandos) {
-    size_t n = 0;
-    for (const auto& c : comandos) n += c.size() + sizeof(std::string);
-    return n;
 }
 
 namespace {

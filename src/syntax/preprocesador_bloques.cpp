@@ -43,6 +43,8 @@ class Sentencias {
 public:
     enum class Clase : uint8_t { Otra, Comienzo, Fin, Llamada };
 
+    explicit Sentencias(const Apartadas& apartadas) : apartadas_(apartadas) {}
+
     uint32_t Agrega(std::string texto) {
         const auto i = static_cast<uint32_t>(textos_.size());
         clases_.push_back(EmpiezaCon(texto, "CB")   ? Clase::Comienzo
@@ -51,7 +53,9 @@ public:
                                                     : Clase::Otra);
         formas_.emplace_back(texto, true);
         llamadas_.push_back(clases_.back() == Clase::Llamada ? Mayusculas(ExtraeNombreLlamada(texto)) : std::string());
-        memoria_.push_back(texto.size() + sizeof(std::string));
+        // A run set aside is its statements.
+        const bool aparte = Apartadas::Es(texto);
+        memoria_.push_back(aparte ? apartadas_.Memoria(texto) : texto.size() + sizeof(std::string));
         recortadas_.push_back(texto.empty() || (texto.front() != ' ' && texto.back() != ' '));
         textos_.push_back(std::move(texto));
         return i;
@@ -74,8 +78,11 @@ public:
     size_t Cuantas() const { return textos_.size(); }
     const std::string& Llamada(uint32_t i) const { return llamadas_[i]; }
     size_t Memoria(uint32_t i) const { return memoria_[i]; }
+    // How many statements it stands for.
+    size_t Veces(uint32_t i) const { return Apartadas::Es(textos_[i]) ? apartadas_.Cuantas(textos_[i]) : 1; }
 
 private:
+    const Apartadas& apartadas_;
     std::vector<std::string> textos_;
     std::vector<Clase> clases_;
     std::vector<CuentaDeInstrucciones::Forma> formas_;   // what the count reads of each
@@ -91,9 +98,9 @@ bool EsDeBloque(std::string_view comando) {
     return EmpiezaCon(comando, "CB") || EmpiezaCon(comando, "FB") || EmpiezaCon(comando, "PB");
 }
 
-bool ExpandeBloquesNombrados(Sesion& s, Obra& obra, std::vector<std::string>& c) {
+bool ExpandeBloquesNombrados(Sesion& s, Obra& obra, const Apartadas& apartadas, std::vector<std::string>& c) {
     using Clase = Sentencias::Clase;
-    Sentencias sentencias;
+    Sentencias sentencias(apartadas);
     std::vector<uint32_t> lista;
     lista.reserve(c.size());
     size_t total = 0;
@@ -171,7 +178,7 @@ bool ExpandeBloquesNombrados(Sesion& s, Obra& obra, std::vector<std::string>& c)
         nueva.reserve(largo);
         auto agrega = [&](uint32_t i, bool insertada) {
             nueva.push_back(i);
-            cuenta.Agrega(sentencias.FormaDe(i), insertada);
+            cuenta.AgregaIguales(sentencias.FormaDe(i), insertada, sentencias.Veces(i));
             return !cuenta.Rechaza();
         };
         bool sigue = true;

@@ -1,5 +1,6 @@
 // List constants, brace blocks and generator lists: the passes that write
 // repeated statements out.
+#include <algorithm>
 #include <charconv>
 #include <functional>
 #include <unordered_map>
@@ -435,19 +436,34 @@ private:
 // One run of the lists pass. `cuenta`: the count of the statements before the
 // end mark (none: the list is built whole); once an expansion passes its limit,
 // the statements are only counted, up to where the count is decided, and those
-// whose copies cannot change it are counted as they stand.
+// whose copies cannot change it are counted as they stand. `apartadas` (when
+// given): where the statements without lists that the later passes only trim
+// are set aside.
 bool Expande(Sesion& s, Obra& obra, std::string_view texto, bool escritas, CuentaDeInstrucciones* cuenta,
-             std::vector<std::string>& comandos) {
+             Apartadas* apartadas, std::vector<std::string>& comandos) {
     comandos.assign(1, "");
     size_t total = 0;
+    // A continuation is open at the end of the list: what follows joins it.
+    bool continua = false;
     auto pasada = [&] { return cuenta && cuenta->Pasada(); };
     // Only what the lists write is bounded: a statement without lists is as it was written.
     auto agrega = [&](std::string&& c, bool copia) {
         if (cuenta) cuenta->Agrega(c, copia || escritas);
         if (pasada()) return true;
         total += c.size() + sizeof(std::string);
+        const size_t ultimo = c.find_last_not_of(' ');
+        if (ultimo == std::string::npos) continua = false;
+        else if (c[ultimo] == '_') continua = true;
         comandos.push_back(std::move(c));
         return !copia || DentroDelLimite(s, total);
+    };
+    auto aparta = [&](std::string_view c) {
+        if (!apartadas || continua || !Apartadas::Cabe(c)) return false;
+        if (cuenta) cuenta->Agrega(c, escritas);
+        if (pasada()) return true;
+        total += c.size() + sizeof(std::string);
+        if (!apartadas->Sigue(comandos.back(), c)) comandos.push_back(apartadas->Abre(c));
+        return true;
     };
     auto prepara = [&](size_t n, size_t) {
         if (!pasada() && comandos.capacity() < comandos.size() + n)
@@ -465,7 +481,7 @@ bool Expande(Sesion& s, Obra& obra, std::string_view texto, bool escritas, Cuent
         if (pasada() && cuenta->Decidida()) break;
         if (c.find('\'') == std::string_view::npos) {
             if (pasada()) cuenta->Agrega(c, escritas);
-            else agrega(std::string(c), false);
+            else if (!aparta(c)) agrega(std::string(c), false);
             continue;
         }
         const auto efecto = cuenta ? cuenta->EfectoDeListas(c) : CuentaDeInstrucciones::Efecto::Copias;
@@ -507,7 +523,7 @@ bool PasaSinListas(std::string_view texto, bool escritas, CuentaDeInstrucciones&
 } // namespace
 
 bool ExpandeListasEnComandos(Sesion& s, Obra& obra, const std::string& texto, bool escritas,
-                             std::vector<std::string>& comandos) {
+                             Apartadas& apartadas, std::vector<std::string>& comandos) {
     CuentaDeInstrucciones previa(false), cuenta(false);
     if (PasaSinListas(texto, escritas, previa)) {
         s.Sintaxis.InstruccionesPreproceso = previa.Ciertas();
@@ -520,8 +536,12 @@ bool ExpandeListasEnComandos(Sesion& s, Obra& obra, const std::string& texto, bo
         const CuentaDeInstrucciones& cuenta;
         ~Deja() { s.Sintaxis.InstruccionesPreproceso = cuenta.Ciertas(); }
     } deja{s, cuenta};
+    // Only brace blocks write statements in numbers worth setting aside: more
+    // than the list can index (a text of the user's is carried as it is).
+    const bool muchas = escritas && static_cast<size_t>(std::count(texto.begin(), texto.end(), ';')) > kIndiceMaximo;
+    Apartadas* aparte = muchas ? &apartadas : nullptr;
     const size_t hecho = obra.Hecho();
-    if (!Expande(s, obra, texto, escritas, &cuenta, comandos)) return false;
+    if (!Expande(s, obra, texto, escritas, &cuenta, aparte, comandos)) return false;
     if (!cuenta.Pasada()) return true;
     if (cuenta.Rechaza()) {
         comandos.assign(1, "");
@@ -530,7 +550,8 @@ bool ExpandeListasEnComandos(Sesion& s, Obra& obra, const std::string& texto, bo
     // Where the end mark will stand is for the later passes to tell: the list is
     // built whole, and judged as ever.
     obra.Vuelve(hecho);
-    return Expande(s, obra, texto, escritas, nullptr, comandos);
+    apartadas.Vacia();
+    return Expande(s, obra, texto, escritas, nullptr, aparte, comandos);
 }
 
 } // namespace preproceso

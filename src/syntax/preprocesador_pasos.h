@@ -8,6 +8,7 @@
 
 #include "sesion/sesion.h"
 #include "syntax/clausulas.h"
+#include "syntax/preprocesador_cuenta.h"
 
 namespace orva::preproceso {
 
@@ -77,105 +78,22 @@ private:
     size_t escrito_ = 0;
 };
 
-// The selection marks: each a statement of its own.
-inline constexpr char kMarcaInicio = '\x01';
-inline constexpr char kMarcaFin = '\x02';
-
-// The statement list is indexed by a 16-bit integer: the end mark of the
-// selection stands at this index at most, after elements 0 and 1 and the
-// statements before it.
-inline constexpr size_t kIndiceMaximo = 32767;
-inline constexpr size_t kInstruccionesAntesDeLaMarca = kIndiceMaximo - 2;
-// The refusal of a list that passes the limit, when it is passed or found.
-bool DemasiadasInstrucciones(Sesion& s);
-
-// The statements before the end mark, counted as the list receives them (what
-// the user wrote, the copies of the lists and brace blocks, what the calls of
-// named blocks insert) and as the passes after will leave them: a statement
-// that ends with "_" goes on into the next ones up to an empty one, a
-// named-block definition goes with its body, a named-block statement and one
-// that begins with "&" may leave nothing, an empty one is dropped. The count is
-// thus never more than the final list holds, and an expansion that passes the
-// limit is refused as soon as it does, before the rest is built. It holds when
-// the end mark stands where it is counted: once, on its own and outside every
-// definition, after the start mark, with no other statement before it holding
-// a mark and no definition closed before it that was not opened. Once past the
-// limit, a pass goes on counting without building up to the end mark to know
-// that (Decidida); where it does not hold, the list is built whole and judged
-// as ever. Statements that the user wrote one by one are only counted: a text
-// that has that many of its own is prepared to the end (the imports tell how
-// many statements a structure that does not fit makes, from the whole list).
-class CuentaDeInstrucciones {
-public:
-    // What the count reads of a statement: its first two characters (a blank
-    // for the second of a statement of one), whether it is one character alone,
-    // whether it holds a mark, and whether it goes on ("_", taken off) into the
-    // next ones, where they are still to be joined.
-    struct Forma {
-        char cabeza[2] = {};
-        bool vacia = true;
-        bool sola = false;
-        bool conMarca = false;
-        bool continua = false;
-        Forma() = default;
-        Forma(std::string_view comando, bool unidas);
-    };
-
-    // `unidas`: the statements come joined already (the named-block passes).
-    explicit CuentaDeInstrucciones(bool unidas) : unidas_(unidas) {}
-    // The next statement of the list; `escrita`: an expansion wrote it.
-    void Agrega(std::string_view comando, bool escrita) { Agrega(Forma(comando, unidas_), escrita); }
-    void Agrega(const Forma& forma, bool escrita);
-    // A statement that an expansion wrote passed the limit.
-    bool Pasada() const { return pasada_; }
-    // Nothing after this point changes whether the count holds.
-    bool Decidida() const { return fin_ || insegura_; }
-    // Past the limit where the count holds: the text is refused.
-    bool Rechaza() const { return pasada_ && fin_ && !insegura_; }
-    // What the copies of a statement with lists are to the count, before they
-    // are made: they may change whether it holds (they may write a mark, a
-    // named-block definition or its end, an end "_", or an empty statement that
-    // ends the continuation at hand), so they must be made (`Copias`); or each
-    // may be an empty statement (`Ninguna`); or they are at least one statement
-    // that reads as the statement does (`Una`).
-    enum class Efecto { Copias, Ninguna, Una };
-    Efecto EfectoDeListas(std::string_view sentencia) const;
-    // The statements counted before the end mark (no more than the limit once it is passed).
-    size_t Ciertas() const { return ciertas_; }
-
-private:
-    // The statement at hand is whole.
-    void Cierra();
-
-    bool unidas_;
-    bool continua_ = false;
-    bool escrita_ = false;   // a piece of the statement at hand was written by an expansion
-    Forma actual_;           // the statement at hand, its pieces joined
-    int definiciones_ = 0;   // named-block definitions open
-    bool inicio_ = false;    // the start mark has been counted
-    bool fin_ = false;       // the end mark has been reached where the count holds
-    bool insegura_ = false;
-    bool pasada_ = false;
-    size_t ciertas_ = 0;
-};
-
-// Memory taken by a statement list.
-size_t Memoria(const std::vector<std::string>& comandos);
-
 // List constants: every "'&name'" becomes the constant's elements between apostrophes.
 bool ResuelveConstantesLista(Sesion& s, Obra& obra, std::string& texto);
 // Brace blocks, innermost first. `escritas`: a block wrote more than one copy.
 bool ExpandeBloquesLlaves(Sesion& s, Obra& obra, std::string& texto, bool& escritas);
 // Generator lists: one statement per element; the result starts with an empty element 0.
-// `escritas`: the brace blocks wrote statements out (see CuentaDeInstrucciones).
+// `escritas`: the brace blocks wrote statements out (see CuentaDeInstrucciones);
+// when they wrote more than the list can index, what they wrote is carried in
+// `apartadas` where it can be, `texto` outliving the passes.
 bool ExpandeListasEnComandos(Sesion& s, Obra& obra, const std::string& texto, bool escritas,
-                             std::vector<std::string>& comandos);
+                             Apartadas& apartadas, std::vector<std::string>& comandos);
 
 // Whether a statement opens, closes or calls a named block: it begins with
 // "CB", "FB" or "PB", in either case.
 bool EsDeBloque(std::string_view comando);
 // Named blocks CB/FB/PB.
-bool ExpandeBloquesNombrados(Sesion& s, Obra& obra, std::vector<std::string>& comandos);
+bool ExpandeBloquesNombrados(Sesion& s, Obra& obra, const Apartadas& apartadas, std::vector<std::string>& comandos);
 // "&" variables, each from the nearest definition before it.
 bool SustituyeVariables(Sesion& s, Obra& obra, std::vector<std::string>& comandos);
 // Removes the definitions of "&" variables ("&P." parameters kept when asked).

@@ -3,6 +3,9 @@
 // the statement limit of the selection, met as soon as it is passed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "comun/memoria_prueba.h"
 #include "comun/prueba.h"
 #include "syntax/preprocesador.h"
 #include "syntax/sintaxis_prueba.h"
@@ -25,6 +28,23 @@ protected:
         const std::string texto = CRLF + caja;
         const long inicio = linea.empty() ? 2 : static_cast<long>(texto.find(linea));
         GeneraComandos(s, texto, inicio, static_cast<long>(linea.empty() ? caja.size() : linea.size()), c, m1, m2);
+    }
+    // F1 with the caret at the start of line `n` (from 1) of the Tablas box,
+    // handed over as the tables navigation hands it: an empty Inicio syntax, CR
+    // LF and the box, the five characters from the caret as the selection, the
+    // "&P." parameters kept. What the run held at once at most (operator new's
+    // count, tests/comun/memoria_prueba.h) goes to `pico`.
+    void F1EnLinea(const std::string& caja, int n, size_t& pico) {
+        s.Ventana.ProcesoActual = 1;
+        size_t caret = 0;
+        for (int i = 1; i < n; ++i) caret = caja.find(CRLF, caret) + 2;
+        const long largo = std::min(5L, static_cast<long>(caja.size() - caret));
+        c.clear();
+        c.shrink_to_fit();
+        const size_t antes = prueba::Vivo();
+        prueba::ReiniciaPicoVivo();
+        GeneraComandos(s, CRLF + caja, static_cast<long>(caret) + 2, largo, c, m1, m2, true);
+        pico = prueba::PicoVivo() - antes;
     }
 };
 
@@ -200,6 +220,53 @@ TEST_F(CostoDelPreprocesador, ElLimiteCuentaLoQueEscribaCadaInstruccion) {
             EXPECT_EQ(static_cast<size_t>(m2 - m1 - 1), k.instrucciones) << k.que;
         }
     }
+}
+
+// Texts whose count cannot tell where the end mark stands, or that write a
+// million statements where the count does not look (inside a definition, after
+// the end mark), with F1 on the line where the caret is: they are refused, or
+// prepared, as the later passes tell, and the million statements that the
+// brace blocks wrote go through those passes set aside, built only where the
+// final list holds them (each of these held 140 MB at once, and took a second
+// or more, building them in every pass).
+TEST_F(CostoDelPreprocesador, LoQueEscribenLasLlavesPasaApartado) {
+    const std::string bloques = "{{'1/1000'X;}'1/1000'}";
+    std::string definiciones;
+    for (int i = 0; i < 50; ++i) definiciones += "CB a;FB;";
+    const struct {
+        const char* que;
+        std::string caja;
+        int linea;
+        std::string mensaje;
+        size_t elementos;   // of the list, when prepared
+        int16_t primera, ultima;
+    } casos[] = {
+        {"FB sin CB", bloques + CRLF + "FB", 2, "FIN DE BLOQUE SIN COMIENZO", 0, 0, 0},
+        {"CB abierto tras los bloques", bloques + CRLF + "CB A", 2, "BLOQUE A NO CERRADO", 0, 0, 0},
+        {"CB abierto antes de los bloques", "CB A" + CRLF + bloques, 2, "BLOQUE A NO CERRADO", 0, 0, 0},
+        {"PB de ningun bloque", "CB A" + CRLF + bloques + CRLF + "FB" + CRLF + "PB B", 4, "", 6, 2, 4},
+        {"'B' antes de FB", bloques + CRLF + "'B'" + CRLF + "FB", 3, "FIN DE BLOQUE SIN COMIENZO", 0, 0, 0},
+        // The caret on the first line: the blocks write their million statements after the end mark.
+        {"424 bytes", definiciones + CRLF + bloques, 1, "", 1001005, 2, 3},
+    };
+    for (const auto& k : casos) {
+        size_t pico = 0;
+        F1EnLinea(k.caja, k.linea, pico);
+        EXPECT_EQ(s.MensajeError, k.mensaje) << k.que;
+        if (!k.mensaje.empty()) {
+            EXPECT_LT(pico, 16u << 20) << k.que;
+            continue;
+        }
+        ASSERT_EQ(c.size(), k.elementos) << k.que;
+        EXPECT_EQ(m1, k.primera) << k.que;
+        EXPECT_EQ(m2, k.ultima) << k.que;
+        // The list itself (a string each) and 16 MB.
+        EXPECT_LT(pico, c.size() * sizeof(std::string) + (16u << 20)) << k.que;
+    }
+    // After the end mark, each copy of the outer block: "1X" to "1000X", then its own element.
+    EXPECT_EQ(c[4], "1X");
+    EXPECT_EQ(c[1004], "1");
+    EXPECT_EQ(c[c.size() - 2], "1000");
 }
 
 } // namespace

@@ -1,0 +1,159 @@
+// The count of the statements before the end mark of the selection, which
+// refuses a text that writes more of them than the list can index, and the
+// statements that the passes after the lists carry set aside. Each pass that
+// writes statements (the lists, each named-block pass) feeds the count as it
+// writes them; the rules of what counts are these alone.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "sesion/sesion.h"
+
+namespace orva::preproceso {
+
+// The selection marks: each a statement of its own.
+inline constexpr char kMarcaInicio = '\x01';
+inline constexpr char kMarcaFin = '\x02';
+
+// Whether a mark character stands in the text from `desde` on.
+bool TieneMarca(std::string_view t, size_t desde);
+
+// The statement list is indexed by a 16-bit integer: the end mark of the
+// selection stands at this index at most, after elements 0 and 1 and the
+// statements before it.
+inline constexpr size_t kIndiceMaximo = 32767;
+inline constexpr size_t kInstruccionesAntesDeLaMarca = kIndiceMaximo - 2;
+// The refusal of a list that passes the limit, when it is passed or found.
+bool DemasiadasInstrucciones(Sesion& s);
+
+// The statements before the end mark, counted as the list receives them (what
+// the user wrote, the copies of the lists and brace blocks, what the calls of
+// named blocks insert) and as the passes after will leave them: a statement
+// that ends with "_" goes on into the next ones up to an empty one, a
+// named-block definition goes with its body, a named-block statement and one
+// that begins with "&" may leave nothing, an empty one is dropped. The count is
+// thus never more than the final list holds, and an expansion that passes the
+// limit is refused as soon as it does, before the rest is built. It holds when
+// the end mark stands where it is counted: once, on its own and outside every
+// definition, after the start mark, with no other statement before it holding
+// a mark and no definition closed before it that was not opened. Once past the
+// limit, a pass goes on counting without building up to the end mark to know
+// that (Decidida); where it does not hold, the list is built whole and judged
+// by the later passes, as is a list whose count is never passed (what lies in a
+// definition or after the end mark is not counted). Those passes carry what
+// the brace blocks wrote and they only trim set aside (Apartadas), a run of
+// statements as one element: a million of them cost what the final list holds,
+// and nothing when the text is refused or they go with a definition.
+// Statements that the user wrote one by one are only counted: a text that has
+// that many of its own is prepared to the end (the imports tell how many
+// statements a structure that does not fit makes, from the whole list).
+class CuentaDeInstrucciones {
+public:
+    // What the count reads of a statement: its first two characters (a blank
+    // for the second of a statement of one), whether it is one character alone,
+    // whether it holds a mark, and whether it goes on ("_", taken off) into the
+    // next ones, where they are still to be joined.
+    struct Forma {
+        char cabeza[2] = {};
+        bool vacia = true;
+        bool sola = false;
+        bool conMarca = false;
+        bool continua = false;
+        Forma() = default;
+        Forma(std::string_view comando, bool unidas);
+    };
+
+    // `unidas`: the statements come joined already (the named-block passes).
+    explicit CuentaDeInstrucciones(bool unidas) : unidas_(unidas) {}
+    // The next statement of the list; `escrita`: an expansion wrote it.
+    void Agrega(std::string_view comando, bool escrita) { Agrega(Forma(comando, unidas_), escrita); }
+    void Agrega(const Forma& forma, bool escrita);
+    // `veces` statements in a row that read as `forma`, joined already: as many
+    // calls of Agrega, where `forma` holds no mark and is neither empty nor a
+    // named-block statement nor one that begins with "&" (a run set aside).
+    void AgregaIguales(const Forma& forma, bool escrita, size_t veces);
+    // A statement that an expansion wrote passed the limit.
+    bool Pasada() const { return pasada_; }
+    // Nothing after this point changes whether the count holds.
+    bool Decidida() const { return fin_ || insegura_; }
+    // Past the limit where the count holds: the text is refused.
+    bool Rechaza() const { return pasada_ && fin_ && !insegura_; }
+    // What the copies of a statement with lists are to the count, before they
+    // are made: they may change whether it holds (they may write a mark, a
+    // named-block definition or its end, an end "_", or an empty statement that
+    // ends the continuation at hand), so they must be made (`Copias`); or each
+    // may be an empty statement (`Ninguna`); or they are at least one statement
+    // that reads as the statement does (`Una`).
+    enum class Efecto { Copias, Ninguna, Una };
+    Efecto EfectoDeListas(std::string_view sentencia) const;
+    // The statements counted before the end mark (no more than the limit once it is passed).
+    size_t Ciertas() const { return ciertas_; }
+
+private:
+    // The statement at hand is whole.
+    void Cierra();
+
+    bool unidas_;
+    bool continua_ = false;
+    bool escrita_ = false;   // a piece of the statement at hand was written by an expansion
+    Forma actual_;           // the statement at hand, its pieces joined
+    int definiciones_ = 0;   // named-block definitions open
+    bool inicio_ = false;    // the start mark has been counted
+    bool fin_ = false;       // the end mark has been reached where the count holds
+    bool insegura_ = false;
+    bool pasada_ = false;
+    size_t ciertas_ = 0;
+};
+
+// Statements set aside: runs of statements of the text, one after another,
+// that no pass after the lists reads or changes but to trim them and to take
+// the blanks after their commas (see Cabe). Each run stands in the list as one
+// element, which the passes take for an ordinary statement, and is written out
+// in the final form as those passes would have left its statements. A brace
+// block that writes a million statements is so carried as a few elements.
+class Apartadas {
+public:
+    // Whether the passes after the lists leave `comando` as a statement of its
+    // own, which they only trim: it is not empty, does not end with "_", holds
+    // no "&" and no mark, and is no named-block statement. (It must not be
+    // joined to a continuation open before it either: the caller knows that.)
+    static bool Cabe(std::string_view comando);
+    // Sets `comando` aside, a piece of a text that outlives the passes: after
+    // the run that `ultimo` (the last element of the list) stands for, when it
+    // follows that run's last statement in the text (true); else nothing (false).
+    bool Sigue(const std::string& ultimo, std::string_view comando);
+    // A new run of one statement, and the element that stands for it.
+    std::string Abre(std::string_view comando);
+    // Whether an element of the list stands for a run.
+    static bool Es(std::string_view elemento) { return !elemento.empty() && elemento[0] == kElemento; }
+    // The statements of a run, and what they take as the named-block passes
+    // count them (trimmed, each with its string).
+    size_t Cuantas(std::string_view elemento) const { return tramos_[Indice(elemento)].cuantas; }
+    size_t Memoria(std::string_view elemento) const { return tramos_[Indice(elemento)].memoria; }
+    // Appends the statements of a run as the final form leaves them: trimmed
+    // and, with `comas`, without the blanks after their commas.
+    void Escribe(std::string_view elemento, bool comas, std::vector<std::string>& lista) const;
+    void Vacia() { tramos_.clear(); }
+
+private:
+    // Code 4 is reserved: no text that reaches the passes holds it.
+    static constexpr char kElemento = '\x04';
+    struct Tramo {
+        const char* desde;   // the run's statements, ";"-separated
+        const char* hasta;
+        size_t cuantas;
+        size_t memoria;
+    };
+    static size_t Indice(std::string_view elemento);
+    std::vector<Tramo> tramos_;
+};
+
+// A statement trimmed of its blanks at either end, and without the blanks that
+// follow its commas (the processes read "T, X 5" as "T,X 5").
+void RecortaEnSitio(std::string& t);
+void QuitaBlancosTrasComasEn(std::string& comando);
+
+} // namespace orva::preproceso
