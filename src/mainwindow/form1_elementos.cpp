@@ -12,15 +12,22 @@
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "builder/elementos.h"
 #include "builder/filtros_elementos.h"
 #include "builder/grillas.h"
 #include "builder/variable_adicional.h"
 #include "builder/variable_editada.h"
+#include <algorithm>
+#include <initializer_list>
+#include <vector>
+
 #include "mainwindow/form1.h"
 #include "mainwindow/geometria.h"
 #include "platform/qt_comandos.h"
@@ -41,10 +48,18 @@ QColor ColorWindows(int32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 
 class FiltroEventos : public QObject {
 public:
     FiltroEventos(QObject* padre, std::function<bool(QEvent*)> f) : QObject(padre), f_(std::move(f)) {}
-    bool eventFilter(QObject*, QEvent* e) override { return f_(e); }
+    // Only the events of `tipos` reach `f`: a member of the window that `f` calls
+    // is never called for the events its widgets get while it is destroyed.
+    FiltroEventos(QObject* padre, std::initializer_list<QEvent::Type> tipos, std::function<bool(QEvent*)> f)
+        : QObject(padre), f_(std::move(f)), tipos_(tipos) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (!tipos_.empty() && std::find(tipos_.begin(), tipos_.end(), e->type()) == tipos_.end()) return false;
+        return f_(e);
+    }
 
 private:
     std::function<bool(QEvent*)> f_;
+    std::vector<QEvent::Type> tipos_;
 };
 
 QTableWidgetItem* Celda(QTableWidget* g, int r, int c) {
@@ -191,8 +206,11 @@ void form1::ConectaFg4() {
         sesion_.Constructor.FilaElementoActual = fila;
         Fg4_SelChange(sesion_);
     });
-    Fg4_->viewport()->installEventFilter(new FiltroEventos(Fg4_, [this](QEvent* e) { return AtiendeRatonFg4(e); }));
-    Fg4_->installEventFilter(new FiltroEventos(Fg4_, [this](QEvent* e) { return AtiendeTeclaFg4(e); }));
+    Fg4_->viewport()->installEventFilter(
+        new FiltroEventos(Fg4_, {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick},
+                          [this](QEvent* e) { return AtiendeRatonFg4(e); }));
+    Fg4_->installEventFilter(new FiltroEventos(Fg4_, {QEvent::KeyPress, QEvent::ShortcutOverride},
+                                               [this](QEvent* e) { return AtiendeTeclaFg4(e); }));
 }
 
 bool form1::AtiendeRatonFg4(QEvent* e) {
@@ -257,7 +275,8 @@ bool form1::AtiendeTeclaFg4(QEvent* e) {
 }
 
 void form1::ConectaFg5() {
-    Fg5_->viewport()->installEventFilter(new FiltroEventos(Fg5_, [this](QEvent* e) { return AtiendeRatonFg5(e); }));
+    Fg5_->viewport()->installEventFilter(new FiltroEventos(Fg5_, {QEvent::MouseButtonPress, QEvent::MouseButtonDblClick},
+                                                           [this](QEvent* e) { return AtiendeRatonFg5(e); }));
     Fg5_->installEventFilter(new FiltroEventos(Fg5_, [this](QEvent* e) {
         if (e->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(e)->key() != Qt::Key_Escape) return false;
         MnuVariablesCancelarSeleccion_Click(sesion_);
