@@ -1,6 +1,9 @@
 #include "comun/servidor_prueba.h"
 
 #include <cstdlib>
+#include <deque>
+#include <functional>
+#include <vector>
 #include <stdexcept>
 #include <sys/socket.h>
 #include <netinet/in.h>
@@ -44,6 +47,64 @@ const Certificados& LosCertificados() {
     return c;
 }
 
+// The server's workers, as cpp-httplib's own pool runs them, but telling when
+// every one of them has started and waits with nothing to do. A test process
+// that forks (a reader run in a child, a test's own child) must not do it while
+// another thread is inside the allocator: under AddressSanitizer the child would
+// wait for ever on a lock that no thread of its own holds. Threads that are
+// starting allocate; the server is handed over only once they are all waiting.
+class ObrerosQuietos : public httplib::TaskQueue {
+public:
+    explicit ObrerosQuietos(size_t n) {
+        for (size_t i = 0; i < n; ++i) hilos_.emplace_back([this] { Trabaja(); });
+    }
+    void enqueue(std::function<void()> tarea) override {
+        {
+            std::lock_guard<std::mutex> l(m_);
+            tareas_.push_back(std::move(tarea));
+        }
+        cv_.notify_one();
+    }
+    void shutdown() override {
+        {
+            std::lock_guard<std::mutex> l(m_);
+            fin_ = true;
+        }
+        cv_.notify_all();
+        for (std::thread& h : hilos_) h.join();
+    }
+    // Blocks until every worker waits for a task and none is pending.
+    void EsperaQuietos() {
+        std::unique_lock<std::mutex> l(m_);
+        quietos_.wait(l, [this] { return esperando_ == hilos_.size() && tareas_.empty(); });
+    }
+
+private:
+    void Trabaja() {
+        for (;;) {
+            std::function<void()> tarea;
+            {
+                std::unique_lock<std::mutex> l(m_);
+                ++esperando_;
+                quietos_.notify_all();
+                cv_.wait(l, [this] { return !tareas_.empty() || fin_; });
+                --esperando_;
+                if (tareas_.empty()) return;
+                tarea = std::move(tareas_.front());
+                tareas_.pop_front();
+            }
+            tarea();
+        }
+    }
+
+    std::vector<std::thread> hilos_;
+    std::deque<std::function<void()>> tareas_;
+    std::mutex m_;
+    std::condition_variable cv_, quietos_;
+    size_t esperando_ = 0;
+    bool fin_ = false;
+};
+
 } // namespace
 
 ServidorPrueba::ServidorPrueba(bool https, std::string direccion) : https_(https), direccion_(std::move(direccion)) {
@@ -57,7 +118,21 @@ ServidorPrueba::ServidorPrueba(bool https, std::string direccion) : https_(https
     }
     puerto_ = servidor_->bind_to_any_port(direccion_);
     if (puerto_ <= 0) throw std::runtime_error("no se pudo abrir el servidor de prueba");
+    ObrerosQuietos* obreros = nullptr;
+    std::mutex m;
+    std::condition_variable creados;
+    servidor_->new_task_queue = [&] {
+        std::lock_guard<std::mutex> l(m);
+        obreros = new ObrerosQuietos(8);
+        creados.notify_all();
+        return obreros;
+    };
     hilo_ = std::thread([this] { servidor_->listen_after_bind(); });
+    {
+        std::unique_lock<std::mutex> l(m);
+        creados.wait(l, [&] { return obreros != nullptr; });
+    }
+    obreros->EsperaQuietos();
     while (!servidor_->is_running()) std::this_thread::yield();
 }
 
