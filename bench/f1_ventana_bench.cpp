@@ -38,6 +38,8 @@ QString Cadena(int n) {
     return t;
 }
 
+const QString kBloques = u"{{'1/1000'X;}'1/1000'}"_s;
+
 struct Caja {
     const char* nombre;
     QString caja, linea;   // F1 with the caret at the start of `linea`
@@ -49,6 +51,15 @@ const std::vector<Caja>& Cajas() {
         {"tres variables", u"&X = 1\n&Y = 2\n&Z = 3\nT,X &X &Y &Z '1/32000'\n"_s, u"T,X &X &Y"_s},
         {"cadena de cuarenta definiciones", Cadena(40) + u"T,X &A40 '1/32000'"_s, u"T,X &A40"_s},
         {"F1 en una linea de esa caja", Cadena(40) + u"T,X &A40 '1/32000'\nT,XN 1,YN 2"_s, u"T,XN 1,YN 2"_s},
+        // Texts whose statement count cannot tell where the end mark stands, and
+        // fifty named blocks before blocks that write a million statements.
+        {"FB sin CB", kBloques + u"\nFB"_s, u"FB"_s},
+        {"CB abierto tras los bloques", kBloques + u"\nCB A"_s, u"CB A"_s},
+        {"CB abierto antes de los bloques", u"CB A\n"_s + kBloques, kBloques},
+        {"PB de ningun bloque", u"CB A\n"_s + kBloques + u"\nFB\nPB B"_s, u"PB B"_s},
+        {"'B' antes de FB", kBloques + u"\n'B'\nFB"_s, u"'B'"_s},
+        {"cincuenta bloques con nombre y los bloques tras la marca", u"CB a;FB;"_s.repeated(50) + u"\n"_s + kBloques,
+         u"CB a;FB;"_s.repeated(50)},
     };
     return cajas;
 }
@@ -92,7 +103,7 @@ void BM_F1EnLaVentana(benchmark::State& estado) {
     estado.counters["mensajes"] = static_cast<double>(v.ui.mensajes.size());
     if (!v.ui.mensajes.empty()) estado.SetLabel(std::string(c.nombre) + ": " + Cp1252AUtf8(v.ui.mensajes.back()));
 }
-BENCHMARK(BM_F1EnLaVentana)->DenseRange(0, 3)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_F1EnLaVentana)->DenseRange(0, 9)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

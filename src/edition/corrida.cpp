@@ -35,6 +35,16 @@ std::string Marcador(const std::string& comando, char marca) {
     return Mayusculas(Recorta(t));
 }
 
+// Whether Marcador(comando, marca) is `palabra` (upper case, no blanks), read in
+// place: every statement of a text is tried, and few are marks.
+bool EsMarcador(std::string_view comando, char marca, std::string_view palabra) {
+    auto blanco = [marca](char c) { return c == ' ' || c == marca; };
+    size_t a = 0, b = comando.size();
+    while (a < b && blanco(comando[a])) ++a;
+    while (b > a && blanco(comando[b - 1])) --b;
+    return IgualesSinMayusculas(comando.substr(a, b - a), palabra);
+}
+
 } // namespace
 
 namespace {
@@ -110,7 +120,7 @@ std::string& ExtraeBloquesEdo(std::vector<std::string>& comandos, std::string& s
     bool abierto = false;
     for (size_t i = 1; i < comandos.size(); ++i) {
         std::string& comando = comandos[i];
-        if (Marcador(comando, '\x01') == "EDO") {
+        if (EsMarcador(comando, '\x01', "EDO")) {
             abierto = true;
             comando = Reemplaza(Mayusculas(comando), "EDO", " ");
             continue;

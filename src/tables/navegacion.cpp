@@ -33,6 +33,19 @@ bool Empieza(std::string_view texto, std::string_view prefijo) {
     return texto.size() >= prefijo.size() && IgualesSinMayusculas(texto.substr(0, prefijo.size()), prefijo);
 }
 
+// Empieza(texto + blanks, prefijo), the blanks as many as the prefix needs, read in place.
+bool EmpiezaRellena(std::string_view texto, std::string_view prefijo) {
+    for (size_t i = 0; i < prefijo.size(); ++i)
+        if (MayusculaCp1252(i < texto.size() ? texto[i] : ' ') != MayusculaCp1252(prefijo[i])) return false;
+    return true;
+}
+
+// The text without its leading blanks, as Recorta leaves its start.
+std::string_view SinBlancosDelante(std::string_view texto) {
+    const size_t a = texto.find_first_not_of(' ');
+    return a == std::string_view::npos ? std::string_view() : texto.substr(a);
+}
+
 bool EsEje(const std::string& st) {
     const char c = st.empty() ? '\0' : MayusculaCp1252(st[0]);
     return c == 'X' || c == 'Y';
@@ -52,6 +65,7 @@ void InsertaClausula(std::string& st, const std::string& clausula) {
 
 void QuitaBlancosTrasComas(Lista& c) {
     for (std::string& st : c) {
+        if (st.find(", ") == std::string::npos) continue;
         std::string r;
         r.reserve(st.size());
         for (size_t i = 0; i < st.size(); ++i) {
@@ -69,7 +83,7 @@ bool BloquesFiltro(Sesion& s, Lista& c) {
     for (size_t i = 1; i < c.size(); ++i) {
         std::string& st = c[i];
         if (!filtro.empty() && st.size() >= 2 && EsEje(st)) InsertaClausula(st, ",F " + filtro);
-        if (!Empieza(st, "F ") && Mayusculas(st) != "F") continue;
+        if (!Empieza(st, "F ") && !(st.size() == 1 && MayusculaCp1252(st[0]) == 'F')) continue;
         const std::string cabeza = st.substr(0, st.find(','));
         if (Mayusculas(Recorta(cabeza)) == "F") {
             if (filtro.empty()) return Falla(s, "FILTROS MAL ANIDADOS"), false;
@@ -93,7 +107,7 @@ bool BloquesRotacion(Sesion& s, Lista& c) {
     for (size_t i = 1; i < c.size(); ++i) {
         std::string& st = c[i];
         for (auto [palabra, abierto] : {std::pair{std::string_view("FLOTAR "), &flotar}, std::pair{std::string_view("ROTAR "), &rotar}}) {
-            if (!Empieza(st + std::string(palabra.size(), ' '), palabra)) continue;
+            if (!EmpiezaRellena(st, palabra)) continue;
             if (st.size() < palabra.size()) {
                 abierto->clear();
             } else if (!rotar.empty() || !flotar.empty()) {
@@ -132,11 +146,10 @@ bool Parametros(Sesion& s, const Lista& c) {
 void OpcionesGenerales(Sesion& s, const Lista& c) {
     std::string& o = s.Tablas.OpcionesGenerales;
     o = OpcionesGeneralesIniciales;
-    for (size_t i = 1; i < c.size(); ++i) {
-        const std::string st = c[i] + " ";
+    // The keys hold no blank: the statement's one blank more is all a key can read past its end.
+    for (size_t i = 1; i < c.size(); ++i)
         for (const char* clave : kClavesOpciones)
-            if (Empieza(st, clave)) o = "," + st + o;
-    }
+            if (EmpiezaRellena(c[i], clave)) o = "," + c[i] + " " + o;
 }
 
 // The selected statements with the default type letter and the quoted multiples resolved.
@@ -292,7 +305,7 @@ void Construye(Sesion& s) {
     if (!BloquesFiltro(s, c) || !BloquesRotacion(s, c) || !Parametros(s, c)) return;
     OpcionesGenerales(s, c);
     for (size_t i = 1; i < c.size(); ++i)
-        if (Empieza(Recorta(c[i]) + " ", "ESTRUCTURA"))
+        if (EmpiezaRellena(SinBlancosDelante(c[i]), "ESTRUCTURA"))
             return Falla(s, "El comando ESTRUCTURA fue desactivado en la versión 6.12.21");
 
     Lista elegidas, entradas;
