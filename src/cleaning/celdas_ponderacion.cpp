@@ -27,8 +27,9 @@ constexpr size_t kPrimeraRevision = 8192;
 // 70 ns at 2 fields read, 100 at 4, 165 at 8); taking in a new combination; a
 // look-up with its key, by the bytes of the table (and BM_ConsultaCombinaciones):
 // within the processor's nearest cache (1 MB, 32,768 combinations) 8 to 15 ns,
-// within 2 MB (65,536) not much more, past it 100 to 250 ns, as loaded as the
-// machine is, more than evaluating 8 fields at worst. A case that the table
+// within 2 MB (65,536) not much more, past it 75 to 250 ns as loaded as the
+// machine is (120 taken: cells that read 8 fields paid for a table of 4 MB,
+// those that read 2 to 4 did not). A case that the table
 // does not hold costs more than its evaluation alone: the look-ups have pushed
 // out of the cache what the evaluation reads (100,000 and 125,000 combinations
 // with 2 MB of table).
@@ -36,7 +37,7 @@ constexpr double kCostoCaso = 40, kCostoLectura = 15, kCostoNueva = 40, kCostoFa
 constexpr size_t kBytesCercanos = size_t{1} << 20;
 
 double CostoConsulta(size_t bytes) {
-    return bytes <= kBytesCercanos ? 15 : bytes <= 2 * kBytesCercanos ? 40 : 200;
+    return bytes <= kBytesCercanos ? 15 : bytes <= 2 * kBytesCercanos ? 40 : 120;
 }
 
 // The bytes of the table once it holds `combinaciones`: it doubles as it fills.
