@@ -296,7 +296,7 @@ void PonderaCombinaciones(benchmark::State& state, int32_t combinaciones, int32_
     // The baseline's own runs are followed by a second one as well: each run
     // rewrites the data file and syncs it, and a way whose runs followed fewer
     // writes met a disk with less to flush (the baseline's whole weighting came
-    // out up to a fifth faster than the same work done through the table).
+    // out faster than runs through the table whose reading was faster).
     const auto pesos = [&p] {
         std::ifstream f(p.Datos(), std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(f), {});
