@@ -248,9 +248,9 @@ BENCHMARK(BM_PonderarIdGastoSexoZona9Bytes)->Unit(benchmark::kMillisecond)->Iter
 // then the whole span of K as many times as needed). `eleccion`: how the cells
 // are found (the program's choice by cost, or always or never through the table
 // of combinations: never is the baseline, every case evaluated and no
-// condition added to do it). The weights of every other run are checked byte
-// for byte against the baseline's, and the counter "evaluadas" gives the cases
-// whose conditions were evaluated.
+// condition added to do it). The weights of every run are checked byte for
+// byte against those of a run of the baseline, and the counter "evaluadas"
+// gives the cases whose conditions were evaluated.
 void PonderaCombinaciones(benchmark::State& state, int32_t combinaciones, int32_t celdas, int32_t lecturas,
                           int32_t ancho, TablaCeldas eleccion, bool soloLectura = false) {
     std::vector<int32_t> valores(static_cast<size_t>(Casos));
@@ -293,7 +293,10 @@ void PonderaCombinaciones(benchmark::State& state, int32_t combinaciones, int32_
     if (!p.ui.mensajes.empty()) return state.SkipWithError(p.ui.UltimoMensaje().c_str());
     if (soloLectura) Ponderar(p.s);
     state.counters["evaluadas"] = static_cast<double>(p.s.Limpieza.Ponderacion.Evaluadas);
-    if (eleccion == TablaCeldas::Nunca) return;
+    // The baseline's own runs are followed by a second one as well: each run
+    // rewrites the data file and syncs it, and a way whose runs followed fewer
+    // writes met a disk with less to flush (the baseline's whole weighting came
+    // out faster than runs through the table whose reading was faster).
     const auto pesos = [&p] {
         std::ifstream f(p.Datos(), std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(f), {});

@@ -1,7 +1,8 @@
 // The cell of each case of a grouping found once per combination of the field
 // bytes that its conditions read, where that spares work: a table of the
-// combinations met and their cells, kept while what it costs (measured) stays
-// below what evaluating every case costs. The cells are the same either way.
+// combinations met and their cells, kept while what it costs (by a model of
+// measured costs) stays below what evaluating every case costs. The cells are
+// the same either way.
 #pragma once
 
 #include <cstddef>
@@ -51,14 +52,14 @@ private:
     size_t cuenta_ = 0;
 };
 
-// The cells of the field combinations met so far. By its cost (TablaCeldas::
-// PorCosto) the table is kept while the evaluations its hits spare cost more
-// than its look-ups and the combinations it takes in; it grows past what the
-// processor's cache holds only where an evaluation costs more than a look-up
-// there. It holds at most one combination per 8 cases of the pass and 16 MB;
-// once full it takes no new combination and goes on giving those it holds.
-// It is reviewed when it fills, then over each stretch of as many cases as it
-// holds, and dropped when it did not pay over the cases since the last review.
+// The cells of the field combinations met so far. It holds at most one
+// combination per 8 cases of the pass and 16 MB; once full it takes no new
+// combination and goes on giving those it holds. By its cost (TablaCeldas::
+// PorCosto) it holds no more combinations than would pay for the look-ups of
+// every case at the size they make it, were each met once only. It is
+// reviewed as it fills, each time the combinations it holds double from
+// 8,192 on, then over each stretch of as many cases as it holds, and dropped
+// when the evaluations its hits will spare cost less than its look-ups.
 class CeldasVistas {
 public:
     // `casos`: the cases of the pass; `lecturas`: the fields that a case's
@@ -77,11 +78,8 @@ public:
         }
         const int32_t celda = evalua();
         const bool llena = vistas_.Cuenta() >= limite_;
-        if (!llena) {
-            vistas_.Pon(clave, celda);
-            ++nuevas_;
-        }
-        if ((!llena && vistas_.Cuenta() == limite_) || (llena && consultas_ >= limite_)) Revisa();
+        if (!llena) vistas_.Pon(clave, celda);
+        if ((!llena && vistas_.Cuenta() == revision_) || (llena && consultas_ >= limite_)) Revisa();
         return celda;
     }
 
@@ -91,7 +89,9 @@ private:
     size_t limite_;
     double evaluacion_;       // what a case's evaluation costs
     bool porCosto_;
-    size_t consultas_ = 0, aciertos_ = 0, nuevas_ = 0;   // since the last review
+    size_t consultas_ = 0, aciertos_ = 0;   // since the last review
+    size_t revisadas_ = 0;                  // the combinations held at the last review
+    size_t revision_;                       // those at which the next one comes while it fills
     TablaCombinaciones vistas_;
 };
 

@@ -65,12 +65,9 @@ std::string MensajePesoInvalido(const LecturaPonderacion& l, const std::vector<f
             const float meta = g.MetaCelda[static_cast<size_t>(g.Base[static_cast<size_t>(k)] + j)];
             if (grupo < 0 || meta < menor) grupo = k, celda = j, menor = meta;
         }
-        if (grupo >= 0)
-            return l.ComandoGrupo[static_cast<size_t>(grupo)] + "\nLa meta del grupo " + TextoEntero(celda) +
-                   " es tan pequeña que los pesos de sus casos serían 0 o no serían números válidos: no se graban pesos";
+        if (grupo >= 0) return MensajeMetaPequena(l.ComandoGrupo[static_cast<size_t>(grupo)], celda);
     }
-    if (!l.ComandoPoblacion.empty() && clase == FP_NORMAL)
-        return l.ComandoPoblacion + "\nCon esta población los pesos serían 0 o no serían números válidos: no se graban pesos";
+    if (!l.ComandoPoblacion.empty() && clase == FP_NORMAL) return MensajePoblacionInvalida(l.ComandoPoblacion);
     return "Los pesos calculados no son números válidos: no se graban pesos";
 }
 

@@ -28,6 +28,15 @@ bool Falla(Sesion& s, const std::string& mensaje) {
     return false;
 }
 
+// True when a number's text is written above 0: no minus sign, and a digit
+// other than 0 before its exponent (a number too small for a double reads as 0).
+bool EscritoSobreCero(std::string_view numero) {
+    const size_t a = numero.find_first_not_of(' ');
+    if (a == std::string_view::npos || numero[a] == '-') return false;
+    const std::string_view mantisa = numero.substr(a, numero.find_first_of("eE", a) - a);
+    return mantisa.find_first_of("123456789") != std::string_view::npos;
+}
+
 int32_t NumeroCasos(const Sesion& s) { return std::max<int32_t>(0, static_cast<int32_t>(std::lround(s.Proyecto.NumCasos))); }
 
 // The last statement the weighting reads: the end of the selection.
@@ -89,10 +98,13 @@ bool PasadaPoblacion(Sesion& s, LecturaPonderacion& l) {
         if (t.compare(0, 9, "POBLACION") != 0) continue;
         std::string numero = Medio(t, 10);
         numero = numero.substr(0, numero.find(','));
-        const std::optional<double> valor = LeeNumero(numero);
+        // A number beyond a double is an infinite population, as one beyond a 4-byte real is.
+        const std::optional<double> valor = LeeNumeroSinTope(numero);
         if (!valor) return Falla(s, "Error en comando población");
         l.Poblacion = static_cast<float>(*valor);
         l.ComandoPoblacion = l.Comandos[i];
+        // A population written above 0 that a 4-byte real holds only as 0 would make every weight 0.
+        if (l.Poblacion == 0 && EscritoSobreCero(numero)) return Falla(s, MensajePoblacionInvalida(l.Comandos[i]));
         // Weights add up to the population: one of 0 or below would make them 0 or negative.
         if (!(l.Poblacion > 0)) return Falla(s, l.Comandos[i] + "\nLa población debe ser mayor que 0");
         const std::string w = BuscaClausula(t, "W");
@@ -104,13 +116,16 @@ bool PasadaPoblacion(Sesion& s, LecturaPonderacion& l) {
 // The E values as the list reader gives them (count first). The reader takes
 // every letter for a code letter, so a number in exponent form ("1e1", "2.5E-3")
 // would read as digits and a code (1E1 as 1171, 1E400 as 117400), and it reads a
-// number beyond a double as 0: a word that is such a number is the number
-// written (an infinity beyond a double); the words between go to the reader.
+// number beyond a double, or one above 0 that a 4-byte real holds only as 0, as
+// 0: a word that is such a number is the number written (an infinity beyond a
+// double, the least double above 0 below it); the words between go to the reader.
 std::vector<double> ValoresMetas(Sesion& s, const std::string& e) {
     std::vector<double> valores;
     const std::vector<std::string> fichas = Fichas(Reemplaza(e, "=", " "));
     const auto propia = [](const std::string& f) {
-        return LeeNumeroSinTope(f).has_value() && (f.find_first_of("eE") != std::string::npos || !LeeNumero(f));
+        const std::optional<double> v = LeeNumero(f);
+        return LeeNumeroSinTope(f).has_value() &&
+               (f.find_first_of("eE") != std::string::npos || !v || (static_cast<float>(*v) == 0 && EscritoSobreCero(f)));
     };
     if (std::none_of(fichas.begin(), fichas.end(), propia)) {
         LeeLista(s, 3, e, valores);
@@ -131,7 +146,8 @@ std::vector<double> ValoresMetas(Sesion& s, const std::string& e) {
         if (!propia(f)) {
             tramo += (tramo.empty() ? "" : " ") + f;
         } else if (leeTramo()) {
-            valores.push_back(static_cast<float>(*LeeNumeroSinTope(f)));   // a 4-byte real, as the reader keeps it
+            const double v = *LeeNumeroSinTope(f);
+            valores.push_back(v == 0 && EscritoSobreCero(f) ? std::numeric_limits<double>::denorm_min() : v);
         } else {
             return {0.0};   // the reader showed its message
         }
@@ -142,7 +158,8 @@ std::vector<double> ValoresMetas(Sesion& s, const std::string& e) {
 }
 
 // The targets of a group statement from its E values: shares of 100. A target
-// beyond a 4-byte real is refused as too large (it would make every share no number).
+// beyond a 4-byte real is refused as too large (it would make every share no
+// number); one above 0 whose share a 4-byte real holds only as 0, as too small.
 bool LeeMetas(Sesion& s, const std::string& comando, const std::string& e, int32_t celdas, std::vector<float>& metas) {
     const std::vector<double> valores = ValoresMetas(s, e);
     const int32_t n = valores.empty() ? 0 : static_cast<int32_t>(valores[0]);
@@ -155,12 +172,20 @@ bool LeeMetas(Sesion& s, const std::string& comando, const std::string& e, int32
                                 " es demasiado grande: una meta no puede pasar de 3.4E+38");
     double suma = 0;
     for (int32_t j = 1; j <= n; ++j) suma += static_cast<float>(valores[static_cast<size_t>(j)]);
+    const auto rehusa = [&](int32_t j) {
+        return Falla(s, valores[static_cast<size_t>(j)] > 0 ? MensajeMetaPequena(comando, j)
+                                                            : comando + "\nPeso 0 o negativo no permitido");
+    };
     // Shares that add up to nothing cannot be turned into percentages.
-    if (suma == 0) return Falla(s, comando + "\nLos pesos suman 0");
+    if (suma == 0) {
+        for (int32_t j = 1; j <= n; ++j)
+            if (valores[static_cast<size_t>(j)] > 0) return rehusa(j);
+        return Falla(s, comando + "\nLos pesos suman 0");
+    }
     metas.assign(static_cast<size_t>(n) + 1, 0.0f);
     for (int32_t j = 1; j <= n; ++j) {
         const auto m = static_cast<float>(static_cast<float>(valores[static_cast<size_t>(j)]) * 100.0 / suma);
-        if (!(m > 0)) return Falla(s, comando + "\nPeso 0 o negativo no permitido");
+        if (!(m > 0)) return rehusa(j);
         metas[static_cast<size_t>(j)] = m;
     }
     return true;
@@ -254,6 +279,15 @@ bool LeeGrupo(Sesion& s, LecturaPonderacion& l, int32_t k, const std::string& co
 }
 
 } // namespace
+
+std::string MensajeMetaPequena(const std::string& comando, int32_t celda) {
+    return comando + "\nLa meta del grupo " + TextoEntero(celda) +
+           " es tan pequeña que los pesos de sus casos serían 0 o no serían números válidos: no se graban pesos";
+}
+
+std::string MensajePoblacionInvalida(const std::string& comando) {
+    return comando + "\nCon esta población los pesos serían 0 o no serían números válidos: no se graban pesos";
+}
 
 bool PonderacionDetenida(Sesion& s) {
     if (s.UI->Cede()) s.Ventana.DetenerPonderacion = -1;

@@ -35,6 +35,11 @@ bool LeeSintaxisPonderacion(Sesion& s, LecturaPonderacion& l);
 // (DetenerPonderacion becomes -1) or before.
 bool PonderacionDetenida(Sesion& s);
 
+// The refusals of a target, and of a population, that make weights a 4-byte real
+// cannot hold (0, or no number): the statement that sets it and why.
+std::string MensajeMetaPequena(const std::string& comando, int32_t celda);
+std::string MensajePoblacionInvalida(const std::string& comando);
+
 // The message of a run that stops before any weight is stored.
 inline constexpr const char* kProcesoDetenido = "Proceso detenido, no se graban pesos";
 

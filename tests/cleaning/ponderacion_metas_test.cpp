@@ -74,5 +74,58 @@ TEST_F(MetasExponente, UnaMetaDemasiadoGrandeSeRechazaNombrandoSuComando) {
     EXPECT_EQ(Pesos("Y (SEXO=1)(SEXO=2),E 3e38 1e38"), Pesos("Y (SEXO=1)(SEXO=2),E 3 1"));
 }
 
+// A target or a population written as a number, however far from what a 4-byte
+// real holds: one written above 0 that it can only hold as 0 (below a double,
+// or below a 4-byte real, in exponent or decimal form, or a share of 100 that
+// small) is too small, as 1e-40 is, not 0; one beyond a double is too large, as
+// 1e39 is; 0 and negatives keep their own messages. No weight changes.
+TEST_F(MetasExponente, UnNumeroFueraDeUnRealTieneElMensajeDeSuTamano) {
+    const std::string antes = Datos();
+    const std::string pequena = " es tan pequeña que los pesos de sus casos serían 0 o no serían números válidos: no se graban pesos";
+    const std::string conPoblacion = "\nCon esta población los pesos serían 0 o no serían números válidos: no se graban pesos";
+    const std::string ceros400 = "0." + std::string(400, '0') + "1", ceros45 = "0." + std::string(45, '0') + "1";
+    const struct {
+        std::string sintaxis, mensaje;   // the message after the statement and a line feed
+    } casos[] = {
+        {"Y (SEXO=1)(SEXO=2),E 1e-40 100", "La meta del grupo 1" + pequena},
+        {"Y (SEXO=1)(SEXO=2),E 1e-400 100", "La meta del grupo 1" + pequena},
+        {"Y (SEXO=1)(SEXO=2),E 100 1E-400", "La meta del grupo 2" + pequena},
+        {"Y (SEXO=1)(SEXO=2),E 1e-46 100", "La meta del grupo 1" + pequena},
+        {"Y (SEXO=1)(SEXO=2),E " + ceros400 + " 100", "La meta del grupo 1" + pequena},
+        {"Y (SEXO=1)(SEXO=2),E " + ceros45 + " 100", "La meta del grupo 1" + pequena},
+        {"Y (SEXO=1)(SEXO=2),E 1e-400 1e-400", "La meta del grupo 1" + pequena},
+        {"Y (SEXO=1)(SEXO=2),E 1e38 1e-10", "La meta del grupo 2" + pequena},
+        {"Y (SEXO=1)(SEXO=2),E 0 100", "Peso 0 o negativo no permitido"},
+        {"Y (SEXO=1)(SEXO=2),E 0e-400 100", "Peso 0 o negativo no permitido"},
+        {"Y (SEXO=1)(SEXO=2),E 0.000 100", "Peso 0 o negativo no permitido"},
+        {"Y (SEXO=1)(SEXO=2),E -1 100", "Peso 0 o negativo no permitido"},
+        {"Y (SEXO=1)(SEXO=2),E -1e-400 100", "Peso 0 o negativo no permitido"},
+        {"Y (SEXO=1)(SEXO=2),E 0 0", "Los pesos suman 0"},
+    };
+    for (const auto& c : casos) {
+        EXPECT_EQ(Pesos(c.sintaxis), "mensaje: " + c.sintaxis + "\n" + c.mensaje) << c.sintaxis.substr(0, 40);
+        EXPECT_EQ(Datos(), antes) << c.sintaxis.substr(0, 40);
+    }
+    const std::string y = "\r\nY (SEXO=1)(SEXO=2),E 1 1";
+    const struct {
+        std::string poblacion, mensaje;
+    } poblaciones[] = {
+        {"POBLACION 1e-40", conPoblacion},
+        {"POBLACION 1e-400", conPoblacion},
+        {"POBLACION 1e-46", conPoblacion},
+        {"POBLACION " + ceros400, conPoblacion},
+        {"POBLACION 1e39", conPoblacion},
+        {"POBLACION 1e400", conPoblacion},
+        {"POBLACION 1" + std::string(400, '0'), conPoblacion},
+        {"POBLACION 0", "\nLa población debe ser mayor que 0"},
+        {"POBLACION -1e-400", "\nLa población debe ser mayor que 0"},
+        {"POBLACION -1e400", "\nLa población debe ser mayor que 0"},
+    };
+    for (const auto& c : poblaciones) {
+        EXPECT_EQ(Pesos(c.poblacion + y), "mensaje: " + c.poblacion + c.mensaje) << c.poblacion.substr(0, 40);
+        EXPECT_EQ(Datos(), antes) << c.poblacion.substr(0, 40);
+    }
+}
+
 } // namespace
 } // namespace orva::prueba
