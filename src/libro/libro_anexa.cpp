@@ -248,7 +248,7 @@ std::string PreparaHojaNueva(const Hoja& hoja, HojaNueva& n) {
     try {
         temporal = ArchivoTemporalUnico(CarpetaTemporal(), "hoja", ".xlsx");
     } catch (const std::exception& e) {
-        return Utf8ACp1252(e.what());
+        return TextoExcepcion(e);
     }
     BorraAlSalir borraTemporal{temporal};
     {
@@ -415,7 +415,7 @@ std::string EscribeLibroAnexado(LibroDestino& l, const HojaNueva& n) {
         aparte = ArchivoTemporalUnico(carpetaLibro, "." + l.ruta.filename().string() + ".", ".tmp");
         fs::copy_file(l.ruta, aparte, fs::copy_options::overwrite_existing);
     } catch (const std::exception& e) {
-        return Utf8ACp1252(e.what());
+        return TextoExcepcion(e);
     }
     BorraAlSalir borraAparte{aparte};
     Paquete salida;

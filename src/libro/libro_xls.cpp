@@ -354,7 +354,7 @@ std::string PreparaXls(const fs::path& ruta, const std::string& nombreLibro, con
     try {
         copia = ArchivoTemporalUnico(CarpetaTemporal(), "libro", ".xls");
     } catch (const std::exception& e) {
-        return error + ": " + Utf8ACp1252(e.what());
+        return error + ": " + TextoExcepcion(e);
     }
     if (std::string e = CopiaXlsLegible(todo, estructura.inicioCadenas, estructura.largoCadenas,
                                         estructura.posicionesHojas, estructura.cadenas, largas, copia);

@@ -4,7 +4,9 @@
 #include "comun/prueba.h"
 #include "libro/libro_archivos.h"
 #include "libro/libro_paquete.h"
+#include "platform/fallas.h"
 #include "platform/openpyxl.h"
+#include "platform/rutas.h"
 
 using namespace orva;
 using namespace orva::prueba;
@@ -173,4 +175,30 @@ TEST(LibroAnexa, RehusaLoQueNoPuedeLlevar) {
     externa.PonTexto(1, 1, "web");
     externa.Hipervinculo(1, 1, "https://ejemplo.com/");
     EXPECT_NE(AnexaHojaALibro(bueno, externa).find("vínculos"), std::string::npos);
+}
+
+// A workbook in a folder named with accents whose disk fails the copy beside it:
+// the message names the folder as it is, with the system's cause in Spanish.
+TEST(LibroAnexa, UnaFallaDelDiscoNombraLaCarpetaComoEs) {
+    CarpetaPrueba c;
+    const fs::path carpeta = RutaDeTexto(TextoDeRuta(c.Ruta()) + "/A\xF1o");
+    fs::create_directories(carpeta);
+    const fs::path ruta = carpeta / "historial.xlsx";
+    Libro l;
+    l.AgregaHoja("Uno");
+    ASSERT_EQ(GrabaLibro(l, ruta), "");
+    PlanFallas plan;
+    plan.alLlamar = [&plan](Llamada llamada, std::string_view nombre) {
+        if (llamada == Llamada::Crea && nombre.starts_with(".historial.xlsx."))
+            plan.fallaEnLlamada = static_cast<int64_t>(plan.llamadas.size());   // this very call
+    };
+    std::string e;
+    {
+        InyeccionFallas inyeccion(plan);
+        e = AnexaHojaALibro(ruta, HojaTabla("T"));
+    }
+    EXPECT_NE(e.find("No se pudo crear un archivo en " + TextoExactoDeRuta(carpeta) + ": Error de entrada/salida del disco"),
+              std::string::npos)
+        << e;
+    EXPECT_EQ(e.find('?'), std::string::npos) << e;
 }
