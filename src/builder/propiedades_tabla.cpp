@@ -39,7 +39,8 @@ std::string ValorEnVigor(const Sesion& s, const std::string& clave, const std::s
 
 // The decimals lists: 0 to n, at least 0 to 4, with n selected.
 void Decimales(const std::string& valor, std::vector<std::string>& items, int32_t& elegido) {
-    const auto n = static_cast<long long>(RedondeaPar(Val(valor)));
+    // A number past every list selects none.
+    const long long n = EnteroSiCabe<long long>(RedondeaPar(Val(valor))).value_or(-1);
     items.clear();
     for (long long i = 0; i <= std::max(4LL, std::min(n, 99LL)); ++i) items.push_back(TextoEntero(i));
     elegido = n >= 0 && n < static_cast<long long>(items.size()) ? static_cast<int32_t>(n) : -1;

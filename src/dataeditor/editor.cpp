@@ -12,11 +12,12 @@ namespace orva {
 
 namespace {
 
-// A colour setting as a whole number; nothing when the setting is empty.
+// A colour setting as a whole number; nothing when the setting is empty or a
+// number no colour can be.
 std::optional<long> Color(Sesion& s, const std::string& clave) {
     const std::string v = Parametro(s, clave);
     if (v.empty()) return std::nullopt;
-    return static_cast<long>(Val(v));
+    return EnteroSiCabe<long>(Val(v));
 }
 
 } // namespace
@@ -38,7 +39,9 @@ void CargaDatos(Sesion& s) {
     d.MeProcesoEnCurso = 0;
     d.MeMarcas = 1;
     const std::string salto = Parametro(s, "Orvawin_Salto_Col");
-    if (EsNumerico(salto) && salto.size() < 5) d.MeSaltoCol = static_cast<int16_t>(RedondeaPar(Val(salto)));
+    // Four characters still write 1E10: a jump the field cannot hold is left as it was.
+    if (EsNumerico(salto) && salto.size() < 5)
+        d.MeSaltoCol = EnteroSiCabe<int16_t>(RedondeaPar(Val(salto))).value_or(d.MeSaltoCol);
     d.Cargada = true;
 }
 
@@ -62,7 +65,7 @@ AparienciaDatos LeeAparienciaDatos(Sesion& s) {
     AparienciaDatos a;
     if (std::string t = Parametro(s, "Orvawin_TamañoFuenteDatos"); !t.empty()) a.TamanoFuente = Val(t);
     if (std::string b = Parametro(s, "Orvawin_BoldFuenteDatos"); !b.empty()) a.Negrita = IgualesSinMayusculas(Recorta(b), "true");
-    a.ColorTexto = static_cast<long>(Val(Parametro(s, "Orvawin_ColorFuenteDatos")));
+    a.ColorTexto = EnteroSiCabe<long>(Val(Parametro(s, "Orvawin_ColorFuenteDatos"))).value_or(0);
     a.FondoDatos = Color(s, s.Datos.MeLimpiezaAutomatica != 0 ? "Orvawin_ColorDatosAutomatico" : "Orvawin_ColorDatosClaro");
     a.FondoTitulos = Color(s, "Orvawin_ColorDatosOscuro");
     return a;

@@ -23,7 +23,8 @@ namespace fs = std::filesystem;
 struct Sesion;
 class LibroPorFilas;
 
-// The columns of a list in column mode (none when the parser refuses it).
+// The columns of a list in column mode (none when the parser refuses it); 0 for
+// a number that no column of any record could be.
 std::vector<int32_t> ColumnasIdentificador(Sesion& s, const std::string& texto);
 
 // A cell that made the widest data cell grow past 10 characters: where it is, and a line of it.

@@ -9,6 +9,7 @@
 
 #include "libro/hoja_celdas.h"
 #include "libro/libro_filas.h"
+#include "platform/numeros.h"
 #include "platform/rutas.h"
 #include "platform/texto.h"
 #include "records/registros.h"
@@ -83,7 +84,8 @@ std::vector<int32_t> ColumnasIdentificador(Sesion& s, const std::string& texto) 
     LeeLista(s, 1, texto, v);
     std::vector<int32_t> r;
     const auto n = v.empty() ? size_t{0} : static_cast<size_t>(v[0]);
-    for (size_t i = 1; i <= n && i < v.size(); ++i) r.push_back(static_cast<int32_t>(v[i]));
+    // A number past every column (a header "99999999999") is no column: 0 names none.
+    for (size_t i = 1; i <= n && i < v.size(); ++i) r.push_back(EnteroSiCabe<int32_t>(v[i]).value_or(0));
     return r;
 }
 

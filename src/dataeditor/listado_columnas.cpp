@@ -51,20 +51,22 @@ void MnuColumnaListar(Sesion& s) {
         ResuelveNombres(s, ultima);
         ultima = Recorta(ultima);
         s.MensajeError = pendiente;
-        columnas.clear();
-        for (double v : ValoresLista(s, 1, ultima)) columnas.push_back(static_cast<int32_t>(v));
-        if (columnas.empty()) {
+        const std::vector<double> valores = ValoresLista(s, 1, ultima);
+        if (valores.empty()) {
             s.UI->Mensaje(ultima + " : Columna inexistente o fuera de rango" + kVerifique);
             continue;
         }
-        bool validas = true;
-        for (int32_t c : columnas)
-            if (c < 1 || c > maximo) {
-                s.UI->Mensaje(std::to_string(c) + " : columna fuera de rango" + kVerifique);
-                validas = false;
+        // Checked as read: 99999999999 names no column, and no int holds it.
+        columnas.clear();
+        for (double v : valores) {
+            const std::optional<int32_t> c = EnteroSiCabe<int32_t>(v);
+            if (!c || *c < 1 || *c > maximo) {
+                s.UI->Mensaje(FormatoNumero(std::trunc(v) + 0.0, "0") + " : columna fuera de rango" + kVerifique);
                 break;
             }
-        if (validas) break;
+            columnas.push_back(*c);
+        }
+        if (columnas.size() == valores.size()) break;
     }
 
     const auto id = static_cast<int16_t>(s.Proyecto.ColumnaIdentificador);

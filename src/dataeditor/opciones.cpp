@@ -109,7 +109,7 @@ void MnuOpcionesMarcas(Sesion& s) {
 }
 
 void EligeColorDatos(Sesion& s, const std::string& clave) {
-    const auto inicial = static_cast<long>(Val(Parametro(s, clave)));
+    const long inicial = EnteroSiCabe<long>(Val(Parametro(s, clave))).value_or(0);
     long elegido = inicial;
     if (!s.UI->EligeColor(inicial, elegido)) return;
     if (!GrabaParametro(s, clave, TextoEntero(elegido)).empty()) return;
@@ -121,7 +121,7 @@ void MnuOpcionesConfigurarFuenteDatos(Sesion& s) {
     inicial.nombre = "courier new";
     inicial.tamano = Val(Parametro(s, "Orvawin_TamañoFuenteDatos"));
     inicial.negrita = IgualesSinMayusculas(Recorta(Parametro(s, "Orvawin_BoldFuenteDatos")), "true");
-    inicial.color = static_cast<long>(Val(Parametro(s, "Orvawin_ColorFuenteDatos")));
+    inicial.color = EnteroSiCabe<long>(Val(Parametro(s, "Orvawin_ColorFuenteDatos"))).value_or(0);
     Fuente elegida;
     if (!s.UI->EligeFuente(inicial, elegida)) return;
     // The font name is not kept: the columns line up only in the fixed-pitch font.

@@ -78,7 +78,8 @@ void MnuDatosOrdenar(Sesion& s) {
     for (size_t i = 1; i <= n && i < lista.size(); ++i) {
         const double c = std::fabs(lista[i]);
         if (c < 1 || c > maximo) {
-            s.MensajeError = TextoEntero(static_cast<long long>(c)) + " columna fuera de rango ";
+            // Told digit by digit: 1E39 of the list is past every integer.
+            s.MensajeError = FormatoNumero(std::trunc(c), "0") + " columna fuera de rango ";
             s.UI->Mensaje(s.MensajeError);
             return;
         }

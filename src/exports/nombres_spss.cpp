@@ -75,21 +75,38 @@ void SinPuntoFinal(std::string& nombre) {
     while (!nombre.empty() && nombre.back() == '.') nombre.pop_back();
 }
 
-} // namespace
-
-std::string NombreSpss(const std::string& deseado) {
+// The rule of NombreSpss, with the ß of the short name (`conCorto`) or without
+// it; `corto` tells whether that step changed the name.
+std::string ReglaNombreSpss(const std::string& deseado, bool conCorto, bool& corto) {
     std::string nombre;
     for (char c : deseado) {
         if (nombre.empty() && !EsLetra(c)) continue;   // nothing before the first letter
         nombre += EsDeNombre(c) ? c : '_';
     }
-    if (!CortoCabe(nombre)) nombre = SinEseDoble(nombre);
+    corto = conCorto && !CortoCabe(nombre);
+    if (corto) nombre = SinEseDoble(nombre);
     SinPuntoFinal(nombre);
     if (nombre.empty() || Reservada(Mayusculas(nombre))) nombre = "v" + nombre;
     // Cut where it may leave a point at the end ("a...a.b" at 64).
     if (nombre.size() > kLargoNombreSpss) nombre.resize(kLargoNombreSpss);
     SinPuntoFinal(nombre);
     return nombre;
+}
+
+} // namespace
+
+std::string NombreSpss(const std::string& deseado) {
+    bool corto = false;
+    return ReglaNombreSpss(deseado, true, corto);
+}
+
+std::string MotivoNombreSpss(const std::string& deseado, bool cambiado) {
+    const std::string propio = "SPSS no acepta su nombre";
+    const std::string corto = "su ß no cabe como SS en el nombre corto de ocho bytes de SPSS";
+    bool cambiaCorto = false, sinCorto = false;
+    ReglaNombreSpss(deseado, true, cambiaCorto);
+    if (!cambiaCorto) return propio;
+    return !cambiado && ReglaNombreSpss(deseado, false, sinCorto) == deseado ? corto : propio + " y " + corto;
 }
 
 std::string ClaveNombreSpss(const std::string& nombre) {
@@ -154,7 +171,7 @@ std::vector<std::string> NombresSpss::Cambios(const std::vector<std::string>& da
         const Pedido& p = pedidos_[i];
         if (p.orden == 2 || dados[i] == p.deseado) continue;
         avisos.push_back("Variable " + p.deseado + ": se llama " + dados[i] + " en el archivo, porque " +
-                         (p.orden == 1 ? "SPSS no acepta su nombre" : "SPSS lo leería como el de otra variable"));
+                         (p.orden == 1 ? MotivoNombreSpss(p.deseado) : "SPSS lo leería como el de otra variable"));
     }
     return avisos;
 }

@@ -29,6 +29,11 @@ constexpr size_t kLargoNombreSpss = 64;
 // left without letters, takes "v" in front.
 std::string NombreSpss(const std::string& deseado);
 
+// Why NombreSpss changes `deseado`, for the notice that tells it: "SPSS no
+// acepta su nombre", or that its ß does not fit the short name as SS (or both).
+// `cambiado`: the name was changed on its way to the rule, for the package too.
+std::string MotivoNombreSpss(const std::string& deseado, bool cambiado = false);
+
 // A name as the package compares names: without regard to case and with its
 // compatibility forms folded (Unicode), so straße meets STRASSE and ªb meets AB.
 std::string ClaveNombreSpss(const std::string& nombre);

@@ -44,10 +44,12 @@ bool LeeColumnas(Sesion& s, const EnunciadoLocal& l, VariableExportada& v) {
     const int32_t variables = NumColumnasEntero(s) + s.Sintaxis.Temp.NumTemporarias;
     for (size_t k = 1; k <= n; ++k) {
         const double c = lista[k];
-        // A name the list does not know reads as column 0.
-        if (!EsEspecial(static_cast<int16_t>(c)) && (c < 1 || c > variables))
-            return RechazaExportacion(s, l.Enunciado + "\n" + TextoEntero(std::lround(c)) + " Columna fuera de rango");
-        v.Columnas.push_back(static_cast<int16_t>(std::lround(c)));
+        // A name the list does not know reads as column 0; a number past every
+        // column (99999999999) is none, told as written.
+        const std::optional<int16_t> columna = EnteroSiCabe<int16_t>(std::round(c));
+        if (!columna || (!EsEspecial(static_cast<int16_t>(c)) && (c < 1 || c > variables)))
+            return RechazaExportacion(s, l.Enunciado + "\n" + FormatoNumero(c, "0") + " Columna fuera de rango");
+        v.Columnas.push_back(*columna);
     }
     if (v.Clase == ClaseYA && (v.Columnas[0] < 1 || v.Columnas[0] > NumColumnasEntero(s)))
         return RechazaExportacion(s, l.Enunciado + "\nLas variables YA tienen que estar en la estructura");

@@ -191,6 +191,11 @@ std::string NombreExportable(const std::string& leible) {
     return r;
 }
 
+// Why NombreExportable changes a name, as the exports tell it.
+std::string MotivoExportable(const std::string& leible) {
+    return leible[0] == '#' ? MotivoNombreSpss("v" + leible, true) : MotivoNombreSpss(leible);
+}
+
 } // namespace
 
 void NombresPropios(const std::string& delimitadores, std::vector<std::string>& nombres,
@@ -211,7 +216,7 @@ void NombresPropios(const std::string& delimitadores, std::vector<std::string>& 
         const bool libre = libres.Toma(bases[i]);
         const std::string nombre = libre ? bases[i] : libres.Libre(bases[i]);
         avisos.push_back("Variable " + nombres[i] + ": se llama " + nombre + " en el proyecto, porque " +
-                         (libre && leibles[i] == nombres[i] ? "SPSS no acepta su nombre"
+                         (libre && leibles[i] == nombres[i] ? MotivoExportable(leibles[i])
                                                              : "la estructura leería su nombre como otro"));
         nombres[i] = nombre;
     }

@@ -146,6 +146,15 @@ std::string AvisoPerdidos(const VariableSav& v, bool multiple, const std::vector
     return tablas + "SALIDA SPS y SPSS declaran perdidos solo " + Lista(guardados) + ": " + Lista(fuera) + noCaben;
 }
 
+// The notice of the values of a variable that the records leave blank though
+// the file holds them (the system-missing value is blank by design).
+std::string AvisoEnBlanco(const std::string& variable, long cuantos) {
+    return "Variable " + variable + ": " + TextoEntero(cuantos) +
+           (cuantos == 1 ? " valor quedó" : " valores quedaron") +
+           " en blanco: el proyecto no guarda infinitos, NaN ni el mayor y el menor número de SPSS "
+           "(HIGHEST y LOWEST)";
+}
+
 } // namespace
 
 void ImportaProyectoSav(Sesion& s, const fs::path& sav, bool multiples) {
@@ -164,10 +173,12 @@ void ImportaProyectoSav(Sesion& s, const fs::path& sav, bool multiples) {
     // which values lie in the ranges the file declares missing.
     s.UI->PanelEstado(3, "Extrae datos...");
     std::vector<std::set<double>> enRangos(vs.size());
+    std::vector<long> enBlanco(vs.size(), 0);
     std::string r = LeeSav(sav, dic, [&](const std::vector<ValorSav>& valores) {
         for (size_t i = 0; i < v.size() && i < valores.size(); ++i) {
             v[i].ancho = std::max(v[i].ancho, static_cast<int>(TextoValorImportado(vs[i], valores[i]).size()));
             if (vs[i].esTexto || valores[i].perdidoSistema) continue;
+            if (!std::isfinite(valores[i].numero)) ++enBlanco[i];
             v[i].valores.Agrega(valores[i].numero);
             if (enRangos[i].size() < kValoresEnRangos && EnRangoPerdido(vs[i], valores[i].numero))
                 enRangos[i].insert(valores[i].numero);
@@ -179,6 +190,8 @@ void ImportaProyectoSav(Sesion& s, const fs::path& sav, bool multiples) {
     s.UI->PanelEstado(3, "Extrae etiquetas...");
     std::vector<std::string> avisos = dic.avisos;
     AvisaLetrasCercanas(dic.cambiados, avisos);
+    for (size_t i = 0; i < vs.size(); ++i)
+        if (enBlanco[i] > 0) avisos.push_back(AvisoEnBlanco(vs[i].nombre, enBlanco[i]));
     for (size_t i = 0; i < vs.size(); ++i) {
         s.UI->PanelEstado(4, TextoEntero(std::lround(RedondeaPar(static_cast<double>(i) * 100.0 / vs.size()))));
         v[i].nombre = vs[i].nombre;

@@ -11,12 +11,13 @@ namespace orva {
 
 namespace {
 
-// A setting read as a whole number; a value that is not a number counts as 0.
+// A setting read as a whole number; a value that is not a number, or one past
+// every whole number, counts as 0.
 long ParametroEntero(Sesion& s, const std::string& clave) {
     std::string v;
     LeeParametro(s, clave, v);
     auto n = LeeNumero(v);
-    return n ? static_cast<long>(*n) : 0;
+    return n ? EnteroSiCabe<long>(*n).value_or(0) : 0;
 }
 
 } // namespace

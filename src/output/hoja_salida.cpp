@@ -142,9 +142,10 @@ void FormateaHoja(Sesion& s, HojaSalida& h) {
         hoja.Formatea(Rango::Celda(f, 2), [](Estilo& e) { e.negrita = true; });
     }
 
-    const long md = static_cast<long>(Val(OpcionSalida({&s.Tablas.PropiedadesTabla, &s.Constructor.EjeY.Peje,
-                                                        &s.Constructor.EjeX.Peje, &s.Tablas.OpcionesGenerales},
-                                                       "MD")));
+    const long md = EnteroSiCabe<long>(Val(OpcionSalida({&s.Tablas.PropiedadesTabla, &s.Constructor.EjeY.Peje,
+                                                          &s.Constructor.EjeX.Peje, &s.Tablas.OpcionesGenerales},
+                                                         "MD")))
+                        .value_or(0);
     if (md != 0) {
         Panel(s, "Marcando diferencias...");
         Recorre(s, m.CeldasDiferencia, [&](const CeldaMarcada& c) {
@@ -203,8 +204,9 @@ void PreparaImpresion(Sesion& s, Hoja& hoja, int ColumnasHoja, int16_t Index) {
     s.UI->PanelEstado(3, "Preparando impresión...");
     ConfiguracionPagina& p = hoja.pagina;
     const std::string& og = s.Tablas.OpcionesGenerales;
-    const int orientacion = static_cast<int>(Val(BuscaClausula(og, "ORIENTACION")));
-    const int papel = static_cast<int>(Val(BuscaClausula(og, "PAPEL")));
+    // A number past every choice is none of them.
+    const int orientacion = EnteroSiCabe<int>(Val(BuscaClausula(og, "ORIENTACION"))).value_or(0);
+    const int papel = EnteroSiCabe<int>(Val(BuscaClausula(og, "PAPEL"))).value_or(0);
     p.imprimeCuadricula = true;
     p.orientacion = orientacion == 1   ? Orientacion::Vertical
                     : orientacion == 2 ? Orientacion::Horizontal

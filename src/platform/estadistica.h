@@ -15,7 +15,8 @@ namespace orva {
 namespace fs = std::filesystem;
 
 // One value: a number (or the system-missing value) of a numeric variable, or
-// the text of a text variable.
+// the text of a text variable. A number may be a NaN or an infinity: the
+// package's HIGHEST and LOWEST are read as the infinities they stand for.
 struct ValorSav {
     double numero = 0;
     bool perdidoSistema = false;

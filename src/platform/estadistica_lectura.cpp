@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <limits>
 #include <map>
 
 #include <readstat.h>
@@ -136,9 +138,19 @@ std::string NombreOriginal(Lectura& l, const std::string& suplente) {
     return nombre;
 }
 
+// The library takes for system-missing, besides that value (the lowest double),
+// a NaN and the package's HIGHEST and LOWEST: numbers of the file, which the
+// package lists. They keep what they are, HIGHEST and LOWEST as the infinities
+// they stand for (as the library reads them in a missing range).
+ValorSav NumeroMarcado(double leido) {
+    if (leido == -std::numeric_limits<double>::max()) return ValorSav::Perdido();
+    if (std::isnan(leido)) return ValorSav::Numero(leido);
+    return ValorSav::Numero(leido > 0 ? HUGE_VAL : -HUGE_VAL);
+}
+
 ValorSav Valor(Lectura& l, readstat_value_t v) {
     if (readstat_value_type(v) == READSTAT_TYPE_STRING) return ValorSav::Texto(Texto(l, readstat_string_value(v)));
-    if (readstat_value_is_system_missing(v)) return ValorSav::Perdido();
+    if (readstat_value_is_system_missing(v)) return NumeroMarcado(v.v.double_value);
     return ValorSav::Numero(readstat_double_value(v));
 }
 

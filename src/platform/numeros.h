@@ -4,9 +4,11 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace orva {
 
@@ -49,6 +51,21 @@ inline double RedondeaPar(double valor) {
 }
 // Rounds half away from zero (the rounding of display formats).
 double RedondeaLejos(double valor);
+
+// A number read from outside (a sheet, a data file, a syntax, a setting) as a
+// whole number of type T, its fraction dropped as a conversion drops it (the
+// caller rounds first where its rule rounds); nullopt when T cannot hold it
+// (NaN, an infinity, a value past T's range), where a bare conversion is undefined.
+template <class T>
+std::optional<T> EnteroSiCabe(double valor) {
+    static_assert(std::is_integral_v<T>);
+    const double entero = std::trunc(valor);
+    // 2 to the power of T's value bits: exact in a double, unlike T's largest value.
+    const double tope = std::ldexp(1.0, std::numeric_limits<T>::digits);
+    const double piso = std::is_signed_v<T> ? -tope : 0.0;
+    if (!(entero >= piso && entero < tope)) return std::nullopt;
+    return static_cast<T>(entero);
+}
 
 // Formats with a pattern of "0" and "#" digit places, an optional "." and
 // decimal places, and an optional trailing "%" (value times 100):

@@ -20,11 +20,13 @@ std::string Lee(Sesion& s, const std::string& clave) {
     return v;
 }
 
-// A colour setting; false when empty.
+// A colour setting; false when empty, or a number no colour can be (as if empty).
 bool LeeColor(Sesion& s, const std::string& clave, long& color) {
     const std::string v = Recorta(Lee(s, clave));
     if (v.empty()) return false;
-    color = static_cast<long>(Val(v));
+    const std::optional<long> n = EnteroSiCabe<long>(Val(v));
+    if (!n) return false;
+    color = *n;
     return true;
 }
 
@@ -40,9 +42,12 @@ bool LeeVerdad(const std::string& texto) {
 AparienciaTexto LeeAparienciaTexto(Sesion& s) {
     AparienciaTexto a;
     a.nombre = Recorta(Lee(s, "Orvawin_NombreFuenteTexto"));
+    // A size no font can take leaves the size alone, as an empty setting does.
     if (const std::string t = Recorta(Lee(s, "Orvawin_TamañoFuenteTexto")); !t.empty()) {
-        a.hayTamano = true;
-        a.tamano = static_cast<int>(RedondeaPar(Val(t)));
+        if (const std::optional<int> n = EnteroSiCabe<int>(RedondeaPar(Val(t)))) {
+            a.hayTamano = true;
+            a.tamano = *n;
+        }
     }
     if (const std::string b = Recorta(Lee(s, "Orvawin_BoldFuenteTexto")); !b.empty()) {
         a.hayNegrita = true;

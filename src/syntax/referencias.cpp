@@ -128,8 +128,10 @@ void ResuelveNombres(Sesion& s, std::string& texto) {
             }
         }
         auto numero = LeeNumero(referencia);
-        long columna = numero ? std::lround(RedondeaPar(*numero)) : 0;
-        if (!numero || columna > numColumnas) {
+        // A number past every long is no column either (lround would make it some other number).
+        const std::optional<long> entero = numero ? EnteroSiCabe<long>(RedondeaPar(*numero)) : std::nullopt;
+        const long columna = entero.value_or(0);
+        if (!entero || columna > numColumnas) {
             s.MensajeError = referencia + " no es una columna";
             return;
         }

@@ -40,10 +40,7 @@ bool EtiquetaItem(Sesion& s, double columna, const std::vector<double>& cortes, 
                           Botones::Aceptar);
             return false;
         }
-        // A cut from before the first character reads from the first.
-        const double inicio = desde < 1 ? 1 : desde;
-        if (hasta >= inicio)
-            cortada += MedioMostrado(etiqueta, static_cast<size_t>(inicio), static_cast<size_t>(hasta - inicio + 1));
+        cortada += CorteMostrado(etiqueta, desde, hasta);
     }
     etiqueta = cortada;
     return true;

@@ -228,8 +228,11 @@ bool Genera(EjeCategorico& c, std::string& xl) {
     LeeLista(s, 1, xl, lista);
     if (!s.MensajeError.empty()) return false;
     if (lista[0] < 1) return ParaConError(s, xl + " : FALTA LA LISTA DE COLUMNAS DEL EJE");
-    for (int32_t i = 1; i <= static_cast<int32_t>(lista[0]); ++i)
-        c.Columnas.push_back(static_cast<int16_t>(RedondeaPar(lista[static_cast<size_t>(i)])));
+    for (int32_t i = 1; i <= static_cast<int32_t>(lista[0]); ++i) {
+        const double columna = lista[static_cast<size_t>(i)];
+        if (!ColumnaPosible(s, columna)) return false;
+        c.Columnas.push_back(static_cast<int16_t>(RedondeaPar(columna)));
+    }
 
     if (!PreparaCodificacion(c)) return false;
     EtiquetasEje(s, 1, c.Columnas[1], c.Etiquetas);

@@ -8,6 +8,7 @@
 #include "syntax/clausulas.h"
 #include "syntax/listas.h"
 #include "tables/eje_n_pasos.h"
+#include "tables/eje_tipos.h"
 
 namespace orva {
 
@@ -50,8 +51,11 @@ bool LeeVolumen(EjeCategorico& c) {
     const auto n = static_cast<int32_t>(c.Columnas.size()) - 1;
     if (static_cast<int32_t>(v[0]) != n)
         return ParaConCaja(s, "LA LISTA DEL COMANDO VOL DEBE TENER" + TextoConSigno(n) + " COLUMNAS");
-    for (int32_t i = 1; i <= n; ++i)
-        c.ColumnasUnidades.push_back(static_cast<int16_t>(RedondeaPar(v[static_cast<size_t>(i)])));
+    for (int32_t i = 1; i <= n; ++i) {
+        const double columna = v[static_cast<size_t>(i)];
+        if (!ColumnaPosible(s, columna)) return false;
+        c.ColumnasUnidades.push_back(static_cast<int16_t>(RedondeaPar(columna)));
+    }
     c.HayVol = true;
     return true;
 }

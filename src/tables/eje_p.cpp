@@ -34,14 +34,12 @@ void GeneraEjeP(Sesion& s, std::string& xl, DatosEje& eje) {
     if (!s.MensajeError.empty()) return;
     const std::vector<double> corte = ValoresLista(s, 3, piezas[2]);
     if (!s.MensajeError.empty()) return;
-    double primero = corte.size() >= 1 && corte[0] != 0 ? corte[0] : 1;
+    const double primero = corte.size() >= 1 && corte[0] != 0 ? corte[0] : 1;
     const double ultimo = corte.size() >= 2 && corte[1] != 0 ? corte[1] : 9999;
     if (corte.size() > 2 || primero > ultimo) {
         Refusa(s, "ERROR DE LIMITES EN " + peje);
         return;
     }
-    // A cut from before the first character reads from the first.
-    if (primero < 1) primero = 1;
 
     ElementoBase(s, eje, peje, xl);
     ElementoTitulo(s, eje, peje);
@@ -52,9 +50,7 @@ void GeneraEjeP(Sesion& s, std::string& xl, DatosEje& eje) {
         const double c = columnas[static_cast<size_t>(i - 1)];
         const std::string titulo = TituloEje(s, c);
         if (!s.MensajeError.empty()) return;
-        // Characters as the user sees them: a literal "@" keeps its mark.
-        const std::string etiqueta =
-            MedioMostrado(titulo, static_cast<size_t>(primero), static_cast<size_t>(ultimo - primero + 1));
+        const std::string etiqueta = CorteMostrado(titulo, primero, ultimo);
         AgregaElemento(s, eje, ProtegeReferenciasEje(etiqueta), (c < 0 ? "" : " ") + TextoDoble(c) + "=" + piezas[1]);
     }
     UnNivelBajoLaBase(eje);

@@ -1,6 +1,10 @@
 #include "tables/eje_tipos.h"
 
+#include <algorithm>
+
+#include "platform/numeros.h"
 #include "platform/texto.h"
+#include "project/escape_estructura.h"
 #include "project/etiquetas.h"
 #include "records/valores.h"
 #include "syntax/listas.h"
@@ -44,8 +48,24 @@ float Escala(const Sesion& s, float v) {
     return v * s.Tablas.FactorEF + s.Tablas.DesplazamientoEF;
 }
 
+bool ColumnaPosible(Sesion& s, double columna) {
+    const double redondeada = RedondeaPar(columna);
+    if (EnteroSiCabe<int16_t>(redondeada)) return true;
+    s.MensajeError = FormatoNumero(redondeada, "0") + ": Columna fuera de rango";
+    s.UI->Mensaje(s.MensajeError, Botones::Aceptar);
+    return false;
+}
+
+std::string CorteMostrado(const std::string& etiqueta, double desde, double hasta) {
+    const double tope = static_cast<double>(etiqueta.size()) + 1;
+    const double inicio = std::clamp(desde, 1.0, tope), fin = std::min(hasta, tope);
+    if (!(fin >= inicio)) return "";
+    return MedioMostrado(etiqueta, static_cast<size_t>(inicio), static_cast<size_t>(fin - inicio + 1));
+}
+
 std::string TituloColumna(Sesion& s, double columna) {
     std::vector<std::string> textos;
+    if (!ColumnaPosible(s, columna)) return "";
     EtiquetasColumna(s, 0, static_cast<long>(columna), textos);
     if (!s.MensajeError.empty() || textos.empty()) return "";
     return textos[0];
@@ -53,6 +73,7 @@ std::string TituloColumna(Sesion& s, double columna) {
 
 std::string TituloEje(Sesion& s, double columna) {
     std::vector<std::string> textos;
+    if (!ColumnaPosible(s, columna)) return "";
     EtiquetasEje(s, 0, static_cast<long>(columna), textos);
     if (!s.MensajeError.empty() || textos.empty()) return "";
     return textos[0];

@@ -37,6 +37,16 @@ bool LeeRecodificacion(Sesion& s, const std::string& valor, Recodificacion& r);
 // v scaled by FactorEF and DesplazamientoEF, unless it is empty.
 float Escala(const Sesion& s, float v);
 
+// Whether a column of an axis list can be one (a 16-bit column number holds it);
+// false, shown and in MensajeError as the labels say it ("<n>: Columna fuera de
+// rango"), for 99999999999 or 1E39, which a conversion would turn into some other column.
+bool ColumnaPosible(Sesion& s, double columna);
+
+// Characters `desde` to `hasta` (1-based) of a label as the user sees it, a
+// literal "@" with its mark: a cut from before the first character reads from
+// the first, one past the label's end stops there (40 nines are past every size).
+std::string CorteMostrado(const std::string& etiqueta, double desde, double hasta);
+
 // The title of a column (text 0 of its labels, without code labels); "" with
 // MensajeError set when it cannot be read.
 std::string TituloColumna(Sesion& s, double columna);

@@ -99,6 +99,9 @@ TEST_F(Propiedades, ElPanelMuestraLoQueRige) {
         {",test 2,decp 2", 5, 2, 5},
         {",test 0,decp -1", 0, -1, 5},
         {",test 29599,decp 3", 5, 3, 5},
+        // Past every list (past a 64-bit whole number): none chosen.
+        {",test 0,decp 1e30", 0, -1, 5},
+        {",test 0,decp -1e30", 0, -1, 5},
     };
     for (const Caso& c : casos) {
         P() = c.clausulas;

@@ -231,6 +231,7 @@ TEST_F(Orden, ClavesRechazadasNoCambianNada) {
     for (const auto& [respuesta, mensaje] : std::vector<std::pair<std::string, std::string>>{
              {"5", "5 columna fuera de rango "},
              {"-7", "7 columna fuera de rango "},
+             {"-1e39", "Inf columna fuera de rango "},
              {"@N", "Las variables especiales (@) no sirven para ordenar"},
              {"1 -@W", "Las variables especiales (@) no sirven para ordenar"}}) {
         ui.mensajes.clear();

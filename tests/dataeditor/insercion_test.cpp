@@ -11,6 +11,7 @@
 #include "dataeditor/insercion_excel.h"
 #include "insercion_prueba.h"
 #include "platform/fallas.h"
+#include "platform/numeros.h"
 #include "platform/rutas.h"
 #include "platform/texto.h"
 #include "records/cambio_proyecto.h"
@@ -300,6 +301,31 @@ TEST_F(Insercion, ColumnasNuevasRehusadasSinTocarNada) {
 
     EXPECT_EQ(Datos(), antes);
     EXPECT_EQ(LeeTodo(estructura), kEstructuraInsercion);
+    EXPECT_EQ(s.Proyecto.NumColumnas, 10.0f);
+}
+
+// A number past every column, in the identifier header of the sheet or in the
+// box of the identifiers, names no column: refused as any other, never turned
+// into some column by a conversion that cannot hold it.
+TEST_F(Insercion, ColumnasNuevasConIdentificadorFueraDeTodaColumna) {
+    const std::string antes = Datos();
+    const std::string numeros[] = {"99999999999", "-99999999999", "2147483648", "-2147483649", "4294967297", "1e300"};
+    for (const std::string& numero : numeros) {
+        // The header as openpyxl writes a number (1e300 as a float).
+        Elige(Libro("ws.append([" + numero + ", 'A'])\nws.append([12, 'x'])\n"));
+        d.Texto_IDs = "ID";
+        ui.mensajes.clear();
+        Importar3(s, d, 1);
+        ASSERT_FALSE(ui.mensajes.empty()) << numero;
+        const std::string& mensaje = ui.UltimoMensaje();
+        EXPECT_EQ(LeeNumero(mensaje.substr(0, mensaje.find(' '))), LeeNumero(numero)) << mensaje;
+        EXPECT_TRUE(mensaje.ends_with(" no es el identificador ORVA ID\r\n")) << mensaje;
+
+        d.Texto_IDs = numero;
+        Importar3(s, d, 1);
+        EXPECT_EQ(ui.UltimoMensaje(), "\"" + numero + "\" no es una columna ORVA") << numero;
+    }
+    EXPECT_EQ(Datos(), antes);
     EXPECT_EQ(s.Proyecto.NumColumnas, 10.0f);
 }
 

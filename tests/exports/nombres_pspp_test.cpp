@@ -7,6 +7,8 @@
 // keeps, say so, and PSPP's GET FILE reads every variable under the name told.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "exportacion_spss.h"
 #include "exports/nombres_spss.h"
 #include "exports/proyecto_spss.h"
@@ -32,6 +34,15 @@ TEST(NombreSpss, LaReglaDeLosNombres) {
         {std::string(70, 'a'), std::string(64, 'a')},
     };
     for (const auto& [deseado, nombre] : casos) EXPECT_EQ(NombreSpss(deseado), nombre) << deseado;
+    // Why: the name itself, the ß of the short name, or both (a name changed before the rule, too).
+    const std::string propio = "SPSS no acepta su nombre";
+    const std::string corto = "su ß no cabe como SS en el nombre corto de ocho bytes de SPSS";
+    const std::tuple<std::string, bool, std::string> motivos[] = {
+        {"a-b", false, propio},        {"straßeabc", false, corto}, {std::string(64, '\xDF'), false, corto},
+        {"stra-ßeab", false, propio + " y " + corto}, {"v#straße", true, propio + " y " + corto},
+        {"v#1", true, propio}};
+    for (const auto& [deseado, cambiado, motivo] : motivos)
+        EXPECT_EQ(MotivoNombreSpss(deseado, cambiado), motivo) << deseado;
     // A suffix that brings a ß among the first eight characters takes ss too.
     NombresLibres libres;
     ASSERT_TRUE(libres.Toma("straße"));
@@ -47,18 +58,22 @@ TEST_F(ExportacionSpss, NombresQuePsppNoLeeDeVueltaSeCambianYSeDice) {
     EscribeArchivo(Proyecto() / "EXPORR.QDX", qdx);
     Casos(4);
     const std::string cambio = " en el archivo, porque SPSS no acepta su nombre";
+    // A ß is not refused: the short name cannot hold it as SS.
+    const std::string corto = " en el archivo, porque su ß no cabe como SS en el nombre corto de ocho bytes de SPSS";
     const std::string ese64(64, '\xDF');
     const std::string aviso = "Nombres cambiados en la exportación:\nVariable µa: se llama a" + cambio +
                               "\nVariable ƒa: se llama a_2" + cambio + "\nVariable aµ: se llama a_" + cambio +
                               "\nVariable µ: se llama v" + cambio + "\nVariable straßeabc: se llama strasseabc" +
-                              cambio + "\nVariable maßnahme1: se llama massnahme1" + cambio +
-                              "\nVariable ßßßßß: se llama ssssssssss" + cambio + "\nVariable " + ese64 +
-                              ": se llama " + std::string(64, 's') + cambio;
+                              corto + "\nVariable maßnahme1: se llama massnahme1" + corto +
+                              "\nVariable ßßßßß: se llama ssssssssss" + corto + "\nVariable " + ese64 +
+                              ": se llama " + std::string(64, 's') + corto +
+                              "\nVariable stra-ßeab: se llama stra_sseab" + cambio + " y" +
+                              corto.substr(corto.find(" su ß"));
     const std::vector<std::string> tabla = {
-        "a|a_2|a_|v|strasseabc|massnahme1|massnahm|ssssssssss|" + std::string(64, 's'),
-        "1|25|1|1|1|2|.|1|2", "2|40|2|2|.|1|2|2|9", "1|.|9|1|2|1|1|.|.", "2|33|1|2|.|2|.|1|."};
+        "a|a_2|a_|v|strasseabc|massnahme1|massnahm|ssssssssss|" + std::string(64, 's') + "|stra_sseab",
+        "1|25|1|1|1|2|.|1|2|1", "2|40|2|2|.|1|2|2|9|2", "1|.|9|1|2|1|1|.|.|.", "2|33|1|2|.|2|.|1|.|1"};
     const std::string variables = "Y µa\nY ƒa\nY aµ\nY µ\nY 17,NOM straßeabc\nY 18,NOM maßnahme1\nY 19,NOM massnahm\n"
-                                  "Y 4,NOM ßßßßß\nY 5,NOM " + ese64;
+                                  "Y 4,NOM ßßßßß\nY 5,NOM " + ese64 + "\nY 4,NOM stra-ßeab";
     const fs::path sav = Proyecto() / "datos.sav";
     // GET FILE of the .sav, its cases listed; PSPP renames what it cannot read back, and says so.
     const auto lista = [&](const std::string& sintaxis) {

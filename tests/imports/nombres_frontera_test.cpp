@@ -81,6 +81,7 @@ TEST_F(NombresFrontera, CadaNombreDadoPasaTalCualPorCadaExportacion) {
     EXPECT_EQ(dados, nombres);
     const std::string estructura = " en el proyecto, porque la estructura leería su nombre como otro";
     const std::string spss = " en el proyecto, porque SPSS no acepta su nombre";
+    const std::string corto = " en el proyecto, porque su ß no cabe como SS en el nombre corto de ocho bytes de SPSS";
     ASSERT_EQ(ui.mensajes.size(), 1u);
     EXPECT_EQ(ui.UltimoMensaje(), "La importación terminó con estos cambios:\n"
                                   "Variable " + a + ": se llama " + nombres[1] + estructura +
@@ -89,10 +90,10 @@ TEST_F(NombresFrontera, CadaNombreDadoPasaTalCualPorCadaExportacion) {
                                   "\nVariable d.: se llama d" + spss + "\nVariable to: se llama vto" + spss +
                                   "\nVariable " + e + ".f: se llama " + e + spss +
                                   "\nVariable x: se llama x_2" + estructura + "\nVariable #1: se llama v#1" + spss +
-                                  "\nVariable #: se llama v#" + spss + "\nVariable straßeabc: se llama strasseabc" + spss +
-                                  "\nVariable maßnahme1: se llama massnahme1" + spss +
-                                  "\nVariable ßßßßß: se llama ssssssssss" + spss + "\nVariable " + ese64 + ": se llama " +
-                                  nombres[15] + spss);
+                                  "\nVariable #: se llama v#" + spss + "\nVariable straßeabc: se llama strasseabc" + corto +
+                                  "\nVariable maßnahme1: se llama massnahme1" + corto +
+                                  "\nVariable ßßßßß: se llama ssssssssss" + corto + "\nVariable " + ese64 + ": se llama " +
+                                  nombres[15] + corto);
 
     std::string ys, encabezado;
     std::vector<std::string> filas(3);

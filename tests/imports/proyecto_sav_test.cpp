@@ -912,5 +912,43 @@ TEST_F(ProyectoSav, NumerosConTodasSusCifras) {
     EXPECT_EQ(Valor(2, 1), 0.5);
 }
 
+// Numbers of the file that no field holds (the infinities, NaN, the package's
+// HIGHEST and LOWEST, which PSPP lists) are left blank and counted, variable by
+// variable; the system-missing value is blank by design and goes without a word.
+TEST_F(ProyectoSav, ValoresQueElProyectoNoGuardaQuedanEnBlancoYSeCuentan) {
+    // The doubles as their bytes (RBHEX, least significant first): +inf, -inf,
+    // NaN, HIGHEST, the system-missing value, LOWEST; then 5, 2 and 3.
+    Escribe("DATA LIST FIXED /x 1-16 (RBHEX) y 18-33 (RBHEX) z 35-36.\nBEGIN DATA\n"
+            "000000000000F07F 0000000000000040  1\n"
+            "000000000000F0FF FEFFFFFFFFFFEFFF  .\n"
+            "000000000000F87F 0000000000000840  2\n"
+            "FFFFFFFFFFFFEF7F FFFFFFFFFFFFEFFF  3\n"
+            "FFFFFFFFFFFFEFFF 0000000000000040  4\n"
+            "0000000000001440 000000000000F07F  5\n"
+            "END DATA.\nFORMATS x y (F8.2).\n");
+    const std::vector<std::string> pspp = {"+Infinit,2.00,1", "-Infinit,-2E+308,.", "NaN,3.00,2",
+                                           "1.8E+308,.  ,3",   ".  ,2.00,4",        "5.00,+Infinit,5"};
+    ASSERT_EQ(ListaPspp(sav), pspp);
+    ImportaProyectoSav(s, sav, false);
+    ASSERT_EQ(ui.mensajes.size(), 1u);
+    const std::string causa = " en blanco: el proyecto no guarda infinitos, NaN ni el mayor y el menor número de "
+                              "SPSS (HIGHEST y LOWEST)";
+    EXPECT_EQ(ui.UltimoMensaje(), "La importación terminó con estos cambios:\n"
+                                  "Variable x: 4 valores quedaron" + causa + "\n"
+                                  "Variable y: 2 valores quedaron" + causa);
+    ASSERT_EQ(s.Proyecto.NumCasos, 6);
+    const std::vector<std::vector<double>> esperados = {{ValorVacio, 2, 1}, {ValorVacio, ValorVacio, ValorVacio},
+                                                        {ValorVacio, 3, 2}, {ValorVacio, ValorVacio, 3},
+                                                        {ValorVacio, 2, 4}, {5, ValorVacio, 5}};
+    for (int32_t c = 1; c <= 6; ++c)
+        for (int16_t k = 0; k < 3; ++k) EXPECT_EQ(Valor(c, static_cast<int16_t>(1 + 2 * k)), esperados[c - 1][k]) << c;
+
+    // One value: "valor quedó".
+    Escribe("DATA LIST FIXED /w 1-16 (RBHEX).\nBEGIN DATA\n000000000000F0FF\n0000000000000040\nEND DATA.\n");
+    ui.mensajes.clear();
+    ImportaProyectoSav(s, sav, false);
+    EXPECT_EQ(ui.UltimoMensaje(), "La importación terminó con estos cambios:\nVariable w: 1 valor quedó" + causa);
+}
+
 } // namespace
 } // namespace orva

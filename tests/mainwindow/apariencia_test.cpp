@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "comun/prueba.h"
+#include "dataeditor/editor.h"
+#include "dataeditor/opciones.h"
 #include "project/apariencia.h"
 #include "mainwindow/divisores.h"
 #include "mainwindow/procesos.h"
+#include "mainwindow/rotulos.h"
 #include "project/parametros.h"
 
 namespace orva::prueba {
@@ -40,6 +43,33 @@ TEST_F(Apariencia, RestaurarVuelveALosValoresDeFabrica) {
     // An empty setting leaves that property alone.
     ASSERT_EQ(GrabaParametro(s, "Orvawin_ColorFondoTexto", ""), "");
     EXPECT_FALSE(LeeAparienciaTexto(s).hayColorFondo);
+}
+
+// Settings edited by hand to a number no colour, size or jump is (past a long):
+// each is taken as not set, never converted into some other number; the colour
+// and font choosers start from them alike.
+TEST_F(Apariencia, NumerosFueraDeTodoRangoSeTomanComoNoPuestos) {
+    const char* claves[] = {"Orvawin_ColorFuenteTexto",  "Orvawin_ColorFondoTexto",  "Orvawin_ColorFondoTextoSegundo",
+                            "Orvawin_TamañoFuenteTexto", "Orvawin_MostrarBotones",   "Orvawin_ColorFuenteDatos",
+                            "Orvawin_ColorDatosClaro",   "Orvawin_ColorDatosOscuro", "Orvawin_Salto_Col"};
+    for (const char* numero : {"1e30", "-1E30", "99999999999999999999", "-99999999999999999999"}) {
+        for (const char* clave : claves) ASSERT_EQ(GrabaParametro(s, clave, numero), "");
+        const AparienciaTexto a = LeeAparienciaTexto(s);
+        EXPECT_FALSE(a.hayTamano || a.hayColorFuente || a.hayColorFondo || a.hayColorFondoSegundo) << numero;
+        EXPECT_FALSE(MuestraBotones(s)) << numero;
+        EXPECT_EQ(ColorBotones(s), 0) << numero;
+        const AparienciaDatos d = LeeAparienciaDatos(s);
+        EXPECT_EQ(d.ColorTexto, 0) << numero;
+        EXPECT_FALSE(d.FondoDatos || d.FondoTitulos) << numero;
+        s.Datos.MeSaltoCol = 7;
+        CargaDatos(s);
+        EXPECT_EQ(s.Datos.MeSaltoCol, 7) << numero;
+        // The choosers, cancelled: nothing stored.
+        EXPECT_FALSE(EligeColorParametro(s, "Orvawin_ColorFondoTexto"));
+        EligeColorDatos(s, "Orvawin_ColorDatosClaro");
+        MnuOpcionesConfigurarFuenteDatos(s);
+        EXPECT_EQ(Lee("Orvawin_ColorDatosClaro"), numero);
+    }
 }
 
 TEST_F(Apariencia, LaFuenteGuardaSuFraccionYSeAplicaEntera) {

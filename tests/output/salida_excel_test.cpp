@@ -146,7 +146,9 @@ TEST_F(Excel, PapelYOrientacionDeLasOpcionesGenerales) {
     struct Caso {
         std::string opciones, papel, orientacion;
     } casos[] = {{",PAPEL 2,ORIENTACION 2", "9", "landscape"}, {",PAPEL 3,ORIENTACION 1", "1", "portrait"},
-                 {",PAPEL 7,ORIENTACION 0", "5", "portrait"}};
+                 {",PAPEL 7,ORIENTACION 0", "5", "portrait"},
+                 // Past every choice, past an int: none of them.
+                 {",PAPEL 1e30,ORIENTACION -4294967298", "5", "portrait"}};
     for (const Caso& c : casos) {
         s.Tablas.OpcionesGenerales = c.opciones + OpcionesGeneralesIniciales;
         Tabla("T,XN 1,YN 2");
@@ -270,7 +272,8 @@ TEST_F(Excel, DiferenciasSignificativasSegunMD) {
     // Knowing brand A by age, each column tested against the rest: one cell differs (D5).
     struct Caso {
         std::string md, borde, fondo;
-    } casos[] = {{"0", "<nada>", "<nada>"}, {"1", "double", "<nada>"}, {"13434879", "thin", "FFFFFFCC"}};
+    } casos[] = {{"0", "<nada>", "<nada>"}, {"1", "double", "<nada>"}, {"13434879", "thin", "FFFFFFCC"},
+                 {"1e30", "<nada>", "<nada>"}};   // past every colour: no mark
     for (const Caso& c : casos) {
         s.Tablas.OpcionesGenerales = ",MD " + c.md + ",TEST 1,BASETEST 1" + OpcionesGeneralesIniciales;
         Tabla("T,XN 2,YN 3");

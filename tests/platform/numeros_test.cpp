@@ -117,3 +117,32 @@ TEST(Numeros, TextoGeneralConSieteCifras) {
         {0.1f, ".1"},       {99, "99"}};
     for (auto& c : casos) EXPECT_EQ(TextoGeneral(c.v), c.t) << c.t;
 }
+
+// The edges of each type: the last value it holds and the first it does not,
+// exactly (2^31 and 2^63 are doubles; the largest 64-bit value is not).
+TEST(Numeros, EnteroSiCabeSoloDentroDelTipo) {
+    const double nan = std::nan(""), inf = INFINITY;
+    struct Caso { double v; std::optional<long long> i32, i64, u16; } casos[] = {
+        {12.9, 12, 12, 12},          {-12.9, -12, -12, std::nullopt},   {-0.5, 0, 0, 0},
+        {2147483647.9, 2147483647, 2147483647, std::nullopt},
+        {2147483648.0, std::nullopt, 2147483648LL, std::nullopt},
+        {-2147483648.9, -2147483647 - 1, -2147483648LL, std::nullopt},
+        {-2147483649.0, std::nullopt, -2147483649LL, std::nullopt},
+        {99999999999.0, std::nullopt, 99999999999LL, std::nullopt},
+        {65535.5, 65535, 65535, 65535},  {65536, 65536, 65536, std::nullopt},
+        {9223372036854774784.0, std::nullopt, 9223372036854774784LL, std::nullopt},
+        {9223372036854775808.0, std::nullopt, std::nullopt, std::nullopt},
+        {-9223372036854775808.0, std::nullopt, std::numeric_limits<long long>::min(), std::nullopt},
+        {1e300, std::nullopt, std::nullopt, std::nullopt}, {-1e300, std::nullopt, std::nullopt, std::nullopt},
+        {inf, std::nullopt, std::nullopt, std::nullopt},   {-inf, std::nullopt, std::nullopt, std::nullopt},
+        {nan, std::nullopt, std::nullopt, std::nullopt},
+    };
+    for (const Caso& c : casos) {
+        const auto i32 = EnteroSiCabe<int32_t>(c.v);
+        const auto i64 = EnteroSiCabe<int64_t>(c.v);
+        const auto u16 = EnteroSiCabe<uint16_t>(c.v);
+        EXPECT_EQ(i32 ? std::optional<long long>(*i32) : std::nullopt, c.i32) << c.v;
+        EXPECT_EQ(i64 ? std::optional<long long>(*i64) : std::nullopt, c.i64) << c.v;
+        EXPECT_EQ(u16 ? std::optional<long long>(*u16) : std::nullopt, c.u16) << c.v;
+    }
+}

@@ -97,10 +97,11 @@ TEST_F(ReferenciaPrueba, ResuelveNombres) {
         {"FRE \"EDAD,X", {}, "La columna 30 [ EDAD ] no es múltiple"},
         {"FRE \"ZZ,X", {}, "ZZ no es una columna"},
         {"FRE \"101", {}, "101 no es una columna"},
+        {"FRE \"99999999999999999999", {}, "99999999999999999999 no es una columna"},
         {"FRE P5", {}, ""},
     };
     const std::string esperado[] = {"FRE 21/24,X ", "FRE 21/24,X ", "FRE 21/24,X ", "FRE \"EDAD,X ",
-                                    "FRE \"ZZ,X ",  "FRE \"101 ",   "FRE P5 "};
+                                    "FRE \"ZZ,X ",  "FRE \"101 ",   "FRE \"99999999999999999999 ", "FRE P5 "};
     for (size_t i = 0; i < std::size(casos); ++i) {
         s.MensajeError.clear();
         std::string t = casos[i].texto;

@@ -214,6 +214,34 @@ TEST_F(Generadores, ListaDeColumnasRechazos) {
     EXPECT_EQ(s.MensajeError.rfind("ERROR DE LIMITES EN P 3(1)8 3,", 0), 0u);
 }
 
+// Columns past every 16-bit column number (40000, -40000, 40 nines: past a
+// 4-byte real) in the lists of every axis type are refused with the labels'
+// message, never converted into some other column; cuts of a label past every
+// size stop at its end.
+TEST_F(Generadores, NumerosFueraDeTodaColumnaSeRehusan) {
+    const std::string nueves(40, '9');
+    const struct {
+        std::string comando, mensaje;
+    } casos[] = {
+        {"YN 40000", "40000: Columna fuera de rango"},
+        {"YS -40000", "-40000: Columna fuera de rango"},
+        {"YD " + nueves, "Inf: Columna fuera de rango"},
+        {"YM Total(40000),E 1 1", "40000: Columna fuera de rango"},
+        {"YP 40000(1)", "40000: Columna fuera de rango"},
+        {"YS 3 5,NIV 1 10 2 20,VOL 4 " + nueves, "Inf: Columna fuera de rango"},
+    };
+    for (const auto& c : casos) {
+        ui.mensajes.clear();
+        Genera(c.comando);
+        EXPECT_EQ(ui.UltimoMensaje(), c.mensaje) << c.comando;
+        EXPECT_EQ(s.MensajeError, c.mensaje) << c.comando;
+    }
+    EXPECT_EQ(Genera("YM 4 6,E 1 1,CAT 1 " + nueves).Neje[3], "Nota marca A");
+    EXPECT_EQ(Genera("YM 4 6,E 1 1,CAT 6 " + nueves).Neje[3], "marca A");
+    EXPECT_EQ(Genera("YM 4 6,E 1 1,CAT " + nueves + " " + nueves).Neje[3], "");
+    EXPECT_EQ(Etiquetas(Genera("YP 3(1)8 " + nueves)).at(2), "marca A");
+}
+
 TEST_F(Generadores, TablaDeUnEjeNumericoPorUnaListaDeElementos) {
     // Nota B: Hombres (cases 1 and 3) 3 and 5; Mujeres (2, 4, 5) 1, 2 and none.
     // The general mean per case 4, 2.5, 3.5, 2, 3: Hombres 3.75, Mujeres 2.5.
