@@ -136,7 +136,9 @@ void BorraMarcasAbiertas(Sesion& s) {
 bool AbiertoEnOtraVentana(const Sesion& s, const std::string& codigo) {
     const CarpetasSesion& c = s.Proyecto.Carpetas;
     for (const fs::path& v : CarpetasVentanas(c.CarpetaTemporal)) {
-        if (MismaCarpeta(v, c.CarpetaAuxiliar)) continue;
+        // The marks of a window that ended (killed, or crashed) are nobody's:
+        // its lock went with it, and the next start-up deletes its folder.
+        if (MismaCarpeta(v, c.CarpetaAuxiliar) || !CandadoVivo(v)) continue;
         std::error_code ec;
         fs::path abierta = v / "Abierta";
         if (fs::is_directory(abierta, ec) && fs::exists(BuscaSinMayusculas(abierta, codigo), ec))

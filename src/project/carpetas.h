@@ -60,7 +60,8 @@ private:
 
 // The open-project markers. Deletes this window's markers (the previous project's).
 void BorraMarcasAbiertas(Sesion& s);
-// True when another window's folder holds the marker of `codigo` (compared without case).
+// True when the folder of another window that still runs (its lock held) holds
+// the marker of `codigo` (compared without case).
 bool AbiertoEnOtraVentana(const Sesion& s, const std::string& codigo);
 // Makes this window's marker of `codigo`; "" or the text of the failure.
 std::string CreaMarcaAbierto(Sesion& s, const std::string& codigo);

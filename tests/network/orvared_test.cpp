@@ -365,6 +365,9 @@ TEST_F(OrvaredTest, UnaAperturaFallidaDejaElProyectoNuevo) {
     sv.Publica("p/GAMA1R.QDX.TXT", "-0 Sin datos\r\n");
     sv.Publica("p/GAMA1.INGRESO.TXT", "");
     EscribeArchivo(carpeta.Ruta() / "Orvawin_AUXILIAR_88" / "Abierta" / "ALFA1", "");
+    EscribeArchivo(carpeta.Ruta() / "Orvawin_AUXILIAR_88" / "EnUso" / "EnUso", "");
+    Candado otraVentana;   // its lock held: the window runs
+    ASSERT_TRUE(otraVentana.Toma(carpeta.Ruta() / "Orvawin_AUXILIAR_88" / "EnUso" / "EnUso"));
     Red("ALFA1");
     EXPECT_EQ(ui.UltimoMensaje(),
               "El proyecto ALFA1 no se puede abrir porque ya está abierto en otra ventana de ORVAwin");
