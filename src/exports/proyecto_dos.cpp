@@ -9,6 +9,7 @@
 #include "platform/rutas.h"
 #include "platform/texto.h"
 #include "project/etiquetas.h"
+#include "records/cambio_proyecto.h"
 #include "records/registros.h"
 #include "sesion/sesion.h"
 
@@ -78,11 +79,9 @@ std::string CopiaEn(const fs::path& origen, ArchivoAparte& salida) {
     }
 }
 
-} // namespace
-
-bool GrabaProyectoDos(Sesion& s, const fs::path& carpeta, const std::string& codigo) {
+// Writes the five files of `codigo`, whose claim the caller holds.
+bool EscribeProyectoDos(Sesion& s, const fs::path& carpeta, const std::string& codigo) {
     ArchivosDos archivos;
-    s.MensajeError.clear();
     if (!ArmaArchivosDos(s, archivos)) return false;
     const auto destino = [&](const char* sufijo) { return carpeta / RutaDeTexto(codigo + sufijo); };
     // Each file is written beside its place under a hidden name and flushed; only
@@ -137,6 +136,39 @@ bool GrabaProyectoDos(Sesion& s, const fs::path& carpeta, const std::string& cod
                                      TextoExactoDeRuta(carpeta));
 }
 
+enum class FinDos { Hecha, CodigoExistente, Fallida };
+
+// The code is claimed before anything of it is looked at or written, and kept
+// until its last file is in place: a save of a copy under that code, or another
+// export to it, finds it taken; and the check that the code is free and the
+// writing are one decision, so nobody's files are put in place over another's.
+FinDos ExportaProyectoDos(Sesion& s, const fs::path& carpeta, const std::string& codigo) {
+    s.MensajeError.clear();
+    Reserva reserva;
+    if (std::string e = ReservaCodigo(reserva, carpeta / RutaDeTexto(codigo)); !e.empty()) {
+        RechazaExportacion(s, e + "\nNo se exportó el proyecto: no quedó ningún archivo " + codigo + " en " +
+                                  TextoExactoDeRuta(carpeta));
+        return FinDos::Fallida;
+    }
+    if (!ListaCarpeta(carpeta, codigo + "?.QDX").empty()) return FinDos::CodigoExistente;
+    return EscribeProyectoDos(s, carpeta, codigo) ? FinDos::Hecha : FinDos::Fallida;
+}
+
+} // namespace
+
+bool GrabaProyectoDos(Sesion& s, const fs::path& carpeta, const std::string& codigo) {
+    switch (ExportaProyectoDos(s, carpeta, codigo)) {
+    case FinDos::Hecha:
+        return true;
+    case FinDos::CodigoExistente:
+        s.UI->Mensaje("Ya existe la encuesta " + codigo);
+        return false;
+    case FinDos::Fallida:
+        break;
+    }
+    return false;
+}
+
 void MnuOpcionesUtilExportarDOS(Sesion& s) {
     ProtegeExportacion(s, [&s] {
         std::error_code ec;
@@ -152,11 +184,10 @@ void MnuOpcionesUtilExportarDOS(Sesion& s) {
                 s.UI->Mensaje(codigo + " no tiene 5 caracteres");
                 continue;
             }
-            if (!ListaCarpeta(carpeta, codigo + "?.QDX").empty()) {
+            if (ExportaProyectoDos(s, carpeta, codigo) == FinDos::CodigoExistente) {
                 s.UI->Mensaje("Ya existe la encuesta " + codigo);
                 continue;
             }
-            GrabaProyectoDos(s, carpeta, codigo);
             return;
         }
     });

@@ -21,8 +21,11 @@ struct ArchivosDos {
 bool ArmaArchivosDos(Sesion& s, ArchivosDos& archivos);
 
 // Copies the header and the data and writes the three files into `carpeta` under
-// `codigo`, each beside its place first and all put in place once whole; false
-// after a failure was shown (what it had written is removed, and it says so).
+// `codigo`, each beside its place first and all put in place once whole, holding
+// the code's claim from before its first byte to its last rename; false after a
+// refusal or a failure was shown: the code already there ("Ya existe la
+// encuesta"), claimed by another window's save or export, or a failure (what it
+// had written is removed, and it says so).
 bool GrabaProyectoDos(Sesion& s, const std::filesystem::path& carpeta, const std::string& codigo);
 
 // The command: asks for the folder and code with a save dialog.

@@ -49,20 +49,6 @@ bool EsArchivoPrincipal(const std::string& resto) {
     return false;
 }
 
-// Takes the claim of `codigo` in `destino`: "" or why the save cannot go on.
-std::string ReservaDestino(Reserva& reserva, const fs::path& destino, const std::string& codigo) {
-    switch (reserva.Toma(ArchivoReserva(destino / RutaDeTexto(codigo)))) {
-    case Reserva::Resultado::Tomada:
-        return "";
-    case Reserva::Resultado::Ocupada:
-        return "Otra ventana de ORVAwin está guardando o abriendo el proyecto " + Mayusculas(codigo) + " en " +
-               TextoExactoDeRuta(destino) + ": vuelva a intentarlo cuando termine";
-    case Reserva::Resultado::Falla:
-        break;
-    }
-    return "No se pudo grabar en la carpeta " + TextoExactoDeRuta(destino) + ": " + CategoriaSistema().message(errno);
-}
-
 // The open project's folder or its main files gone under the program (another
 // program removed them): nothing to copy, said as such. "" when they are there.
 std::string FaltaDelOrigen(const EstadoProyecto& p, const std::vector<fs::path>& propios) {
@@ -257,7 +243,7 @@ bool GuardaProyectoComo(Sesion& s, const fs::path& destino, const std::string& c
         Reserva& r;
         ~SueltaAlSalir() { r.Suelta(); }
     } suelta{p.ReservaCopia};
-    if (std::string e = ReservaDestino(p.ReservaCopia, destino, codigo); !e.empty()) return falla(e);
+    if (std::string e = ReservaCodigo(p.ReservaCopia, destino / RutaDeTexto(codigo)); !e.empty()) return falla(e);
     const std::vector<fs::path> viejos = ArchivosDelProyecto(destino, codigo);
     // Held from the check until the copy's header is in place, and that header's
     // own lock from before its rename until the copy is open here: no other

@@ -322,6 +322,32 @@ fs::path ArchivoReserva(const fs::path& prefijo) {
     return Carpeta(prefijo) / RutaDeTexto("." + Mayusculas(TextoDeRuta(prefijo.filename())) + "CAMBIO.QDX.TOMADO");
 }
 
+std::string ReservaCodigo(Reserva& reserva, const fs::path& prefijo) {
+    const fs::path archivo = ArchivoReserva(prefijo);
+    const std::string codigo = Mayusculas(TextoDeRuta(prefijo.filename()));
+    switch (reserva.Toma(archivo)) {
+    case Reserva::Resultado::Tomada:
+        return "";
+    case Reserva::Resultado::Ocupada:
+        return "Otra ventana de ORVAwin está guardando o abriendo el proyecto " + codigo + " en " +
+               TextoExactoDeRuta(Carpeta(prefijo)) + ": vuelva a intentarlo cuando termine";
+    case Reserva::Resultado::Falla:
+        break;
+    }
+    const int error = errno;
+    // Something of the user's in the claim's place (a folder, a pipe, a link):
+    // it is named, for it refuses every write of this code until it goes.
+    struct stat st;
+    if (::lstat(archivo.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        const std::string que_es = S_ISLNK(st.st_mode) ? kEnlaceSimbolico : NoEsArchivoComun(archivo);
+        return TextoExactoDeRuta(archivo) + " " + (que_es.empty() ? "no es un archivo común" : que_es) +
+               ": en su lugar ORVAwin reserva el código " + codigo +
+               " mientras lo graba; quítelo de la carpeta y vuelva a intentarlo";
+    }
+    return "No se pudo grabar en la carpeta " + TextoExactoDeRuta(Carpeta(prefijo)) + ": " +
+           CategoriaSistema().message(error);
+}
+
 fs::path PrefijoProyectoAbierto(const Sesion& s) {
     // <code>D.QDX: the code as the files are named.
     const fs::path& datos = s.Proyecto.Datos.Ruta();

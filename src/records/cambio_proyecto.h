@@ -105,6 +105,13 @@ std::string ConfirmaCambioArchivos(const fs::path& prefijo, const CambioProyecto
 // code whatever its letters' case, hidden as a journal written aside is.
 fs::path ArchivoReserva(const fs::path& prefijo);
 
+// Takes that claim for a command that writes the files of a code it has not
+// opened (a save of a copy, an export to another format under a new code):
+// "" once held, or why the command cannot go on: another window holds it,
+// something that is no plain file stands in its place (named), or the folder
+// refuses it.
+std::string ReservaCodigo(Reserva& reserva, const fs::path& prefijo);
+
 // At open, before the header is read: completes a change that an interruption
 // left decided but unfinished. Returns "" when there was none or it completed
 // (`completado` then holds its description, else stays empty), or why the

@@ -110,14 +110,17 @@ TEST_F(ExportacionDos, UnaExportacionInterrumpidaNoDejaArchivosDelCodigo) {
         ASSERT_TRUE(CorreEnHijo(MuereEnByte(b), [&] { GrabaProyectoDos(s, destino, "ABCDE"); })) << b;
         EXPECT_EQ(delCodigo(), 0u) << "killed at byte " << b;
     }
-    // The next export to the code is not refused, and leaves no hidden file of its own.
-    const size_t ocultosAntes = todos();
+    // The next export to the code is not refused, and leaves no hidden file of
+    // its own: the claim that a killed one left is taken over, and goes with it.
+    const bool reservaQuedo = fs::exists(destino / ".ABCDECAMBIO.QDX.TOMADO");
+    const size_t ocultosAntes = todos() - (reservaQuedo ? 1 : 0);
     ui.mensajes.clear();
     ui.archivosElegidos = {destino / "ABCDE"};
     MnuOpcionesUtilExportarDOS(s);
     EXPECT_TRUE(ui.mensajes.empty()) << ui.UltimoMensaje();
     entera("after a kill");
     EXPECT_EQ(todos(), ocultosAntes + 5);
+    EXPECT_FALSE(fs::exists(destino / ".ABCDECAMBIO.QDX.TOMADO"));
 
     int fallidas = 0;
     for (bool persiste : {false, true}) {

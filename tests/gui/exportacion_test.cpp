@@ -11,7 +11,9 @@
 #include "comun/prueba.h"
 #include "mainwindow/form1.h"
 #include "mainwindow/procesos.h"
+#include "platform/archivos.h"
 #include "platform/rutas.h"
+#include "records/cambio_proyecto.h"
 #include "sesion/sesion.h"
 #include "syntax/archivo_sintaxis.h"
 #include "ventana_prueba.h"
@@ -134,6 +136,30 @@ private slots:
         QVERIFY2(v.ui.mensajes.empty(), v.ui.UltimoMensaje().c_str());
         for (const char* sufijo : {"T.QDX", "D.QDX", "N.QDX", "E.QDX", "L.QDX"})
             QVERIFY2(fs::exists(v.Salida() / (std::string("NUEVO") + sufijo)), sufijo);
+    }
+
+    // Another window saving a copy as NUEVP in that folder holds the code's claim:
+    // the export to NUEVP is refused with the save's own words and writes nothing.
+    void exportarDosAUnCodigoQueOtraVentanaGuardaSeRehusa() {
+        VentanaExportacion v;
+        QVERIFY(v.cargada);
+        Reserva otraVentana;
+        QVERIFY(otraVentana.Toma(ArchivoReserva(v.Salida() / "NUEVP")) == Reserva::Resultado::Tomada);
+        v.ui.archivosElegidos = {v.Salida() / "nuevp.qdx"};
+        v.w.Accion("MNuOpcionesUtilOrvaDOS")->trigger();
+        QCOMPARE(v.ui.mensajes.size(), size_t(1));
+        QCOMPARE(v.ui.UltimoMensaje(), "Otra ventana de ORVAwin está guardando o abriendo el proyecto NUEVP en " +
+                                           TextoDeRuta(v.Salida()) +
+                                           ": vuelva a intentarlo cuando termine\nNo se exportó el proyecto: no "
+                                           "quedó ningún archivo nuevp en " + TextoDeRuta(v.Salida()));
+        QCOMPARE(std::distance(fs::directory_iterator(v.Salida()), {}), 1);
+        // Once that window is done, the export goes ahead.
+        otraVentana.Suelta();
+        v.ui.mensajes.clear();
+        v.ui.archivosElegidos = {v.Salida() / "nuevp.qdx"};
+        v.w.Accion("MNuOpcionesUtilOrvaDOS")->trigger();
+        QVERIFY2(v.ui.mensajes.empty(), v.ui.UltimoMensaje().c_str());
+        QVERIFY(fs::exists(v.Salida() / "nuevpT.QDX"));
     }
 };
 

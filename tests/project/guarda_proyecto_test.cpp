@@ -3,7 +3,12 @@
 // failures part-way that leave the old destination whole and the project open.
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <functional>
 #include <map>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <stdexcept>
 #include <system_error>
 
@@ -11,6 +16,7 @@
 #include "comun/fallas_prueba.h"
 #include "platform/fallas.h"
 #include "platform/rutas.h"
+#include "exports/proyecto_dos.h"
 #include "project/guarda_proyecto.h"
 #include "records/archivos_proyecto.h"
 #include "proyecto_comun.h"
@@ -598,6 +604,91 @@ TEST_F(GuardaProyectoTest, NombresFueraDeWindows1252SeCopianConSusBytesYLosQueCh
                                   "copiarían con el mismo nombre ABCDEnotas.TAB\nNo se copió ningún archivo");
     EXPECT_TRUE(fs::is_empty(otro));
     EXPECT_EQ(s.Proyecto.CodigoProyecto, "ENCUE");
+}
+
+
+// A window (a process of its own) saves NUEVP, opens it and is killed before it
+// leaves it: its mark stays in its folder until a later start-up deletes it. A
+// window that was already running opens NUEVP all the same, and one that saves
+// its own project over it (asked, it replaces) opens its copy.
+TEST_F(GuardaProyectoTest, ElProyectoDeUnaVentanaTerminadaSeAbreYSeReemplaza) {
+    InteraccionGuion ui3;
+    Sesion tercera{ui3};
+    ASSERT_TRUE(IniciaCarpetasSesion(tercera));
+    const fs::path otro = CopiaFixture("ENCUE", carpeta.Ruta() / "otro");
+    for (const char* sufijo : {"T.QDX", "D.QDX", "R.QDX"})
+        fs::rename(otro / ("ENCUE" + std::string(sufijo)), otro / ("OTROS" + std::string(sufijo)));
+
+    std::fflush(nullptr);
+    const pid_t otraVentana = ::fork();
+    if (otraVentana == 0) {
+        InteraccionGuion ui2;
+        Sesion segunda{ui2};
+        if (!IniciaCarpetasSesion(segunda)) ::_exit(2);
+        Abre(segunda, otro, "OTROS");
+        if (!segunda.MensajeError.empty()) ::_exit(3);
+        if (!GuardaProyectoComo(segunda, destino, "NUEVP") || segunda.Proyecto.CodigoProyecto != "NUEVP") ::_exit(4);
+        ::raise(SIGKILL);
+        ::_exit(5);
+    }
+    int estado = 0;
+    ASSERT_EQ(::waitpid(otraVentana, &estado, 0), otraVentana);
+    ASSERT_TRUE(WIFSIGNALED(estado) && WTERMSIG(estado) == SIGKILL)
+        << "the other window did not save and open NUEVP: " << WEXITSTATUS(estado);
+    ASSERT_EQ(CarpetasVentanas(carpeta.Ruta()).size(), 3u) << "the ended window's folder is there";
+
+    Abre(tercera, destino, "NUEVP");
+    EXPECT_EQ(tercera.MensajeError, "");
+    EXPECT_EQ(tercera.Proyecto.CodigoProyecto, "NUEVP");
+    EXPECT_EQ(tercera.Proyecto.NumCasos, 3);
+    AbreProyecto(tercera, 1);
+
+    ui.respuestas = {Respuesta::Si, Respuesta::Aceptar};
+    ui.mensajes.clear();
+    EXPECT_TRUE(GuardaProyectoComo(s, destino, "NUEVP"));
+    EXPECT_EQ(s.MensajeError, "");
+    EXPECT_EQ(s.Proyecto.CodigoProyecto, "NUEVP");
+    EXPECT_EQ(ui.mensajes.size(), 2u) << ui.UltimoMensaje();
+    EXPECT_EQ(LeeTodo(destino / "NUEVPD.QDX"), LeeTodo(origen / "ENCUED.QDX"));
+}
+
+// Something of the user's where the claim of the code goes (a folder, a named
+// pipe, a link to a file or to nothing): the save says which file is in the way
+// and copies nothing; the export to the DOS format says the same.
+TEST_F(GuardaProyectoTest, LoQueOcupaElLugarDeLaReservaSeNombra) {
+    const fs::path reserva = destino / ".NUEVPCAMBIO.QDX.TOMADO";
+    struct Caso {
+        const char* que;
+        std::function<void()> pone;
+        const char* dicho;
+    } casos[] = {
+        {"folder", [&] { fs::create_directories(reserva); }, "es una carpeta, no un archivo común"},
+        {"fifo", [&] { ASSERT_EQ(::mkfifo(reserva.c_str(), 0600), 0); }, "es una tubería con nombre (FIFO), no un archivo común"},
+        {"link", [&] { EscribeArchivo(carpeta.Ruta() / "x", "x"); fs::create_symlink(carpeta.Ruta() / "x", reserva); },
+         "es un enlace simbólico a otro archivo"},
+        {"dangling link", [&] { fs::create_symlink(carpeta.Ruta() / "nada", reserva); }, "es un enlace simbólico a otro archivo"},
+    };
+    for (const Caso& c : casos) {
+        fs::remove_all(destino);
+        fs::create_directories(destino);
+        c.pone();
+        const std::string enElLugar = TextoDeRuta(reserva) + " " + c.dicho +
+                                      ": en su lugar ORVAwin reserva el código NUEVP mientras lo graba; quítelo de "
+                                      "la carpeta y vuelva a intentarlo";
+        ui.mensajes.clear();
+        EXPECT_FALSE(GuardaProyectoComo(s, destino, "nuevp")) << c.que;
+        EXPECT_EQ(ui.UltimoMensaje(), "No se pudo guardar el proyecto\n" + enElLugar + "\nNo se copió ningún archivo")
+            << c.que;
+        EXPECT_EQ(Nombres(destino), std::vector<std::string>{".NUEVPCAMBIO.QDX.TOMADO"}) << c.que;
+        EXPECT_EQ(s.Proyecto.CodigoProyecto, "ENCUE") << c.que;
+
+        ui.mensajes.clear();
+        EXPECT_FALSE(GrabaProyectoDos(s, destino, "NUEVP")) << c.que;
+        EXPECT_EQ(ui.UltimoMensaje(), enElLugar + "\nNo se exportó el proyecto: no quedó ningún archivo NUEVP en " +
+                                          TextoDeRuta(destino))
+            << c.que;
+        EXPECT_EQ(Nombres(destino), std::vector<std::string>{".NUEVPCAMBIO.QDX.TOMADO"}) << c.que;
+    }
 }
 
 } // namespace

@@ -1,15 +1,18 @@
-// Two program windows, two processes, save their open projects as one new code
-// in one folder at the same time: the first is held at each system call of its
-// save in turn while the second saves. Whatever the point, the code opens
-// whole, as the copy of one of them, and the window whose copy is not there was
-// told that its save did not happen.
+// Two program windows, two processes, write one new code in one folder at the
+// same time (two saves of their projects as that code, or a save and an export
+// to the DOS format): the first is held at each system call of its command in
+// turn while the second runs. Whatever the point, the code holds whole what one
+// of them wrote, every success told is true, the window whose files are not
+// there was told, and nothing hidden is left.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "platform/fallas.h"
+#include "exports/proyecto_dos.h"
 #include "project/guarda_proyecto.h"
 #include "proyecto_comun.h"
 
@@ -20,6 +23,18 @@ namespace {
 
 class GuardadoSimultaneoTest : public ConVentana {
 protected:
+    // Two windows, each with a project of its own: AAAAA of 3,000 cases here,
+    // BBBBB of 500 in the other.
+    void SetUp() override {
+        ConVentana::SetUp();
+        a = ProyectoDeCasos("AAAAA", 3000);
+        b = ProyectoDeCasos("BBBBB", 500);
+        datosA = LeeTodo(a / "AAAAAD.QDX");
+        datosB = LeeTodo(b / "BBBBBD.QDX");
+        destino = carpeta.Ruta() / "destino";
+        ASSERT_TRUE(IniciaCarpetasSesion(otra));
+    }
+
     // A copy of ENCUE under `codigo` whose data are its three records repeated to
     // `casos`, with the header counting them.
     fs::path ProyectoDeCasos(const std::string& codigo, int casos) {
@@ -37,19 +52,39 @@ protected:
         Parcha(q / (codigo + "T.QDX"), 130, bytes);
         return q;
     }
+
+    // An empty destination, and each window with its project open.
+    void NuevaCarrera() {
+        fs::remove_all(destino);
+        fs::create_directories(destino);
+        Abre(a, "AAAAA");
+        ASSERT_EQ(s.MensajeError, "");
+        Abre(otra, b, "BBBBB");
+        ASSERT_EQ(otra.MensajeError, "");
+    }
+
+    fs::path a, b, destino;
+    std::string datosA, datosB;
+    InteraccionGuion ui2;
+    Sesion otra{ui2};
 };
 
-// What a window's save gave: whether it said it saved, and what it showed.
+// What a window's command gave: whether it said it was done, and what it showed.
 struct Resultado {
-    bool guardado = false;
+    bool hecho = false;
     std::vector<std::string> mensajes;
-    // Told that its copy is not there: the save said no, with a message past the questions.
+    // Told that its files are not there: refused, with a message past the questions.
     bool Avisado() const {
-        return !guardado && !mensajes.empty() && mensajes.back().find("¿") == std::string::npos &&
+        return !hecho && !mensajes.empty() && mensajes.back().find("¿") == std::string::npos &&
                mensajes.back().find("será reemplazado") == std::string::npos;
     }
+    bool Pregunto(const std::string& texto) const {
+        for (const std::string& m : mensajes)
+            if (m.find(texto) != std::string::npos) return true;
+        return false;
+    }
     std::string Texto() const {
-        std::string t = guardado ? "guardado" : "no guardado";
+        std::string t = hecho ? "hecho" : "no hecho";
         for (const std::string& m : mensajes) t += "\n  [" + m + "]";
         return t;
     }
@@ -59,86 +94,107 @@ Resultado GuardaComoVentana(Sesion& ses, InteraccionGuion& gui, const fs::path& 
     gui.mensajes.clear();
     gui.respuestas = {Respuesta::Si, Respuesta::Aceptar};
     Resultado r;
-    r.guardado = GuardaProyectoComo(ses, destino, "NUEVP") && ses.Proyecto.CodigoProyecto == "NUEVP";
+    r.hecho = GuardaProyectoComo(ses, destino, "NUEVP") && ses.Proyecto.CodigoProyecto == "NUEVP";
     for (const MensajeMostrado& m : gui.mensajes) r.mensajes.push_back(m.texto);
     return r;
 }
 
+// UTILITARIOS > Exportar a Orva DOS to NUEVP: no message closes it when it is done;
+// a code already there brings the chooser back, which the user cancels.
+Resultado ExportaDosVentana(Sesion& ses, InteraccionGuion& gui, const fs::path& destino) {
+    gui.mensajes.clear();
+    gui.archivosElegidos = {destino / "NUEVP", std::nullopt};
+    MnuOpcionesUtilExportarDOS(ses);
+    Resultado r;
+    r.hecho = gui.mensajes.empty() && ses.MensajeError.empty();
+    for (const MensajeMostrado& m : gui.mensajes) r.mensajes.push_back(m.texto);
+    return r;
+}
+
+// One point of a race: `primera` runs in a child process held at its k-th system
+// call while `segunda` runs here; `retenida` false when `primera` made fewer calls
+// (it then ran alone, to its end).
+struct Carrera {
+    bool retenida = false;
+    Resultado primera, segunda;
+};
+
+void Corre(int k, const std::function<Resultado()>& primera, const std::function<Resultado()>& segunda,
+           Carrera& c) {
+    int retenida[2], sigue[2], informe[2];
+    ASSERT_EQ(::pipe(retenida), 0);
+    ASSERT_EQ(::pipe(sigue), 0);
+    ASSERT_EQ(::pipe(informe), 0);
+    std::fflush(nullptr);
+    const pid_t hijo = ::fork();
+    if (hijo == 0) {
+        ::close(retenida[0]);
+        ::close(sigue[1]);
+        ::close(informe[0]);
+        PlanFallas plan;
+        plan.alLlamar = [&, n = 0](Llamada, std::string_view) mutable {
+            if (++n != k) return;
+            char ch = 'r';
+            if (::write(retenida[1], &ch, 1) != 1 || ::read(sigue[0], &ch, 1) != 1) ::_exit(2);
+        };
+        Resultado r;
+        {
+            InyeccionFallas inyeccion(plan);
+            r = primera();
+        }
+        std::string t = r.hecho ? "1" : "0";
+        for (const std::string& m : r.mensajes) t += m + '\0';
+        const bool escrito = ::write(informe[1], t.data(), t.size()) == static_cast<ssize_t>(t.size());
+        ::_exit(escrito ? 0 : 3);
+    }
+    ::close(retenida[1]);
+    ::close(sigue[0]);
+    ::close(informe[1]);
+    char ch = 0;
+    c.retenida = ::read(retenida[0], &ch, 1) == 1;
+    if (c.retenida) c.segunda = segunda();
+    ch = 's';
+    if (c.retenida) {
+        ASSERT_EQ(::write(sigue[1], &ch, 1), 1);
+    }
+    std::string t;
+    char bloque[4096];
+    for (ssize_t n; (n = ::read(informe[0], bloque, sizeof bloque)) > 0;) t.append(bloque, static_cast<size_t>(n));
+    int estado = 0;
+    ASSERT_EQ(::waitpid(hijo, &estado, 0), hijo);
+    ASSERT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0);
+    for (int f : {retenida[0], sigue[1], informe[0]}) ::close(f);
+    ASSERT_FALSE(t.empty());
+    c.primera.hecho = t[0] == '1';
+    for (size_t i = 1; i < t.size();) {
+        const size_t fin = t.find('\0', i);
+        c.primera.mensajes.push_back(t.substr(i, fin - i));
+        i = fin + 1;
+    }
+}
+
+// Neither command left anything beside the code: no journal, no hidden file.
+void SinRestos(const fs::path& destino, const std::string& donde) {
+    for (const auto& e : fs::directory_iterator(destino)) {
+        const std::string n = e.path().filename().string();
+        EXPECT_TRUE(n[0] != '.' && n.find("CAMBIO") == std::string::npos) << donde << ": " << n << " left behind";
+    }
+}
+
 TEST_F(GuardadoSimultaneoTest, DosVentanasGuardanElMismoCodigoNuevo) {
-    const fs::path a = ProyectoDeCasos("AAAAA", 3000), b = ProyectoDeCasos("BBBBB", 500);
-    const std::string datosA = LeeTodo(a / "AAAAAD.QDX"), datosB = LeeTodo(b / "BBBBBD.QDX");
-    const fs::path destino = carpeta.Ruta() / "destino";
-    InteraccionGuion ui2;
-    Sesion segunda{ui2};
-    ASSERT_TRUE(IniciaCarpetasSesion(segunda));
+    Sesion& segunda = otra;
 
     int puntos = 0, deA = 0, deB = 0;
     for (int k = 1; k < 200; ++k) {
         const std::string donde = "first window held at call " + std::to_string(k);
-        fs::remove_all(destino);
-        fs::create_directories(destino);
-        Abre(a, "AAAAA");
-        ASSERT_EQ(s.MensajeError, "");
-        Abre(segunda, b, "BBBBB");
-        ASSERT_EQ(segunda.MensajeError, "");
-
-        int retenida[2], sigue[2], informe[2];
-        ASSERT_EQ(::pipe(retenida), 0);
-        ASSERT_EQ(::pipe(sigue), 0);
-        ASSERT_EQ(::pipe(informe), 0);
-        std::fflush(nullptr);
-        const pid_t primera = ::fork();
-        if (primera == 0) {
-            ::close(retenida[0]);
-            ::close(sigue[1]);
-            ::close(informe[0]);
-            PlanFallas plan;
-            plan.alLlamar = [&, n = 0](Llamada, std::string_view) mutable {
-                if (++n != k) return;
-                char c = 'r';
-                if (::write(retenida[1], &c, 1) != 1 || ::read(sigue[0], &c, 1) != 1) ::_exit(2);
-            };
-            Resultado r;
-            {
-                InyeccionFallas inyeccion(plan);
-                r = GuardaComoVentana(s, ui, destino);
-            }
-            std::string t = r.guardado ? "1" : "0";
-            for (const std::string& m : r.mensajes) t += m + '\0';
-            const bool escrito = ::write(informe[1], t.data(), t.size()) == static_cast<ssize_t>(t.size());
-            ::_exit(escrito ? 0 : 3);
-        }
-        ::close(retenida[1]);
-        ::close(sigue[0]);
-        ::close(informe[1]);
-        char c = 0;
-        const bool retenidaAhi = ::read(retenida[0], &c, 1) == 1;
-        Resultado deLaSegunda;
-        if (retenidaAhi) deLaSegunda = GuardaComoVentana(segunda, ui2, destino);
-        c = 's';
-        if (retenidaAhi) {
-            ASSERT_EQ(::write(sigue[1], &c, 1), 1);
-        }
-        std::string t;
-        char bloque[4096];
-        for (ssize_t n; (n = ::read(informe[0], bloque, sizeof bloque)) > 0;) t.append(bloque, static_cast<size_t>(n));
-        int estado = 0;
-        ASSERT_EQ(::waitpid(primera, &estado, 0), primera);
-        ASSERT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0) << donde;
-        for (int f : {retenida[0], sigue[1], informe[0]}) ::close(f);
-        ASSERT_FALSE(t.empty()) << donde;
-        Resultado deLaPrimera;
-        deLaPrimera.guardado = t[0] == '1';
-        for (size_t i = 1; i < t.size();) {
-            const size_t fin = t.find('\0', i);
-            deLaPrimera.mensajes.push_back(t.substr(i, fin - i));
-            i = fin + 1;
-        }
-        // Neither left anything beside the project: no journal, no hidden file.
-        for (const auto& e : fs::directory_iterator(destino)) {
-            const std::string n = e.path().filename().string();
-            EXPECT_TRUE(n[0] != '.' && n.find("CAMBIO") == std::string::npos) << donde << ": " << n << " left behind";
-        }
+        NuevaCarrera();
+        ASSERT_FALSE(HasFatalFailure()) << donde;
+        Carrera c;
+        Corre(
+            k, [&] { return GuardaComoVentana(s, ui, destino); },
+            [&] { return GuardaComoVentana(segunda, ui2, destino); }, c);
+        ASSERT_FALSE(HasFatalFailure()) << donde;
+        SinRestos(destino, donde);
         // Both windows leave the code (the first one's marker is in this
         // process's folder); a third opens it.
         AbreProyecto(s, 1);
@@ -147,31 +203,101 @@ TEST_F(GuardadoSimultaneoTest, DosVentanasGuardanElMismoCodigoNuevo) {
         Sesion tercera{ui3};
         ASSERT_TRUE(IniciaCarpetasSesion(tercera));
         Abre(tercera, destino, "NUEVP");
-        const std::string ambas = donde + "\nfirst: " + deLaPrimera.Texto() + "\nsecond: " + deLaSegunda.Texto();
+        const std::string ambas = donde + "\nfirst: " + c.primera.Texto() + "\nsecond: " + c.segunda.Texto();
         EXPECT_EQ(tercera.MensajeError, "") << ambas;
         const std::string datos = LeeTodo(destino / "NUEVPD.QDX");
         const bool esA = datos == datosA && tercera.Proyecto.NumCasos == 3000;
         const bool esB = datos == datosB && tercera.Proyecto.NumCasos == 500;
         EXPECT_TRUE(esA || esB) << ambas << "\nNUEVP is neither window's copy";
         AbreProyecto(tercera, 1);
-        if (!retenidaAhi) {
+        if (!c.retenida) {
             // Past its last call: the first saved alone.
-            EXPECT_TRUE(deLaPrimera.guardado && esA) << ambas;
+            EXPECT_TRUE(c.primera.hecho && esA) << ambas;
             break;
         }
         ++puntos;
         if (esA) {
             ++deA;
-            EXPECT_TRUE(deLaSegunda.Avisado()) << ambas << "\nthe second's copy is not there and it was not told";
+            EXPECT_TRUE(c.segunda.Avisado()) << ambas << "\nthe second's copy is not there and it was not told";
         }
         if (esB) {
             ++deB;
-            EXPECT_TRUE(deLaPrimera.Avisado()) << ambas << "\nthe first's copy is not there and it was not told";
+            EXPECT_TRUE(c.primera.Avisado()) << ambas << "\nthe first's copy is not there and it was not told";
         }
     }
     EXPECT_GT(puntos, 20);
     EXPECT_GT(deA, 0);
     EXPECT_GT(deB, 0);
+}
+
+// A window saves its project AAAAA (3,000 cases) as NUEVP while another exports
+// its project BBBBB (500 cases) to the DOS format as NUEVP, each held in turn at
+// every system call of its command while the other runs. NUEVP ends as the
+// save's copy, which opens whole, or as the export's files; a success told is
+// true (a save after the export replaces it only when its user was asked and
+// said so); the other window was told; nothing hidden is left.
+TEST_F(GuardadoSimultaneoTest, ExportarDosYGuardarComoAlMismoCodigoNuevo) {
+    Sesion& exportadora = otra;
+
+    for (const bool exportaRetenida : {true, false}) {
+        int puntos = 0, deLaCopia = 0, deLaExportacion = 0;
+        for (int k = 1; k < 200; ++k) {
+            const std::string donde =
+                (exportaRetenida ? "the export held at call " : "the save held at call ") + std::to_string(k);
+            NuevaCarrera();
+            ASSERT_FALSE(HasFatalFailure()) << donde;
+            const auto guarda = [&] { return GuardaComoVentana(s, ui, destino); };
+            const auto exporta = [&] { return ExportaDosVentana(exportadora, ui2, destino); };
+            Carrera c;
+            Corre(k, exportaRetenida ? std::function<Resultado()>(exporta) : guarda,
+                  exportaRetenida ? std::function<Resultado()>(guarda) : exporta, c);
+            ASSERT_FALSE(HasFatalFailure()) << donde;
+            const Resultado& guardado = exportaRetenida ? c.segunda : c.primera;
+            const Resultado& exportado = exportaRetenida ? c.primera : c.segunda;
+            const std::string ambas = donde + "\nsave: " + guardado.Texto() + "\nexport: " + exportado.Texto();
+            SinRestos(destino, ambas);
+            AbreProyecto(s, 1);
+            AbreProyecto(exportadora, 1);
+            if (!c.retenida) {
+                // Past its last call: it ran alone.
+                EXPECT_TRUE(exportaRetenida ? exportado.hecho : guardado.hecho) << ambas;
+                break;
+            }
+            ++puntos;
+            EXPECT_TRUE(guardado.hecho || exportado.hecho) << ambas << "\nneither was done";
+            if (guardado.hecho) {
+                ++deLaCopia;
+                InteraccionGuion ui3;
+                Sesion tercera{ui3};
+                ASSERT_TRUE(IniciaCarpetasSesion(tercera));
+                Abre(tercera, destino, "NUEVP");
+                EXPECT_EQ(tercera.MensajeError, "") << ambas;
+                EXPECT_TRUE(LeeTodo(destino / "NUEVPD.QDX") == datosA && tercera.Proyecto.NumCasos == 3000)
+                    << ambas << "\nthe save was told done and NUEVP is not its copy";
+                AbreProyecto(tercera, 1);
+                if (exportado.hecho)
+                    EXPECT_TRUE(guardado.Pregunto("Ya existe un proyecto con ese nombre"))
+                        << ambas << "\nthe export was replaced without a word";
+                else
+                    EXPECT_TRUE(exportado.Avisado()) << ambas << "\nthe export is not there and it was not told";
+            } else {
+                ++deLaExportacion;
+                EXPECT_TRUE(guardado.Avisado()) << ambas << "\nthe copy is not there and the save was not told";
+                EXPECT_EQ(LeeTodo(destino / "NUEVPD.QDX"), datosB) << ambas << "\nthe export was told done";
+                std::string cuenta = LeeTodo(destino / "NUEVPT.QDX").substr(129, 4);
+                float casos = 0;
+                std::memcpy(&casos, cuenta.data(), 4);
+                EXPECT_EQ(casos, 500.0f) << ambas;
+                for (const char* sufijo : {"N.QDX", "E.QDX", "L.QDX"})
+                    EXPECT_TRUE(fs::exists(destino / ("NUEVP" + std::string(sufijo)))) << ambas << " " << sufijo;
+                EXPECT_FALSE(fs::exists(destino / "NUEVPR.QDX")) << ambas;
+            }
+        }
+        // The save claims the code at its first call: held anywhere, it wins.
+        EXPECT_GT(puntos, 20) << exportaRetenida;
+        EXPECT_GT(deLaCopia, 0) << exportaRetenida;
+        if (exportaRetenida) EXPECT_GT(deLaExportacion, 0);
+    }
 }
 
 } // namespace
