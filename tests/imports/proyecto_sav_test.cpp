@@ -156,6 +156,18 @@ protected:
             if (Recorta(q.CeldasCuadro(1, f, 1)) == "Media") return Recorta(q.CeldasCuadro(1, f, 2));
         return "";
     }
+    // The project of `archivo` in place of the one imported before, whose cases go without a question.
+    void ImportaDeNuevo(const fs::path& archivo) {
+        s.Datos.DatosSinExportar = 0;
+        ui.mensajes.clear();
+        ImportaProyectoSav(s, archivo, false);
+    }
+    // Every message shown, each ended by a line end.
+    std::string Mensajes() const {
+        std::string t;
+        for (const MensajeMostrado& m : ui.mensajes) t += m.texto + "\n";
+        return t;
+    }
     double Valor(int32_t caso, int16_t columna) {
         LeeRegistro(s, caso);
         return ValorColumna(s, columna);
@@ -948,6 +960,55 @@ TEST_F(ProyectoSav, ValoresQueElProyectoNoGuardaQuedanEnBlancoYSeCuentan) {
     ui.mensajes.clear();
     ImportaProyectoSav(s, sav, false);
     EXPECT_EQ(ui.UltimoMensaje(), "La importación terminó con estos cambios:\nVariable w: 1 valor quedó" + causa);
+}
+
+// Writers that stream a .sav leave its case count unknown (-1 in the header),
+// and PSPP then reads the data to their end: so does the import, compressed or
+// not, each case and value as from the file that states its count. Data that
+// end inside a case are refused as when the header states the count.
+TEST_F(ProyectoSav, CasosSinCuentaEnLaCabeceraSeLeenHastaElFinDeLosDatos) {
+    Escribe("INPUT PROGRAM.\nLOOP #i = 1 TO 300.\nCOMPUTE id = #i.\nCOMPUTE x = MOD(#i, 7).\n"
+            "COMPUTE y = #i / 8.\nIF (MOD(#i, 11) = 0) y = $SYSMIS.\nSTRING t (A12) /l (A260).\n"
+            "COMPUTE t = CONCAT('caso ', STRING(#i, F3.0)).\nCOMPUTE l = STRING(#i * 3, F4.0).\n"
+            "END CASE.\nEND LOOP.\nEND FILE.\nEND INPUT PROGRAM.\nFORMATS y (F6.3).\n"
+            "SAVE OUTFILE='sin.sav' /UNCOMPRESSED.\nSAVE OUTFILE='con.sav' /COMPRESSED.\n"
+            "SAVE OUTFILE='zlib.sav' /ZCOMPRESSED.\n");
+    for (const std::string nombre : {"sin", "con", "zlib"}) {
+        SCOPED_TRACE(nombre);
+        const fs::path declarada = carpeta.Ruta() / (nombre + ".sav");
+        std::string bytes = LeeTodo(declarada);
+        ASSERT_EQ(bytes.substr(80, 4), std::string("\x2c\x01\0\0", 4));   // 300
+        bytes.replace(80, 4, "\xff\xff\xff\xff");
+        const fs::path desconocida = carpeta.Ruta() / (nombre + "-1.sav");
+        EscribeArchivo(desconocida, bytes);
+        const std::vector<std::string> filas = ListaPspp(declarada);
+        ASSERT_EQ(filas.size(), 300u);
+        EXPECT_EQ(ListaPspp(desconocida), filas);
+        // What SALIDA SPSS takes for the cases a file holds: counted in the data, but of zlib blocks.
+        DiccionarioSav d;
+        ASSERT_EQ(LeeSav(desconocida, d), "");
+        EXPECT_EQ(d.casos, nombre == "zlib" ? -1 : 300);
+
+        ImportaDeNuevo(declarada);
+        ASSERT_EQ(s.Proyecto.NumCasos, 300) << ui.UltimoMensaje();
+        const std::string mensajes = Mensajes();
+        const std::string datos = LeeTodo(s.Proyecto.CarpetaProyecto / "NUEVOD.QDX");
+        const std::string estructura = LeeTodo(s.Proyecto.CarpetaProyecto / "NUEVOR.QDX");
+        ImportaDeNuevo(desconocida);
+        EXPECT_EQ(s.Proyecto.NumCasos, 300) << ui.UltimoMensaje();
+        EXPECT_EQ(Mensajes(), mensajes);
+        EXPECT_EQ(LeeTodo(s.Proyecto.CarpetaProyecto / "NUEVOD.QDX"), datos);
+        // The same structure but the title, which names the file.
+        const std::string otra = LeeTodo(s.Proyecto.CarpetaProyecto / "NUEVOR.QDX");
+        EXPECT_EQ(otra.substr(otra.find("\r\n")), estructura.substr(estructura.find("\r\n")));
+
+        const fs::path cortada = carpeta.Ruta() / (nombre + "-1 cortado.sav");
+        EscribeArchivo(cortada, bytes.substr(0, bytes.size() - 13));
+        ImportaDeNuevo(cortada);
+        EXPECT_EQ(Mensajes(), "No se pudo leer el archivo SPSS " + TextoDeRuta(cortada) +
+                                  ": no es un archivo SPSS o está dañado\n");
+        EXPECT_EQ(s.Proyecto.NumCasos, 300);
+    }
 }
 
 } // namespace
