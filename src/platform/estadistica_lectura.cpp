@@ -395,6 +395,9 @@ std::string LeeSav(const fs::path& ruta, DiccionarioSav& diccionario, const Reci
         if (!l.conjuntoDe[i].empty() && it != l.conjuntos.end()) diccionario.variables[i].etiquetasValor = it->second;
     }
     if (!aviso.empty()) diccionario.avisos.push_back(aviso);
+    if (registros.especialesAjenos)
+        diccionario.avisos.push_back("El archivo no da el valor perdido del sistema, HIGHEST y LOWEST como SPSS: esa "
+                                     "declaración no se usó y el archivo se leyó con los valores de SPSS");
     if (registros.perdidosDeTextoIlegibles)
         diccionario.avisos.push_back("Los valores perdidos de las variables de texto de más de 8 caracteres no se "
                                      "pudieron leer del archivo: esas variables se leyeron sin valores perdidos");

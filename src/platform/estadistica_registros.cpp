@@ -21,6 +21,10 @@ constexpr uint64_t kMaximoExtension = uint64_t{1} << 26;   // the records read w
 // The extension records that name variables: long names (13), very long strings
 // (14), value labels (21) and missing values (22) of long strings.
 constexpr int32_t kNombresLargos = 13, kTextosMuyLargos = 14, kEtiquetasLargas = 21, kPerdidosLargos = 22;
+// The machine record of the package's special numbers: the system-missing
+// value, HIGHEST and LOWEST, as their bits.
+constexpr int32_t kEspeciales = 4;
+constexpr uint64_t kSistema = 0xFFEFFFFFFFFFFFFF, kMayor = 0x7FEFFFFFFFFFFFFF, kMenor = 0xFFEFFFFFFFFFFFFE;
 // Where the header holds the layout of the data (0 none, 1 compressed, 2 with
 // zlib) and the number of cases (negative when unknown).
 constexpr size_t kCompresion = 72, kCasos = 80;
@@ -75,6 +79,17 @@ uint32_t LeeEntero4(std::string_view b, size_t i, bool directo) {
     for (int k = 0; k < 4; ++k)
         x |= static_cast<uint32_t>(static_cast<unsigned char>(b[i + static_cast<size_t>(directo ? k : 3 - k)])) << (8 * k);
     return x;
+}
+
+// The same of 8 bytes (the bits of a number).
+std::string Entero8(uint64_t v, bool directo) {
+    const std::string bajo = Entero4(static_cast<uint32_t>(v), directo), alto = Entero4(static_cast<uint32_t>(v >> 32), directo);
+    return directo ? bajo + alto : alto + bajo;
+}
+
+uint64_t LeeEntero8(std::string_view b, size_t i, bool directo) {
+    const uint64_t primero = LeeEntero4(b, i, directo), segundo = LeeEntero4(b, i + 4, directo);
+    return directo ? primero | segundo << 32 : segundo | primero << 32;
 }
 
 // The cases of compressed data, from where `l` stands to the end of the file:
@@ -370,6 +385,27 @@ RegistrosSav LeeRegistrosSav(const fs::path& ruta) {
             const bool leida = subtipo == 3 || subtipo == 20 || nombra;
             // A record longer than what is left of the file is no record: nothing is taken from it.
             if (largo > tamanoArchivo - std::min<uint64_t>(l.Posicion(), tamanoArchivo)) return r;
+            if (subtipo == kEspeciales) {
+                // PSPP reads the package's numbers whatever the record says (SPSS 21
+                // and later give LOWEST as the system-missing value, which it takes
+                // without a word), and skips a record of another layout.
+                if (tamano != 8 || cuenta != 3) {
+                    r.reemplazos[registro] = ReemplazoSav{l.Posicion() + largo - registro, ""};
+                    r.especialesAjenos = true;
+                    if (!l.Salta(largo)) return r;
+                    continue;
+                }
+                std::string numeros(24, '\0');
+                if (!l.Bytes(numeros.data(), numeros.size())) return r;
+                const uint64_t sistema = LeeEntero8(numeros, 0, l.directo), mayor = LeeEntero8(numeros, 8, l.directo),
+                               menor = LeeEntero8(numeros, 16, l.directo);
+                if (sistema != kSistema || mayor != kMayor || menor != kMenor)
+                    r.reemplazos[registro + 16] = ReemplazoSav{
+                        24, Entero8(kSistema, l.directo) + Entero8(kMayor, l.directo) + Entero8(kMenor, l.directo)};
+                if (sistema != kSistema || mayor != kMayor || (menor != kMenor && menor != kSistema))
+                    r.especialesAjenos = true;
+                continue;
+            }
             if (!leida || largo > kMaximoExtension) {
                 if (!l.Salta(largo)) return r;
                 continue;
