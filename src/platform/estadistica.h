@@ -62,7 +62,9 @@ struct VariableSav {
 struct DiccionarioSav {
     std::string etiquetaArchivo;
     std::vector<VariableSav> variables;
-    long casos = -1;                      // as the file declares it; -1 when unknown
+    // As the header declares it or, when it leaves it unknown, as the data hold
+    // them; -1 when still unknown (data compressed with zlib, or that end inside a case).
+    long casos = -1;
     // Characters that Windows-1252 lacks, read as their closest letter.
     LetrasCambiadas cambiados;
     // What else the reading had to decide for the user to know (a character set named wrongly).

@@ -312,6 +312,10 @@ readstat_error_t Analiza(const fs::path& ruta, Lectura& l, const std::string& ju
     readstat_set_value_label_handler(parser, EtiquetaValor);
     readstat_set_error_handler(parser, Error);
     if (*l.porCaso) readstat_set_value_handler(parser, ValorCaso);
+    // Without a limit the library reads no case of uncompressed data whose
+    // header leaves their number unknown (it is given the number the data hold,
+    // but for more than a header counts); a header that counts them bounds it.
+    readstat_set_row_limit(parser, std::numeric_limits<long>::max());
     readstat_error_t e = READSTAT_OK;
     Entrada entrada;
     entrada.reemplazos = &l.registros->reemplazos;
@@ -343,6 +347,9 @@ std::string LeeSav(const fs::path& ruta, DiccionarioSav& diccionario, const Reci
     if (std::string que_es = RevisaArchivoComun(ruta); !que_es.empty())
         return "No se pudo leer el archivo SPSS " + TextoExactoDeRuta(ruta) + ": " + que_es;
     const RegistrosSav registros = LeeRegistrosSav(ruta);
+    // Refused as data that end short of the cases their header counts.
+    if (registros.casoPartido && porCaso)
+        return "No se pudo leer el archivo SPSS " + TextoExactoDeRuta(ruta) + ": " + Causa(READSTAT_ERROR_PARSE);
     Lectura l;
     auto analiza = [&](const std::string& juego, bool crudo) {
         diccionario = DiccionarioSav{};
@@ -388,6 +395,9 @@ std::string LeeSav(const fs::path& ruta, DiccionarioSav& diccionario, const Reci
         if (!l.conjuntoDe[i].empty() && it != l.conjuntos.end()) diccionario.variables[i].etiquetasValor = it->second;
     }
     if (!aviso.empty()) diccionario.avisos.push_back(aviso);
+    if (registros.especialesAjenos)
+        diccionario.avisos.push_back("El archivo no da el valor perdido del sistema, HIGHEST y LOWEST como SPSS: esa "
+                                     "declaración no se usó y el archivo se leyó con los valores de SPSS");
     if (registros.perdidosDeTextoIlegibles)
         diccionario.avisos.push_back("Los valores perdidos de las variables de texto de más de 8 caracteres no se "
                                      "pudieron leer del archivo: esas variables se leyeron sin valores perdidos");

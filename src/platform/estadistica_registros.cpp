@@ -1,12 +1,14 @@
 // The dictionary of a .sav file walked record by record: the header, the
 // variable records (2), value labels (3 and 4), documents (6) and extension
-// records (7), up to the end of the dictionary (999).
+// records (7), up to the end of the dictionary (999); then the data, when the
+// header does not count their cases.
 #include "platform/estadistica_registros.h"
 
 #include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <set>
 #include <string_view>
 
@@ -19,6 +21,13 @@ constexpr uint64_t kMaximoExtension = uint64_t{1} << 26;   // the records read w
 // The extension records that name variables: long names (13), very long strings
 // (14), value labels (21) and missing values (22) of long strings.
 constexpr int32_t kNombresLargos = 13, kTextosMuyLargos = 14, kEtiquetasLargas = 21, kPerdidosLargos = 22;
+// The machine record of the package's special numbers: the system-missing
+// value, HIGHEST and LOWEST, as their bits.
+constexpr int32_t kEspeciales = 4;
+constexpr uint64_t kSistema = 0xFFEFFFFFFFFFFFFF, kMayor = 0x7FEFFFFFFFFFFFFF, kMenor = 0xFFEFFFFFFFFFFFFE;
+// Where the header holds the layout of the data (0 none, 1 compressed, 2 with
+// zlib) and the number of cases (negative when unknown).
+constexpr size_t kCompresion = 72, kCasos = 80;
 
 class Lector {
 public:
@@ -36,6 +45,13 @@ public:
         for (int k = 0; k < 4; ++k) x |= static_cast<uint32_t>(b[directo ? k : 3 - k]) << (8 * k);
         v = static_cast<int32_t>(x);
         return true;
+    }
+    // Up to `n` bytes; fewer only at the end of the file.
+    size_t Lee(char* b, size_t n) {
+        f_.read(b, static_cast<std::streamsize>(n));
+        const auto leidos = static_cast<size_t>(f_.gcount());
+        pos_ += leidos;
+        return leidos;
     }
     bool Salta(uint64_t n) {
         f_.seekg(static_cast<std::streamoff>(n), std::ios::cur);
@@ -63,6 +79,48 @@ uint32_t LeeEntero4(std::string_view b, size_t i, bool directo) {
     for (int k = 0; k < 4; ++k)
         x |= static_cast<uint32_t>(static_cast<unsigned char>(b[i + static_cast<size_t>(directo ? k : 3 - k)])) << (8 * k);
     return x;
+}
+
+// The same of 8 bytes (the bits of a number).
+std::string Entero8(uint64_t v, bool directo) {
+    const std::string bajo = Entero4(static_cast<uint32_t>(v), directo), alto = Entero4(static_cast<uint32_t>(v >> 32), directo);
+    return directo ? bajo + alto : alto + bajo;
+}
+
+uint64_t LeeEntero8(std::string_view b, size_t i, bool directo) {
+    const uint64_t primero = LeeEntero4(b, i, directo), segundo = LeeEntero4(b, i + 4, directo);
+    return directo ? primero | segundo << 32 : segundo | primero << 32;
+}
+
+// The cases of compressed data, from where `l` stands to the end of the file:
+// blocks of eight codes, each a value (`segmentos` of them a case) but 0, which
+// fills, and 252, the end; the eight bytes of each value of code 253 follow its
+// block. False when the data end inside a block, a value or a case.
+bool CuentaComprimidos(Lector& l, uint64_t segmentos, uint64_t& casos) {
+    uint64_t valores = 0, aparte = 0;   // the values of code 253 still to pass
+    std::string trozo(size_t{1} << 16, '\0');
+    for (;;) {
+        const size_t n = l.Lee(trozo.data(), trozo.size());
+        for (size_t i = 0; i + 8 <= n; i += 8) {
+            if (aparte > 0) {
+                --aparte;
+                continue;
+            }
+            for (size_t k = i; k < i + 8; ++k) {
+                const auto codigo = static_cast<unsigned char>(trozo[k]);
+                if (codigo == 252) {
+                    casos = valores / segmentos;
+                    return valores % segmentos == 0;
+                }
+                if (codigo == 253) ++aparte;
+                if (codigo != 0) ++valores;
+            }
+        }
+        if (n < trozo.size()) {
+            casos = valores / segmentos;
+            return n % 8 == 0 && aparte == 0 && valores % segmentos == 0;
+        }
+    }
 }
 
 // A byte of a multi-byte character, as the library takes it in a name.
@@ -276,6 +334,8 @@ RegistrosSav LeeRegistrosSav(const fs::path& ruta) {
     l.directo = cabecera[64] == 2 || cabecera[64] == 3;
     std::vector<Corto> cortos;
     std::vector<Extension> nombrados;
+    uint64_t segmentos = 0;   // 8-byte items of a case: one per variable record
+    uint64_t datos = 0;       // where the data start
     for (;;) {
         const uint64_t registro = l.Posicion();
         int32_t tipo = 0;
@@ -286,6 +346,7 @@ RegistrosSav LeeRegistrosSav(const fs::path& ruta) {
             if (!l.Entero(ancho) || !l.Entero(etiqueta) || !l.Entero(perdidos) || !l.Entero(imprime) ||
                 !l.Entero(escribe))
                 return r;
+            ++segmentos;
             const uint64_t posicion = l.Posicion();
             if (!l.Bytes(nombre, 8)) return r;
             if (ancho >= 0) {
@@ -324,6 +385,27 @@ RegistrosSav LeeRegistrosSav(const fs::path& ruta) {
             const bool leida = subtipo == 3 || subtipo == 20 || nombra;
             // A record longer than what is left of the file is no record: nothing is taken from it.
             if (largo > tamanoArchivo - std::min<uint64_t>(l.Posicion(), tamanoArchivo)) return r;
+            if (subtipo == kEspeciales) {
+                // PSPP reads the package's numbers whatever the record says (SPSS 21
+                // and later give LOWEST as the system-missing value, which it takes
+                // without a word), and skips a record of another layout.
+                if (tamano != 8 || cuenta != 3) {
+                    r.reemplazos[registro] = ReemplazoSav{l.Posicion() + largo - registro, ""};
+                    r.especialesAjenos = true;
+                    if (!l.Salta(largo)) return r;
+                    continue;
+                }
+                std::string numeros(24, '\0');
+                if (!l.Bytes(numeros.data(), numeros.size())) return r;
+                const uint64_t sistema = LeeEntero8(numeros, 0, l.directo), mayor = LeeEntero8(numeros, 8, l.directo),
+                               menor = LeeEntero8(numeros, 16, l.directo);
+                if (sistema != kSistema || mayor != kMayor || menor != kMenor)
+                    r.reemplazos[registro + 16] = ReemplazoSav{
+                        24, Entero8(kSistema, l.directo) + Entero8(kMayor, l.directo) + Entero8(kMenor, l.directo)};
+                if (sistema != kSistema || mayor != kMayor || (menor != kMenor && menor != kSistema))
+                    r.especialesAjenos = true;
+                continue;
+            }
             if (!leida || largo > kMaximoExtension) {
                 if (!l.Salta(largo)) return r;
                 continue;
@@ -340,12 +422,36 @@ RegistrosSav LeeRegistrosSav(const fs::path& ruta) {
                 nombrados.push_back(std::move(e));
             }
         } else if (tipo == 999) {
+            int32_t relleno = 0;
+            if (l.Entero(relleno)) datos = l.Posicion();
             break;
         } else {
             return r;
         }
     }
     r.leido = true;
+
+    // Cases the header leaves uncounted: the library is given the number the
+    // data hold, so that it reads them all (of uncompressed data it would read
+    // none) and refuses a damaged end as when the header counts them. Data
+    // compressed with zlib it reads to the end of their blocks.
+    const std::string_view cabeza(cabecera, kCabecera);
+    const uint32_t compresion = LeeEntero4(cabeza, kCompresion, l.directo);
+    if (static_cast<int32_t>(LeeEntero4(cabeza, kCasos, l.directo)) < 0 && datos > 0 && segmentos > 0 &&
+        compresion <= 1) {
+        uint64_t casos = 0;
+        bool entero = false;
+        if (compresion == 0) {
+            const uint64_t bytes = tamanoArchivo - std::min<uint64_t>(datos, tamanoArchivo), caso = segmentos * 8;
+            casos = bytes / caso;
+            entero = bytes % caso == 0;
+        } else {
+            entero = CuentaComprimidos(l, segmentos, casos);
+        }
+        if (!entero) r.casoPartido = true;
+        else if (casos <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max()))
+            r.reemplazos[kCasos] = ReemplazoSav{4, Entero4(static_cast<uint32_t>(casos), l.directo)};
+    }
 
     // Every name the file gives, so that no stand-in is one of them.
     std::set<std::string> usados;

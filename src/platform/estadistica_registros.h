@@ -4,7 +4,11 @@
 // a control byte, a byte 0xF8 to 0xFF, none or more than 64 bytes, as other
 // programs write them), which the reading hands it under stand-in names; and
 // the missing values of long texts as PSPP writes them (a length before each
-// value), which the reading takes only with one length for all.
+// value), which the reading takes only with one length for all. Also what the
+// library would read otherwise than PSPP: the cases of a header that leaves
+// their number unknown (none of uncompressed data, and of compressed data that
+// end damaged, what it had read, without a word), and the package's special
+// numbers, which PSPP never takes from the file.
 #pragma once
 
 #include <cstdint>
@@ -28,9 +32,11 @@ struct RegistrosSav {
     int32_t codigo = 0;       // character code of the machine record (0: none)
     std::string juego;        // name of the encoding record ("" none)
     // What the library reads in place of the file's own bytes (by position):
-    // each refused short name as a stand-in of its length, and the records that
+    // each refused short name as a stand-in of its length, the records that
     // name variables (long names, very long strings, long string labels and
-    // missing values) rewritten with the stand-ins of refused names.
+    // missing values) rewritten with the stand-ins of refused names, the
+    // header's unknown case count as the data hold it, and the package's own
+    // numbers in the machine record (or no record when it is not laid out as one).
     std::map<uint64_t, ReemplazoSav> reemplazos;
     // Stand-in -> the name as the file writes it (bytes in the file's set).
     std::map<std::string, std::string> originales;
@@ -41,9 +47,16 @@ struct RegistrosSav {
     // The missing values of long texts are in no layout the reading takes: the
     // variables are read without them.
     bool perdidosDeTextoIlegibles = false;
+    // The machine record gives other numbers than the package's for the
+    // system-missing value, HIGHEST or LOWEST, or is not three numbers: PSPP
+    // warns and reads the package's, as the reading is made to.
+    bool especialesAjenos = false;
+    // The header leaves the number of cases unknown and the data end inside a case.
+    bool casoPartido = false;
 };
 
-// Walks the dictionary records of `ruta` (nothing when it is no .sav file).
+// Walks the dictionary records of `ruta`, and its data when the header leaves
+// the number of cases unknown (nothing when it is no .sav file).
 RegistrosSav LeeRegistrosSav(const fs::path& ruta);
 
 } // namespace orva

@@ -3,6 +3,9 @@
 // and the tables count what PSPP's FREQUENCIES counts from the same file. Also
 // the dictionary conversion (twins, groups) and the listing of a file's variables.
 #include <algorithm>
+#include <bit>
+#include <cfloat>
+#include <cmath>
 #include <fstream>
 #include <map>
 
@@ -155,6 +158,18 @@ protected:
         for (int32_t f = 1; f < q.FilasCuadro; ++f)
             if (Recorta(q.CeldasCuadro(1, f, 1)) == "Media") return Recorta(q.CeldasCuadro(1, f, 2));
         return "";
+    }
+    // The project of `archivo` in place of the one imported before, whose cases go without a question.
+    void ImportaDeNuevo(const fs::path& archivo) {
+        s.Datos.DatosSinExportar = 0;
+        ui.mensajes.clear();
+        ImportaProyectoSav(s, archivo, false);
+    }
+    // Every message shown, each ended by a line end.
+    std::string Mensajes() const {
+        std::string t;
+        for (const MensajeMostrado& m : ui.mensajes) t += m.texto + "\n";
+        return t;
     }
     double Valor(int32_t caso, int16_t columna) {
         LeeRegistro(s, caso);
@@ -948,6 +963,124 @@ TEST_F(ProyectoSav, ValoresQueElProyectoNoGuardaQuedanEnBlancoYSeCuentan) {
     ui.mensajes.clear();
     ImportaProyectoSav(s, sav, false);
     EXPECT_EQ(ui.UltimoMensaje(), "La importación terminó con estos cambios:\nVariable w: 1 valor quedó" + causa);
+}
+
+// Eight bytes of each number, least significant first, as PSPP writes them here.
+std::string DoblesLe(const std::vector<double>& numeros) {
+    std::string b;
+    for (double x : numeros)
+        for (int k = 0; k < 8; ++k) b += static_cast<char>(std::bit_cast<uint64_t>(x) >> (8 * k) & 0xFF);
+    return b;
+}
+
+// Writers that stream a .sav leave its case count unknown (-1 in the header),
+// and PSPP then reads the data to their end: so does the import, compressed or
+// not, each case and value as from the file that states its count. Data that
+// end inside a case are refused as when the header states the count.
+TEST_F(ProyectoSav, CasosSinCuentaEnLaCabeceraSeLeenHastaElFinDeLosDatos) {
+    Escribe("INPUT PROGRAM.\nLOOP #i = 1 TO 300.\nCOMPUTE id = #i.\nCOMPUTE x = MOD(#i, 7).\n"
+            "COMPUTE y = #i / 8.\nIF (MOD(#i, 11) = 0) y = $SYSMIS.\nSTRING t (A12) /l (A260).\n"
+            "COMPUTE t = CONCAT('caso ', STRING(#i, F3.0)).\nCOMPUTE l = STRING(#i * 3, F4.0).\n"
+            "END CASE.\nEND LOOP.\nEND FILE.\nEND INPUT PROGRAM.\nFORMATS y (F6.3).\n"
+            "SAVE OUTFILE='sin.sav' /UNCOMPRESSED.\nSAVE OUTFILE='con.sav' /COMPRESSED.\n"
+            "SAVE OUTFILE='zlib.sav' /ZCOMPRESSED.\n");
+    for (const std::string nombre : {"sin", "con", "zlib"}) {
+        SCOPED_TRACE(nombre);
+        const fs::path declarada = carpeta.Ruta() / (nombre + ".sav");
+        std::string bytes = LeeTodo(declarada);
+        ASSERT_EQ(bytes.substr(80, 4), std::string("\x2c\x01\0\0", 4));   // 300
+        bytes.replace(80, 4, "\xff\xff\xff\xff");
+        const fs::path desconocida = carpeta.Ruta() / (nombre + "-1.sav");
+        EscribeArchivo(desconocida, bytes);
+        const std::vector<std::string> filas = ListaPspp(declarada);
+        ASSERT_EQ(filas.size(), 300u);
+        EXPECT_EQ(ListaPspp(desconocida), filas);
+        // What SALIDA SPSS takes for the cases a file holds: counted in the data, but of zlib blocks.
+        DiccionarioSav d;
+        ASSERT_EQ(LeeSav(desconocida, d), "");
+        EXPECT_EQ(d.casos, nombre == "zlib" ? -1 : 300);
+
+        ImportaDeNuevo(declarada);
+        ASSERT_EQ(s.Proyecto.NumCasos, 300) << ui.UltimoMensaje();
+        const std::string mensajes = Mensajes();
+        const std::string datos = LeeTodo(s.Proyecto.CarpetaProyecto / "NUEVOD.QDX");
+        const std::string estructura = LeeTodo(s.Proyecto.CarpetaProyecto / "NUEVOR.QDX");
+        ImportaDeNuevo(desconocida);
+        EXPECT_EQ(s.Proyecto.NumCasos, 300) << ui.UltimoMensaje();
+        EXPECT_EQ(Mensajes(), mensajes);
+        EXPECT_EQ(LeeTodo(s.Proyecto.CarpetaProyecto / "NUEVOD.QDX"), datos);
+        // The same structure but the title, which names the file.
+        const std::string otra = LeeTodo(s.Proyecto.CarpetaProyecto / "NUEVOR.QDX");
+        EXPECT_EQ(otra.substr(otra.find("\r\n")), estructura.substr(estructura.find("\r\n")));
+
+        const fs::path cortada = carpeta.Ruta() / (nombre + "-1 cortado.sav");
+        EscribeArchivo(cortada, bytes.substr(0, bytes.size() - 13));
+        ImportaDeNuevo(cortada);
+        EXPECT_EQ(Mensajes(), "No se pudo leer el archivo SPSS " + TextoDeRuta(cortada) +
+                                  ": no es un archivo SPSS o está dañado\n");
+        EXPECT_EQ(s.Proyecto.NumCasos, 300);
+    }
+}
+
+// The machine record (7/4) of a file that gives other numbers than the
+// package's for the system-missing value, HIGHEST and LOWEST, or gives them in
+// another layout: PSPP warns and reads the file with the package's numbers,
+// and so does the import, telling that the record was not used. SPSS 21 and
+// later give LOWEST as the system-missing value, which PSPP takes silently.
+TEST_F(ProyectoSav, RegistroDeValoresEspecialesAjenoNoSeUsa) {
+    // a: 1, 2, 3, a blank (system-missing), 2, 4; b: 2, the system-missing value, 1.5, 3, 2 and LOWEST.
+    Escribe("DATA LIST FIXED /a 1-2 b 4-19 (RBHEX).\nBEGIN DATA\n"
+            " 1 0000000000000040\n 2 FFFFFFFFFFFFEFFF\n 3 000000000000F83F\n"
+            "   0000000000000840\n 2 0000000000000040\n 4 FEFFFFFFFFFFEFFF\n"
+            "END DATA.\nFORMATS b (F4.1).\n"
+            "SAVE OUTFILE='sin.sav' /UNCOMPRESSED.\nSAVE OUTFILE='con.sav' /COMPRESSED.\n");
+    const double sistema = -DBL_MAX, mayor = DBL_MAX, menor = std::nextafter(-DBL_MAX, 0.0);
+    // The record's header: type 7, subtype 4, and the size and count of its items.
+    auto registro = [](int tamano, int cuenta, const std::string& datos) {
+        return std::string("\x07\0\0\0\x04\0\0\0", 8) + static_cast<char>(tamano) + std::string(3, '\0') +
+               static_cast<char>(cuenta) + std::string(3, '\0') + datos;
+    };
+    const std::string propio = registro(8, 3, DoblesLe({sistema, mayor, menor}));
+    const std::string noSeUso = "El archivo no da el valor perdido del sistema, HIGHEST y LOWEST como SPSS: esa "
+                                "declaración no se usó y el archivo se leyó con los valores de SPSS";
+    struct Caso {
+        std::string registro;
+        bool avisa;
+    };
+    const std::vector<Caso> casos = {
+        {registro(8, 3, DoblesLe({2.0, 1, 3})), true},                       // values of the data
+        {registro(8, 3, DoblesLe({sistema, mayor, 3})), true},               // LOWEST alone
+        {registro(8, 3, DoblesLe({sistema, NAN, menor})), true},             // HIGHEST a NaN
+        {registro(8, 3, DoblesLe({sistema, mayor, sistema})), false},        // as SPSS 21 writes it
+        {registro(4, 6, DoblesLe({2.0, 1, 3})), true},                       // items of 4 bytes
+        {registro(8, 2, DoblesLe({sistema, mayor})), true},                  // two numbers
+        {registro(8, 4, DoblesLe({sistema, mayor, menor, 7})), true},        // four
+    };
+    for (const std::string nombre : {"sin", "con"}) {
+        const fs::path original = carpeta.Ruta() / (nombre + ".sav");
+        const std::string bytes = LeeTodo(original);
+        const size_t donde = bytes.find(propio);
+        ASSERT_NE(donde, std::string::npos);
+        ImportaDeNuevo(original);
+        ASSERT_EQ(s.Proyecto.NumCasos, 6) << ui.UltimoMensaje();
+        ASSERT_EQ(ui.mensajes.size(), 1u);
+        const std::string mensaje = ui.UltimoMensaje();
+        const std::string datos = LeeTodo(s.Proyecto.CarpetaProyecto / "NUEVOD.QDX");
+        const std::vector<std::string> filas = ListaPspp(original);
+        ASSERT_EQ(filas.size(), 6u);
+        for (size_t k = 0; k < casos.size(); ++k) {
+            SCOPED_TRACE(nombre + " " + std::to_string(k));
+            const fs::path otro = carpeta.Ruta() / (nombre + std::to_string(k) + ".sav");
+            EscribeArchivo(otro, std::string(bytes).replace(donde, propio.size(), casos[k].registro));
+            EXPECT_EQ(ListaPspp(otro), filas);
+            ImportaDeNuevo(otro);
+            EXPECT_EQ(s.Proyecto.NumCasos, 6);
+            const std::string inicio = "La importación terminó con estos cambios:\n";
+            EXPECT_EQ(ui.UltimoMensaje(), casos[k].avisa ? inicio + noSeUso + "\n" + mensaje.substr(inicio.size()) : mensaje);
+            EXPECT_EQ(LeeTodo(s.Proyecto.CarpetaProyecto / "NUEVOD.QDX"), datos);
+            EXPECT_FALSE(ListaVariablesSav(s, otro).empty()) << ui.UltimoMensaje();
+        }
+    }
 }
 
 } // namespace
