@@ -387,7 +387,7 @@ private:
 };
 
 bool FilaEnBlanco(const std::vector<std::string_view>& celdas) {
-    return std::all_of(celdas.begin(), celdas.end(), CeldaEnBlanco);
+    return std::all_of(celdas.begin(), celdas.end(), [](std::string_view c) { return CeldaEnBlanco(c); });
 }
 
 // What the reading of the cases learns: each variable measured, and the

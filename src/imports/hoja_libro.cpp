@@ -149,7 +149,7 @@ void HojaATexto::Variables(const FilaLeida& f) {
 // Whether every cell of row `f` is blank, in any column.
 bool HojaATexto::EnBlanco(const FilaLeida& f) {
     return std::all_of(f.celdas.begin(), f.celdas.end(),
-                       [&](const CeldaLeida& c) { return CeldaEnBlanco(c.Mostrado(numeroMostrado_)); });
+                       [&](const CeldaLeida& c) { return CeldaEnBlanco(c, c.Mostrado(numeroMostrado_)); });
 }
 
 // Whether row `f` (from row 5 on; `blanca`: all its cells blank) is a case:

@@ -49,8 +49,14 @@ std::string_view EnUnaLineaTexto(std::string_view t, std::string& copia) {
     return copia;
 }
 
+// A cell's value as it goes into a record: a blank cell (TABs, blanks and line
+// breaks alone) holds none, and a line break inside a value is a blank.
+std::string_view ValorEnLinea(std::string_view mostrado, std::string& copia) {
+    return CeldaEnBlanco(mostrado) ? std::string_view() : EnUnaLineaTexto(mostrado, copia);
+}
+
 std::string_view EnUnaLinea(const CeldaLeida& c, std::string& numero, std::string& copia) {
-    return EnUnaLineaTexto(c.Mostrado(numero), copia);
+    return ValorEnLinea(c.Mostrado(numero), copia);
 }
 
 // Whether a variable is TEST, whose truth values are 1 and 2.
@@ -188,7 +194,7 @@ size_t PonValores(const std::vector<Destino>& destinos, const FilaLeida* f, std:
         if (f) {
             while (k < f->celdas.size() && f->celdas[k].columna < d.columna) ++k;
             if (k < f->celdas.size() && f->celdas[k].columna == d.columna)
-                celda = mostrados ? EnUnaLineaTexto((*mostrados)[k], copia) : EnUnaLinea(f->celdas[k], numero, copia);
+                celda = mostrados ? ValorEnLinea((*mostrados)[k], copia) : EnUnaLinea(f->celdas[k], numero, copia);
         }
         if (d.desde >= ancho) continue;
         // The value right-aligned in its field, written in place.
@@ -342,15 +348,16 @@ std::string LeeHojasExportadas(const fs::path& carpeta, std::vector<HojaExportad
             mostrados.clear();
             for (const CeldaLeida& c : f.celdas) {
                 mostrados.push_back(c.Mostrado(numeros[mostrados.size()]));
-                // Trimmed as the value goes into a record: line breaks are blanks.
-                const std::string_view t = RecortaEnLinea(mostrados.back());
-                const bool blanca = CeldaEnBlanco(mostrados.back());
+                // Trimmed as the value goes into a record: line breaks are blanks, a blank cell empty.
+                const bool sinTexto = CeldaEnBlanco(mostrados.back());
+                const std::string_view t = sinTexto ? std::string_view() : RecortaEnLinea(mostrados.back());
+                const bool blanca = CeldaEnBlanco(c, mostrados.back());
                 hayValores = true;
                 conValor = conValor || !blanca;
                 if (!blanca) ultima = std::max(ultima, static_cast<size_t>(f.numero));
                 if (f.numero == 1) {
-                    if (c.columna == 1) h.primera = EnUnaLineaTexto(mostrados.back(), copia);
-                    if (c.columna == 1 || blanca) continue;
+                    if (c.columna == 1) h.primera = ValorEnLinea(mostrados.back(), copia);
+                    if (c.columna == 1 || sinTexto) continue;
                     ColumnaExportada col;
                     col.columna = c.columna;
                     col.nombre = Mayusculas(std::string(RecortaVista(EnUnaLineaTexto(mostrados.back(), copia))));

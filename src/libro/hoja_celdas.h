@@ -3,6 +3,7 @@
 // text trimmed and quoted, the notice of formulas read empty.
 #pragma once
 
+#include "libro/fila_leida.h"
 #include "libro/libro.h"
 
 #include <string>
@@ -49,6 +50,12 @@ std::string_view RecortaVista(std::string_view texto);
 inline constexpr std::string_view kBlancosCelda = " \t\r\n";
 inline bool CeldaEnBlanco(std::string_view celda) {
     return celda.find_first_not_of(kBlancosCelda) == std::string_view::npos;
+}
+// The same for a cell of a row read from a sheet, `mostrado` the text it shows:
+// one that holds a number is never blank, whatever its format shows of it
+// (";;;" shows nothing, "#,##0;-#,##0;" no zero).
+inline bool CeldaEnBlanco(const CeldaLeida& celda, std::string_view mostrado) {
+    return celda.tipo != TipoValor::Numero && CeldaEnBlanco(mostrado);
 }
 
 // The first place from `desde` where `texto` holds any of `caracteres` (npos

@@ -36,6 +36,25 @@ std::vector<std::string> Secciones(std::string_view f) {
     return s;
 }
 
+// Whether a section holds the text placeholder "@" (not in quotes, nor after
+// the characters that take the next one as theirs).
+bool SeccionDeTexto(std::string_view seccion) {
+    for (size_t i = 0; i < seccion.size(); ++i) {
+        const char c = seccion[i];
+        if (c == '@') return true;
+        if (c == '"') {
+            i = seccion.find('"', i + 1);
+            if (i == std::string_view::npos) return false;
+        } else if (c == '[') {
+            i = seccion.find(']', i + 1);
+            if (i == std::string_view::npos) return false;
+        } else if (c == '\\' || c == '_' || c == '*') {
+            ++i;
+        }
+    }
+    return false;
+}
+
 // A piece of a section: a placeholder or literal text.
 struct Pieza {
     char tipo;  // '0', '#', '?', '.', ',', '%', 'E' (exponent, texto holds its sign), 'L' literal
@@ -387,6 +406,11 @@ std::string TextoGeneral(double valor) {
 std::string TextoConFormato(double valor, std::string_view formato, bool fechas1904) {
     if (formato.empty()) return TextoGeneral(valor);
     auto s = Secciones(formato);
+    // The last section that holds the text placeholder is the text's: a number
+    // takes the others, and a format of none else shows it as General ("@", the
+    // Text format, shows 12 as "12", never as nothing).
+    if (s.size() <= 4 && SeccionDeTexto(s.back())) s.pop_back();
+    if (s.empty()) return TextoGeneral(valor);
     std::string seccion;
     bool signo = false;
     if (s.size() == 1 || (valor > 0) || (valor == 0 && s.size() == 2)) {

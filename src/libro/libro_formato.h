@@ -17,7 +17,9 @@ std::string TextoGeneral(double valor);
 // thousands scaling), "%", "E+00", literal text in quotes or after "\",
 // colours and conditions in brackets ignored, dates and times (d m y h s, as
 // days since 1900 like the spreadsheet, or with `fechas1904` since 1904 as a
-// workbook saved so counts them). "" and "General" give TextoGeneral.
+// workbook saved so counts them). "" and "General" give TextoGeneral; so does
+// a format of a text section alone ("@", the Text format), whose section is
+// never a number's.
 std::string TextoConFormato(double valor, std::string_view formato, bool fechas1904 = false);
 
 // The days between the two counts of dates: 1904-01-01 is day 1462 from 1900.

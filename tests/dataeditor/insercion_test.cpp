@@ -166,6 +166,25 @@ TEST_F(Insercion, FormulaSinValorYValorEnLaUltimaCelda) {
     EXPECT_EQ(Datos(), "      12 31   " "      13 42   " "      14      ");
 }
 
+// A number in a Text ("@") cell is inserted as the sheet shows it, by
+// identifier and as a new column, also where a line's only values are such
+// numbers.
+TEST_F(Insercion, UnNumeroConFormatoDeTextoSeInserta) {
+    const std::string texto = "\nfor fila in ws.iter_rows(min_row=2):\n"
+                              "    for c in fila:\n"
+                              "        if c.coordinate != 'A3': c.number_format = '@'\n";
+    Elige(Libro("ws.append(['C1', 'C5'])\nws.append([12, 3])\nws.append([13, 45])" + texto));
+    Importar(s, d, 1);
+    EXPECT_TRUE(ui.mensajes.empty()) << ui.UltimoMensaje();
+    EXPECT_EQ(Datos(), "      12 3    " "      1345    " "      14      ");
+
+    Elige(Libro("ws.append(['ID', 'A'])\nws.append([12, 7])\nws.append([13, 8])" + texto, "columnas.xlsx"));
+    d.Texto_IDs = "ID";
+    Importar3(s, d, 1);
+    EXPECT_TRUE(ui.mensajes.empty()) << ui.UltimoMensaje();
+    EXPECT_EQ(Datos(), "      12 3    127" "      1345    138" "      14         ");
+}
+
 class InsercionAlfanumerica : public Insercion {
 protected:
     // A field ending in a blank, met before any blank field: identifiers are not whole numbers.

@@ -175,6 +175,38 @@ TEST_F(ActualizaTablets, UnCaracterDeControlRehusaLaImportacion) {
            "EL REGISTRO 1 TIENE UN CARÁCTER DE CONTROL (CÓDIGO 9) EN LA POSICIÓN 10");
 }
 
+// A value cell of nothing but TABs, blanks and line breaks is blank: its field
+// is left blank, as an empty cell leaves it, whether its workbook is the only
+// one or is aligned with another.
+TEST_F(ActualizaTablets, UnaCeldaDeTabuladoresEsBlanca) {
+    Actualiza(R"([["a.xlsx", [["ID", "SEXO", "EDAD", "ZONA"], [1, 2, "\t\n\t", "\t"], [2, 1, 35, " \t\r\n "]]]])");
+    EXPECT_TRUE(ui.mensajes.empty()) << ui.UltimoMensaje();
+    EXPECT_EQ(ui.textosMostrados, std::vector<std::string>{"La operación se realizó correctamente:"});
+    EXPECT_EQ(Datos(), prueba::Registro(s, {{1, "2"}}) + prueba::Registro(s, {{1, "1"}, {2, "35"}}));
+    Actualiza(R"([["a.xlsx", [["ID", "ZONA"], [1, "\t"], [2, "x"]]], ["b.xlsx", [["ID", "SEXO"], [2, 1], [1, 2]]]])");
+    EXPECT_TRUE(ui.mensajes.empty()) << ui.UltimoMensaje();
+    EXPECT_EQ(Datos(), prueba::Registro(s, {{1, "1"}, {9, "  x"}}) + prueba::Registro(s, {{1, "2"}}));
+}
+
+// A number in a Text ("@") cell is a value, as the sheet shows it: the row
+// whose only value it is is an interview. So is a row whose only value is a
+// zero its format hides (its field blank, as the sheet shows it).
+TEST_F(ActualizaTablets, UnNumeroConFormatoDeTextoEsUnValor) {
+    const fs::path libro = carpeta.Ruta() / "texto.xlsx";
+    prueba::CorrePython("import sys, openpyxl\nwb = openpyxl.Workbook()\nws = wb.active\n"
+                        "for fila in [['ID', 'SEXO', 'EDAD'], [1, 2, 40], [2, 1, 35], [None, None, 50], [None, None, 0]]:\n"
+                        "    ws.append(fila)\n"
+                        "for c in ['B3', 'C3', 'C4']: ws[c].number_format = '@'\n"
+                        "ws['C5'].number_format = '#,##0;-#,##0;'\n"
+                        "wb.save(sys.argv[1])\n",
+                        {libro.native()});
+    Actualiza(R"([["a.xlsx", ")" + libro.native() + R"("]])");
+    ASSERT_TRUE(ui.mensajes.empty()) << ui.UltimoMensaje();
+    EXPECT_EQ(s.Proyecto.NumCasos, 4);
+    EXPECT_EQ(Datos(), prueba::Registro(s, {{1, "2"}, {2, "40"}}) + prueba::Registro(s, {{1, "1"}, {2, "35"}}) +
+                           prueba::Registro(s, {{2, "50"}}) + prueba::Registro(s, {}));
+}
+
 // One value in the sheet's last cell: the rows up to it are interviews (a
 // row whose values stand in no named column still counts), read a row at a
 // time: nothing is kept for the empty block in front of it.

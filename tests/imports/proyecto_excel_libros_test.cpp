@@ -170,5 +170,44 @@ TEST_F(ProyectoExcelLibros, UnaCeldaDeSaltosDeLineaEsBlanca) {
             }
 }
 
+// A number is a value whatever its cell's format: one in a Text ("@") cell is
+// read as the sheet shows it, and a row whose only value it is (alone, beside
+// a line-break cell, or a zero its format hides) is a case, in .xlsx (openpyxl)
+// and .xls (xlwt) alike. A numeric variable takes the number the cell holds,
+// as it did inside a fuller row.
+TEST_F(ProyectoExcelLibros, UnNumeroConFormatoDeTextoEsUnValor) {
+    // A cell is a value or (value, format).
+    const std::string filas = R"([["n", "t", "c"], ["N", "T", "C"], [], [None, "A"], [1, "x", "a"],
+        [None, (7, "@")], [(12, "@")], ["\n", None, (5, "@")],
+        [(1e20, "@"), (1.5, "@"), (0.00001, "@")], [(0, "#,##0;-#,##0;")], [3, "y", "z"]])";
+    const std::string celdas = "\ndef celdas():\n    for i, f in enumerate(" + filas +
+                               "):\n        for j, x in enumerate(f):\n"
+                               "            if x is not None: yield (i, j) + (x if isinstance(x, tuple) else (x, None))\n";
+    const std::vector<std::pair<std::string, std::string>> libros = {
+        {"texto.xlsx", "import sys, openpyxl\nwb = openpyxl.Workbook()\nws = wb.active" + celdas +
+                           "for i, j, v, f in celdas():\n    c = ws.cell(i + 1, j + 1, v)\n"
+                           "    if f: c.number_format = f\nwb.save(sys.argv[1])\n"},
+        {"texto.xls", "import sys, xlwt\nwb = xlwt.Workbook()\nws = wb.add_sheet('Hoja')" + celdas +
+                          "for i, j, v, f in celdas():\n"
+                          "    ws.write(i, j, v, xlwt.easyxf(num_format_str=f) if f else xlwt.Style.default_style)\n"
+                          "wb.save(sys.argv[1])\n"}};
+    for (const auto& [nombre, programa] : libros) {
+        SCOPED_TRACE(nombre);
+        Importa(nombre, programa);
+        EXPECT_EQ(s.Proyecto.NumCasos, 7) << ui.UltimoMensaje();
+        if (s.Proyecto.NumCasos != 7) continue;
+        EXPECT_EQ(ui.UltimoMensaje().find("en blanco"), std::string::npos) << ui.UltimoMensaje();
+        const std::vector<std::vector<std::string>> casos = {{"1", "x", "a"}, {"", "7", ""}, {"12", "", ""},
+                                                             {"", "", "5"}, {"100000000000000000000", "1.5", "0.00001"},
+                                                             {"0", "", ""}, {"3", "y", "z"}};
+        for (int32_t caso = 1; caso <= 7; ++caso) {
+            const auto& c = casos[static_cast<size_t>(caso - 1)];
+            EXPECT_EQ(Campo(caso, "n"), c[0]) << caso;
+            EXPECT_EQ(Campo(caso, "t"), c[1]) << caso;
+            EXPECT_EQ(Campo(caso, "c"), c[2]) << caso;
+        }
+    }
+}
+
 } // namespace
 } // namespace orva

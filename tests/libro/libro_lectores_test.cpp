@@ -13,6 +13,7 @@
 #include "comun/prueba.h"
 #include "libro/libreoffice.h"
 #include "libro/libro_archivos.h"
+#include "libro/libro_filas.h"
 #include "libro/libro_flujo.h"
 #include "libro/zip_flujo.h"
 #include "platform/openpyxl.h"
@@ -161,4 +162,43 @@ TEST(LibrosYLectores, LosEscritoresDicenQueTextosCortaron) {
     EXPECT_EQ(AvisoTextosCortados({1, "Matriz!C3"}),
               "Un texto de más de 32767 caracteres se cortó a 32767, lo más que puede tener una celda (en Matriz!C3).");
     EXPECT_EQ(AvisoTextosCortados({}), "");
+}
+
+// Numbers in cells whose format has a text section (the Text format "@" among
+// them), as openpyxl writes them: the model and the reading by rows show each
+// as LibreOffice shows it (a number the Text format holds is shown, never
+// nothing; a format that hides it hides it).
+TEST(LibrosYLectores, NumerosConFormatoDeTextoComoLosMuestraLibreOffice) {
+    CarpetaPrueba c;
+    const fs::path ruta = c.Ruta() / "formatos.xlsx";
+    const std::vector<std::string> formatos = {"@",          "\"x\"@",          "@\" u\"",         "0;@",
+                                               "0.0;-0.0;@", "0.00;-0.00;0.00;@", "\"a\"0;@;\"c\"", "General;@",
+                                               "#,##0;-#,##0;", ";;;"};
+    std::vector<std::string> args = {ruta.native()};
+    args.insert(args.end(), formatos.begin(), formatos.end());
+    CorrePython("import sys, openpyxl\nwb = openpyxl.Workbook()\nws = wb.active\n"
+                "for i, f in enumerate(sys.argv[2:], 1):\n"
+                "    for j, v in enumerate([12, -3, 0, 1.5, 0.25], 1):\n"
+                "        ws.cell(i, j, v).number_format = f\n"
+                "wb.save(sys.argv[1])\n",
+                args);
+    auto lo = LeeConLibreOffice({ruta});
+    ASSERT_EQ(lo["formatos.hojas"], "1");
+    Libro modelo;
+    ASSERT_EQ(AbreLibro(ruta, modelo), "");
+    std::map<std::string, std::string> filas;
+    LibroPorFilas l;
+    ASSERT_EQ(l.Abre(ruta), "");
+    ASSERT_EQ(l.Recorre(0, [&](const FilaLeida& f) {
+        std::string numero;
+        for (const CeldaLeida& k : f.celdas) filas[NombreCelda(f.numero, k.columna)] = k.Mostrado(numero);
+        return true;
+    }), "");
+    for (int f = 1; f <= static_cast<int>(formatos.size()); ++f)
+        for (int k = 1; k <= 5; ++k) {
+            const std::string celda = NombreCelda(f, k);
+            const std::string muestra = lo["formatos/Sheet!" + celda];
+            EXPECT_EQ(modelo.HojaN(0).Texto(f, k), muestra) << formatos[static_cast<size_t>(f - 1)] << " " << celda;
+            EXPECT_EQ(filas[celda], muestra) << formatos[static_cast<size_t>(f - 1)] << " " << celda;
+        }
 }

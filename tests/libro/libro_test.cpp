@@ -131,6 +131,18 @@ TEST(Libro, NumerosComoSeMuestran) {
         {60, "dd/mm/yyyy", "29/02/1900"},
         {12, "General", "12"},
         {12, "\"Nº \"0", "Nº 12"},
+        // The text section (the last, holding "@") is not a number's: the
+        // others show it, and a format of the text section alone shows it as General.
+        {12, "@", "12"},
+        {1.5, "\"x\"@", "1.5"},
+        {-3, "0;@", "-3"},
+        {-3, "0.0;-0.0;@", "-3.0"},
+        {0, "0.0;-0.0;@", "0.0"},
+        {12, "0;-0;0;@", "12"},
+        {45366, "dd/mm/yyyy;@", "15/03/2024"},
+        {12, "\"@\"0", "@12"},
+        // An "@" in a section before the last is no text section: it shows nothing.
+        {-3, "\"a\"0;@;\"c\"", ""},
     };
     for (const auto& c : casos) EXPECT_EQ(TextoConFormato(c.v, c.formato), c.texto) << c.formato << " " << c.v;
 }

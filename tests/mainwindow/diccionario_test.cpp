@@ -82,6 +82,21 @@ TEST_F(Diccionario, UnaCeldaDeSaltosDeLineaEsBlanca) {
     EXPECT_EQ(s.Ventana.FrasesSinTraduccion, (std::vector<std::string>{"", "Nada"}));
 }
 
+// A number in a Text ("@") cell is a phrase or a translation, as the sheet shows it.
+TEST_F(Diccionario, UnNumeroConFormatoDeTextoEsUnaFrase) {
+    const fs::path libro = carpeta.Ruta() / "numeros.xlsx";
+    CorrePython("import sys, openpyxl\nwb = openpyxl.Workbook()\nws = wb.active\n"
+                "for fila in [[12, 'doce'], ['trece', 13], [1.5, 2]]: ws.append(fila)\n"
+                "for fila in ws.iter_rows():\n"
+                "    for c in fila:\n"
+                "        if not isinstance(c.value, str): c.number_format = '@'\n"
+                "wb.save(sys.argv[1])\n",
+                {libro.native()});
+    ASSERT_TRUE(CargaDiccionario(s, libro)) << UltimoMensaje();
+    EXPECT_EQ(Frases(), (std::vector<std::string>{"", "12", "trece", "1.5"}));
+    EXPECT_EQ(Traducciones(), (std::vector<std::string>{"", "doce", "13", "2"}));
+}
+
 TEST_F(Diccionario, UnaFilaMalaDejaElDiccionarioAnterior) {
     ASSERT_TRUE(CargaDiccionario(s, LibroOpenpyxl(carpeta.Ruta() / "bueno.xlsx", "[('Total', 'Total general'), ('Hombre', None)]")));
     EXPECT_EQ(TraduceTexto(s, "Mujeres"), "Mujeres");   // collected
