@@ -292,9 +292,10 @@ void MnuInformeErrores(Sesion& s) {
                          respuesta))
         return;
     std::vector<double> lista;
+    std::vector<std::string> escritos;
     if (!Recorta(respuesta).empty()) {
         const std::string error = s.MensajeError;
-        LeeLista(s, 1, respuesta, lista);
+        LeeLista(s, 1, respuesta, lista, escritos);
         s.MensajeError = error;
     }
     const size_t n = lista.empty() ? 0 : static_cast<size_t>(std::max(0.0, lista[0]));
@@ -307,7 +308,7 @@ void MnuInformeErrores(Sesion& s) {
     for (size_t j = 1; j <= n && j < lista.size(); ++j) {
         const double c = lista[j];
         if (c < 1 || c > total) {
-            s.UI->Mensaje(TextoReal(static_cast<float>(c)) + " columna fuera de rango");
+            s.UI->Mensaje(ValorNombrado(escritos[j], TextoReal(static_cast<float>(c))) + " columna fuera de rango");
             return;
         }
         columnas.push_back(static_cast<int32_t>(c));

@@ -176,9 +176,13 @@ bool LeeMetas(Sesion& s, const std::string& comando, const std::string& e, int32
         return Falla(s, valores[static_cast<size_t>(j)] > 0 ? MensajeMetaPequena(comando, j)
                                                             : comando + "\nPeso 0 o negativo no permitido");
     };
-    // Shares that add up to nothing cannot be turned into percentages.
+    // Shares that add up to nothing cannot be turned into percentages. Without a
+    // negative target they add up to 0 only when each positive one is too small
+    // for a 4-byte real to hold its share; with one, they cancel each other out.
     if (suma == 0) {
-        for (int32_t j = 1; j <= n; ++j)
+        bool negativa = false;
+        for (int32_t j = 1; j <= n; ++j) negativa = negativa || valores[static_cast<size_t>(j)] < 0;
+        for (int32_t j = 1; j <= n && !negativa; ++j)
             if (valores[static_cast<size_t>(j)] > 0) return rehusa(j);
         return Falla(s, comando + "\nLos pesos suman 0");
     }

@@ -51,17 +51,20 @@ void MnuColumnaListar(Sesion& s) {
         ResuelveNombres(s, ultima);
         ultima = Recorta(ultima);
         s.MensajeError = pendiente;
-        const std::vector<double> valores = ValoresLista(s, 1, ultima);
+        std::vector<std::string> escritos;
+        const std::vector<double> valores = ValoresLista(s, 1, ultima, escritos);
         if (valores.empty()) {
             s.UI->Mensaje(ultima + " : Columna inexistente o fuera de rango" + kVerifique);
             continue;
         }
         // Checked as read: 99999999999 names no column, and no int holds it.
         columnas.clear();
-        for (double v : valores) {
+        for (size_t i = 0; i < valores.size(); ++i) {
+            const double v = valores[i];
             const std::optional<int32_t> c = EnteroSiCabe<int32_t>(v);
             if (!c || *c < 1 || *c > maximo) {
-                s.UI->Mensaje(FormatoNumero(std::trunc(v) + 0.0, "0") + " : columna fuera de rango" + kVerifique);
+                s.UI->Mensaje(ValorNombrado(escritos[i], FormatoNumero(std::trunc(v) + 0.0, "0")) +
+                              " : columna fuera de rango" + kVerifique);
                 break;
             }
             columnas.push_back(*c);

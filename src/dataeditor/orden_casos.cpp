@@ -69,7 +69,8 @@ void MnuDatosOrdenar(Sesion& s) {
     }
     s.MensajeError.clear();
     std::vector<double> lista;
-    LeeLista(s, 1, respuesta, lista);
+    std::vector<std::string> escritos;
+    LeeLista(s, 1, respuesta, lista, escritos);
     // The parser has told what is wrong with the list: nothing is sorted.
     if (!s.MensajeError.empty()) return;
     const int32_t maximo = NumColumnasEntero(s) + s.Sintaxis.Temp.NumTemporarias;
@@ -78,8 +79,10 @@ void MnuDatosOrdenar(Sesion& s) {
     for (size_t i = 1; i <= n && i < lista.size(); ++i) {
         const double c = std::fabs(lista[i]);
         if (c < 1 || c > maximo) {
-            // Told digit by digit: 1E39 of the list is past every integer.
-            s.MensajeError = FormatoNumero(std::trunc(c), "0") + " columna fuera de rango ";
+            // Told as written (1E39 of the list is past every integer), without the minus of a descending key.
+            const std::string& escrito = escritos[i];
+            s.MensajeError = ValorNombrado(escrito.substr(escrito.starts_with('-') ? 1 : 0), FormatoNumero(std::trunc(c), "0")) +
+                             " columna fuera de rango ";
             s.UI->Mensaje(s.MensajeError);
             return;
         }

@@ -100,13 +100,18 @@ std::string NombreSpss(const std::string& deseado) {
     return ReglaNombreSpss(deseado, true, corto);
 }
 
-std::string MotivoNombreSpss(const std::string& deseado, bool cambiado) {
-    const std::string propio = "SPSS no acepta su nombre";
-    const std::string corto = "su ß no cabe como SS en el nombre corto de ocho bytes de SPSS";
-    bool cambiaCorto = false, sinCorto = false;
-    ReglaNombreSpss(deseado, true, cambiaCorto);
-    if (!cambiaCorto) return propio;
-    return !cambiado && ReglaNombreSpss(deseado, false, sinCorto) == deseado ? corto : propio + " y " + corto;
+std::string MotivoNombreSpss(const std::string& deseado, bool cambiado, const std::string& otro) {
+    bool corto = false, sinCorto = false;
+    ReglaNombreSpss(deseado, true, corto);
+    const bool propio = cambiado || ReglaNombreSpss(deseado, false, sinCorto) != deseado;
+    std::vector<std::string> motivos;
+    if (!otro.empty()) motivos.push_back(otro);
+    // A name renamed for no reason of its own was one SPSS refused.
+    if (propio || (motivos.empty() && !corto)) motivos.emplace_back("SPSS no acepta su nombre");
+    if (corto) motivos.emplace_back("su ß no cabe como SS en el nombre corto de ocho bytes de SPSS");
+    std::string t = motivos[0];
+    for (size_t i = 1; i < motivos.size(); ++i) t += (i + 1 == motivos.size() ? " y " : ", ") + motivos[i];
+    return t;
 }
 
 std::string ClaveNombreSpss(const std::string& nombre) {
@@ -170,8 +175,10 @@ std::vector<std::string> NombresSpss::Cambios(const std::vector<std::string>& da
     for (size_t i = 0; i < pedidos_.size() && i < dados.size(); ++i) {
         const Pedido& p = pedidos_[i];
         if (p.orden == 2 || dados[i] == p.deseado) continue;
+        // A name that lost its own to another's says so, besides what the rule changed.
+        const std::string otro = dados[i] != p.nombre ? "SPSS lo leería como el de otra variable" : "";
         avisos.push_back("Variable " + p.deseado + ": se llama " + dados[i] + " en el archivo, porque " +
-                         (p.orden == 1 ? MotivoNombreSpss(p.deseado) : "SPSS lo leería como el de otra variable"));
+                         MotivoNombreSpss(p.deseado, false, otro));
     }
     return avisos;
 }

@@ -29,10 +29,14 @@ constexpr size_t kLargoNombreSpss = 64;
 // left without letters, takes "v" in front.
 std::string NombreSpss(const std::string& deseado);
 
-// Why NombreSpss changes `deseado`, for the notice that tells it: "SPSS no
-// acepta su nombre", or that its ß does not fit the short name as SS (or both).
-// `cambiado`: the name was changed on its way to the rule, for the package too.
-std::string MotivoNombreSpss(const std::string& deseado, bool cambiado = false);
+// Why a variable is given another name than `deseado`, for the notices of the
+// imports and the exports alike: every reason that holds, joined ("a y b",
+// "a, b y c"). `otro`: the caller's own, first ("" when none: the structure or
+// SPSS would read the name as another variable's); then that SPSS does not
+// take it as written ("SPSS no acepta su nombre"; also when `cambiado`: the
+// name was changed on its way to the rule, for the package too), and that its
+// ß does not fit as SS in SPSS's short name (each ß then becomes ss).
+std::string MotivoNombreSpss(const std::string& deseado, bool cambiado = false, const std::string& otro = "");
 
 // A name as the package compares names: without regard to case and with its
 // compatibility forms folded (Unicode), so straße meets STRASSE and ªb meets AB.

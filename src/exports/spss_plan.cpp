@@ -34,8 +34,9 @@ bool EsEspecial(int16_t c) { return c >= VariableRotacion && c <= VariableAleato
 // The column list, its count for the kind, and the labelled codes of a YB statement.
 bool LeeColumnas(Sesion& s, const EnunciadoLocal& l, VariableExportada& v) {
     std::vector<double> lista;
+    std::vector<std::string> escritos;
     s.MensajeError.clear();
-    LeeLista(s, 1, l.Lista, lista);
+    LeeLista(s, 1, l.Lista, lista, escritos);
     if (!s.MensajeError.empty()) return RechazaExportacion(s, l.Enunciado + "\n" + s.MensajeError);
     const auto n = static_cast<size_t>(lista[0]);
     if ((v.Clase == ClaseY || v.Clase == ClaseYA) && n != 1)
@@ -48,7 +49,8 @@ bool LeeColumnas(Sesion& s, const EnunciadoLocal& l, VariableExportada& v) {
         // column (99999999999) is none, told as written.
         const std::optional<int16_t> columna = EnteroSiCabe<int16_t>(std::round(c));
         if (!columna || (!EsEspecial(static_cast<int16_t>(c)) && (c < 1 || c > variables)))
-            return RechazaExportacion(s, l.Enunciado + "\n" + FormatoNumero(c, "0") + " Columna fuera de rango");
+            return RechazaExportacion(s, l.Enunciado + "\n" + ValorNombrado(escritos[k], FormatoNumero(c, "0")) +
+                                             " Columna fuera de rango");
         v.Columnas.push_back(*columna);
     }
     if (v.Clase == ClaseYA && (v.Columnas[0] < 1 || v.Columnas[0] > NumColumnasEntero(s)))

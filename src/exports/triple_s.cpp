@@ -48,8 +48,9 @@ public:
         std::string lista = Recorta(Medio(enunciado.substr(0, enunciado.find(',')), 3));
         if (tipo_ == Tipo::Character) lista = Reemplaza(lista, "/", " ");
         std::vector<double> valores;
+        std::vector<std::string> escritos;
         s_.MensajeError.clear();
-        LeeLista(s_, 1, lista, valores);
+        LeeLista(s_, 1, lista, valores, escritos);
         if (!s_.MensajeError.empty()) return Rechaza(s_.MensajeError);
         const auto n = static_cast<size_t>(valores[0]);
         if (n == 0) return Rechaza(" NO HAY COLUMNAS DEFINIDAS");
@@ -57,7 +58,7 @@ public:
         for (size_t k = 1; k <= n; ++k) {
             // A column 0 (a name the list does not know) is no column either.
             if (valores[k] < 1 || valores[k] > NumColumnasEntero(s_))
-                return Rechaza(TextoConSigno(valores[k]) + " COLUMNA FUERA DE RANGO");
+                return Rechaza(ValorNombradoConSigno(escritos[k], valores[k]) + " COLUMNA FUERA DE RANGO");
             columnas_.push_back(static_cast<int>(valores[k]));
         }
         if (tipo_ == Tipo::Character) {

@@ -191,9 +191,12 @@ std::string NombreExportable(const std::string& leible) {
     return r;
 }
 
-// Why NombreExportable changes a name, as the exports tell it.
-std::string MotivoExportable(const std::string& leible) {
-    return leible[0] == '#' ? MotivoNombreSpss("v" + leible, true) : MotivoNombreSpss(leible);
+// Why a name was given in place of `nombre` (`leible` as the structure reads
+// it): the structure's reason when it reads the name as another (changed, or
+// repeated: not `libre`), and every reason of the exports' rule (NombreExportable).
+std::string MotivoNombreImportado(const std::string& nombre, const std::string& leible, bool libre) {
+    const std::string otro = !libre || leible != nombre ? "la estructura leería su nombre como otro" : "";
+    return leible[0] == '#' ? MotivoNombreSpss("v" + leible, true, otro) : MotivoNombreSpss(leible, false, otro);
 }
 
 } // namespace
@@ -216,8 +219,7 @@ void NombresPropios(const std::string& delimitadores, std::vector<std::string>& 
         const bool libre = libres.Toma(bases[i]);
         const std::string nombre = libre ? bases[i] : libres.Libre(bases[i]);
         avisos.push_back("Variable " + nombres[i] + ": se llama " + nombre + " en el proyecto, porque " +
-                         (libre && leibles[i] == nombres[i] ? MotivoExportable(leibles[i])
-                                                             : "la estructura leería su nombre como otro"));
+                         MotivoNombreImportado(nombres[i], leibles[i], libre));
         nombres[i] = nombre;
     }
 }

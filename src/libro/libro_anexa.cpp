@@ -407,19 +407,24 @@ std::string LeeActivaSinSeleccion(LibroDestino& l, size_t activaAntes, bool quit
 }
 
 // Everything is written into a copy beside the workbook, which then takes its
-// place; "" or why it failed.
-std::string EscribeLibroAnexado(LibroDestino& l, const HojaNueva& n) {
-    fs::path aparte;
+// place; "" or why it failed, after `error` (the text of a failed replacement
+// already names the workbook). Whatever fails, the copy goes.
+std::string EscribeLibroAnexado(LibroDestino& l, const HojaNueva& n, const std::string& error) {
+    BorraAlSalir borraAparte;
     try {
         const fs::path carpetaLibro = l.ruta.has_parent_path() ? l.ruta.parent_path() : fs::path(".");
-        aparte = ArchivoTemporalUnico(carpetaLibro, "." + l.ruta.filename().string() + ".", ".tmp");
-        fs::copy_file(l.ruta, aparte, fs::copy_options::overwrite_existing);
+        borraAparte.p = ArchivoTemporalUnico(carpetaLibro, "." + l.ruta.filename().string() + ".", ".tmp");
     } catch (const std::exception& e) {
-        return TextoExcepcion(e);
+        return error + TextoExcepcion(e);
     }
-    BorraAlSalir borraAparte{aparte};
+    const fs::path& aparte = borraAparte.p;
+    // The system's cause of a failed copy (a full disk, the file-size limit), as a failed write of the package gives it.
+    bool alLeer = false;
+    if (const int causa = CopiaContenido(l.ruta, aparte, &alLeer); causa != 0)
+        return error + (alLeer ? "el archivo no se puede leer: " : "el archivo no se pudo escribir: ") +
+               CategoriaSistema().message(causa);
     Paquete salida;
-    if (std::string e = salida.Abre(aparte, true); !e.empty()) return e;
+    if (std::string e = salida.Abre(aparte, true); !e.empty()) return error + e;
     bool ok = salida.Pon(n.parte, Serializa(n.hoja)) && salida.Pon(l.parteLibro, Serializa(l.libro)) &&
               salida.Pon(ParteRelaciones(l.parteLibro), Serializa(l.relaciones)) &&
               salida.Pon("[Content_Types].xml", Serializa(l.tipos)) && salida.Pon(l.parteEstilos, Serializa(l.estilos));
@@ -428,8 +433,8 @@ std::string EscribeLibroAnexado(LibroDestino& l, const HojaNueva& n) {
         salida.Borra(l.parteQuitada);
         salida.Borra(ParteRelaciones(l.parteQuitada));
     }
-    if (!ok) return "no se pudo escribir el libro";
-    if (std::string e = salida.Cierra(); !e.empty()) return e;
+    if (!ok) return error + "no se pudo escribir el libro";
+    if (std::string e = salida.Cierra(); !e.empty()) return error + e;
     l.paquete.Descarta();
     if (std::string e = ReemplazaArchivo(aparte, l.ruta); !e.empty()) return e;
     borraAparte.p.clear();
@@ -457,7 +462,7 @@ std::string Anexa(const fs::path& ruta, const Hoja& hoja, std::string_view quita
     if (n.formulas) PideCalculo(l);
     if (quita) QuitaPrimeraHoja(l);
     if (std::string e = LeeActivaSinSeleccion(l, activaAntes, quita); !e.empty()) return error + e;
-    if (std::string e = EscribeLibroAnexado(l, n); !e.empty()) return error + e;
+    if (std::string e = EscribeLibroAnexado(l, n, error); !e.empty()) return e;
     if (nombreDado) *nombreDado = n.nombre;
     return "";
 }

@@ -370,14 +370,13 @@ std::string Paquete::Cierra() {
     const bool cerrado = zip_close(z_) == 0;
     std::string t;
     if (!cerrado) {
-        // A failed write names the cause the system gave (the file-size limit, a full disk).
+        // A failed write names the cause the system gave (the file-size limit, a
+        // full disk), whichever call met it: the library's writes are buffered,
+        // so a seek or a tell of the new file may be the one that reports it.
         zip_error_t* e = zip_get_error(z_);
         const int causa = zip_error_system_type(e) == ZIP_ET_SYS ? zip_error_code_system(e) : 0;
-        const int codigo = zip_error_code_zip(e);
-        t = causa != 0 && (codigo == ZIP_ER_WRITE || codigo == ZIP_ER_TMPOPEN || codigo == ZIP_ER_RENAME ||
-                           codigo == ZIP_ER_CLOSE)
-                ? "el archivo no se pudo escribir: " + CategoriaSistema().message(causa)
-                : ErrorZip(codigo);
+        t = causa != 0 ? "el archivo no se pudo escribir: " + CategoriaSistema().message(causa)
+                       : ErrorZip(zip_error_code_zip(e));
     }
     if (!cerrado) zip_discard(z_);
     z_ = nullptr;

@@ -115,6 +115,13 @@ std::string ReemplazaArchivo(const fs::path& origen, const fs::path& destino);
 // place, it is removed, so that no hidden file stays beside `destino`.
 std::string ColocaArchivo(const fs::path& origen, const fs::path& destino);
 
+// Copies the bytes of `origen` over those of `destino`, a file already made (a
+// name written aside). Every write goes through the file layer, so that a full
+// disk or the file-size limit fails it with the system's own cause. Returns 0,
+// or the errno of the failure (`destino` may then hold part of the bytes);
+// `alLeer`, when given, tells whether reading `origen` was what failed.
+int CopiaContenido(const fs::path& origen, const fs::path& destino, bool* alLeer = nullptr);
+
 // Moves a file to `destino`, replacing it, also into another file system
 // (there it is written aside and renamed, then the original goes), with the
 // mode a plain create of `destino` gives. Returns "" or the text of the

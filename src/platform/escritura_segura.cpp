@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
+#include <vector>
 
 #include "platform/archivos.h"
 #include "platform/archivos_interno.h"
@@ -70,9 +71,42 @@ std::string ColocaArchivo(const fs::path& origen, const fs::path& destino) {
     return e;
 }
 
+int CopiaContenido(const fs::path& origen, const fs::path& destino, bool* alLeer) {
+    if (alLeer) *alLeer = true;
+    const int de = AbreArchivoComun(origen, O_RDONLY | O_CLOEXEC);
+    if (de < 0) return errno;
+    int error = 0;
+    const int a = AbreEscritura(destino, O_WRONLY | O_TRUNC | O_CLOEXEC, 0600);
+    if (a < 0) {
+        error = errno;
+        if (alLeer) *alLeer = false;
+    }
+    std::vector<char> bloque(a < 0 ? 0 : size_t{1} << 20);
+    while (a >= 0 && error == 0) {
+        const ssize_t n = ::read(de, bloque.data(), bloque.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            error = n < 0 ? errno : 0;
+            break;
+        }
+        try {
+            EscribeEnArchivo(a, destino, -1, bloque.data(), static_cast<size_t>(n));
+        } catch (const std::system_error& e) {
+            error = e.code().value();
+            if (alLeer) *alLeer = false;
+        }
+    }
+    ::close(de);
+    if (a >= 0 && ::close(a) != 0 && error == 0) {
+        error = errno;
+        if (alLeer) *alLeer = false;
+    }
+    return error;
+}
+
 std::string MueveArchivo(const fs::path& origen, const fs::path& destino) {
     ::chmod(origen.c_str(), ModoCreacion(destino));
-    if (::rename(origen.c_str(), destino.c_str()) == 0) return "";
+    if (Renombra(origen, destino) == 0) return "";
     // Another file system: copied beside the destination, then renamed over it.
     std::error_code ec;
     fs::path aparte;
@@ -81,10 +115,10 @@ std::string MueveArchivo(const fs::path& origen, const fs::path& destino) {
     } catch (const std::exception& e) {
         return TextoExcepcion(e);
     }
-    fs::copy_file(origen, aparte, fs::copy_options::overwrite_existing, ec);
-    std::string falla = ec ? "No se pudo grabar " + TextoExactoDeRuta(destino) + ": " +
-                                 std::error_code(ec.value(), CategoriaSistema()).message()
-                           : ReemplazaArchivo(aparte, destino);
+    const int error = CopiaContenido(origen, aparte);
+    std::string falla = error != 0 ? "No se pudo grabar " + TextoExactoDeRuta(destino) + ": " +
+                                         CategoriaSistema().message(error)
+                                   : ReemplazaArchivo(aparte, destino);
     if (!falla.empty()) {
         fs::remove(aparte, ec);
         return falla;

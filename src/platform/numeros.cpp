@@ -170,6 +170,8 @@ std::optional<double> LeeNumeroSinTope(std::string_view texto) {
     return t[0] == '-' ? -HUGE_VAL : HUGE_VAL;
 }
 
+bool MasAllaDeUnDoble(std::string_view texto) { return !LeeNumero(texto) && LeeNumeroSinTope(texto); }
+
 double RedondeaLejos(double valor) { return std::round(valor); }
 
 std::string FormatoNumero(double valor, std::string_view patron) {

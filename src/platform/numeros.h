@@ -43,6 +43,10 @@ bool EsNumerico(std::string_view texto);
 // for such a number; nullopt when the text is no number.
 std::optional<double> LeeNumeroSinTope(std::string_view texto);
 
+// True when the whole text is a number written beyond the largest double
+// ("1e400": LeeNumeroSinTope reads it, LeeNumero does not; a list reads it as 0).
+bool MasAllaDeUnDoble(std::string_view texto);
+
 // Rounds half to even (the rounding of whole-number conversions).
 inline double RedondeaPar(double valor) {
     // A whole number is its own rounding: the usual case needs no call.

@@ -182,15 +182,17 @@ void PideColumnasAEliminar(Sesion& s) {
     std::string respuesta;
     if (!s.UI->PideTexto("Eliminar columnas :", "", "", respuesta) || respuesta.empty()) return;
     std::vector<double> valores;
+    std::vector<std::string> escritos;
     s.MensajeError.clear();
-    LeeLista(s, 1, respuesta, valores);
+    LeeLista(s, 1, respuesta, valores, escritos);
     if (!s.MensajeError.empty()) return;
     const auto& inicios = s.Proyecto.Estructura.ColumnasConNombre;
     int cuantos = valores.empty() ? 0 : static_cast<int>(valores[0]);
     for (int k = 1; k <= cuantos; ++k) {
         double v = valores[static_cast<size_t>(k)];
         if (std::find(inicios.begin() + 1, inicios.end(), v) == inicios.end()) {
-            s.UI->Mensaje(TextoReal(static_cast<float>(v)) + " no es una columna de la estructura");
+            s.UI->Mensaje(ValorNombrado(escritos[static_cast<size_t>(k)], TextoReal(static_cast<float>(v))) +
+                          " no es una columna de la estructura");
             return;
         }
     }

@@ -13,8 +13,9 @@ namespace orva {
 
 namespace {
 
-double FueraDeRango(Sesion& s, int columna, const char* texto) {
-    s.MensajeError = TextoEntero(columna) + texto;
+// `columna`: the number as the message tells it.
+double FueraDeRango(Sesion& s, const std::string& columna, const char* texto) {
+    s.MensajeError = columna + texto;
     s.UI->Mensaje(s.MensajeError, Botones::Aceptar);
     return 0;
 }
@@ -185,12 +186,12 @@ double ValorColumnaGeneral(Sesion& s, int16_t columna) {
     }
     const int columnas = NumColumnasEntero(s);
     const int total = columnas + s.Sintaxis.Temp.NumTemporarias;
-    if (columna < 1 || columna > total) return FueraDeRango(s, columna, " Columna fuera de rango");
+    if (columna < 1 || columna > total) return FueraDeRango(s, TextoEntero(columna), " Columna fuera de rango");
     int c = columna;
     if (s.Tablas.RotacionActual != 1) {
         c = ColumnaRotada(s, columna);
         if (c < 0) return ValorVacio;
-        if (c < 1 || c > total) return FueraDeRango(s, c, " COLUMNA FUERA DE RANGO");
+        if (c < 1 || c > total) return FueraDeRango(s, TextoEntero(c), " COLUMNA FUERA DE RANGO");
     }
     if (c > columnas) {
         const auto& valores = s.Sintaxis.Temp.ValoresTemporarias;
@@ -207,6 +208,13 @@ double ValorColumnaGeneral(Sesion& s, int16_t columna) {
     }
     const int w = LongitudCampo(s, c);
     return DecodificaCampo(s, Campo(registro, c, w), w);
+}
+
+double ValorColumnaDeLista(Sesion& s, double columna, const std::string& escrito) {
+    const double redondeada = RedondeaPar(columna);
+    const std::optional<int16_t> c = EnteroSiCabe<int16_t>(redondeada);
+    if (c && !MasAllaDeUnDoble(escrito)) return ValorColumna(s, *c);
+    return FueraDeRango(s, escrito.empty() ? FormatoNumero(redondeada, "0") : escrito, " Columna fuera de rango");
 }
 
 void GrabaValorColumnaGeneral(Sesion& s, float columna, float valor, int16_t decimales) {

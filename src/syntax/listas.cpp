@@ -53,19 +53,23 @@ namespace {
 // A value as the list keeps it: a 4-byte real.
 double Real4(double v) { return static_cast<double>(static_cast<float>(v)); }
 
-// Gathers the values of one call; reports the list errors.
+// Gathers the values of one call, and the text each number was written as when
+// asked for; reports the list errors.
 class Lector {
 public:
-    Lector(Sesion& s, const std::string& texto, std::vector<double>& r) : s_(s), texto_(texto), r_(r) {
+    Lector(Sesion& s, const std::string& texto, std::vector<double>& r, std::vector<std::string>* escritos)
+        : s_(s), texto_(texto), r_(r), escritos_(escritos) {
         r_.assign(1, 0.0);
+        if (escritos_) escritos_->assign(1, "");
     }
 
     // Stores one value; false (with the error shown) when the list is full.
-    bool Agrega(double v) {
+    bool Agrega(double v, const std::string& escrito = {}) {
         if (static_cast<int>(r_.size()) > MaximoValoresLista)
             return Falla("La lista " + texto_ + " tiene mas de " + TextoEntero(MaximoValoresLista) +
                          " valores");
         r_.push_back(Real4(v));
+        if (escritos_) escritos_->push_back(escrito);
         return true;
     }
 
@@ -83,32 +87,33 @@ public:
     Sesion& s_;
     const std::string& texto_;
     std::vector<double>& r_;
+    std::vector<std::string>* escritos_;
     bool fallo_ = false;
 };
 
-// a/b/c: a, a + c, a + 2c ... while not past b.
-bool SeriePaso(Lector& l, double a, double b, double c) {
+// a/b/c: a, a + c, a + 2c ... while not past b; a is written as `escritoA`.
+bool SeriePaso(Lector& l, double a, double b, double c, const std::string& escritoA) {
     if ((b - a) * c < 0) return l.Falla("Error en paso de lista " + l.texto_);
     float tope = static_cast<float>(b);
     for (long i = 0;; ++i) {
         float v = static_cast<float>(a + static_cast<double>(i) * c);
         bool pasa = c > 0 ? v > tope : c < 0 ? v < tope : a > b;
         if (pasa) return true;
-        if (!l.Agrega(v)) return false;
+        if (!l.Agrega(v, i == 0 ? escritoA : std::string())) return false;
     }
 }
 
 // a/b in modes 1 and 3: one by one; ascending column ranges step over fields.
-bool SerieRango(Lector& l, int modo, double a, double b) {
+bool SerieRango(Lector& l, int modo, double a, double b, const std::string& escritoA) {
     if (a > b) {
         // Descending ranges step one column at a time, whatever the fields.
         for (double i = a; i >= b; i -= 1)
-            if (!l.Agrega(i)) return false;
+            if (!l.Agrega(i, i == a ? escritoA : std::string())) return false;
         return true;
     }
     const double columnas = NumColumnasEntero(l.s_);
     for (double i = a; i <= b;) {
-        if (!l.Agrega(i)) return false;
+        if (!l.Agrega(i, i == a ? escritoA : std::string())) return false;
         double paso = 1;
         if (modo == 1 && i >= 1 && i <= columnas) {
             int c = static_cast<int>(RedondeaPar(i));
@@ -121,21 +126,33 @@ bool SerieRango(Lector& l, int modo, double a, double b) {
     return true;
 }
 
-bool LeeFicha(Lector& l, int modo, const std::string& ficha) {
+// The word as written when it is a number (beyond a double too), else "".
+std::string NumeroEscrito(const std::string& palabra) {
+    return !palabra.empty() && LeeNumeroSinTope(palabra) ? palabra : std::string();
+}
+
+// One word of the list as the reader has it (names resolved, code letters
+// read), and as it was written (`escrita`, "" when unknown).
+bool LeeFicha(Lector& l, int modo, const std::string& ficha, const std::string& escrita) {
     if (ficha == "-") return l.Agrega(ValorVacio);
     if (ficha == "*") return l.Agrega(ValorCualquiera);
     if (ficha == "?") return l.Agrega(ValorNoNumerico);
     if (ficha == ".") return l.Agrega(ValorPuntos);
     if (ficha == "|") return l.Agrega(0);
-    if (auto n = LeeNumero(ficha)) return l.Agrega(*n);
+    if (auto n = LeeNumero(ficha)) return l.Agrega(*n, NumeroEscrito(escrita));
     size_t barra = ficha.find('/');
-    if (barra == std::string::npos) return l.Agrega(0);
+    // A number beyond a double reads as 0, told as written.
+    if (barra == std::string::npos) return l.Agrega(0, NumeroEscrito(escrita));
     auto partes = Divide(ficha, "/");
+    std::vector<std::string> escritas;
+    if (!escrita.empty()) escritas = Divide(escrita, "/");
+    if (escritas.size() != partes.size()) escritas.assign(2, "");
+    const std::string escritoA = NumeroEscrito(escritas[0]);
     double a = Real4(Val(partes[0]));
     double b = Real4(Val(partes[1]));
-    if (partes.size() > 2) return SeriePaso(l, a, b, Real4(Val(partes[2])));
-    if (modo == 2) return l.Agrega(MarcaRango) && l.Agrega(a) && l.Agrega(b);
-    return SerieRango(l, modo, a, b);
+    if (partes.size() > 2) return SeriePaso(l, a, b, Real4(Val(partes[2])), escritoA);
+    if (modo == 2) return l.Agrega(MarcaRango) && l.Agrega(a, escritoA) && l.Agrega(b, NumeroEscrito(escritas[1]));
+    return SerieRango(l, modo, a, b, escritoA);
 }
 
 // The special variables, and names of variables and temporaries, become numbers.
@@ -168,8 +185,11 @@ void ResuelveNombresLista(const Sesion& s, std::string& w) {
 
 } // namespace
 
-void LeeLista(Sesion& s, int modo, const std::string& texto, std::vector<double>& resultado) {
-    Lector l(s, texto, resultado);
+namespace {
+
+void LeeConEscritos(Sesion& s, int modo, const std::string& texto, std::vector<double>& resultado,
+                    std::vector<std::string>* escritos) {
+    Lector l(s, texto, resultado, escritos);
 
     std::string w = Mayusculas(texto) + " ";
     w = Reemplaza(w, "|", " | ");
@@ -191,9 +211,33 @@ void LeeLista(Sesion& s, int modo, const std::string& texto, std::vector<double>
     for (char& ch : w)
         if (ch == '=') ch = ' ';
 
-    for (const auto& ficha : Fichas(w))
-        if (!LeeFicha(l, modo, ficha)) return;
+    const std::vector<std::string> fichas = Fichas(w);
+    // The words as written, split as the reader splits them: names and code
+    // letters change a word, never where it ends, unless a name holds a blank
+    // (then the words do not pair and none is told as written).
+    std::vector<std::string> escritas;
+    if (escritos) {
+        std::string o = Reemplaza(Reemplaza(texto + " ", "|", " | "), "*", " * ");
+        for (char& ch : o)
+            if (ch == '=') ch = ' ';
+        escritas = Fichas(o);
+    }
+    if (escritas.size() != fichas.size()) escritas.clear();
+    static const std::string ninguna;
+    for (size_t i = 0; i < fichas.size(); ++i)
+        if (!LeeFicha(l, modo, fichas[i], escritas.empty() ? ninguna : escritas[i])) return;
     l.Cierra();
+}
+
+} // namespace
+
+void LeeLista(Sesion& s, int modo, const std::string& texto, std::vector<double>& resultado) {
+    LeeConEscritos(s, modo, texto, resultado, nullptr);
+}
+
+void LeeLista(Sesion& s, int modo, const std::string& texto, std::vector<double>& resultado,
+              std::vector<std::string>& escritos) {
+    LeeConEscritos(s, modo, texto, resultado, &escritos);
 }
 
 std::vector<double> ValoresLista(Sesion& s, int modo, const std::string& texto) {
@@ -201,6 +245,21 @@ std::vector<double> ValoresLista(Sesion& s, int modo, const std::string& texto) 
     LeeLista(s, modo, texto, r);
     r.resize(static_cast<size_t>(r[0]) + 1);
     r.erase(r.begin());
+    return r;
+}
+
+std::string ValorNombradoConSigno(const std::string& escrito, double valor) {
+    if (escrito.empty()) return TextoConSigno(valor);
+    return (escrito[0] == '-' ? "" : " ") + escrito;
+}
+
+std::vector<double> ValoresLista(Sesion& s, int modo, const std::string& texto, std::vector<std::string>& escritos) {
+    std::vector<double> r;
+    LeeLista(s, modo, texto, r, escritos);
+    r.resize(static_cast<size_t>(r[0]) + 1);
+    r.erase(r.begin());
+    escritos.resize(r.size() + 1);
+    escritos.erase(escritos.begin());
     return r;
 }
 

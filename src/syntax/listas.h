@@ -24,8 +24,28 @@ inline constexpr int MaximoValoresLista = 32000;
 // on success MensajeError is left as it was.
 void LeeLista(Sesion& s, int modo, const std::string& texto, std::vector<double>& resultado);
 
+// LeeLista, also telling in `escritos` (beside `resultado`, element 0 empty)
+// the text of each value written as a number, for a message that names it as
+// the user wrote it: "99999999999", "1e300" and "1e400" are not what a 4-byte
+// real holds of them (the last reads as 0); a range or a series gives its first
+// value the number it starts with. "" for any other value: a name, a code
+// letter, a mark, a value a range steps through.
+void LeeLista(Sesion& s, int modo, const std::string& texto, std::vector<double>& resultado,
+              std::vector<std::string>& escritos);
+
 // The values that LeeLista reads, without their count (none after an error).
 std::vector<double> ValoresLista(Sesion& s, int modo, const std::string& texto);
+// The same with the texts as written beside them, as LeeLista tells them.
+std::vector<double> ValoresLista(Sesion& s, int modo, const std::string& texto, std::vector<std::string>& escritos);
+
+// How a message names a value of a list: as the user wrote it (`escrito`, from
+// LeeLista), else as the caller writes the value (`comoValor`).
+inline std::string ValorNombrado(const std::string& escrito, std::string comoValor) {
+    return escrito.empty() ? comoValor : escrito;
+}
+// The same as the number conversion of the messages writes it, with a blank in
+// front of a number not written negative (" 99999999999", "-1e300").
+std::string ValorNombradoConSigno(const std::string& escrito, double valor);
 
 // Replaces every whole-word occurrence of `nombre` in `texto` (a hit whose
 // neighbours are name delimiters, or the ends of the text) by `reemplazo`.

@@ -20,7 +20,8 @@ void GeneraEjeD(Sesion& s, std::string& xl, DatosEje& eje) {
         return;
     }
     xl = ListaDelEje(xl);
-    const std::vector<double> columnas = ValoresLista(s, 1, xl);
+    std::vector<std::string> escritos;
+    const std::vector<double> columnas = ValoresLista(s, 1, xl, escritos);
     if (!s.MensajeError.empty()) return;
     const auto k = static_cast<int32_t>(columnas.size());
 
@@ -28,8 +29,8 @@ void GeneraEjeD(Sesion& s, std::string& xl, DatosEje& eje) {
     ElementoTitulo(s, eje, peje);
     const std::string pg = BuscaClausula(peje, "PG");
     const bool general = !pg.empty();
-    for (double c : columnas) {
-        const std::string titulo = TituloEje(s, c);
+    for (size_t i = 0; i < columnas.size(); ++i) {
+        const std::string titulo = TituloEje(s, columnas[i], escritos[i]);
         if (!s.MensajeError.empty()) return;
         AgregaElemento(s, eje, ProtegeReferenciasEje(titulo), "");
     }

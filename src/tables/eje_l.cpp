@@ -2,6 +2,7 @@
 // condition, nested with square brackets inside the cases of the element
 // before the bracket.
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "platform/numeros.h"
@@ -27,10 +28,14 @@ void AmpliaNiveles(Matriz<int16_t>& a, int32_t niveles) {
 }
 
 // The text of one term of a generated label: its columns (only the first when
-// the others repeat its title and code labels) with its codes.
-std::string TextoTermino(Sesion& s, const std::string& termino) {
+// the others repeat its title and code labels) with its codes; nullopt after a
+// column no 16-bit column number holds (refused and shown, as written).
+std::optional<std::string> TextoTermino(Sesion& s, const std::string& termino) {
     const size_t igual = termino.find('=');
-    const std::vector<double> columnas = ValoresLista(s, 1, termino.substr(0, igual));
+    std::vector<std::string> escritos;
+    const std::vector<double> columnas = ValoresLista(s, 1, termino.substr(0, igual), escritos);
+    for (size_t i = 0; i < columnas.size(); ++i)
+        if (!ColumnaPosible(s, columnas[i], escritos[i])) return std::nullopt;
     std::vector<double> codigos;
     if (igual != std::string::npos) codigos = ValoresLista(s, 3, termino.substr(igual + 1));
     size_t usadas = columnas.size();
@@ -56,8 +61,9 @@ std::string TextoTermino(Sesion& s, const std::string& termino) {
     return t;
 }
 
-// The label that "@F" stands for, written from the element's condition.
-std::string EtiquetaGenerada(Sesion& s, const std::string& condicion) {
+// The label that "@F" stands for, written from the element's condition; nullopt
+// after a refusal (shown).
+std::optional<std::string> EtiquetaGenerada(Sesion& s, const std::string& condicion) {
     std::vector<std::string> terminos;
     size_t desde = 0;
     for (size_t i = 0; i < condicion.size(); ++i)
@@ -76,7 +82,9 @@ std::string EtiquetaGenerada(Sesion& s, const std::string& condicion) {
             sufijo = t.back() == '+' ? " + " : " * ";
             t.pop_back();
         }
-        std::string texto = TextoTermino(s, t);
+        const std::optional<std::string> termino = TextoTermino(s, t);
+        if (!termino) return std::nullopt;
+        std::string texto = *termino;
         if (negado) texto = "No { " + texto + " }";
         etiqueta += (i ? " " : "") + texto + sufijo;
     }
@@ -141,7 +149,11 @@ void GeneraEjeL(Sesion& s, std::string& xl, DatosEje& eje) {
         if (!Anida(s, eje, g, etiqueta)) return;
         eje.Meje[g].Asigna(largo, false);
         etiqueta = Recorta(etiqueta);
-        if (Mayusculas(etiqueta) == "@F") etiqueta = EtiquetaGenerada(s, eje.Feje[g]);
+        if (Mayusculas(etiqueta) == "@F") {
+            const std::optional<std::string> generada = EtiquetaGenerada(s, eje.Feje[g]);
+            if (!generada) return;
+            etiqueta = *generada;
+        }
     }
 
     // An element is counted only where every element opening one of its levels holds.

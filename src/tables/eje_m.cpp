@@ -23,10 +23,11 @@ struct Arbol {
     std::vector<double> Columna{0, 0, 0};
 };
 
-// The label of an item: its column title, or the concatenation of the CAT cuts
-// of it. False after a refusal (shown).
-bool EtiquetaItem(Sesion& s, double columna, const std::vector<double>& cortes, std::string& etiqueta) {
-    etiqueta = TituloEje(s, columna);
+// The label of an item (its column written as `escrito`): its column title, or
+// the concatenation of the CAT cuts of it. False after a refusal (shown).
+bool EtiquetaItem(Sesion& s, double columna, const std::string& escrito, const std::vector<double>& cortes,
+                  std::string& etiqueta) {
+    etiqueta = TituloEje(s, columna, escrito);
     if (!s.MensajeError.empty()) {
         s.UI->Mensaje(s.MensajeError, Botones::Aceptar);
         return false;
@@ -66,11 +67,14 @@ bool LeeNivelesArbol(Sesion& s, DatosEje& eje, const std::string& niveles, const
             arbol.Profundidad.push_back(profundidad++);
             arbol.Columna.push_back(0);
         } else {
-            const std::vector<double> columnas = pieza.empty() ? std::vector<double>() : ValoresLista(s, 1, pieza);
+            std::vector<std::string> escritos;
+            const std::vector<double> columnas =
+                pieza.empty() ? std::vector<double>() : ValoresLista(s, 1, pieza, escritos);
             if (!s.MensajeError.empty()) return false;
-            for (double c : columnas) {
+            for (size_t i = 0; i < columnas.size(); ++i) {
+                const double c = columnas[i];
                 std::string etiqueta;
-                if (!EtiquetaItem(s, c, cortes, etiqueta)) return false;
+                if (!EtiquetaItem(s, c, escritos[i], cortes, etiqueta)) return false;
                 AgregaElemento(s, eje, ProtegeReferenciasEje(etiqueta), "");
                 arbol.Profundidad.push_back(profundidad);
                 arbol.Columna.push_back(c);

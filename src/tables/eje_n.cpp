@@ -225,12 +225,13 @@ bool Genera(EjeCategorico& c, std::string& xl) {
     c.Multiple = Mayusculas(xl.substr(0, blanco)) == "S";
     xl = xl.substr(blanco + 1);
     std::vector<double> lista;
-    LeeLista(s, 1, xl, lista);
+    std::vector<std::string> escritos;
+    LeeLista(s, 1, xl, lista, escritos);
     if (!s.MensajeError.empty()) return false;
     if (lista[0] < 1) return ParaConError(s, xl + " : FALTA LA LISTA DE COLUMNAS DEL EJE");
     for (int32_t i = 1; i <= static_cast<int32_t>(lista[0]); ++i) {
         const double columna = lista[static_cast<size_t>(i)];
-        if (!ColumnaPosible(s, columna)) return false;
+        if (!ColumnaPosible(s, columna, escritos[static_cast<size_t>(i)])) return false;
         c.Columnas.push_back(static_cast<int16_t>(RedondeaPar(columna)));
     }
 

@@ -45,7 +45,8 @@ bool LeeVolumen(EjeCategorico& c) {
     const std::string vol = BuscaClausula(c.eje.Peje, "VOL");
     if (vol.empty()) return true;
     std::vector<double> v;
-    LeeLista(s, 2, vol, v);
+    std::vector<std::string> escritos;
+    LeeLista(s, 2, vol, v, escritos);
     if (!s.MensajeError.empty()) return false;
     if (!c.HayNiv) return ParaConCaja(s, "EL COMANDO VOL SE ESTABLECE SÓLO PARA SENSIBILIDAD DE PRECIOS");
     const auto n = static_cast<int32_t>(c.Columnas.size()) - 1;
@@ -53,7 +54,7 @@ bool LeeVolumen(EjeCategorico& c) {
         return ParaConCaja(s, "LA LISTA DEL COMANDO VOL DEBE TENER" + TextoConSigno(n) + " COLUMNAS");
     for (int32_t i = 1; i <= n; ++i) {
         const double columna = v[static_cast<size_t>(i)];
-        if (!ColumnaPosible(s, columna)) return false;
+        if (!ColumnaPosible(s, columna, escritos[static_cast<size_t>(i)])) return false;
         c.ColumnasUnidades.push_back(static_cast<int16_t>(RedondeaPar(columna)));
     }
     c.HayVol = true;

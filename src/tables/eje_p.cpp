@@ -30,7 +30,8 @@ void GeneraEjeP(Sesion& s, std::string& xl, DatosEje& eje) {
         Refusa(s, "FALTAN VALORES EN " + peje);
         return;
     }
-    const std::vector<double> columnas = ValoresLista(s, 1, piezas[0]);
+    std::vector<std::string> escritos;
+    const std::vector<double> columnas = ValoresLista(s, 1, piezas[0], escritos);
     if (!s.MensajeError.empty()) return;
     const std::vector<double> corte = ValoresLista(s, 3, piezas[2]);
     if (!s.MensajeError.empty()) return;
@@ -48,7 +49,7 @@ void GeneraEjeP(Sesion& s, std::string& xl, DatosEje& eje) {
     for (int32_t i = 1; i <= k; ++i) {
         avance.Muestra(std::to_string(static_cast<int64_t>(i) * 100 / k));
         const double c = columnas[static_cast<size_t>(i - 1)];
-        const std::string titulo = TituloEje(s, c);
+        const std::string titulo = TituloEje(s, c, escritos[static_cast<size_t>(i - 1)]);
         if (!s.MensajeError.empty()) return;
         const std::string etiqueta = CorteMostrado(titulo, primero, ultimo);
         AgregaElemento(s, eje, ProtegeReferenciasEje(etiqueta), (c < 0 ? "" : " ") + TextoDoble(c) + "=" + piezas[1]);

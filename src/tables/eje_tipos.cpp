@@ -48,10 +48,10 @@ float Escala(const Sesion& s, float v) {
     return v * s.Tablas.FactorEF + s.Tablas.DesplazamientoEF;
 }
 
-bool ColumnaPosible(Sesion& s, double columna) {
+bool ColumnaPosible(Sesion& s, double columna, const std::string& escrito) {
     const double redondeada = RedondeaPar(columna);
-    if (EnteroSiCabe<int16_t>(redondeada)) return true;
-    s.MensajeError = FormatoNumero(redondeada, "0") + ": Columna fuera de rango";
+    if (EnteroSiCabe<int16_t>(redondeada) && !MasAllaDeUnDoble(escrito)) return true;
+    s.MensajeError = ValorNombrado(escrito, FormatoNumero(redondeada, "0")) + ": Columna fuera de rango";
     s.UI->Mensaje(s.MensajeError, Botones::Aceptar);
     return false;
 }
@@ -65,15 +65,15 @@ std::string CorteMostrado(const std::string& etiqueta, double desde, double hast
 
 std::string TituloColumna(Sesion& s, double columna) {
     std::vector<std::string> textos;
-    if (!ColumnaPosible(s, columna)) return "";
+    if (!ColumnaPosible(s, columna, "")) return "";
     EtiquetasColumna(s, 0, static_cast<long>(columna), textos);
     if (!s.MensajeError.empty() || textos.empty()) return "";
     return textos[0];
 }
 
-std::string TituloEje(Sesion& s, double columna) {
+std::string TituloEje(Sesion& s, double columna, const std::string& escrito) {
     std::vector<std::string> textos;
-    if (!ColumnaPosible(s, columna)) return "";
+    if (!ColumnaPosible(s, columna, escrito)) return "";
     EtiquetasEje(s, 0, static_cast<long>(columna), textos);
     if (!s.MensajeError.empty() || textos.empty()) return "";
     return textos[0];

@@ -39,8 +39,10 @@ float Escala(const Sesion& s, float v);
 
 // Whether a column of an axis list can be one (a 16-bit column number holds it);
 // false, shown and in MensajeError as the labels say it ("<n>: Columna fuera de
-// rango"), for 99999999999 or 1E39, which a conversion would turn into some other column.
-bool ColumnaPosible(Sesion& s, double columna);
+// rango"), for 99999999999 or 1E39, which a conversion would turn into some other
+// column, and for 1E400, which the list reads as 0. The number is told as the
+// user wrote it (`escrito`, from the list parser; "" when not written as one).
+bool ColumnaPosible(Sesion& s, double columna, const std::string& escrito);
 
 // Characters `desde` to `hasta` (1-based) of a label as the user sees it, a
 // literal "@" with its mark: a cut from before the first character reads from
@@ -50,8 +52,9 @@ std::string CorteMostrado(const std::string& etiqueta, double desde, double hast
 // The title of a column (text 0 of its labels, without code labels); "" with
 // MensajeError set when it cannot be read.
 std::string TituloColumna(Sesion& s, double columna);
-// The same as an axis takes it, its "@" of outside text literal (EtiquetasEje).
-std::string TituloEje(Sesion& s, double columna);
+// The same as an axis takes it, its "@" of outside text literal (EtiquetasEje),
+// for a column of its list written as `escrito` (see ColumnaPosible).
+std::string TituloEje(Sesion& s, double columna, const std::string& escrito);
 
 // The conditions of the elements one per line (line k is element k), title
 // elements written as "+": they are never evaluated.

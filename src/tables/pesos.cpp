@@ -49,14 +49,16 @@ bool CargaPesos(Sesion& s) {
         return true;
     }
     std::vector<double> lista;
-    LeeLista(s, 1, p, lista);
-    int16_t v = static_cast<int16_t>(RedondeaPar(lista.size() > 1 && lista[0] >= 1 ? lista[1] : 0.0));
+    std::vector<std::string> escritos;
+    LeeLista(s, 1, p, lista, escritos);
+    const bool hay = lista.size() > 1 && lista[0] >= 1;
     LeeRegistro(s, 1);
-    ValorColumna(s, v);
+    ValorColumnaDeLista(s, hay ? lista[1] : 0.0, hay ? escritos[1] : std::string());
     if (!s.MensajeError.empty()) {
         s.UI->Mensaje(p + ": Columna no válida en comando 'PONDERA'", Botones::Aceptar, Icono::Exclamacion);
         return false;
     }
+    const auto v = static_cast<int16_t>(RedondeaPar(hay ? lista[1] : 0.0));
     s.Tablas.ColumnaPonderacion = v;
     pesos.assign(static_cast<size_t>(casos) + 1, 1.0f);
     // Read in the same walk as the axes that wait for the table's pass.

@@ -37,11 +37,12 @@ bool ConstruyeRotaciones(Sesion& s, const std::string& texto, bool cr, MensajesR
     if (piezas.size() < 3) return Rechaza(s, "FALTA UNA LISTA DE COLUMNAS ENTRE PARÉNTESIS EN LA ROTACION\n" + texto);
     const auto rotaciones = static_cast<int32_t>(piezas.size() / 2);
     std::vector<std::vector<double>> listas(static_cast<size_t>(rotaciones) + 1);
+    std::vector<std::vector<std::string>> escritos(listas.size());
     int32_t largo = 0, primera = 1;
     for (int32_t k = 1; k <= rotaciones; ++k) {
         const std::string& lista = piezas[static_cast<size_t>(2 * k - 1)];
         auto& columnas = listas[static_cast<size_t>(k)];
-        LeeLista(s, 1, lista, columnas);
+        LeeLista(s, 1, lista, columnas, escritos[static_cast<size_t>(k)]);
         if (!s.MensajeError.empty()) return false;
         const auto cuenta = static_cast<int32_t>(columnas[0]);
         if (k == 1) largo = cuenta;
@@ -74,7 +75,8 @@ bool ConstruyeRotaciones(Sesion& s, const std::string& texto, bool cr, MensajesR
             if (c < 1 || c > static_cast<double>(variables)) {
                 t.TablaRotaciones.assign(2, std::vector<int16_t>(2, 0));
                 t.EtiquetasRotacion.assign(2, "");
-                return Rechaza(s, TextoConSigno(c) + " columa fuera de rango en " + piezas[static_cast<size_t>(2 * k - 1)]);
+                return Rechaza(s, ValorNombradoConSigno(escritos[static_cast<size_t>(k)][static_cast<size_t>(j)], c) +
+                                      " columa fuera de rango en " + piezas[static_cast<size_t>(2 * k - 1)]);
             }
             fila[static_cast<size_t>(j)] = static_cast<int16_t>(std::lround(c));
         }

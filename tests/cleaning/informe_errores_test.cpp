@@ -115,7 +115,10 @@ TEST_F(InformeLimpieza, ColumnasRechazadas) {
     struct Caso {
         std::string respuesta, mensaje;
     };
-    for (const Caso& c : {Caso{muchas, "Hasta 220 columnas"}, Caso{"4 0 20", "0 columna fuera de rango"}}) {
+    for (const Caso& c : {Caso{muchas, "Hasta 220 columnas"}, Caso{"4 0 20", "0 columna fuera de rango"},
+                          // Past a 4-byte real, past a double (read as 0): told as written.
+                          Caso{"4 99999999999", "99999999999 columna fuera de rango"},
+                          Caso{"4 1E400", "1E400 columna fuera de rango"}}) {
         uiLimpieza.mensajes.clear();
         uiLimpieza.textos.push_back(c.respuesta);
         MnuInformeErrores(s);

@@ -127,5 +127,18 @@ TEST_F(MetasExponente, UnNumeroFueraDeUnRealTieneElMensajeDeSuTamano) {
     }
 }
 
+// Targets that cancel each other out (a negative one against the positive ones)
+// add up to 0: no share can be made of them, whatever the size of each. The
+// refusal says so, not that a positive target is too small; no weight changes.
+TEST_F(MetasExponente, MetasQueSeAnulanSumanCero) {
+    const std::string antes = Datos();
+    for (const std::string& sintaxis : std::vector<std::string>{"Y (SEXO=1)(SEXO=2),E -1 1", "Y (SEXO=1)(SEXO=2),E 5 -5",
+                                       "Y (SEXO=1)(SEXO=2)(SEXO=3),E 2 -1 -1", "Y (SEXO=1)(SEXO=2),E 1e-40 -1e-40",
+                                       "Y (SEXO=1)(SEXO=2)(SEXO=3),E 0 -3 3"}) {
+        EXPECT_EQ(Pesos(sintaxis), "mensaje: " + sintaxis + "\nLos pesos suman 0") << sintaxis;
+        EXPECT_EQ(Datos(), antes) << sintaxis;
+    }
+}
+
 } // namespace
 } // namespace orva::prueba

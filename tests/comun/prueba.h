@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -99,5 +100,14 @@ bool AbreCopiaFixture(Sesion& s, const fs::path& temporal, const std::string& fi
 // hooked in (the session's folders prepared before); false with MensajeError set
 // when the open failed.
 bool AbreProyectoDe(Sesion& s, const fs::path& carpeta, const std::string& codigo);
+
+// The names of the structure's variables, in the order of their columns.
+inline std::vector<std::string> NombresDeLaEstructura(const Sesion& s) {
+    const auto& e = s.Proyecto.Estructura;
+    std::vector<std::string> nombres;
+    for (size_t i = 1; i < e.ColumnasConNombre.size(); ++i)
+        nombres.push_back(e.NombreColumna[static_cast<size_t>(e.ColumnasConNombre[i])]);
+    return nombres;
+}
 
 } // namespace orva::prueba

@@ -231,7 +231,10 @@ TEST_F(Orden, ClavesRechazadasNoCambianNada) {
     for (const auto& [respuesta, mensaje] : std::vector<std::pair<std::string, std::string>>{
              {"5", "5 columna fuera de rango "},
              {"-7", "7 columna fuera de rango "},
-             {"-1e39", "Inf columna fuera de rango "},
+             // Past a 4-byte real, past a double (read as 0): told as written.
+             {"-1e39", "1e39 columna fuera de rango "},
+             {"99999999999", "99999999999 columna fuera de rango "},
+             {"-1e400", "1e400 columna fuera de rango "},
              {"@N", "Las variables especiales (@) no sirven para ordenar"},
              {"1 -@W", "Las variables especiales (@) no sirven para ordenar"}}) {
         ui.mensajes.clear();

@@ -154,13 +154,16 @@ TEST_F(Informes, ListadoDeColumnas) {
     const std::string blancos(12, ' ');
     Proyecto({"   11  " + blancos + "--", "  122 3" + blancos + " 0", "   3   " + blancos + "7 "});
     s.Datos.ColumnaActual = 5;
-    // First a refused special variable and a number past every column (past an
-    // int), then the multiple M by name and the column 20 (a two-column field).
-    ui.textos = {"@N", "4294967296", "\"M 20"};
+    // First a refused special variable and numbers past every column (past an
+    // int, a 4-byte real, a double: told as written), then the multiple M by name
+    // and the column 20 (a two-column field).
+    ui.textos = {"@N", "4294967296", "99999999999", "1e400", "\"M 20"};
     MnuColumnaListar(s);
-    EXPECT_EQ(ui.defectosTexto, (std::vector<std::string>{"5", "@N", "4294967296"}));
+    EXPECT_EQ(ui.defectosTexto, (std::vector<std::string>{"5", "@N", "4294967296", "99999999999", "1e400"}));
     EXPECT_EQ(ui.mensajes[0].texto, "-9998 : columna fuera de rango\n Verifique si la edición fue ejecutada");
     EXPECT_EQ(ui.mensajes[1].texto, "4294967296 : columna fuera de rango\n Verifique si la edición fue ejecutada");
+    EXPECT_EQ(ui.mensajes[2].texto, "99999999999 : columna fuera de rango\n Verifique si la edición fue ejecutada");
+    EXPECT_EQ(ui.mensajes[3].texto, "1e400 : columna fuera de rango\n Verifique si la edición fue ejecutada");
     const std::string listado = Abierto("Listado de columnas.txt");
     auto celda = [](std::string t) {
         t.resize(10, ' ');

@@ -43,6 +43,11 @@ TEST(NombreSpss, LaReglaDeLosNombres) {
         {"v#1", true, propio}};
     for (const auto& [deseado, cambiado, motivo] : motivos)
         EXPECT_EQ(MotivoNombreSpss(deseado, cambiado), motivo) << deseado;
+    // The caller's own reason comes first, then every reason of the rule.
+    const std::string otra = "SPSS lo leería como el de otra variable";
+    EXPECT_EQ(MotivoNombreSpss("a", false, otra), otra);
+    EXPECT_EQ(MotivoNombreSpss("straßeabc", false, otra), otra + " y " + corto);
+    EXPECT_EQ(MotivoNombreSpss("stra-ßeab", false, otra), otra + ", " + propio + " y " + corto);
     // A suffix that brings a ß among the first eight characters takes ss too.
     NombresLibres libres;
     ASSERT_TRUE(libres.Toma("straße"));
@@ -62,7 +67,8 @@ TEST_F(ExportacionSpss, NombresQuePsppNoLeeDeVueltaSeCambianYSeDice) {
     const std::string corto = " en el archivo, porque su ß no cabe como SS en el nombre corto de ocho bytes de SPSS";
     const std::string ese64(64, '\xDF');
     const std::string aviso = "Nombres cambiados en la exportación:\nVariable µa: se llama a" + cambio +
-                              "\nVariable ƒa: se llama a_2" + cambio + "\nVariable aµ: se llama a_" + cambio +
+                              "\nVariable ƒa: se llama a_2 en el archivo, porque SPSS lo leería como el de otra "
+                              "variable y SPSS no acepta su nombre\nVariable aµ: se llama a_" + cambio +
                               "\nVariable µ: se llama v" + cambio + "\nVariable straßeabc: se llama strasseabc" +
                               corto + "\nVariable maßnahme1: se llama massnahme1" + corto +
                               "\nVariable ßßßßß: se llama ssssssssss" + corto + "\nVariable " + ese64 +
@@ -106,6 +112,27 @@ TEST_F(ExportacionSpss, NombresQuePsppNoLeeDeVueltaSeCambianYSeDice) {
                                       ": que contiene la sintaxis de exportación\r\n" + TextoDeRuta(salida() / "estudio.DAT") +
                                       ": que contiene los datos de DATA LIST\r\n\r\n" + Reemplaza(aviso, "\n", "\r\n"));
     EXPECT_EQ(lista(LeeTodo(sps) + "SAVE OUTFILE=" + RutaEnSintaxisSpss(sav) + ".\r\n"), tabla);
+}
+
+// A name the rule changes for its ß that then meets another's name as SPSS
+// compares it (straßeabc as strasseabc beside STRASSEABC) says both reasons, and
+// PSPP reads each variable back under the name told.
+TEST_F(ExportacionSpss, UnNombreCambiadoPorSuEseDobleQueRepiteOtroDiceAmbos) {
+    Casos(4);
+    const fs::path sav = Proyecto() / "datos.sav";
+    Cajas("ARCHIVO datos.sav\nY 17,NOM STRASSEABC\nY 18,NOM straßeabc");
+    ExportarSPSS(s);
+    EXPECT_EQ(ui.UltimoMensaje(), "PSPP guardó los datos en " + TextoDeRuta(sav) +
+                                      "\n\nNombres cambiados en la exportación:\nVariable straßeabc: se llama "
+                                      "strasseabc_2 en el archivo, porque SPSS lo leería como el de otra variable y su "
+                                      "ß no cabe como SS en el nombre corto de ocho bytes de SPSS");
+    const fs::path sps = salida() / "lista.sps", csv = salida() / "lista.csv";
+    fs::create_directories(salida());
+    EscribeArchivo(sps, "GET FILE=" + RutaEnSintaxisSpss(sav) + ".\r\nLIST.\r\n");
+    const ResultadoPspp r = EjecutaSintaxisPspp(sps, csv, salida());
+    ASSERT_EQ(r.error, "") << r.salida;
+    EXPECT_EQ(r.salida.find("Renaming"), std::string::npos) << r.salida;
+    EXPECT_EQ(Unidas(TablaCsv(LeeTodo(csv), "Data List")).at(0), "STRASSEABC|strasseabc_2");
 }
 
 } // namespace nombres_pspp

@@ -34,10 +34,14 @@ TEST_F(PlanExportacion, RechazosConSusMensajes) {
         {"YA CIUDAD/PUNTOS", "En comandos Y e YA tiene que haber solamente una columna\nYA CIUDAD/PUNTOS"},
         {"YA @N", "YA @N\nLas variables YA tienen que estar en la estructura"},
         {"YS 90", "YS 90\n90 Columna fuera de rango"},
-        // Past every column a 16-bit number holds, past a 4-byte real: refused.
+        // Past every column a 16-bit number holds, past a 4-byte real, past a
+        // double (read as 0): refused, the number told as written.
         {"YS 40000", "YS 40000\n40000 Columna fuera de rango"},
         {"YS -4294967296", "YS -4294967296\n-4294967296 Columna fuera de rango"},
-        {"YS 1e39", "YS 1e39\nInf Columna fuera de rango"},
+        {"YS 1e39", "YS 1e39\n1e39 Columna fuera de rango"},
+        {"YS 99999999999", "YS 99999999999\n99999999999 Columna fuera de rango"},
+        {"YS 1e300", "YS 1e300\n1e300 Columna fuera de rango"},
+        {"YS 3 1E400", "YS 3 1E400\n1E400 Columna fuera de rango"},
         {"Y 1,E 1=2", "Y 1,E 1=2\n1=2 \nEl subcomando E no existe \nTal vez quiso usar REC"},
         {"Y 1,REC 1=2 3", "Y 1,REC 1=2 3\n1 2 3\nEn el subcomando REC debe definirse una cantidad par de números"},
         {"Y 1,REC 1=a", "Y 1,REC 1=a\na\nEn el subcomando REC deben definirse sólo valores numéricos"},

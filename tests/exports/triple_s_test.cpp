@@ -153,6 +153,10 @@ TEST_F(ExportacionTripleS, Rechazos) {
         {"YX 1", "YX 1  \nYX NO ESTÁ PERMITIDO\nLOS TIPOS POSIBLES SON Y (SINGLE), YS (MULTIPLE), YA (CHARACTER), YD "
                  "(QUANTITY)"},
         {"Y 23", "Y 23  \n 23 COLUMNA FUERA DE RANGO"},
+        // Past a 4-byte real, past a double (read as 0): told as written.
+        {"Y 99999999999", "Y 99999999999  \n 99999999999 COLUMNA FUERA DE RANGO"},
+        {"Y -1e300", "Y -1e300  \n-1e300 COLUMNA FUERA DE RANGO"},
+        {"Y 1e400", "Y 1e400  \n 1e400 COLUMNA FUERA DE RANGO"},
         {"YA 15/8", "YA 15/8  \nLA SEGUNDA COLUMNA DEBE SER MAYOR QUE LA PRIMERA"},
         {"YA 8", "YA 8  \nDEBEN DEFINIRSE 2 COLUMNAS"},
         {"YS 4 6", "YS 4 6  \nLAS COLUMNAS 4 Y 6 NO SON CORRELATIVAS"},

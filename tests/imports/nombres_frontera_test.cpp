@@ -85,7 +85,7 @@ TEST_F(NombresFrontera, CadaNombreDadoPasaTalCualPorCadaExportacion) {
     ASSERT_EQ(ui.mensajes.size(), 1u);
     EXPECT_EQ(ui.UltimoMensaje(), "La importación terminó con estos cambios:\n"
                                   "Variable " + a + ": se llama " + nombres[1] + estructura +
-                                  "\nVariable 1" + b + ": se llama " + nombres[2] + estructura +
+                                  "\nVariable 1" + b + ": se llama " + nombres[2] + estructura + " y SPSS no acepta su nombre" +
                                   "\nVariable " + c + ": se llama " + nombres[3] + spss +
                                   "\nVariable d.: se llama d" + spss + "\nVariable to: se llama vto" + spss +
                                   "\nVariable " + e + ".f: se llama " + e + spss +
@@ -128,6 +128,23 @@ TEST_F(NombresFrontera, CadaNombreDadoPasaTalCualPorCadaExportacion) {
     ExportarSPSS(s);
     EXPECT_EQ(ui.UltimoMensaje(), "PSPP guardó los datos en " + TextoDeRuta(sav));
     EXPECT_EQ(ListaPspp("GET FILE=" + RutaEnSintaxisSpss(sav) + ".\r\n"), tabla);
+}
+
+// A name renamed for a ß that SPSS's short name cannot hold as SS and for a
+// reason of the structure too (a "-" or a µ it cannot hold, the name of
+// another variable as SPSS compares it) says both reasons.
+TEST_F(NombresFrontera, UnNombreCambiadoPorSuEseDobleYOtroMotivoDiceAmbos) {
+    Importa(R"([["stra\u00dfe-abc", "\u00df_\u00b51234567", "STRASSEABC", "stra\u00dfeabc"], [], [], [], [1, 2, 3, 4]])");
+    ASSERT_EQ(s.Proyecto.NumCasos, 1) << ui.UltimoMensaje();
+    const std::string ambos = " en el proyecto, porque la estructura leería su nombre como otro y su ß no cabe como "
+                              "SS en el nombre corto de ocho bytes de SPSS";
+    ASSERT_EQ(ui.mensajes.size(), 1u);
+    EXPECT_EQ(ui.UltimoMensaje(), "La importación terminó con estos cambios:\n"
+                                  "Variable straße-abc: se llama strasse_abc" + ambos +
+                                  "\nVariable ß_µ1234567: se llama ss__1234567" + ambos +
+                                  "\nVariable straßeabc: se llama strasseabc_2" + ambos);
+    EXPECT_EQ(prueba::NombresDeLaEstructura(s),
+              (std::vector<std::string>{"strasse_abc", "ss__1234567", "strasseabc", "strasseabc_2"}));
 }
 
 // "=12" and "=p-1" in the categories row name the variables the sheet calls 12

@@ -404,6 +404,23 @@ TEST_F(ProyectoSav, CadaVariableConUnNombrePropio) {
     }
 }
 
+// A name renamed for a ß that SPSS's short name cannot hold as SS and for a
+// reason of the structure too (a µ it cannot hold; the name of another
+// variable, STRASSEABC as SPSS compares it, which the group straßeabcA/B takes
+// once its final letter goes) says both reasons.
+TEST_F(ProyectoSav, UnNombreCambiadoPorSuEseDobleYOtroMotivoDiceAmbos) {
+    Escribe("DATA LIST LIST /ß_µ1234567 (F1.0) STRASSEABC (F1.0) straßeabcA (F1.0) straßeabcB (F1.0).\n"
+            "BEGIN DATA\n1 2 3 4\nEND DATA.\nVARIABLE LABELS straßeabcA 'Marcas' /straßeabcB 'Marcas'.\n");
+    ImportaProyectoSav(s, sav, true);
+    const std::string ambos = " en el proyecto, porque la estructura leería su nombre como otro y su ß no cabe como "
+                              "SS en el nombre corto de ocho bytes de SPSS";
+    ASSERT_EQ(ui.mensajes.size(), 1u);
+    EXPECT_EQ(ui.UltimoMensaje(), "La importación terminó con estos cambios:\n"
+                                  "Variable ß_µ1234567: se llama ss__1234567" + ambos +
+                                  "\nVariable straßeabc: se llama strasseabc_2" + ambos);
+    EXPECT_EQ(prueba::NombresDeLaEstructura(s), (std::vector<std::string>{"ss__1234567", "STRASSEABC", "strasseabc_2"}));
+}
+
 TEST_F(ProyectoSav, TextoDeFueraConArrobaSeMuestraComoSeEscribio) {
     // A value label for "@" followed by every letter and digit, each with more
     // text after it; titles that read like label macros.

@@ -6,13 +6,43 @@
 #include "output/comandos_salida.h"
 #include "output/libro_salida.h"
 #include "output/salida_prueba.h"
+#include "comun/hijo.h"
+#include "platform/fallas.h"
 #include "platform/rutas.h"
 #include "project/proyecto.h"
 
 namespace orva::prueba {
 namespace {
 
-class Historial : public ConSalida {};
+class Historial : public ConSalida {
+protected:
+    // A history workbook in a folder of its own, holding `tablas` tables already.
+    fs::path HistorialConTablas(int tablas) {
+        const fs::path ruta = carpeta.Ruta() / "libros" / "historial.xlsx";
+        fs::create_directories(ruta.parent_path());
+        ui.archivosElegidos = {ruta};
+        ui.respuestas = {Respuesta::Si, Respuesta::Si};
+        MnuTablaHistorialExcelAbrir_Click(s);
+        EXPECT_EQ(s.Salida.HistorialExcel, TextoDeRuta(ruta));
+        Tabla("T,XN 1,YN 2");
+        for (int i = 0; i < tablas; ++i) EXPECT_TRUE(MnuTablaExcel_Click(s).completa) << ui.UltimoMensaje();
+        ui.mensajes.clear();
+        return ruta;
+    }
+    // What the folder of the history holds besides it.
+    static std::vector<std::string> AlLado(const fs::path& ruta) {
+        std::vector<std::string> r;
+        for (const auto& e : fs::directory_iterator(ruta.parent_path()))
+            if (e.path() != ruta) r.push_back(e.path().filename().string());
+        return r;
+    }
+    // The message of a table that could not go into the history for `causa`.
+    std::string NoSeAgrego(const fs::path& ruta, const std::string& causa) {
+        return "No se pudo agregar la tabla al historial " + TextoDeRuta(ruta) + "\nNo se pudo agregar la hoja al libro " +
+               TextoExactoDeRuta(ruta) + ": " + causa + "\nLa tabla quedó grabada en " +
+               TextoExactoDeRuta(RutaSalida(s, 1));
+    }
+};
 
 TEST_F(Historial, SeCreaSeAnexaConservandoLasHojasYSeCierra) {
     const fs::path elegido = carpeta.Ruta() / "historial";
@@ -75,6 +105,100 @@ TEST_F(Historial, AbiertoEnOtroProgramaPreguntaAntesDeAgregar) {
     ui.respuestas = {Respuesta::Si};
     ASSERT_TRUE(MnuTablaExcel_Click(s).completa) << ui.UltimoMensaje();
     EXPECT_EQ(VuelcaLibro(ruta).at("hojas"), "Edad");
+}
+
+// A history that the file-size limit stops from growing, wherever the append
+// meets the limit (the copy beside it, the package written again), tells the
+// system's cause as the other workbook writers do, keeps its content and leaves
+// nothing beside it.
+TEST_F(Historial, UnHistorialQueNoCabeDiceLaCausaYNoDejaNadaAlLado) {
+    const fs::path ruta = HistorialConTablas(8);
+    const std::string antes = LeeTodo(ruta);
+    const uint64_t tabla = fs::file_size(RutaSalida(s, 1));
+    ASSERT_TRUE(MnuTablaExcel_Click(s).completa) << ui.UltimoMensaje();
+    const uint64_t despues = fs::file_size(ruta);
+    EscribeArchivo(ruta, antes);
+    ASSERT_LT(tabla + 100, antes.size());
+    const std::string esperado = NoSeAgrego(ruta, "el archivo no se pudo escribir: El archivo superaría el tamaño máximo permitido");
+    for (const uint64_t limite : {tabla + 100, uint64_t{4096}, antes.size() - 1, antes.size(), antes.size() + 100,
+                                  (antes.size() + despues) / 2, despues - 1}) {
+        if (limite <= tabla) continue;   // the table's own workbook must fit
+        const SalidaHijo r = EnHijo([] {}, [&] {
+            LimiteArchivos l(static_cast<unsigned long>(limite));
+            ui.mensajes.clear();
+            const bool completa = MnuTablaExcel_Click(s).completa;
+            return (completa ? "completa\n" : "") + ui.UltimoMensaje();
+        });
+        ASSERT_TRUE(r.respondio) << r.como;
+        EXPECT_EQ(r.texto, esperado) << limite;
+        EXPECT_EQ(LeeTodo(ruta), antes) << limite;
+        EXPECT_EQ(AlLado(ruta), std::vector<std::string>{}) << limite;
+    }
+}
+
+// A disk that fills at any call of the append that touches the history (the
+// copy beside it made, opened or written, the copy flushed or put in place)
+// tells that cause, names the history once in its line, leaves nothing beside it
+// and the history as it was.
+TEST_F(Historial, UnDiscoLlenoEnCualquierPasoDiceLaCausaYNoDejaNadaAlLado) {
+    const fs::path ruta = HistorialConTablas(2);
+    const std::string antes = LeeTodo(ruta);
+    // The calls of the append that name the history, its copy beside it or their folder.
+    std::vector<int64_t> llamadas;
+    std::vector<std::string> todas;
+    {
+        PlanFallas plan;
+        InyeccionFallas inyeccion(plan);
+        ASSERT_TRUE(MnuTablaExcel_Click(s).completa) << ui.UltimoMensaje();
+        todas = plan.llamadas;
+        for (size_t i = 0; i < plan.llamadas.size(); ++i)
+            if (plan.llamadas[i].find("historial.xlsx") != std::string::npos ||
+                plan.llamadas[i] == "sincroniza carpeta libros")
+                llamadas.push_back(static_cast<int64_t>(i) + 1);
+    }
+    EscribeArchivo(ruta, antes);
+    ASSERT_GE(llamadas.size(), 4u) << ::testing::PrintToString(todas);
+    const std::string nombre = TextoExactoDeRuta(ruta);
+    const auto veces = [](const std::string& t, const std::string& que) {
+        size_t n = 0;
+        for (size_t i = t.find(que); i != std::string::npos; i = t.find(que, i + 1)) ++n;
+        return n;
+    };
+    const auto prueba = [&](PlanFallas& plan, const std::string& donde) {
+        ui.mensajes.clear();
+        bool completa;
+        {
+            InyeccionFallas inyeccion(plan);
+            completa = MnuTablaExcel_Click(s).completa;
+        }
+        const std::string m = ui.UltimoMensaje();
+        const bool enLaCarpeta = plan.llamadas.back().starts_with("sincroniza carpeta");
+        EXPECT_FALSE(completa) << donde;
+        EXPECT_NE(m.find("No queda espacio en el disco"), std::string::npos) << donde << "\n" << m;
+        // Its first line names the history, the line of the cause once more (that
+        // of the folder's flush names the folder), the hidden copy never.
+        EXPECT_EQ(veces(m, nombre), enLaCarpeta ? 1u : 2u) << donde << "\n" << m;
+        EXPECT_EQ(m.find(".historial.xlsx"), std::string::npos) << donde << "\n" << m;
+        EXPECT_EQ(AlLado(ruta), std::vector<std::string>{}) << donde;
+        // Only a failure after the copy took its place leaves the new table in it.
+        if (!enLaCarpeta) EXPECT_EQ(LeeTodo(ruta), antes) << donde;
+        EscribeArchivo(ruta, antes);
+    };
+    for (const int64_t k : llamadas) {
+        PlanFallas plan;
+        plan.fallaEnLlamada = k;
+        plan.errorLlamada = ENOSPC;
+        prueba(plan, "llamada " + std::to_string(k));
+    }
+    // The disk fills while the copy is written: at once (an empty copy) or after a page.
+    for (const int64_t bytes : {0, 4096}) {
+        PlanFallas plan;
+        plan.alLlamar = [&plan, bytes](Llamada llamada, std::string_view n) {
+            if (llamada == Llamada::Crea && n.starts_with(".historial.xlsx.")) plan.bytesHastaFalla = plan.bytesEscritos + bytes;
+        };
+        prueba(plan, std::to_string(bytes) + " bytes");
+        EXPECT_EQ(ui.UltimoMensaje(), NoSeAgrego(ruta, "el archivo no se pudo escribir: No queda espacio en el disco"));
+    }
 }
 
 TEST(NombreHistorial, PrimeraPalabraDelTitulo) {

@@ -4,10 +4,13 @@
 
 #include <functional>
 
+#include "comun/hijo.h"
 #include "comun/prueba.h"
 #include "libro/libro_archivos.h"
 #include "libro/libro_flujo.h"
 #include "platform/archivos.h"
+#include "platform/fallas.h"
+#include "platform/rutas.h"
 
 using namespace orva;
 using namespace orva::prueba;
@@ -124,6 +127,42 @@ TEST(Archivos, UnReemplazoQueFallaNoDejaNadaAlLado) {
         EXPECT_EQ(hay, std::vector<std::string>{"libro.xlsx"}) << g.nombre;
         fs::remove_all(otra);
     }
+}
+
+// A move into another file system (the rename refused as the system refuses it
+// across disks) copies the file beside its destination: a copy that the disk
+// or the file-size limit cuts short says the system's cause, leaves nothing
+// beside the destination and the file where it was; a whole one takes its place.
+TEST(Archivos, UnTrasladoAOtroDiscoQueNoCabeDiceLaCausa) {
+    CarpetaPrueba c;
+    const fs::path origen = c.Ruta() / "bajado" / "datos.txt", destino = c.Ruta() / "cache" / "DATOS.TXT";
+    std::string contenido;
+    for (int i = 0; contenido.size() < 20000; ++i) contenido += std::to_string(i) + "\n";
+    EscribeArchivo(origen, contenido);
+    fs::create_directories(destino.parent_path());
+    // The rename fails across disks; writes fail past `bytes` with `error`.
+    const auto mueve = [&](int64_t bytes, int error) {
+        PlanFallas plan;
+        plan.bytesHastaFalla = bytes;
+        plan.errorEscritura = error;
+        plan.fallaEnLlamada = 1;
+        plan.errorLlamada = EXDEV;
+        InyeccionFallas inyeccion(plan);
+        return MueveArchivo(origen, destino);
+    };
+    const std::string grabar = "No se pudo grabar " + TextoExactoDeRuta(destino) + ": ";
+    const SalidaHijo limite = EnHijo([] {}, [&] {
+        LimiteArchivos l(6000);
+        return mueve(-1, 0);
+    });
+    ASSERT_TRUE(limite.respondio) << limite.como;
+    EXPECT_EQ(limite.texto, grabar + "El archivo superaría el tamaño máximo permitido");
+    for (const int64_t bytes : {0, 4096}) EXPECT_EQ(mueve(bytes, ENOSPC), grabar + "No queda espacio en el disco") << bytes;
+    EXPECT_TRUE(fs::is_empty(destino.parent_path()));
+    EXPECT_EQ(LeeTodo(origen), contenido);
+    EXPECT_EQ(mueve(-1, 0), "");
+    EXPECT_EQ(LeeTodo(destino), contenido);
+    EXPECT_FALSE(fs::exists(origen));
 }
 
 TEST(Archivos, LecturaVeLaEscrituraAnterior) {

@@ -177,6 +177,9 @@ TEST_F(Desplazamiento, CompactarSoloVerificaYNoBorraNada) {
     const Caso casos[] = {
         {"1 4", "No se eliminó ninguna columna: la eliminación de columnas no está disponible"},
         {"1 5 9", "5 no es una columna de la estructura"},
+        // Past a 4-byte real, past a double (read as 0): told as written.
+        {"1 99999999999", "99999999999 no es una columna de la estructura"},
+        {"1 1e400", "1e400 no es una columna de la estructura"},
         {"", ""},
     };
     for (const Caso& c : casos) {

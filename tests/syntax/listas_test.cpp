@@ -130,6 +130,36 @@ TEST_F(ListaPrueba, EspecialesJuntoAVariablesConSusLetras) {
     EXPECT_EQ(Lee(1, "n w r rot rnd"), (std::vector<double>{30, 31, 32, 33, 101}));
 }
 
+// Each value written as a number is told as the user wrote it (case and all),
+// a range or a series its first value only; names, code letters and marks are
+// not numbers written. A name with a blank joins words, so no word is paired.
+TEST_F(ListaPrueba, NumerosComoSeEscribieron) {
+    prueba::DefineVariable(s, 34, "mi var", 1);
+    const struct {
+        int modo;
+        std::string texto;
+        std::vector<std::string> escritos;
+    } casos[] = {
+        {1, "99999999999 1e300 1E400 -1e400", {"99999999999", "1e300", "1E400", "-1e400"}},
+        {1, "P1 5 @N xyz", {"", "5", "", ""}},
+        {1, "5/9 9/7", {"5", "", "", "9", "", ""}},
+        {1, "3*4 1=2 5|6", {"3", "", "4", "1", "2", "5", "", "6"}},
+        {2, "1e3 X/Z 5/2", {"1e3", "", "", "", "", "5", "2"}},
+        {3, "1/10/4 x", {"1", "", "", ""}},
+        {1, "1e300 mi var", {"", ""}},
+    };
+    for (const auto& c : casos) {
+        std::vector<double> valores;
+        std::vector<std::string> escritos;
+        LeeLista(s, c.modo, c.texto, valores, escritos);
+        ASSERT_EQ(escritos.size(), valores.size()) << c.texto;
+        EXPECT_EQ(std::vector<std::string>(escritos.begin() + 1, escritos.end()), c.escritos) << c.texto;
+        EXPECT_EQ(escritos[0], "") << c.texto;
+        // The values are those the list reads without the texts.
+        EXPECT_EQ(std::vector<double>(valores.begin() + 1, valores.end()), Lee(c.modo, c.texto)) << c.texto;
+    }
+}
+
 TEST_F(ListaPrueba, NombreSoloComoPalabraEntera) {
     std::string t = "P1 XP1 P1X P1.2 (P1)";
     ReemplazaNombre(t, "P1", "7", s.Ventana.DelimitadoresNombre);

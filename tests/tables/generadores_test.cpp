@@ -214,28 +214,25 @@ TEST_F(Generadores, ListaDeColumnasRechazos) {
     EXPECT_EQ(s.MensajeError.rfind("ERROR DE LIMITES EN P 3(1)8 3,", 0), 0u);
 }
 
-// Columns past every 16-bit column number (40000, -40000, 40 nines: past a
-// 4-byte real) in the lists of every axis type are refused with the labels'
-// message, never converted into some other column; cuts of a label past every
-// size stop at its end.
+// Columns past every 16-bit column number (40000, -40000, 40 nines and
+// 99999999999: past a 4-byte real, 1e300, 1E400: past a double) in the lists of
+// every axis type are refused with the labels' message, never converted into
+// some other column, the number told as the user wrote it; cuts of a label past
+// every size stop at its end.
 TEST_F(Generadores, NumerosFueraDeTodaColumnaSeRehusan) {
     const std::string nueves(40, '9');
-    const struct {
-        std::string comando, mensaje;
-    } casos[] = {
-        {"YN 40000", "40000: Columna fuera de rango"},
-        {"YS -40000", "-40000: Columna fuera de rango"},
-        {"YD " + nueves, "Inf: Columna fuera de rango"},
-        {"YM Total(40000),E 1 1", "40000: Columna fuera de rango"},
-        {"YP 40000(1)", "40000: Columna fuera de rango"},
-        {"YS 3 5,NIV 1 10 2 20,VOL 4 " + nueves, "Inf: Columna fuera de rango"},
-    };
-    for (const auto& c : casos) {
-        ui.mensajes.clear();
-        Genera(c.comando);
-        EXPECT_EQ(ui.UltimoMensaje(), c.mensaje) << c.comando;
-        EXPECT_EQ(s.MensajeError, c.mensaje) << c.comando;
-    }
+    // "#" stands for the number.
+    const std::string ejes[] = {"YN #",    "YS 3 #",         "YD #",         "YM Total(#),E 1 1",
+                                "YP #(1)", "X @F (# 5=1)", "X @F (1 #=1)", "YS 3 5,NIV 1 10 2 20,VOL 4 #"};
+    for (const std::string& eje : ejes)
+        for (const std::string& numero : {std::string("40000"), std::string("-40000"), nueves, std::string("99999999999"),
+                                          std::string("1e300"), std::string("1E400"), std::string("-1e400")}) {
+            const std::string comando = Reemplaza(eje, "#", numero), mensaje = numero + ": Columna fuera de rango";
+            ui.mensajes.clear();
+            Genera(comando);
+            EXPECT_EQ(ui.UltimoMensaje(), mensaje) << comando;
+            EXPECT_EQ(s.MensajeError, mensaje) << comando;
+        }
     EXPECT_EQ(Genera("YM 4 6,E 1 1,CAT 1 " + nueves).Neje[3], "Nota marca A");
     EXPECT_EQ(Genera("YM 4 6,E 1 1,CAT 6 " + nueves).Neje[3], "marca A");
     EXPECT_EQ(Genera("YM 4 6,E 1 1,CAT " + nueves + " " + nueves).Neje[3], "");

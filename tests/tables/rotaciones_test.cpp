@@ -76,6 +76,9 @@ TEST_F(Rotaciones, RotacionesRechazadas) {
         {"XN 3,ROTAR (3 4)(5)", "LA ROTACION 2 (5) TIENE 1 COLUMNAS\nLA ROTACION 1 TIENE 2 COLUMNAS"},
         {"XN 3,ROTAR (3)(5 6),CR", "LA ROTACIÓN 2 DEBE SER LA PRIMERA,\nTIENE 2 COLUMNAS"},
         {"XN 3,ROTAR (3 4)(5 99)", " 99 columa fuera de rango en 5 99"},
+        // Past a 4-byte real, past a double (read as 0): told as written.
+        {"XN 3,ROTAR (3 4)(5 99999999999)", " 99999999999 columa fuera de rango en 5 99999999999"},
+        {"XN 3,ROTAR (3 4)(1e400 5)", " 1e400 columa fuera de rango en 1e400 5"},
         {"XN 3,ROTAR (3 4)(5 6", "FALTA CERRAR UN PARÉNTESIS EN LA ROTACION\n(3 4)(5 6"},
     };
     for (const auto& c : casos) {
