@@ -95,7 +95,12 @@ private:
 } // namespace
 
 bool EsDeBloque(std::string_view comando) {
-    return EmpiezaCon(comando, "CB") || EmpiezaCon(comando, "FB") || EmpiezaCon(comando, "PB");
+    // Asked of every statement a brace block writes: its first letter settles
+    // most (only "c", "f" and "p" upper-case into "C", "F" and "P").
+    if (comando.size() < 2) return false;
+    const char primera = comando[0];
+    return (primera == 'C' || primera == 'F' || primera == 'P' || primera == 'c' || primera == 'f' || primera == 'p') &&
+           MayusculaCp1252(comando[1]) == 'B';
 }
 
 bool ExpandeBloquesNombrados(Sesion& s, Obra& obra, const Apartadas& apartadas, std::vector<std::string>& c) {

@@ -420,6 +420,9 @@ namespace {
 class SentenciasDeTexto {
 public:
     explicit SentenciasDeTexto(std::string_view texto) : texto_(texto) {}
+    // Where the next statement begins; the statements before `desde` passed over.
+    size_t Desde() const { return desde_; }
+    void Salta(size_t desde) { desde_ = desde; }
     bool Siguiente(std::string_view& sentencia) {
         if (desde_ > texto_.size()) return false;
         const size_t p = std::min(texto_.find(';', desde_), texto_.size());
@@ -477,7 +480,12 @@ bool Expande(Sesion& s, Obra& obra, std::string_view texto, bool escritas, Cuent
         return !parada;
     };
     SentenciasDeTexto sentencias(texto);
-    for (std::string_view c; sentencias.Siguiente(c);) {
+    for (std::string_view c;;) {
+        // Where the count reads no more, the statements that are set aside one
+        // after another are so in one go.
+        if (apartadas && !continua && !pasada() && (!cuenta || cuenta->Decidida()))
+            sentencias.Salta(apartadas->ApartaSeguidas(texto, sentencias.Desde(), comandos, true, total));
+        if (!sentencias.Siguiente(c)) break;
         if (pasada() && cuenta->Decidida()) break;
         if (c.find('\'') == std::string_view::npos) {
             if (pasada()) cuenta->Agrega(c, escritas);
@@ -538,7 +546,10 @@ bool ExpandeListasEnComandos(Sesion& s, Obra& obra, const std::string& texto, bo
     } deja{s, cuenta};
     // Only brace blocks write statements in numbers worth setting aside: more
     // than the list can index (a text of the user's is carried as it is).
-    const bool muchas = escritas && static_cast<size_t>(std::count(texto.begin(), texto.end(), ';')) > kIndiceMaximo;
+    bool muchas = false;
+    for (size_t p = escritas ? texto.find(';') : std::string::npos, n = 1; p != std::string::npos && !muchas;
+         p = texto.find(';', p + 1), ++n)
+        muchas = n > kIndiceMaximo;
     Apartadas* aparte = muchas ? &apartadas : nullptr;
     const size_t hecho = obra.Hecho();
     if (!Expande(s, obra, texto, escritas, &cuenta, aparte, comandos)) return false;
