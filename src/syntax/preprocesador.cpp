@@ -219,10 +219,12 @@ bool Genera(Sesion& s, const std::string& texto, long inicio, long largo, Comand
     bool escritas = false;
     if (!ExpandeBloquesLlaves(s, obra, t, escritas)) return false;
     std::vector<std::string> l;
-    if (!ExpandeListasEnComandos(s, obra, t, escritas, c.apartadas, l)) return false;
+    bool finSinComienzo = false;
+    if (!ExpandeListasEnComandos(s, obra, t, escritas, c.apartadas, l, finSinComienzo)) return false;
     l = UneContinuaciones(l);
 
     Estado(s, "Resuelve bloques...", "0");
+    if (finSinComienzo) return FinDeBloqueSinComienzo(s);
     if (!ExpandeBloquesNombrados(s, obra, c.apartadas, l)) return false;
     Estado(s, "Resuelve constantes...", "0");
     if (!SustituyeVariables(s, obra, l)) return false;

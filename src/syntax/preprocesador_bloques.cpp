@@ -103,6 +103,11 @@ bool EsDeBloque(std::string_view comando) {
            MayusculaCp1252(comando[1]) == 'B';
 }
 
+bool FinDeBloqueSinComienzo(Sesion& s) {
+    s.MensajeError = "FIN DE BLOQUE SIN COMIENZO";
+    return false;
+}
+
 bool ExpandeBloquesNombrados(Sesion& s, Obra& obra, const Apartadas& apartadas, std::vector<std::string>& c) {
     using Clase = Sentencias::Clase;
     Sentencias sentencias(apartadas);
@@ -123,10 +128,7 @@ bool ExpandeBloquesNombrados(Sesion& s, Obra& obra, const Apartadas& apartadas, 
                 inicio = i;
                 nombre = Recorta(std::string_view(sentencias.Texto(lista[i])).substr(2));
             } else if (clase == Clase::Fin) {
-                if (nombre.empty()) {
-                    s.MensajeError = "FIN DE BLOQUE SIN COMIENZO";
-                    return false;
-                }
+                if (nombre.empty()) return FinDeBloqueSinComienzo(s);
                 fin = i;
                 definicion = true;
             }

@@ -141,6 +141,22 @@ void CuentaDeInstrucciones::Cierra() {
     ++ciertas_;
 }
 
+void FinSinComienzo::Agrega(std::string_view comando) {
+    if (seguro_) return;
+    // Joined as CuentaDeInstrucciones joins them: a statement that ends with "_"
+    // goes on into the next ones, up to an empty one; the first with a character
+    // heads them.
+    const CuentaDeInstrucciones::Forma f(comando, false);
+    if (f.continua) continua_ = true;
+    else if (f.vacia) continua_ = false;
+    if (actual_.vacia) actual_ = f;
+    if (continua_) return;
+    const char clase = actual_.vacia ? '\0' : ClaseDeBloque(std::string_view(actual_.cabeza, 2));
+    actual_ = CuentaDeInstrucciones::Forma();
+    if (clase == 'C') comienzo_ = true;
+    else if (clase == 'F' && !comienzo_) seguro_ = true;
+}
+
 namespace {
 
 // The statement of `texto` from `desde` to the next ";" (or the text's end:

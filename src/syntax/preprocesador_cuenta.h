@@ -113,6 +113,24 @@ private:
     size_t ciertas_ = 0;
 };
 
+// Whether the named-block pass will refuse the list, "FIN DE BLOQUE SIN
+// COMIENZO", at its first pass: a statement that closes a block comes before
+// any that opens one. The statements are given as the lists pass writes them,
+// and read as the continuation pass will join them. Once that is sure, what the
+// lists pass writes after it need not be built (a brace block that writes an FB
+// a million times before its CB).
+class FinSinComienzo {
+public:
+    void Agrega(std::string_view comando);
+    bool Seguro() const { return seguro_; }
+
+private:
+    bool continua_ = false;
+    CuentaDeInstrucciones::Forma actual_;   // the head of the statement at hand
+    bool comienzo_ = false;                 // a statement that opens a block has been met
+    bool seguro_ = false;
+};
+
 // Statements set aside: runs of statements of the text, one after another,
 // that no pass after the lists reads or changes but to trim them and to take
 // the blanks after their commas (see Cabe). Each run stands in the list as one
