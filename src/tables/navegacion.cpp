@@ -343,7 +343,9 @@ void Filas(Sesion& s, const Lista& entradas, std::vector<FilaNavegacion>& filas,
     AvanceEnPanel avance(*s.UI);
     for (size_t i = 1; i <= n; ++i) {
         avance.Muestra(Porcentaje(i, n));
-        const int16_t lead = static_cast<int16_t>(sangria + extra);
+        // Five blanks a filter open, up to what the row's 16-bit count holds: past
+        // it (6,554 filters open) the count went negative and the row had no label.
+        const int16_t lead = static_cast<int16_t>(std::min(sangria + extra, static_cast<int>(INT16_MAX)));
         const std::string e = Recorta(entradas[i]);
         const std::string mayus = Mayusculas(e);
         const char primera = mayus.empty() ? '\0' : mayus[0];

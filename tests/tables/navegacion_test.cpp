@@ -214,6 +214,31 @@ TEST_F(Navegacion, ElAvanceSeEscribeCuandoCambia) {
     EXPECT_EQ(paneles.avance.back(), "");
 }
 
+// Each open filter indents the rows after it five blanks more, up to the
+// 32,767 blanks that a row's 16-bit count holds: 6,560 nested ones (a brace
+// block writes them) took the count past it, to a negative length for the
+// label's blanks (the build threw, and the window ended).
+TEST_F(Navegacion, LaSangriaDeMilesDeFiltrosAnidados) {
+    EXPECT_NO_THROW(Construye("{F '1/6560';}\nXN 1\n"));
+    ASSERT_EQ(s.MensajeError, "");
+    const auto& f = s.Tablas.Navegacion;
+    ASSERT_EQ(f.size(), 6563u);   // 6,560 filter rows, the axis row, the empty row after them, the closing row
+    EXPECT_EQ(f[6560].Comando.substr(0, 12), "XN 1,F   1 (");
+    const struct {
+        size_t fila;
+        int16_t sangria;
+        std::string etiqueta;
+    } casos[] = {
+        {6553, 32765, "6554"},   // the last that the count holds whole
+        {6554, INT16_MAX, "6555"},
+        {6560, INT16_MAX, "Sexo "},
+    };
+    for (const auto& k : casos) {
+        EXPECT_EQ(f[k.fila].Sangria, k.sangria) << k.fila;
+        EXPECT_TRUE(f[k.fila].Etiqueta == " " + std::string(static_cast<size_t>(k.sangria), ' ') + k.etiqueta) << k.fila;
+    }
+}
+
 // A short box whose brace blocks write a million statements after the line
 // at the caret: the blocks, options and parameters of the whole text still
 // apply, read where the preprocessor left the statements (a string each held
