@@ -4,6 +4,7 @@
 #include "tables/navegacion.h"
 
 #include <array>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -22,7 +23,36 @@ namespace orva {
 
 namespace {
 
-using Lista = std::vector<std::string>;
+
+// A selected statement on its way to a row, or a run of them that no step after
+// the walk reads: they give no row, and only their number counts (for the
+// progress). A box whose blocks write a million statements where the selection
+// runs to the end so holds no string for each.
+struct Entrada {
+    std::string texto;
+    size_t llanas = 0;   // when not 0, the run's length (and no text)
+};
+using Entradas = std::vector<Entrada>;
+
+// Whether a selected statement is of those: it names no multiple (a double
+// quote) and begins with none of the letters of an axis, a title, a table, a
+// grid, a filter or a base.
+bool Llana(std::string_view st) {
+    if (st.find('"') != std::string_view::npos) return false;
+    const size_t a = st.find_first_not_of(' ');
+    if (a == std::string_view::npos) return true;
+    switch (MayusculaCp1252(st[a])) {
+    case 'X': case 'Y': case '!': case 'G': case 'T': case 'F': case 'R': case 'C': return false;
+    default: return true;
+    }
+}
+
+// Appends a statement, or one more of a run.
+void AgregaSeleccionada(Entradas& entradas, std::string texto) { entradas.push_back({std::move(texto), 0}); }
+void AgregaLlanas(Entradas& entradas, size_t cuantas) {
+    if (entradas.empty() || entradas.back().llanas == 0) entradas.push_back({std::string(), 0});
+    entradas.back().llanas += cuantas;
+}
 
 // Every key a general-option statement may begin with, in the order they are tried.
 constexpr const char* kClavesOpciones[] = {"AVH",  "BMD",   "IM",          "O",    "PONDERA", "TEST", "BASETEST",
@@ -119,7 +149,7 @@ public:
     // options and parameters.
     bool Termina(Sesion& s);
     // The selected statements, with the clauses of the blocks they stand in.
-    Lista seleccionadas;
+    Entradas seleccionadas;
 
 private:
     bool comas_;
@@ -157,7 +187,10 @@ bool PasosDelTexto::Lee(size_t k, std::string_view st) {
     }
     const char primera = st.empty() ? '\0' : MayusculaCp1252(st[0]);
     std::string* propia = nullptr;
-    if (k >= desde_ && k <= hasta_) propia = &seleccionadas.emplace_back(st);
+    if (k >= desde_ && k <= hasta_) {
+        if (Llana(st)) AgregaLlanas(seleccionadas, 1);
+        else propia = &seleccionadas.emplace_back(Entrada{std::string(st), 0}).texto;
+    }
     // A statement that is not selected counts only where it opens or closes a block.
     if (propia || primera == 'F') Filtro(st, primera, propia);
     // A misnested filter is the first failure, wherever the others come.
@@ -274,41 +307,49 @@ bool PasosDelTexto::Termina(Sesion& s) {
 }
 
 // The selected statements with the default type letter and the quoted multiples resolved.
-bool Seleccion(Sesion& s, const Lista& c, Lista& elegidas) {
-    elegidas.assign(1, "");
-    elegidas.reserve(c.size() + 1);
-    for (const std::string& comando : c) {
-        std::string st = Recorta(comando);
+bool Seleccion(Sesion& s, const Entradas& c, Entradas& elegidas) {
+    elegidas.clear();
+    elegidas.reserve(c.size());
+    for (const Entrada& comando : c) {
+        s.MensajeError.clear();
+        if (comando.llanas) {
+            AgregaLlanas(elegidas, comando.llanas);
+            continue;
+        }
+        std::string st = Recorta(comando.texto);
         const std::string dos = Mayusculas(Medio(st + " ", 1, 2));
         const size_t parentesis = std::min(st.find('('), st.size());
         const size_t coma = std::min(st.find(','), st.size());
         if ((dos == "X " || dos == "Y ") && coma <= parentesis) st.insert(1, "N");
-        s.MensajeError.clear();
         ResuelveNombres(s, st);
         if (!s.MensajeError.empty()) return Falla(s, s.MensajeError), false;
-        elegidas.push_back(std::move(st));
+        AgregaSeleccionada(elegidas, std::move(st));
     }
     return true;
 }
 
 // Grid blocks: the axis statements between "CG" and "FG" become one grid entry.
-bool BloquesGrilla(Sesion& s, const Lista& c, Lista& entradas) {
+bool BloquesGrilla(Sesion& s, const Entradas& c, Entradas& entradas) {
     std::string acumulado, apertura;
     bool abierto = false;
-    entradas.assign(1, "");
-    for (size_t i = 1; i < c.size(); ++i) {
-        const std::string& st = c[i];
+    entradas.clear();
+    for (const Entrada& e : c) {
+        if (e.llanas) {
+            AgregaLlanas(entradas, e.llanas);
+            continue;
+        }
+        const std::string& st = e.texto;
         if (Empieza(st + "   ", "CG ")) {
             acumulado = Recorta(st.substr(2)) + ",r";
             apertura = st;
             abierto = true;
         } else if (Empieza(st + "   ", "FG ")) {
-            entradas.push_back(acumulado + Recorta(st.substr(2)));
+            AgregaSeleccionada(entradas, acumulado + Recorta(st.substr(2)));
             abierto = false;
         } else if (abierto && EsEje(Recorta(st))) {
             acumulado = Recorta(acumulado) + "," + Recorta(st);
         } else {
-            entradas.push_back(Recorta(st));
+            AgregaSeleccionada(entradas, Recorta(st));
         }
     }
     // An open block would lose its axis statements without a word.
@@ -317,16 +358,20 @@ bool BloquesGrilla(Sesion& s, const Lista& c, Lista& entradas) {
 }
 
 // An axis counted on another base than the total gets a row for that base first.
-Lista FilasBase(const Lista& entradas) {
-    Lista r(1, "");
-    for (size_t i = 1; i < entradas.size(); ++i) {
-        const std::string& e = entradas[i];
-        if (EsEje(e)) {
-            const std::string base = BuscaClausula(e, "R");
-            const std::string nombre = Mayusculas(Recorta(base.substr(0, base.find('('))));
-            if (!base.empty() && !nombre.empty() && nombre != "TOTAL") r.push_back("R " + base);
+Entradas FilasBase(const Entradas& entradas) {
+    Entradas r;
+    r.reserve(entradas.size());
+    for (const Entrada& e : entradas) {
+        if (e.llanas) {
+            AgregaLlanas(r, e.llanas);
+            continue;
         }
-        r.push_back(e);
+        if (EsEje(e.texto)) {
+            const std::string base = BuscaClausula(e.texto, "R");
+            const std::string nombre = Mayusculas(Recorta(base.substr(0, base.find('('))));
+            if (!base.empty() && !nombre.empty() && nombre != "TOTAL") AgregaSeleccionada(r, "R " + base);
+        }
+        AgregaSeleccionada(r, e.texto);
     }
     return r;
 }
@@ -335,18 +380,33 @@ Lista FilasBase(const Lista& entradas) {
 std::string Porcentaje(size_t i, size_t n) { return TextoEntero(static_cast<long long>(n == 0 ? 0 : i * 100 / n)) + "%"; }
 
 // The rows of the grid, with the indentation of the filter blocks.
-void Filas(Sesion& s, const Lista& entradas, std::vector<FilaNavegacion>& filas, std::string& errorEtiqueta) {
+void Filas(Sesion& s, const Entradas& entradas, std::vector<FilaNavegacion>& filas, std::string& errorEtiqueta) {
     filas.assign(1, FilaNavegacion{" ", "", 0, 16777215, false, 0});
     s.UI->PanelEstado(3, "Genera menú de navegación");
     int sangria = 0, extra = 0;
-    const size_t n = entradas.size() - 1;
+    size_t n = 0;
+    for (const Entrada& e : entradas) n += e.llanas ? e.llanas : 1;
     AvanceEnPanel avance(*s.UI);
-    for (size_t i = 1; i <= n; ++i) {
-        avance.Muestra(Porcentaje(i, n));
+    // The panel shows a percentage once, as often as it changes: a run's
+    // entries are told only where it does.
+    size_t i = 0, mostrado = SIZE_MAX;
+    auto avanza = [&] {
+        ++i;
+        const size_t porcentaje = n == 0 ? 0 : i * 100 / n;
+        if (porcentaje != mostrado) avance.Muestra(Porcentaje(i, n));
+        mostrado = porcentaje;
+    };
+    for (const Entrada& entrada : entradas) {
+        if (entrada.llanas) {
+            for (size_t j = 0; j < entrada.llanas; ++j) avanza();
+            extra = 0;
+            continue;
+        }
+        avanza();
         // Five blanks a filter open, up to what the row's 16-bit count holds: past
         // it (6,554 filters open) the count went negative and the row had no label.
         const int16_t lead = static_cast<int16_t>(std::min(sangria + extra, static_cast<int>(INT16_MAX)));
-        const std::string e = Recorta(entradas[i]);
+        const std::string e = Recorta(entrada.texto);
         const std::string mayus = Mayusculas(e);
         const char primera = mayus.empty() ? '\0' : mayus[0];
         bool fila = primera == '!' || primera == 'X' || primera == 'Y' || mayus.starts_with("G,") || mayus.starts_with("T,");
@@ -434,7 +494,7 @@ void Construye(Sesion& s) {
     }
     if (!pasos.Termina(s)) return;
 
-    Lista elegidas, entradas;
+    Entradas elegidas, entradas;
     if (!Seleccion(s, pasos.seleccionadas, elegidas) || !BloquesGrilla(s, elegidas, entradas)) return;
     entradas = FilasBase(entradas);
 

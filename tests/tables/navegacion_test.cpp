@@ -263,6 +263,35 @@ TEST_F(Navegacion, UnMillonDeInstruccionesSeLeenDondeEstan) {
     EXPECT_EQ(s.MensajeError, "El comando ESTRUCTURA fue desactivado en la versión 6.12.21");
 }
 
+// The caret on a line inside a named block: the marks go with its definition,
+// and the selection runs from the first statement to the last, a million of
+// them here. Those that give no row go through as their number (a string each
+// for the selection, the grid blocks and the base rows held 150 MB at once);
+// the progress still counts every one.
+TEST_F(Navegacion, UnaSeleccionHastaElFinalDeUnMillon) {
+    struct Paneles : InteraccionGuion {
+        std::vector<std::string> avance;
+        void PanelEstado(int panel, const std::string& texto) override {
+            if (panel == 4 && texto.ends_with('%')) avance.push_back(texto);
+            InteraccionGuion::PanelEstado(panel, texto);
+        }
+    } paneles;
+    s.UI = &paneles;
+    const std::string tablas = "CB A\nT,X 1\nFB\n{{'1/1000'X;}'1/1000'}\nXN 3\n";
+    const size_t antes = Vivo();
+    ReiniciaPicoVivo();
+    Construye(tablas, "", static_cast<long>(Reemplaza(tablas, "\n", "\r\n").find("T,X 1")), 5);
+    const size_t pico = PicoVivo() - antes;
+    s.UI = &ui;
+    ASSERT_EQ(s.MensajeError, "");
+    EXPECT_EQ(Comandos(), (std::vector<std::string>{"XN 3"}));
+    EXPECT_LT(pico, 16u << 20);
+    // 0% to 100% of the 1,001,001 statements, each once, as the rows' pass
+    // tells them; then the translation's.
+    ASSERT_GE(paneles.avance.size(), 101u);
+    for (int p = 0; p <= 100; ++p) EXPECT_EQ(paneles.avance[static_cast<size_t>(p)], std::to_string(p) + "%");
+}
+
 // Option and parameter statements that brace blocks write by the ten thousand
 // go in newest first, each once: every one went in front of all those before
 // it, gigabytes copied in all (the run is refused past 256 MB of allocations).
