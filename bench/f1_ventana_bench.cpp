@@ -77,6 +77,9 @@ const std::vector<Caja>& Cajas() {
          u"T,X 1"_s},
         // A million option statements, each a clause of the general options that the table reads.
         {"un millon de opciones tras la marca", u"T,X 1\n{{O'1/1000';}'1/1000'}"_s, u"T,X 1"_s},
+        // The caret inside a named block: the marks go with it, and the selection
+        // runs to the end, through the million statements.
+        {"F1 dentro de un bloque con nombre, un millon hasta el final", u"CB A\nT,X 1\nFB\n"_s + kBloques, u"T,X 1"_s},
         // Near the most statements the bounds let 140 bytes write: 2.6 million of one letter.
         {"dos millones seiscientas mil tras la marca", u"T,X 1\n{{'1/9'"_s + u";a"_s.repeated(60) + u"}'1/4800'}"_s,
          u"T,X 1"_s},
@@ -123,7 +126,7 @@ void BM_F1EnLaVentana(benchmark::State& estado) {
     estado.counters["mensajes"] = static_cast<double>(v.ui.mensajes.size());
     if (!v.ui.mensajes.empty()) estado.SetLabel(std::string(c.nombre) + ": " + Cp1252AUtf8(v.ui.mensajes.back()));
 }
-BENCHMARK(BM_F1EnLaVentana)->DenseRange(0, 18)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_F1EnLaVentana)->DenseRange(0, 19)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 
