@@ -1,9 +1,11 @@
 // F1 in the Tablas box of the main window, offscreen, over a copy of the
 // fixture project ENCUE, with the program's own interaction (its panels are the
 // window's labels; the boxes are recorded instead of waiting for the user): the
-// small boxes whose one list makes 32,000 statements, each run from the key
-// press to its message or its table. Processor time of the whole process (the
-// count reads ahead in threads of its own).
+// small boxes whose one list makes 32,000 statements, and the short ones whose
+// brace blocks write a million, each run from the key press to its message or
+// its table. Processor time of the whole process (the count reads ahead in
+// threads of its own), and its peak: run one box at a time
+// (--benchmark_filter=BM_F1EnLaVentana/10/) for a peak of its own.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -39,6 +41,7 @@ QString Cadena(int n) {
 }
 
 const QString kBloques = u"{{'1/1000'X;}'1/1000'}"_s;
+const QString kTresNiveles = u"{{{'1/100'X;}'1/100'}'1/100'}"_s;
 
 struct Caja {
     const char* nombre;
@@ -60,6 +63,26 @@ const std::vector<Caja>& Cajas() {
         {"'B' antes de FB", kBloques + u"\n'B'\nFB"_s, u"'B'"_s},
         {"cincuenta bloques con nombre y los bloques tras la marca", u"CB a;FB;"_s.repeated(50) + u"\n"_s + kBloques,
          u"CB a;FB;"_s.repeated(50)},
+        // Texts of 30 to 84 bytes whose blocks write about a million statements,
+        // F1 on their first line or on their last.
+        {"un millon tras la marca", u"T,X 1;\n"_s + kBloques, u"T,X 1;"_s},
+        {"un millon antes de la marca", u"T,X 1;\n"_s + kBloques, kBloques},
+        {"PB de ningun bloque y tres niveles tras la marca", u"PB Z\n"_s + kTresNiveles, u"PB Z"_s},
+        {"PB de ningun bloque y tres niveles antes de la marca", u"PB Z\n"_s + kTresNiveles, kTresNiveles},
+        {"FB en las llaves antes de su CB", u"{{'1/700'X;FB;}'1/700'}\nCB A"_s, u"CB A"_s},
+        {"FB en las llaves antes de su CB, F1 en la primera linea", u"T,X 1\n{{'1/700'X;FB;}'1/700'}\nCB A"_s,
+         u"T,X 1"_s},
+        {"opciones, filtros, rotaciones y un millon tras la marca",
+         u"AVH 3\nF P5=1 (Hombres)\nROTAR 10/20\nT,X 1\nROTAR\nF\n"_s + kBloques + u"\nORIENTACION 1"_s,
+         u"T,X 1"_s},
+        // A million option statements, each a clause of the general options that the table reads.
+        {"un millon de opciones tras la marca", u"T,X 1\n{{O'1/1000';}'1/1000'}"_s, u"T,X 1"_s},
+        // The caret inside a named block: the marks go with it, and the selection
+        // runs to the end, through the million statements.
+        {"F1 dentro de un bloque con nombre, un millon hasta el final", u"CB A\nT,X 1\nFB\n"_s + kBloques, u"T,X 1"_s},
+        // Near the most statements the bounds let 140 bytes write: 2.6 million of one letter.
+        {"dos millones seiscientas mil tras la marca", u"T,X 1\n{{'1/9'"_s + u";a"_s.repeated(60) + u"}'1/4800'}"_s,
+         u"T,X 1"_s},
     };
     return cajas;
 }
@@ -103,7 +126,7 @@ void BM_F1EnLaVentana(benchmark::State& estado) {
     estado.counters["mensajes"] = static_cast<double>(v.ui.mensajes.size());
     if (!v.ui.mensajes.empty()) estado.SetLabel(std::string(c.nombre) + ": " + Cp1252AUtf8(v.ui.mensajes.back()));
 }
-BENCHMARK(BM_F1EnLaVentana)->DenseRange(0, 9)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_F1EnLaVentana)->DenseRange(0, 19)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

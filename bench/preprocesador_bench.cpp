@@ -238,10 +238,13 @@ struct Incierta {
 // Texts whose count cannot tell where the end mark will stand (an FB with no
 // CB, a CB left open, a PB of no block, a 'B' before FB), and one whose blocks
 // write a million statements after the end mark, past fifty named blocks; and
-// an empty box, for what the process itself takes.
+// an empty box, for what the process itself takes. Then texts of 30 to 84
+// bytes whose blocks write about a million statements, F1 on their first line
+// or their last, and one whose blocks write an FB before its CB.
 const std::vector<Incierta>& Inciertas() {
     static const std::vector<Incierta> textos = [] {
         const std::string bloques = "{{'1/1000'X;}'1/1000'}", salto = "\r\n";
+        const std::string tres = "{{{'1/100'X;}'1/100'}'1/100'}";
         return std::vector<Incierta>{
             {"caja vacia", "", 1},
             {"FB sin CB", bloques + salto + "FB", 2},
@@ -250,6 +253,11 @@ const std::vector<Incierta>& Inciertas() {
             {"PB de ningun bloque", "CB A" + salto + bloques + salto + "FB" + salto + "PB B", 4},
             {"'B' antes de FB", bloques + salto + "'B'" + salto + "FB", 3},
             {"cincuenta bloques con nombre y los bloques tras la marca", Veces(50, "CB a;FB;") + salto + bloques, 1},
+            {"un millon tras la marca", "T,X 1;" + salto + bloques, 1},
+            {"un millon antes de la marca", "T,X 1;" + salto + bloques, 2},
+            {"PB de ningun bloque y tres niveles tras la marca", "PB Z" + salto + tres, 1},
+            {"PB de ningun bloque y tres niveles antes de la marca", "PB Z" + salto + tres, 2},
+            {"FB en las llaves antes de su CB", "{{'1/700'X;FB;}'1/700'}" + salto + "CB A", 2},
         };
     }();
     return textos;
@@ -287,7 +295,7 @@ void BM_CuentaIncierta(benchmark::State& estado) {
     estado.counters["bytes"] = static_cast<double>(Inciertas()[i].caja.size());
     estado.counters["pico_MB"] = pico;
 }
-BENCHMARK(BM_CuentaIncierta)->DenseRange(0, 6)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_CuentaIncierta)->DenseRange(0, 11)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 // Every seed of the preprocessor's fuzzer, the slowest random texts under 1 KB
 // that its mutations found among them, as a front hands a whole box over.

@@ -115,32 +115,70 @@ void EjecutaEdicion(Sesion& s, const std::string& SintaxisEdicion) {
     }
 }
 
-std::string& ExtraeBloquesEdo(std::vector<std::string>& comandos, std::string& salida) {
-    salida.clear();
-    bool abierto = false;
-    for (size_t i = 1; i < comandos.size(); ++i) {
-        std::string& comando = comandos[i];
+namespace {
+
+// The walk of ExtraeBloquesEdo, one statement at a time.
+class BloquesEdo {
+public:
+    explicit BloquesEdo(std::string& salida) : salida_(salida) { salida_.clear(); }
+    // A block is open: every statement up to its end belongs to it.
+    bool Abierto() const { return abierto_; }
+    void Lee(std::string& comando) {
         if (EsMarcador(comando, '\x01', "EDO")) {
-            abierto = true;
+            abierto_ = true;
             comando = Reemplaza(Mayusculas(comando), "EDO", " ");
-            continue;
+            return;
         }
-        if (!abierto) continue;
+        if (!abierto_) return;
         // The selection marks hold no command: a block that runs past one (left
         // open, or opened in the Inicio) leaves it where the caller looks for it.
-        if (comando == "\x01" || comando == "\x02") continue;
+        if (comando == "\x01" || comando == "\x02") return;
         std::string fin = Marcador(comando, '\x02');
         if (fin == "FINEDO" || fin == "FINED") {
-            abierto = false;
+            abierto_ = false;
             comando = Reemplaza(Mayusculas(comando), fin, " ");
-            continue;
+            return;
         }
-        salida += comando;
-        salida += "\r\n";
+        salida_ += comando;
+        salida_ += "\r\n";
         comando.assign(1, ' ');
     }
-    if (!salida.empty()) salida.insert(0, "!\r\n");
-    return salida;
+    std::string& Termina() {
+        if (!salida_.empty()) salida_.insert(0, "!\r\n");
+        return salida_;
+    }
+
+private:
+    std::string& salida_;
+    bool abierto_ = false;
+};
+
+} // namespace
+
+std::string& ExtraeBloquesEdo(std::vector<std::string>& comandos, std::string& salida) {
+    BloquesEdo bloques(salida);
+    for (size_t i = 1; i < comandos.size(); ++i) bloques.Lee(comandos[i]);
+    return bloques.Termina();
+}
+
+std::string& ExtraeBloquesEdo(ComandosPreparados& comandos, std::string& salida) {
+    BloquesEdo bloques(salida);
+    for (size_t k = 1; k < comandos.Elementos(); ++k) {
+        // A run is opened out only where a block reaches into it: one open before
+        // it, or one that one of its statements opens (the statements of a run
+        // are trimmed and hold no mark: only one that begins with an "E" can).
+        if (comandos.EsTramo(k)) {
+            bool toca = bloques.Abierto();
+            if (!toca)
+                comandos.RecorreElemento(
+                    k, [](char c) { return c == 'E' || c == 'e'; },
+                    [&](std::string_view c) { return !(toca = EsMarcador(c, '\x01', "EDO")); });
+            if (!toca) continue;
+            comandos.Despliega(k);
+        }
+        bloques.Lee(comandos.elementos[k]);
+    }
+    return bloques.Termina();
 }
 
 } // namespace orva

@@ -9,6 +9,7 @@
 namespace orva {
 
 struct Sesion;
+class ComandosPreparados;
 
 // Runs the edition text `SintaxisEdicion` (empty: the whole Edición box) after the
 // Inicio syntax. Failure: MensajeError holds the message; a refused partial run and
@@ -19,5 +20,7 @@ void EjecutaEdicion(Sesion& s, const std::string& SintaxisEdicion);
 // `salida` (one per line, behind a leading comment line) and blanks them in the list.
 // Returns `salida`; empty when the list has no block.
 std::string& ExtraeBloquesEdo(std::vector<std::string>& comandos, std::string& salida);
+// The same over the prepared statements, whose runs stay in place unless a block reaches into them.
+std::string& ExtraeBloquesEdo(ComandosPreparados& comandos, std::string& salida);
 
 } // namespace orva

@@ -1,6 +1,8 @@
 #include "syntax/clausulas.h"
 
 #include <algorithm>
+#include <array>
+#include <utility>
 
 #include "platform/texto.h"
 
@@ -20,26 +22,72 @@ size_t TrasLaClave(std::string_view texto, size_t r, std::string_view clave) {
     return r;
 }
 
+// The clause that begins at `r` (past a comma and the blanks after it): when
+// its key is `clave`, its value into `valor` (true); else nothing (false).
+bool ValorDeClausula(std::string_view texto, size_t r, std::string_view clave, std::string& valor) {
+    const size_t fin = TrasLaClave(texto, r, clave);
+    if (fin == std::string_view::npos) return false;
+    if (fin < texto.size() && texto[fin] != ' ' && texto[fin] != ',') return false;
+    const size_t siguiente = texto.find(',', fin);
+    const std::string_view resto =
+        texto.substr(fin, siguiente == std::string_view::npos ? std::string_view::npos : siguiente - fin);
+    const size_t a = resto.find_first_not_of(' ');
+    valor.clear();
+    if (a != std::string_view::npos) valor.assign(resto.substr(a, resto.find_last_not_of(' ') - a + 1));
+    valor += ' ';
+    return true;
+}
+
+// Each clause of `texto`, where it begins past its comma and the blanks after
+// it, to `f` until it answers true. Read in place, a comma at a time: blanks
+// after a comma are not part of the clause, and a value holds no comma, so
+// nothing of the text is copied.
+template <class F>
+void RecorreClausulas(std::string_view texto, F&& f) {
+    for (size_t coma = texto.find(','); coma != std::string_view::npos; coma = texto.find(',', coma + 1)) {
+        size_t r = coma + 1;
+        while (r < texto.size() && texto[r] == ' ') ++r;
+        if (f(r)) return;
+    }
+}
+
 } // namespace
 
 void BuscaClausula(std::string_view texto, std::string_view clave, std::string& valor) {
     valor.clear();
-    // Read in place, a comma at a time: blanks after a comma are not part of the
-    // clause, and a value holds no comma, so nothing of the text is copied.
-    for (size_t coma = texto.find(','); coma != std::string_view::npos; coma = texto.find(',', coma + 1)) {
-        size_t r = coma + 1;
-        while (r < texto.size() && texto[r] == ' ') ++r;
-        const size_t fin = TrasLaClave(texto, r, clave);
-        if (fin == std::string_view::npos) continue;
-        if (fin < texto.size() && texto[fin] != ' ' && texto[fin] != ',') continue;
-        const size_t siguiente = texto.find(',', fin);
-        const std::string_view resto =
-            texto.substr(fin, siguiente == std::string_view::npos ? std::string_view::npos : siguiente - fin);
-        const size_t a = resto.find_first_not_of(' ');
-        if (a != std::string_view::npos) valor.assign(resto.substr(a, resto.find_last_not_of(' ') - a + 1));
-        valor += ' ';
-        return;
+    RecorreClausulas(texto, [&](size_t r) { return ValorDeClausula(texto, r, clave, valor); });
+}
+
+void BuscaClausulas(std::string_view texto, const std::vector<std::string_view>& claves,
+                    std::vector<std::string>& valores) {
+    valores.assign(claves.size(), std::string());
+    // A clause can only be of the keys that begin with its first character, upper-cased:
+    // the keys sorted by it, and where those of each begin and end. An empty key is of every clause.
+    std::vector<size_t> orden, vacias;
+    for (size_t i = 0; i < claves.size(); ++i) (claves[i].empty() ? vacias : orden).push_back(i);
+    auto inicial = [&](size_t i) { return static_cast<unsigned char>(MayusculaCp1252(claves[i][0])); };
+    std::stable_sort(orden.begin(), orden.end(), [&](size_t a, size_t b) { return inicial(a) < inicial(b); });
+    std::array<std::pair<size_t, size_t>, 256> de{};
+    for (size_t j = 0; j < orden.size(); ++j) {
+        auto& [desde, hasta] = de[inicial(orden[j])];
+        if (desde == hasta) desde = j;
+        hasta = j + 1;
     }
+    std::vector<char> halladas(claves.size(), 0);
+    size_t quedan = claves.size();
+    auto prueba = [&](size_t i, size_t r) {
+        if (halladas[i] || !ValorDeClausula(texto, r, claves[i], valores[i])) return;
+        halladas[i] = 1;
+        --quedan;
+    };
+    RecorreClausulas(texto, [&](size_t r) {
+        for (size_t i : vacias) prueba(i, r);
+        if (r < texto.size()) {
+            const auto [desde, hasta] = de[static_cast<unsigned char>(MayusculaCp1252(texto[r]))];
+            for (size_t j = desde; j < hasta; ++j) prueba(orden[j], r);
+        }
+        return quedan == 0;
+    });
 }
 
 namespace {

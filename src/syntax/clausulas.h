@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace orva {
 
@@ -16,6 +17,11 @@ inline std::string BuscaClausula(std::string_view texto, std::string_view clave)
     BuscaClausula(texto, clave, valor);
     return valor;
 }
+// BuscaClausula of several keys in one walk over `texto`: `valores[i]` is what
+// BuscaClausula gives of `claves[i]`. A long text (the general options of a
+// syntax whose blocks write option statements by the thousand) is read once.
+void BuscaClausulas(std::string_view texto, const std::vector<std::string_view>& claves,
+                    std::vector<std::string>& valores);
 
 // The part of `texto` from `desde` to `hasta` as a message may quote it: nothing
 // of it ("****") when it begins in the value of a "pass" clause (the password of

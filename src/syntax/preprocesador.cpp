@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <iterator>
 
 #include "libro/hoja_celdas.h"
 #include "platform/numeros.h"
@@ -140,42 +141,52 @@ std::vector<std::string> UneContinuaciones(std::vector<std::string>& comandos) {
 
 // Every statement trimmed and, in the processes ("T, X 5" reads "T,X 5"; structure
 // texts keep their blanks), without the blanks after its commas; the empty ones
-// dropped, and the runs set aside written out.
-std::vector<std::string> FormaFinal(std::vector<std::string>& comandos, const preproceso::Apartadas& apartadas,
-                                    bool comas) {
+// dropped. The runs set aside stay as they are, written out as these would be
+// (Apartadas::Recorre).
+std::vector<std::string> FormaFinal(std::vector<std::string>& comandos, bool comas) {
     using preproceso::Apartadas;
     const bool vaciaAlFinal = !comandos.empty() && comandos.back().find_first_not_of(' ') == std::string::npos;
-    size_t cuantas = comandos.size() + 3;
-    for (const auto& c : comandos)
-        if (Apartadas::Es(c)) cuantas += apartadas.Cuantas(c);
     std::vector<std::string> r{"", ""};
-    r.reserve(cuantas);
+    r.reserve(comandos.size() + 3);
     for (auto& c : comandos) {
-        if (Apartadas::Es(c)) {
-            apartadas.Escribe(c, comas, r);
-            continue;
+        if (!Apartadas::Es(c)) {
+            if (comas) preproceso::QuitaBlancosTrasComasEn(c);
+            RecortaEnSitio(c);
+            if (c.empty()) continue;
         }
-        if (comas) preproceso::QuitaBlancosTrasComasEn(c);
-        RecortaEnSitio(c);
-        if (!c.empty()) r.push_back(std::move(c));
+        r.push_back(std::move(c));
     }
     if (vaciaAlFinal) r.push_back("");
     return r;
 }
 
-bool UbicaMarcas(Sesion& s, const std::vector<std::string>& c, int16_t& primera, int16_t& ultima) {
+// The marks' places in the written-out list, where a run counts as its statements (none holds a mark).
+bool UbicaMarcas(Sesion& s, ComandosPreparados& c) {
+    int16_t& primera = c.primeraMarca;
+    int16_t& ultima = c.ultimaMarca;
     primera = 0;
     ultima = 0;
-    for (size_t i = 1; i < c.size(); ++i) {
-        if (TieneMarca(c[i], 1)) {
+    for (size_t k = 1, i = 1; k < c.Elementos(); ++k, ++i) {
+        if (c.EsTramo(k)) {
+            i += c.Cuantas(k) - 1;
+            continue;
+        }
+        const std::string& e = c.elementos[k];
+        if (TieneMarca(e, 1)) {
             s.MensajeError = "LA SELECCIÓN 'CORTA' A UNA INSTRUCCIÓN";
             return false;
         }
-        const bool esInicio = c[i].size() == 1 && c[i][0] == kMarcaInicio;
-        const bool esFin = c[i].size() == 1 && c[i][0] == kMarcaFin;
+        const bool esInicio = e.size() == 1 && e[0] == kMarcaInicio;
+        const bool esFin = e.size() == 1 && e[0] == kMarcaFin;
         if ((esInicio || esFin) && i > kIndiceMaximo) return preproceso::DemasiadasInstrucciones(s);
-        if (esInicio) primera = primera != 0 ? int16_t{-1} : static_cast<int16_t>(i);
-        if (esFin) ultima = ultima != 0 ? int16_t{-1} : static_cast<int16_t>(i);
+        if (esInicio) {
+            primera = primera != 0 ? int16_t{-1} : static_cast<int16_t>(i);
+            c.elementoPrimera = k;
+        }
+        if (esFin) {
+            ultima = ultima != 0 ? int16_t{-1} : static_cast<int16_t>(i);
+            c.elementoUltima = k;
+        }
         if (primera == -1 || ultima == -1) {
             s.MensajeError = "LA SELECCIÓN 'CORTA' A UN BLOQUE";
             return false;
@@ -189,12 +200,14 @@ void Estado(Sesion& s, const char* actividad, const char* progreso) {
     s.UI->PanelEstado(4, progreso);
 }
 
-bool Genera(Sesion& s, const std::string& texto, long inicio, long largo,
-            std::vector<std::string>& comandos, int16_t& primeraMarca, int16_t& ultimaMarca,
+// The statements of `texto` into `c`, its elements once the passes have run
+// (even when the marks then fail), empty before.
+bool Genera(Sesion& s, const std::string& texto, long inicio, long largo, ComandosPreparados& c,
             bool conservaParametrosP) {
     using namespace preproceso;
     if (!SinCaracteresReservados(s, texto)) return false;
-    std::string t;
+    // What the lists pass sets aside stands in this text, which is kept as it is from then on.
+    std::string& t = c.texto;
     if (!EnmarcaSeleccion(s, texto, inicio, largo, t)) return false;
     t = QuitaComentarios(t);
     CodificaEscapes(t);
@@ -205,20 +218,40 @@ bool Genera(Sesion& s, const std::string& texto, long inicio, long largo,
     if (!ResuelveConstantesLista(s, obra, t)) return false;
     bool escritas = false;
     if (!ExpandeBloquesLlaves(s, obra, t, escritas)) return false;
-    // What the lists pass sets aside stands in `t`, which is kept as it is from here on.
-    Apartadas apartadas;
-    std::vector<std::string> c;
-    if (!ExpandeListasEnComandos(s, obra, t, escritas, apartadas, c)) return false;
-    c = UneContinuaciones(c);
+    std::vector<std::string> l;
+    bool finSinComienzo = false;
+    if (!ExpandeListasEnComandos(s, obra, t, escritas, c.apartadas, l, finSinComienzo)) return false;
+    l = UneContinuaciones(l);
 
     Estado(s, "Resuelve bloques...", "0");
-    if (!ExpandeBloquesNombrados(s, obra, apartadas, c)) return false;
+    if (finSinComienzo) return FinDeBloqueSinComienzo(s);
+    if (!ExpandeBloquesNombrados(s, obra, c.apartadas, l)) return false;
     Estado(s, "Resuelve constantes...", "0");
-    if (!SustituyeVariables(s, obra, c)) return false;
-    if (!VaciaDefiniciones(s, c, conservaParametrosP)) return false;
-    comandos = FormaFinal(c, apartadas, s.Ventana.ProcesoActual > 0);
-    if (!UbicaMarcas(s, comandos, primeraMarca, ultimaMarca)) return false;
-    return true;
+    if (!SustituyeVariables(s, obra, l)) return false;
+    if (!VaciaDefiniciones(s, l, conservaParametrosP)) return false;
+    c.comas = s.Ventana.ProcesoActual > 0;
+    c.elementos = FormaFinal(l, c.comas);
+    return UbicaMarcas(s, c);
+}
+
+// GeneraComandos and PreparaComandos: `escritos` (when given) takes the written-out list.
+void Prepara(Sesion& s, const std::string& texto, long inicio, long largo, ComandosPreparados& c,
+             bool conservaParametrosP, std::vector<std::string>* escritos) {
+    s.MensajeError.clear();
+    s.Sintaxis.InstruccionesPreproceso = 0;
+    // Declared first, so it writes the outcome once the error has its keys hidden.
+    PanelesDeCorrida fin(*s.UI, s.MensajeError);
+    c.texto.clear();
+    c.apartadas.Vacia();
+    c.elementos.clear();
+    c.primeraMarca = c.ultimaMarca = 0;
+    c.elementoPrimera = c.elementoUltima = 0;
+    try {
+        Genera(s, texto, inicio, largo, c, conservaParametrosP);
+        if (escritos && !c.elementos.empty()) c.Escribe(*escritos);
+    } catch (const std::exception&) {
+        s.MensajeError = kProblemaGeneracionComandos;
+    }
 }
 
 } // namespace
@@ -226,18 +259,39 @@ bool Genera(Sesion& s, const std::string& texto, long inicio, long largo,
 void GeneraComandos(Sesion& s, const std::string& texto, long inicio, long largo,
                     std::vector<std::string>& comandos, int16_t& primeraMarca, int16_t& ultimaMarca,
                     bool conservaParametrosP) {
-    s.MensajeError.clear();
-    s.Sintaxis.InstruccionesPreproceso = 0;
-    // Declared first, so it writes the outcome once the error has its keys hidden.
-    PanelesDeCorrida fin(*s.UI, s.MensajeError);
     comandos.assign(1, "");
-    primeraMarca = 0;
-    ultimaMarca = 0;
-    try {
-        Genera(s, texto, inicio, largo, comandos, primeraMarca, ultimaMarca, conservaParametrosP);
-    } catch (const std::exception&) {
-        s.MensajeError = kProblemaGeneracionComandos;
+    ComandosPreparados c;
+    Prepara(s, texto, inicio, largo, c, conservaParametrosP, &comandos);
+    primeraMarca = c.primeraMarca;
+    ultimaMarca = c.ultimaMarca;
+}
+
+void PreparaComandos(Sesion& s, const std::string& texto, long inicio, long largo, ComandosPreparados& comandos,
+                     bool conservaParametrosP) {
+    Prepara(s, texto, inicio, largo, comandos, conservaParametrosP, nullptr);
+}
+
+void ComandosPreparados::Despliega(size_t k) {
+    std::vector<std::string> sueltas;
+    apartadas.Escribe(elementos[k], comas, sueltas);
+    const size_t mas = sueltas.size() - 1;
+    elementos[k] = std::move(sueltas[0]);
+    elementos.insert(elementos.begin() + static_cast<long>(k) + 1, std::make_move_iterator(sueltas.begin() + 1),
+                     std::make_move_iterator(sueltas.end()));
+    if (elementoPrimera > k) elementoPrimera += mas;
+    if (elementoUltima > k) elementoUltima += mas;
+}
+
+void ComandosPreparados::Escribe(std::vector<std::string>& comandos) {
+    size_t cuantas = 0;
+    for (size_t k = 0; k < Elementos(); ++k) cuantas += Cuantas(k);
+    comandos.clear();
+    comandos.reserve(cuantas);
+    for (std::string& e : elementos) {
+        if (preproceso::Apartadas::Es(e)) apartadas.Escribe(e, comas, comandos);
+        else comandos.push_back(std::move(e));
     }
+    elementos.clear();
 }
 
 std::string& CodificaEscapes(std::string& texto) {

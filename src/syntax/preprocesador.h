@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "sesion/sesion.h"
+#include "syntax/preprocesador_cuenta.h"
 
 namespace orva {
 
@@ -29,6 +30,61 @@ inline constexpr const char* kDemasiadasInstrucciones =
 void GeneraComandos(Sesion& s, const std::string& texto, long inicio, long largo,
                     std::vector<std::string>& comandos, int16_t& primeraMarca,
                     int16_t& ultimaMarca, bool conservaParametrosP = false);
+
+// The statements that GeneraComandos writes out, as the passes leave them
+// before they are: the runs of statements that brace blocks wrote by the
+// hundred thousand stay in the prepared text, one element each, and are read
+// there. A reader that goes through every statement once (the navigation list)
+// so never holds a string for each of a million statements.
+class ComandosPreparados {
+public:
+    ComandosPreparados() = default;
+    // The runs point into `texto`: it stays where it is.
+    ComandosPreparados(const ComandosPreparados&) = delete;
+    ComandosPreparados& operator=(const ComandosPreparados&) = delete;
+
+    // The elements: 0 and 1 empty, then each statement or run of statements.
+    size_t Elementos() const { return elementos.size(); }
+    bool EsTramo(size_t k) const { return preproceso::Apartadas::Es(elementos[k]); }
+    // How many statements of the written-out list element k stands for.
+    size_t Cuantas(size_t k) const { return EsTramo(k) ? apartadas.Cuantas(elementos[k]) : 1; }
+    // Each statement of element k (itself, or those of its run, read in place) to
+    // `f`, as the written-out list holds it, valid until the next one; false
+    // from `f` stops the walk, which then answers false. `interesa` tells by a
+    // statement's first character whether `f` wants it: the statements of a run
+    // that it refuses are passed over.
+    template <class G, class F>
+    bool RecorreElemento(size_t k, G&& interesa, F&& f) {
+        if (!EsTramo(k)) return f(std::string_view(elementos[k]));
+        return apartadas.Recorre(elementos[k], comas, auxiliar_, interesa, f);
+    }
+    // A run opened out into its statements, each an element of its own from k on.
+    void Despliega(size_t k);
+    // The written-out list (GeneraComandos's), the elements given away.
+    void Escribe(std::vector<std::string>& comandos);
+
+    // What GeneraComandos gives of the selection marks (their places in the
+    // written-out list), and the elements that hold them (0 when GeneraComandos gives 0).
+    int16_t primeraMarca = 0, ultimaMarca = 0;
+    size_t elementoPrimera = 0, elementoUltima = 0;
+
+    // Filled by the preprocessor: the prepared text, which holds the runs and
+    // must not change once they are set aside; the runs; the elements, statements
+    // in their final form or the elements that stand for runs; and whether the
+    // final form takes the blanks after commas out (the processes).
+    std::string texto;
+    preproceso::Apartadas apartadas;
+    std::vector<std::string> elementos;
+    bool comas = false;
+
+private:
+    std::string auxiliar_;
+};
+
+// GeneraComandos without writing the list out: the same failures, panels and
+// counts, the list in `comandos`.
+void PreparaComandos(Sesion& s, const std::string& texto, long inicio, long largo, ComandosPreparados& comandos,
+                     bool conservaParametrosP = false);
 
 // Codes every backslash followed by a character of code 1..255 as "@a<code> ",
 // codes in ascending order. Changes the text in place and returns it.

@@ -95,7 +95,17 @@ private:
 } // namespace
 
 bool EsDeBloque(std::string_view comando) {
-    return EmpiezaCon(comando, "CB") || EmpiezaCon(comando, "FB") || EmpiezaCon(comando, "PB");
+    // Asked of every statement a brace block writes: its first letter settles
+    // most (only "c", "f" and "p" upper-case into "C", "F" and "P").
+    if (comando.size() < 2) return false;
+    const char primera = comando[0];
+    return (primera == 'C' || primera == 'F' || primera == 'P' || primera == 'c' || primera == 'f' || primera == 'p') &&
+           MayusculaCp1252(comando[1]) == 'B';
+}
+
+bool FinDeBloqueSinComienzo(Sesion& s) {
+    s.MensajeError = "FIN DE BLOQUE SIN COMIENZO";
+    return false;
 }
 
 bool ExpandeBloquesNombrados(Sesion& s, Obra& obra, const Apartadas& apartadas, std::vector<std::string>& c) {
@@ -118,10 +128,7 @@ bool ExpandeBloquesNombrados(Sesion& s, Obra& obra, const Apartadas& apartadas, 
                 inicio = i;
                 nombre = Recorta(std::string_view(sentencias.Texto(lista[i])).substr(2));
             } else if (clase == Clase::Fin) {
-                if (nombre.empty()) {
-                    s.MensajeError = "FIN DE BLOQUE SIN COMIENZO";
-                    return false;
-                }
+                if (nombre.empty()) return FinDeBloqueSinComienzo(s);
                 fin = i;
                 definicion = true;
             }

@@ -141,10 +141,71 @@ void CuentaDeInstrucciones::Cierra() {
     ++ciertas_;
 }
 
+void FinSinComienzo::Agrega(std::string_view comando) {
+    if (seguro_) return;
+    // Joined as CuentaDeInstrucciones joins them: a statement that ends with "_"
+    // goes on into the next ones, up to an empty one; the first with a character
+    // heads them.
+    const CuentaDeInstrucciones::Forma f(comando, false);
+    if (f.continua) continua_ = true;
+    else if (f.vacia) continua_ = false;
+    if (actual_.vacia) actual_ = f;
+    if (continua_) return;
+    const char clase = actual_.vacia ? '\0' : ClaseDeBloque(std::string_view(actual_.cabeza, 2));
+    actual_ = CuentaDeInstrucciones::Forma();
+    if (clase == 'C') comienzo_ = true;
+    else if (clase == 'F' && !comienzo_) seguro_ = true;
+}
+
+namespace {
+
+// The statement of `texto` from `desde` to the next ";" (or the text's end:
+// `fin`) without its blanks at either end, when Apartadas::Cabe takes it; empty
+// when not. Every statement a brace block wrote is read here: one look at each
+// character.
+std::string_view Apartable(std::string_view texto, size_t desde, size_t& fin) {
+    size_t a = std::string_view::npos, b = 0, i = desde;
+    for (; i < texto.size(); ++i) {
+        const char c = texto[i];
+        if (c == ';') break;
+        if (c == ' ') continue;
+        if (c == '\'' || c == '&' || c == kMarcaInicio || c == kMarcaFin) return {};
+        if (a == std::string_view::npos) a = i;
+        b = i + 1;
+    }
+    fin = i;
+    if (a == std::string_view::npos || texto[b - 1] == '_') return {};
+    const std::string_view t = texto.substr(a, b - a);
+    return EsDeBloque(t) ? std::string_view() : t;
+}
+
+} // namespace
+
 bool Apartadas::Cabe(std::string_view comando) {
-    const std::string_view t = RecortaVista(comando);
-    return !t.empty() && t.back() != '_' && t.find('&') == std::string_view::npos && !TieneMarca(t, 0) &&
-           !EsDeBloque(t);
+    size_t fin = 0;
+    return !Apartable(comando, 0, fin).empty();
+}
+
+size_t Apartadas::ApartaSeguidas(std::string_view texto, size_t desde, std::vector<std::string>& lista, bool guarda,
+                                 size_t& total) {
+    Tramo* tramo = nullptr;
+    for (size_t fin = 0; desde <= texto.size(); desde = fin + 1) {
+        const std::string_view recortada = Apartable(texto, desde, fin);
+        if (recortada.empty()) break;
+        const std::string_view comando = texto.substr(desde, fin - desde);
+        total += comando.size() + sizeof(std::string);
+        if (!guarda) continue;
+        if (!tramo) {
+            if (!Sigue(lista.back(), comando)) lista.push_back(Abre(comando));
+            tramo = &tramos_.back();
+            continue;
+        }
+        // The statements are one after another: each goes on the run of the one before.
+        tramo->hasta = comando.data() + comando.size();
+        ++tramo->cuantas;
+        tramo->memoria += recortada.size() + sizeof(std::string);
+    }
+    return desde;
 }
 
 size_t Apartadas::Indice(std::string_view elemento) {
@@ -155,7 +216,9 @@ size_t Apartadas::Indice(std::string_view elemento) {
 
 bool Apartadas::Sigue(const std::string& ultimo, std::string_view comando) {
     if (!Es(ultimo)) return false;
-    Tramo& t = tramos_[Indice(ultimo)];
+    // A run's element is written last when the run opens, and stays last while
+    // the run grows: the last element of the list is the newest run.
+    Tramo& t = tramos_.back();
     if (comando.data() != t.hasta + 1) return false;
     t.hasta = comando.data() + comando.size();
     ++t.cuantas;
@@ -170,16 +233,11 @@ std::string Apartadas::Abre(std::string_view comando) {
 }
 
 void Apartadas::Escribe(std::string_view elemento, bool comas, std::vector<std::string>& lista) const {
-    const Tramo& t = tramos_[Indice(elemento)];
-    const std::string_view texto(t.desde, static_cast<size_t>(t.hasta - t.desde));
-    for (size_t desde = 0; desde <= texto.size();) {
-        const size_t fin = std::min(texto.find(';', desde), texto.size());
-        std::string comando(RecortaVista(texto.substr(desde, fin - desde)));
-        if (comas) QuitaBlancosTrasComasEn(comando);
-        RecortaEnSitio(comando);
-        lista.push_back(std::move(comando));
-        desde = fin + 1;
-    }
+    std::string auxiliar;
+    Recorre(elemento, comas, auxiliar, [](char) { return true; }, [&](std::string_view comando) {
+        lista.emplace_back(comando);
+        return true;
+    });
 }
 
 void RecortaEnSitio(std::string& t) {

@@ -5,11 +5,13 @@
 // writes them; the rules of what counts are these alone.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "libro/hoja_celdas.h"
 #include "sesion/sesion.h"
 
 namespace orva::preproceso {
@@ -68,8 +70,11 @@ public:
 
     // `unidas`: the statements come joined already (the named-block passes).
     explicit CuentaDeInstrucciones(bool unidas) : unidas_(unidas) {}
-    // The next statement of the list; `escrita`: an expansion wrote it.
-    void Agrega(std::string_view comando, bool escrita) { Agrega(Forma(comando, unidas_), escrita); }
+    // The next statement of the list; `escrita`: an expansion wrote it. Once
+    // decided, the count reads no more of them.
+    void Agrega(std::string_view comando, bool escrita) {
+        if (!Decidida()) Agrega(Forma(comando, unidas_), escrita);
+    }
     void Agrega(const Forma& forma, bool escrita);
     // `veces` statements in a row that read as `forma`, joined already: as many
     // calls of Agrega, where `forma` holds no mark and is neither empty nor a
@@ -108,6 +113,24 @@ private:
     size_t ciertas_ = 0;
 };
 
+// Whether the named-block pass will refuse the list, "FIN DE BLOQUE SIN
+// COMIENZO", at its first pass: a statement that closes a block comes before
+// any that opens one. The statements are given as the lists pass writes them,
+// and read as the continuation pass will join them. Once that is sure, what the
+// lists pass writes after it need not be built (a brace block that writes an FB
+// a million times before its CB).
+class FinSinComienzo {
+public:
+    void Agrega(std::string_view comando);
+    bool Seguro() const { return seguro_; }
+
+private:
+    bool continua_ = false;
+    CuentaDeInstrucciones::Forma actual_;   // the head of the statement at hand
+    bool comienzo_ = false;                 // a statement that opens a block has been met
+    bool seguro_ = false;
+};
+
 // Statements set aside: runs of statements of the text, one after another,
 // that no pass after the lists reads or changes but to trim them and to take
 // the blanks after their commas (see Cabe). Each run stands in the list as one
@@ -118,9 +141,17 @@ class Apartadas {
 public:
     // Whether the passes after the lists leave `comando` as a statement of its
     // own, which they only trim: it is not empty, does not end with "_", holds
-    // no "&" and no mark, and is no named-block statement. (It must not be
-    // joined to a continuation open before it either: the caller knows that.)
+    // no "&" and no mark, and is no named-block statement; nor a list (an
+    // apostrophe), which the lists pass writes out. (It must not be joined to a
+    // continuation open before it either: the caller knows that.)
     static bool Cabe(std::string_view comando);
+    // The statements of `texto` from `desde` on that Cabe takes, one after
+    // another, set aside after the run of the last element of `lista` or in a
+    // new one (with `guarda` false, only passed over); `total` grows by each
+    // one's length and a string's. Answers where the first statement that Cabe
+    // does not take begins (past the text's end when there is none).
+    size_t ApartaSeguidas(std::string_view texto, size_t desde, std::vector<std::string>& lista, bool guarda,
+                          size_t& total);
     // Sets `comando` aside, a piece of a text that outlives the passes: after
     // the run that `ultimo` (the last element of the list) stands for, when it
     // follows that run's last statement in the text (true); else nothing (false).
@@ -133,8 +164,15 @@ public:
     // count them (trimmed, each with its string).
     size_t Cuantas(std::string_view elemento) const { return tramos_[Indice(elemento)].cuantas; }
     size_t Memoria(std::string_view elemento) const { return tramos_[Indice(elemento)].memoria; }
-    // Appends the statements of a run as the final form leaves them: trimmed
-    // and, with `comas`, without the blanks after their commas.
+    // Each statement of a run as the final form leaves it (trimmed and, with
+    // `comas`, without the blanks after its commas), read in place, to `f`;
+    // false from `f` ends the walk, which then answers false. A statement that
+    // loses blanks is written into `auxiliar`, valid until the next one.
+    // `interesa` tells by a statement's first character whether `f` wants it:
+    // those it refuses are passed over.
+    template <class G, class F>
+    bool Recorre(std::string_view elemento, bool comas, std::string& auxiliar, G&& interesa, F&& f) const;
+    // Appends the statements of a run as the final form leaves them.
     void Escribe(std::string_view elemento, bool comas, std::vector<std::string>& lista) const;
     void Vacia() { tramos_.clear(); }
 
@@ -155,5 +193,33 @@ private:
 // follow its commas (the processes read "T, X 5" as "T,X 5").
 void RecortaEnSitio(std::string& t);
 void QuitaBlancosTrasComasEn(std::string& comando);
+
+template <class G, class F>
+bool Apartadas::Recorre(std::string_view elemento, bool comas, std::string& auxiliar, G&& interesa, F&& f) const {
+    const Tramo& t = tramos_[Indice(elemento)];
+    const std::string_view texto(t.desde, static_cast<size_t>(t.hasta - t.desde));
+    // A run that holds no comma followed by a blank has none in any of its statements.
+    const bool conComas = comas && texto.find(", ") != std::string_view::npos;
+    for (size_t desde = 0; desde <= texto.size();) {
+        const size_t fin = std::min(texto.find(';', desde), texto.size());
+        size_t primera = desde;
+        while (primera < fin && texto[primera] == ' ') ++primera;
+        // No statement of a run is empty; its first character is the statement's.
+        if (primera < fin && !interesa(texto[primera])) {
+            desde = fin + 1;
+            continue;
+        }
+        std::string_view comando = RecortaVista(texto.substr(primera, fin - primera));
+        if (conComas && comando.find(", ") != std::string_view::npos) {
+            auxiliar.assign(comando);
+            QuitaBlancosTrasComasEn(auxiliar);
+            RecortaEnSitio(auxiliar);
+            comando = auxiliar;
+        }
+        if (!f(comando)) return false;
+        desde = fin + 1;
+    }
+    return true;
+}
 
 } // namespace orva::preproceso

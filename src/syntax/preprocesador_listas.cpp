@@ -420,6 +420,9 @@ namespace {
 class SentenciasDeTexto {
 public:
     explicit SentenciasDeTexto(std::string_view texto) : texto_(texto) {}
+    // Where the next statement begins; the statements before `desde` passed over.
+    size_t Desde() const { return desde_; }
+    void Salta(size_t desde) { desde_ = desde; }
     bool Siguiente(std::string_view& sentencia) {
         if (desde_ > texto_.size()) return false;
         const size_t p = std::min(texto_.find(';', desde_), texto_.size());
@@ -438,13 +441,16 @@ private:
 // the statements are only counted, up to where the count is decided, and those
 // whose copies cannot change it are counted as they stand. `apartadas` (when
 // given): where the statements without lists that the later passes only trim
-// are set aside.
+// are set aside. Once the named-block pass is sure to refuse the list
+// (`finSinComienzo`), the rest is still expanded, counted and bounded as it
+// would be, for a failure that comes before that refusal, but not kept.
 bool Expande(Sesion& s, Obra& obra, std::string_view texto, bool escritas, CuentaDeInstrucciones* cuenta,
-             Apartadas* apartadas, std::vector<std::string>& comandos) {
+             Apartadas* apartadas, std::vector<std::string>& comandos, bool& finSinComienzo) {
     comandos.assign(1, "");
     size_t total = 0;
     // A continuation is open at the end of the list: what follows joins it.
     bool continua = false;
+    FinSinComienzo bloques;
     auto pasada = [&] { return cuenta && cuenta->Pasada(); };
     // Only what the lists write is bounded: a statement without lists is as it was written.
     auto agrega = [&](std::string&& c, bool copia) {
@@ -454,19 +460,23 @@ bool Expande(Sesion& s, Obra& obra, std::string_view texto, bool escritas, Cuent
         const size_t ultimo = c.find_last_not_of(' ');
         if (ultimo == std::string::npos) continua = false;
         else if (c[ultimo] == '_') continua = true;
-        comandos.push_back(std::move(c));
+        if (!bloques.Seguro()) {
+            bloques.Agrega(c);
+            comandos.push_back(std::move(c));
+        }
         return !copia || DentroDelLimite(s, total);
     };
+    // A statement set aside is whole and opens or closes no block: FinSinComienzo need not see it.
     auto aparta = [&](std::string_view c) {
         if (!apartadas || continua || !Apartadas::Cabe(c)) return false;
         if (cuenta) cuenta->Agrega(c, escritas);
         if (pasada()) return true;
         total += c.size() + sizeof(std::string);
-        if (!apartadas->Sigue(comandos.back(), c)) comandos.push_back(apartadas->Abre(c));
+        if (!bloques.Seguro() && !apartadas->Sigue(comandos.back(), c)) comandos.push_back(apartadas->Abre(c));
         return true;
     };
     auto prepara = [&](size_t n, size_t) {
-        if (!pasada() && comandos.capacity() < comandos.size() + n)
+        if (!pasada() && !bloques.Seguro() && comandos.capacity() < comandos.size() + n)
             comandos.reserve(std::max(2 * comandos.capacity(), comandos.size() + n));
     };
     bool importa = true, parada = false;
@@ -477,7 +487,12 @@ bool Expande(Sesion& s, Obra& obra, std::string_view texto, bool escritas, Cuent
         return !parada;
     };
     SentenciasDeTexto sentencias(texto);
-    for (std::string_view c; sentencias.Siguiente(c);) {
+    for (std::string_view c;;) {
+        // Where the count reads no more, the statements that are set aside one
+        // after another are so in one go.
+        if (apartadas && !continua && !pasada() && (!cuenta || cuenta->Decidida()))
+            sentencias.Salta(apartadas->ApartaSeguidas(texto, sentencias.Desde(), comandos, !bloques.Seguro(), total));
+        if (!sentencias.Siguiente(c)) break;
         if (pasada() && cuenta->Decidida()) break;
         if (c.find('\'') == std::string_view::npos) {
             if (pasada()) cuenta->Agrega(c, escritas);
@@ -498,6 +513,7 @@ bool Expande(Sesion& s, Obra& obra, std::string_view texto, bool escritas, Cuent
         s.MensajeError.clear();
         cuenta->Agrega(c, true);
     }
+    finSinComienzo = bloques.Seguro();
     return true;
 }
 
@@ -523,7 +539,8 @@ bool PasaSinListas(std::string_view texto, bool escritas, CuentaDeInstrucciones&
 } // namespace
 
 bool ExpandeListasEnComandos(Sesion& s, Obra& obra, const std::string& texto, bool escritas,
-                             Apartadas& apartadas, std::vector<std::string>& comandos) {
+                             Apartadas& apartadas, std::vector<std::string>& comandos, bool& finSinComienzo) {
+    finSinComienzo = false;
     CuentaDeInstrucciones previa(false), cuenta(false);
     if (PasaSinListas(texto, escritas, previa)) {
         s.Sintaxis.InstruccionesPreproceso = previa.Ciertas();
@@ -538,10 +555,13 @@ bool ExpandeListasEnComandos(Sesion& s, Obra& obra, const std::string& texto, bo
     } deja{s, cuenta};
     // Only brace blocks write statements in numbers worth setting aside: more
     // than the list can index (a text of the user's is carried as it is).
-    const bool muchas = escritas && static_cast<size_t>(std::count(texto.begin(), texto.end(), ';')) > kIndiceMaximo;
+    bool muchas = false;
+    for (size_t p = escritas ? texto.find(';') : std::string::npos, n = 1; p != std::string::npos && !muchas;
+         p = texto.find(';', p + 1), ++n)
+        muchas = n > kIndiceMaximo;
     Apartadas* aparte = muchas ? &apartadas : nullptr;
     const size_t hecho = obra.Hecho();
-    if (!Expande(s, obra, texto, escritas, &cuenta, aparte, comandos)) return false;
+    if (!Expande(s, obra, texto, escritas, &cuenta, aparte, comandos, finSinComienzo)) return false;
     if (!cuenta.Pasada()) return true;
     if (cuenta.Rechaza()) {
         comandos.assign(1, "");
@@ -551,7 +571,7 @@ bool ExpandeListasEnComandos(Sesion& s, Obra& obra, const std::string& texto, bo
     // built whole, and judged as ever.
     obra.Vuelve(hecho);
     apartadas.Vacia();
-    return Expande(s, obra, texto, escritas, nullptr, aparte, comandos);
+    return Expande(s, obra, texto, escritas, nullptr, aparte, comandos, finSinComienzo);
 }
 
 } // namespace preproceso

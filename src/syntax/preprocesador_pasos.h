@@ -85,13 +85,18 @@ bool ExpandeBloquesLlaves(Sesion& s, Obra& obra, std::string& texto, bool& escri
 // Generator lists: one statement per element; the result starts with an empty element 0.
 // `escritas`: the brace blocks wrote statements out (see CuentaDeInstrucciones);
 // when they wrote more than the list can index, what they wrote is carried in
-// `apartadas` where it can be, `texto` outliving the passes.
+// `apartadas` where it can be, `texto` outliving the passes. `finSinComienzo`:
+// the named-block pass will surely refuse the list (FinSinComienzo), which is
+// then not built past the statement that makes it sure.
 bool ExpandeListasEnComandos(Sesion& s, Obra& obra, const std::string& texto, bool escritas,
-                             Apartadas& apartadas, std::vector<std::string>& comandos);
+                             Apartadas& apartadas, std::vector<std::string>& comandos, bool& finSinComienzo);
 
 // Whether a statement opens, closes or calls a named block: it begins with
 // "CB", "FB" or "PB", in either case.
 bool EsDeBloque(std::string_view comando);
+// The refusal of a block's end that no start goes with, by the named-block
+// pass or before it, when the lists pass makes it sure (FinSinComienzo).
+bool FinDeBloqueSinComienzo(Sesion& s);
 // Named blocks CB/FB/PB.
 bool ExpandeBloquesNombrados(Sesion& s, Obra& obra, const Apartadas& apartadas, std::vector<std::string>& comandos);
 // "&" variables, each from the nearest definition before it.

@@ -3,6 +3,9 @@
 // gathered from the whole text, and every selected table becomes a row.
 #include "tables/navegacion.h"
 
+#include <array>
+#include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "platform/paneles.h"
@@ -20,7 +23,36 @@ namespace orva {
 
 namespace {
 
-using Lista = std::vector<std::string>;
+
+// A selected statement on its way to a row, or a run of them that no step after
+// the walk reads: they give no row, and only their number counts (for the
+// progress). A box whose blocks write a million statements where the selection
+// runs to the end so holds no string for each.
+struct Entrada {
+    std::string texto;
+    size_t llanas = 0;   // when not 0, the run's length (and no text)
+};
+using Entradas = std::vector<Entrada>;
+
+// Whether a selected statement is of those: it names no multiple (a double
+// quote) and begins with none of the letters of an axis, a title, a table, a
+// grid, a filter or a base.
+bool Llana(std::string_view st) {
+    if (st.find('"') != std::string_view::npos) return false;
+    const size_t a = st.find_first_not_of(' ');
+    if (a == std::string_view::npos) return true;
+    switch (MayusculaCp1252(st[a])) {
+    case 'X': case 'Y': case '!': case 'G': case 'T': case 'F': case 'R': case 'C': return false;
+    default: return true;
+    }
+}
+
+// Appends a statement, or one more of a run.
+void AgregaSeleccionada(Entradas& entradas, std::string texto) { entradas.push_back({std::move(texto), 0}); }
+void AgregaLlanas(Entradas& entradas, size_t cuantas) {
+    if (entradas.empty() || entradas.back().llanas == 0) entradas.push_back({std::string(), 0});
+    entradas.back().llanas += cuantas;
+}
 
 // Every key a general-option statement may begin with, in the order they are tried.
 constexpr const char* kClavesOpciones[] = {"AVH",  "BMD",   "IM",          "O",    "PONDERA", "TEST", "BASETEST",
@@ -33,10 +65,11 @@ bool Empieza(std::string_view texto, std::string_view prefijo) {
     return texto.size() >= prefijo.size() && IgualesSinMayusculas(texto.substr(0, prefijo.size()), prefijo);
 }
 
-// Empieza(texto + blanks, prefijo), the blanks as many as the prefix needs, read in place.
+// Empieza(texto + blanks, prefijo), the blanks as many as the prefix needs, read in
+// place; the prefix is in upper case already.
 bool EmpiezaRellena(std::string_view texto, std::string_view prefijo) {
     for (size_t i = 0; i < prefijo.size(); ++i)
-        if (MayusculaCp1252(i < texto.size() ? texto[i] : ' ') != MayusculaCp1252(prefijo[i])) return false;
+        if (MayusculaCp1252(i < texto.size() ? texto[i] : ' ') != prefijo[i]) return false;
     return true;
 }
 
@@ -63,132 +96,260 @@ void InsertaClausula(std::string& st, const std::string& clausula) {
     st.insert(admiracion == std::string::npos ? st.size() : admiracion, clausula);
 }
 
-void QuitaBlancosTrasComas(Lista& c) {
-    for (std::string& st : c) {
-        if (st.find(", ") == std::string::npos) continue;
-        std::string r;
-        r.reserve(st.size());
-        for (size_t i = 0; i < st.size(); ++i) {
-            r += st[i];
-            if (st[i] == ',')
-                while (i + 1 < st.size() && st[i + 1] == ' ') ++i;
-        }
-        st = std::move(r);
+// The option keys by their first letter: a statement is tried only with those
+// of its own first letter (at most three), ended by a null.
+constexpr std::array<std::array<const char*, 4>, 256> kClavesPorInicial = [] {
+    std::array<std::array<const char*, 4>, 256> r{};
+    for (const char* clave : kClavesOpciones) {
+        auto& de = r[static_cast<unsigned char>(clave[0])];
+        size_t i = 0;
+        while (de[i]) ++i;
+        de[i] = clave;
     }
+    return r;
+}();
+
+// Whether a statement may begin with an option key: the keys' first letters.
+constexpr std::array<bool, 256> kInicialesOpciones = [] {
+    std::array<bool, 256> r{};
+    for (const char* clave : kClavesOpciones) r[static_cast<unsigned char>(clave[0])] = true;
+    return r;
+}();
+
+// The first characters, in either case, of the statements that the steps
+// before the selection read when they are not selected: a filter, a rotation
+// or a floating block, a parameter, an option, the removed command (after
+// blanks). Only letters are upper-cased into these.
+constexpr std::array<bool, 256> kInicialesLeidas = [] {
+    std::array<bool, 256> r = kInicialesOpciones;
+    for (char c : {'F', 'R', 'E'}) r[static_cast<unsigned char>(c)] = true;
+    for (int c = 'A'; c <= 'Z'; ++c)
+        if (r[static_cast<unsigned char>(c)]) r[static_cast<unsigned char>(c - 'A' + 'a')] = true;
+    r[static_cast<unsigned char>('&')] = r[static_cast<unsigned char>(' ')] = true;
+    return r;
+}();
+
+// Steps 3 to 8 of the build (blanks after commas, filter blocks, rotation and
+// floating blocks, parameters, general options, the removed command) in one
+// walk over every statement of the whole text, each read once and in place:
+// most are looked at by their first letter alone. Each step gathers what it
+// needs and notes where it stopped; Termina then acts as the steps would, one
+// after another. The clauses that the blocks give the axis statements are
+// written only into the selected ones, which come out as the selection reads
+// them: no later step reads the others.
+class PasosDelTexto {
+public:
+    // `comas`: the preprocessor has taken the blanks after commas out already.
+    // The selected statements are those of elements `desde` to `hasta`.
+    PasosDelTexto(bool comas, size_t desde, size_t hasta) : comas_(comas), desde_(desde), hasta_(hasta) {}
+
+    // The next statement, of element k. False once the walk can stop.
+    bool Lee(size_t k, std::string_view st);
+    // Shows the first failure in the steps' order (false then), or sets the
+    // options and parameters.
+    bool Termina(Sesion& s);
+    // The selected statements, with the clauses of the blocks they stand in.
+    Entradas seleccionadas;
+
+private:
+    bool comas_;
+    size_t desde_, hasta_;
+    std::string sinBlancos_;
+    // Filter blocks.
+    std::string filtro_;
+    bool filtrosMal_ = false;
+    // Rotation and floating blocks: the open statements, and the failure's text.
+    std::string rotar_, flotar_;
+    std::string rotacionMal_;
+    // The "&P." statements, in order: each is read with the list reader, which
+    // says whether its column is one, once the steps before them have passed.
+    std::vector<std::string> parametros_;
+    // The option statements, each as it goes in (a comma, itself and a blank,
+    // once per key it begins with), one after another; where each begins.
+    std::string opciones_;
+    std::vector<size_t> cortes_;
+    bool estructura_ = false;
+
+    void Filtro(std::string_view st, char primera, std::string* propia);
+    void Rotacion(std::string_view st, char primera, std::string* propia);
+    bool Parametros(Sesion& s) const;
+    void Opciones(Sesion& s) const;
+};
+
+constexpr const char* kRotacionAbierta = "ROTACION/FLOTACION NO CERRADA\n";
+
+bool PasosDelTexto::Lee(size_t k, std::string_view st) {
+    // Step 3, where the preprocessor has not taken them out.
+    if (!comas_ && st.find(", ") != std::string_view::npos) {
+        sinBlancos_.assign(st);
+        preproceso::QuitaBlancosTrasComasEn(sinBlancos_);
+        st = sinBlancos_;
+    }
+    const char primera = st.empty() ? '\0' : MayusculaCp1252(st[0]);
+    std::string* propia = nullptr;
+    if (k >= desde_ && k <= hasta_) {
+        if (Llana(st)) AgregaLlanas(seleccionadas, 1);
+        else propia = &seleccionadas.emplace_back(Entrada{std::string(st), 0}).texto;
+    }
+    // A statement that is not selected counts only where it opens or closes a block.
+    if (propia || primera == 'F') Filtro(st, primera, propia);
+    // A misnested filter is the first failure, wherever the others come.
+    if (filtrosMal_) return false;
+    if (!rotacionMal_.empty()) return true;
+    if (propia || primera == 'F' || primera == 'R') Rotacion(st, primera, propia);
+    if (primera == '&' && Empieza(st, "&P.")) parametros_.emplace_back(st);
+    if (kInicialesOpciones[static_cast<unsigned char>(primera)]) {
+        // It goes in once for every key it begins with.
+        size_t veces = 0;
+        for (const char* const* clave = kClavesPorInicial[static_cast<unsigned char>(primera)].data(); *clave; ++clave)
+            if (EmpiezaRellena(st, *clave)) ++veces;
+        if (veces > 0) cortes_.push_back(opciones_.size());
+        for (size_t i = 0; i < veces; ++i) {
+            opciones_ += ',';
+            opciones_ += st;
+            opciones_ += ' ';
+        }
+    }
+    if (!estructura_ && (primera == 'E' || primera == ' ')) {
+        const std::string_view t = primera == ' ' ? SinBlancosDelante(st) : st;
+        estructura_ = !t.empty() && EmpiezaRellena(t, "ESTRUCTURA");
+    }
+    return true;
 }
 
 // Filter blocks: the axis statements inside them carry ",F" and the open filters.
-bool BloquesFiltro(Sesion& s, Lista& c) {
-    std::string filtro;
-    for (size_t i = 1; i < c.size(); ++i) {
-        std::string& st = c[i];
-        if (!filtro.empty() && st.size() >= 2 && EsEje(st)) InsertaClausula(st, ",F " + filtro);
-        if (!Empieza(st, "F ") && !(st.size() == 1 && MayusculaCp1252(st[0]) == 'F')) continue;
-        const std::string cabeza = st.substr(0, st.find(','));
-        if (Mayusculas(Recorta(cabeza)) == "F") {
-            if (filtro.empty()) return Falla(s, "FILTROS MAL ANIDADOS"), false;
-            const size_t abre = filtro.rfind('(');
-            const size_t cierra = abre == std::string::npos || abre == 0 ? std::string::npos : filtro.rfind(')', abre - 1);
-            filtro.erase(cierra == std::string::npos ? 0 : cierra + 1);
-        } else {
-            std::string resto = cabeza.substr(1);
-            // A condition without a title serves as its own title.
-            if (resto.find('(') == std::string::npos) resto = resto + " (" + resto + ")";
-            filtro += " " + resto;
+void PasosDelTexto::Filtro(std::string_view st, char primera, std::string* propia) {
+    const bool eje = primera == 'X' || primera == 'Y';
+    if (propia && !filtro_.empty() && st.size() >= 2 && eje) InsertaClausula(*propia, ",F " + filtro_);
+    if (primera != 'F' || (!Empieza(st, "F ") && st.size() != 1)) return;
+    const std::string cabeza(st.substr(0, st.find(',')));
+    if (Mayusculas(Recorta(cabeza)) == "F") {
+        if (filtro_.empty()) {
+            filtrosMal_ = true;
+            return;
         }
+        const size_t abre = filtro_.rfind('(');
+        const size_t cierra = abre == std::string::npos || abre == 0 ? std::string::npos : filtro_.rfind(')', abre - 1);
+        filtro_.erase(cierra == std::string::npos ? 0 : cierra + 1);
+    } else {
+        std::string resto = cabeza.substr(1);
+        // A condition without a title serves as its own title.
+        if (resto.find('(') == std::string::npos) resto = resto + " (" + resto + ")";
+        filtro_ += " " + resto;
     }
-    return true;
 }
 
 // Rotation and floating blocks: the axis statements inside them carry the block's statement.
-bool BloquesRotacion(Sesion& s, Lista& c) {
-    std::string rotar, flotar;
-    const std::string abiertoAntes = "ROTACION/FLOTACION NO CERRADA\n";
-    for (size_t i = 1; i < c.size(); ++i) {
-        std::string& st = c[i];
-        for (auto [palabra, abierto] : {std::pair{std::string_view("FLOTAR "), &flotar}, std::pair{std::string_view("ROTAR "), &rotar}}) {
+void PasosDelTexto::Rotacion(std::string_view st, char primera, std::string* propia) {
+    if (primera == 'F' || primera == 'R') {
+        for (auto [palabra, abierto] : {std::pair{std::string_view("FLOTAR "), &flotar_}, std::pair{std::string_view("ROTAR "), &rotar_}}) {
             if (!EmpiezaRellena(st, palabra)) continue;
             if (st.size() < palabra.size()) {
                 abierto->clear();
-            } else if (!rotar.empty() || !flotar.empty()) {
-                return Falla(s, abiertoAntes + rotar + flotar), false;
+            } else if (!rotar_.empty() || !flotar_.empty()) {
+                rotacionMal_ = kRotacionAbierta + rotar_ + flotar_;
+                return;
             } else {
-                *abierto = st;
+                abierto->assign(st);
             }
         }
-        if ((!rotar.empty() || !flotar.empty()) && EsEje(st)) InsertaClausula(st, "," + rotar + flotar);
     }
-    // Still open at the end: its tables are rotated as written, but the user is told.
-    if (!rotar.empty() || !flotar.empty())
-        s.UI->Mensaje(abiertoAntes + rotar + flotar, Botones::Aceptar, Icono::Exclamacion);
-    return true;
+    if (propia && (!rotar_.empty() || !flotar_.empty()) && (primera == 'X' || primera == 'Y'))
+        InsertaClausula(*propia, "," + rotar_ + flotar_);
 }
 
 // "&P." statements: the newest entry goes first.
-bool Parametros(Sesion& s, const Lista& c) {
-    std::string& p = s.Tablas.ParametrosP;
-    p.clear();
-    for (size_t i = 1; i < c.size(); ++i) {
-        const std::string& st = c[i];
-        if (!Empieza(st, "&P.")) continue;
+bool PasosDelTexto::Parametros(Sesion& s) const {
+    std::vector<std::string> entradas;
+    // Each entry goes in front: written once, from the newest.
+    auto pon = [&] {
+        std::string& p = s.Tablas.ParametrosP;
+        p.clear();
+        for (size_t i = entradas.size(); i-- > 0;) p += entradas[i];
+    };
+    for (const std::string& st : parametros_) {
         const size_t igual = st.find('=', 3);
         const std::string nombre = st.substr(3, igual == std::string::npos ? std::string::npos : igual - 3);
         const std::string valor = igual == std::string::npos ? "" : st.substr(igual + 1);
         std::vector<double> columnas;
         LeeLista(s, 1, nombre, columnas);
         // A name the list reader does not know reads as column 0: no column either.
-        if (columnas.empty() || columnas[0] < 1 || columnas[1] < 1) return Falla(s, " ERROR EN LA COLUMNA DE &P EN\n" + st), false;
-        p = '\x01' + TextoEntero(static_cast<long long>(columnas[1])) + " " + valor + p;
+        if (columnas.empty() || columnas[0] < 1 || columnas[1] < 1) {
+            pon();
+            return Falla(s, " ERROR EN LA COLUMNA DE &P EN\n" + st), false;
+        }
+        entradas.push_back('\x01' + TextoEntero(static_cast<long long>(columnas[1])) + " " + valor);
     }
+    pon();
     return true;
 }
 
-void OpcionesGenerales(Sesion& s, const Lista& c) {
-    std::string& o = s.Tablas.OpcionesGenerales;
-    o = OpcionesGeneralesIniciales;
-    // The keys hold no blank: the statement's one blank more is all a key can read past its end.
-    for (size_t i = 1; i < c.size(); ++i)
-        for (const char* clave : kClavesOpciones)
-            if (EmpiezaRellena(c[i], clave)) o = "," + c[i] + " " + o;
+// Each option statement goes in front of those before it and of the defaults.
+void PasosDelTexto::Opciones(Sesion& s) const {
+    std::string o;
+    o.reserve(opciones_.size() + OpcionesGeneralesIniciales.size());
+    for (size_t i = cortes_.size(), fin = opciones_.size(); i-- > 0; fin = cortes_[i])
+        o.append(opciones_, cortes_[i], fin - cortes_[i]);
+    o += OpcionesGeneralesIniciales;
+    s.Tablas.OpcionesGenerales = std::move(o);
+}
+
+bool PasosDelTexto::Termina(Sesion& s) {
+    if (filtrosMal_) return Falla(s, "FILTROS MAL ANIDADOS"), false;
+    if (!rotacionMal_.empty()) return Falla(s, rotacionMal_), false;
+    // Still open at the end: its tables are rotated as written, but the user is told.
+    if (!rotar_.empty() || !flotar_.empty())
+        s.UI->Mensaje(kRotacionAbierta + rotar_ + flotar_, Botones::Aceptar, Icono::Exclamacion);
+    if (!Parametros(s)) return false;
+    Opciones(s);
+    if (estructura_) return Falla(s, "El comando ESTRUCTURA fue desactivado en la versión 6.12.21"), false;
+    return true;
 }
 
 // The selected statements with the default type letter and the quoted multiples resolved.
-bool Seleccion(Sesion& s, const Lista& c, int16_t primera, int16_t ultima, Lista& elegidas) {
-    const size_t desde = primera > 0 ? static_cast<size_t>(primera) : 1;
-    const size_t hasta = ultima > 0 ? static_cast<size_t>(ultima) : c.size() - 1;
-    elegidas.assign(1, "");
-    for (size_t i = desde; i <= hasta && i < c.size(); ++i) {
-        std::string st = Recorta(c[i]);
+bool Seleccion(Sesion& s, const Entradas& c, Entradas& elegidas) {
+    elegidas.clear();
+    elegidas.reserve(c.size());
+    for (const Entrada& comando : c) {
+        s.MensajeError.clear();
+        if (comando.llanas) {
+            AgregaLlanas(elegidas, comando.llanas);
+            continue;
+        }
+        std::string st = Recorta(comando.texto);
         const std::string dos = Mayusculas(Medio(st + " ", 1, 2));
         const size_t parentesis = std::min(st.find('('), st.size());
         const size_t coma = std::min(st.find(','), st.size());
         if ((dos == "X " || dos == "Y ") && coma <= parentesis) st.insert(1, "N");
-        s.MensajeError.clear();
         ResuelveNombres(s, st);
         if (!s.MensajeError.empty()) return Falla(s, s.MensajeError), false;
-        elegidas.push_back(std::move(st));
+        AgregaSeleccionada(elegidas, std::move(st));
     }
     return true;
 }
 
 // Grid blocks: the axis statements between "CG" and "FG" become one grid entry.
-bool BloquesGrilla(Sesion& s, const Lista& c, Lista& entradas) {
+bool BloquesGrilla(Sesion& s, const Entradas& c, Entradas& entradas) {
     std::string acumulado, apertura;
     bool abierto = false;
-    entradas.assign(1, "");
-    for (size_t i = 1; i < c.size(); ++i) {
-        const std::string& st = c[i];
+    entradas.clear();
+    for (const Entrada& e : c) {
+        if (e.llanas) {
+            AgregaLlanas(entradas, e.llanas);
+            continue;
+        }
+        const std::string& st = e.texto;
         if (Empieza(st + "   ", "CG ")) {
             acumulado = Recorta(st.substr(2)) + ",r";
             apertura = st;
             abierto = true;
         } else if (Empieza(st + "   ", "FG ")) {
-            entradas.push_back(acumulado + Recorta(st.substr(2)));
+            AgregaSeleccionada(entradas, acumulado + Recorta(st.substr(2)));
             abierto = false;
         } else if (abierto && EsEje(Recorta(st))) {
             acumulado = Recorta(acumulado) + "," + Recorta(st);
         } else {
-            entradas.push_back(Recorta(st));
+            AgregaSeleccionada(entradas, Recorta(st));
         }
     }
     // An open block would lose its axis statements without a word.
@@ -197,16 +358,20 @@ bool BloquesGrilla(Sesion& s, const Lista& c, Lista& entradas) {
 }
 
 // An axis counted on another base than the total gets a row for that base first.
-Lista FilasBase(const Lista& entradas) {
-    Lista r(1, "");
-    for (size_t i = 1; i < entradas.size(); ++i) {
-        const std::string& e = entradas[i];
-        if (EsEje(e)) {
-            const std::string base = BuscaClausula(e, "R");
-            const std::string nombre = Mayusculas(Recorta(base.substr(0, base.find('('))));
-            if (!base.empty() && !nombre.empty() && nombre != "TOTAL") r.push_back("R " + base);
+Entradas FilasBase(const Entradas& entradas) {
+    Entradas r;
+    r.reserve(entradas.size());
+    for (const Entrada& e : entradas) {
+        if (e.llanas) {
+            AgregaLlanas(r, e.llanas);
+            continue;
         }
-        r.push_back(e);
+        if (EsEje(e.texto)) {
+            const std::string base = BuscaClausula(e.texto, "R");
+            const std::string nombre = Mayusculas(Recorta(base.substr(0, base.find('('))));
+            if (!base.empty() && !nombre.empty() && nombre != "TOTAL") AgregaSeleccionada(r, "R " + base);
+        }
+        AgregaSeleccionada(r, e.texto);
     }
     return r;
 }
@@ -215,16 +380,33 @@ Lista FilasBase(const Lista& entradas) {
 std::string Porcentaje(size_t i, size_t n) { return TextoEntero(static_cast<long long>(n == 0 ? 0 : i * 100 / n)) + "%"; }
 
 // The rows of the grid, with the indentation of the filter blocks.
-void Filas(Sesion& s, const Lista& entradas, std::vector<FilaNavegacion>& filas, std::string& errorEtiqueta) {
+void Filas(Sesion& s, const Entradas& entradas, std::vector<FilaNavegacion>& filas, std::string& errorEtiqueta) {
     filas.assign(1, FilaNavegacion{" ", "", 0, 16777215, false, 0});
     s.UI->PanelEstado(3, "Genera menú de navegación");
     int sangria = 0, extra = 0;
-    const size_t n = entradas.size() - 1;
+    size_t n = 0;
+    for (const Entrada& e : entradas) n += e.llanas ? e.llanas : 1;
     AvanceEnPanel avance(*s.UI);
-    for (size_t i = 1; i <= n; ++i) {
-        avance.Muestra(Porcentaje(i, n));
-        const int16_t lead = static_cast<int16_t>(sangria + extra);
-        const std::string e = Recorta(entradas[i]);
+    // The panel shows a percentage once, as often as it changes: a run's
+    // entries are told only where it does.
+    size_t i = 0, mostrado = SIZE_MAX;
+    auto avanza = [&] {
+        ++i;
+        const size_t porcentaje = n == 0 ? 0 : i * 100 / n;
+        if (porcentaje != mostrado) avance.Muestra(Porcentaje(i, n));
+        mostrado = porcentaje;
+    };
+    for (const Entrada& entrada : entradas) {
+        if (entrada.llanas) {
+            for (size_t j = 0; j < entrada.llanas; ++j) avanza();
+            extra = 0;
+            continue;
+        }
+        avanza();
+        // Five blanks a filter open, up to what the row's 16-bit count holds: past
+        // it (6,554 filters open) the count went negative and the row had no label.
+        const int16_t lead = static_cast<int16_t>(std::min(sangria + extra, static_cast<int>(INT16_MAX)));
+        const std::string e = Recorta(entrada.texto);
         const std::string mayus = Mayusculas(e);
         const char primera = mayus.empty() ? '\0' : mayus[0];
         bool fila = primera == '!' || primera == 'X' || primera == 'Y' || mayus.starts_with("G,") || mayus.starts_with("T,");
@@ -287,10 +469,9 @@ void Construye(Sesion& s) {
         desde = 0;
         largo = static_cast<long>(tablas.Text.size());
     }
-    Lista c;
-    int16_t primera = 0, ultima = 0;
-    GeneraComandos(s, inicio + "\r\n" + tablas.Text, desde + static_cast<long>(inicio.size()) + 2, largo, c,
-                   primera, ultima, /*conservaParametrosP=*/true);
+    ComandosPreparados c;
+    PreparaComandos(s, inicio + "\r\n" + tablas.Text, desde + static_cast<long>(inicio.size()) + 2, largo, c,
+                    /*conservaParametrosP=*/true);
     if (!s.MensajeError.empty()) return Falla(s, s.MensajeError);
 
     std::string edicion;
@@ -301,15 +482,20 @@ void Construye(Sesion& s) {
         s.UI->Mensaje("Problema en EDO: \r" + error, Botones::Aceptar);
         return;
     }
-    QuitaBlancosTrasComas(c);
-    if (!BloquesFiltro(s, c) || !BloquesRotacion(s, c) || !Parametros(s, c)) return;
-    OpcionesGenerales(s, c);
-    for (size_t i = 1; i < c.size(); ++i)
-        if (EmpiezaRellena(SinBlancosDelante(c[i]), "ESTRUCTURA"))
-            return Falla(s, "El comando ESTRUCTURA fue desactivado en la versión 6.12.21");
+    // The selection runs from the start mark to the end mark, from the first
+    // statement or to the last where a mark did not survive.
+    const size_t primera = c.primeraMarca > 0 ? c.elementoPrimera : 1;
+    const size_t ultima = c.ultimaMarca > 0 ? c.elementoUltima : c.Elementos() - 1;
+    PasosDelTexto pasos(c.comas, primera, ultima);
+    for (size_t k = 1; k < c.Elementos(); ++k) {
+        const bool elegido = k >= primera && k <= ultima;
+        auto lee = [&](char inicial) { return elegido || kInicialesLeidas[static_cast<unsigned char>(inicial)]; };
+        if (!c.RecorreElemento(k, lee, [&](std::string_view st) { return pasos.Lee(k, st); })) break;
+    }
+    if (!pasos.Termina(s)) return;
 
-    Lista elegidas, entradas;
-    if (!Seleccion(s, c, primera, ultima, elegidas) || !BloquesGrilla(s, elegidas, entradas)) return;
+    Entradas elegidas, entradas;
+    if (!Seleccion(s, pasos.seleccionadas, elegidas) || !BloquesGrilla(s, elegidas, entradas)) return;
     entradas = FilasBase(entradas);
 
     std::vector<FilaNavegacion> filas;

@@ -34,10 +34,23 @@ void Libera(void* p) noexcept {
 
 void* operator new(std::size_t n) { return Reserva(n); }
 void* operator new[](std::size_t n) { return Reserva(n); }
+// The forms that answer null instead of throwing (std::stable_sort takes its
+// buffer so) are counted too, and their blocks freed as the others: the
+// sanitizer's own would be freed here, which it takes for a mismatch.
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+    try {
+        return Reserva(n);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept { return operator new(n, t); }
 void operator delete(void* p) noexcept { Libera(p); }
 void operator delete[](void* p) noexcept { Libera(p); }
 void operator delete(void* p, std::size_t) noexcept { Libera(p); }
 void operator delete[](void* p, std::size_t) noexcept { Libera(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { Libera(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { Libera(p); }
 
 namespace orva::prueba {
 

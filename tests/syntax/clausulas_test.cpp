@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string_view>
+#include <vector>
+
 #include "syntax/clausulas.h"
 
 using namespace orva;
@@ -37,6 +40,19 @@ TEST(Clausulas, BuscaClausula) {
     std::string valor = "viejo";
     BuscaClausula(",X 1", "Y", valor);
     EXPECT_EQ(valor, "");
+
+    // Several keys in one walk: each gets what it gets alone, whatever their order,
+    // case, or first letters shared (an empty key is of every clause).
+    const std::vector<std::string_view> claves{"X",    "",      "AVH", "avh",  "AV", "H",           "CR",
+                                               "BASE", "modex", "O",   "OX",   "F",  "orientación", "BASETEST",
+                                               "N",    "T",     "PM",  "x 1,", "cr"};
+    std::vector<std::string> valores{"viejo"};
+    for (const auto& k : casos) {
+        BuscaClausulas(k.texto, claves, valores);
+        ASSERT_EQ(valores.size(), claves.size());
+        for (size_t i = 0; i < claves.size(); ++i)
+            EXPECT_EQ(valores[i], BuscaClausula(k.texto, claves[i])) << k.texto << " / " << claves[i];
+    }
 }
 
 TEST(Clausulas, OcultaClaves) {

@@ -246,6 +246,12 @@ TEST_F(CostoDelPreprocesador, LoQueEscribenLasLlavesPasaApartado) {
         {"CB abierto antes de los bloques", "CB A" + CRLF + bloques, 2, "BLOQUE A NO CERRADO", 0, 0, 0},
         {"PB de ningun bloque", "CB A" + CRLF + bloques + CRLF + "FB" + CRLF + "PB B", 4, "", 6, 2, 4},
         {"'B' antes de FB", bloques + CRLF + "'B'" + CRLF + "FB", 3, "FIN DE BLOQUE SIN COMIENZO", 0, 0, 0},
+        // The blocks write an FB before any CB: the named-block pass is sure to
+        // refuse the list, which is not built past it (it held 150 MB at once).
+        {"FB en las llaves antes de su CB", "{{'1/700'X;FB;}'1/700'}" + CRLF + "CB A", 2,
+         "FIN DE BLOQUE SIN COMIENZO", 0, 0, 0},
+        {"FB en las llaves, la marca antes", "T,X 1" + CRLF + "{{'1/700'X;FB;}'1/700'}" + CRLF + "CB A", 1,
+         "FIN DE BLOQUE SIN COMIENZO", 0, 0, 0},
         // The caret on the first line: the blocks write their million statements after the end mark.
         {"424 bytes", definiciones + CRLF + bloques, 1, "", 1001005, 2, 3},
     };
@@ -267,6 +273,34 @@ TEST_F(CostoDelPreprocesador, LoQueEscribenLasLlavesPasaApartado) {
     EXPECT_EQ(c[4], "1X");
     EXPECT_EQ(c[1004], "1");
     EXPECT_EQ(c[c.size() - 2], "1000");
+}
+
+// A refusal of the named-block pass made sure in the lists pass does not come
+// before a failure of the lists pass further on, nor before the statements
+// counted past the limit; and an FB that a CB before it may close is no
+// refusal.
+TEST_F(CostoDelPreprocesador, UnFinSinComienzoSeguroEsperaALasListas) {
+    const std::string bloques = "{{'1/700'X;FB;}'1/700'}";
+    const struct {
+        const char* que;
+        std::string caja;
+        int linea;
+        std::string mensaje;
+    } casos[] = {
+        {"una lista sin cerrar despues", bloques + CRLF + "T 'a", 1, "T 'a\nLista generadora no cerrada"},
+        {"una lista demasiado grande despues", bloques + CRLF + "X '1/99999'", 1,
+         "LAS LISTAS, BLOQUES Y VARIABLES DE LA SINTAXIS SE EXPANDEN A UN TEXTO DEMASIADO GRANDE"},
+        {"mas instrucciones que la lista antes de la marca", "{ '1/40000' X; }" + CRLF + "{{'1/100'X;FB;}'1/100'}", 1,
+         kDemasiadasInstrucciones},
+        {"un CB antes, que cierra el primero", "CB A" + CRLF + "{{'1/3'X;FB;}'1/3'}" + CRLF + "T,X 1", 3,
+         "FIN DE BLOQUE SIN COMIENZO"},
+        {"un FB escrito una vez tras su CB", "CB A" + CRLF + "{'1/1' X;FB;}" + CRLF + "PB A", 3, ""},
+    };
+    for (const auto& k : casos) {
+        size_t pico = 0;
+        F1EnLinea(k.caja, k.linea, pico);
+        EXPECT_EQ(s.MensajeError, k.mensaje) << k.que;
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "comun/memoria_prueba.h"
 #include "platform/interaccion_guion.h"
 #include "platform/texto.h"
 #include "proyecto_ejes.h"
@@ -211,6 +212,106 @@ TEST_F(Navegacion, ElAvanceSeEscribeCuandoCambia) {
     EXPECT_EQ(std::count(porcentajes.begin(), porcentajes.end(), "100%"), 1);   // the translation ends below it
     EXPECT_EQ(std::adjacent_find(porcentajes.begin(), porcentajes.end()), porcentajes.end());
     EXPECT_EQ(paneles.avance.back(), "");
+}
+
+// Each open filter indents the rows after it five blanks more, up to the
+// 32,767 blanks that a row's 16-bit count holds: 6,560 nested ones (a brace
+// block writes them) took the count past it, to a negative length for the
+// label's blanks (the build threw, and the window ended).
+TEST_F(Navegacion, LaSangriaDeMilesDeFiltrosAnidados) {
+    EXPECT_NO_THROW(Construye("{F '1/6560';}\nXN 1\n"));
+    ASSERT_EQ(s.MensajeError, "");
+    const auto& f = s.Tablas.Navegacion;
+    ASSERT_EQ(f.size(), 6563u);   // 6,560 filter rows, the axis row, the empty row after them, the closing row
+    EXPECT_EQ(f[6560].Comando.substr(0, 12), "XN 1,F   1 (");
+    const struct {
+        size_t fila;
+        int16_t sangria;
+        std::string etiqueta;
+    } casos[] = {
+        {6553, 32765, "6554"},   // the last that the count holds whole
+        {6554, INT16_MAX, "6555"},
+        {6560, INT16_MAX, "Sexo "},
+    };
+    for (const auto& k : casos) {
+        EXPECT_EQ(f[k.fila].Sangria, k.sangria) << k.fila;
+        EXPECT_TRUE(f[k.fila].Etiqueta == " " + std::string(static_cast<size_t>(k.sangria), ' ') + k.etiqueta) << k.fila;
+    }
+}
+
+// A short box whose brace blocks write a million statements after the line
+// at the caret: the blocks, options and parameters of the whole text still
+// apply, read where the preprocessor left the statements (a string each held
+// some 40 MB more at once).
+TEST_F(Navegacion, UnMillonDeInstruccionesSeLeenDondeEstan) {
+    const std::string tablas = "F Hombres (1=1)\nROTAR 10/20\nXN 5\nROTAR\nF\n{{'1/1000'X;}'1/1000'}\nAVH 3\n&P.1=R x\n";
+    const size_t caret = Reemplaza(tablas, "\n", "\r\n").find("XN 5");
+    const size_t antes = Vivo();
+    ReiniciaPicoVivo();
+    Construye(tablas, "", static_cast<long>(caret), 5);
+    const size_t pico = PicoVivo() - antes;
+    ASSERT_EQ(s.MensajeError, "");
+    EXPECT_EQ(Comandos(), (std::vector<std::string>{"XN 5,F   Hombres (1=1),ROTAR 10/20"}));
+    EXPECT_EQ(s.Tablas.OpcionesGenerales, ",AVH 3 " + OpcionesGeneralesIniciales);
+    EXPECT_EQ(s.Tablas.ParametrosP, "\x01" "1 R x");
+    EXPECT_LT(pico, 16u << 20);
+
+    // A filter closed there with none open is still found, and so is the removed command.
+    Construye(tablas + "F\n", "", static_cast<long>(caret), 5);
+    EXPECT_EQ(s.MensajeError, "FILTROS MAL ANIDADOS");
+    Construye(tablas + "{{'1/1000'X;}'1/9';ESTRUCTURA}", "", static_cast<long>(caret), 5);
+    EXPECT_EQ(s.MensajeError, "El comando ESTRUCTURA fue desactivado en la versión 6.12.21");
+}
+
+// The caret on a line inside a named block: the marks go with its definition,
+// and the selection runs from the first statement to the last, a million of
+// them here. Those that give no row go through as their number (a string each
+// for the selection, the grid blocks and the base rows held 150 MB at once);
+// the progress still counts every one.
+TEST_F(Navegacion, UnaSeleccionHastaElFinalDeUnMillon) {
+    struct Paneles : InteraccionGuion {
+        std::vector<std::string> avance;
+        void PanelEstado(int panel, const std::string& texto) override {
+            if (panel == 4 && texto.ends_with('%')) avance.push_back(texto);
+            InteraccionGuion::PanelEstado(panel, texto);
+        }
+    } paneles;
+    s.UI = &paneles;
+    const std::string tablas = "CB A\nT,X 1\nFB\n{{'1/1000'X;}'1/1000'}\nXN 3\n";
+    const size_t antes = Vivo();
+    ReiniciaPicoVivo();
+    Construye(tablas, "", static_cast<long>(Reemplaza(tablas, "\n", "\r\n").find("T,X 1")), 5);
+    const size_t pico = PicoVivo() - antes;
+    s.UI = &ui;
+    ASSERT_EQ(s.MensajeError, "");
+    EXPECT_EQ(Comandos(), (std::vector<std::string>{"XN 3"}));
+    EXPECT_LT(pico, 16u << 20);
+    // 0% to 100% of the 1,001,001 statements, each once, as the rows' pass
+    // tells them; then the translation's.
+    ASSERT_GE(paneles.avance.size(), 101u);
+    for (int p = 0; p <= 100; ++p) EXPECT_EQ(paneles.avance[static_cast<size_t>(p)], std::to_string(p) + "%");
+}
+
+// Option and parameter statements that brace blocks write by the ten thousand
+// go in newest first, each once: every one went in front of all those before
+// it, gigabytes copied in all (the run is refused past 256 MB of allocations).
+TEST_F(Navegacion, OpcionesYParametrosEscritosPorMiles) {
+    const std::string tablas = "XN 1\n{{O'1/1000';}'1/40'}\n{{&P.1=R'1/100';}'1/200'}\n";
+    std::string opciones, parametros;
+    for (int copia = 40; copia >= 1; --copia)
+        for (int i = 1000; i >= 1; --i) opciones += ",O" + std::to_string(i) + " ";
+    for (int copia = 200; copia >= 1; --copia)
+        for (int i = 100; i >= 1; --i) parametros += "\x01" "1 R" + std::to_string(i);
+    FallaTrasBytes(256ll << 20);
+    EXPECT_NO_THROW(Construye(tablas, "", 0, 4));
+    FallaTrasBytes(-1);
+    ASSERT_EQ(s.MensajeError, "");
+    EXPECT_EQ(Comandos(), (std::vector<std::string>{"XN 1"}));
+    // Compared whole, told short: a text of 40,000 clauses.
+    EXPECT_EQ(s.Tablas.OpcionesGenerales.size(), opciones.size() + OpcionesGeneralesIniciales.size());
+    EXPECT_TRUE(s.Tablas.OpcionesGenerales == opciones + OpcionesGeneralesIniciales);
+    EXPECT_EQ(s.Tablas.ParametrosP.size(), parametros.size());
+    EXPECT_TRUE(s.Tablas.ParametrosP == parametros);
 }
 
 } // namespace
