@@ -109,6 +109,9 @@ private:
     void ConectaDatos();
     void PintaCuadro();
     void PintaNavegacion();
+    // The most blanks of indentation that a row of the navigation and topics
+    // grids can show (their font, the widest the desktop lets a grid be).
+    size_t BlancosDeSangria() const;
     void EligeFilaNavegacion();
 
     // Syntax aids, searches and the text viewer (form1_ayudas.cpp).

@@ -134,9 +134,15 @@ std::vector<std::string> Divide(std::string_view texto, std::string_view separad
     }
 }
 
+std::string InicioDeTexto(std::string_view texto, size_t largo) {
+    if (texto.size() <= largo) return std::string(texto);
+    return std::string(texto.substr(0, largo)) + "...";
+}
+
 std::string Reemplaza(std::string_view texto, std::string_view buscado, std::string_view nuevo) {
     if (buscado.empty()) return std::string(texto);
     std::string s;
+    s.reserve(texto.size());
     size_t inicio = 0;
     while (true) {
         size_t p = texto.find(buscado, inicio);

@@ -18,6 +18,14 @@ std::string Recorta(std::string_view texto);
 std::string RecortaIzquierda(std::string_view texto);
 std::string RecortaDerecha(std::string_view texto);
 
+// What a message quotes of a text: the text itself, or when it is longer than
+// `largo` characters, its start and "...". A statement (or a list) is quoted
+// so (CitaDeInstruccion): a message names one that a continuation or a brace
+// block made megabytes long by its start.
+std::string InicioDeTexto(std::string_view texto, size_t largo);
+inline constexpr size_t kLargoCitaInstruccion = 65536;
+inline std::string CitaDeInstruccion(std::string_view texto) { return InicioDeTexto(texto, kLargoCitaInstruccion); }
+
 // Each run of blanks (the space character) made one blank.
 std::string UnBlanco(std::string_view texto);
 

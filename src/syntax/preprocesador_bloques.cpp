@@ -104,8 +104,12 @@ bool EsDeBloque(std::string_view comando) {
 }
 
 bool FinDeBloqueSinComienzo(Sesion& s) {
-    s.MensajeError = "FIN DE BLOQUE SIN COMIENZO";
+    s.MensajeError = kFinSinComienzo;
     return false;
+}
+
+std::string MensajeBloqueNoCerrado(const std::string& comienzo) {
+    return "BLOQUE " + Lugar{comienzo, 2}.CitaRecortada(0, comienzo.size() - 2) + " NO CERRADO";
 }
 
 bool ExpandeBloquesNombrados(Sesion& s, Obra& obra, const Apartadas& apartadas, std::vector<std::string>& c) {
@@ -135,8 +139,7 @@ bool ExpandeBloquesNombrados(Sesion& s, Obra& obra, const Apartadas& apartadas, 
         }
         if (!definicion) {
             if (!nombre.empty()) {
-                const std::string& comienzo = sentencias.Texto(lista[inicio]);
-                s.MensajeError = "BLOQUE " + Lugar{comienzo, 2}.CitaRecortada(0, comienzo.size() - 2) + " NO CERRADO";
+                s.MensajeError = MensajeBloqueNoCerrado(sentencias.Texto(lista[inicio]));
                 return false;
             }
             // Each statement is copied where it stands more than once, and moved to
@@ -202,7 +205,7 @@ bool ExpandeBloquesNombrados(Sesion& s, Obra& obra, const Apartadas& apartadas, 
         if (cuenta.Rechaza()) return DemasiadasInstrucciones(s);
         lista = std::move(nueva);
         if (pasada > 100) {
-            s.MensajeError = "DEMASIADOS BLOQUES";
+            s.MensajeError = kDemasiadosBloques;
             return false;
         }
     }

@@ -1,5 +1,6 @@
 // Navigation labels: a label the user wrote, the title clauses, the texts a
 // statement marks with "(T)", or the title of its first variable.
+#include <algorithm>
 #include <vector>
 
 #include "platform/texto.h"
@@ -50,6 +51,18 @@ bool TituloVariable(Sesion& s, const std::string& St, const std::string& lista, 
 }
 
 } // namespace
+
+std::string EtiquetaConSangria(const FilaNavegacion& fila, size_t blancos) {
+    const std::string& e = fila.Etiqueta;
+    if (fila.Sangria <= 0 || e.empty()) return e;
+    std::string r;
+    const size_t n = std::min(static_cast<size_t>(fila.Sangria), blancos);
+    r.reserve(e.size() + n);
+    r += e[0];
+    r.append(n, ' ');
+    r.append(e, 1);
+    return r;
+}
 
 void GeneraEtiqueta(Sesion& s, const std::string& St, std::string& StC, std::string& StL) {
     StL.clear();
