@@ -99,7 +99,7 @@ void form1::ConectaElementos() {
     sesion_.Hooks.MuestraVariableEditada = [](Sesion& s) { MuestraVariableEditada(s); };
     sesion_.Hooks.PintaElementos = [this](Sesion&) { PintaElementos(); };
     sesion_.Hooks.ConstruyeMenuTemas = [this](Sesion& s) {
-        ConstruyeMenuTemas(s, BlancosDeSangria());
+        ConstruyeMenuTemas(s, CaracteresVisibles());
         PintaTemas();
     };
     sesion_.Hooks.AgregaVariablesAdicionales = [](Sesion& x, const std::string& carpeta) {
@@ -413,10 +413,11 @@ void form1::PintaMarcasNavegacion() {
     }
 }
 
-size_t form1::BlancosDeSangria() const {
-    // A label indented further than the desktop is wide lies out of view on any
-    // screen: its row holds no more blanks than that.
-    const int blanco = std::max(1, QFontMetrics(QFont(u"Arial"_s, 9)).horizontalAdvance(u' '));
+size_t form1::CaracteresVisibles() const {
+    // What lies further right than the desktop is wide is out of view on any
+    // screen: a row holds no more of its label than that.
+    const QFontMetrics letra(QFont(u"Arial"_s, 9));
+    const int blanco = std::max(1, std::min(letra.horizontalAdvance(u' '), letra.horizontalAdvance(u'l')));
     const QScreen* pantalla = QGuiApplication::primaryScreen();
     if (!pantalla) return kSangriaMaxima;
     return std::min(kSangriaMaxima, static_cast<size_t>(pantalla->virtualGeometry().width() / blanco) + 1);

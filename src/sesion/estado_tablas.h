@@ -77,7 +77,8 @@ struct ClausulaFiltros {
 struct TramoFiltros {
     ClausulaFiltros antes;   // the blocks around it
     std::string texto;
-    bool marcas = false;     // the filters' text up to its end holds "!", a double quote or "(T)"
+    // What the filters' text up to its end holds: 1 a "!" or a double quote, 2 a "(T)".
+    uint8_t marcas = 0;
 };
 
 // One row of the navigation list (grid Fg5): column 0 the label with its
@@ -95,7 +96,7 @@ struct FilaNavegacion {
     int32_t Sangria = 0;
     bool Marcada = false;      // selected (Ctrl+click, dragging): drawn in the grid's selection colours
     // The clauses of filter blocks left out of Comando, each with where it goes in.
-    std::vector<std::pair<size_t, ClausulaFiltros>> Filtros;
+    std::vector<std::pair<size_t, ClausulaFiltros>> Filtros{};
 };
 
 // What the table grid Fg3 shows: one cell per grid row and column.

@@ -28,6 +28,16 @@ bool PuedeSerDeBloque(std::string_view t) {
 }
 bool PuedeContinuar(std::string_view t) { return t.find('_') != std::string_view::npos; }
 
+// The characters Apartable looks at: 1 a blank, 2 the end of a statement, 3
+// one that a statement set aside never holds (a list, a variable, a mark).
+constexpr std::array<unsigned char, 256> kCaracteresApartables = [] {
+    std::array<unsigned char, 256> r{};
+    r[static_cast<unsigned char>(' ')] = 1;
+    r[static_cast<unsigned char>(';')] = 2;
+    for (char c : {'\'', '&', kMarcaInicio, kMarcaFin}) r[static_cast<unsigned char>(c)] = 3;
+    return r;
+}();
+
 // Whether a statement with lists may be left empty: nothing but blanks stands
 // outside its lists (an element may be empty).
 bool PuedeVaciarse(std::string_view t) {
@@ -72,7 +82,11 @@ CuentaDeInstrucciones::Efecto CuentaDeInstrucciones::EfectoDeListas(std::string_
 
 
 CuentaDeInstrucciones::Forma::Forma(std::string_view comando, bool unidas) {
-    std::string_view t = RecortaVista(comando);
+    // Trimmed here: it is asked of each of millions of short statements.
+    size_t a = 0, b = comando.size();
+    while (a < b && comando[a] == ' ') ++a;
+    while (b > a && comando[b - 1] == ' ') --b;
+    std::string_view t = comando.substr(a, b - a);
     if (!unidas && !t.empty() && t.back() == '_') {
         t = RecortaVista(t.substr(0, t.size() - 1));
         continua = true;
@@ -160,6 +174,31 @@ void CuentaDeInstrucciones::Cierra() {
     ++ciertas_;
 }
 
+size_t FinDeUnidas(std::string_view texto, size_t desde, size_t& cuantas) {
+    cuantas = 0;
+    bool caracteres = false;
+    size_t inicio = desde;
+    // The characters read as Apartable reads them: a blank, a separator, a list or a mark.
+    for (size_t i = desde; i < texto.size(); ++i) {
+        const unsigned char clase = kCaracteresApartables[static_cast<unsigned char>(texto[i])];
+        if (clase == 0) {
+            caracteres = true;
+        } else if (clase == 2) {
+            if (!caracteres) return inicio;
+            ++cuantas;
+            caracteres = false;
+            inicio = i + 1;
+        } else if (clase == 3 && texto[i] != '&') {
+            return inicio;
+        } else if (clase == 3) {
+            caracteres = true;
+        }
+    }
+    if (!caracteres) return inicio;
+    ++cuantas;
+    return texto.size() + 1;
+}
+
 void FinSinComienzo::Agrega(std::string_view comando) {
     if (seguro_) return;
     // Joined as CuentaDeInstrucciones joins them: a statement that ends with "_"
@@ -183,10 +222,13 @@ constexpr size_t kBloquesMaximos = 100;
 // Names of calls looked at, past which nothing is told: each is held.
 constexpr size_t kLlamadosMaximos = 4096;
 
-// The name of a block statement: after its two letters, up to a "(" (a call's arguments).
-std::string_view NombreDeBloque(std::string_view t) {
+// The name a call calls: after its two letters, up to a "(" (its arguments).
+std::string_view NombreLlamado(std::string_view t) {
     return RecortaVista(t.substr(2, t.find('(') == std::string_view::npos ? std::string_view::npos : t.find('(') - 2));
 }
+
+// The name a definition defines: all after its two letters.
+std::string_view NombreDefinido(std::string_view t) { return RecortaVista(t.substr(2)); }
 
 } // namespace
 
@@ -257,20 +299,23 @@ void PrevisionDeBloques::Cierra() {
     const std::string_view t = Sentencia(desde_);
     if (clase == 'P') {
         conArgumentos_ = conArgumentos_ || t.find('(') != std::string_view::npos;
-        llamados_.insert(Mayusculas(NombreDeBloque(t)));
+        llamados_.insert(Mayusculas(NombreLlamado(t)));
         incierta_ = llamados_.size() > kLlamadosMaximos;
         return;
     }
-    if (clase == 'C') conComienzo_ = true;
+    if (clase == 'C') {
+        conComienzo_ = true;
+        if (definidos_.size() <= kLlamadosMaximos) definidos_.insert(Mayusculas(NombreDefinido(t)));
+    }
     // The passes close the first end with the last start before it, one a pass,
     // until one refuses: past that, only the calls count.
     if (sinComienzo_ > 0 || definiciones_ > kBloquesMaximos) return;
     if (clase == 'C') {
         abiertos_.push_back(desde_);
-    } else if (abiertos_.empty() || NombreDeBloque(Sentencia(abiertos_.back())).empty()) {
+    } else if (abiertos_.empty() || NombreDefinido(Sentencia(abiertos_.back())).empty()) {
         sinComienzo_ = definiciones_ + 1;
     } else {
-        nombres_.push_back(Mayusculas(NombreDeBloque(Sentencia(abiertos_.back()))));
+        nombres_.push_back(Mayusculas(NombreDefinido(Sentencia(abiertos_.back()))));
         abiertos_.pop_back();
         ++definiciones_;
     }
@@ -286,7 +331,7 @@ void PrevisionDeBloques::Termina() {
     } else if (sinComienzo_ > 0) {
         antes = sinComienzo_ - 1;
         rechazo_ = kFinSinComienzo;
-    } else if (!abiertos_.empty() && !NombreDeBloque(Sentencia(abiertos_.back())).empty()) {
+    } else if (!abiertos_.empty() && !NombreDefinido(Sentencia(abiertos_.back())).empty()) {
         antes = definiciones_;
         rechazo_ = MensajeBloqueNoCerrado(std::string(Sentencia(abiertos_.back())));
     }
@@ -295,6 +340,11 @@ void PrevisionDeBloques::Termina() {
     bool llamado = conArgumentos_ && conComienzo_;
     for (size_t i = 0; i < antes && !llamado; ++i) llamado = llamados_.count(nombres_[i]) > 0;
     if (llamado) rechazo_.clear();
+    // With no refusal, a call's arguments alone might define a name a call calls.
+    inertes_ = rechazo_.empty() && (!conArgumentos_ || !conComienzo_) && definidos_.size() <= kLlamadosMaximos;
+    vaciosInertes_ = inertes_ && std::all_of(abiertos_.begin(), abiertos_.end(), [this](size_t desde) {
+                         return NombreDefinido(Sentencia(desde)).empty();
+                     });
 }
 
 namespace {
@@ -302,21 +352,13 @@ namespace {
 // What Apartadas::Cabe makes of a statement.
 enum class Aparte { No, Vacia, Si };
 
-// The characters Apartable looks at: 1 a blank, 2 the end of a statement, 3
-// one that a statement set aside never holds (a list, a variable, a mark).
-constexpr std::array<unsigned char, 256> kCaracteresApartables = [] {
-    std::array<unsigned char, 256> r{};
-    r[static_cast<unsigned char>(' ')] = 1;
-    r[static_cast<unsigned char>(';')] = 2;
-    for (char c : {'\'', '&', kMarcaInicio, kMarcaFin}) r[static_cast<unsigned char>(c)] = 3;
-    return r;
-}();
 
 // Whether Apartadas::Cabe takes the statement of `texto` from `desde` to the
 // next ";" (or the text's end: `fin`), and that statement without its blanks
 // at either end. Every statement a brace block wrote is read here: one look at
 // each character.
-Aparte Apartable(std::string_view texto, size_t desde, bool llamadas, size_t& fin, std::string_view& recortada) {
+Aparte Apartable(std::string_view texto, size_t desde, const std::unordered_set<std::string>* definidos, bool vacios,
+                 size_t& fin, std::string_view& recortada) {
     size_t a = std::string_view::npos, b = 0, i = desde;
     for (; i < texto.size(); ++i) {
         const unsigned char clase = kCaracteresApartables[static_cast<unsigned char>(texto[i])];
@@ -334,7 +376,9 @@ Aparte Apartable(std::string_view texto, size_t desde, bool llamadas, size_t& fi
     if (texto[b - 1] == '_') return Aparte::No;
     recortada = texto.substr(a, b - a);
     if (!EsDeBloque(recortada)) return Aparte::Si;
-    return llamadas && MayusculaCp1252(recortada[0]) == 'P' ? Aparte::Si : Aparte::No;
+    const char clase = MayusculaCp1252(recortada[0]);
+    if (clase == 'P') return definidos && !definidos->count(Mayusculas(NombreLlamado(recortada))) ? Aparte::Si : Aparte::No;
+    return clase == 'C' && vacios && NombreDefinido(recortada).empty() ? Aparte::Si : Aparte::No;
 }
 
 } // namespace
@@ -342,7 +386,7 @@ Aparte Apartable(std::string_view texto, size_t desde, bool llamadas, size_t& fi
 bool Apartadas::Cabe(std::string_view comando) const {
     size_t fin = 0;
     std::string_view recortada;
-    return Apartable(comando, 0, llamadasLlanas_, fin, recortada) != Aparte::No;
+    return Apartable(comando, 0, definidos_, comienzosVacios_, fin, recortada) != Aparte::No;
 }
 
 size_t Apartadas::ApartaSeguidas(std::string_view texto, size_t desde, std::vector<std::string>& lista, bool guarda,
@@ -350,7 +394,7 @@ size_t Apartadas::ApartaSeguidas(std::string_view texto, size_t desde, std::vect
     Tramo* tramo = nullptr;   // the run the statement before went on
     for (size_t fin = 0; desde <= texto.size(); desde = fin + 1) {
         std::string_view recortada;
-        if (Apartable(texto, desde, llamadasLlanas_, fin, recortada) == Aparte::No) break;
+        if (Apartable(texto, desde, definidos_, comienzosVacios_, fin, recortada) == Aparte::No) break;
         const std::string_view comando = texto.substr(desde, fin - desde);
         total += comando.size() + sizeof(std::string);
         if (!guarda) continue;

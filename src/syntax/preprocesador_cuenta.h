@@ -84,6 +84,15 @@ public:
     // calls of Agrega, where `forma` holds no mark and is neither empty nor a
     // named-block statement nor one that begins with "&" (a run set aside).
     void AgregaIguales(const Forma& forma, bool escrita, size_t veces);
+    // A continuation is open on a statement with characters: the statements
+    // that it only joins (FinDeUnidas) change nothing but what AgregaUnidas notes.
+    bool Une() const { return !unidas_ && continua_ && !actual_.vacia && !Decidida(); }
+    // `cuantas` such statements (as many calls of Agrega), written by an expansion or not.
+    void AgregaUnidas(size_t cuantas, bool escrita) {
+        if (cuantas == 0 || !Une()) return;
+        escrita_ = escrita_ || escrita;
+        actual_.sola = false;
+    }
     // A statement that an expansion wrote passed the limit.
     bool Pasada() const { return pasada_; }
     // Nothing after this point changes whether the count holds.
@@ -118,6 +127,12 @@ private:
     size_t ciertas_ = 0;
 };
 
+// Where the statements of `texto` from `desde` on stop being such that a
+// continuation open before them only joins them: with characters, no mark and
+// no list. `cuantas` takes how many there are. A continuation over millions
+// of statements is so read in one go.
+size_t FinDeUnidas(std::string_view texto, size_t desde, size_t& cuantas);
+
 // Whether the named-block pass will refuse the list, "FIN DE BLOQUE SIN
 // COMIENZO", at its first pass: a statement that closes a block comes before
 // any that opens one. The statements are given as the lists pass writes them,
@@ -150,6 +165,13 @@ public:
     // The message of the refusal, "" when none is sure.
     const std::string& Rechazo() const { return rechazo_; }
     bool SinDefiniciones() const { return sinDefiniciones_; }
+    // The names the text defines (upper-cased), where a call of any other is
+    // sure to stay a statement as it is (no refusal, no call with arguments):
+    // null where that is not sure.
+    const std::unordered_set<std::string>* Definidos() const { return inertes_ ? &definidos_ : nullptr; }
+    // Whether a start of a block with no name is sure to stay a statement as it
+    // is: no end closes one, and every start that none closes has no name.
+    bool ComienzosVaciosInertes() const { return vaciosInertes_; }
 
 private:
     // The next statement: where it begins, where its first and last characters
@@ -173,8 +195,9 @@ private:
     size_t sinComienzo_ = 0;               // the pass of the first end that closes none
     std::vector<std::string> nombres_;     // of the blocks closed, upper-cased
     std::unordered_set<std::string> llamados_;   // the names called, upper-cased
+    std::unordered_set<std::string> definidos_;  // the names defined, upper-cased
     std::string rechazo_;
-    bool sinDefiniciones_ = false;
+    bool sinDefiniciones_ = false, inertes_ = false, vaciosInertes_ = false;
 };
 
 // Statements set aside: runs of statements of the text, one after another,
@@ -188,13 +211,18 @@ class Apartadas {
 public:
     // Whether the passes after the lists leave `comando` as a statement of its
     // own, which they only trim, or drop it: it is empty, or it does not end
-    // with "_", holds no "&" and no mark, and is no named-block statement (a
-    // call is, where LlamadasLlanas); nor a list (an apostrophe), which the
-    // lists pass writes out. (It must not be joined to a continuation open
+    // with "_", holds no "&" and no mark, and is no named-block statement but
+    // one BloquesInertes tells; nor a list (an apostrophe), which the lists
+    // pass writes out. (It must not be joined to a continuation open
     // before it either: the caller knows that.)
     bool Cabe(std::string_view comando) const;
-    // No statement of the text defines a block: its calls stay as they are.
-    void LlamadasLlanas(bool llanas) { llamadasLlanas_ = llanas; }
+    // The named-block statements sure to stay as they are: the calls of a name
+    // that no statement of the text defines (PrevisionDeBloques::Definidos;
+    // null: no call is sure to), and the starts with no name where `vacios`.
+    void BloquesInertes(const std::unordered_set<std::string>* definidos, bool vacios) {
+        definidos_ = definidos;
+        comienzosVacios_ = vacios;
+    }
     // The statements of `texto` from `desde` on that Cabe takes, one after
     // another, set aside after the run of the last element of `lista` or in a
     // new one (with `guarda` false, only passed over); `total` grows by each
@@ -251,7 +279,8 @@ private:
     template <class G, class F>
     static bool RecorreTexto(std::string_view texto, bool comas, std::string& auxiliar, G&& interesa, F&& f);
     std::vector<Tramo> tramos_;
-    bool llamadasLlanas_ = false;
+    const std::unordered_set<std::string>* definidos_ = nullptr;
+    bool comienzosVacios_ = false;
 };
 
 // A statement trimmed of its blanks at either end, and without the blanks that

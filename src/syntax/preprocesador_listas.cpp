@@ -496,6 +496,33 @@ public:
         else if (ultimo == std::string_view::npos) abierta_ = false;
         if (!abierta_) Termina();
     }
+    // The statements of `tramo` (";"-separated, each with characters, as
+    // FinDeUnidas gives them) joined to the open piece.
+    void AgregaUnidas(std::string_view tramo) {
+        // Written in place: a separator becomes the blank between two
+        // statements, and a statement that ends with "_" ends with a blank
+        // instead, its blanks after it gone.
+        const size_t antes = pieza_.size();
+        pieza_.resize(antes + 1 + tramo.size());
+        char* const inicio = pieza_.data();
+        char* o = inicio + antes;
+        *o++ = ' ';
+        char* ultimo = o;   // the statement's last character that is not a blank
+        for (size_t i = 0; i <= tramo.size(); ++i) {
+            const char c = i < tramo.size() ? tramo[i] : ';';
+            if (c != ';') {
+                if (c != ' ') ultimo = o;
+                *o++ = c;
+                continue;
+            }
+            if (*ultimo == '_') {
+                o = ultimo + 1;
+                *ultimo = ' ';
+            }
+            if (i < tramo.size()) *o++ = ' ';
+        }
+        pieza_.resize(static_cast<size_t>(o - inicio));
+    }
     // The piece at hand, whole.
     void Termina() {
         RecortaEnSitio(pieza_);
@@ -565,9 +592,21 @@ bool Expande(Sesion& s, Obra& obra, std::string_view texto, bool escritas, Cuent
     SentenciasDeTexto sentencias(texto);
     for (std::string_view c;;) {
         // Where the count reads no more, the statements that are set aside one
-        // after another are so in one go.
+        // after another are so in one go; and those that an open continuation
+        // only joins, where the count joins them too.
         if (apartadas && !piezas.Abierta() && !pasada() && (!cuenta || cuenta->Decidida()))
             sentencias.Salta(apartadas->ApartaSeguidas(texto, sentencias.Desde(), comandos, guarda(), total));
+        if (piezas.Abierta() && !conBloques && guarda() && !pasada() && (!cuenta || cuenta->Une() || cuenta->Decidida())) {
+            size_t cuantas = 0;
+            const size_t desde = sentencias.Desde(), fin = FinDeUnidas(texto, desde, cuantas);
+            if (cuantas > 0) {
+                if (cuenta) cuenta->AgregaUnidas(cuantas, escritas);
+                const std::string_view tramo = texto.substr(desde, std::min(fin, texto.size() + 1) - 1 - desde);
+                total += tramo.size() - (cuantas - 1) + cuantas * sizeof(std::string);
+                piezas.AgregaUnidas(tramo);
+                sentencias.Salta(fin);
+            }
+        }
         if (!sentencias.Siguiente(c)) break;
         if (pasada() && cuenta->Decidida()) break;
         if (c.find('\'') == std::string_view::npos) {
@@ -601,7 +640,13 @@ bool Expande(Sesion& s, Obra& obra, std::string_view texto, bool escritas, Cuent
 bool PasaSinListas(std::string_view texto, bool escritas, CuentaDeInstrucciones& cuenta) {
     using Efecto = CuentaDeInstrucciones::Efecto;
     SentenciasDeTexto sentencias(texto);
-    for (std::string_view c; !cuenta.Decidida() && sentencias.Siguiente(c);) {
+    for (std::string_view c; !cuenta.Decidida();) {
+        if (cuenta.Une()) {
+            size_t cuantas = 0;
+            sentencias.Salta(FinDeUnidas(texto, sentencias.Desde(), cuantas));
+            cuenta.AgregaUnidas(cuantas, escritas);
+        }
+        if (!sentencias.Siguiente(c)) break;
         if (c.find('\'') == std::string_view::npos) {
             cuenta.Agrega(c, escritas);
             continue;
@@ -619,11 +664,13 @@ bool ExpandeListasEnComandos(Sesion& s, Obra& obra, const std::string& texto, bo
                              Apartadas& apartadas, std::vector<std::string>& comandos, std::string& rechazo) {
     const PrevisionDeBloques prevision(texto);
     rechazo = prevision.Rechazo();
-    apartadas.LlamadasLlanas(prevision.SinDefiniciones());
+    apartadas.BloquesInertes(prevision.Definidos(), prevision.ComienzosVaciosInertes());
     CuentaDeInstrucciones previa(false, prevision.SinDefiniciones()), cuenta(false, prevision.SinDefiniciones());
     // Only statements that an expansion wrote pass the limit: where neither the
-    // brace blocks nor a list wrote any, there is nothing to count.
-    const bool contadas = escritas || texto.find('\'') != std::string::npos;
+    // brace blocks nor a list wrote any, there is nothing to count. Where no
+    // list is left, the count of the statements as they stand is the count.
+    const bool listas = texto.find('\'') != std::string::npos;
+    const bool contadas = escritas || listas;
     if (contadas && PasaSinListas(texto, escritas, previa)) {
         s.Sintaxis.InstruccionesPreproceso = previa.Ciertas();
         comandos.clear();
@@ -634,7 +681,7 @@ bool ExpandeListasEnComandos(Sesion& s, Obra& obra, const std::string& texto, bo
         Sesion& s;
         const CuentaDeInstrucciones& cuenta;
         ~Deja() { s.Sintaxis.InstruccionesPreproceso = cuenta.Ciertas(); }
-    } deja{s, cuenta};
+    } deja{s, listas ? cuenta : previa};
     // Statements worth setting aside are more than the list can index: those
     // that brace blocks write, or the lines of a text that another list wrote
     // (the edition blocks of the tables syntax).
@@ -644,7 +691,7 @@ bool ExpandeListasEnComandos(Sesion& s, Obra& obra, const std::string& texto, bo
     Apartadas* aparte = muchas ? &apartadas : nullptr;
     const size_t hecho = obra.Hecho();
     const bool conBloques = !prevision.SinDefiniciones();
-    if (!Expande(s, obra, texto, escritas, contadas ? &cuenta : nullptr, aparte, conBloques, comandos, rechazo))
+    if (!Expande(s, obra, texto, escritas, listas ? &cuenta : nullptr, aparte, conBloques, comandos, rechazo))
         return false;
     if (!cuenta.Pasada()) return true;
     if (cuenta.Rechaza()) {

@@ -38,19 +38,6 @@ struct Entrada {
 };
 using Entradas = std::vector<Entrada>;
 
-// Whether a selected statement is of those: it names no multiple (a double
-// quote) and begins with none of the letters of an axis, a title, a table, a
-// grid, a filter or a base.
-bool Llana(std::string_view st) {
-    if (st.find('"') != std::string_view::npos) return false;
-    const size_t a = st.find_first_not_of(' ');
-    if (a == std::string_view::npos) return true;
-    switch (MayusculaCp1252(st[a])) {
-    case 'X': case 'Y': case '!': case 'G': case 'T': case 'F': case 'R': case 'C': return false;
-    default: return true;
-    }
-}
-
 // Appends a statement (with the clauses its marks stand for), or one more of a run.
 void AgregaSeleccionada(Entradas& entradas, std::string texto, std::vector<ClausulaFiltros> filtros = {}) {
     entradas.push_back({std::move(texto), 0, std::move(filtros)});
@@ -77,6 +64,20 @@ bool EmpiezaRellena(std::string_view texto, std::string_view prefijo) {
     for (size_t i = 0; i < prefijo.size(); ++i)
         if (MayusculaCp1252(i < texto.size() ? texto[i] : ' ') != prefijo[i]) return false;
     return true;
+}
+
+// Whether a selected statement is of those: it names no multiple (a double
+// quote) and begins with none of the letters of an axis, a title, a table, a
+// grid, a filter or a base, nor with "CG " (a grid block's start).
+bool Llana(std::string_view st) {
+    if (st.find('"') != std::string_view::npos) return false;
+    const size_t a = st.find_first_not_of(' ');
+    if (a == std::string_view::npos) return true;
+    switch (MayusculaCp1252(st[a])) {
+    case 'X': case 'Y': case '!': case 'G': case 'T': case 'F': case 'R': return false;
+    case 'C': return !EmpiezaRellena(st.substr(a), "CG ");
+    default: return true;
+    }
 }
 
 // The text without its leading blanks, as Recorta leaves its start.
@@ -228,7 +229,8 @@ bool PasosDelTexto::Lee(size_t k, std::string_view st) {
 void PasosDelTexto::Filtro(std::string_view st, char primera, Entrada* propia) {
     const bool eje = primera == 'X' || primera == 'Y';
     if (propia && !filtros_.Vacio() && st.size() >= 2 && eje) {
-        if (filtros_.Compartible()) {
+        const std::string& t = propia->texto;
+        if (filtros_.Compartible(LeeMarcasDeTitulo(std::string_view(t).substr(0, t.find('!'))))) {
             InsertaClausula(propia->texto, {',', kMarcaFiltros});
             propia->filtros.push_back(filtros_.Clausula());
         } else {
@@ -270,7 +272,9 @@ void PasosDelTexto::Rotacion(std::string_view st, char primera, Entrada* propia)
     }
     if (!propia || (rotar_.empty() && flotar_.empty()) || (primera != 'X' && primera != 'Y')) return;
     // A label's "(T)" marks read the text before them, where a filters' mark would be read for their text.
-    if (!propia->filtros.empty() && Mayusculas(rotar_ + flotar_).find("(T)") != std::string::npos) {
+    const std::string& t = propia->texto;
+    if (!propia->filtros.empty() && LeeMarcasDeTitulo(std::string_view(t).substr(0, t.find(kMarcaFiltros))) &&
+        Mayusculas(rotar_ + flotar_).find("(T)") != std::string::npos) {
         propia->texto = SinMarcasDeFiltros(propia->texto, propia->filtros);
         propia->filtros.clear();
     }

@@ -30,8 +30,9 @@ std::string EtiquetaConSangria(const FilaNavegacion& fila, size_t blancos = kSan
 // Column 1 of a row: its command, with the clauses of the filter blocks around
 // it that it keeps apart put back; at most `maximo` characters of it.
 std::string ComandoDeFila(const FilaNavegacion& fila, size_t maximo = std::string::npos);
-// What the grid keeps in its column of a command whose filter clauses are kept
-// apart (never shown; what is loaded is ComandoDeFila): its start.
+// What the grid keeps of a command in its hidden column (never shown; what is
+// loaded is ComandoDeFila): its start, where deep filter blocks or a
+// continuation make it long.
 inline constexpr size_t kLargoComandoMostrado = 256;
 
 // Splits a prepared statement into the command `StC` and the label `StL` of its

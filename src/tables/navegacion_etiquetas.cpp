@@ -92,9 +92,9 @@ void GeneraEtiqueta(Sesion& s, const std::string& St, std::string& StC, std::str
                 StL = lista;
                 if (!TituloVariable(s, St, lista, StL)) return;
             }
-            const std::string clase = Mayusculas(StL);
-            if (clase == "G") StL = "GRILLA";
-            if (clase == "T") StL = "TABLA";
+            const char clase = StL.size() == 1 ? MayusculaCp1252(StL[0]) : '\0';
+            if (clase == 'G') StL = "GRILLA";
+            if (clase == 'T') StL = "TABLA";
         }
     }
     ResuelveReferencias(s, StL);

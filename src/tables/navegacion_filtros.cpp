@@ -110,8 +110,9 @@ void FiltrosAbiertos::Abre(std::string_view filtro) {
     tramo->texto += filtro;
     // "(T)" may begin in the text before: two characters of it are read with this one.
     const std::string leido = Mayusculas(Final(clausula_, 2) + tramo->texto);
-    tramo->marcas = (clausula_.tramo && clausula_.tramo->marcas) || leido.find_first_of("!\"") != std::string::npos ||
-                    leido.find("(T)") != std::string::npos;
+    tramo->marcas = static_cast<uint8_t>((clausula_.tramo ? clausula_.tramo->marcas : 0) |
+                                         (leido.find_first_of("!\"") != std::string::npos ? 1 : 0) |
+                                         (leido.find("(T)") != std::string::npos ? 2 : 0));
     clausula_ = {std::move(tramo), clausula_.largo + 1 + filtro.size()};
 }
 
@@ -135,8 +136,18 @@ void FiltrosAbiertos::Cierra() {
     clausula_ = Prefijo(clausula_, corte);
 }
 
-bool FiltrosAbiertos::Compartible() const {
-    return clausula_.tramo && !clausula_.tramo->marcas && Final(clausula_, 1) != " ";
+bool FiltrosAbiertos::Compartible(bool leeMarcasDeTitulo) const {
+    if (!clausula_.tramo) return false;
+    const uint8_t marcas = clausula_.tramo->marcas;
+    return !(marcas & 1) && !((marcas & 2) && leeMarcasDeTitulo) && Final(clausula_, 1) != " ";
+}
+
+bool LeeMarcasDeTitulo(std::string_view propio) {
+    // A label is made of "(T)" marks when the statement's first "(" comes before
+    // its first ","; a multiple's name (a double quote) may bring either.
+    const size_t parentesis = propio.find('(');
+    return propio.find('"') != std::string_view::npos ||
+           (parentesis != std::string_view::npos && parentesis < propio.find(','));
 }
 
 } // namespace orva

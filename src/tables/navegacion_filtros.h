@@ -29,6 +29,10 @@ std::string SinMarcasDeFiltros(std::string_view texto, const std::vector<Clausul
 inline constexpr size_t kFiltrosEnFila = 512;
 void PonComandoEnFila(FilaNavegacion& fila, std::string comando, const std::vector<ClausulaFiltros>& filtros);
 
+// Whether the label of a statement whose part before the clauses is `propio`
+// may read "(T)" marks in the text after that part.
+bool LeeMarcasDeTitulo(std::string_view propio);
+
 class FiltrosAbiertos {
 public:
     bool Vacio() const { return clausula_.largo == 0; }
@@ -40,8 +44,9 @@ public:
     void Cierra();
     // Whether a statement may carry the clause by its mark: the filters' text
     // holds no "!" (a label's sign), no double quote (a multiple's name), no
-    // "(T)" (a label's mark), and does not end with a blank.
-    bool Compartible() const;
+    // "(T)" (a label's mark) where the statement's label may be made of them
+    // (`leeMarcasDeTitulo`), and does not end with a blank.
+    bool Compartible(bool leeMarcasDeTitulo) const;
 
 private:
     ClausulaFiltros clausula_;

@@ -244,6 +244,42 @@ TEST_F(Navegacion, LaSangriaDeMilesDeFiltrosAnidados) {
     EXPECT_EQ(f[32000].Sangria, 160000);
 }
 
+// An axis statement inside each of thousands of nested filters carries the
+// clause of all of them: 16,000 of them wrote it out for each (7 GB for a
+// line of 25 bytes). The rows share it, and each gives its command whole.
+// Filters that close and open again at that depth share it too.
+TEST_F(Navegacion, LosEjesDentroDeMilesDeFiltros) {
+    // The clause of the first k filters.
+    auto clausula = [](int desde, int hasta) {
+        std::string r = ",F ";
+        for (int i = desde; i <= hasta; ++i) r += "  N" + std::to_string(i) + " (1=1)";
+        return r;
+    };
+    const size_t antes = Vivo();
+    ReiniciaPicoVivo();
+    FallaTrasBytes(256ll << 20);
+    EXPECT_NO_THROW(Construye("{F N'1/16000' (1=1);X 1;}\n"));
+    FallaTrasBytes(-1);
+    const size_t pico = PicoVivo() - antes;
+    ASSERT_EQ(s.MensajeError, "");
+    const auto& f = s.Tablas.Navegacion;
+    ASSERT_EQ(f.size(), 32002u);   // a filter row and an axis row each, the empty row after them, the closing row
+    EXPECT_LT(pico, 48u << 20);
+    for (int k : {1, 2, 40, 16000}) {
+        const FilaNavegacion& eje = f[static_cast<size_t>(2 * k - 1)];
+        EXPECT_TRUE(ComandoDeFila(eje) == "XN 1" + clausula(1, k)) << k;
+        EXPECT_EQ(ComandoDeFila(eje, 12), ("XN 1" + clausula(1, k)).substr(0, 12)) << k;
+    }
+    // Written out where the clause is short.
+    EXPECT_EQ(f[1].Comando, "XN 1,F   N1 (1=1)");
+
+    Construye("{F N'1/8000' (1=1);}\n{F a (1=1);X 2;F;'1/6000'}\n");
+    ASSERT_EQ(s.MensajeError, "");
+    ASSERT_EQ(f.size(), 20002u);
+    EXPECT_TRUE(ComandoDeFila(f[8001]) == "XN 2" + clausula(1, 8000) + "  a (1=1)");
+    EXPECT_TRUE(ComandoDeFila(f[19999]) == ComandoDeFila(f[8001]));
+}
+
 // A short box whose brace blocks write a million statements after the line
 // at the caret: the blocks, options and parameters of the whole text still
 // apply, read where the preprocessor left the statements (a string each held
