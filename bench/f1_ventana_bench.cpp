@@ -15,17 +15,12 @@
 #include <QPlainTextEdit>
 #include <QtTest/QTest>
 
-#include <malloc.h>
-#include <sys/resource.h>
-
-#include <algorithm>
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "generador_f1.h"
 #include "gui/interaccion_vista.h"
+#include "medida_f1.h"
 #include "mainwindow/form1.h"
 #include "ventana_bench.h"
 #include "pico_memoria.h"
@@ -137,21 +132,8 @@ void BM_F1EnLaVentana(benchmark::State& estado) {
 }
 BENCHMARK(BM_F1EnLaVentana)->DenseRange(0, 19)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
-double Cpu() {
-    rusage r{};
-    getrusage(RUSAGE_SELF, &r);
-    return static_cast<double>(r.ru_utime.tv_sec + r.ru_stime.tv_sec) +
-           static_cast<double>(r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
-}
-
-struct Medida {
-    double cpu = 0, picoMB = 0;
-};
-
-// F1 pressed in the Tablas box over one box (generador_f1.h): the processor
-// time of the process (its threads too) and its peak, lowered to what it held
-// before the box.
-Medida F1Sobre(Ventana& v, const bench::CajaF1& c) {
+// F1 pressed in the Tablas box over one box (generador_f1.h), measured alone (medida_f1.h).
+bench::MedidaF1 F1Sobre(Ventana& v, const bench::CajaF1& c) {
     auto* texto = qobject_cast<QPlainTextEdit*>(v.w.TextBox(1));
     texto->setFocus();
     const QString caja = ACadenaQt(c.caja);
@@ -167,57 +149,26 @@ Medida F1Sobre(Ventana& v, const bench::CajaF1& c) {
     texto->setTextCursor(cursor);
     v.ui.mensajes.clear();
     QApplication::processEvents();
-    // What earlier texts left to the allocator goes back first: the peak is this text's.
-    malloc_trim(0);
-    ReiniciaPico();
-    const double antes = Cpu();
-    QTest::keyClick(texto, Qt::Key_F1);
-    QApplication::processEvents();
-    return {Cpu() - antes, PicoMB()};
+    return bench::MideF1([texto] {
+        QTest::keyClick(texto, Qt::Key_F1);
+        QApplication::processEvents();
+    });
 }
 
 // The texts of the six kinds that wrote hundreds of thousands of statements.
 void BM_F1FamiliasEnLaVentana(benchmark::State& estado) {
-    const bench::CajaF1 c = bench::CajasDeLasFamilias()[static_cast<size_t>(estado.range(0))];
-    estado.SetLabel(c.nombre);
     Ventana& v = LaVentana();
     if (!v.cargada) return estado.SkipWithError("la ventana no abrió el proyecto");
-    Medida peor;
-    for (auto _ : estado) {
-        const Medida m = F1Sobre(v, c);
-        peor = {std::max(peor.cpu, m.cpu), std::max(peor.picoMB, m.picoMB)};
-    }
-    estado.counters["cpu_max_ms"] = peor.cpu * 1000;
-    estado.counters["pico_MB"] = peor.picoMB;
+    bench::MideFamilia(estado, [&v](const bench::CajaF1& c) { return F1Sobre(v, c); });
     estado.counters["filas"] = static_cast<double>(v.s.Tablas.Navegacion.size());
 }
 BENCHMARK(BM_F1FamiliasEnLaVentana)->DenseRange(0, 16)->Iterations(3)->Unit(benchmark::kMillisecond);
 
-// range(0) random boxes from the seed range(1): the slowest and the largest,
-// and how many passed 0.3 s or 100 MB (each named on the standard error).
+// Random boxes under 1 KB.
 void BM_F1GeneradasEnLaVentana(benchmark::State& estado) {
     Ventana& v = LaVentana();
     if (!v.cargada) return estado.SkipWithError("la ventana no abrió el proyecto");
-    const auto n = static_cast<int>(estado.range(0));
-    Medida peor;
-    int pasadas = 0;
-    for (auto _ : estado) {
-        bench::GeneradorF1 generador(static_cast<unsigned>(estado.range(1)));
-        for (int i = 0; i < n; ++i) {
-            const bench::CajaF1 c = generador.Siguiente();
-            const Medida m = F1Sobre(v, c);
-            if (m.cpu > 0.3 || m.picoMB > 100) {
-                ++pasadas;
-                std::fprintf(stderr, "pasada: %.3f s, %.1f MB, F1 en la linea %d de\n%s\n", m.cpu, m.picoMB, c.linea,
-                             c.caja.c_str());
-            }
-            peor = {std::max(peor.cpu, m.cpu), std::max(peor.picoMB, m.picoMB)};
-        }
-    }
-    estado.counters["textos"] = n;
-    estado.counters["cpu_max_ms"] = peor.cpu * 1000;
-    estado.counters["pico_max_MB"] = peor.picoMB;
-    estado.counters["pasadas"] = pasadas;
+    bench::MideGeneradas(estado, [&v](const bench::CajaF1& c) { return F1Sobre(v, c); });
 }
 BENCHMARK(BM_F1GeneradasEnLaVentana)->Args({2000, 1})->Iterations(1)->Unit(benchmark::kMillisecond);
 
