@@ -308,8 +308,8 @@ void AjustaZlib(PasoDiccionario& p) {
     if (corrimiento == 0 && entradas.size() == largo - kColaZlib) return;
     p.r.reemplazos[datos] = ReemplazoSav{
         kCabezaZlib, corrida(propia) + corrida(cola) + Entero8(kColaZlib + entradas.size(), l.directo)};
-    p.r.reemplazos[cola] = ReemplazoSav{
-        largo, trailer.substr(0, 20) + Entero4(static_cast<uint32_t>(entradas.size() / kBloqueZlib), l.directo) + entradas};
+    const auto quedan = static_cast<uint32_t>(entradas.size() / kBloqueZlib);
+    p.r.reemplazos[cola] = ReemplazoSav{largo, trailer.substr(0, 20) + Entero4(quedan, l.directo) + entradas};
 }
 
 } // namespace

@@ -116,7 +116,9 @@ TEST_F(ProyectoZsav, CadaFormaSeImportaComoSuGemelo) {
                 EscribeArchivo(archivos[forma + cero], bytes);
             }
         // PSPP reads the file of zlib as its twin.
-        const auto lista = [&](const char* forma) { return Filas(Pspp("GET FILE='" + archivos[forma].filename().string() + "'.\nLIST.\n")); };
+        const auto lista = [&](const char* forma) {
+            return Filas(Pspp("GET FILE='" + archivos[forma].filename().string() + "'.\nLIST.\n"));
+        };
         EXPECT_EQ(lista("ZCOMPRESSED"), lista("UNCOMPRESSED")) << c.nombre;
         for (const std::string cero : {"", "0"}) {
             SCOPED_TRACE(std::string(c.nombre) + (cero.empty() ? "" : ", sin casos"));
