@@ -69,7 +69,7 @@ void ServidorCrudo::Atiende() {
 }
 
 std::string RespuestaHttp(const std::string& cuerpo, bool fragmentado, size_t trozo) {
-    std::string r = "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nConnection: close\r\n";
+    std::string r = "HTTP/1.1 200 OK\r\nConnection: close\r\n";
     if (!fragmentado) return r + "Content-Length: " + std::to_string(cuerpo.size()) + "\r\n\r\n" + cuerpo;
     r += "Transfer-Encoding: chunked\r\n\r\n";
     static const char hex[] = "0123456789abcdef";
