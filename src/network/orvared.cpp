@@ -85,8 +85,16 @@ struct CorridaRed {
     fs::path cache;
     std::map<std::string, std::string> fallas;
 
-    fs::path Fresca(const std::string& codigo) const { return descargas / RutaDeTexto(codigo + "T.QDX"); }
+    // A file of the project fetched in this run: it waits in the download
+    // folder until it goes into the cache together with the project's header.
+    fs::path Aparte(const std::string& codigo, const char* fin) const { return descargas / RutaDeTexto(codigo + fin); }
+    fs::path Fresca(const std::string& codigo) const { return Aparte(codigo, "T.QDX"); }
     fs::path EnCache(const std::string& codigo, const char* fin) const { return cache / RutaDeTexto(codigo + fin); }
+    // The structure the list reads: the one fetched in this run, else the cached one.
+    fs::path Estructura(const std::string& codigo) const {
+        const fs::path a = Aparte(codigo, "R.QDX");
+        return Existe(a) ? a : EnCache(codigo, "R.QDX");
+    }
     // True when the fresh stamp at `posicion` asks for the cached file `fin` again.
     bool Desactualizado(const std::string& codigo, int32_t posicion, const char* fin) const {
         const fs::path cabecera = EnCache(codigo, "T.QDX");
@@ -161,19 +169,30 @@ std::vector<std::string> TraeOtrosArchivos(Sesion& s, CorridaRed& r, const std::
     return faltan;
 }
 
-// The fresh headers into the cache, each written aside and renamed, except
-// those of a project whose files did not all arrive: its cached header keeps
-// the old stamps, so the next run fetches the same files again.
-void GuardaCabeceras(CorridaRed& r) {
+// What the run fetched goes into the cache project by project, its structure
+// and data first and its header last, each written aside and renamed, so that
+// a cached file and the stamp that tells its version change together: a
+// project whose files did not all arrive, or did not all take their place,
+// keeps its old header, and the next run fetches the same files again.
+void GuardaEnCache(CorridaRed& r) {
     for (const fs::path& a : ListaCarpeta(r.descargas)) {
         const std::string nombre = TextoDeRuta(a.filename());
         if (!TerminaEnExacto(nombre, "T.QDX")) continue;
-        const std::string codigo = Mayusculas(nombre.substr(0, nombre.size() - 5));
-        if (r.fallas.count(codigo)) continue;
+        const std::string codigo = nombre.substr(0, nombre.size() - 5);
+        if (r.Fallo(codigo)) continue;
+        std::string falla;
+        for (const char* fin : {"R.QDX", "D.QDX"}) {
+            const fs::path aparte = r.Aparte(codigo, fin);
+            if (falla.empty() && Existe(aparte))
+                if (std::string f = MueveArchivo(aparte, r.EnCache(codigo, fin)); !f.empty()) falla = codigo + fin + ": " + f;
+        }
         std::string contenido;
-        std::string falla = LeeArchivo(a, contenido) ? GrabaArchivoSeguro(r.cache / a.filename(), contenido)
-                                                     : "No se pudo leer " + TextoExactoDeRuta(a);
-        if (!falla.empty()) r.fallas.emplace(codigo, nombre + ": " + falla);
+        if (falla.empty())
+            if (std::string f = LeeArchivo(a, contenido) ? GrabaArchivoSeguro(r.cache / a.filename(), contenido)
+                                                         : "No se pudo leer " + TextoExactoDeRuta(a);
+                !f.empty())
+                falla = nombre + ": " + f;
+        if (!falla.empty()) r.fallas.emplace(Mayusculas(codigo), falla);
     }
 }
 
@@ -292,12 +311,12 @@ void MnuProyectoInternet_Click(Sesion& s, const MuestraListaRed& lista) {
         if (TerminaEn(e.ruta, "T.QDX")) r.TraeDelProyecto(s, e, r.Fresca(e.codigo));
     for (const EntradaCatalogo& e : r.entradas)
         if (TerminaEn(e.archivo, "R.QDX") && r.Desactualizado(e.codigo, PosSelloEstructura, "R.QDX"))
-            r.TraeDelProyecto(s, e, r.EnCache(e.codigo, "R.QDX"), "Etiquetas de " + e.codigo);
+            r.TraeDelProyecto(s, e, r.Aparte(e.codigo, "R.QDX"), "Etiquetas de " + e.codigo);
 
     std::vector<std::string> items;
     for (const EntradaCatalogo& e : r.entradas)
         if (TerminaEn(e.ruta, "R.QDX"))
-            items.push_back(e.codigo + "  " + TituloRed(s, LeeEstructura(r.EnCache(e.codigo, "R.QDX"))));
+            items.push_back(e.codigo + "  " + TituloRed(s, LeeEstructura(r.Estructura(e.codigo))));
     s.Red.ProyectoRedElegido.clear();
     lista(s, "Proyectos en ORVAred", items);
     const std::string elegido = s.Red.ProyectoRedElegido;
@@ -308,16 +327,18 @@ void MnuProyectoInternet_Click(Sesion& s, const MuestraListaRed& lista) {
         if (!TerminaEn(e.archivo, "D.QDX")) continue;
         if (IgualesSinMayusculas(e.codigo, elegido)) {
             if (r.Desactualizado(e.codigo, PosSelloDatos, "D.QDX"))
-                r.TraeDelProyecto(s, e, r.EnCache(e.codigo, "D.QDX"), "Datos de " + e.codigo);
+                r.TraeDelProyecto(s, e, r.Aparte(e.codigo, "D.QDX"), "Datos de " + e.codigo);
         } else if (Existe(r.EnCache(e.codigo, "D.QDX"))) {
             // Stale data of the other projects go; they come again when picked.
+            // Data that stay keep their header, whose stamp says they are stale.
             const int32_t fresco = LeeSello(r.Fresca(e.codigo), PosSelloDatos);
             if (!Existe(r.EnCache(e.codigo, "T.QDX")) || fresco == 0 ||
                 fresco != LeeSello(r.EnCache(e.codigo, "T.QDX"), PosSelloDatos))
-                Borra(r.EnCache(e.codigo, "D.QDX"));
+                if (std::string f = BorraArchivo(r.EnCache(e.codigo, "D.QDX")); !f.empty())
+                    r.fallas.emplace(Mayusculas(e.codigo), e.archivo + ": " + f);
         }
     }
-    GuardaCabeceras(r);
+    GuardaEnCache(r);
 
     // A project whose files did not all arrive is not opened half fetched.
     if (auto f = r.fallas.find(Mayusculas(elegido)); f != r.fallas.end()) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include "platform/fallas.h"
 #include "network/orvared.h"
 #include "platform/rutas.h"
+#include "platform/texto.h"
 #include "project/carpetas.h"
 #include "project/parametros.h"
 #include "project/proyecto.h"
@@ -64,6 +66,38 @@ protected:
 class OrvaredHttpsTest : public OrvaredTest {
 protected:
     OrvaredHttpsTest() : OrvaredTest(true) {}
+};
+
+// The service on the raw server, whose responses can be cut at any byte.
+class OrvaredCorteTest : public ConSesion {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(AbreCopiaFixture(s, carpeta.Ruta(), "proyectos/ENCUE", "ENCUE")) << s.MensajeError;
+        encue = s.Proyecto.CarpetaProyecto;
+        ASSERT_EQ(GrabaParametro(s, "Orvawin_ServidorPrincipal", sv.Anfitrion()), "");
+        ASSERT_EQ(GrabaParametro(s, "Orvawin_UsuarioRed", "pepe"), "");
+        cache = s.Proyecto.Carpetas.CarpetaTempo;
+    }
+    void Red(const std::string& codigo) {
+        MnuProyectoInternet_Click(s, [this, codigo](Sesion& ss, const std::string&, const std::vector<std::string>& items) {
+            listado = items;
+            ss.Red.ProyectoRedElegido = codigo;
+        });
+    }
+    void AbreEncue() {
+        s.Proyecto.CarpetaProyecto = encue;
+        s.Proyecto.CodigoProyecto = "ENCUE";
+        s.MensajeError.clear();
+        AbreProyecto(s, 0);
+        ASSERT_EQ(s.MensajeError, "");
+    }
+    int32_t SelloCache(const std::string& codigo, int32_t posicion) {
+        return LeeSello(cache / (codigo + "T.QDX"), posicion);
+    }
+
+    ServicioOrvaredCrudo sv;
+    fs::path cache, encue;
+    std::vector<std::string> listado;
 };
 
 const std::string kOtros = "p/ALFA1_notas.VAR";
@@ -172,6 +206,61 @@ TEST_F(OrvaredTest, UnaDescargaFallidaDejaLaCacheComoEstaba) {
     EXPECT_EQ(LeeTodo(cache / "ALFA1D.QDX"), datos + datos);
     EXPECT_EQ(SelloCache("ALFA1", PosSelloDatos), 8);
     EXPECT_EQ(s.Proyecto.CodigoProyecto, "ALFA1");
+}
+
+// A project of the cache whose new version comes cut in the response of its
+// catalogue, its header, its structure or its data, at each byte of the status
+// line and the headers and at the first, middle and last bytes of the body
+// (the download's own test cuts at every byte of a body): the cache keeps the
+// old version whole (each file with its stamps), the project open stays, the
+// cut is told; the next run against a healthy server opens the new one.
+TEST_F(OrvaredCorteTest, UnaRespuestaCortadaDejaLaCacheYLaProximaCorridaAbreElProyecto) {
+    const fs::path f = Fixtures() / "proyectos" / "ENCUE";
+    const std::string catalogo = PublicaProyecto(sv, "ALFA1");
+    sv.Publica("usuarios/pepe.TXT", catalogo);
+    Red("ALFA1");
+    ASSERT_EQ(s.Proyecto.CodigoProyecto, "ALFA1") << ui.UltimoMensaje();
+    std::map<std::string, std::string> viejos;
+    for (const char* n : {"ALFA1T.QDX", "ALFA1R.QDX", "ALFA1D.QDX"}) viejos[n] = LeeTodo(cache / n);
+    // The new version: new stamps, another title, the first case's sex changed.
+    std::string datos = LeeTodo(f / "ENCUED.QDX");
+    datos[4] = '2';
+    sv.Publica("p/ALFA1T.QDX.TXT", CabeceraConSellos(8, 12));
+    sv.Publica("p/ALFA1R.QDX.TXT", Reemplaza(LeeTodo(f / "ENCUER.QDX"), "de prueba", "renovada"));
+    sv.Publica("p/ALFA1D.QDX.TXT", datos);
+    AbreEncue();
+
+    for (const char* ruta : {"usuarios/pepe.TXT", "p/ALFA1T.QDX.TXT", "p/ALFA1R.QDX.TXT", "p/ALFA1D.QDX.TXT"}) {
+        const std::string entera = sv.Respuesta(ruta);
+        const size_t cuerpo = entera.find("\r\n\r\n") + 4;
+        std::vector<size_t> cortes;
+        for (size_t c = 0; c <= cuerpo + 1; ++c) cortes.push_back(c);
+        for (size_t c : {(cuerpo + entera.size()) / 2, entera.size() - 2, entera.size() - 1}) cortes.push_back(c);
+        for (size_t corte : cortes) {
+            SCOPED_TRACE(std::string(ruta) + " " + std::to_string(corte) + " bytes");
+            sv.Corta(ruta, corte);
+            ui.mensajes.clear();
+            Red("ALFA1");
+            ASSERT_EQ(ui.mensajes.size(), 1u) << ui.UltimoMensaje();
+            const std::string& m = ui.mensajes[0].texto;
+            EXPECT_TRUE(m.starts_with(ruta[0] == 'u' ? "No se pudo obtener el catálogo de ORVAred del usuario PEPE:\n"
+                                                     : "No se pudo descargar el proyecto ALFA1 de ORVAred:\n"))
+                << m;
+            EXPECT_NE(m.find("cortó"), std::string::npos) << m;
+            for (const auto& [n, contenido] : viejos) EXPECT_EQ(LeeTodo(cache / n), contenido) << n;
+            EXPECT_EQ(s.Proyecto.CodigoProyecto, "ENCUE");
+        }
+    }
+
+    sv.Repara();
+    ui.mensajes.clear();
+    Red("ALFA1");
+    EXPECT_TRUE(ui.mensajes.empty()) << ui.UltimoMensaje();
+    EXPECT_EQ(s.Proyecto.CodigoProyecto, "ALFA1");
+    EXPECT_EQ(s.Proyecto.NumCasos, 3);
+    EXPECT_EQ(LeeTodo(cache / "ALFA1D.QDX"), datos);
+    EXPECT_EQ(SelloCache("ALFA1", PosSelloDatos), 8);
+    EXPECT_EQ(listado, (std::vector<std::string>{"ALFA1  Encuesta renovada"}));
 }
 
 TEST_F(OrvaredTest, UnArchivoAdicionalQueFaltaNoImpideAbrirElProyecto) {
