@@ -75,16 +75,6 @@ std::string VerificaCabeceraYDatos(const fs::path& cabecera, const fs::path& dat
     return "";
 }
 
-void BorraTemporalesProyecto(const fs::path& carpeta, const std::string& codigo) {
-    std::error_code ec;
-    std::vector<fs::path> restos;
-    // A file somebody holds is a claim of a change still under way, never a rest.
-    for (fs::directory_iterator it(carpeta, ec), fin; !ec && it != fin; it.increment(ec))
-        if (EsCopiaOcultaDelProyecto(TextoDeRuta(it->path().filename()), codigo) && !Candado::EstaTomado(it->path()))
-            restos.push_back(it->path());
-    for (const fs::path& r : restos) fs::remove(r, ec);
-}
-
 std::string PreparaArchivosProyecto(Sesion& s, Candado* candadoCabecera) {
     const EstadoProyecto& p = s.Proyecto;
     const std::string& codigo = p.CodigoProyecto;

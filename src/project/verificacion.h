@@ -19,10 +19,6 @@ struct Sesion;
 // leaves). Returns "" or one line per fault, each ending in LF.
 std::string VerificaCabeceraYDatos(const fs::path& cabecera, const fs::path& datos);
 
-// Removes the hidden files (".<file>.XXXXXX") that an interrupted replacement of
-// one of this project's files left in its folder.
-void BorraTemporalesProyecto(const fs::path& carpeta, const std::string& codigo);
-
 // Everything above for the project named by CarpetaProyecto and CodigoProyecto,
 // whose files exist and whose lock this window holds: completes an unfinished
 // change (and tells the user), removes the hidden files, checks the counts, and
