@@ -318,7 +318,9 @@ TEST_F(GuardadoSimultaneoTest, ExportarDosYGuardarComoAlMismoCodigoNuevo) {
         // The save claims the code at its first call: held anywhere, it wins.
         EXPECT_GT(puntos, 20) << exportaRetenida;
         EXPECT_GT(deLaCopia, 0) << exportaRetenida;
-        if (exportaRetenida) EXPECT_GT(deLaExportacion, 0);
+        if (exportaRetenida) {
+            EXPECT_GT(deLaExportacion, 0);
+        }
     }
 }
 
@@ -354,7 +356,9 @@ TEST_F(GuardadoSimultaneoTest, MuertaEnCadaLlamadaLuegoLaOtraYUnaAperturaDejanLo
                 ++deLaCopia;
                 EXPECT_EQ(ArchivosDosQueQuedan(destino), "") << dicho << "\nthe export's files are beside the copy";
                 // The export is refused only for a save that the kill left decided.
-                if (!muereExportacion) EXPECT_TRUE(!otraOrden.hecho && otraOrden.Avisado()) << dicho;
+                if (!muereExportacion) {
+                    EXPECT_TRUE(!otraOrden.hecho && otraOrden.Avisado()) << dicho;
+                }
             } else {
                 ++deLaExportacion;
                 EXPECT_TRUE(!muereExportacion && otraOrden.hecho) << dicho << "\nNUEVP is neither the copy nor the export";
@@ -362,13 +366,17 @@ TEST_F(GuardadoSimultaneoTest, MuertaEnCadaLlamadaLuegoLaOtraYUnaAperturaDejanLo
                 EXPECT_EQ(tercera.error, noSeAbre) << dicho;
             }
             // The save replaces whatever a killed export left, asking when it left files.
-            if (muereExportacion) EXPECT_TRUE(otraOrden.hecho) << dicho;
+            if (muereExportacion) {
+                EXPECT_TRUE(otraOrden.hecho) << dicho;
+            }
             if (!muerta) break;
             ++puntos;
         }
         EXPECT_GT(puntos, 20) << muereExportacion;
         EXPECT_GT(deLaCopia, 0) << muereExportacion;
-        if (!muereExportacion) EXPECT_GT(deLaExportacion, 0);
+        if (!muereExportacion) {
+            EXPECT_GT(deLaExportacion, 0);
+        }
     }
 }
 
