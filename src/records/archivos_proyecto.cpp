@@ -17,8 +17,11 @@ bool TerminaEn(std::string_view texto, std::string_view fin) {
 
 // What follows the code in the name of one of the project's own files.
 bool EsSufijoDelProyecto(std::string_view sufijo) {
+    // N, E and L: the structure as the DOS programs read it, which Exportar a
+    // Orva DOS writes beside the header and the data.
     for (std::string_view fijo : {std::string_view("T.QDX"), std::string_view("D.QDX"), std::string_view("R.QDX"),
-                                  std::string_view("S.QDX"), std::string_view("R_ANTERIOR.QDX"), kDiario,
+                                  std::string_view("S.QDX"), std::string_view("R_ANTERIOR.QDX"), std::string_view("N.QDX"),
+                                  std::string_view("E.QDX"), std::string_view("L.QDX"), kDiario,
                                   std::string_view("EDICION.QDX"), std::string_view(".INGRESO")})
         if (IgualesSinMayusculas(sufijo, fijo)) return true;
     for (int caja = 1; caja <= 9; ++caja)
@@ -76,6 +79,16 @@ std::vector<fs::path> ArchivosDelProyecto(const fs::path& carpeta, const std::st
     for (const fs::path& a : ListaCarpeta(carpeta))
         if (EsArchivoDelProyecto(TextoDeRuta(a.filename()), codigo)) archivos.push_back(a);
     return archivos;
+}
+
+void BorraTemporalesProyecto(const fs::path& carpeta, const std::string& codigo) {
+    std::error_code ec;
+    std::vector<fs::path> restos;
+    // A file somebody holds is a claim of a change still under way, never a rest.
+    for (fs::directory_iterator it(carpeta, ec), fin; !ec && it != fin; it.increment(ec))
+        if (EsCopiaOcultaDelProyecto(TextoDeRuta(it->path().filename()), codigo) && !Candado::EstaTomado(it->path()))
+            restos.push_back(it->path());
+    for (const fs::path& r : restos) fs::remove(r, ec);
 }
 
 } // namespace orva
