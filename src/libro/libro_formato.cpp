@@ -202,7 +202,7 @@ std::string FormatoIncorporado(int id) {
     case 10: return "0.00%";
     case 11: return "0.00E+00";
     case 12: return "# ?/?";
-    case 13: return "# ??/??";
+    case 13: return "# ?\?/?\?";
     case 14: return "dd/mm/yyyy";
     case 15: return "d-mmm-yy";
     case 16: return "d-mmm";

@@ -197,8 +197,8 @@ TEST(Libro, NumerosExtremosYFormatosComoLosMuestraLaPlanilla) {
         {-INFINITY, "dd/mm/yyyy", "#NUM!"},
         {0.5, "# ?/?", " 1/2"},
         {-2.75, "# ?/?", "-2 3/4"},
-        {3.14159265, "# ??/??", "3 14/99"},
-        {0.5, "# ??/??", "  1/2 "},
+        {3.14159265, "# ?\?/?\?", "3 14/99"},
+        {0.5, "# ?\?/?\?", "  1/2 "},
         {12, "# ?/?", "12    "},
         {9.99, "# ?/?", "10    "},
         {-0.0001, "# ?/?", "0    "},
@@ -221,7 +221,7 @@ TEST(Libro, NumerosExtremosYFormatosComoLosMuestraLaPlanilla) {
     for (const auto& c : casos) EXPECT_EQ(TextoConFormato(c.v, c.formato), c.texto) << c.formato << " " << c.v;
     // The fractions among the built-in formats.
     EXPECT_EQ(FormatoIncorporado(12), "# ?/?");
-    EXPECT_EQ(FormatoIncorporado(13), "# ??/??");
+    EXPECT_EQ(FormatoIncorporado(13), "# ?\?/?\?");
 }
 
 TEST(Libro, AbreTextoComoLaPlanilla) {
