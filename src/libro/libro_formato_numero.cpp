@@ -297,6 +297,7 @@ std::string MagnitudConPiezas(double magnitud, const std::vector<Pieza>& piezas,
     std::vector<std::string> enPosicion(piezas.size());
     for (size_t i = 0; i < piezas.size(); ++i)
         if (piezas[i].tipo == 'L') enPosicion[i] = piezas[i].texto;
+    if (d.punto < piezas.size()) enPosicion[d.punto] = ".";
     std::string expTexto;
     if (d.barra < piezas.size()) {
         nulo = Fraccion(c, piezas, d, enPosicion);
@@ -312,8 +313,12 @@ std::string MagnitudConPiezas(double magnitud, const std::vector<Pieza>& piezas,
         } else {
             Redondea(c, static_cast<long>(d.decimales.size()), entero, fraccion);
         }
-        nulo = entero.empty() && fraccion.find_first_not_of('0') == std::string::npos;
+        // A section without digits shows nothing of the number, and no sign either.
+        nulo = (entero.empty() && fraccion.find_first_not_of('0') == std::string::npos) ||
+               (d.enteras.empty() && d.decimales.empty());
         ColocaEnteros(entero, piezas, d.enteras, d.miles, enPosicion);
+        // Without integer placeholders the whole digits still show, before the point (".00" shows 12.5 as 12.50).
+        if (d.enteras.empty() && !d.decimales.empty()) enPosicion[d.punto] = entero + ".";
         ColocaDecimales(fraccion, piezas, d.decimales, enPosicion);
     }
     std::string salida;
@@ -323,7 +328,7 @@ std::string MagnitudConPiezas(double magnitud, const std::vector<Pieza>& piezas,
         switch (p.tipo) {
         case 'L': salida += enPosicion[i]; break;
         case '%': salida += '%'; break;
-        case '.': if (i == d.punto) salida += '.'; break;
+        case '.': salida += enPosicion[i]; break;
         case ',': break;
         case 'E':
             if (i != d.expo) break;
