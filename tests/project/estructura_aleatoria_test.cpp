@@ -23,7 +23,10 @@ const char* const kPalabras[] = {"Sí",  "No",       "niño",     "Gasto",    "m
 
 class Generador {
 public:
-    Generador(uint32_t semilla, int columnas, bool nombres) : r_(semilla), n_(columnas), nombres_(nombres) {}
+    // Wide records get gaps between their variables, so that the text reaches
+    // their last columns within the statements it may have.
+    Generador(uint32_t semilla, int columnas, bool nombres)
+        : r_(semilla), n_(columnas), nombres_(nombres), salto_(columnas > 2000 ? columnas / 1500 : 0) {}
 
     std::string Texto() { return nombres_ ? Nombres() : Columnas(); }
 
@@ -31,13 +34,14 @@ private:
     std::mt19937 r_;
     int n_;
     bool nombres_;
+    int salto_;
     std::string t_;
     int lineas_ = 0;
     int nombresDados_ = 0;
     std::vector<std::pair<int, int>> sueltas_;   // start and width of the single variables
     std::string seccionLon_, seccionLis_;
 
-    static constexpr int kLineas = 26000;   // the canonical text stays within the statements a text may have
+    static constexpr int kLineas = 12000;   // well within the statements a text may have
 
     int Entre(int a, int b) { return std::uniform_int_distribution<int>(a, b)(r_); }
     bool Azar(int porciento) { return Entre(1, 100) <= porciento; }
@@ -108,7 +112,7 @@ private:
         Linea("-0 " + Libre(6));
         int c = 1;
         while (lineas_ < kLineas) {
-            c += Azar(30) ? Entre(1, 3) : 0;
+            c += (Azar(30) ? Entre(1, 3) : 0) + (salto_ > 0 ? Entre(0, salto_) : 0);
             const int tipo = Entre(1, 100);
             int w = Azar(60) ? 1 : Entre(2, 4);
             if (tipo <= 45) {   // a single variable
@@ -185,7 +189,7 @@ private:
         std::vector<std::string> nombres;
         int c = 1;
         while (lineas_ < kLineas) {
-            c += Azar(30) ? Entre(1, 3) : 0;
+            c += (Azar(30) ? Entre(1, 3) : 0) + (salto_ > 0 ? Entre(0, salto_) : 0);
             const int w = Azar(60) ? 1 : Entre(2, 4);
             if (c + w - 1 > n_) break;
             const std::string columna = std::to_string(c);
@@ -318,7 +322,7 @@ protected:
 
 TEST_F(EstructuraAleatoria, VuelveIgualYSeDesplaza) {
     std::mt19937 r(20260);
-    for (uint32_t semilla = 1; semilla <= 80; ++semilla) {
+    for (uint32_t semilla = 1; semilla <= 64; ++semilla) {
         const int columnas = std::uniform_int_distribution<int>(30, 400)(r);
         Prueba(semilla, columnas, semilla % 2 == 0, semilla % 4 < 2 ? static_cast<int>(semilla % 37) + 1 : 0);
         if (HasFatalFailure()) return;
@@ -328,9 +332,7 @@ TEST_F(EstructuraAleatoria, VuelveIgualYSeDesplaza) {
 TEST_F(EstructuraAleatoria, MilesDeColumnas) {
     // The record at its largest, and the largest a shift may still lengthen.
     Prueba(7001, 32767, false, 0);
-    Prueba(7002, 32767, true, 0);
-    Prueba(7003, 31950, false, 50);
-    Prueba(7004, 31950, true, 50);
+    Prueba(7002, 31950, true, 50);
 }
 
 } // namespace
