@@ -141,8 +141,9 @@ bool LeeFicha(Lector& l, int modo, const std::string& ficha, const std::string& 
     if (ficha == "|") return l.Agrega(0);
     if (auto n = LeeNumero(ficha)) return l.Agrega(*n, NumeroEscrito(escrita));
     size_t barra = ficha.find('/');
-    // A number beyond a double reads as 0, told as written.
-    if (barra == std::string::npos) return l.Agrega(0, NumeroEscrito(escrita));
+    // A word that reads as no number (a number beyond a double, a name that is
+    // no variable's, "1,2") reads as 0, told as written.
+    if (barra == std::string::npos) return l.Agrega(0, escrita);
     auto partes = Divide(ficha, "/");
     std::vector<std::string> escritas;
     if (!escrita.empty()) escritas = Divide(escrita, "/");

@@ -27,9 +27,10 @@ void LeeLista(Sesion& s, int modo, const std::string& texto, std::vector<double>
 // LeeLista, also telling in `escritos` (beside `resultado`, element 0 empty)
 // the text of each value written as a number, for a message that names it as
 // the user wrote it: "99999999999", "1e300" and "1e400" are not what a 4-byte
-// real holds of them (the last reads as 0); a range or a series gives its first
-// value the number it starts with. "" for any other value: a name, a code
-// letter, a mark, a value a range steps through.
+// real holds of them (the last reads as 0), nor is "ZZZ" (a name of no variable)
+// or "1,2", which read as 0; a range or a series gives its first value the
+// number it starts with. "" for any other value: a name, a code letter, a mark,
+// a value a range steps through.
 void LeeLista(Sesion& s, int modo, const std::string& texto, std::vector<double>& resultado,
               std::vector<std::string>& escritos);
 

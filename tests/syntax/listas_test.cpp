@@ -141,7 +141,8 @@ TEST_F(ListaPrueba, NumerosComoSeEscribieron) {
         std::vector<std::string> escritos;
     } casos[] = {
         {1, "99999999999 1e300 1E400 -1e400", {"99999999999", "1e300", "1E400", "-1e400"}},
-        {1, "P1 5 @N xyz", {"", "5", "", ""}},
+        // A word that reads as no number (a name of no variable) reads as 0, told as written.
+        {1, "P1 5 @N xyz 1,2", {"", "5", "", "xyz", "1,2"}},
         {1, "5/9 9/7", {"5", "", "", "9", "", ""}},
         {1, "3*4 1=2 5|6", {"3", "", "4", "1", "2", "5", "", "6"}},
         {2, "1e3 X/Z 5/2", {"1e3", "", "", "", "", "5", "2"}},
