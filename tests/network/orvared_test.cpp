@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <map>
 #include <pwd.h>
 #include <unistd.h>
 
+#include "comun/fallas_prueba.h"
 #include "comun/prueba.h"
 #include "comun/servicio_orvared.h"
 #include "platform/fallas.h"
@@ -621,6 +624,190 @@ TEST_F(OrvaredCopia, CadaLlamadaQueFallaDejaElProyectoAnteriorOElNuevoEntero) {
         }
         EXPECT_EQ(mensajes.find("/."), std::string::npos) << mensajes;   // no hidden file named
     }
+}
+
+// PROYECTO > ORVAred stopped by a kill in the cache's update of one project,
+// whose new version is on the server: the offline open of that project opens
+// the old version or the new one, whole, and the next online run against the
+// healthy server, from what the kill left, opens the new one and leaves nothing
+// in the cache beside the projects' files. The catalogue holds ALFA1 and BETA1,
+// both cached with their data.
+class OrvaredInterrumpida : public OrvaredTest {
+protected:
+    using Archivos = std::array<std::string, 3>;   // header, structure and data
+
+    struct Corte {
+        std::string codigo, otro;   // the project whose update is killed; the other one
+        std::string elegido;        // the project picked in the run that is killed
+        Archivos nueva;
+        // A kill at each call of the update, or only after those that rename or remove.
+        bool cadaLlamada = true;
+    };
+
+    void SetUp() override {
+        OrvaredTest::SetUp();
+        const fs::path f = Fixtures() / "proyectos" / "ENCUE";
+        vieja = {CabeceraConSellos(7, 9), LeeTodo(f / "ENCUER.QDX"), LeeTodo(f / "ENCUED.QDX")};
+        Catalogo(PublicaProyecto(sv, "ALFA1") + " " + PublicaProyecto(sv, "BETA1"));
+        Red("BETA1");
+        Red("ALFA1");
+        ASSERT_EQ(s.Proyecto.CodigoProyecto, "ALFA1") << ui.UltimoMensaje();
+        cacheVieja = Cache();
+        ASSERT_EQ(cacheVieja.size(), 6u);
+    }
+    static float Casos(const std::string& cabecera) {
+        float casos = 0;
+        if (cabecera.size() >= PosNumCasos + 3) std::memcpy(&casos, cabecera.data() + PosNumCasos - 1, sizeof casos);
+        return casos;
+    }
+    void Publica(const std::string& codigo, const Archivos& a) {
+        for (size_t i = 0; i < 3; ++i) sv.Publica("p/" + codigo + "TRD"[i] + ".QDX.TXT", a[i]);
+    }
+    // Every file of the cache, hidden ones too.
+    std::map<std::string, std::string> Cache() {
+        std::map<std::string, std::string> r;
+        for (const auto& e : fs::directory_iterator(cache))
+            if (e.is_regular_file()) r[e.path().filename().string()] = LeeTodo(e.path());
+        return r;
+    }
+    void PonCache(const std::map<std::string, std::string>& archivos) {
+        for (const auto& e : fs::directory_iterator(cache))
+            if (e.is_regular_file()) fs::remove(e.path());
+        for (const auto& [n, contenido] : archivos) EscribeArchivo(cache / n, contenido);
+    }
+    // Of which version each of the project's cached files is ("T1 R2 D*": 1 the
+    // old one, 2 the new one, * both, ? neither); "" when all are of one.
+    std::string Mezcla(const Corte& c) {
+        std::string r;
+        bool vieja1 = true, nueva1 = true;
+        for (size_t i = 0; i < 3; ++i) {
+            const fs::path a = cache / (c.codigo + "TRD"[i] + ".QDX");
+            const std::string t = fs::exists(a) ? LeeTodo(a) : "";
+            const bool v1 = t == vieja[i], v2 = t == c.nueva[i];
+            r += std::string(i ? " " : "") + "TRD"[i] + (v1 && v2 ? '*' : v1 ? '1' : v2 ? '2' : '?');
+            vieja1 = vieja1 && v1;
+            nueva1 = nueva1 && v2;
+        }
+        return vieja1 || nueva1 ? "" : r;
+    }
+    // The project open is `codigo`'s, copied from the cache as it stands.
+    void AbiertoDeLaCache(const std::string& codigo, const std::string& donde) {
+        EXPECT_EQ(s.Proyecto.CodigoProyecto, codigo) << donde;
+        EXPECT_EQ(s.Proyecto.NumCasos, Casos(LeeTodo(cache / (codigo + "T.QDX")))) << donde;
+        for (const char* fin : {"R.QDX", "D.QDX"})
+            EXPECT_EQ(LeeTodo(aux / (codigo + fin)), LeeTodo(cache / (codigo + fin))) << donde << " " << fin;
+    }
+    void Barre(const Corte& c);
+
+    Archivos vieja;
+    std::map<std::string, std::string> cacheVieja;
+};
+
+void OrvaredInterrumpida::Barre(const Corte& c) {
+    Publica(c.codigo, c.nueva);
+    // The calls are counted from the pick on; the copy of the picked project ends them.
+    int64_t tras = -1;
+    const MuestraListaRed elige = [&tras, &c](Sesion& ss, const std::string&, const std::vector<std::string>&) {
+        tras = 0;
+        ss.Red.ProyectoRedElegido = c.elegido;
+    };
+    std::vector<std::string> llamadas;
+    {
+        PonCache(cacheVieja);
+        PlanFallas medida;
+        medida.alLlamar = [&](Llamada, std::string_view) {
+            if (tras >= 0) {
+                ++tras;
+                llamadas.push_back(medida.llamadas.back());
+            }
+        };
+        medida.alPaso = [&](std::string_view paso) {
+            if (paso == "copia" && tras >= 0) {
+                llamadas.resize(static_cast<size_t>(tras));
+                tras = -2;
+            }
+        };
+        InyeccionFallas inyeccion(medida);
+        MnuProyectoInternet_Click(s, elige);
+    }
+    ASSERT_EQ(tras, -2);
+    // The update runs from the first call that names the project after the
+    // data's download (which ends with the flush of the run's download folder,
+    // named by a number) to the first that names the other project.
+    size_t primera = 0, ultima = llamadas.size();
+    for (size_t k = 1; k <= llamadas.size(); ++k) {
+        const std::string& l = llamadas[k - 1];
+        if (l.starts_with("sincroniza carpeta ") && l.find_first_not_of("0123456789", 19) == std::string::npos)
+            primera = 0;
+        else if (l.find(c.codigo) != std::string::npos && !primera) primera = k;
+        else if (l.find(c.otro) != std::string::npos && primera && ultima == llamadas.size()) ultima = k;
+    }
+    ASSERT_GT(primera, 0u);
+
+    int mezclas = 0, viejas = 0, nuevas = 0, puntos = 0;
+    for (size_t k = primera; k <= ultima; ++k) {
+        const std::string& l = llamadas[k - 1];
+        const std::string antes = k > primera ? llamadas[k - 2] : "";
+        // A flush changes nothing a kill leaves: the kill right after one is the kill right before it.
+        if (antes.starts_with("sincroniza ")) continue;
+        if (!c.cadaLlamada && k > primera && !antes.starts_with("renombra ") && !antes.starts_with("borra ")) continue;
+        ++puntos;
+        const std::string donde = c.codigo + " killed at call " + std::to_string(k) + " (" + l + ")";
+        PonCache(cacheVieja);
+        tras = -1;
+        const bool muerto = CorreEnHijo(
+            [&tras, k](PlanFallas& plan) {
+                plan.alLlamar = [&tras, k](Llamada, std::string_view) {
+                    if (tras >= 0 && static_cast<size_t>(++tras) == k) MuereHijo();
+                };
+            },
+            [&] { MnuProyectoInternet_Click(s, elige); });
+        ASSERT_TRUE(muerto) << donde;
+        const std::map<std::string, std::string> dejada = Cache();
+
+        ui.mensajes.clear();
+        ui.respuestas = {Respuesta::Si};
+        SinConexion(c.codigo);
+        EXPECT_EQ(ui.UltimoMensaje(),
+                  "Los proyectos en ORVAred sin conexión pueden estar desactualizados\n¿Continúa?")
+            << donde;
+        AbiertoDeLaCache(c.codigo, donde);
+        if (const std::string m = Mezcla(c); !m.empty()) {
+            ++mezclas;
+            ADD_FAILURE() << donde << ": offline, a mix of versions opens: " << m;
+        } else {
+            (LeeTodo(cache / (c.codigo + "T.QDX")) == vieja[0] ? viejas : nuevas)++;
+        }
+
+        PonCache(dejada);
+        ui.mensajes.clear();
+        Red(c.codigo);
+        EXPECT_TRUE(ui.mensajes.empty()) << donde << ": " << ui.UltimoMensaje();
+        AbiertoDeLaCache(c.codigo, donde);
+        for (size_t i = 0; i < 3; ++i)
+            EXPECT_EQ(LeeTodo(cache / (c.codigo + "TRD"[i] + ".QDX")), c.nueva[i]) << donde << " " << "TRD"[i];
+        std::vector<std::string> quedan, proyectos;
+        for (const auto& a : Cache()) quedan.push_back(a.first);
+        for (const auto& a : cacheVieja) proyectos.push_back(a.first);
+        EXPECT_EQ(quedan, proyectos) << donde;
+    }
+    EXPECT_EQ(mezclas, 0) << "of " << puntos << " kill points";
+    EXPECT_GT(viejas, 0);
+    EXPECT_GT(nuevas, 0);
+}
+
+// The picked project with a new header, structure and data (a fourth case),
+// killed at each call of its update; the other one, whose new header gives only
+// a new structure stamp, killed after each rename and removal of its update.
+TEST_F(OrvaredInterrumpida, CadaLlamadaDeLaActualizacionDejaUnaVersionEntera) {
+    const std::string renovada = Reemplaza(vieja[1], "de prueba", "renovada");
+    Archivos alfa = {CabeceraConSellos(8, 12), renovada, vieja[2] + vieja[2].substr(0, 34)};
+    const float cuatro = 4;
+    std::memcpy(alfa[0].data() + PosNumCasos - 1, &cuatro, sizeof cuatro);
+    alfa[2][4] = '2';
+    Barre({"ALFA1", "BETA1", "ALFA1", alfa});
+    Publica("ALFA1", vieja);
+    Barre({"BETA1", "ALFA1", "ALFA1", {CabeceraConSellos(7, 12), renovada, vieja[2]}, false});
 }
 
 TEST_F(OrvaredTest, RestaurarVaciaLaCache) {
