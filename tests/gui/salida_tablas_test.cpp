@@ -14,11 +14,14 @@
 #include <QTableWidget>
 #include <QTimer>
 
+#include <algorithm>
+
 #include <unistd.h>
 
 #include "output/frmPPT.h"
 #include "output/salida_excel.h"
 #include "platform/openpyxl.h"
+#include "platform/qt_texto.h"
 #include "platform/rutas.h"
 #include "project/carpetas.h"
 #include "project/parametros.h"
@@ -184,6 +187,8 @@ private slots:
         QVERIFY(v.cargada);
         QCOMPARE(GrabaParametro(v.s, "Orvawin_GeneradorPresentaciones", (v.bin / "diapo").native()), std::string());
         v.Ejecuta(u"T,XN 1,YN 10\n"_s, u"T,XN"_s);
+        // A title pasted from a word processor: its no-break blank reaches the script.
+        v.s.Proyecto.TituloEstudio = "Encuesta\xA0" "de prueba";
         bool visto = false;
         std::string guion;
         // The dialog is modal: the user's clicks come once it is up.
@@ -198,7 +203,8 @@ private slots:
             QTest::keyClicks(d->Texto_Archivo, u"modelo.ppt"_s);
             d->ListX->item(1)->setSelected(true);
             d->ListY->item(0)->setSelected(true);
-            guion = d->Text1->toPlainText().toStdString();
+            // As the box holds it, its no-break blank included.
+            guion = DeCadenaQt(d->Text1->document()->toRawText().replace(QChar::ParagraphSeparator, u'\n'));
             QTest::mouseClick(d->Boton_Graficar, Qt::LeftButton);
             QTest::mouseClick(d->Boton_Salir, Qt::LeftButton);
         });
@@ -208,7 +214,10 @@ private slots:
         const fs::path archivo = RutaSalida(v.s, 1);
         QCOMPARE(v.Argumentos("diapo"), archivo.native() + "\n");
         const auto hojas = v.Libro(archivo);
-        QCOMPARE(hojas.at("1!A1"), QString::fromStdString(guion).replace(u'\n', u' ').toStdString());
+        std::string celda = guion;
+        std::replace(celda.begin(), celda.end(), '\n', ' ');
+        QCOMPARE(hojas.at("1!A1"), celda);
+        QVERIFY2(guion.find("&proyecto Encuesta\xA0" "de prueba") != std::string::npos, guion.c_str());
     }
 };
 
