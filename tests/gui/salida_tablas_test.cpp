@@ -8,7 +8,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QFileDialog>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -21,6 +23,7 @@
 #include "output/frmPPT.h"
 #include "output/salida_excel.h"
 #include "platform/openpyxl.h"
+#include "platform/qt_interaccion.h"
 #include "platform/qt_texto.h"
 #include "platform/rutas.h"
 #include "project/carpetas.h"
@@ -44,6 +47,21 @@ for ws in wb.worksheets:
             if c.value is not None:
                 print(ws.title + '!' + c.coordinate + '=' + str(c.value).replace('\n', '|'))
 )PY";
+
+// The scripted user with the program's own file choosers: what the user meets
+// in them is what the program shows.
+class GuionConElegidoresQt : public InteraccionGuion {
+public:
+    InteraccionQt qt;
+    bool EligeArchivoGrabar(const std::string& t, const std::string& f, const std::filesystem::path& i,
+                            std::filesystem::path& e) override {
+        return qt.EligeArchivoGrabar(t, f, i, e);
+    }
+    bool EligeArchivoAbrirONuevo(const std::string& t, const std::string& f, const std::filesystem::path& i,
+                                 std::filesystem::path& e) override {
+        return qt.EligeArchivoAbrirONuevo(t, f, i, e);
+    }
+};
 
 struct VentanaSalidaTablas : prueba::VentanaConProyecto<> {
     prueba::ProgramasDePrueba programas{carpeta.Ruta()};
@@ -218,6 +236,50 @@ private slots:
         std::replace(celda.begin(), celda.end(), '\n', ' ');
         QCOMPARE(hojas.at("1!A1"), celda);
         QVERIFY2(guion.find("&proyecto Encuesta\xA0" "de prueba") != std::string::npos, guion.c_str());
+    }
+
+    // Choosing an existing history workbook (or presentation) in the program's
+    // own chooser asks nothing about replacing it: the output adds to it.
+    void unHistorialExistenteSeEligeSinPreguntarSiSeReemplaza() {
+        prueba::VentanaConProyecto<GuionConElegidoresQt> v;
+        QVERIFY(v.cargada);
+        const fs::path libro = v.carpeta.Ruta() / "historial.xlsx", ppt = v.carpeta.Ruta() / "historial.ppt";
+        prueba::EscribeArchivo(libro, "libro del usuario");
+        prueba::EscribeArchivo(ppt, "presentación del usuario");
+        const struct {
+            const char* accion;
+            fs::path ruta;
+            const std::string& elegido;
+        } casos[] = {{"MnuTablaHistorialExcelAbrir", libro, v.s.Salida.HistorialExcel},
+                     {"MnuTablaHistorialPPTAbrir", ppt, v.s.Salida.HistorialPPT}};
+        for (const auto& c : casos) {
+            // The user types the name and presses Enter; any box shown is noted and declined.
+            QStringList cajas;
+            int dialogos = 0;
+            QTimer usuario;
+            usuario.setInterval(5);
+            QObject::connect(&usuario, &QTimer::timeout, [&] {
+                QWidget* m = QApplication::activeModalWidget();
+                if (auto* caja = qobject_cast<QMessageBox*>(m)) {
+                    cajas << caja->text();
+                    caja->reject();
+                } else if (auto* d = qobject_cast<QFileDialog*>(m)) {
+                    if (dialogos++ > 0) return d->reject();
+                    auto* nombre = d->findChild<QLineEdit*>(u"fileNameEdit"_s);
+                    nombre->setText(QRuta(c.ruta));
+                    // Pressed from the dialog's own loop: a box it opens finds this timer free.
+                    QMetaObject::invokeMethod(
+                        nombre, [nombre] { QTest::keyClick(nombre, Qt::Key_Return); }, Qt::QueuedConnection);
+                }
+            });
+            usuario.start();
+            v.ui.respuestas = {Respuesta::Si};
+            v.w.Accion(c.accion)->trigger();
+            usuario.stop();
+            QVERIFY2(cajas.isEmpty(), qPrintable(cajas.join(u"\n"_s)));
+            QCOMPARE(c.elegido, TextoDeRuta(c.ruta));
+        }
+        QCOMPARE(prueba::LeeTodo(libro), std::string("libro del usuario"));
     }
 };
 
