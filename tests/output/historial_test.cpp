@@ -298,7 +298,10 @@ TEST_F(Historial, DosVentanasNoAgreganALaVezYNingunaBorraLoDeLaOtra) {
         ASSERT_EQ(::read(retenida[0], &c, 1), 1) << punto;
         const std::vector<std::string> suyos = AlLado(ruta);
         ui.mensajes.clear();
-        EXPECT_FALSE(MnuTablaExcel_Click(s).completa) << punto;
+        Tabla("T,XN 1,YN 3");   // the second window's table: "Conoce"
+        const bool completa = MnuTablaExcel_Click(s).completa;
+        Tabla("T,XN 1,YN 2");
+        EXPECT_FALSE(completa) << punto;
         EXPECT_EQ(ui.UltimoMensaje(), NoSeAgrego(ruta, "otra ventana de ORVAwin le está agregando una hoja en este "
                                                        "momento: vuelva a intentarlo cuando termine"))
             << punto;
@@ -308,7 +311,10 @@ TEST_F(Historial, DosVentanasNoAgreganALaVezYNingunaBorraLoDeLaOtra) {
         ASSERT_EQ(::waitpid(hijo, &estado, 0), hijo);
         EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0) << punto;
         for (int f : {retenida[0], retenida[1], sigue[0], sigue[1]}) ::close(f);
-        EXPECT_EQ(VuelcaLibro(ruta).at("hojas"), "Edad,Edad (2)") << punto;
+        // Every table told as added is there.
+        const std::string hojas = VuelcaLibro(ruta).at("hojas");
+        EXPECT_EQ(hojas, "Edad,Edad (2)") << punto;
+        if (completa) EXPECT_NE(hojas.find("Conoce"), std::string::npos) << punto << ": told as added, and lost";
         EXPECT_EQ(AlLado(ruta), std::vector<std::string>{}) << punto;
         EscribeArchivo(ruta, antes);
     }
