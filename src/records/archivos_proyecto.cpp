@@ -1,7 +1,5 @@
 #include "records/archivos_proyecto.h"
 
-#include <cctype>
-
 #include "platform/rutas.h"
 #include "platform/texto.h"
 
@@ -41,13 +39,6 @@ bool TrasElCodigo(std::string_view nombre, std::string_view codigo, std::string_
     return true;
 }
 
-bool SonSeisLetrasOCifras(std::string_view t) {
-    if (t.size() != 6) return false;
-    for (char c : t)
-        if (!std::isalnum(static_cast<unsigned char>(c))) return false;
-    return true;
-}
-
 } // namespace
 
 bool EsArchivoDelProyecto(std::string_view nombre, std::string_view codigo) {
@@ -56,22 +47,13 @@ bool EsArchivoDelProyecto(std::string_view nombre, std::string_view codigo) {
 }
 
 bool EsCopiaOcultaDelProyecto(std::string_view nombre, std::string_view codigo) {
-    // NombreAparte: "." + the name + "." + six letters or digits.
-    if (nombre.size() < 9 || nombre[0] != '.' || nombre[nombre.size() - 7] != '.' ||
-        !SonSeisLetrasOCifras(nombre.substr(nombre.size() - 6)))
-        return false;
-    return EsArchivoDelProyecto(nombre.substr(1, nombre.size() - 8), codigo);
+    const std::string_view de = NombreDeCopiaOculta(nombre);
+    return !de.empty() && EsArchivoDelProyecto(de, codigo);
 }
 
 bool EsDiarioDelProyecto(std::string_view nombre, std::string_view codigo) {
     std::string_view resto;
     return TrasElCodigo(nombre, codigo, resto) && IgualesSinMayusculas(resto, kDiario);
-}
-
-bool EsCopiaOcultaDe(std::string_view oculto, std::string_view nombre) {
-    return !nombre.empty() && oculto.size() == nombre.size() + 8 && oculto[0] == '.' &&
-           oculto.substr(1, nombre.size()) == nombre && oculto[nombre.size() + 1] == '.' &&
-           SonSeisLetrasOCifras(oculto.substr(nombre.size() + 2));
 }
 
 std::vector<fs::path> ArchivosDelProyecto(const fs::path& carpeta, const std::string& codigo) {

@@ -30,9 +30,6 @@ bool EsArchivoDelProyecto(std::string_view nombre, std::string_view codigo);
 bool EsCopiaOcultaDelProyecto(std::string_view nombre, std::string_view codigo);
 // True when `nombre` is the project `codigo`'s journal (<code>CAMBIO.QDX).
 bool EsDiarioDelProyecto(std::string_view nombre, std::string_view codigo);
-// True when `oculto` is the hidden name that writing `nombre` aside gives
-// ("." + nombre + "." + six letters or digits). Names as the file system holds them.
-bool EsCopiaOcultaDe(std::string_view oculto, std::string_view nombre);
 
 // The project `codigo`'s files in `carpeta`, hidden copies aside, in name order.
 std::vector<fs::path> ArchivosDelProyecto(const fs::path& carpeta, const std::string& codigo);
