@@ -119,6 +119,11 @@ void CargaTabla(Sesion& s, const std::string& St) {
     // A line without ",X" keeps its X axis as it was and loads its Y.
     if (x != std::string::npos && !s.MensajeError.empty()) return;
     CargaEje(s, parte(y, x), "Y");
+    // The axis the line lacks is still an earlier line's: counting it would show
+    // (or refuse again) a table that is no longer asked for. The line is refused
+    // as its head was, and nothing is counted.
+    if ((x == std::string::npos || y == std::string::npos) && s.MensajeError.empty())
+        s.MensajeError = "Esto no es una variable";
 }
 
 } // namespace orva
