@@ -97,9 +97,10 @@ bool SeriePaso(Lector& l, double a, double b, double c, const std::string& escri
     float tope = static_cast<float>(b);
     for (long i = 0;; ++i) {
         // The first value is a itself: 0 times a step that a 4-byte real holds
-        // only as an infinity ("1/10/1e300") would be no number at all.
+        // only as an infinity ("1/10/1e300") would be no number at all; so is an
+        // infinity plus a step of the other sign ("1e300/0/-1e300"), which ends it.
         float v = static_cast<float>(i == 0 ? a : a + static_cast<double>(i) * c);
-        bool pasa = c > 0 ? v > tope : c < 0 ? v < tope : a > b;
+        bool pasa = std::isnan(v) || (c > 0 ? v > tope : c < 0 ? v < tope : a > b);
         if (pasa) return true;
         if (!l.Agrega(v, escrita)) return false;
     }

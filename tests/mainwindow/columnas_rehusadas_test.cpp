@@ -84,6 +84,10 @@ TEST_F(ColumnasRehusadas, CadaProcesoNombraLaColumnaComoSeEscribio) {
         {ProcesoExportacion, "SALIDA SPS\nYS 1 -", {"YS 1 -\n- Columna fuera de rango"}},
         {ProcesoExportacion, "SALIDA SPS\nYS 3 - 5", {"YS 3 - 5\n3 - 5 Columna fuera de rango"}},
         {ProcesoExportacion, "SALIDA SPS\nYS 5/12", {"YS 5/12\n5/12 Columna fuera de rango"}},
+        // Edition: a source is refused before any case is read or written.
+        {ProcesoEdicion, "1,COL SEXOO", {"SEXOO COLUMNA FUERA DE RANGO EN: \n1,COL SEXOO "}},
+        {ProcesoEdicion, "1,COL 20", {"20 COLUMNA FUERA DE RANGO EN: \n1,COL 20 "}},
+        {ProcesoEdicion, "1,SUM 2 -", {"- COLUMNA FUERA DE RANGO EN: \n1,SUM 2 - "}},
         // The sequencer.
         {ProcesoSecuenciador, "1/10/1e300 5/1/-1e300", {}},
     };

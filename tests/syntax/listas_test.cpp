@@ -77,9 +77,10 @@ TEST_F(ListaPrueba, ValoresEnCadaModo) {
         {3, "#", {0}},
         // A step a 4-byte real holds only as an infinity: the series is its first
         // value, never a value that is no number.
-        {1, "1/10/1e300", {1}},
-        {3, "5/1/-1e300", {5}},
-        {2, "1/10/1e300 2", {1, 2}},
+        // (In modes 2 and 3 the "e" is a code letter.)
+        {1, "1/10/1e300 2", {1, 2}},
+        {1, "5/1/-1e300", {5}},
+        {1, "1e300/0/-1e300", {std::numeric_limits<float>::infinity()}},
     };
     for (const auto& c : casos) {
         s.MensajeError = "previo";
