@@ -89,6 +89,13 @@ void MnuVariablesEje_Click(Sesion& s, const std::string& eje) {
     PanelesDeCorrida paneles(*s.UI, s.MensajeError, "Preparado", true);
     std::string comando;
     if (!EligeLinea(s, comando)) return;
+    // A row that is no axis (a table, a grid, a filter) is refused as the axis
+    // compiler refuses it, and nothing is counted: the axes are an earlier line's.
+    const std::string sinBlancos = Recorta(comando);
+    if (!sinBlancos.empty() && MayusculaCp1252(sinBlancos[0]) != 'X' && MayusculaCp1252(sinBlancos[0]) != 'Y') {
+        s.UI->Mensaje("Esto no es una variable", Botones::Aceptar, Icono::Informacion);
+        return;
+    }
     PasadaConjunta pasada(s);
     CargaEje(s, comando, eje);
     ProcesaTabla(s);
