@@ -341,6 +341,9 @@ TEST_F(Insercion, ColumnasNuevasRehusadasSinTocarNada) {
         std::string ids, mensaje;
     } casos[] = {
         {"ID 99", "\"99\" no es una columna ORVA"},
+        // Each column named by the word that gave it, as written.
+        {"ID  99", "\"99\" no es una columna ORVA"},
+        {"ID 8/99", "\"8/99\" no es una columna ORVA"},
         {"ID 1", "La columa identificador \"1\" está repetida"},
         {"P1", "El identificador \"P1\" del caso 2 está vacío"},
     };
