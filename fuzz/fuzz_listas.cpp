@@ -1,4 +1,6 @@
 // The list parser in its three modes over the project of the list tests.
+#include <cmath>
+
 #include "comun/proyecto_memoria.h"
 #include "driver.h"
 #include "platform/interaccion_guion.h"
@@ -19,6 +21,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t largo) {
                                                        r[0] <= MaximoValoresLista
                                                  : !r.empty() && r[0] == 0;
         if (!bien) fuzz::Falla("la cuenta del elemento 0 no corresponde a los valores");
+        // Every value is a number (an infinity at most), and the column test
+        // takes any of them.
+        for (size_t i = 1; i < r.size(); ++i) {
+            if (std::isnan(r[i])) fuzz::Falla("un valor de la lista no es un número");
+            (void)ColumnaDeLista(s, r[i], VariablesLista::ConEspeciales);
+        }
+        // Asked for the words as written, the parser reads the same values, one word each.
+        Sesion t(ui);
+        prueba::ProyectoListas(t);
+        std::vector<double> r2;
+        std::vector<std::string> escritos;
+        LeeLista(t, modo, texto, r2, escritos);
+        if (r2 != r || escritos.size() != r.size() || t.MensajeError != s.MensajeError)
+            fuzz::Falla("las palabras como se escribieron cambian la lista");
     }
     return 0;
 }

@@ -12,7 +12,7 @@ ORVA_PAQUETES=(
   libcurl4-openssl-dev libcpp-httplib-dev libssl-dev openssl
   libxlsxwriter-dev libzip-dev libisal-dev zlib1g-dev libpugixml-dev libfreexl-dev python3-openpyxl python3-xlwt
   libreoffice-calc-nogui
-  time
+  time locales
 )
 
 instala_faltantes() {

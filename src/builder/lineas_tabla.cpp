@@ -89,6 +89,13 @@ void MnuVariablesEje_Click(Sesion& s, const std::string& eje) {
     PanelesDeCorrida paneles(*s.UI, s.MensajeError, "Preparado", true);
     std::string comando;
     if (!EligeLinea(s, comando)) return;
+    // A row that is no axis (a table, a grid, a filter) is refused as the axis
+    // compiler refuses it, and nothing is counted: the axes are an earlier line's.
+    const std::string sinBlancos = Recorta(comando);
+    if (!sinBlancos.empty() && MayusculaCp1252(sinBlancos[0]) != 'X' && MayusculaCp1252(sinBlancos[0]) != 'Y') {
+        s.UI->Mensaje("Esto no es una variable", Botones::Aceptar, Icono::Informacion);
+        return;
+    }
     PasadaConjunta pasada(s);
     CargaEje(s, comando, eje);
     ProcesaTabla(s);
@@ -119,6 +126,11 @@ void CargaTabla(Sesion& s, const std::string& St) {
     // A line without ",X" keeps its X axis as it was and loads its Y.
     if (x != std::string::npos && !s.MensajeError.empty()) return;
     CargaEje(s, parte(y, x), "Y");
+    // The axis the line lacks is still an earlier line's: counting it would show
+    // (or refuse again) a table that is no longer asked for. The line is refused
+    // as its head was, and nothing is counted.
+    if ((x == std::string::npos || y == std::string::npos) && s.MensajeError.empty())
+        s.MensajeError = "Esto no es una variable";
 }
 
 } // namespace orva

@@ -304,14 +304,14 @@ void MnuInformeErrores(Sesion& s) {
         return;
     }
     std::vector<int32_t> columnas{0};
-    const int32_t total = NumColumnasEntero(s);
     for (size_t j = 1; j <= n && j < lista.size(); ++j) {
         const double c = lista[j];
-        if (c < 1 || c > total) {
+        const std::optional<int16_t> columna = ColumnaDeLista(s, c, VariablesLista::Datos);
+        if (!columna) {
             s.UI->Mensaje(ValorNombrado(escritos[j], TextoReal(static_cast<float>(c))) + " columna fuera de rango");
             return;
         }
-        columnas.push_back(static_cast<int32_t>(c));
+        columnas.push_back(*columna);
     }
     const int16_t proceso = s.Ventana.ProcesoActual;
     s.Ventana.ProcesoActual = ProcesoLimpieza;

@@ -149,12 +149,14 @@ private:
         return static_cast<int16_t>(t.size() - 1);
     }
 
-    // Appends a list; its first and last indexes (an empty list: first one above last).
-    void Agrega(int modo, const std::string& texto, int32_t& inicio, int32_t& fin) {
+    // Appends a list; its first and last indexes (an empty list: first one above
+    // last), and the words that gave its values as written.
+    void Agrega(int modo, const std::string& texto, int32_t& inicio, int32_t& fin,
+                std::vector<std::string>& escritos) {
         std::vector<double> lista;
         const std::string error = s_.MensajeError;
         s_.MensajeError.clear();
-        LeeLista(s_, modo, texto, lista);
+        LeeLista(s_, modo, texto, lista, escritos);
         // A refused list leaves its message; the reading goes on with what it returned.
         if (s_.MensajeError.empty()) s_.MensajeError = error;
         auto& pool = r_.ListasLimpieza;
@@ -163,19 +165,50 @@ private:
         for (size_t i = 1; i <= n && i < lista.size(); ++i) pool.push_back(static_cast<float>(lista[i]));
         fin = static_cast<int32_t>(pool.size()) - 1;
     }
+    void Agrega(int modo, const std::string& texto, int32_t& inicio, int32_t& fin) {
+        std::vector<std::string> escritos;
+        Agrega(modo, texto, inicio, fin, escritos);
+    }
+
+    // The first column of a rule must be a data column: a temporary cannot be
+    // cleaned, a column 0 or below is not allowed, and one past the temporaries
+    // (or past every 16-bit column) is out of range, named as written.
+    void PrimeraColumna(const std::string& comando, float primera, const std::string& escrito) {
+        const int columnas = NumColumnasEntero(s_);
+        const std::optional<int16_t> c = ColumnaDeLista(s_, primera, VariablesLista::ConTemporarias);
+        if (c && *c <= columnas) return;
+        // A number beyond a double reads as 0: its sign tells where it lies.
+        const double valor = MasAllaDeUnDoble(escrito) ? *LeeNumeroSinTope(escrito) : RedondeaPar(primera);
+        if (c) Termina(s_, comando + "\nLAS VARIABLES 'EDO' NO PUEDEN LIMPIARSE", false);
+        if (valor <= 0) Termina(s_, comando + "\nCOLUMNA NO PERMITIDA", false);
+        Termina(s_, comando + "\n" + ValorNombrado(escrito, TextoReal(primera)) + ": COLUMNA FUERA DE RANGO", false);
+    }
+
+    // The columns pool[desde..hasta] (written as escritos[primero...]) are read by
+    // the run: one that is no variable would be refused there at every case, as
+    // the number it reads as; it is refused here once, as written.
+    void ColumnasLeibles(const std::string& comando, int32_t desde, int32_t hasta,
+                         const std::vector<std::string>& escritos, size_t primero) {
+        for (int32_t j = desde; j <= hasta; ++j) {
+            const float c = r_.ListasLimpieza[static_cast<size_t>(j)];
+            if (ColumnaDeLista(s_, c, VariablesLista::ConEspeciales)) continue;
+            const std::string& escrito = escritos[primero + static_cast<size_t>(j - desde)];
+            Termina(s_, comando + "\n" + ValorNombrado(escrito, TextoReal(c)) + ": COLUMNA FUERA DE RANGO", false);
+        }
+    }
 
     void ReglaColumnas(const std::string& comando, const std::string& clave) {
         At(r_.TipoRegla, 0) = clave;
         const std::vector<std::string> partes = Partes(comando.substr(std::min<size_t>(2, comando.size())));
         int32_t& inicio = At(r_.InicioColumnasRegla, 0);
         int32_t& fin = At(r_.FinColumnasRegla, 0);
-        Agrega(1, partes[0], inicio, fin);
+        std::vector<std::string> escritos;
+        Agrega(1, partes[0], inicio, fin, escritos);
         if (fin < inicio) throw std::runtime_error("sin columnas");
-        const float primera = r_.ListasLimpieza[static_cast<size_t>(inicio)];
-        if (primera > static_cast<float>(NumColumnasEntero(s_)))
-            Termina(s_, comando + "\nLAS VARIABLES 'EDO' NO PUEDEN LIMPIARSE", false);
-        if (primera <= 0) Termina(s_, comando + "\nCOLUMNA NO PERMITIDA", false);
-        for (size_t m = 1; m < partes.size() && static_cast<int32_t>(m) <= r_.D; ++m) Subcomando(partes[m], m);
+        PrimeraColumna(comando, r_.ListasLimpieza[static_cast<size_t>(inicio)], escritos[1]);
+        ColumnasLeibles(comando, inicio + 1, fin, escritos, 2);
+        for (size_t m = 1; m < partes.size() && static_cast<int32_t>(m) <= r_.D; ++m)
+            Subcomando(comando, partes[m], m);
     }
 
     // The kind of a subcommand and its argument; refused when no check knows it.
@@ -201,7 +234,7 @@ private:
         Termina(s_, regla + "\n" + At(r_.TextoRegla, m) + "\nSubcomando no definido", false);
     }
 
-    void Subcomando(const std::string& escrito, size_t m) {
+    void Subcomando(const std::string& comando, const std::string& escrito, size_t m) {
         At(r_.FinColumnasRegla, m) = -1;
         At(r_.FinCodigosRegla, m) = -1;
         const std::string sub = Recorta(escrito);
@@ -231,8 +264,13 @@ private:
         }
         const std::string propia = piezas[0];
         if (Recorta(propia).empty()) return;
-        if (EsTipoColumnas(t)) Agrega(1, propia, At(r_.InicioColumnasRegla, m), At(r_.FinColumnasRegla, m));
-        else if (EsTipoValores(t)) Agrega(2, propia, At(r_.InicioCodigosRegla, m), At(r_.FinCodigosRegla, m));
+        if (EsTipoColumnas(t)) {
+            std::vector<std::string> escritos;
+            Agrega(1, propia, At(r_.InicioColumnasRegla, m), At(r_.FinColumnasRegla, m), escritos);
+            ColumnasLeibles(comando, At(r_.InicioColumnasRegla, m), At(r_.FinColumnasRegla, m), escritos, 1);
+        } else if (EsTipoValores(t)) {
+            Agrega(2, propia, At(r_.InicioCodigosRegla, m), At(r_.FinCodigosRegla, m));
+        }
     }
 
     void Condicion(const std::string& comando) {

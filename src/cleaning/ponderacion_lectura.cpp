@@ -72,9 +72,9 @@ bool LeeFactorW(Sesion& s, const std::string& comando, const std::string& clausu
     LeeLista(s, 1, clausula, lista);
     if (lista.empty() || lista[0] != 1)
         return Falla(s, comando + "\nSólo un factor está permitido en el subcomando W");
-    const double limite = static_cast<double>(s.Proyecto.NumColumnas) + s.Sintaxis.Temp.NumTemporarias;
-    if (lista[1] < 1 || lista[1] > limite) return Falla(s, comando + "\nEl factor W no es una columna permitida");
-    const auto columna = static_cast<int16_t>(RedondeaPar(lista[1]));
+    const std::optional<int16_t> permitida = ColumnaDeLista(s, lista[1], VariablesLista::ConTemporarias);
+    if (!permitida) return Falla(s, comando + "\nEl factor W no es una columna permitida");
+    const int16_t columna = *permitida;
     const int32_t casos = NumeroCasos(s);
     factor.assign(static_cast<size_t>(casos), 1.0f);
     s.Tablas.RotacionActual = 1;

@@ -24,6 +24,7 @@
 #include "platform/rutas.h"
 #include "platform/texto.h"
 #include "records/cambio_proyecto.h"
+#include "syntax/listas.h"
 #include "project/compilador_estructura.h"
 #include "project/datos_modificados.h"
 #include "records/estructura.h"
@@ -139,11 +140,15 @@ void Importar3(Sesion& s, DialogoInsercion& d, int16_t Index) {
     };
     muestra("");
 
-    // The identifier columns: word i of the box names column c(i).
+    // The identifier columns: word i names column c(i), as the user wrote it (a
+    // range names each of its columns; a name holding a blank, its word of the box).
     const std::string ids = Recorta(d.Texto_IDs);
-    const std::vector<std::string> palabras = Divide(" " + ids, " ");
+    std::vector<std::string> palabras = Divide(" " + ids, " ");
+    std::vector<std::string> escritos;
+    const std::vector<int32_t> c = ids.empty() ? std::vector<int32_t>{} : ColumnasIdentificador(s, ids, &escritos);
+    if (palabras.size() < escritos.size()) palabras.resize(escritos.size());
+    for (size_t i = 1; i < escritos.size(); ++i) palabras[i] = ValorNombrado(escritos[i], palabras[i]);
     auto palabra = [&](size_t i) { return i < palabras.size() ? palabras[i] : std::string(); };
-    const std::vector<int32_t> c = ids.empty() ? std::vector<int32_t>{} : ColumnasIdentificador(s, ids);
     // Without identifiers every row would match every case.
     if (c.empty()) {
         s.UI->Mensaje("Indique las columnas ORVA que usará como identificadores");

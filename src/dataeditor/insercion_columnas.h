@@ -24,8 +24,10 @@ struct Sesion;
 class LibroPorFilas;
 
 // The columns of a list in column mode (none when the parser refuses it); 0 for
-// a number that no column of any record could be.
-std::vector<int32_t> ColumnasIdentificador(Sesion& s, const std::string& texto);
+// a number that no column of any record could be. `escritos`, when given, gets
+// the word that gave each column as written (element 0 empty, as LeeLista).
+std::vector<int32_t> ColumnasIdentificador(Sesion& s, const std::string& texto,
+                                           std::vector<std::string>* escritos = nullptr);
 
 // A cell that made the widest data cell grow past 10 characters: where it is, and a line of it.
 struct CeldaAncha {

@@ -79,9 +79,11 @@ uint32_t TomaNumero(const std::string& bytes, size_t& p) {
 
 } // namespace
 
-std::vector<int32_t> ColumnasIdentificador(Sesion& s, const std::string& texto) {
+std::vector<int32_t> ColumnasIdentificador(Sesion& s, const std::string& texto, std::vector<std::string>* escritos) {
     std::vector<double> v;
-    LeeLista(s, 1, texto, v);
+    std::vector<std::string> palabras;
+    LeeLista(s, 1, texto, v, palabras);
+    if (escritos) *escritos = std::move(palabras);
     std::vector<int32_t> r;
     const auto n = v.empty() ? size_t{0} : static_cast<size_t>(v[0]);
     // A number past every column (a header "99999999999") is no column: 0 names none.

@@ -38,7 +38,6 @@ void MnuColumnaListar(Sesion& s) {
     std::string& ultima = s.Datos.UltimoListado;
     if (ultima.empty()) ultima = std::to_string(s.Datos.ColumnaActual);
     const int32_t n = NumColumnasEntero(s);
-    const int32_t maximo = n + s.Sintaxis.Temp.NumTemporarias;
     std::vector<int32_t> columnas;
     for (;;) {
         std::string respuesta;
@@ -61,8 +60,8 @@ void MnuColumnaListar(Sesion& s) {
         columnas.clear();
         for (size_t i = 0; i < valores.size(); ++i) {
             const double v = valores[i];
-            const std::optional<int32_t> c = EnteroSiCabe<int32_t>(v);
-            if (!c || *c < 1 || *c > maximo) {
+            const std::optional<int16_t> c = ColumnaDeLista(s, v, VariablesLista::ConTemporarias);
+            if (!c) {
                 s.UI->Mensaje(ValorNombrado(escritos[i], FormatoNumero(std::trunc(v) + 0.0, "0")) +
                               " : columna fuera de rango" + kVerifique);
                 break;

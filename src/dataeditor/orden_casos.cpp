@@ -73,20 +73,22 @@ void MnuDatosOrdenar(Sesion& s) {
     LeeLista(s, 1, respuesta, lista, escritos);
     // The parser has told what is wrong with the list: nothing is sorted.
     if (!s.MensajeError.empty()) return;
-    const int32_t maximo = NumColumnasEntero(s) + s.Sintaxis.Temp.NumTemporarias;
     std::vector<int32_t> claves;
     const size_t n = lista.empty() ? 0 : static_cast<size_t>(lista[0]);
     for (size_t i = 1; i <= n && i < lista.size(); ++i) {
         const double c = std::fabs(lista[i]);
-        if (c < 1 || c > maximo) {
-            // Told as written (1E39 of the list is past every integer), without the minus of a descending key.
+        const std::optional<int16_t> columna = ColumnaDeLista(s, c, VariablesLista::ConTemporarias);
+        if (!columna) {
+            // Told as written (1E39 of the list is past every integer), without the minus of a
+            // descending key; the blank mark "-" alone is told as it is.
             const std::string& escrito = escritos[i];
-            s.MensajeError = ValorNombrado(escrito.substr(escrito.starts_with('-') ? 1 : 0), FormatoNumero(std::trunc(c), "0")) +
+            const bool descendente = escrito.size() > 1 && escrito[0] == '-';
+            s.MensajeError = ValorNombrado(escrito.substr(descendente ? 1 : 0), FormatoNumero(std::trunc(c), "0")) +
                              " columna fuera de rango ";
             s.UI->Mensaje(s.MensajeError);
             return;
         }
-        claves.push_back(static_cast<int32_t>(lista[i]));
+        claves.push_back(lista[i] < 0 ? -*columna : *columna);
     }
     std::vector<int32_t> orden;
     try {

@@ -59,6 +59,7 @@ std::string AgregaLineas(Sesion& s, const std::vector<std::string_view>& lineas)
 
 std::string EscribeTextoCasos(Sesion& s, const fs::path& ruta, const std::vector<int32_t>& posiciones) {
     const size_t columnas = static_cast<size_t>(NumColumnasEntero(s));
+    BorraCopiasOcultas(ruta);
     ArchivoAparte archivo;
     std::string e = archivo.Abre(ruta);
     std::string bloque;

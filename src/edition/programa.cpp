@@ -49,32 +49,42 @@ bool HayNombreEnBlanco(const Sesion& s) {
     return false;
 }
 
-// A list read by the list parser, kept as its count at [0] and its values.
-std::vector<float> Lista(Sesion& s, int modo, const std::string& texto) {
+// A list read by the list parser, kept as its count at [0] and its values; the
+// words that gave them, as written, in `escritos` when asked for.
+std::vector<float> Lista(Sesion& s, int modo, const std::string& texto, std::vector<std::string>* escritos = nullptr) {
     // A clause that is not there, or has no value, is an empty list: most clauses
     // of a statement are absent, and the parser is not worth calling.
     if (EnBlanco(texto) && (modo == kModoValores || !HayNombreEnBlanco(s))) return {0};
     std::vector<double> leida;
-    LeeLista(s, modo, texto, leida);
+    std::vector<std::string> palabras;
+    LeeLista(s, modo, texto, leida, palabras);
     size_t n = leida.empty() ? 0 : static_cast<size_t>(leida[0]);
     if (n + 1 > leida.size()) n = leida.empty() ? 0 : leida.size() - 1;
     std::vector<float> r(leida.begin(), leida.begin() + static_cast<long>(n + 1));
     if (r.empty()) r.push_back(0);
+    if (escritos) *escritos = std::move(palabras);
     return r;
 }
 
 size_t Cuenta(const std::vector<float>& lista) { return static_cast<size_t>(lista[0]); }
 
 // A list of columns read for instruction `instruccion`. Columns are 16-bit numbers:
-// a number beyond them (1E40, or the "*" mark) would turn into another column, so it
-// is refused here with the statement. False with MensajeError set on a refusal.
-bool ListaColumnas(Sesion& s, const std::string& texto, const std::string& instruccion, std::vector<float>& lista) {
-    lista = Lista(s, kModoColumnas, texto);
+// a number beyond them (1E40, or the "*" mark) would turn into another column. The
+// sources that the run reads (`leidas`) must be variables it can read: a data
+// column, a temporary or a special variable; any other (a misspelt name, a mark,
+// a column past the project) would be refused at the first case as the number it
+// reads as, and the refused value written. Each is refused here, named as
+// written, with the statement. False with MensajeError set on a refusal.
+bool ListaColumnas(Sesion& s, const std::string& texto, const std::string& instruccion, std::vector<float>& lista,
+                   bool leidas) {
+    std::vector<std::string> escritos;
+    lista = Lista(s, kModoColumnas, texto, &escritos);
     for (size_t k = 1; k <= Cuenta(lista); ++k) {
-        if (!(lista[k] >= -32768 && lista[k] <= 32767)) {
-            s.MensajeError = "COLUMNA FUERA DE RANGO EN\n" + instruccion;
-            return false;
-        }
+        const bool cabe = lista[k] >= -32768 && lista[k] <= 32767;
+        if (cabe && (!leidas || ColumnaDeLista(s, lista[k], VariablesLista::ConEspeciales))) continue;
+        const std::string escrito = k < escritos.size() ? escritos[k] : std::string();
+        s.MensajeError = ValorNombrado(escrito, TextoReal(lista[k])) + " COLUMNA FUERA DE RANGO EN: \n" + instruccion;
+        return false;
     }
     return true;
 }
@@ -153,7 +163,7 @@ bool CuentaInstrucciones(Sesion& s, const std::vector<std::string>& comandos, in
 bool ColumnasDelCampo(Sesion& s, std::vector<float>& lista, const std::string& texto,
                       const char* mensaje, const std::string& instruccion) {
     std::vector<float> col;
-    if (!ListaColumnas(s, texto, instruccion, col)) return false;
+    if (!ListaColumnas(s, texto, instruccion, col, false)) return false;
     if (Cuenta(col) < 1) return true;
     long c = static_cast<long>(RedondeaPar(col[1]));
     if (c > static_cast<long>(s.Proyecto.NumColumnas)) {
@@ -271,7 +281,7 @@ bool PreparaInstruccion(Sesion& s, std::string comando, std::string palabra) {
             !ColumnasDelCampo(s, origen, fuente, "La variable de origen no puede ser temporaria",
                               p.TextoInstruccion[i]))
             return false;
-    } else if (!ListaColumnas(s, fuente, p.TextoInstruccion[i], origen)) {
+    } else if (!ListaColumnas(s, fuente, p.TextoInstruccion[i], origen, true)) {
         return false;
     }
 
@@ -335,7 +345,7 @@ bool PreparaInstruccion(Sesion& s, std::string comando, std::string palabra) {
     }
     p.DecimalesInstruccion[i] = static_cast<int16_t>(lugares);
 
-    return ListaColumnas(s, BuscaClausula(comando, "XPL"), p.TextoInstruccion[i], p.ColumnasXpl[i]);
+    return ListaColumnas(s, BuscaClausula(comando, "XPL"), p.TextoInstruccion[i], p.ColumnasXpl[i], true);
 }
 
 void PreparaFiltroEdicion(ProgramaEdicion& p, const std::string& comando) {

@@ -101,8 +101,8 @@ public:
                        const OpcionesExportacionExcel& opciones, const LimitesLibro& limites = {});
     ~EscritorLibroExcel();
     void Fila(const std::vector<std::string>& celdas);
-    // The workbook at `ruta`: "" or why it failed.
-    std::string Cierra(const fs::path& ruta);
+    // The workbook at `ruta`: "" or why it failed; `reemplazado` as ReemplazaArchivo's.
+    std::string Cierra(const fs::path& ruta, bool* reemplazado = nullptr);
     // The texts cut to what a cell holds, for the run's notice.
     const TextosCortados& Cortados() const;
 

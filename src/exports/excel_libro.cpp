@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "libro/libro_flujo.h"
+#include "platform/archivos.h"
 #include "platform/numeros.h"
 #include "platform/rutas.h"
 #include "platform/texto.h"
@@ -229,7 +230,9 @@ void EscritorLibroExcel::Fila(const std::vector<std::string>& celdas) {
     }
 }
 
-std::string EscritorLibroExcel::Cierra(const fs::path& ruta) { return h_->libro.Cierra(ruta); }
+std::string EscritorLibroExcel::Cierra(const fs::path& ruta, bool* reemplazado) {
+    return h_->libro.Cierra(ruta, reemplazado);
+}
 
 const TextosCortados& EscritorLibroExcel::Cortados() const { return h_->libro.Cortados(); }
 
@@ -251,7 +254,9 @@ void ExportarExcel(Sesion& s) {
         if (plan.Opciones.Formato > 0) s.UI->PanelEstado(3, "Graba hoja Etiqueta2");
         else if (plan.Opciones.Formato == 0 && m.Filas > 0) s.UI->PanelEstado(3, "Graba hoja Lista");
         const fs::path ruta = BaseArchivoTrabajo(s).concat(".xlsx");
-        if (const std::string error = libro.Cierra(ruta); !error.empty()) {
+        bool puesto = false;
+        const std::string falla = libro.Cierra(ruta, &puesto);
+        if (const std::string error = FallaDeGrabacion(s.UI, ruta, falla, puesto); !error.empty()) {
             RechazaExportacion(s, error);
             return;
         }

@@ -142,13 +142,23 @@ enum class FinDos { Hecha, CodigoExistente, Fallida };
 // until its last file is in place: a save of a copy under that code, or another
 // export to it, finds it taken; and the check that the code is free and the
 // writing are one decision, so nobody's files are put in place over another's.
-FinDos ExportaProyectoDos(Sesion& s, const fs::path& carpeta, const std::string& codigo) {
+// A change of the code that a killed save left decided is the code's: its open
+// completes it, and nothing is written beside it. `existente` receives the
+// refusal of a code that is taken.
+FinDos ExportaProyectoDos(Sesion& s, const fs::path& carpeta, const std::string& codigo, std::string& existente) {
     s.MensajeError.clear();
+    const fs::path prefijo = carpeta / RutaDeTexto(codigo);
     Reserva reserva;
-    if (std::string e = ReservaCodigo(reserva, carpeta / RutaDeTexto(codigo)); !e.empty()) {
+    if (std::string e = ReservaCodigo(reserva, prefijo); !e.empty()) {
         RechazaExportacion(s, e + "\nNo se exportó el proyecto: no quedó ningún archivo " + codigo + " en " +
                                   TextoExactoDeRuta(carpeta));
         return FinDos::Fallida;
+    }
+    existente = "Ya existe la encuesta " + codigo;
+    if (HayCambioPendiente(prefijo)) {
+        existente += ": tiene un cambio sin terminar (" + TextoExactoDeRuta(ArchivoDiario(prefijo)) +
+                     "), que se completa al abrirla";
+        return FinDos::CodigoExistente;
     }
     if (!ListaCarpeta(carpeta, codigo + "?.QDX").empty()) return FinDos::CodigoExistente;
     return EscribeProyectoDos(s, carpeta, codigo) ? FinDos::Hecha : FinDos::Fallida;
@@ -157,11 +167,12 @@ FinDos ExportaProyectoDos(Sesion& s, const fs::path& carpeta, const std::string&
 } // namespace
 
 bool GrabaProyectoDos(Sesion& s, const fs::path& carpeta, const std::string& codigo) {
-    switch (ExportaProyectoDos(s, carpeta, codigo)) {
+    std::string existente;
+    switch (ExportaProyectoDos(s, carpeta, codigo, existente)) {
     case FinDos::Hecha:
         return true;
     case FinDos::CodigoExistente:
-        s.UI->Mensaje("Ya existe la encuesta " + codigo);
+        s.UI->Mensaje(existente);
         return false;
     case FinDos::Fallida:
         break;
@@ -184,8 +195,9 @@ void MnuOpcionesUtilExportarDOS(Sesion& s) {
                 s.UI->Mensaje(codigo + " no tiene 5 caracteres");
                 continue;
             }
-            if (ExportaProyectoDos(s, carpeta, codigo) == FinDos::CodigoExistente) {
-                s.UI->Mensaje("Ya existe la encuesta " + codigo);
+            std::string existente;
+            if (ExportaProyectoDos(s, carpeta, codigo, existente) == FinDos::CodigoExistente) {
+                s.UI->Mensaje(existente);
                 continue;
             }
             return;

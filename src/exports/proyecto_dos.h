@@ -24,8 +24,10 @@ bool ArmaArchivosDos(Sesion& s, ArchivosDos& archivos);
 // `codigo`, each beside its place first and all put in place once whole, holding
 // the code's claim from before its first byte to its last rename; false after a
 // refusal or a failure was shown: the code already there ("Ya existe la
-// encuesta"), claimed by another window's save or export, or a failure (what it
-// had written is removed, and it says so).
+// encuesta"), also as a change of it left decided and not completed, claimed by
+// another window's save or export, or a failure (what it had written is
+// removed, and it says so). What a killed save or export of the code left
+// hidden goes when the claim is taken.
 bool GrabaProyectoDos(Sesion& s, const std::filesystem::path& carpeta, const std::string& codigo);
 
 // The command: asks for the folder and code with a save dialog.

@@ -357,7 +357,10 @@ bool GrabaArchivosSpss(Sesion& s, PlanSpss& plan, const FormaArchivosSpss& forma
                                          ? "Ningún caso pasa el filtro de la exportación: no se grabó ningún archivo"
                                          : "Ninguna variable tiene campos que exportar: no se grabó ningún archivo");
 
-    // Both files are written aside and put in place only once both are whole.
+    // Both files are written aside and put in place only once both are whole;
+    // what an export cut short left beside them goes first.
+    BorraCopiasOcultas(forma.Datos);
+    BorraCopiasOcultas(forma.Sintaxis);
     ArchivoAparte datos, sintaxis;
     std::string e = datos.Abre(forma.Datos);
     if (e.empty()) e = sintaxis.Abre(forma.Sintaxis);

@@ -29,8 +29,6 @@ int16_t ClaseDe(const std::string& clase) {
     return ClaseY;
 }
 
-bool EsEspecial(int16_t c) { return c >= VariableRotacion && c <= VariableAleatoria; }
-
 // The column list, its count for the kind, and the labelled codes of a YB statement.
 bool LeeColumnas(Sesion& s, const EnunciadoLocal& l, VariableExportada& v) {
     std::vector<double> lista;
@@ -42,13 +40,12 @@ bool LeeColumnas(Sesion& s, const EnunciadoLocal& l, VariableExportada& v) {
     if ((v.Clase == ClaseY || v.Clase == ClaseYA) && n != 1)
         return RechazaExportacion(s, "En comandos Y e YA tiene que haber solamente una columna\n" + l.Enunciado);
     if (n == 0) return RechazaExportacion(s, l.Enunciado + "\nNo hay columnas en el comando");
-    const int32_t variables = NumColumnasEntero(s) + s.Sintaxis.Temp.NumTemporarias;
     for (size_t k = 1; k <= n; ++k) {
         const double c = lista[k];
         // A name the list does not know reads as column 0; a number past every
         // column (99999999999) is none, told as written.
-        const std::optional<int16_t> columna = EnteroSiCabe<int16_t>(std::round(c));
-        if (!columna || (!EsEspecial(static_cast<int16_t>(c)) && (c < 1 || c > variables)))
+        const std::optional<int16_t> columna = ColumnaDeLista(s, c, VariablesLista::ConEspeciales);
+        if (!columna)
             return RechazaExportacion(s, l.Enunciado + "\n" + ValorNombrado(escritos[k], FormatoNumero(c, "0")) +
                                              " Columna fuera de rango");
         v.Columnas.push_back(*columna);

@@ -195,8 +195,10 @@ void CorreSPSS(Sesion& s) {
                                      : DiccionarioDistinto(guardado, escrito.Campos);
         if (!diferencia.empty())
             return void(RechazaExportacion(s, diferencia + ": no se guardaron los datos en " + TextoExactoDeRuta(destino) + queda));
-        const std::string e = ReemplazaArchivo(aparte, destino);
-        if (!e.empty()) return void(RechazaExportacion(s, e));
+        bool puesto = false;
+        const std::string falla = ReemplazaArchivo(aparte, destino, &puesto);
+        if (const std::string e = FallaDeGrabacion(s.UI, destino, falla, puesto); !e.empty())
+            return void(RechazaExportacion(s, e));
     }
     s.UI->PanelEstado(3, "Preparado");
     // PSPP runs unseen: the user learns here what became of the data.

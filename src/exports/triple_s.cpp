@@ -57,9 +57,9 @@ public:
         columnas_.clear();
         for (size_t k = 1; k <= n; ++k) {
             // A column 0 (a name the list does not know) is no column either.
-            if (valores[k] < 1 || valores[k] > NumColumnasEntero(s_))
-                return Rechaza(ValorNombradoConSigno(escritos[k], valores[k]) + " COLUMNA FUERA DE RANGO");
-            columnas_.push_back(static_cast<int>(valores[k]));
+            const std::optional<int16_t> columna = ColumnaDeLista(s_, valores[k], VariablesLista::Datos);
+            if (!columna) return Rechaza(ValorNombradoConSigno(escritos[k], valores[k]) + " COLUMNA FUERA DE RANGO");
+            columnas_.push_back(*columna);
         }
         if (tipo_ == Tipo::Character) {
             if (n != 2) return Rechaza("DEBEN DEFINIRSE 2 COLUMNAS");

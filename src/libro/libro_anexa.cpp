@@ -408,12 +408,14 @@ std::string LeeActivaSinSeleccion(LibroDestino& l, size_t activaAntes, bool quit
 
 // Everything is written into a copy beside the workbook, which then takes its
 // place; "" or why it failed, after `error` (the text of a failed replacement
-// already names the workbook). Whatever fails, the copy goes.
-std::string EscribeLibroAnexado(LibroDestino& l, const HojaNueva& n, const std::string& error) {
+// already names the workbook). Whatever fails, the copy goes. `puesta` tells
+// whether the copy took the workbook's place.
+std::string EscribeLibroAnexado(LibroDestino& l, const HojaNueva& n, const std::string& error, bool& puesta) {
     BorraAlSalir borraAparte;
+    // Held while the copy is written: another append's clearing leaves it alone.
+    Candado candadoCopia;
     try {
-        const fs::path carpetaLibro = l.ruta.has_parent_path() ? l.ruta.parent_path() : fs::path(".");
-        borraAparte.p = ArchivoTemporalUnico(carpetaLibro, "." + l.ruta.filename().string() + ".", ".tmp");
+        borraAparte.p = CopiaOcultaTomada(l.ruta, ".tmp", candadoCopia);
     } catch (const std::exception& e) {
         return error + TextoExcepcion(e);
     }
@@ -436,13 +438,37 @@ std::string EscribeLibroAnexado(LibroDestino& l, const HojaNueva& n, const std::
     if (!ok) return error + "no se pudo escribir el libro";
     if (std::string e = salida.Cierra(); !e.empty()) return error + e;
     l.paquete.Descarta();
-    if (std::string e = ReemplazaArchivo(aparte, l.ruta); !e.empty()) return e;
-    borraAparte.p.clear();
+    const std::string e = ReemplazaArchivo(aparte, l.ruta, &puesta);
+    if (puesta) borraAparte.p.clear();
+    return e;
+}
+
+// One append at a time to a workbook: its lock, taken on the file that is the
+// workbook now (an append that ends meanwhile puts another in its place). Under
+// it, what appends cut short left beside the workbook goes. "" or why not.
+std::string TomaLibroDestino(const fs::path& ruta, Candado& candado) {
+    for (int intento = 0; intento < 8; ++intento) {
+        switch (candado.TomaExistente(ruta)) {
+        case Candado::Resultado::Ocupado:
+            return "otra ventana de ORVAwin le está agregando una hoja en este momento: vuelva a intentarlo cuando "
+                   "termine";
+        case Candado::Resultado::SinCandado:
+            // Missing (the open tells it), or on a disk that does not lock: nothing is cleared.
+            return "";
+        case Candado::Resultado::Tomado:
+            if (!candado.Sobre(ruta)) continue;
+            BorraCopiasOcultas(ruta);
+            return "";
+        }
+    }
+    candado.Suelta();
     return "";
 }
 
 std::string Anexa(const fs::path& ruta, const Hoja& hoja, std::string_view quitaPrimera, std::string* nombreDado,
-                  const std::string& error) {
+                  const std::string& error, bool& puesta) {
+    Candado candado;
+    if (std::string e = TomaLibroDestino(ruta, candado); !e.empty()) return error + e;
     LibroDestino l(ruta);
     if (std::string e = AbreDestino(l); !e.empty()) return error + e;
     const bool quita = !quitaPrimera.empty() && IgualesSinMayusculas(l.nombres[0], quitaPrimera);
@@ -462,19 +488,22 @@ std::string Anexa(const fs::path& ruta, const Hoja& hoja, std::string_view quita
     if (n.formulas) PideCalculo(l);
     if (quita) QuitaPrimeraHoja(l);
     if (std::string e = LeeActivaSinSeleccion(l, activaAntes, quita); !e.empty()) return error + e;
-    if (std::string e = EscribeLibroAnexado(l, n, error); !e.empty()) return e;
-    if (nombreDado) *nombreDado = n.nombre;
-    return "";
+    const std::string e = EscribeLibroAnexado(l, n, error, puesta);
+    if (puesta && nombreDado) *nombreDado = n.nombre;
+    return e;
 }
 
 } // namespace
 
 std::string AnexaHojaALibro(const fs::path& ruta, const Hoja& hoja, std::string_view quitaPrimera,
-                            std::string* nombreDado) {
+                            std::string* nombreDado, bool* agregada) {
     const std::string error = "No se pudo agregar la hoja al libro " + TextoExactoDeRuta(ruta) + ": ";
+    bool puesta = false;
     // Whatever the workbook holds, the append ends in a message naming it, the file as it was.
-    return UsaLibro(error + "no hubo memoria suficiente para lo que pide",
-                    [&] { return Anexa(ruta, hoja, quitaPrimera, nombreDado, error); });
+    std::string e = UsaLibro(error + "no hubo memoria suficiente para lo que pide",
+                             [&] { return Anexa(ruta, hoja, quitaPrimera, nombreDado, error, puesta); });
+    if (agregada) *agregada = puesta;
+    return e;
 }
 
 } // namespace orva

@@ -40,10 +40,13 @@ std::string AvisoTextosCortados(const TextosCortados& cortados);
 // error value #NUM! in the cell instead.
 size_t NumeroXlsx(char* b, double valor);
 
-// Writes the workbook as .xlsx (written aside and renamed into place); texts
-// cut to what a cell holds are noted in `cortados` (when given).
-std::string GrabaLibro(const Libro& libro, const fs::path& ruta, TextosCortados* cortados = nullptr);
-// The same, telling the user through `ui` what was cut; "" or why it failed.
+// Writes the workbook as .xlsx (written aside and renamed into place, after
+// what saves of it cut short left beside it goes); texts cut to what a cell
+// holds are noted in `cortados` (when given); `reemplazado` as ReemplazaArchivo's.
+std::string GrabaLibro(const Libro& libro, const fs::path& ruta, TextosCortados* cortados = nullptr,
+                       bool* reemplazado = nullptr);
+// The same, telling the user through `ui` what was cut, and a workbook in place
+// whose folder's flush failed as FallaDeGrabacion tells it; "" or why it failed.
 std::string GrabaLibroAvisando(Interaccion* ui, const Libro& libro, const fs::path& ruta);
 
 // True when `texto` holds at `i` the form "_xHHHH_" that .xlsx files give a
@@ -84,9 +87,12 @@ void AgregaCeldaTexto(std::string& salida, std::string_view celda);
 // the file stay as they are. When the first sheet is named `quitaPrimera`
 // (non-empty) and the workbook has another, that sheet is removed. The sheet is
 // renamed when its name is taken; `nombreDado` receives its final name. The new
-// sheet becomes the active one. The file is written aside and renamed.
+// sheet becomes the active one. The file is written aside and renamed; one
+// append at a time, and what appends cut short left beside it goes first.
+// `agregada`, when given, tells whether the workbook holds the new sheet (a
+// failure then came from the flush of its folder afterwards).
 std::string AnexaHojaALibro(const fs::path& ruta, const Hoja& hoja, std::string_view quitaPrimera = "",
-                            std::string* nombreDado = nullptr);
+                            std::string* nombreDado = nullptr, bool* agregada = nullptr);
 
 // True when a spreadsheet program's lock file stands beside the workbook
 // (".~lock.<name>#" or "~$<name>"): the program may still hold it open.

@@ -109,7 +109,8 @@ uint32_t LibroEnFlujo::Formato(const Estilo& e) {
     return static_cast<uint32_t>(formatos_.size() - 1);
 }
 
-std::string LibroEnFlujo::Cierra(const fs::path& ruta) {
+std::string LibroEnFlujo::Cierra(const fs::path& ruta, bool* reemplazado) {
+    if (reemplazado) *reemplazado = false;
     const std::string error = "No se pudo grabar el libro " + TextoExactoDeRuta(ruta);
     if (!error_.empty()) {
         hojas_.clear();
@@ -117,6 +118,8 @@ std::string LibroEnFlujo::Cierra(const fs::path& ruta) {
     }
     if (hojas_.empty()) return error + ": no tiene hojas";
     fs::path temporal;
+    // Held while the copy is written: another save's clearing leaves it alone.
+    Candado candado;
     std::FILE* zip = nullptr;
     try {
         std::vector<std::unique_ptr<EntradaComprimida>> partes;
@@ -167,8 +170,8 @@ std::string LibroEnFlujo::Cierra(const fs::path& ruta) {
         for (auto& h : hojas_) h->Termina();
         parte("xl/styles.xml", Estilos());
 
-        const fs::path carpeta = ruta.has_parent_path() ? ruta.parent_path() : fs::path(".");
-        temporal = ArchivoTemporalUnico(carpeta, "." + ruta.filename().string() + ".", ".tmp");
+        BorraCopiasOcultas(ruta);
+        temporal = CopiaOcultaTomada(ruta, ".tmp", candado);
         zip = std::fopen(temporal.c_str(), "wb");
         if (!zip) throw std::system_error(errno, CategoriaSistema());
         std::vector<EntradaComprimida*> todas;
@@ -187,7 +190,7 @@ std::string LibroEnFlujo::Cierra(const fs::path& ruta) {
         return error + ": " + TextoExcepcion(e);
     }
     hojas_.clear();
-    return ColocaArchivo(temporal, ruta);
+    return ColocaArchivo(temporal, ruta, reemplazado);
 }
 
 } // namespace orva

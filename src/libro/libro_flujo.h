@@ -91,9 +91,10 @@ public:
     HojaEnFlujo& AgregaHoja(const Hoja& modelo, double altoFilas = -1, const HojaEnFlujo* despuesDe = nullptr);
     // A whole sheet of the model, its values included.
     void CopiaHoja(const Hoja& modelo);
-    // Puts the workbook together and at `ruta`. "" or why it failed (nothing is
-    // then left at the path, nor beside it).
-    std::string Cierra(const fs::path& ruta);
+    // Puts the workbook together and at `ruta` (after what saves of it cut short
+    // left beside it goes). "" or why it failed (nothing is then left at the
+    // path, nor beside it); `reemplazado` as ReemplazaArchivo's.
+    std::string Cierra(const fs::path& ruta, bool* reemplazado = nullptr);
     // The texts cut to what a cell holds.
     const TextosCortados& Cortados() const { return cortados_; }
 

@@ -14,12 +14,15 @@ std::string TextoGeneral(double valor);
 
 // The number through a format code: sections "positive;negative;zero",
 // placeholders 0 # ?, decimal point, thousands "," (and trailing "," for
-// thousands scaling), "%", "E+00", literal text in quotes or after "\",
-// colours and conditions in brackets ignored, dates and times (d m y h s, as
-// days since 1900 like the spreadsheet, or with `fechas1904` since 1904 as a
-// workbook saved so counts them). "" and "General" give TextoGeneral; so does
-// a format of a text section alone ("@", the Text format), whose section is
-// never a number's.
+// thousands scaling), "%", "E+00" (with several integer placeholders the
+// exponent is a multiple of their count: "##0.0E+0" shows 12345 as "12.3E+3"),
+// fractions ("# ?/?", "?/8"), literal text in quotes or after "\", colours and
+// conditions in brackets ignored, dates and times (d m y h s, elapsed [h] [m]
+// [s], as days since 1900 like the spreadsheet, or with `fechas1904` since 1904
+// as a workbook saved so counts them). Any finite number shows, however far a
+// percent or an exponent takes it; an infinity or NaN shows as General. "" and
+// "General" give TextoGeneral; so does a format of a text section alone ("@",
+// the Text format), whose section is never a number's.
 std::string TextoConFormato(double valor, std::string_view formato, bool fechas1904 = false);
 
 // The days between the two counts of dates: 1904-01-01 is day 1462 from 1900.

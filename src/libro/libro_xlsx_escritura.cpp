@@ -341,7 +341,8 @@ std::string AvisoTextosCortados(const TextosCortados& t) {
 
 std::string GrabaLibroAvisando(Interaccion* ui, const Libro& libro, const fs::path& ruta) {
     TextosCortados cortados;
-    std::string e = GrabaLibro(libro, ruta, &cortados);
+    bool puesto = false;
+    std::string e = FallaDeGrabacion(ui, ruta, GrabaLibro(libro, ruta, &cortados, &puesto), puesto);
     if (e.empty() && ui && cortados.celdas > 0) ui->Mensaje(AvisoTextosCortados(cortados));
     return e;
 }
@@ -352,14 +353,17 @@ bool EscapeXlsxEn(std::string_view t, size_t i) {
            hex(t[i + 5]) && t[i + 6] == '_';
 }
 
-std::string GrabaLibro(const Libro& libro, const fs::path& ruta, TextosCortados* cortados) {
+std::string GrabaLibro(const Libro& libro, const fs::path& ruta, TextosCortados* cortados, bool* reemplazado) {
+    if (reemplazado) *reemplazado = false;
     const std::string error = "No se pudo grabar el libro " + TextoExactoDeRuta(ruta);
     if (libro.NumHojas() == 0) return error + ": no tiene hojas";
     fs::path temporal;
     std::string carpetaTemporal;
+    // Held while the copy is written: another save's clearing leaves it alone.
+    Candado candado;
     try {
-        const fs::path carpeta = ruta.has_parent_path() ? ruta.parent_path() : fs::path(".");
-        temporal = ArchivoTemporalUnico(carpeta, "." + ruta.filename().string() + ".", ".tmp");
+        BorraCopiasOcultas(ruta);
+        temporal = CopiaOcultaTomada(ruta, ".tmp", candado);
         carpetaTemporal = CarpetaTemporal().string();
     } catch (const std::exception& e) {
         return error + ": " + TextoExcepcion(e);
@@ -419,7 +423,7 @@ std::string GrabaLibro(const Libro& libro, const fs::path& ruta, TextosCortados*
             return error + ": " + fallo;
         }
     }
-    return ColocaArchivo(temporal, ruta);
+    return ColocaArchivo(temporal, ruta, reemplazado);
 }
 
 } // namespace orva

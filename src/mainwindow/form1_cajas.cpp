@@ -52,15 +52,6 @@ void PonCursor(QWidget* caja, const QTextCursor& c) {
     else qobject_cast<QTextEdit*>(caja)->setTextCursor(c);
 }
 
-// The text of a document with its paragraph and line separators as LF, every
-// other character as it is (no-break blanks included).
-std::string TextoLf(const QTextDocument* d) {
-    QString t = d->toRawText();
-    for (QChar& c : t)
-        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator) c = u'\n';
-    return DeCadenaQt(t);
-}
-
 } // namespace
 
 void form1::ConstruyeCajas() {
@@ -112,7 +103,7 @@ int form1::CajaDe(const QObject* objeto) const {
 
 void form1::CajaEditada(int caja) {
     if (poniendoTexto_) return;
-    sesion_.Ventana.Cajas[static_cast<size_t>(caja)].Text = ACrLf(TextoLf(Documento(caja)));
+    sesion_.Ventana.Cajas[static_cast<size_t>(caja)].Text = TextoDeCaja(Documento(caja));
     MarcaCajaModificada(sesion_, caja);
     SeleccionEditada(caja);
 }
@@ -120,10 +111,10 @@ void form1::CajaEditada(int caja) {
 void form1::SeleccionEditada(int caja) {
     if (poniendoTexto_) return;
     QTextCursor c = Cursor(TextBox(caja));
-    std::string lf = TextoLf(Documento(caja));
-    long inicio = PosicionCrLf(lf, c.selectionStart());
-    long fin = PosicionCrLf(lf, c.selectionEnd());
     CajaSintaxis& m = sesion_.Ventana.Cajas[static_cast<size_t>(caja)];
+    // The model holds the box's text (CajaEditada keeps it so).
+    long inicio = PosicionCrLf(m.Text, c.selectionStart());
+    long fin = PosicionCrLf(m.Text, c.selectionEnd());
     m.SelStart = inicio;
     m.SelLength = fin - inicio;
 }
@@ -133,11 +124,10 @@ void form1::MuestraCaja(int caja) {
     if (!w) return;
     const CajaSintaxis& m = sesion_.Ventana.Cajas[static_cast<size_t>(caja)];
     poniendoTexto_ = true;
-    QString texto = ACadenaQt(ALf(m.Text));
-    if (auto* p = qobject_cast<QPlainTextEdit*>(w)) p->setPlainText(texto);
-    else qobject_cast<QTextEdit*>(w)->setPlainText(texto);
+    if (auto* p = qobject_cast<QPlainTextEdit*>(w)) PonTextoEnCaja(p, m.Text);
+    else PonTextoEnCaja(qobject_cast<QTextEdit*>(w), m.Text);
     QTextCursor c = Cursor(w);
-    int largo = static_cast<int>(texto.size());
+    int largo = Documento(caja)->characterCount() - 1;
     int inicio = std::clamp(static_cast<int>(PosicionLf(m.Text, m.SelStart)), 0, largo);
     int fin = std::clamp(static_cast<int>(PosicionLf(m.Text, m.SelStart + m.SelLength)), inicio, largo);
     c.setPosition(inicio);

@@ -83,20 +83,31 @@ bool CopiaLineasDeDatos(std::string_view respuesta, const fs::path& destino, Int
     return falla.empty();
 }
 
-// The message of a finished download; none for 0.
-void MuestraResultado(Interaccion& ui, int32_t r) {
-    std::string texto;
-    if (r == RespuestaHtml) texto = "ERROR EN EL SERVIDOR\r\nDESCARGA CANCELADA";
+// Every message of the download: critical, under its title.
+void AvisaCritico(Interaccion& ui, const std::string& texto) {
+    ui.Mensaje(texto, Botones::Aceptar, Icono::Critico, 0, kTituloDatosWeb);
+}
+
+// The message of a finished download; none for 0. `causa` says why the
+// connection failed, when it did: then the status (of a response cut short)
+// is not the server's refusal.
+void MuestraResultado(Interaccion& ui, int32_t r, const std::string& causa = "") {
+    const int32_t codigo = r - kDatosWebConexion;
+    if (r == RespuestaHtml) AvisaCritico(ui, "ERROR EN EL SERVIDOR\r\nDESCARGA CANCELADA");
     else if (r >= SinCabecera && r <= SumaPares)
-        texto = "ERROR EN EL ARCHIVO BAJADO DE INTERNET\r\nCODIGO DE ERROR " + std::to_string(r) +
-                "\r\nDESCARGA CANCELADA";
-    else if (const int32_t codigo = r - kDatosWebConexion; codigo / 100 == 3)
-        texto = "ERROR EN EL SERVIDOR\r\nRESPONDIÓ CON UNA REDIRECCIÓN (CODIGO HTTP " + std::to_string(codigo) +
-                "), QUE NO SE SIGUE\r\nDESCARGA CANCELADA";
+        AvisaCritico(ui, "ERROR EN EL ARCHIVO BAJADO DE INTERNET\r\nCODIGO DE ERROR " + std::to_string(r) +
+                             "\r\nDESCARGA CANCELADA");
+    else if (codigo < 0) return;
+    else if (!causa.empty())
+        AvisaCritico(ui, "ERROR EN LA CONEXION CON INTERNET\r\n" + Mayusculas(causa.substr(0, 1)) + causa.substr(1) +
+                             "\r\nDESCARGA CANCELADA");
+    else if (codigo / 100 == 3)
+        AvisaCritico(ui, "ERROR EN EL SERVIDOR\r\nRESPONDIÓ CON UNA REDIRECCIÓN (CODIGO HTTP " + std::to_string(codigo) +
+                             "), QUE NO SE SIGUE\r\nDESCARGA CANCELADA");
     else if (codigo > 0)
-        texto = "ERROR EN EL SERVIDOR\r\nRESPONDIÓ CON EL CODIGO HTTP " + std::to_string(codigo) + "\r\nDESCARGA CANCELADA";
-    else if (codigo == 0) texto = "ERROR EN LA CONEXION CON INTERNET\r\nDESCARGA CANCELADA";
-    if (!texto.empty()) ui.Mensaje(texto, Botones::Aceptar, Icono::Critico, 0, kTituloDatosWeb);
+        AvisaCritico(ui, "ERROR EN EL SERVIDOR\r\nRESPONDIÓ CON EL CODIGO HTTP " + std::to_string(codigo) +
+                             "\r\nDESCARGA CANCELADA");
+    else AvisaCritico(ui, "ERROR EN LA CONEXION CON INTERNET\r\nDESCARGA CANCELADA");
 }
 
 // The receiving phases: the first arrival starts gathering, the next one ends
@@ -217,9 +228,8 @@ int32_t BajaDatosWeb(Sesion& s, Interaccion& ui, const AvisosDatosWeb& avisos) {
     Fases fases{avisos};
     auto noArranca = [&] {
         // The proxy commands are in no menu the user sees: name what the user can reach.
-        ui.Mensaje("NO SE PUEDE ABRIR EL CONTROLADOR DE INTERNET\r\n"
-                   "REVISE LA CARPETA TEMPORAL (TMPDIR) Y EL PROXY DEL SISTEMA (https_proxy, http_proxy)",
-                   Botones::Aceptar, Icono::Critico, 0, kTituloDatosWeb);
+        AvisaCritico(ui, "NO SE PUEDE ABRIR EL CONTROLADOR DE INTERNET\r\n"
+                         "REVISE LA CARPETA TEMPORAL (TMPDIR) Y EL PROXY DEL SISTEMA (https_proxy, http_proxy)");
         return red.ResultadoDatosWeb;
     };
 
@@ -231,6 +241,14 @@ int32_t BajaDatosWeb(Sesion& s, Interaccion& ui, const AvisosDatosWeb& avisos) {
     } catch (const std::exception&) {
         return noArranca();
     }
+    // Nothing stays in the temporary folder: a response kept is moved out of it.
+    struct BorraTemporal {
+        const fs::path& ruta;
+        ~BorraTemporal() {
+            std::error_code ec;
+            fs::remove(ruta, ec);
+        }
+    } borraTemporal{temporal};
     PeticionDescarga p;
     p.url = red.UrlDatosWeb;
     p.archivo = temporal;
@@ -258,8 +276,13 @@ int32_t BajaDatosWeb(Sesion& s, Interaccion& ui, const AvisosDatosWeb& avisos) {
         if (!empezada) return noArranca();
         estado(DescribeEstado(ErrorTransferencia));
         estado("ERROR " + std::to_string(r.codigoHttp) + " - " + r.error);
+        // A file that could not be written says so, as after the check; the result stays pending.
+        if (r.falla == FallaDescarga::Archivo) {
+            AvisaCritico(ui, r.error);
+            return red.ResultadoDatosWeb;
+        }
         red.ResultadoDatosWeb = kDatosWebConexion + static_cast<int32_t>(r.codigoHttp);
-        MuestraResultado(ui, red.ResultadoDatosWeb);
+        MuestraResultado(ui, red.ResultadoDatosWeb, r.falla == FallaDescarga::Conexion ? r.causa : "");
         return red.ResultadoDatosWeb;
     }
 
@@ -272,7 +295,7 @@ int32_t BajaDatosWeb(Sesion& s, Interaccion& ui, const AvisosDatosWeb& avisos) {
     const std::optional<int32_t> v = VerificaYGraba(s, ui, temporal, falla);
     if (!v) return kDatosWebCancelada;
     if (!falla.empty()) {
-        ui.Mensaje(falla, Botones::Aceptar, Icono::Critico, 0, kTituloDatosWeb);
+        AvisaCritico(ui, falla);
         return red.ResultadoDatosWeb;
     }
     red.ResultadoDatosWeb = *v;

@@ -54,6 +54,10 @@ struct Transferencia {
     uint64_t bytes = 0;
     uint64_t bloques = 0;
     int estado = 0;
+    // The empty line that ends the last response's headers arrived. libcurl
+    // takes a close inside the headers of a response without a length of its
+    // own as the end of an empty body, and reports success.
+    bool cabecerasEnteras = false;
 
     // Tells every state up to `hasta` not told yet, in order.
     void Avisa(int hasta) {
@@ -106,6 +110,16 @@ size_t AlRecibir(char* datos, size_t, size_t largo, void* ctx) {
     return static_cast<Transferencia*>(ctx)->Recibe(datos, largo);
 }
 
+// Each header line of each response, whole: a status line starts a response
+// (an interim one, a redirect's, the last), an empty line ends its headers.
+size_t AlEncabezado(char* datos, size_t, size_t largo, void* ctx) {
+    auto* t = static_cast<Transferencia*>(ctx);
+    const std::string_view linea(datos, largo);
+    if (linea.starts_with("HTTP/")) t->cabecerasEnteras = false;
+    else if (linea == "\r\n" || linea == "\n") t->cabecerasEnteras = true;
+    return largo;
+}
+
 struct Liberador {
     CURLM* multi = curl_multi_init();
     CURL* curl = curl_easy_init();
@@ -145,18 +159,32 @@ std::string CausaCertificado(long verificacion) {
     }
 }
 
+// The body's length as the headers give it; -1 when they give none.
+curl_off_t LargoDeclarado(const Transferencia& t) {
+    curl_off_t total = -1;
+    curl_easy_getinfo(t.curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &total);
+    return total;
+}
+
+std::string CorteDelCuerpo(const Transferencia& t) {
+    const curl_off_t total = LargoDeclarado(t);
+    std::string r = "la conexión se cortó antes de recibir todo el archivo (" + std::to_string(t.bytes);
+    if (total >= 0) r += " de " + std::to_string(total);
+    return r + " bytes)";
+}
+
+// The body is as long as the headers say (any length when they say none: the
+// close ended it, or its chunks did).
+bool CuerpoEntero(const Transferencia& t) {
+    const curl_off_t total = LargoDeclarado(t);
+    return total < 0 || static_cast<uint64_t>(total) == t.bytes;
+}
+
 // A Spanish explanation of a failed transfer; libcurl's own text follows it,
 // marked, for whoever supports the installation.
 std::string Causa(CURLcode c, const Transferencia& t, const char* detalle) {
     std::string r;
     switch (c) {
-    case CURLE_PARTIAL_FILE: {
-        curl_off_t total = -1;
-        curl_easy_getinfo(t.curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &total);
-        r = "la conexión se cortó antes de recibir todo el archivo (" + std::to_string(t.bytes);
-        if (total >= 0) r += " de " + std::to_string(total);
-        return r + " bytes)";
-    }
     case CURLE_COULDNT_RESOLVE_HOST: r = "no se encontró el servidor (revise su nombre y la conexión a la red)"; break;
     case CURLE_COULDNT_RESOLVE_PROXY: r = "no se encontró el proxy"; break;
     case CURLE_COULDNT_CONNECT: r = "no se pudo conectar con el servidor (no atiende en esa dirección y puerto)"; break;
@@ -170,9 +198,16 @@ std::string Causa(CURLcode c, const Transferencia& t, const char* detalle) {
     case CURLE_SSL_CACERT_BADFILE: r = "no se pudo leer el archivo de certificados de confianza (Orvawin_CertificadosDescarga)"; break;
     case CURLE_SSL_CONNECT_ERROR: r = "no se pudo establecer la conexión segura con el servidor"; break;
     case CURLE_SSL_CERTPROBLEM: r = "no se pudo verificar el certificado del servidor"; break;
-    case CURLE_GOT_NOTHING:
     case CURLE_RECV_ERROR:
+        // libcurl's only word for a body in chunks that cannot be read is its text.
+        if (detalle && std::string_view(detalle).find("chunked") != std::string_view::npos) {
+            r = "la respuesta del servidor llegó mal formada (su cuerpo en trozos no se puede leer)";
+            break;
+        }
+        [[fallthrough]];
+    case CURLE_GOT_NOTHING:
     case CURLE_SEND_ERROR: r = "el servidor cortó la conexión"; break;
+    case CURLE_WEIRD_SERVER_REPLY: r = "la respuesta del servidor no es una respuesta HTTP válida"; break;
     case CURLE_UNSUPPORTED_PROTOCOL:
     case CURLE_URL_MALFORMAT: r = "la dirección no es válida"; break;
     default: r = "error en la conexión con el servidor"; break;
@@ -236,6 +271,36 @@ std::string RechazaRedireccion(const Origen& desde, const Origen& hacia, int sal
     return "";
 }
 
+// Why the transfer failed, into `r`: the local file, a redirect not followed,
+// a response whose headers were cut (its status then untold), the status of a
+// server that answered whole, a body cut short, or the connection.
+void ExplicaFalla(ResultadoDescarga& r, const Transferencia& t, CURLcode c, const std::string& rechazo,
+                  const char* detalle, bool sigueRedirecciones) {
+    // The connection ended where a response without a length of its own ends, or inside a body.
+    const bool cerrada = c == CURLE_OK || c == CURLE_PARTIAL_FILE;
+    r.falla = FallaDescarga::Conexion;
+    if (!t.errorArchivo.empty()) {
+        r.falla = FallaDescarga::Archivo;
+        r.causa = t.errorArchivo;
+    } else if (!rechazo.empty()) {
+        r.falla = FallaDescarga::Servidor;
+        r.causa = rechazo;
+    } else if (cerrada && !t.cabecerasEnteras) {
+        r.codigoHttp = 0;
+        r.causa = "la conexión se cortó antes de recibir el encabezado entero de la respuesta";
+    } else if (t.codigoRechazado != 0 || (cerrada && r.codigoHttp != 200)) {
+        r.falla = FallaDescarga::Servidor;
+        r.causa = "el servidor respondió con el código " + std::to_string(r.codigoHttp);
+        if (r.codigoHttp / 100 == 3)
+            r.causa += sigueRedirecciones ? " (una redirección que no dice a qué dirección)"
+                                          : " (una redirección, que esta descarga no sigue)";
+    } else if (cerrada) {
+        r.causa = CorteDelCuerpo(t);
+    } else {
+        r.causa = Causa(c, t, detalle);
+    }
+}
+
 } // namespace
 
 ResultadoDescarga Descarga(Interaccion& ui, const PeticionDescarga& p, const AvisosDescarga& avisos) {
@@ -244,12 +309,15 @@ ResultadoDescarga Descarga(Interaccion& ui, const PeticionDescarga& p, const Avi
     const std::string titulo = "No se pudo descargar " + Recorta(p.url) + ": ";
     Transferencia t{avisos, p.sigueRedirecciones};
     if (std::string e = t.archivo.Abre(p.archivo); !e.empty()) {
-        r.error = e;
+        r.falla = FallaDescarga::Archivo;
+        r.causa = r.error = e;
         return r;
     }
     Liberador l;
     if (!l.multi || !l.curl) {
-        r.error = titulo + "no se pudo iniciar la conexión";
+        r.falla = FallaDescarga::Conexion;
+        r.causa = "no se pudo iniciar la conexión";
+        r.error = titulo + r.causa;
         return r;
     }
     t.curl = l.curl;
@@ -266,6 +334,8 @@ ResultadoDescarga Descarga(Interaccion& ui, const PeticionDescarga& p, const Avi
     curl_easy_setopt(l.curl, CURLOPT_ERRORBUFFER, detalle);
     curl_easy_setopt(l.curl, CURLOPT_WRITEFUNCTION, AlRecibir);
     curl_easy_setopt(l.curl, CURLOPT_WRITEDATA, &t);
+    curl_easy_setopt(l.curl, CURLOPT_HEADERFUNCTION, AlEncabezado);
+    curl_easy_setopt(l.curl, CURLOPT_HEADERDATA, &t);
     if (!p.certificados.empty()) curl_easy_setopt(l.curl, CURLOPT_CAINFO, p.certificados.c_str());
     const std::string proxy = Recorta(p.proxy);
     if (!proxy.empty()) {
@@ -284,6 +354,7 @@ ResultadoDescarga Descarga(Interaccion& ui, const PeticionDescarga& p, const Avi
         const Origen destino = OrigenDe(direccion);
         curl_easy_setopt(l.curl, CURLOPT_HTTPHEADER, destino == pedido ? l.encabezados : nullptr);
         t.codigoRechazado = 0;
+        t.cabecerasEnteras = false;
         detalle[0] = '\0';
         const bool cancelada = !Corre(l, t, ui, c);
         r.bytes = t.bytes;
@@ -294,33 +365,27 @@ ResultadoDescarga Descarga(Interaccion& ui, const PeticionDescarga& p, const Avi
             return r;
         }
         const char* siguiente = nullptr;
-        if (r.codigoHttp / 100 != 3 || !p.sigueRedirecciones ||
+        // A redirect whose headers were cut is not followed: what it said may not be all.
+        if (r.codigoHttp / 100 != 3 || !p.sigueRedirecciones || !t.cabecerasEnteras ||
             curl_easy_getinfo(l.curl, CURLINFO_REDIRECT_URL, &siguiente) != CURLE_OK || !siguiente || !*siguiente)
             break;
         if (rechazo = RechazaRedireccion(destino, OrigenDe(siguiente), salto); !rechazo.empty()) break;
         direccion = siguiente;
     }
 
-    if (rechazo.empty() && c == CURLE_OK && r.codigoHttp == 200) {
+    if (rechazo.empty() && c == CURLE_OK && r.codigoHttp == 200 && t.cabecerasEnteras && CuerpoEntero(t)) {
         t.Avisa(RespuestaRecibida);
         if (std::string e = t.archivo.Confirma(); !e.empty()) {
-            r.error = e;
+            r.falla = FallaDescarga::Archivo;
+            r.causa = r.error = e;
         } else {
             r.fin = FinDescarga::Completa;
             t.AvisaFinal(TransferenciaCompleta);
             return r;
         }
-    } else if (!rechazo.empty()) {
-        r.error = titulo + rechazo;
-    } else if (!t.errorArchivo.empty()) {
-        r.error = t.errorArchivo;
-    } else if (t.codigoRechazado != 0 || c == CURLE_OK) {
-        r.error = titulo + "el servidor respondió con el código " + std::to_string(r.codigoHttp);
-        if (r.codigoHttp / 100 == 3)
-            r.error += p.sigueRedirecciones ? " (una redirección que no dice a qué dirección)"
-                                            : " (una redirección, que esta descarga no sigue)";
     } else {
-        r.error = titulo + Causa(c, t, detalle);
+        ExplicaFalla(r, t, c, rechazo, detalle, p.sigueRedirecciones);
+        r.error = r.falla == FallaDescarga::Archivo ? r.causa : titulo + r.causa;
     }
     t.archivo.Descarta();
     t.AvisaFinal(ErrorTransferencia);

@@ -2,7 +2,8 @@
 // request headers, an optional named proxy, certificates checked, the body
 // received in chunks with progress, and cancel through the interaction's Cede.
 // The body is written beside the file and renamed over it only when the whole
-// body arrived with status 200, so a failed or cancelled download never
+// response arrived with status 200 (its headers whole, and its body as long as
+// they say, or its chunks ended), so a failed or cancelled download never
 // replaces (or half-writes) a good file.
 #pragma once
 
@@ -55,12 +56,28 @@ struct PeticionDescarga {
 
 enum class FinDescarga { Completa, Cancelada, Fallida };
 
+// What a failed download failed on.
+enum class FallaDescarga {
+    Ninguna,
+    // The connection: none was made, or it was cut, or what came is no whole
+    // HTTP response (its headers cut, its body shorter than they say).
+    Conexion,
+    // The server answered whole, with a status other than 200 (codigoHttp), or
+    // with a redirect that is not followed.
+    Servidor,
+    // The local file could not be written.
+    Archivo,
+};
+
 struct ResultadoDescarga {
     FinDescarga fin = FinDescarga::Fallida;
-    // The response's status; 0 when no response arrived.
+    // The response's status; 0 when no response arrived with its headers whole.
     long codigoHttp = 0;
-    // Why it failed (Spanish); "" when complete or cancelled.
+    // Why it failed (Spanish), naming the address; "" when complete or cancelled.
     std::string error;
+    // The cause alone, without the address ("la conexión se cortó ...").
+    std::string causa;
+    FallaDescarga falla = FallaDescarga::Ninguna;
     // Bytes of the body received.
     uint64_t bytes = 0;
     bool Completa() const { return fin == FinDescarga::Completa; }

@@ -13,7 +13,9 @@
 #include "project/lista_proyectos.h"
 #include "project/parametros.h"
 #include "project/proyecto.h"
+#include "project/verificacion.h"
 #include "records/archivos_proyecto.h"
+#include "records/cambio_proyecto.h"
 #include "records/registros.h"
 #include "project/salida_proyecto.h"
 #include "sesion/sesion.h"
@@ -84,9 +86,19 @@ struct CorridaRed {
     fs::path descargas;
     fs::path cache;
     std::map<std::string, std::string> fallas;
+    // Per project (its code in upper case), its cached files that go.
+    std::map<std::string, std::vector<fs::path>> viejos;
 
-    fs::path Fresca(const std::string& codigo) const { return descargas / RutaDeTexto(codigo + "T.QDX"); }
+    // A file of the project fetched in this run: it waits in the download
+    // folder until it goes into the cache together with the project's header.
+    fs::path Aparte(const std::string& codigo, const char* fin) const { return descargas / RutaDeTexto(codigo + fin); }
+    fs::path Fresca(const std::string& codigo) const { return Aparte(codigo, "T.QDX"); }
     fs::path EnCache(const std::string& codigo, const char* fin) const { return cache / RutaDeTexto(codigo + fin); }
+    // The structure the list reads: the one fetched in this run, else the cached one.
+    fs::path Estructura(const std::string& codigo) const {
+        const fs::path a = Aparte(codigo, "R.QDX");
+        return Existe(a) ? a : EnCache(codigo, "R.QDX");
+    }
     // True when the fresh stamp at `posicion` asks for the cached file `fin` again.
     bool Desactualizado(const std::string& codigo, int32_t posicion, const char* fin) const {
         const fs::path cabecera = EnCache(codigo, "T.QDX");
@@ -161,19 +173,78 @@ std::vector<std::string> TraeOtrosArchivos(Sesion& s, CorridaRed& r, const std::
     return faltan;
 }
 
-// The fresh headers into the cache, each written aside and renamed, except
-// those of a project whose files did not all arrive: its cached header keeps
-// the old stamps, so the next run fetches the same files again.
-void GuardaCabeceras(CorridaRed& r) {
+// The cache's copy of the project `codigo`, taken as an open takes a project:
+// under the code's claim in the cache, which every window of the user shares
+// (`reserva` then holds it), a change that an interruption left decided is
+// completed and what one left before its journal goes. "" or why the copy
+// cannot be taken.
+std::string TomaDeCache(const fs::path& cache, const std::string& codigo, Reserva& reserva) {
+    const fs::path prefijo = cache / RutaDeTexto(codigo);
+    if (std::string e = ReservaCodigo(reserva, prefijo); !e.empty()) return e;
+    std::string completado;
+    if (std::string e = CompletaCambioInterrumpido(prefijo, completado); !e.empty())
+        return "La copia del proyecto " + codigo + " en " + TextoExactoDeRuta(cache) + " no se puede usar porque" + e;
+    BorraTemporalesProyecto(cache, codigo);
+    return "";
+}
+
+// What the run fetched for one project goes into the cache as one change of
+// that project there: its structure and data (`frescos`), its header and the
+// removal of its stale data, so that a cached file and the stamp that tells its
+// version change together. An interruption leaves the old files, or a change
+// that whoever next takes the project from the cache completes. "" or why the
+// cache keeps its old files.
+std::string GuardaProyectoEnCache(const CorridaRed& r, const std::string& codigo, bool frescos) {
+    Reserva reserva;
+    if (std::string e = TomaDeCache(r.cache, codigo, reserva); !e.empty()) return e;
+    CambioProyecto cambio;
+    cambio.Descripcion = "actualización de la copia de ORVAred";
+    try {
+        if (frescos) {
+            for (const char* fin : {"R.QDX", "D.QDX"})
+                if (const fs::path traido = r.Aparte(codigo, fin); Existe(traido)) {
+                    cambio.Renombres.emplace_back(CopiaAparte(traido, r.EnCache(codigo, fin)), r.EnCache(codigo, fin));
+                    Borra(traido);
+                }
+            std::string cabecera;
+            if (!LeeArchivo(r.Fresca(codigo), cabecera))
+                throw std::runtime_error("No se pudo leer " + TextoExactoDeRuta(r.Fresca(codigo)));
+            AgregaTextoAparte(cambio, r.EnCache(codigo, "T.QDX"), cabecera);
+        }
+        if (auto v = r.viejos.find(Mayusculas(codigo)); v != r.viejos.end()) cambio.Borrados = v->second;
+        // A header alone takes its place whole by its rename.
+        if (cambio.Renombres.size() == 1 && cambio.Borrados.empty())
+            return ColocaArchivo(cambio.Renombres[0].first, cambio.Renombres[0].second);
+        // Complete, even when the disk did not confirm it: the next run compares the stamps again.
+        if (!cambio.Renombres.empty() || !cambio.Borrados.empty())
+            ConfirmaCambioArchivos(r.cache / RutaDeTexto(codigo), cambio);
+    } catch (const CambioPendiente& e) {
+        return e.what();
+    } catch (const std::exception& e) {
+        DescartaApartes(cambio);
+        return TextoExcepcion(e);
+    }
+    return "";
+}
+
+// Each project's update of the cache: those with a fresh header, except those
+// whose files did not all arrive (their old header keeps the old stamps, so the
+// next run fetches the same files again); then the stale data of the others.
+void GuardaEnCache(CorridaRed& r) {
+    std::vector<std::string> hechos;
     for (const fs::path& a : ListaCarpeta(r.descargas)) {
         const std::string nombre = TextoDeRuta(a.filename());
         if (!TerminaEnExacto(nombre, "T.QDX")) continue;
-        const std::string codigo = Mayusculas(nombre.substr(0, nombre.size() - 5));
-        if (r.fallas.count(codigo)) continue;
-        std::string contenido;
-        std::string falla = LeeArchivo(a, contenido) ? GrabaArchivoSeguro(r.cache / a.filename(), contenido)
-                                                     : "No se pudo leer " + TextoExactoDeRuta(a);
-        if (!falla.empty()) r.fallas.emplace(codigo, nombre + ": " + falla);
+        const std::string codigo = nombre.substr(0, nombre.size() - 5);
+        if (r.Fallo(codigo)) continue;
+        hechos.push_back(Mayusculas(codigo));
+        if (std::string f = GuardaProyectoEnCache(r, codigo, true); !f.empty()) r.fallas.emplace(Mayusculas(codigo), f);
+    }
+    for (const auto& [codigo, archivos] : r.viejos) {
+        if (std::find(hechos.begin(), hechos.end(), codigo) != hechos.end()) continue;
+        const std::string nombre = TextoDeRuta(archivos.front().filename());
+        if (std::string f = GuardaProyectoEnCache(r, nombre.substr(0, nombre.size() - 5), false); !f.empty())
+            r.fallas.emplace(codigo, f);
     }
 }
 
@@ -292,12 +363,12 @@ void MnuProyectoInternet_Click(Sesion& s, const MuestraListaRed& lista) {
         if (TerminaEn(e.ruta, "T.QDX")) r.TraeDelProyecto(s, e, r.Fresca(e.codigo));
     for (const EntradaCatalogo& e : r.entradas)
         if (TerminaEn(e.archivo, "R.QDX") && r.Desactualizado(e.codigo, PosSelloEstructura, "R.QDX"))
-            r.TraeDelProyecto(s, e, r.EnCache(e.codigo, "R.QDX"), "Etiquetas de " + e.codigo);
+            r.TraeDelProyecto(s, e, r.Aparte(e.codigo, "R.QDX"), "Etiquetas de " + e.codigo);
 
     std::vector<std::string> items;
     for (const EntradaCatalogo& e : r.entradas)
         if (TerminaEn(e.ruta, "R.QDX"))
-            items.push_back(e.codigo + "  " + TituloRed(s, LeeEstructura(r.EnCache(e.codigo, "R.QDX"))));
+            items.push_back(e.codigo + "  " + TituloRed(s, LeeEstructura(r.Estructura(e.codigo))));
     s.Red.ProyectoRedElegido.clear();
     lista(s, "Proyectos en ORVAred", items);
     const std::string elegido = s.Red.ProyectoRedElegido;
@@ -308,16 +379,17 @@ void MnuProyectoInternet_Click(Sesion& s, const MuestraListaRed& lista) {
         if (!TerminaEn(e.archivo, "D.QDX")) continue;
         if (IgualesSinMayusculas(e.codigo, elegido)) {
             if (r.Desactualizado(e.codigo, PosSelloDatos, "D.QDX"))
-                r.TraeDelProyecto(s, e, r.EnCache(e.codigo, "D.QDX"), "Datos de " + e.codigo);
+                r.TraeDelProyecto(s, e, r.Aparte(e.codigo, "D.QDX"), "Datos de " + e.codigo);
         } else if (Existe(r.EnCache(e.codigo, "D.QDX"))) {
-            // Stale data of the other projects go; they come again when picked.
+            // Stale data of the other projects go with their project's update of
+            // the cache; they come again when picked.
             const int32_t fresco = LeeSello(r.Fresca(e.codigo), PosSelloDatos);
             if (!Existe(r.EnCache(e.codigo, "T.QDX")) || fresco == 0 ||
                 fresco != LeeSello(r.EnCache(e.codigo, "T.QDX"), PosSelloDatos))
-                Borra(r.EnCache(e.codigo, "D.QDX"));
+                r.viejos[Mayusculas(e.codigo)].push_back(r.EnCache(e.codigo, "D.QDX"));
         }
     }
-    GuardaCabeceras(r);
+    GuardaEnCache(r);
 
     // A project whose files did not all arrive is not opened half fetched.
     if (auto f = r.fallas.find(Mayusculas(elegido)); f != r.fallas.end()) {
@@ -337,6 +409,14 @@ void MnuProyectoInternet_Click(Sesion& s, const MuestraListaRed& lista) {
 void MnuProyectoOrvaredSinConexion_Click(Sesion& s, const MuestraListaRed& lista) {
     if (!ConfirmaSalidaProyecto(s)) return;
     const fs::path& cache = s.Proyecto.Carpetas.CarpetaTempo;
+    // A change of the cache that an interruption left is completed first, so that
+    // the list shows what the open will find.
+    for (const fs::path& a : ListaCarpeta(cache)) {
+        const std::string nombre = TextoDeRuta(a.filename());
+        if (nombre.size() <= 10 || !TerminaEn(nombre, "CAMBIO.QDX")) continue;
+        Reserva reserva;
+        TomaDeCache(cache, nombre.substr(0, nombre.size() - 10), reserva);
+    }
     std::vector<std::string> items;
     for (const fs::path& a : ListaCarpeta(cache)) {
         const std::string nombre = TextoDeRuta(a.filename());
@@ -382,18 +462,24 @@ bool AbreProyectoRed(Sesion& s, const std::string& codigo) {
     // The project is copied whole into its folder beside the open one, which
     // stays open until the copy is in place: a copy that fails (a full disk)
     // leaves it as it was. The copy's header is locked before its rename, and
-    // the lock passes to the open below.
-    std::vector<fs::path> origenes, nombres;
-    for (const fs::path& a : ArchivosDelProyecto(c.CarpetaTempo, codigo)) {
-        origenes.push_back(a);
-        nombres.push_back(a.filename());
-    }
+    // the lock passes to the open below. The cache's copy is read whole, under
+    // its claim, so that no other window's update of it is read half made.
+    Reserva reservaCache;
     Candado candado;
     std::string aviso;
     bool pendiente = false;
-    if (std::string falla = CopiaArchivosProyecto(origenes, destino, nombres, ArchivosDelProyecto(destino, codigo), codigo,
-                                                  &candado, &aviso, &pendiente);
-        !falla.empty()) {
+    std::string falla = TomaDeCache(c.CarpetaTempo, codigo, reservaCache);
+    if (falla.empty()) {
+        std::vector<fs::path> origenes, nombres;
+        for (const fs::path& a : ArchivosDelProyecto(c.CarpetaTempo, codigo)) {
+            origenes.push_back(a);
+            nombres.push_back(a.filename());
+        }
+        falla = CopiaArchivosProyecto(origenes, destino, nombres, ArchivosDelProyecto(destino, codigo), codigo,
+                                      &candado, &aviso, &pendiente);
+    }
+    reservaCache.Suelta();
+    if (!falla.empty()) {
         if (!pendiente) {
             // A remote data-entry project open before was left by the leave check: a new empty one takes its place.
             const bool abierto = p.Cabecera.Abierto();

@@ -94,21 +94,11 @@ frmPPT::frmPPT(Sesion& s, Libro libro, fs::path archivo, QWidget* padre)
 
 void frmPPT::Sintaxis() {
     Text1->setPlainText(QString());
-    const std::string guion =
-        orva::Sintaxis(s_, libro_.HojaN(0), Elegidas(ListX), Elegidas(ListY), DeCadenaQt(Texto_Archivo->text()));
-    // The box holds LF line ends; the script's are CR LF.
-    std::string lf;
-    for (char c : guion)
-        if (c != '\r') lf += c;
-    Text1->setPlainText(ACadenaQt(lf));
+    PonTextoEnCaja(Text1, orva::Sintaxis(s_, libro_.HojaN(0), Elegidas(ListX), Elegidas(ListY),
+                                         DeCadenaQt(Texto_Archivo->text())));
 }
 
-void frmPPT::Boton_Graficar_Click() {
-    std::string guion = DeCadenaQt(Text1->toPlainText());
-    std::string crlf;
-    for (char c : guion) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
-    Graficar(s_, libro_, ArchivoExcel, crlf);
-}
+void frmPPT::Boton_Graficar_Click() { Graficar(s_, libro_, ArchivoExcel, TextoDeCaja(Text1->document())); }
 
 void frmPPT::Boton_Modelo_Click() {
     std::string modelo;

@@ -36,8 +36,8 @@ void Cerrar(Sesion& s, std::string& historial) {
 void MnuTablaHistorialExcelAbrir_Click(Sesion& s) {
     fs::path ruta;
     for (;;) {
-        if (!s.UI->EligeArchivoGrabar("Establecer Planilla Historial", "Excel (*.xlsx)|*.xlsx",
-                                      Inicio(s, s.Salida.HistorialExcel), ruta))
+        if (!s.UI->EligeArchivoAbrirONuevo("Establecer Planilla Historial", "Excel (*.xlsx)|*.xlsx",
+                                           Inicio(s, s.Salida.HistorialExcel), ruta))
             return;
         std::error_code ec;
         if (fs::exists(ruta, ec)) break;
@@ -63,8 +63,8 @@ void MnuTablaHistorialExcelCerrar_Click(Sesion& s) { Cerrar(s, s.Salida.Historia
 
 void MnuTablaHistorialPPTAbrir_Click(Sesion& s) {
     fs::path ruta;
-    if (!s.UI->EligeArchivoGrabar("Establecer Planilla Historial", "PPT (*.ppt)|*.ppt", Inicio(s, s.Salida.HistorialPPT),
-                                  ruta))
+    if (!s.UI->EligeArchivoAbrirONuevo("Establecer Planilla Historial", "PPT (*.ppt)|*.ppt",
+                                       Inicio(s, s.Salida.HistorialPPT), ruta))
         return;
     if (s.UI->Pregunta("El nuevo historial Power Point es \n" + TextoExactoDeRuta(ruta))) s.Salida.HistorialPPT = TextoDeRuta(ruta);
 }

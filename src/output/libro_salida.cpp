@@ -4,6 +4,7 @@
 #include "output/libro_salida.h"
 
 #include "libro/libro_archivos.h"
+#include "platform/archivos.h"
 #include "platform/rutas.h"
 #include "platform/texto.h"
 #include "sesion/sesion.h"
@@ -112,7 +113,10 @@ void ArmaResultado(Sesion& s, std::vector<HojaSalida>& hojas, int16_t Index, int
         Libro copia;
         copia.InsertaHoja(Hoja(libro.HojaN(0)));
         copia.CambiaNombre(0, NombreHojaHistorial(copia.HojaN(0)));
-        const std::string e = AnexaHojaALibro(historial, copia.HojaN(0), "@@@@@");
+        bool agregada = false;
+        std::string e = AnexaHojaALibro(historial, copia.HojaN(0), "@@@@@", nullptr, &agregada);
+        // Once the history holds the table, a retry would add it twice: it is told as done.
+        e = FallaDeGrabacion(s.UI, historial, e, agregada);
         if (!e.empty()) {
             FallaSalida(s, "No se pudo agregar la tabla al historial " + s.Salida.HistorialExcel + "\n" + e +
                                "\nLa tabla quedó grabada en " + TextoExactoDeRuta(archivo));

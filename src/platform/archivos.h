@@ -50,6 +50,40 @@ std::string RevisaArchivoComun(const fs::path& ruta);
 // not plain). The descriptor is left blocking, as a plain file's always is.
 int AbreArchivoComun(const fs::path& ruta, int opciones, mode_t modo = 0);
 
+// An advisory lock (flock) held while the object lives: proves that the
+// owner of a folder is alive.
+class Candado {
+public:
+    Candado() = default;
+    ~Candado();
+    Candado(const Candado&) = delete;
+    Candado& operator=(const Candado&) = delete;
+    Candado(Candado&& o) noexcept : fd_(o.fd_) { o.fd_ = -1; }
+    Candado& operator=(Candado&& o) noexcept;
+    // Creates the file when missing and takes an exclusive lock without waiting.
+    bool Toma(const fs::path& ruta);
+    // Takes an exclusive lock on a file that must exist (opened read-only, so a
+    // write-protected file can be locked too), without waiting. Ocupado: someone
+    // else holds it; SinCandado: the file cannot be opened or its file system
+    // does not lock (then nothing is held).
+    enum class Resultado { Tomado, Ocupado, SinCandado };
+    Resultado TomaExistente(const fs::path& ruta);
+    // True when the lock is held on that very file (not a copy of the name).
+    bool Sobre(const fs::path& ruta) const;
+    void Suelta();
+    bool Tomado() const { return fd_ >= 0; }
+    // True when somebody holds the lock on that file (the file exists and cannot be locked).
+    static bool EstaTomado(const fs::path& ruta);
+    // Makes a new empty file of a unique name in `carpeta` ("<prefijo>XXXXXX<sufijo>")
+    // and holds its lock from the moment it exists: a removal that takes the lock
+    // first (BorraCopiasOcultas) never removes it under its maker. Its path;
+    // throws std::system_error on failure.
+    fs::path TomaNuevo(const fs::path& carpeta, std::string_view prefijo, std::string_view sufijo = "");
+
+private:
+    int fd_ = -1;
+};
+
 // Replaces (or creates) a file with `contenido`: written beside it under a
 // temporary name, flushed, and renamed over it, so a failure never leaves half a
 // file. Returns "" or the text of the failure. `reemplazado`, when given, tells
@@ -64,12 +98,26 @@ std::string GrabaArchivoSeguro(const fs::path& ruta, std::string_view contenido,
 // file was saved although the disk did not confirm it (without `ui`, that
 // failure is returned as any other).
 std::string FallaDeGrabacion(Interaccion* ui, const fs::path& ruta, const std::string& falla, bool reemplazado);
-// GrabaArchivoSeguro with its outcome told as FallaDeGrabacion tells it.
+// GrabaArchivoSeguro with its outcome told as FallaDeGrabacion tells it, after
+// what saves of the file cut short left beside it goes (BorraCopiasOcultas).
 std::string GrabaArchivoAvisando(Interaccion* ui, const fs::path& ruta, std::string_view contenido);
 
 // A new empty file with the hidden name of a file written beside `ruta`
 // (".<name>.XXXXXX"). Throws std::system_error on failure.
 fs::path NombreAparte(const fs::path& ruta);
+// The same name followed by `sufijo`, its lock held by `candado` while the
+// file is written (the writers of workbooks use ".tmp").
+fs::path CopiaOcultaTomada(const fs::path& ruta, std::string_view sufijo, Candado& candado);
+// The name of the file whose hidden copy `oculto` is ("." + the name + "." + six
+// letters or digits); "" when it is none. Names as the file system holds them.
+std::string_view NombreDeCopiaOculta(std::string_view oculto);
+// True when `oculto` is the hidden name that writing `nombre` aside gives.
+bool EsCopiaOcultaDe(std::string_view oculto, std::string_view nombre);
+// Removes from the folder of `ruta` what a write aside of it that was cut short
+// (a kill, a power cut) left: its hidden copies, with or without ".tmp", and
+// the temporary file that the zip library makes beside such a copy, each only
+// when no live write holds it. Plain files only; nothing else is touched.
+void BorraCopiasOcultas(const fs::path& ruta);
 
 // A file that replaces another, written beside it under a temporary name and
 // renamed over it by Confirma once whole; until then (or when it is dropped
@@ -94,7 +142,7 @@ public:
     // flush of the folder that follows failed).
     bool Reemplazado() const { return reemplazado_; }
     // After Cierra: hands the temporary file over to the caller, who renames it
-    // together with others (this object no longer removes it).
+    // together with others (this object no longer removes it nor holds it).
     fs::path Entrega();
     // Drops what was written; the file keeps its old content.
     void Descarta();
@@ -104,16 +152,20 @@ private:
     int fd_ = -1;
     fs::path ruta_;
     fs::path temporal_;
+    // Held on the temporary file until it takes the file's place or goes.
+    Candado candado_;
     bool reemplazado_ = false;
 };
 
 // Moves a file written beside `destino` over it (same folder), flushing it
 // first and the folder after; it takes the mode a plain create of `destino`
 // gives. Returns "" or the text of the failure (the file written beside stays).
-std::string ReemplazaArchivo(const fs::path& origen, const fs::path& destino);
+// `reemplazado`, when given, tells whether it took the place (a failure then
+// came from the flush of the folder: `destino` holds the new content).
+std::string ReemplazaArchivo(const fs::path& origen, const fs::path& destino, bool* reemplazado = nullptr);
 // ReemplazaArchivo for a file that only this save made: when it cannot take the
 // place, it is removed, so that no hidden file stays beside `destino`.
-std::string ColocaArchivo(const fs::path& origen, const fs::path& destino);
+std::string ColocaArchivo(const fs::path& origen, const fs::path& destino, bool* reemplazado = nullptr);
 
 // Copies the bytes of `origen` over those of `destino`, a file already made (a
 // name written aside). Every write goes through the file layer, so that a full
@@ -217,35 +269,6 @@ private:
     bool acumula_ = false;
     std::vector<char> pendiente_;
     uint64_t pendienteInicio_ = 0;
-};
-
-// An advisory lock (flock) held while the object lives: proves that the
-// owner of a folder is alive.
-class Candado {
-public:
-    Candado() = default;
-    ~Candado();
-    Candado(const Candado&) = delete;
-    Candado& operator=(const Candado&) = delete;
-    Candado(Candado&& o) noexcept : fd_(o.fd_) { o.fd_ = -1; }
-    Candado& operator=(Candado&& o) noexcept;
-    // Creates the file when missing and takes an exclusive lock without waiting.
-    bool Toma(const fs::path& ruta);
-    // Takes an exclusive lock on a file that must exist (opened read-only, so a
-    // write-protected file can be locked too), without waiting. Ocupado: someone
-    // else holds it; SinCandado: the file cannot be opened or its file system
-    // does not lock (then nothing is held).
-    enum class Resultado { Tomado, Ocupado, SinCandado };
-    Resultado TomaExistente(const fs::path& ruta);
-    // True when the lock is held on that very file (not a copy of the name).
-    bool Sobre(const fs::path& ruta) const;
-    void Suelta();
-    bool Tomado() const { return fd_ >= 0; }
-    // True when somebody holds the lock on that file (the file exists and cannot be locked).
-    static bool EstaTomado(const fs::path& ruta);
-
-private:
-    int fd_ = -1;
 };
 
 // A claim that only lasts while it is held: a lock file that is made (or found

@@ -4,11 +4,22 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include "platform/archivos.h"
 #include "platform/archivos_interno.h"
+#include "platform/rutas.h"
 
 namespace orva {
+
+namespace {
+
+bool MismoArchivo(int fd, const fs::path& ruta) {
+    struct stat a, b;
+    return ::fstat(fd, &a) == 0 && ::lstat(ruta.c_str(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+} // namespace
 
 Candado::~Candado() { Suelta(); }
 
@@ -47,6 +58,28 @@ Candado::Resultado Candado::TomaExistente(const fs::path& ruta) {
     return Resultado::Tomado;
 }
 
+fs::path Candado::TomaNuevo(const fs::path& carpeta, std::string_view prefijo, std::string_view sufijo) {
+    Suelta();
+    const std::string plantilla = (carpeta / (std::string(prefijo) + "XXXXXX" + std::string(sufijo))).native();
+    for (;;) {
+        std::vector<char> nombre(plantilla.begin(), plantilla.end());
+        nombre.push_back('\0');
+        const int fd = CreaUnico(nombre.data(), static_cast<int>(sufijo.size()));
+        if (fd < 0) LanzaErrno("No se pudo crear un archivo en " + TextoExactoDeRuta(carpeta));
+        // Whoever removes a file of this kind takes its lock first and holds it
+        // while it removes it: the wait is that short, and a file removed
+        // between its making and its lock is made again under another name.
+        while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+        }
+        fs::path ruta(nombre.data());
+        if (MismoArchivo(fd, ruta)) {
+            fd_ = fd;
+            return ruta;
+        }
+        ::close(fd);
+    }
+}
+
 bool Candado::Sobre(const fs::path& ruta) const {
     struct stat a, b;
     return fd_ >= 0 && ::fstat(fd_, &a) == 0 && ::stat(ruta.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
@@ -72,15 +105,6 @@ Reserva& Reserva::operator=(Reserva&& o) noexcept {
     }
     return *this;
 }
-
-namespace {
-
-bool MismoArchivo(int fd, const fs::path& ruta) {
-    struct stat a, b;
-    return ::fstat(fd, &a) == 0 && ::lstat(ruta.c_str(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
-} // namespace
 
 Reserva::Resultado Reserva::Toma(const fs::path& ruta) {
     Suelta();

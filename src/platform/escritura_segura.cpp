@@ -1,5 +1,6 @@
 // Files that replace others: written aside under a hidden name, flushed, and
 // renamed over the old one, so a failure never leaves half a file.
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -39,9 +40,12 @@ mode_t ModoCreacion(const fs::path& destino) {
     return 0666 & ~Umask();
 }
 
+fs::path CarpetaDe(const fs::path& ruta) { return ruta.has_parent_path() ? ruta.parent_path() : fs::path("."); }
+
 } // namespace
 
-std::string ReemplazaArchivo(const fs::path& origen, const fs::path& destino) {
+std::string ReemplazaArchivo(const fs::path& origen, const fs::path& destino, bool* reemplazado) {
+    if (reemplazado) *reemplazado = false;
     // The entry itself: a link is never followed to another file.
     int fd = ::open(origen.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd >= 0) {
@@ -56,18 +60,21 @@ std::string ReemplazaArchivo(const fs::path& origen, const fs::path& destino) {
         }
     }
     if (Renombra(origen, destino) != 0) return TextoErrno("No se pudo reemplazar", destino);
+    if (reemplazado) *reemplazado = true;
     // The rename itself must reach the disk before anything that relies on it.
     try {
-        SincronizaCarpeta(destino.has_parent_path() ? destino.parent_path() : fs::path("."));
+        SincronizaCarpeta(CarpetaDe(destino));
     } catch (const std::system_error& e) {
         return e.what();
     }
     return "";
 }
 
-std::string ColocaArchivo(const fs::path& origen, const fs::path& destino) {
-    std::string e = ReemplazaArchivo(origen, destino);
-    if (!e.empty()) ::unlink(origen.c_str());
+std::string ColocaArchivo(const fs::path& origen, const fs::path& destino, bool* reemplazado) {
+    bool puesto = false;
+    std::string e = ReemplazaArchivo(origen, destino, &puesto);
+    if (!e.empty() && !puesto) ::unlink(origen.c_str());
+    if (reemplazado) *reemplazado = puesto;
     return e;
 }
 
@@ -127,12 +134,78 @@ std::string MueveArchivo(const fs::path& origen, const fs::path& destino) {
     return "";
 }
 
-fs::path NombreAparte(const fs::path& ruta) {
-    fs::path carpeta = ruta.has_parent_path() ? ruta.parent_path() : fs::path(".");
+namespace {
+
+// ".<name>.": the XXXXXX of a hidden copy follows.
+std::string PrefijoOculto(const fs::path& ruta) {
     std::string prefijo(1, '.');   // built in steps: GCC 12 warns falsely on "." + string
     prefijo += ruta.filename().native();
     prefijo += '.';
-    return ArchivoTemporalUnico(carpeta, prefijo);
+    return prefijo;
+}
+
+bool SonSeisLetrasOCifras(std::string_view t) {
+    if (t.size() != 6) return false;
+    for (char c : t)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) return false;
+    return true;
+}
+
+// Removes a leftover while holding its lock, so that a maker (Candado::TomaNuevo)
+// that has not taken it yet makes another; one that holds it keeps it.
+void BorraSiNadieLoTiene(const fs::path& ruta) {
+    Candado c;
+    if (c.TomaExistente(ruta) == Candado::Resultado::Tomado && c.Sobre(ruta)) Desvincula(ruta);
+}
+
+} // namespace
+
+fs::path NombreAparte(const fs::path& ruta) { return ArchivoTemporalUnico(CarpetaDe(ruta), PrefijoOculto(ruta)); }
+
+fs::path CopiaOcultaTomada(const fs::path& ruta, std::string_view sufijo, Candado& candado) {
+    return candado.TomaNuevo(CarpetaDe(ruta), PrefijoOculto(ruta), sufijo);
+}
+
+std::string_view NombreDeCopiaOculta(std::string_view oculto) {
+    if (oculto.size() < 9 || oculto[0] != '.' || oculto[oculto.size() - 7] != '.' ||
+        !SonSeisLetrasOCifras(oculto.substr(oculto.size() - 6)))
+        return {};
+    return oculto.substr(1, oculto.size() - 8);
+}
+
+bool EsCopiaOcultaDe(std::string_view oculto, std::string_view nombre) {
+    return !nombre.empty() && NombreDeCopiaOculta(oculto) == nombre;
+}
+
+void BorraCopiasOcultas(const fs::path& ruta) {
+    const std::string nombre = ruta.filename().native();
+    std::vector<fs::path> copias, deLaBiblioteca;
+    std::error_code ec;
+    for (fs::directory_iterator it(CarpetaDe(ruta), ec), fin; !ec && it != fin; it.increment(ec)) {
+        if (!it->is_regular_file(ec) || it->is_symlink(ec)) continue;
+        const std::string nombreEntrada = it->path().filename().native();
+        const std::string_view n = nombreEntrada;
+        if (EsCopiaOcultaDe(n, nombre)) {
+            copias.push_back(it->path());
+            continue;
+        }
+        if (n.ends_with(".tmp") && EsCopiaOcultaDe(n.substr(0, n.size() - 4), nombre)) {
+            copias.push_back(it->path());
+            continue;
+        }
+        // The zip library's "<copy>.XXXXXX", written while it rewrites a copy.
+        const std::string_view copia = n.substr(0, n.size() - std::min<size_t>(n.size(), 7));
+        if (!NombreDeCopiaOculta(n).empty() && copia.ends_with(".tmp") &&
+            EsCopiaOcultaDe(copia.substr(0, copia.size() - 4), nombre))
+            deLaBiblioteca.push_back(it->path());
+    }
+    // The library's file lives only while the copy it rewrites is held (it is
+    // renamed over that copy at the end): with the copy gone or free, it is a rest.
+    for (const fs::path& p : deLaBiblioteca) {
+        const std::string n = p.native();
+        if (!Candado::EstaTomado(n.substr(0, n.size() - 7))) Desvincula(p);
+    }
+    for (const fs::path& p : copias) BorraSiNadieLoTiene(p);
 }
 
 std::string ArchivoAparte::Abre(const fs::path& ruta) {
@@ -140,7 +213,7 @@ std::string ArchivoAparte::Abre(const fs::path& ruta) {
     ruta_ = ruta;
     reemplazado_ = false;
     try {
-        temporal_ = NombreAparte(ruta);
+        temporal_ = CopiaOcultaTomada(ruta, "", candado_);
     } catch (const std::system_error& e) {
         return "No se pudo grabar " + TextoExactoDeRuta(ruta) + ": " + CategoriaSistema().message(e.code().value());
     }
@@ -185,10 +258,11 @@ std::string ArchivoAparte::Confirma() {
         return e;
     }
     temporal_.clear();
+    candado_.Suelta();
     reemplazado_ = true;
     // The rename itself must reach the disk before anything that relies on it.
     try {
-        SincronizaCarpeta(ruta_.has_parent_path() ? ruta_.parent_path() : fs::path("."));
+        SincronizaCarpeta(CarpetaDe(ruta_));
     } catch (const std::system_error& e) {
         return e.what();
     }
@@ -197,7 +271,10 @@ std::string ArchivoAparte::Confirma() {
 
 fs::path ArchivoAparte::Entrega() {
     fs::path t;
-    if (fd_ < 0) t.swap(temporal_);
+    if (fd_ < 0) {
+        t.swap(temporal_);
+        candado_.Suelta();
+    }
     return t;
 }
 
@@ -206,6 +283,7 @@ void ArchivoAparte::Descarta() {
     fd_ = -1;
     if (!temporal_.empty()) Desvincula(temporal_);
     temporal_.clear();
+    candado_.Suelta();
 }
 
 std::string GrabaArchivoSeguro(const fs::path& ruta, std::string_view contenido, bool* reemplazado) {
@@ -225,6 +303,7 @@ std::string FallaDeGrabacion(Interaccion* ui, const fs::path& ruta, const std::s
 }
 
 std::string GrabaArchivoAvisando(Interaccion* ui, const fs::path& ruta, std::string_view contenido) {
+    BorraCopiasOcultas(ruta);
     bool reemplazado = false;
     const std::string falla = GrabaArchivoSeguro(ruta, contenido, &reemplazado);
     return FallaDeGrabacion(ui, ruta, falla, reemplazado);

@@ -1,26 +1,47 @@
 // The dictionary of a .sav file walked record by record: the header, the
 // variable records (2), value labels (3 and 4), documents (6) and extension
 // records (7), up to the end of the dictionary (999); then the data, when the
-// header does not count their cases.
+// header does not count their cases, and the header and trailer of data
+// compressed with zlib.
 #include "platform/estadistica_registros.h"
 
 #include <algorithm>
 #include <cstring>
 #include <fstream>
-#include <functional>
 #include <limits>
-#include <set>
 #include <string_view>
 
+#include "platform/estadistica_registros_interno.h"
+
 namespace orva {
+
+std::string Entero4(uint32_t v, bool directo) {
+    std::string b(4, '\0');
+    for (int k = 0; k < 4; ++k) b[static_cast<size_t>(directo ? k : 3 - k)] = static_cast<char>(v >> (8 * k) & 0xFF);
+    return b;
+}
+
+uint32_t LeeEntero4(std::string_view b, size_t i, bool directo) {
+    uint32_t x = 0;
+    for (int k = 0; k < 4; ++k)
+        x |= static_cast<uint32_t>(static_cast<unsigned char>(b[i + static_cast<size_t>(directo ? k : 3 - k)])) << (8 * k);
+    return x;
+}
+
+std::string Entero8(uint64_t v, bool directo) {
+    const std::string bajo = Entero4(static_cast<uint32_t>(v), directo), alto = Entero4(static_cast<uint32_t>(v >> 32), directo);
+    return directo ? bajo + alto : alto + bajo;
+}
+
+uint64_t LeeEntero8(std::string_view b, size_t i, bool directo) {
+    const uint64_t primero = LeeEntero4(b, i, directo), segundo = LeeEntero4(b, i + 4, directo);
+    return directo ? primero | segundo << 32 : segundo | primero << 32;
+}
 
 namespace {
 
 constexpr size_t kCabecera = 176;
-constexpr uint64_t kMaximoExtension = uint64_t{1} << 26;   // the records read whole (names, sets)
-// The extension records that name variables: long names (13), very long strings
-// (14), value labels (21) and missing values (22) of long strings.
-constexpr int32_t kNombresLargos = 13, kTextosMuyLargos = 14, kEtiquetasLargas = 21, kPerdidosLargos = 22;
+constexpr uint64_t kMaximoExtension = uint64_t{1} << 26;   // the records read whole (names, sets, the zlib trailer)
 // The machine record of the package's special numbers: the system-missing
 // value, HIGHEST and LOWEST, as their bits.
 constexpr int32_t kEspeciales = 4;
@@ -28,6 +49,9 @@ constexpr uint64_t kSistema = 0xFFEFFFFFFFFFFFFF, kMayor = 0x7FEFFFFFFFFFFFFF, k
 // Where the header holds the layout of the data (0 none, 1 compressed, 2 with
 // zlib) and the number of cases (negative when unknown).
 constexpr size_t kCompresion = 72, kCasos = 80;
+// The header of data compressed with zlib, and its trailer's fixed part and
+// each block's entry in it.
+constexpr uint64_t kCabezaZlib = 24, kColaZlib = 24, kBloqueZlib = 24;
 
 class Lector {
 public:
@@ -58,6 +82,13 @@ public:
         pos_ += n;
         return static_cast<bool>(f_);
     }
+    // To a position of the file.
+    bool Va(uint64_t p) {
+        f_.clear();
+        f_.seekg(static_cast<std::streamoff>(p), std::ios::beg);
+        pos_ = p;
+        return static_cast<bool>(f_);
+    }
     uint64_t Posicion() const { return pos_; }
 
     bool directo = true;   // little-endian
@@ -66,31 +97,6 @@ private:
     std::ifstream f_;
     uint64_t pos_ = 0;
 };
-
-// A whole number of 4 bytes in the file's byte order.
-std::string Entero4(uint32_t v, bool directo) {
-    std::string b(4, '\0');
-    for (int k = 0; k < 4; ++k) b[static_cast<size_t>(directo ? k : 3 - k)] = static_cast<char>(v >> (8 * k) & 0xFF);
-    return b;
-}
-
-uint32_t LeeEntero4(std::string_view b, size_t i, bool directo) {
-    uint32_t x = 0;
-    for (int k = 0; k < 4; ++k)
-        x |= static_cast<uint32_t>(static_cast<unsigned char>(b[i + static_cast<size_t>(directo ? k : 3 - k)])) << (8 * k);
-    return x;
-}
-
-// The same of 8 bytes (the bits of a number).
-std::string Entero8(uint64_t v, bool directo) {
-    const std::string bajo = Entero4(static_cast<uint32_t>(v), directo), alto = Entero4(static_cast<uint32_t>(v >> 32), directo);
-    return directo ? bajo + alto : alto + bajo;
-}
-
-uint64_t LeeEntero8(std::string_view b, size_t i, bool directo) {
-    const uint64_t primero = LeeEntero4(b, i, directo), segundo = LeeEntero4(b, i + 4, directo);
-    return directo ? primero | segundo << 32 : segundo | primero << 32;
-}
 
 // The cases of compressed data, from where `l` stands to the end of the file:
 // blocks of eight codes, each a value (`segmentos` of them a case) but 0, which
@@ -123,200 +129,187 @@ bool CuentaComprimidos(Lector& l, uint64_t segmentos, uint64_t& casos) {
     }
 }
 
-// A byte of a multi-byte character, as the library takes it in a name.
-bool Alto(unsigned char c) { return c >= 0x80 && c <= 0xF7; }
+// What the walk of the dictionary gathers on the way.
+struct PasoDiccionario {
+    Lector& l;
+    RegistrosSav& r;
+    uint64_t tamanoArchivo;
+    std::vector<CortoSav> cortos;
+    std::vector<NombradoSav> nombrados;
+    uint64_t segmentos = 0;   // 8-byte items of a case: one per variable record
+    uint64_t datos = 0;       // where the data start
+};
 
-// A short name as the reading library takes it: an upper-case letter, "@" or a
-// byte of a multi-byte character first, then letters, digits, "@#$_." or such
-// bytes, eight at most.
-bool NombreAceptado(std::string_view n) {
-    if (n.empty() || n.size() > 8) return false;
-    const auto primera = static_cast<unsigned char>(n[0]);
-    if (!Alto(primera) && !(primera >= 'A' && primera <= 'Z') && primera != '@') return false;
-    for (size_t i = 1; i < n.size(); ++i) {
-        const auto c = static_cast<unsigned char>(n[i]);
-        const bool ascii = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                           (c != 0 && std::strchr("@#$_.", c));
-        if (!ascii && !Alto(c)) return false;
+// A variable record (2), after its type.
+bool PasaVariable(PasoDiccionario& p) {
+    Lector& l = p.l;
+    int32_t ancho, etiqueta, perdidos, imprime, escribe;
+    char nombre[8];
+    if (!l.Entero(ancho) || !l.Entero(etiqueta) || !l.Entero(perdidos) || !l.Entero(imprime) || !l.Entero(escribe))
+        return false;
+    ++p.segmentos;
+    const uint64_t posicion = l.Posicion();
+    if (!l.Bytes(nombre, 8)) return false;
+    if (ancho >= 0) {
+        std::string n(nombre, 8);
+        n.erase(n.find_last_not_of(' ') + 1);
+        p.cortos.push_back({posicion, n});
+    }
+    if (etiqueta != 0) {
+        int32_t largo = 0;
+        if (!l.Entero(largo) || largo < 0 || !l.Salta((static_cast<uint64_t>(largo) + 3) / 4 * 4)) return false;
+    }
+    return perdidos == 0 || l.Salta(static_cast<uint64_t>(perdidos < 0 ? -static_cast<int64_t>(perdidos) : perdidos) * 8);
+}
+
+// A record of value labels (3) and the record of its variables (4) that follows it.
+bool PasaEtiquetas(Lector& l) {
+    int32_t n = 0;
+    if (!l.Entero(n) || n < 0) return false;
+    for (int32_t k = 0; k < n; ++k) {
+        char valor[9];
+        if (!l.Bytes(valor, 9)) return false;
+        const auto largo = static_cast<unsigned char>(valor[8]);
+        if (!l.Salta((static_cast<uint64_t>(largo) + 8) / 8 * 8 - 1)) return false;
+    }
+    int32_t cuatro = 0, variables = 0;
+    return l.Entero(cuatro) && cuatro == 4 && l.Entero(variables) && variables >= 0 &&
+           l.Salta(static_cast<uint64_t>(variables) * 4);
+}
+
+// The machine record of special numbers (7/4), from its data on. PSPP reads the
+// package's numbers whatever the record says (SPSS 21 and later give LOWEST as
+// the system-missing value, which it takes without a word), and skips a record
+// of another layout.
+bool PasaEspeciales(PasoDiccionario& p, uint64_t registro, int32_t tamano, int32_t cuenta, uint64_t largo) {
+    Lector& l = p.l;
+    RegistrosSav& r = p.r;
+    if (tamano != 8 || cuenta != 3) {
+        r.reemplazos[registro] = ReemplazoSav{l.Posicion() + largo - registro, ""};
+        r.especialesAjenos = true;
+        return l.Salta(largo);
+    }
+    std::string numeros(24, '\0');
+    if (!l.Bytes(numeros.data(), numeros.size())) return false;
+    const uint64_t sistema = LeeEntero8(numeros, 0, l.directo), mayor = LeeEntero8(numeros, 8, l.directo),
+                   menor = LeeEntero8(numeros, 16, l.directo);
+    if (sistema != kSistema || mayor != kMayor || menor != kMenor)
+        r.reemplazos[registro + 16] =
+            ReemplazoSav{24, Entero8(kSistema, l.directo) + Entero8(kMayor, l.directo) + Entero8(kMenor, l.directo)};
+    if (sistema != kSistema || mayor != kMayor || (menor != kMenor && menor != kSistema)) r.especialesAjenos = true;
+    return true;
+}
+
+// An extension record (7), after its type at `registro`.
+bool PasaExtension(PasoDiccionario& p, uint64_t registro) {
+    Lector& l = p.l;
+    int32_t subtipo, tamano, cuenta;
+    if (!l.Entero(subtipo) || !l.Entero(tamano) || !l.Entero(cuenta) || tamano < 0 || cuenta < 0) return false;
+    const uint64_t largo = static_cast<uint64_t>(tamano) * static_cast<uint64_t>(cuenta);
+    const bool nombra = subtipo == kNombresLargos || subtipo == kTextosMuyLargos || subtipo == kEtiquetasLargas ||
+                        subtipo == kPerdidosLargos;
+    // A record longer than what is left of the file is no record: nothing is taken from it.
+    if (largo > p.tamanoArchivo - std::min<uint64_t>(l.Posicion(), p.tamanoArchivo)) return false;
+    if (subtipo == kEspeciales) return PasaEspeciales(p, registro, tamano, cuenta, largo);
+    if (!(subtipo == 3 || subtipo == 20 || nombra) || largo > kMaximoExtension) return l.Salta(largo);
+    NombradoSav e{subtipo, registro, l.Posicion() + largo, std::string(largo, '\0')};
+    if (!l.Bytes(e.datos.data(), e.datos.size())) return false;
+    if (subtipo == 3 && tamano == 4 && cuenta == 8) {
+        // The character code is the eighth item, in the file's byte order.
+        p.r.codigo = static_cast<int32_t>(LeeEntero4(e.datos, 28, l.directo));
+    } else if (subtipo == 20) {
+        p.r.juego = e.datos;
+        p.r.juego.erase(p.r.juego.find_last_not_of(std::string(" \0", 2)) + 1);
+    } else if (nombra && tamano == 1) {
+        p.nombrados.push_back(std::move(e));
     }
     return true;
 }
 
-// A long name as the reading library takes it: 1 to 64 bytes, each printable
-// ASCII or a byte of a multi-byte character.
-bool NombreLargoAceptado(std::string_view n) {
-    if (n.empty() || n.size() > 64) return false;
-    return std::all_of(n.begin(), n.end(), [](char x) {
-        const auto c = static_cast<unsigned char>(x);
-        return (c >= 0x20 && c <= 0x7E) || Alto(c);
-    });
-}
-
-std::string MayusculasAscii(std::string t) {
-    for (char& c : t)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return t;
-}
-
-std::string SinBlancos(std::string_view t) {
-    const size_t desde = t.find_first_not_of(' ');
-    if (desde == std::string_view::npos) return "";
-    return std::string(t.substr(desde, t.find_last_not_of(' ') - desde + 1));
-}
-
-// A name the library takes, of `largo` characters, that no variable has.
-std::string Suplente(size_t largo, std::set<std::string>& usados) {
-    static constexpr char kCifras[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-    for (uint64_t k = 0;; ++k) {
-        std::string c;
-        if (largo == 1) {
-            if (k >= 27) return "";
-            c.assign(1, "@ABCDEFGHIJKLMNOPQRSTUVWXYZ"[k]);
-        } else {
-            uint64_t x = k;
-            c.assign(largo, '0');
-            c[0] = '@';
-            for (size_t i = largo - 1; i >= 1; --i, x /= 36) c[i] = kCifras[x % 36];
-            if (x != 0) return "";
+// The records from the header to the end of the dictionary: false when the
+// file ends or holds what is no record before it.
+bool RecorreDiccionario(PasoDiccionario& p) {
+    Lector& l = p.l;
+    for (;;) {
+        const uint64_t registro = l.Posicion();
+        int32_t tipo = 0;
+        if (!l.Entero(tipo)) return false;
+        bool bien = false;
+        if (tipo == 2) bien = PasaVariable(p);
+        else if (tipo == 3) bien = PasaEtiquetas(l);
+        else if (tipo == 6) {
+            int32_t lineas = 0;
+            bien = l.Entero(lineas) && lineas >= 0 && l.Salta(static_cast<uint64_t>(lineas) * 80);
+        } else if (tipo == 7) bien = PasaExtension(p, registro);
+        else if (tipo == 999) {
+            int32_t relleno = 0;
+            if (l.Entero(relleno)) p.datos = l.Posicion();
+            return true;
         }
-        if (usados.insert(c).second) return c;
+        if (!bien) return false;
     }
 }
 
-struct Corto {
-    uint64_t posicion;
-    std::string nombre;   // without the blanks that pad it
-};
-
-struct Extension {
-    int32_t subtipo;
-    uint64_t registro;   // position of the record (its type)
-    uint64_t fin;        // position after its data
-    std::string datos;
-};
-
-// The "KEY=value" items parted by tabs of the records 13 (long names) and 14
-// (very long strings), each key a short name, each value of 13 a long name,
-// as `clave` and `valor` give them. An item whose key the library still
-// refuses names no variable it can find: in 13 it goes, in 14 it stays.
-std::string ReescribeClaves(const Extension& e, const std::function<std::string(const std::string&)>& clave,
-                            const std::function<std::string(const std::string&, const std::string&)>& valor) {
-    const std::string& d = e.datos;
-    const bool tabFinal = !d.empty() && d.back() == '\t';
-    const std::string_view cuerpo(d.data(), d.size() - (tabFinal ? 1 : 0));
-    std::string r;
-    for (size_t i = 0;;) {
-        const size_t tab = cuerpo.find('\t', i);
-        std::string pieza(cuerpo.substr(i, tab == std::string_view::npos ? std::string_view::npos : tab - i));
-        if (const size_t igual = pieza.find('='); igual != std::string::npos) {
-            const std::string k = clave(pieza.substr(0, igual));
-            const std::string resto = pieza.substr(igual + 1);
-            if (e.subtipo != kNombresLargos) pieza = k + "=" + resto;
-            else pieza = NombreAceptado(k) ? k + "=" + valor(resto, pieza.substr(0, igual)) : "";
-        }
-        if (!pieza.empty()) r += (r.empty() ? "" : "\t") + pieza;
-        if (tab == std::string_view::npos) break;
-        i = tab + 1;
+// Cases the header leaves uncounted: the library is given the number the data
+// hold, so that it reads them all (of uncompressed data it would read none) and
+// refuses a damaged end as when the header counts them. Data compressed with
+// zlib it reads to the end of their blocks.
+void CasosDeLosDatos(PasoDiccionario& p, std::string_view cabeza) {
+    Lector& l = p.l;
+    const uint32_t compresion = LeeEntero4(cabeza, kCompresion, l.directo);
+    if (static_cast<int32_t>(LeeEntero4(cabeza, kCasos, l.directo)) >= 0 || p.datos == 0 || p.segmentos == 0 ||
+        compresion > 1)
+        return;
+    uint64_t casos = 0;
+    bool entero = false;
+    if (compresion == 0) {
+        const uint64_t bytes = p.tamanoArchivo - std::min<uint64_t>(p.datos, p.tamanoArchivo), caso = p.segmentos * 8;
+        casos = bytes / caso;
+        entero = bytes % caso == 0;
+    } else {
+        entero = CuentaComprimidos(l, p.segmentos, casos);
     }
-    if (tabFinal && !r.empty()) r += '\t';
-    return r;
+    if (!entero) p.r.casoPartido = true;
+    else if (casos <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max()))
+        p.r.reemplazos[kCasos] = ReemplazoSav{4, Entero4(static_cast<uint32_t>(casos), l.directo)};
 }
 
-// The bytes of a record read in order: whole numbers of 4 bytes in the file's
-// byte order and runs of bytes, each false when the record ends before it.
-struct Recorrido {
-    const std::string& d;
-    bool directo;
-    size_t i = 0;
-
-    bool Entero(uint64_t& v) {
-        if (d.size() - i < 4) return false;
-        v = LeeEntero4(d, i, directo);
-        i += 4;
-        return true;
+// Data compressed with zlib give where their header, their trailer and each
+// block stand in the file: records rewritten to another length move them all,
+// so the library is given those positions as it reads the file. A block that
+// holds nothing goes: PSPP ends the data of no case with one, which the library
+// cannot take. Data not laid out so are left for the library to refuse.
+void AjustaZlib(PasoDiccionario& p) {
+    Lector& l = p.l;
+    const uint64_t datos = p.datos;
+    std::string cabeza(kCabezaZlib, '\0');
+    if (datos == 0 || !l.Va(datos) || !l.Bytes(cabeza.data(), cabeza.size())) return;
+    const uint64_t propia = LeeEntero8(cabeza, 0, l.directo), cola = LeeEntero8(cabeza, 8, l.directo),
+                   largo = LeeEntero8(cabeza, 16, l.directo);
+    if (propia != datos || cola < datos + kCabezaZlib || cola > p.tamanoArchivo || largo > p.tamanoArchivo - cola ||
+        largo < kColaZlib || (largo - kColaZlib) % kBloqueZlib != 0 || largo > kMaximoExtension)
+        return;
+    std::string trailer(largo, '\0');
+    if (!l.Va(cola) || !l.Bytes(trailer.data(), trailer.size())) return;
+    const uint64_t bloques = (largo - kColaZlib) / kBloqueZlib;
+    if (LeeEntero4(trailer, 20, l.directo) != bloques) return;
+    // What the records rewritten before the data add to their length (or take from it).
+    uint64_t corrimiento = 0;
+    for (const auto& [posicion, reemplazo] : p.r.reemplazos)
+        if (posicion < datos) corrimiento += reemplazo.bytes.size() - reemplazo.largo;
+    const auto corrida = [&](uint64_t posicion) { return Entero8(posicion + corrimiento, l.directo); };
+    std::string entradas;
+    for (uint64_t k = 0; k < bloques; ++k) {
+        const size_t i = kColaZlib + k * kBloqueZlib;
+        if (LeeEntero4(trailer, i + 16, l.directo) == 0) continue;   // nothing inflated from it
+        entradas += corrida(LeeEntero8(trailer, i, l.directo)) + corrida(LeeEntero8(trailer, i + 8, l.directo)) +
+                    trailer.substr(i + 16, 8);
     }
-    bool Trozo(uint64_t n, std::string* t = nullptr) {
-        if (d.size() - i < n) return false;
-        if (t) *t = d.substr(i, static_cast<size_t>(n));
-        i += static_cast<size_t>(n);
-        return true;
-    }
-};
-
-// The record 21 (value labels of long strings), each variable's name (a long
-// name, its length in front) as `nombre` gives it; the record as it is when it
-// is not laid out as expected.
-std::string ReescribeEtiquetasLargas(const Extension& e, bool directo,
-                                     const std::function<std::string(const std::string&)>& nombre) {
-    Recorrido c{e.datos, directo};
-    std::string r;
-    while (c.i < c.d.size()) {
-        uint64_t largo = 0;
-        std::string propio;
-        if (!c.Entero(largo) || !c.Trozo(largo, &propio)) return e.datos;
-        const std::string n = nombre(propio);
-        r += Entero4(static_cast<uint32_t>(n.size()), directo) + n;
-        const size_t desde = c.i;
-        uint64_t ancho = 0, etiquetas = 0;
-        if (!c.Entero(ancho) || !c.Entero(etiquetas)) return e.datos;
-        for (uint64_t k = 0; k < etiquetas; ++k)
-            for (int parte = 0; parte < 2; ++parte) {
-                uint64_t n2 = 0;
-                if (!c.Entero(n2) || !c.Trozo(n2)) return e.datos;
-            }
-        r += c.d.substr(desde, c.i - desde);
-    }
-    return r;
-}
-
-// One variable of the record 22 (missing values of long strings): its name and
-// its values, each as the file writes it.
-struct PerdidosDeTexto {
-    std::string nombre;
-    std::vector<std::string> valores;
-};
-
-// The record 22 read in one of the two layouts that writers use: one length for
-// all the values of a variable (`unLargo`, as the reading library takes it), or
-// a length before each value (as PSPP writes it). False when it is not that.
-bool LeePerdidosDeTexto(const std::string& d, bool directo, bool unLargo, std::vector<PerdidosDeTexto>& r) {
-    r.clear();
-    Recorrido c{d, directo};
-    while (c.i < d.size()) {
-        PerdidosDeTexto p;
-        uint64_t largo = 0;
-        if (!c.Entero(largo) || !c.Trozo(largo, &p.nombre) || c.i >= d.size()) return false;
-        const auto cuenta = static_cast<unsigned char>(d[c.i++]);
-        if (cuenta < 1 || cuenta > 3) return false;
-        uint64_t ancho = 0;
-        if (unLargo && !c.Entero(ancho)) return false;
-        p.valores.resize(cuenta);
-        for (std::string& v : p.valores)
-            if ((!unLargo && !c.Entero(ancho)) || !c.Trozo(ancho, &v)) return false;
-        r.push_back(std::move(p));
-    }
-    return true;
-}
-
-// The record 22 in the layout the reading library takes (one length for the
-// values of each variable: the longest, the shorter ones padded with blanks, as
-// text values are), each variable's name as `nombre` gives it. "" when it is in
-// neither layout: the variables are then read without these missing values.
-std::string ReescribePerdidosDeTexto(const Extension& e, bool directo,
-                                     const std::function<std::string(const std::string&)>& nombre) {
-    std::vector<PerdidosDeTexto> variables;
-    if (!LeePerdidosDeTexto(e.datos, directo, true, variables) && !LeePerdidosDeTexto(e.datos, directo, false, variables))
-        return "";
-    std::string r;
-    for (const PerdidosDeTexto& p : variables) {
-        const std::string n = nombre(p.nombre);
-        size_t ancho = 0;
-        for (const std::string& v : p.valores) ancho = std::max(ancho, v.size());
-        r += Entero4(static_cast<uint32_t>(n.size()), directo) + n + static_cast<char>(p.valores.size()) +
-             Entero4(static_cast<uint32_t>(ancho), directo);
-        for (const std::string& v : p.valores) r += v + std::string(ancho - v.size(), ' ');
-    }
-    return r;
+    if (corrimiento == 0 && entradas.size() == largo - kColaZlib) return;
+    p.r.reemplazos[datos] = ReemplazoSav{
+        kCabezaZlib, corrida(propia) + corrida(cola) + Entero8(kColaZlib + entradas.size(), l.directo)};
+    const auto quedan = static_cast<uint32_t>(entradas.size() / kBloqueZlib);
+    p.r.reemplazos[cola] = ReemplazoSav{largo, trailer.substr(0, 20) + Entero4(quedan, l.directo) + entradas};
 }
 
 } // namespace
@@ -332,183 +325,14 @@ RegistrosSav LeeRegistrosSav(const fs::path& ruta) {
         return r;
     // The layout code (2 or 3) says the byte order.
     l.directo = cabecera[64] == 2 || cabecera[64] == 3;
-    std::vector<Corto> cortos;
-    std::vector<Extension> nombrados;
-    uint64_t segmentos = 0;   // 8-byte items of a case: one per variable record
-    uint64_t datos = 0;       // where the data start
-    for (;;) {
-        const uint64_t registro = l.Posicion();
-        int32_t tipo = 0;
-        if (!l.Entero(tipo)) return r;
-        if (tipo == 2) {
-            int32_t ancho, etiqueta, perdidos, imprime, escribe;
-            char nombre[8];
-            if (!l.Entero(ancho) || !l.Entero(etiqueta) || !l.Entero(perdidos) || !l.Entero(imprime) ||
-                !l.Entero(escribe))
-                return r;
-            ++segmentos;
-            const uint64_t posicion = l.Posicion();
-            if (!l.Bytes(nombre, 8)) return r;
-            if (ancho >= 0) {
-                std::string n(nombre, 8);
-                n.erase(n.find_last_not_of(' ') + 1);
-                cortos.push_back({posicion, n});
-            }
-            if (etiqueta != 0) {
-                int32_t largo = 0;
-                if (!l.Entero(largo) || largo < 0 || !l.Salta((static_cast<uint64_t>(largo) + 3) / 4 * 4)) return r;
-            }
-            if (perdidos != 0 && !l.Salta(static_cast<uint64_t>(perdidos < 0 ? -static_cast<int64_t>(perdidos) : perdidos) * 8))
-                return r;
-        } else if (tipo == 3) {
-            int32_t n = 0;
-            if (!l.Entero(n) || n < 0) return r;
-            for (int32_t k = 0; k < n; ++k) {
-                char valor[9];
-                if (!l.Bytes(valor, 9)) return r;
-                const auto largo = static_cast<unsigned char>(valor[8]);
-                if (!l.Salta((static_cast<uint64_t>(largo) + 8) / 8 * 8 - 1)) return r;
-            }
-            int32_t cuatro = 0, variables = 0;
-            if (!l.Entero(cuatro) || cuatro != 4 || !l.Entero(variables) || variables < 0 ||
-                !l.Salta(static_cast<uint64_t>(variables) * 4))
-                return r;
-        } else if (tipo == 6) {
-            int32_t lineas = 0;
-            if (!l.Entero(lineas) || lineas < 0 || !l.Salta(static_cast<uint64_t>(lineas) * 80)) return r;
-        } else if (tipo == 7) {
-            int32_t subtipo, tamano, cuenta;
-            if (!l.Entero(subtipo) || !l.Entero(tamano) || !l.Entero(cuenta) || tamano < 0 || cuenta < 0) return r;
-            const uint64_t largo = static_cast<uint64_t>(tamano) * static_cast<uint64_t>(cuenta);
-            const bool nombra = subtipo == kNombresLargos || subtipo == kTextosMuyLargos ||
-                                subtipo == kEtiquetasLargas || subtipo == kPerdidosLargos;
-            const bool leida = subtipo == 3 || subtipo == 20 || nombra;
-            // A record longer than what is left of the file is no record: nothing is taken from it.
-            if (largo > tamanoArchivo - std::min<uint64_t>(l.Posicion(), tamanoArchivo)) return r;
-            if (subtipo == kEspeciales) {
-                // PSPP reads the package's numbers whatever the record says (SPSS 21
-                // and later give LOWEST as the system-missing value, which it takes
-                // without a word), and skips a record of another layout.
-                if (tamano != 8 || cuenta != 3) {
-                    r.reemplazos[registro] = ReemplazoSav{l.Posicion() + largo - registro, ""};
-                    r.especialesAjenos = true;
-                    if (!l.Salta(largo)) return r;
-                    continue;
-                }
-                std::string numeros(24, '\0');
-                if (!l.Bytes(numeros.data(), numeros.size())) return r;
-                const uint64_t sistema = LeeEntero8(numeros, 0, l.directo), mayor = LeeEntero8(numeros, 8, l.directo),
-                               menor = LeeEntero8(numeros, 16, l.directo);
-                if (sistema != kSistema || mayor != kMayor || menor != kMenor)
-                    r.reemplazos[registro + 16] = ReemplazoSav{
-                        24, Entero8(kSistema, l.directo) + Entero8(kMayor, l.directo) + Entero8(kMenor, l.directo)};
-                if (sistema != kSistema || mayor != kMayor || (menor != kMenor && menor != kSistema))
-                    r.especialesAjenos = true;
-                continue;
-            }
-            if (!leida || largo > kMaximoExtension) {
-                if (!l.Salta(largo)) return r;
-                continue;
-            }
-            Extension e{subtipo, registro, l.Posicion() + largo, std::string(largo, '\0')};
-            if (!l.Bytes(e.datos.data(), e.datos.size())) return r;
-            if (subtipo == 3 && tamano == 4 && cuenta == 8) {
-                // The character code is the eighth item, in the file's byte order.
-                r.codigo = static_cast<int32_t>(LeeEntero4(e.datos, 28, l.directo));
-            } else if (subtipo == 20) {
-                r.juego = e.datos;
-                r.juego.erase(r.juego.find_last_not_of(std::string(" \0", 2)) + 1);
-            } else if (nombra && tamano == 1) {
-                nombrados.push_back(std::move(e));
-            }
-        } else if (tipo == 999) {
-            int32_t relleno = 0;
-            if (l.Entero(relleno)) datos = l.Posicion();
-            break;
-        } else {
-            return r;
-        }
-    }
+    PasoDiccionario p{l, r, tamanoArchivo, {}, {}};
+    if (!RecorreDiccionario(p)) return r;
     r.leido = true;
-
-    // Cases the header leaves uncounted: the library is given the number the
-    // data hold, so that it reads them all (of uncompressed data it would read
-    // none) and refuses a damaged end as when the header counts them. Data
-    // compressed with zlib it reads to the end of their blocks.
     const std::string_view cabeza(cabecera, kCabecera);
-    const uint32_t compresion = LeeEntero4(cabeza, kCompresion, l.directo);
-    if (static_cast<int32_t>(LeeEntero4(cabeza, kCasos, l.directo)) < 0 && datos > 0 && segmentos > 0 &&
-        compresion <= 1) {
-        uint64_t casos = 0;
-        bool entero = false;
-        if (compresion == 0) {
-            const uint64_t bytes = tamanoArchivo - std::min<uint64_t>(datos, tamanoArchivo), caso = segmentos * 8;
-            casos = bytes / caso;
-            entero = bytes % caso == 0;
-        } else {
-            entero = CuentaComprimidos(l, segmentos, casos);
-        }
-        if (!entero) r.casoPartido = true;
-        else if (casos <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max()))
-            r.reemplazos[kCasos] = ReemplazoSav{4, Entero4(static_cast<uint32_t>(casos), l.directo)};
-    }
-
-    // Every name the file gives, so that no stand-in is one of them.
-    std::set<std::string> usados;
-    for (const Corto& c : cortos) usados.insert(MayusculasAscii(c.nombre));
-    for (const Extension& e : nombrados) {
-        if (e.subtipo != kNombresLargos) continue;
-        for (size_t i = 0; i < e.datos.size();) {
-            const size_t tab = std::min(e.datos.find('\t', i), e.datos.size());
-            if (const size_t igual = e.datos.find('=', i); igual < tab)
-                usados.insert(MayusculasAscii(e.datos.substr(igual + 1, tab - igual - 1)));
-            i = tab + 1;
-        }
-    }
-
-    std::map<std::string, std::string> suplentes;   // refused short name (upper case, without blanks) -> stand-in
-    for (const Corto& c : cortos) {
-        if (NombreAceptado(c.nombre)) continue;
-        const std::string suplente = Suplente(std::max<size_t>(c.nombre.size(), 1), usados);
-        if (suplente.empty()) continue;
-        r.reemplazos[c.posicion] = ReemplazoSav{suplente.size(), suplente};
-        r.originales[suplente] = c.nombre;
-        suplentes.emplace(MayusculasAscii(SinBlancos(c.nombre)), suplente);
-    }
-    std::map<std::string, std::string> largos;   // refused long name -> stand-in
-    auto clave = [&](const std::string& k) {
-        const auto it = suplentes.find(MayusculasAscii(SinBlancos(k)));
-        return it == suplentes.end() ? k : it->second;
-    };
-    auto valor = [&](const std::string& v, const std::string& corto) {
-        if (NombreLargoAceptado(v)) return v;
-        const std::string suplente = Suplente(8, usados);
-        largos.emplace(v, suplente);
-        r.originales[suplente] = v;
-        r.cortos[suplente] = SinBlancos(corto);
-        return suplente;
-    };
-    auto largo = [&](const std::string& n) {
-        const auto it = largos.find(n);
-        return it == largos.end() ? n : it->second;
-    };
-    // The long names first: the records 21 and 22 name variables by them.
-    std::stable_sort(nombrados.begin(), nombrados.end(),
-                     [](const Extension& a, const Extension& b) { return (a.subtipo == kNombresLargos) > (b.subtipo == kNombresLargos); });
-    for (const Extension& e : nombrados) {
-        const std::string datos = e.subtipo == kNombresLargos || e.subtipo == kTextosMuyLargos
-                                      ? ReescribeClaves(e, clave, valor)
-                                  : e.subtipo == kEtiquetasLargas ? ReescribeEtiquetasLargas(e, l.directo, largo)
-                                                                  : ReescribePerdidosDeTexto(e, l.directo, largo);
-        if (datos == e.datos) continue;
-        if (datos.empty() && e.subtipo == kPerdidosLargos) r.perdidosDeTextoIlegibles = true;
-        // Rewritten whole, its length as it now is; without an item left it goes.
-        std::string registro;
-        if (!datos.empty())
-            registro = Entero4(7, l.directo) + Entero4(static_cast<uint32_t>(e.subtipo), l.directo) +
-                       Entero4(1, l.directo) + Entero4(static_cast<uint32_t>(datos.size()), l.directo) + datos;
-        r.reemplazos[e.registro] = ReemplazoSav{e.fin - e.registro, registro};
-    }
+    CasosDeLosDatos(p, cabeza);
+    NombraSuplentes(p.cortos, std::move(p.nombrados), l.directo, r);
+    // After every other rewrite: they move the data of zlib.
+    if (LeeEntero4(cabeza, kCompresion, l.directo) == 2) AjustaZlib(p);
     return r;
 }
 

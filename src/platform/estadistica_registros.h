@@ -7,8 +7,9 @@
 // value), which the reading takes only with one length for all. Also what the
 // library would read otherwise than PSPP: the cases of a header that leaves
 // their number unknown (none of uncompressed data, and of compressed data that
-// end damaged, what it had read, without a word), and the package's special
-// numbers, which PSPP never takes from the file.
+// end damaged, what it had read, without a word), the package's special
+// numbers, which PSPP never takes from the file, and the positions that data
+// compressed with zlib give, which the records rewritten move.
 #pragma once
 
 #include <cstdint>
@@ -35,8 +36,9 @@ struct RegistrosSav {
     // each refused short name as a stand-in of its length, the records that
     // name variables (long names, very long strings, long string labels and
     // missing values) rewritten with the stand-ins of refused names, the
-    // header's unknown case count as the data hold it, and the package's own
-    // numbers in the machine record (or no record when it is not laid out as one).
+    // header's unknown case count as the data hold it, the package's own
+    // numbers in the machine record (or no record when it is not laid out as
+    // one), and the header and trailer of zlib data with their positions as read.
     std::map<uint64_t, ReemplazoSav> reemplazos;
     // Stand-in -> the name as the file writes it (bytes in the file's set).
     std::map<std::string, std::string> originales;
@@ -55,8 +57,9 @@ struct RegistrosSav {
     bool casoPartido = false;
 };
 
-// Walks the dictionary records of `ruta`, and its data when the header leaves
-// the number of cases unknown (nothing when it is no .sav file).
+// Walks the dictionary records of `ruta`, its data when the header leaves the
+// number of cases unknown, and the header and trailer of data compressed with
+// zlib (nothing when it is no .sav file).
 RegistrosSav LeeRegistrosSav(const fs::path& ruta);
 
 } // namespace orva

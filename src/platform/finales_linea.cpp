@@ -37,12 +37,28 @@ std::string ALf(std::string_view crlf) {
     return r;
 }
 
-long PosicionCrLf(std::string_view lf, long posicion) {
-    long n = 0;
-    long fin = std::min<long>(posicion, static_cast<long>(lf.size()));
-    for (long i = 0; i < fin; ++i)
-        if (lf[static_cast<size_t>(i)] == '\n') ++n;
-    return posicion + n;
+long PosicionCrLf(std::string_view crlf, long posicionLf) {
+    if (posicionLf <= 0) return posicionLf;
+    size_t i = 0;
+    long k = 0;
+    for (; k < posicionLf && i < crlf.size(); ++k)
+        i += crlf[i] == '\r' && i + 1 < crlf.size() && crlf[i + 1] == '\n' ? 2 : 1;
+    return static_cast<long>(i) + (posicionLf - k);
+}
+
+std::string ACrLfComoDado(std::string_view lf, std::string_view dado) {
+    const std::string antes = ALf(dado);
+    const size_t n = lf.size(), m = antes.size();
+    size_t p = 0;
+    while (p < n && p < m && lf[p] == antes[p]) ++p;
+    size_t q = 0;
+    while (q < n - p && q < m - p && lf[n - 1 - q] == antes[m - 1 - q]) ++q;
+    // One stretch changed, from the first character that differs to the last:
+    // around it the text is the one given.
+    std::string r(dado.substr(0, static_cast<size_t>(PosicionCrLf(dado, static_cast<long>(p)))));
+    r += ACrLf(lf.substr(p, n - p - q));
+    r += dado.substr(static_cast<size_t>(PosicionCrLf(dado, static_cast<long>(m - q))));
+    return r;
 }
 
 long PosicionLf(std::string_view crlf, long posicion) {

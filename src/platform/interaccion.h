@@ -72,6 +72,12 @@ public:
     virtual bool EligeArchivoGrabar(const std::string& titulo, const std::string& filtro,
                                     const std::filesystem::path& inicial,
                                     std::filesystem::path& elegido) = 0;
+    // The open chooser that also takes the name of a file not made yet (the
+    // command then asks whether to make it) and asks nothing about one that
+    // exists: the command adds to it, nothing replaces it.
+    virtual bool EligeArchivoAbrirONuevo(const std::string& titulo, const std::string& filtro,
+                                         const std::filesystem::path& inicial,
+                                         std::filesystem::path& elegido) = 0;
     virtual bool EligeCarpeta(const std::string& titulo, const std::filesystem::path& inicial,
                               std::filesystem::path& elegida) = 0;
     // Colours are Windows colour numbers (red in the low byte).

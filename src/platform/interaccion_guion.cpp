@@ -87,6 +87,12 @@ bool InteraccionGuion::EligeArchivoGrabar(const std::string& titulo, const std::
     return Saca(archivosElegidos, elegido);
 }
 
+bool InteraccionGuion::EligeArchivoAbrirONuevo(const std::string& titulo, const std::string& filtro,
+                                               const std::filesystem::path& inicial, std::filesystem::path& elegido) {
+    selectores.push_back({"abrir o nuevo", titulo, filtro, inicial});
+    return Saca(archivosElegidos, elegido);
+}
+
 bool InteraccionGuion::EligeCarpeta(const std::string& titulo, const std::filesystem::path& inicial,
                                     std::filesystem::path& elegida) {
     selectores.push_back({"carpeta", titulo, "", inicial});

@@ -37,6 +37,10 @@ public:
                             std::filesystem::path& elegido) override {
         return base_.EligeArchivoGrabar(titulo, filtro, inicial, elegido);
     }
+    bool EligeArchivoAbrirONuevo(const std::string& titulo, const std::string& filtro,
+                                 const std::filesystem::path& inicial, std::filesystem::path& elegido) override {
+        return base_.EligeArchivoAbrirONuevo(titulo, filtro, inicial, elegido);
+    }
     bool EligeCarpeta(const std::string& titulo, const std::filesystem::path& inicial,
                       std::filesystem::path& elegida) override {
         return base_.EligeCarpeta(titulo, inicial, elegida);

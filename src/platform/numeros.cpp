@@ -195,7 +195,7 @@ std::string FormatoNumero(double valor, std::string_view patron) {
     // Round half away from zero at `dec` places, once, on the exact decimal
     // expansion of the magnitude: a double has at most 53 - e binary places below
     // the point (value < 2^e), and each gives one decimal place, so with that many
-    // places snprintf (C locale: no setlocale is called) rounds nothing. A text
+    // places snprintf (LC_NUMERIC stays "C": the application sets it back after Qt) rounds nothing. A text
     // rounded first at a few extra places would round again (24.64996 to "24.7").
     // 0.125 gives "0.13"; no number of places or magnitude overflows a buffer or a double.
     const double magnitud = std::fabs(valor);

@@ -9,6 +9,8 @@
 #include <QThread>
 #include <QWidget>
 
+#include <clocale>
+
 #include "platform/qt_texto.h"
 
 using namespace Qt::StringLiterals;
@@ -32,6 +34,10 @@ QString BuscaTituloVentana(const QObject* o) {
 }
 
 } // namespace
+
+AplicacionOrva::AplicacionOrva(int& argc, char** argv) : QApplication(argc, argv) {
+    std::setlocale(LC_NUMERIC, "C");
+}
 
 std::string NombreComando(const QObject* origen) {
     QStringList partes;

@@ -39,7 +39,9 @@ QMetaObject::Connection ConectaOrden(Interaccion* const& ui, Emisor* emisor, Sen
 // why every command is run by EjecutaComandoDe before it returns into Qt.
 class AplicacionOrva : public QApplication {
 public:
-    AplicacionOrva(int& argc, char** argv) : QApplication(argc, argv) {}
+    // Qt gives the whole process the user's locale; numbers stay in the C locale's
+    // form ("." decimal point) whatever the desktop writes them with.
+    AplicacionOrva(int& argc, char** argv);
     // The boxes go through it (none: the failure is only dropped).
     void FijaInteraccion(Interaccion* ui) { ui_ = ui; }
     bool notify(QObject* receptor, QEvent* evento) override;

@@ -302,6 +302,17 @@ bool InteraccionQt::EligeArchivoGrabar(const std::string& titulo, const std::str
     return true;
 }
 
+bool InteraccionQt::EligeArchivoAbrirONuevo(const std::string& titulo, const std::string& filtro,
+                                            const std::filesystem::path& inicial, std::filesystem::path& elegido) {
+    // An open chooser that takes any name: a save chooser would ask about replacing it.
+    QFileDialog d(padre_, ACadenaQt(titulo), QRuta(inicial), FiltroQt(filtro));
+    d.setAcceptMode(QFileDialog::AcceptOpen);
+    d.setFileMode(QFileDialog::AnyFile);
+    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return false;
+    elegido = DeQRuta(d.selectedFiles().constFirst());
+    return true;
+}
+
 bool InteraccionQt::EligeCarpeta(const std::string& titulo, const std::filesystem::path& inicial,
                                  std::filesystem::path& elegida) {
     QString r = QFileDialog::getExistingDirectory(padre_, ACadenaQt(titulo), QRuta(inicial));

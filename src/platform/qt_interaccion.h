@@ -52,6 +52,8 @@ public:
                            const std::filesystem::path& inicial, std::filesystem::path& elegido) override;
     bool EligeArchivoGrabar(const std::string& titulo, const std::string& filtro,
                             const std::filesystem::path& inicial, std::filesystem::path& elegido) override;
+    bool EligeArchivoAbrirONuevo(const std::string& titulo, const std::string& filtro,
+                                 const std::filesystem::path& inicial, std::filesystem::path& elegido) override;
     bool EligeCarpeta(const std::string& titulo, const std::filesystem::path& inicial,
                       std::filesystem::path& elegida) override;
     bool EligeColor(long inicial, long& elegido) override;

@@ -1,5 +1,11 @@
 #include "platform/qt_texto.h"
 
+#include <QByteArray>
+#include <QPlainTextEdit>
+#include <QTextDocument>
+#include <QTextEdit>
+
+#include "platform/finales_linea.h"
 #include "platform/rutas.h"
 #include "platform/texto.h"
 
@@ -69,6 +75,37 @@ QString ACadenaQtVisible(std::string_view t) {
     }
     r += ACadenaQt(t.substr(hecho));
     return r;
+}
+
+namespace {
+
+constexpr const char* kTextoDado = "orvaTextoDado";
+
+template <class Caja>
+void PonEnCaja(Caja* caja, std::string_view texto) {
+    caja->setPlainText(ACadenaQt(ALf(texto)));
+    caja->document()->setProperty(kTextoDado, QByteArray(texto.data(), static_cast<qsizetype>(texto.size())));
+}
+
+} // namespace
+
+void PonTextoEnCaja(QTextEdit* caja, std::string_view texto) { PonEnCaja(caja, texto); }
+void PonTextoEnCaja(QPlainTextEdit* caja, std::string_view texto) { PonEnCaja(caja, texto); }
+
+std::string TextoLfDeCaja(const QTextDocument* d) {
+    // toRawText is toPlainText without its changes: the separators of paragraphs,
+    // lines and frames become LF here as there, but a no-break blank stays one.
+    QString t = d->toRawText();
+    for (QChar& c : t) {
+        const char16_t u = c.unicode();
+        if (u == QChar::ParagraphSeparator || u == QChar::LineSeparator || u == 0xFDD0 || u == 0xFDD1) c = u'\n';
+    }
+    return DeCadenaQt(t);
+}
+
+std::string TextoDeCaja(const QTextDocument* d) {
+    const QByteArray dado = d->property(kTextoDado).toByteArray();
+    return ACrLfComoDado(TextoLfDeCaja(d), std::string_view(dado.constData(), static_cast<size_t>(dado.size())));
 }
 
 } // namespace orva

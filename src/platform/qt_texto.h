@@ -7,6 +7,10 @@
 #include <string>
 #include <string_view>
 
+class QPlainTextEdit;
+class QTextDocument;
+class QTextEdit;
+
 namespace orva {
 
 QString ACadenaQt(std::string_view cp1252);
@@ -25,5 +29,16 @@ QString QRutaVisible(const std::filesystem::path& p);
 // runs to the end of its line or to the next one; a piece that TextoExactoDeRuta
 // would not write stays as written.
 QString ACadenaQtVisible(std::string_view cp1252);
+
+// A text of the engine (CR LF line ends, any byte) into a text box, which holds LF
+// line ends; the box's document keeps what it was given.
+void PonTextoEnCaja(QTextEdit* caja, std::string_view texto);
+void PonTextoEnCaja(QPlainTextEdit* caja, std::string_view texto);
+// What a box holds, as the engine keeps it: what the user did not change, byte for
+// byte as it was given (a no-break blank, which Qt's toPlainText makes a blank, and
+// a lone CR or LF included); what was typed or pasted, with CR LF line ends.
+std::string TextoDeCaja(const QTextDocument* d);
+// What a box holds with each line end one LF, as the box counts positions.
+std::string TextoLfDeCaja(const QTextDocument* d);
 
 } // namespace orva

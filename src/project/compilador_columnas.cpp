@@ -92,14 +92,13 @@ private:
     int16_t Ancho(const std::string& texto) {
         double ancho = RedondeaPar(Primero(LeeValores(s_, 2, texto)));
         if (ancho < 1) throw FalloEstructura{MensajeAnchoInvalido(texto)};
-        return EnteroEstructura(TextoDoble(ancho));
+        return EnteroEstructura(ancho, texto);
     }
 
     int ColumnaDeSeccion(const std::string& texto) {
         int columna = EnteroEstructura(texto);
         if (columna < 0 || columna > c_.n)
-            throw FalloEstructura{"Índice fuera de rango: la columna " + std::to_string(columna) +
-                                  " no existe", true};
+            throw FalloEstructura{"Índice fuera de rango: la columna " + Recorta(texto) + " no existe", true};
         return columna;
     }
 
@@ -162,8 +161,7 @@ private:
         if (etiqueta.empty()) return;
         std::string codigo;
         double valor = 0;
-        if (!LeeCodigoCategoria(s_, token, codigo, valor))
-            throw FalloEstructura{"No se puede leer un número en \"" + codigo + "\"", true};
+        if (!LeeCodigoCategoria(s_, token, codigo, valor)) throw FalloEstructura{token + " : código no válido", true};
         if (valor < 1 || valor > 9999) throw FalloEstructura{token + " : código no válido"};
         AgregaElemento(codigos_, codigo);
         AgregaElemento(etiquetas_, etiqueta);

@@ -16,6 +16,7 @@
 #include "project/etiquetas.h"
 #include "records/estructura.h"
 #include "records/valores.h"
+#include "sesion/sin_interaccion.h"
 #include "syntax/listas.h"
 #include "syntax/preprocesador.h"
 
@@ -54,9 +55,13 @@ std::vector<double> LeeValores(Sesion& s, int modo, const std::string& texto, bo
 int16_t EnteroEstructura(std::string_view texto) {
     auto v = LeeNumero(texto);
     if (!v) throw FalloEstructura{"No se puede leer un número en \"" + std::string(texto) + "\"", true};
-    double r = RedondeaPar(*v);
+    return EnteroEstructura(*v, texto);
+}
+
+int16_t EnteroEstructura(double valor, std::string_view escrito) {
+    double r = RedondeaPar(valor);
     if (r < -32768 || r > 32767)
-        throw FalloEstructura{"Desbordamiento: " + Recorta(texto) + " no cabe en un número de columna", true};
+        throw FalloEstructura{"Desbordamiento: " + Recorta(escrito) + " no cabe en un número de columna", true};
     return static_cast<int16_t>(r);
 }
 
@@ -83,7 +88,7 @@ std::string MensajeMadreInvalida(std::string_view texto) {
 
 void CierraTituloGeneral(CompilacionEstructura& c) {
     std::string titulo = Recorta(c.e.TituloColumna[0]);
-    ResuelveReferencias(c.s, titulo);
+    ResuelveTituloGeneral(c.s, titulo);
     c.s.Proyecto.TituloEstudio = Recorta(titulo);
     c.e.TituloColumna[0] = c.s.Proyecto.TituloEstudio;
 }
@@ -137,9 +142,10 @@ enum class FinCompilacion { Cargada, Rehusada, Fallida };
 // Compiles a structure text into the session's arrays for the current
 // NumColumnas. A failure leaves its text in `fallo` and the statement it stopped
 // at in `sentencia`; nothing is shown here (but the NOMBRES version prompt).
-FinCompilacion CompilaTexto(Sesion& s, const std::string& texto, std::string& fallo, std::string& sentencia) {
+FinCompilacion CompilaTexto(Sesion& s, const std::string& texto, std::string& fallo, std::string& sentencia,
+                            bool prueba) {
     EstructuraColumnas& e = s.Proyecto.Estructura;
-    CompilacionEstructura c{s, e, static_cast<int>(s.Proyecto.NumColumnas), {}, {}};
+    CompilacionEstructura c{s, e, static_cast<int>(s.Proyecto.NumColumnas), {}, {}, prueba};
     std::optional<std::string> error;
     // The closing steps fill in the mothers and widths that are still 0.
     EstructuraVacia(s);
@@ -200,7 +206,7 @@ bool CargaEstructura(Sesion& s) {
     } catch (const std::exception& x) {
         fallo = std::string("Falla inesperada en la carga de la estructura: ") + x.what();
     }
-    if (fallo.empty()) fin = CompilaTexto(s, texto, fallo, sentencia);
+    if (fallo.empty()) fin = CompilaTexto(s, texto, fallo, sentencia, false);
 
     if (fin == FinCompilacion::Rehusada) {
         EstructuraVacia(s);
@@ -230,14 +236,20 @@ bool CargaEstructura(Sesion& s) {
     return true;
 }
 
-std::string PruebaEstructura(Sesion& s, const std::string& texto, int32_t columnas) {
+std::string PruebaEstructura(Sesion& s, const std::string& texto, int32_t columnas,
+                             EstructuraColumnas* resultado) {
     EstadoProyecto& p = s.Proyecto;
     EstructuraColumnas estructura = p.Estructura;
     const float numColumnas = p.NumColumnas;
     const std::string titulo = p.TituloEstudio, mensaje = s.MensajeError;
     std::string fallo, sentencia;
     p.NumColumnas = static_cast<float>(columnas);
-    const FinCompilacion fin = CompilaTexto(s, texto, fallo, sentencia);
+    FinCompilacion fin;
+    {
+        SinInteraccion silencio(s);
+        fin = CompilaTexto(s, texto, fallo, sentencia, true);
+    }
+    if (resultado) *resultado = std::move(p.Estructura);
     p.Estructura = std::move(estructura);
     p.NumColumnas = numColumnas;
     p.TituloEstudio = titulo;

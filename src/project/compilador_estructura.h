@@ -17,10 +17,17 @@ namespace orva {
 bool CargaEstructura(Sesion& s);
 
 // Compiles a structure text as if the records had `columnas` columns, without
-// touching the files, the arrays in memory or the windows: "" when it would
-// load, else the failure as the load would report it. For the routines that
-// must know that a structure loads before they change the data.
-std::string PruebaEstructura(Sesion& s, const std::string& texto, int32_t columnas);
+// touching the files, the arrays in memory or the windows (nothing is shown; a
+// NOMBRES text is compiled as if its version question were accepted): "" when
+// it would load, else the failure as the load would report it. For the routines
+// that must know that a structure loads before they change the data.
+// `resultado`, when given, takes the arrays the text loads to.
+std::string PruebaEstructura(Sesion& s, const std::string& texto, int32_t columnas,
+                             EstructuraColumnas* resultado = nullptr);
+
+// Whether a load of a NOMBRES text would first ask the version question (a
+// project stamped before 6.12.48.1).
+bool NombresRestringidos(const Sesion& s);
 
 // What the code text of a category line compiles to: the code kept in the
 // structure arrays and its value (a text that reads as 0 is read with "1" in

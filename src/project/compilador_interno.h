@@ -37,6 +37,7 @@ struct CompilacionEstructura {
     int n;                              // NumColumnas at the time of the load
     std::vector<std::string> sentencias; // the selected statements, in order
     std::string sentencia;              // statement being compiled; "" in the closing steps
+    bool prueba = false;                // only to know whether it loads: no question, nothing written
 };
 
 // The dialects: statements and closing steps (the general title included).
@@ -53,6 +54,8 @@ std::vector<double> LeeValores(Sesion& s, int modo, const std::string& texto,
 // A number read as a 16-bit whole number; a text that is no number, or out of the
 // 16-bit range, ends the load with a description of the fault.
 int16_t EnteroEstructura(std::string_view texto);
+// A value read from `escrito` as a 16-bit whole number; the fault names `escrito`.
+int16_t EnteroEstructura(double valor, std::string_view escrito);
 
 // Appends an element to a list text (each element preceded by the character of code 1).
 void AgregaElemento(std::string& lista, std::string_view elemento);

@@ -5,6 +5,7 @@
 
 #include "platform/numeros.h"
 #include "platform/texto.h"
+#include "project/compilador_estructura.h"
 #include "project/compilador_interno.h"
 
 namespace orva {
@@ -13,9 +14,7 @@ namespace {
 
 // Projects stamped before 6.12.48.1 ask before the dialect may be used; true to go on.
 bool AceptaVersion(Sesion& s) {
-    std::vector<std::string> partes = Divide(s.Proyecto.VersionProyecto, ".");
-    auto parte = [&](size_t i) { return i < partes.size() ? Val(partes[i]) : 0.0; };
-    if (parte(0) != 6 || parte(1) != 12 || (parte(2) >= 48 && partes.size() >= 4)) return true;
+    if (!NombresRestringidos(s)) return true;
     Respuesta r = s.UI->Mensaje(
         "En la versión 6.12, el comando NOMBRES en la estructura es de uso restringido\n"
         "Si acepta, el modo NOMBRES podrá ser utilizado "
@@ -32,15 +31,17 @@ bool AceptaVersion(Sesion& s) {
 }
 
 // The width text of a declared column from its COL parameter text: "10" is one
-// column, "10/12" columns 10 to 12, "10(3)" three columns.
-std::string TextoAncho(const std::string& parametro, int columna) {
+// column, "10/12" columns 10 to 12, "10(3)" three columns. `escrito` takes what
+// the user wrote for it ("10/12"), for the messages.
+std::string TextoAncho(const std::string& parametro, int columna, std::string& escrito) {
     size_t i = parametro.find_first_of("/( ");
-    if (i == std::string::npos || parametro[i] == ' ') return "1";
+    if (i == std::string::npos || parametro[i] == ' ') return escrito = "1";
     std::string resto = parametro.substr(i + 1);
-    if (parametro[i] == '(') return Recorta(resto.substr(0, resto.find(')')));
+    if (parametro[i] == '(') return escrito = Recorta(resto.substr(0, resto.find(')')));
     std::string hasta = Recorta(resto.substr(0, resto.find_first_of(" ()")));
+    escrito = Recorta(parametro.substr(0, i)) + "/" + hasta;
     auto v = LeeNumero(hasta);
-    if (!v || *v != std::floor(*v)) return hasta;
+    if (!v || *v != std::floor(*v)) return escrito = hasta;
     return TextoDoble(*v - columna + 1);
 }
 
@@ -191,11 +192,12 @@ private:
     }
 
     void Longitud(int k) {
-        std::string texto = TextoAncho(parametro_[k], k);
+        std::string escrito;
+        const std::string texto = TextoAncho(parametro_[k], k, escrito);
         if (texto.empty()) throw FalloEstructura{std::to_string(k) + ": columna sin longitud definida"};
         auto v = LeeNumero(texto);
-        if (!v) throw FalloEstructura{texto + ": longitud de columna no numérica"};
-        if (*v != std::floor(*v) || *v < 1 || *v > c_.n) throw FalloEstructura{texto + ": columna fuera de rango"};
+        if (!v) throw FalloEstructura{escrito + ": longitud de columna no numérica"};
+        if (*v != std::floor(*v) || *v < 1 || *v > c_.n) throw FalloEstructura{escrito + ": columna fuera de rango"};
         e_.LongitudColumna[k] = static_cast<int16_t>(*v);
     }
 
@@ -247,8 +249,15 @@ private:
 
 } // namespace
 
+bool NombresRestringidos(const Sesion& s) {
+    std::vector<std::string> partes = Divide(s.Proyecto.VersionProyecto, ".");
+    auto parte = [&](size_t i) { return i < partes.size() ? Val(partes[i]) : 0.0; };
+    return parte(0) == 6 && parte(1) == 12 && (parte(2) < 48 || partes.size() < 4);
+}
+
 bool CompilaDialectoNombres(CompilacionEstructura& c) {
-    if (!AceptaVersion(c.s)) return false;
+    // A trial compiles as if the user accepted, and stamps nothing.
+    if (!c.prueba && !AceptaVersion(c.s)) return false;
     CompiladorNombres(c).Compila();
     return true;
 }

@@ -31,13 +31,14 @@ fs::path ArchivoEstructura(const Sesion& s, const char* sufijo) {
 
 bool HayEstructura(const Sesion& s) { return s.Proyecto.Estructura.ColumnasConNombre.size() > 1; }
 
-// The mention list of every variable, as the numbers of its columns shifted by n
-// (each preceded by a blank); false when a list cannot be read (the parser said why).
+// The mention list of every column that has one, as the numbers of its columns
+// shifted by n (each preceded by a blank); false when a list cannot be read
+// (the parser said why).
 bool MencionesDesplazadas(Sesion& s, int n, std::vector<std::string>& nuevas) {
     const EstructuraColumnas& e = s.Proyecto.Estructura;
-    nuevas.assign(e.ColumnasConNombre.size(), "");
-    for (size_t i = 1; i < e.ColumnasConNombre.size(); ++i) {
-        const std::string& lista = e.ListaMenciones[static_cast<size_t>(e.ColumnasConNombre[i])];
+    nuevas.assign(e.ListaMenciones.size(), "");
+    for (size_t c = 1; c < e.ListaMenciones.size(); ++c) {
+        const std::string& lista = e.ListaMenciones[c];
         if (lista.empty()) continue;
         std::vector<double> valores;
         s.MensajeError.clear();
@@ -45,59 +46,48 @@ bool MencionesDesplazadas(Sesion& s, int n, std::vector<std::string>& nuevas) {
         if (!s.MensajeError.empty()) return false;
         int cuantos = valores.empty() ? 0 : static_cast<int>(valores[0]);
         for (int k = 1; k <= cuantos; ++k)
-            nuevas[i] += " " + TextoEntero(n + static_cast<long long>(valores[static_cast<size_t>(k)]));
+            nuevas[c] += " " + TextoEntero(n + static_cast<long long>(valores[static_cast<size_t>(k)]));
     }
     return true;
 }
 
-// The structure arrays at the new start columns, named with the prefix.
-void DesplazaArreglos(Sesion& s, int n, const std::string& prefijo, const std::vector<std::string>& menciones) {
-    EstadoProyecto& p = s.Proyecto;
-    const EstructuraColumnas vieja = p.Estructura;
-    const std::string titulo = p.TituloEstudio;
-    EstructuraVacia(s);
-    p.TituloEstudio = titulo;
-    EstructuraColumnas& e = p.Estructura;
-    e.ColumnasConNombre.assign(vieja.ColumnasConNombre.size(), 0);
-    e.TituloColumna[0] = vieja.TituloColumna[0];
-    for (size_t i = 1; i < vieja.ColumnasConNombre.size(); ++i) {
-        const size_t o = static_cast<size_t>(vieja.ColumnasConNombre[i]), d = o + static_cast<size_t>(n);
-        e.ColumnasConNombre[i] = static_cast<int16_t>(d);
-        e.TituloColumna[d] = vieja.TituloColumna[o];
-        e.RangoColumna[d] = vieja.RangoColumna[o];
-        e.CodigosColumna[d] = vieja.CodigosColumna[o];
-        e.EtiquetasCodigos[d] = vieja.EtiquetasCodigos[o];
-        e.LongitudColumna[d] = vieja.LongitudColumna[o];
-        e.PpdColumna[d] = vieja.PpdColumna[o];
-        e.ColumnaMadre[d] = static_cast<int16_t>(vieja.ColumnaMadre[o] + n);
-        e.ListaMenciones[d] = menciones[i];
-        e.NombreColumna[d] = prefijo + (vieja.NombreColumna[o].empty() ? TextoEntero(static_cast<long long>(o))
-                                                                        : vieja.NombreColumna[o]);
+// The structure in memory with every column moved n to the right, its
+// variables named with the prefix: what the shifted project must load to.
+EstructuraColumnas EstructuraDesplazada(const Sesion& s, int n, const std::string& prefijo,
+                                        const std::vector<std::string>& menciones) {
+    const EstructuraColumnas& v = s.Proyecto.Estructura;
+    const int columnas = static_cast<int>(v.ColumnaMadre.size()) - 1;
+    EstructuraColumnas e = EstructuraSinVariables(columnas + n);
+    e.TituloColumna[0] = v.TituloColumna[0];
+    std::vector<bool> definida(v.ColumnaMadre.size(), false);
+    for (size_t i = 1; i < v.ColumnasConNombre.size(); ++i) {
+        definida[static_cast<size_t>(v.ColumnasConNombre[i])] = true;
+        e.ColumnasConNombre.push_back(static_cast<int16_t>(v.ColumnasConNombre[i] + n));
     }
+    for (size_t o = 1; o < v.ColumnaMadre.size(); ++o) {
+        const size_t d = o + static_cast<size_t>(n);
+        e.TituloColumna[d] = v.TituloColumna[o];
+        e.RangoColumna[d] = v.RangoColumna[o];
+        e.CodigosColumna[d] = v.CodigosColumna[o];
+        e.EtiquetasCodigos[d] = v.EtiquetasCodigos[o];
+        e.LongitudColumna[d] = v.LongitudColumna[o];
+        e.PpdColumna[d] = v.PpdColumna[o];
+        e.InicioPregunta[d] = v.InicioPregunta[o];
+        e.ColumnaMadre[d] = static_cast<int16_t>(v.ColumnaMadre[o] + n);
+        e.GrupoMultiple[d] = static_cast<int16_t>(v.GrupoMultiple[o] == 0 ? 0 : v.GrupoMultiple[o] + n);
+        e.ListaMenciones[d] = menciones[o];
+        const std::string& nombre = v.NombreColumna[o];
+        if (definida[o]) e.NombreColumna[d] = prefijo + (nombre.empty() ? TextoEntero(static_cast<long long>(o)) : nombre);
+        else if (!nombre.empty()) e.NombreColumna[d] = prefijo + nombre;
+    }
+    return e;
 }
 
-// The structure in memory in its canonical form: written to <code>S.QDX, then read
-// back. Throws with the message when it cannot.
-std::string EstructuraCanonica(Sesion& s) {
-    const EstadoProyecto& p = s.Proyecto;
-    s.MensajeError.clear();
-    GrabaEstructuraS(s, TextoDeRuta(p.CarpetaProyecto / RutaDeTexto(p.CodigoProyecto)));
-    if (!s.MensajeError.empty()) {
-        std::string e = s.MensajeError;
-        s.MensajeError.clear();
-        throw std::runtime_error(e);
-    }
-    std::string canonica;
-    if (!LeeArchivo(ArchivoEstructura(s, "S.QDX"), canonica))
-        throw std::runtime_error("No se pudo leer " + TextoExactoDeRuta(ArchivoEstructura(s, "S.QDX")));
-    return canonica;
-}
-
-// The shifted data and the canonical structure written aside, then committed with
+// The shifted data and the structure text written aside, then committed with
 // the header's column count and identifier, so that an interruption leaves the
 // old project or the shifted one. The structure arrays in memory become the new
 // ones; on a failure before the commit they are put back.
-void DesplazaProyecto(Sesion& s, int n, const std::string& prefijo, const std::vector<std::string>& menciones) {
+void DesplazaProyecto(Sesion& s, int n, EstructuraColumnas nueva, const std::string& texto) {
     EstadoProyecto& p = s.Proyecto;
     const int columnas = NumColumnasEntero(s);
     const EstructuraColumnas vieja = p.Estructura;
@@ -106,10 +96,12 @@ void DesplazaProyecto(Sesion& s, int n, const std::string& prefijo, const std::v
     cambio.Descripcion = "desplazamiento de columnas en " + TextoEntero(n);
     try {
         cambio.Renombres.emplace_back(ReescribeRegistrosAparte(s, columnas + n, n), p.Datos.Ruta());
-        // The arrays are sized, and the canonical text written, for the new count.
         p.NumColumnas = static_cast<float>(columnas + n);
-        DesplazaArreglos(s, n, prefijo, menciones);
-        AgregaTextoAparte(cambio, ArchivoEstructura(s, "R.QDX"), EstructuraCanonica(s));
+        p.Estructura = std::move(nueva);
+        const fs::path canonica = ArchivoEstructura(s, "S.QDX");
+        if (const std::string error = GrabaArchivoAvisando(s.UI, canonica, texto); !error.empty())
+            throw std::runtime_error("No se pudo grabar " + TextoExactoDeRuta(canonica) + "\n" + error);
+        AgregaTextoAparte(cambio, ArchivoEstructura(s, "R.QDX"), texto);
         cambio.Cabecera.emplace_back(PosNumColumnas, BytesRealCabecera(static_cast<float>(columnas + n)));
         cambio.Cabecera.emplace_back(PosColumnaIdentificador, BytesEnteroCabecera(p.ColumnaIdentificador + n));
         ConfirmaCambioProyecto(s, cambio);
@@ -155,19 +147,27 @@ void DesplazaColumnas(Sesion& s) {
     }
     std::vector<std::string> menciones;
     if (!MencionesDesplazadas(s, n, menciones)) return;
+    // The text that the shifted project will load is proved before a byte changes.
+    EstructuraColumnas nueva = EstructuraDesplazada(s, n, prefijo, menciones);
+    std::string texto;
+    if (const std::string causa = EstructuraQueCarga(s, nueva, columnas + n, n, texto); !causa.empty()) {
+        s.UI->Mensaje("La estructura desplazada no se cargaría como la de ahora:\n" + causa +
+                      "\nNo se desplazó ninguna columna");
+        return;
+    }
 
     // The old text is lost by the canonical rewrite: keep it beside the project.
     const fs::path anterior = ArchivoEstructura(s, "R_ANTERIOR.QDX");
-    std::string texto, error;
-    if (!LeeArchivo(ArchivoEstructura(s, "R.QDX"), texto)) error = "No se pudo leer la estructura";
-    else error = GuardaEstructuraAnterior(s, texto);
+    std::string actual, error;
+    if (!LeeArchivo(ArchivoEstructura(s, "R.QDX"), actual)) error = "No se pudo leer la estructura";
+    else error = GuardaEstructuraAnterior(s, actual);
     if (!error.empty()) {
         s.UI->Mensaje("No se pudo guardar una copia de la estructura en " + TextoExactoDeRuta(anterior) + "\n" + error +
                       "\nNo se desplazó ninguna columna");
         return;
     }
     try {
-        DesplazaProyecto(s, n, prefijo, menciones);
+        DesplazaProyecto(s, n, std::move(nueva), texto);
     } catch (const CambioPendiente& e) {
         s.UI->Mensaje(e.what());
         return;

@@ -25,13 +25,17 @@ bool VaEscapado(std::string_view texto, size_t i, bool sintaxis, bool macros) {
 // Whether character i is the mark of a literal "@".
 bool EsMarca(std::string_view texto, size_t i) { return texto[i] == kArrobaLiteral && i > 0 && texto[i - 1] == '@'; }
 
-std::string Escapa(std::string_view texto, bool sintaxis, bool macros) {
+// `controles`: a control character goes in its escape code (the text is
+// resolved on loading), else it becomes a blank.
+std::string Escapa(std::string_view texto, bool sintaxis, bool macros, bool controles = false) {
     std::string r;
     r.reserve(texto.size());
     for (size_t i = 0; i < texto.size(); ++i) {
         const auto c = static_cast<unsigned char>(texto[i]);
-        if (sintaxis && (c < 32 || c == 127)) r += ' ';
-        else if (VaEscapado(texto, i, sintaxis, macros)) r += "@a" + std::to_string(c) + " ";
+        const bool control = c < 32 || c == 127;
+        const bool escapado = controles && control && c > 0;
+        if (sintaxis && control && !escapado) r += ' ';
+        else if (escapado || VaEscapado(texto, i, sintaxis, macros)) r += "@a" + std::to_string(c) + " ";
         else r += static_cast<char>(c);
     }
     return r;
@@ -40,6 +44,8 @@ std::string Escapa(std::string_view texto, bool sintaxis, bool macros) {
 } // namespace
 
 std::string EscapaTextoEstructura(std::string_view texto, bool titulo) { return Escapa(texto, true, titulo); }
+
+std::string EscapaTituloGeneral(std::string_view texto) { return Escapa(texto, true, true, true); }
 
 std::string ProtegeReferencias(std::string_view texto) {
     if (texto.find('@') == std::string_view::npos) return std::string(texto);

@@ -18,6 +18,10 @@ namespace orva {
 // would end the statement. A name (`titulo` false) keeps its "@": names are
 // not expanded.
 std::string EscapaTextoEstructura(std::string_view texto, bool titulo = true);
+// The general title as the structure keeps it (its macros resolved on loading):
+// escaped as a title, and its control characters in their escape code too, so
+// that every byte of it comes back.
+std::string EscapaTituloGeneral(std::string_view texto);
 
 // A text already shown (a label as EtiquetasColumna gives it, text read from
 // outside) written so that one more pass of the label macros gives it back as

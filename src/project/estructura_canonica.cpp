@@ -1,13 +1,17 @@
 #include "project/estructura_canonica.h"
 
+#include <array>
 #include <cmath>
+#include <vector>
 
 #include "platform/rutas.h"
 #include "platform/archivos.h"
 #include "platform/numeros.h"
 #include "platform/texto.h"
 #include "records/codificacion.h"
+#include "project/compilador_estructura.h"
 #include "project/escape_estructura.h"
+#include "project/estructura_diferencias.h"
 #include "records/valores.h"
 
 namespace orva {
@@ -50,8 +54,7 @@ std::string TextoRango(const std::string& rango) {
     return r;
 }
 
-void Bloque(const Sesion& s, std::string& t, int c) {
-    const EstructuraColumnas& e = s.Proyecto.Estructura;
+void Bloque(const Sesion& s, const EstructuraColumnas& e, std::string& t, int c) {
     auto linea = [&t](const std::string& x) { t += x + "\r\n"; };
     if (!Recorta(e.PpdColumna[c]).empty()) linea(" ppd " + e.PpdColumna[c]), linea("");
     if (!Recorta(e.ListaMenciones[c]).empty()) linea(" lis " + e.ListaMenciones[c]), linea("");
@@ -84,11 +87,82 @@ void Bloque(const Sesion& s, std::string& t, int c) {
     if (ancho > 1 || ancho != supuesto) linea("");
 }
 
+// What no definition line carries: the mention lists and the widths of columns
+// that no definition line opens, in the list and width sections after the last
+// variable. A column that is a mention of a multiple takes its width from it on
+// loading (its mother is its multiple's), as the inner columns of a field take 1.
+void SeccionesSinDefinicion(const EstructuraColumnas& e, std::string& t) {
+    const size_t n = e.ColumnaMadre.size();
+    std::vector<bool> definida(n, false);
+    for (size_t i = 1; i < e.ColumnasConNombre.size(); ++i) definida[static_cast<size_t>(e.ColumnasConNombre[i])] = true;
+    std::string listas, anchos;
+    for (size_t c = 1; c < n; ++c) {
+        if (definida[c]) continue;
+        if (!Recorta(e.ListaMenciones[c]).empty()) listas += " lis " + e.ListaMenciones[c] + "\r\n";
+        if (static_cast<size_t>(e.ColumnaMadre[c]) == c && (e.LongitudColumna[c] != 1 || e.GrupoMultiple[c] != 0))
+            anchos += " " + std::to_string(c) + " " + std::to_string(e.LongitudColumna[c]) + "\r\n";
+    }
+    if (!listas.empty()) t += "-lis\r\n" + listas + "\r\n";
+    if (!anchos.empty()) t += "-lon\r\n" + anchos + "\r\n";
+}
+
+// The NOMBRES text of a structure whose columns that dialect can hold (each its
+// own mother, no multiple, no field over another, every variable named): a
+// column each, with its width, name and title. Its categories, PPD text and
+// valid codes come from the defaults, which change where the next column keeps
+// the new text, or are the column's own.
+std::string TextoNombres(const EstructuraColumnas& e) {
+    const size_t n = e.ColumnasConNombre.size();
+    // Per variable: the category pairs, the PPD text and the valid codes as written.
+    std::vector<std::array<std::string, 3>> textos(n);
+    for (size_t i = 1; i < n; ++i) {
+        const auto c = static_cast<size_t>(e.ColumnasConNombre[i]);
+        std::vector<std::string> codigos = Divide(e.CodigosColumna[c], "\x01");
+        std::vector<std::string> etiquetas = Divide(e.EtiquetasCodigos[c], "\x01");
+        std::string& pares = textos[i][0];
+        for (size_t k = 1; k < codigos.size(); ++k)
+            pares += (k > 1 ? " " : "") + codigos[k] + "=" + (k < etiquetas.size() ? etiquetas[k] : std::string());
+        textos[i][1] = e.PpdColumna[c];
+        textos[i][2] = Recorta(TextoRango(e.RangoColumna[c]));
+    }
+    static const char* const kPropia[] = {"CAT", "PPD", "NUM"};
+    static const char* const kDefecto[] = {"CAT.D", "PPD.D", "NUM.D"};
+    std::array<std::string, 3> vigente;   // the defaults as they stand
+    std::string t = "-0 " + EscapaTituloGeneral(e.TituloColumna[0]) + "\r\n";
+    for (size_t i = 1; i < n; ++i) {
+        const auto c = static_cast<size_t>(e.ColumnasConNombre[i]);
+        const int ancho = e.LongitudColumna[c];
+        t += "COL " + std::to_string(c) + (ancho != 1 ? "(" + std::to_string(ancho) + ")" : "") + "\r\n";
+        t += "NOM " + e.NombreColumna[c] + "\r\n";
+        if (!e.TituloColumna[c].empty()) t += "TIT " + e.TituloColumna[c] + "\r\n";
+        for (size_t k = 0; k < 3; ++k) {
+            const std::string& texto = textos[i][k];
+            if (texto == vigente[k]) continue;
+            // An empty text can only come from the default.
+            if (!texto.empty() && (i + 1 == n || textos[i + 1][k] != texto)) {
+                t += std::string(kPropia[k]) + " " + texto + "\r\n";
+                continue;
+            }
+            vigente[k] = texto;
+            t += std::string(kDefecto[k]) + (texto.empty() ? "" : " " + texto) + "\r\n";
+        }
+    }
+    return t;
+}
+
+// "" when `texto` loads, on `columnas` columns, to `e`; else why not.
+std::string CargaIgual(Sesion& s, const std::string& texto, const EstructuraColumnas& e, int32_t columnas,
+                      int desplazamiento) {
+    EstructuraColumnas cargada;
+    const std::string fallo = PruebaEstructura(s, texto, columnas, &cargada);
+    if (!fallo.empty()) return "No se cargaría:\n" + fallo;
+    return DiferenciaEstructura(e, cargada, desplazamiento);
+}
+
 } // namespace
 
-void GrabaEstructuraS(Sesion& s, const std::string& prefijo) {
-    const EstructuraColumnas& e = s.Proyecto.Estructura;
-    std::string t = "-0 " + (e.TituloColumna.empty() ? std::string() : EscapaTextoEstructura(e.TituloColumna[0])) + "\r\n\r\n";
+std::string TextoEstructuraS(const Sesion& s, const EstructuraColumnas& e) {
+    std::string t = "-0 " + (e.TituloColumna.empty() ? std::string() : EscapaTituloGeneral(e.TituloColumna[0])) + "\r\n\r\n";
     const auto& lista = e.ColumnasConNombre;
     bool grupo = false;
     for (size_t i = 1; i < lista.size(); ++i) {
@@ -105,11 +179,28 @@ void GrabaEstructuraS(Sesion& s, const std::string& prefijo) {
         t += "-" + std::to_string(c) + " " + e.TituloColumna[c] + "\r\n";
         if (madre != c && !grupo) t += "=" + std::to_string(madre) + "\r\n";
         t += "\r\n";
-        Bloque(s, t, c);
+        Bloque(s, e, t, c);
     }
+    if (!e.ColumnaMadre.empty()) SeccionesSinDefinicion(e, t);
+    return t;
+}
+
+void GrabaEstructuraS(Sesion& s, const std::string& prefijo) {
     const std::string ruta = prefijo + "S.QDX";
-    std::string error = GrabaArchivoAvisando(s.UI, RutaDeTexto(ruta), t);
+    std::string error = GrabaArchivoAvisando(s.UI, RutaDeTexto(ruta), TextoEstructuraS(s, s.Proyecto.Estructura));
     if (!error.empty()) s.MensajeError = "No se pudo grabar " + ruta + "\n" + error;
+}
+
+std::string EstructuraQueCarga(Sesion& s, const EstructuraColumnas& e, int32_t columnas, int desplazamiento,
+                               std::string& texto) {
+    texto = TextoEstructuraS(s, e);
+    const std::string causa = CargaIgual(s, texto, e, columnas, desplazamiento);
+    // A structure written in NOMBRES loaded with its version question answered.
+    if (causa.empty() || e.ColumnasConNombre.size() < 2 || NombresRestringidos(s)) return causa;
+    std::string nombres = TextoNombres(e);
+    if (!CargaIgual(s, nombres, e, columnas, desplazamiento).empty()) return causa;
+    texto = std::move(nombres);
+    return "";
 }
 
 } // namespace orva

@@ -8,6 +8,7 @@
 #include "platform/texto.h"
 #include "project/escape_estructura.h"
 #include "records/valores.h"
+#include "sesion/sin_interaccion.h"
 #include "syntax/listas.h"
 
 namespace orva {
@@ -23,6 +24,8 @@ struct Cadena {
     // (`piezas`), and so does every escaped "@" of the texts (`escapes`).
     bool piezas = false;
     bool escapes = false;
+    // A "@T" that cannot be resolved stays as written, and the expansion goes on.
+    bool textoSiFalla = false;
 };
 constexpr size_t ProfundidadMaxima = 64;
 constexpr int ExpansionesMaximas = 1000;
@@ -197,8 +200,9 @@ void FallaMacro(Sesion& s, const std::string& texto, long variable) {
 }
 
 void Resuelve(Sesion& s, std::string& texto, Cadena& cadena) {
+    size_t desdeT = 0;
     for (int vuelta = 0;; ++vuelta) {
-        size_t p = BuscaMacro(texto, 'T');
+        size_t p = BuscaMacro(texto, 'T', desdeT);
         if (p == std::string::npos) break;
         texto += ' ';
         size_t fin = texto.find(' ', p + 2);
@@ -211,11 +215,18 @@ void Resuelve(Sesion& s, std::string& texto, Cadena& cadena) {
         long l = Redondea(Val(campos[3]));
         if (vuelta >= ExpansionesMaximas) {
             s.MensajeError = "Demasiadas macros @T en el texto";
+            if (cadena.textoSiFalla) break;
             return FallaMacro(s, texto, variable);
         }
         std::vector<std::string> etiquetas;
         Etiquetas(s, 1, variable, etiquetas, cadena);
-        if (!s.MensajeError.empty()) return FallaMacro(s, texto, variable);
+        if (!s.MensajeError.empty()) {
+            if (!cadena.textoSiFalla) return FallaMacro(s, texto, variable);
+            s.MensajeError.clear();
+            texto.pop_back();
+            desdeT = p + 1;
+            continue;
+        }
         std::string etiqueta;
         if (codigo >= 0 && static_cast<size_t>(codigo) < etiquetas.size())
             etiqueta = Recorta(etiquetas[static_cast<size_t>(codigo)]);
@@ -260,6 +271,15 @@ void EtiquetasEje(Sesion& s, int marca, long variable, std::vector<std::string>&
     Cadena cadena;
     cadena.piezas = cadena.escapes = true;
     Etiquetas(s, marca, variable, resultado, cadena);
+}
+
+void ResuelveTituloGeneral(Sesion& s, std::string& texto) {
+    SinInteraccion silencio(s);
+    const std::string mensaje = s.MensajeError;
+    Cadena cadena;
+    cadena.textoSiFalla = true;
+    Resuelve(s, texto, cadena);
+    s.MensajeError = mensaje;
 }
 
 void ResuelveReferenciasEje(Sesion& s, std::string& texto) {

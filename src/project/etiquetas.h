@@ -28,6 +28,11 @@ void EtiquetasEje(Sesion& s, int marca, long variable, std::vector<std::string>&
 // MensajeError set and stops the expansion. A title or label that leads back to
 // itself through "@T" or "=" is reported as a circular reference.
 void ResuelveReferencias(Sesion& s, std::string& texto);
+// ResuelveReferencias for the general title of a structure while it loads: a
+// "@T" whose variable's labels cannot be read (an address, "contacto@tiendas.es";
+// "@T99999") is the title's own text and stays as written. Nothing is shown and
+// MensajeError is left as it was.
+void ResuelveTituloGeneral(Sesion& s, std::string& texto);
 // ResuelveReferencias for a label of an axis: the pieces that "@T" copies keep
 // their "@" literal (kArrobaLiteral).
 void ResuelveReferenciasEje(Sesion& s, std::string& texto);

@@ -22,25 +22,6 @@ bool TerminaEnVar(const std::string& nombre) {
     return nombre.size() >= 4 && IgualesSinMayusculas(nombre.substr(nombre.size() - 4), ".VAR");
 }
 
-// Writes a copy of `origen` beside `destino` under a hidden name, flushed; the
-// hidden file's path, or throws with the text of the failure.
-fs::path CopiaAparte(const fs::path& origen, const fs::path& destino) {
-    ArchivoBinario entrada;
-    if (std::string e = entrada.AbreLectura(origen); !e.empty()) throw std::runtime_error(e);
-    ArchivoAparte salida;
-    if (std::string e = salida.Abre(destino); !e.empty()) throw std::runtime_error(e);
-    std::string bloque(kBloqueCopia, '\0');
-    for (uint64_t desde = 0;;) {
-        const size_t n = entrada.Lee(desde, bloque.data(), bloque.size());
-        if (n == 0) break;
-        if (std::string e = salida.Escribe(std::string_view(bloque).substr(0, n)); !e.empty())
-            throw std::runtime_error(e);
-        desde += n;
-    }
-    if (std::string e = salida.Cierra(); !e.empty()) throw std::runtime_error(e);
-    return salida.Entrega();
-}
-
 // Header, data and structure go in first, so that an interrupted copy is
 // already a project that the next open finds and completes.
 bool EsArchivoPrincipal(const std::string& resto) {
@@ -65,6 +46,23 @@ std::string FaltaDelOrigen(const EstadoProyecto& p, const std::vector<fs::path>&
 }
 
 } // namespace
+
+fs::path CopiaAparte(const fs::path& origen, const fs::path& destino) {
+    ArchivoBinario entrada;
+    if (std::string e = entrada.AbreLectura(origen); !e.empty()) throw std::runtime_error(e);
+    ArchivoAparte salida;
+    if (std::string e = salida.Abre(destino); !e.empty()) throw std::runtime_error(e);
+    std::string bloque(kBloqueCopia, '\0');
+    for (uint64_t desde = 0;;) {
+        const size_t n = entrada.Lee(desde, bloque.data(), bloque.size());
+        if (n == 0) break;
+        if (std::string e = salida.Escribe(std::string_view(bloque).substr(0, n)); !e.empty())
+            throw std::runtime_error(e);
+        desde += n;
+    }
+    if (std::string e = salida.Cierra(); !e.empty()) throw std::runtime_error(e);
+    return salida.Entrega();
+}
 
 std::string CopiaArchivosProyecto(const std::vector<fs::path>& origenes, const fs::path& destino,
                                   const std::vector<fs::path>& nombres, const std::vector<fs::path>& viejos,

@@ -12,6 +12,11 @@ namespace orva {
 
 struct Sesion;
 
+// Writes a copy of `origen` beside `destino` under a hidden name, flushed, for
+// a change to rename into place; the hidden file's path, or throws with the
+// text of the failure (which names `destino`).
+fs::path CopiaAparte(const fs::path& origen, const fs::path& destino);
+
 // Copies the files `origenes` into `destino` under the names `nombres` (as the
 // file system holds them), replacing the files `viejos` of `destino`, as one
 // change of the project `codigo` there: every copy is written under a hidden

@@ -269,6 +269,34 @@ void CargaProyecto(Sesion& s, bool conservaCasos) {
         p.ColumnaIdentificador >= 1 && p.ColumnaIdentificador <= p.NumColumnas ? p.ColumnaIdentificador : 1;
 }
 
+// Under the windows' lock: the refusals, the project's lock, what an
+// interruption left, and this window's marker, which other windows find from
+// then on. What the open tells the user goes into `avisos`, shown once the lock
+// is let go: a box waits for the user, and the other windows' start-up and
+// opens wait for the lock.
+std::string TomaProyecto(Sesion& s, Candado& candado, AvisosApertura& avisos) {
+    EstadoProyecto& p = s.Proyecto;
+    // The check and the marker are one step across windows.
+    BloqueoVentanas bloqueo(p.Carpetas.CarpetaTemporal);
+    std::string rechazo = RechazoProyecto(s);
+    if (rechazo.empty()) rechazo = TomaCandadoProyecto(s, candado);
+    // Held until the header's lock is taken below.
+    Reserva reserva;
+    if (rechazo.empty()) rechazo = ReservaAlAbrir(s, reserva);
+    // A change completed there may put a new header in place (a copy over this
+    // project): the lock is taken on it before its rename, so that no other
+    // window gets in between.
+    Candado nuevaCabecera;
+    if (rechazo.empty()) rechazo = PreparaArchivosProyecto(s, avisos, &nuevaCabecera);
+    if (nuevaCabecera.Sobre(ArchivoProyecto(s, "T.QDX"))) candado = std::move(nuevaCabecera);
+    // Else the lock goes onto the header that is now there.
+    if (rechazo.empty() && !candado.Sobre(ArchivoProyecto(s, "T.QDX")) &&
+        !p.CandadoProyecto.Sobre(ArchivoProyecto(s, "T.QDX")))
+        rechazo = TomaCandadoProyecto(s, candado);
+    if (rechazo.empty()) CreaMarcaAbierto(s, p.CodigoProyecto);
+    return rechazo;
+}
+
 } // namespace
 
 std::string LeeTextoCabecera(Sesion& s, int32_t posicion, size_t ancho) {
@@ -286,28 +314,13 @@ void AbreProyecto(Sesion& s, int16_t modo, bool conservaCasos) {
         CreaProyectoNuevo(s);
         p.CandadoProyecto.Suelta();
     } else {
-        // The check and the marker are one step across windows.
-        BloqueoVentanas bloqueo(p.Carpetas.CarpetaTemporal);
-        std::string rechazo = RechazoProyecto(s);
-        if (rechazo.empty()) rechazo = TomaCandadoProyecto(s, candado);
-        // Held until the header's lock is taken below.
-        Reserva reserva;
-        if (rechazo.empty()) rechazo = ReservaAlAbrir(s, reserva);
-        // A change completed there may put a new header in place (a copy over this
-        // project): the lock is taken on it before its rename, so that no other
-        // window gets in between.
-        Candado nuevaCabecera;
-        if (rechazo.empty()) rechazo = PreparaArchivosProyecto(s, &nuevaCabecera);
-        if (nuevaCabecera.Sobre(ArchivoProyecto(s, "T.QDX"))) candado = std::move(nuevaCabecera);
-        // Else the lock goes onto the header that is now there.
-        if (rechazo.empty() && !candado.Sobre(ArchivoProyecto(s, "T.QDX")) &&
-            !p.CandadoProyecto.Sobre(ArchivoProyecto(s, "T.QDX")))
-            rechazo = TomaCandadoProyecto(s, candado);
+        AvisosApertura avisos;
+        const std::string rechazo = TomaProyecto(s, candado, avisos);
+        MuestraAvisosApertura(s, avisos, rechazo.empty());
         if (!rechazo.empty()) {
             s.MensajeError = rechazo;
             return;
         }
-        CreaMarcaAbierto(s, p.CodigoProyecto);
     }
     p.Cabecera.Cierra();
     p.Datos.Cierra();

@@ -75,17 +75,7 @@ std::string VerificaCabeceraYDatos(const fs::path& cabecera, const fs::path& dat
     return "";
 }
 
-void BorraTemporalesProyecto(const fs::path& carpeta, const std::string& codigo) {
-    std::error_code ec;
-    std::vector<fs::path> restos;
-    // A file somebody holds is a claim of a change still under way, never a rest.
-    for (fs::directory_iterator it(carpeta, ec), fin; !ec && it != fin; it.increment(ec))
-        if (EsCopiaOcultaDelProyecto(TextoDeRuta(it->path().filename()), codigo) && !Candado::EstaTomado(it->path()))
-            restos.push_back(it->path());
-    for (const fs::path& r : restos) fs::remove(r, ec);
-}
-
-std::string PreparaArchivosProyecto(Sesion& s, Candado* candadoCabecera) {
+std::string PreparaArchivosProyecto(Sesion& s, AvisosApertura& avisos, Candado* candadoCabecera) {
     const EstadoProyecto& p = s.Proyecto;
     const std::string& codigo = p.CodigoProyecto;
     const fs::path prefijo = p.CarpetaProyecto / RutaDeTexto(codigo);
@@ -95,8 +85,8 @@ std::string PreparaArchivosProyecto(Sesion& s, Candado* candadoCabecera) {
     if (std::string e = CompletaCambioInterrumpido(prefijo, completado, candadoCabecera); !e.empty())
         return rechazo + e;
     if (!completado.empty())
-        s.UI->Mensaje("El proyecto " + codigo + " tenía sin terminar un " + completado +
-                      ", que se completó al abrirlo");
+        avisos.completado =
+            "El proyecto " + codigo + " tenía sin terminar un " + completado + ", que se completó al abrirlo";
     BorraTemporalesProyecto(p.CarpetaProyecto, codigo);
 
     const fs::path cabecera = BuscaSinMayusculas(p.CarpetaProyecto, codigo + "T.QDX");
@@ -106,16 +96,21 @@ std::string PreparaArchivosProyecto(Sesion& s, Candado* candadoCabecera) {
 
     const fs::path marca = ArchivoMarcaEdicion(prefijo);
     std::error_code ec;
-    if (fs::exists(marca, ec)) {
-        s.UI->Mensaje("La última ejecución de la edición del proyecto " + codigo +
-                          " no terminó: el programa se cerró mientras grababa los datos.\n"
-                          "Los datos pueden haber quedado editados en parte. Restaure una copia de los datos "
-                          "antes de volver a ejecutar la edición, o las instrucciones se aplicarían dos veces "
-                          "a los casos ya editados.",
-                      Botones::Aceptar, Icono::Exclamacion);
-        fs::remove(marca, ec);
-    }
+    if (fs::exists(marca, ec)) avisos.marcaEdicion = marca;
     return "";
+}
+
+void MuestraAvisosApertura(Sesion& s, const AvisosApertura& avisos, bool abierto) {
+    if (!avisos.completado.empty()) s.UI->Mensaje(avisos.completado);
+    std::error_code ec;
+    if (!abierto || avisos.marcaEdicion.empty() || !fs::exists(avisos.marcaEdicion, ec)) return;
+    s.UI->Mensaje("La última ejecución de la edición del proyecto " + s.Proyecto.CodigoProyecto +
+                      " no terminó: el programa se cerró mientras grababa los datos.\n"
+                      "Los datos pueden haber quedado editados en parte. Restaure una copia de los datos "
+                      "antes de volver a ejecutar la edición, o las instrucciones se aplicarían dos veces "
+                      "a los casos ya editados.",
+                  Botones::Aceptar, Icono::Exclamacion);
+    fs::remove(avisos.marcaEdicion, ec);
 }
 
 } // namespace orva

@@ -19,15 +19,26 @@ struct Sesion;
 // leaves). Returns "" or one line per fault, each ending in LF.
 std::string VerificaCabeceraYDatos(const fs::path& cabecera, const fs::path& datos);
 
-// Removes the hidden files (".<file>.XXXXXX") that an interrupted replacement of
-// one of this project's files left in its folder.
-void BorraTemporalesProyecto(const fs::path& carpeta, const std::string& codigo);
+// What an open has to tell the user, shown once the windows' lock is let go
+// (while other windows wait for it no box waits for the user): a change that
+// it completed, and the mark of an edition run that never ended.
+struct AvisosApertura {
+    std::string completado;   // the whole message
+    fs::path marcaEdicion;    // told, then removed, once the project is this window's
+};
 
 // Everything above for the project named by CarpetaProyecto and CodigoProyecto,
 // whose files exist and whose lock this window holds: completes an unfinished
-// change (and tells the user), removes the hidden files, checks the counts, and
-// reports a cut-off edition run. Returns "" or the refusal for MensajeError.
-// A new header that the completed change put in place takes `candadoCabecera`.
-std::string PreparaArchivosProyecto(Sesion& s, Candado* candadoCabecera = nullptr);
+// change, removes the hidden files, checks the counts, and finds a cut-off
+// edition run, all to be told through `avisos`. Returns "" or the refusal for
+// MensajeError. A new header that the completed change put in place takes
+// `candadoCabecera`.
+std::string PreparaArchivosProyecto(Sesion& s, AvisosApertura& avisos, Candado* candadoCabecera = nullptr);
+
+// Shows what `avisos` holds, with the windows' lock free. The edition run's
+// mark only when the open took the project (`abierto`), and only while it is
+// still there: it is told once, then removed; a refused open leaves it for the
+// next.
+void MuestraAvisosApertura(Sesion& s, const AvisosApertura& avisos, bool abierto);
 
 } // namespace orva

@@ -1,7 +1,5 @@
 #include "records/archivos_proyecto.h"
 
-#include <cctype>
-
 #include "platform/rutas.h"
 #include "platform/texto.h"
 
@@ -17,8 +15,11 @@ bool TerminaEn(std::string_view texto, std::string_view fin) {
 
 // What follows the code in the name of one of the project's own files.
 bool EsSufijoDelProyecto(std::string_view sufijo) {
+    // N, E and L: the structure as the DOS programs read it, which Exportar a
+    // Orva DOS writes beside the header and the data.
     for (std::string_view fijo : {std::string_view("T.QDX"), std::string_view("D.QDX"), std::string_view("R.QDX"),
-                                  std::string_view("S.QDX"), std::string_view("R_ANTERIOR.QDX"), kDiario,
+                                  std::string_view("S.QDX"), std::string_view("R_ANTERIOR.QDX"), std::string_view("N.QDX"),
+                                  std::string_view("E.QDX"), std::string_view("L.QDX"), kDiario,
                                   std::string_view("EDICION.QDX"), std::string_view(".INGRESO")})
         if (IgualesSinMayusculas(sufijo, fijo)) return true;
     for (int caja = 1; caja <= 9; ++caja)
@@ -38,13 +39,6 @@ bool TrasElCodigo(std::string_view nombre, std::string_view codigo, std::string_
     return true;
 }
 
-bool SonSeisLetrasOCifras(std::string_view t) {
-    if (t.size() != 6) return false;
-    for (char c : t)
-        if (!std::isalnum(static_cast<unsigned char>(c))) return false;
-    return true;
-}
-
 } // namespace
 
 bool EsArchivoDelProyecto(std::string_view nombre, std::string_view codigo) {
@@ -53,11 +47,8 @@ bool EsArchivoDelProyecto(std::string_view nombre, std::string_view codigo) {
 }
 
 bool EsCopiaOcultaDelProyecto(std::string_view nombre, std::string_view codigo) {
-    // NombreAparte: "." + the name + "." + six letters or digits.
-    if (nombre.size() < 9 || nombre[0] != '.' || nombre[nombre.size() - 7] != '.' ||
-        !SonSeisLetrasOCifras(nombre.substr(nombre.size() - 6)))
-        return false;
-    return EsArchivoDelProyecto(nombre.substr(1, nombre.size() - 8), codigo);
+    const std::string_view de = NombreDeCopiaOculta(nombre);
+    return !de.empty() && EsArchivoDelProyecto(de, codigo);
 }
 
 bool EsDiarioDelProyecto(std::string_view nombre, std::string_view codigo) {
@@ -65,17 +56,21 @@ bool EsDiarioDelProyecto(std::string_view nombre, std::string_view codigo) {
     return TrasElCodigo(nombre, codigo, resto) && IgualesSinMayusculas(resto, kDiario);
 }
 
-bool EsCopiaOcultaDe(std::string_view oculto, std::string_view nombre) {
-    return !nombre.empty() && oculto.size() == nombre.size() + 8 && oculto[0] == '.' &&
-           oculto.substr(1, nombre.size()) == nombre && oculto[nombre.size() + 1] == '.' &&
-           SonSeisLetrasOCifras(oculto.substr(nombre.size() + 2));
-}
-
 std::vector<fs::path> ArchivosDelProyecto(const fs::path& carpeta, const std::string& codigo) {
     std::vector<fs::path> archivos;
     for (const fs::path& a : ListaCarpeta(carpeta))
         if (EsArchivoDelProyecto(TextoDeRuta(a.filename()), codigo)) archivos.push_back(a);
     return archivos;
+}
+
+void BorraTemporalesProyecto(const fs::path& carpeta, const std::string& codigo) {
+    std::error_code ec;
+    std::vector<fs::path> restos;
+    // A file somebody holds is a claim of a change still under way, never a rest.
+    for (fs::directory_iterator it(carpeta, ec), fin; !ec && it != fin; it.increment(ec))
+        if (EsCopiaOcultaDelProyecto(TextoDeRuta(it->path().filename()), codigo) && !Candado::EstaTomado(it->path()))
+            restos.push_back(it->path());
+    for (const fs::path& r : restos) fs::remove(r, ec);
 }
 
 } // namespace orva

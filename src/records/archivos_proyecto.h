@@ -3,8 +3,9 @@
 // over it, a journal completed at its open, the removal of the hidden files an
 // interruption left) touches its own files and nothing else:
 //   - its code followed by one of the project's own suffixes: T.QDX, D.QDX,
-//     R.QDX, S.QDX, R_ANTERIOR.QDX, the journal CAMBIO.QDX, the edition mark
-//     EDICION.QDX, the remote data-entry mark .INGRESO, the nine syntax files
+//     R.QDX, S.QDX, R_ANTERIOR.QDX, the DOS structure files N.QDX, E.QDX and
+//     L.QDX, the journal CAMBIO.QDX, the edition mark EDICION.QDX, the remote
+//     data-entry mark .INGRESO, the nine syntax files
 //     (.tab, .uno ...), variable lists "<name>.TAB", additional variables
 //     "_<name>.VAR" and export specifications "<name>SPS.EXP";
 //   - the hidden copy of one of those that a write aside leaves
@@ -29,11 +30,12 @@ bool EsArchivoDelProyecto(std::string_view nombre, std::string_view codigo);
 bool EsCopiaOcultaDelProyecto(std::string_view nombre, std::string_view codigo);
 // True when `nombre` is the project `codigo`'s journal (<code>CAMBIO.QDX).
 bool EsDiarioDelProyecto(std::string_view nombre, std::string_view codigo);
-// True when `oculto` is the hidden name that writing `nombre` aside gives
-// ("." + nombre + "." + six letters or digits). Names as the file system holds them.
-bool EsCopiaOcultaDe(std::string_view oculto, std::string_view nombre);
 
 // The project `codigo`'s files in `carpeta`, hidden copies aside, in name order.
 std::vector<fs::path> ArchivosDelProyecto(const fs::path& carpeta, const std::string& codigo);
+
+// Removes the hidden copies of the project `codigo`'s files in `carpeta` that
+// nobody holds: what an interrupted replacement of one of them left.
+void BorraTemporalesProyecto(const fs::path& carpeta, const std::string& codigo);
 
 } // namespace orva

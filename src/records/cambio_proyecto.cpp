@@ -327,6 +327,10 @@ std::string ReservaCodigo(Reserva& reserva, const fs::path& prefijo) {
     const std::string codigo = Mayusculas(TextoDeRuta(prefijo.filename()));
     switch (reserva.Toma(archivo)) {
     case Reserva::Resultado::Tomada:
+        // Nobody else writes this code's hidden copies while the claim is held,
+        // but the window that has the project open.
+        if (!HayCambioPendiente(prefijo) && !Candado::EstaTomado(ArchivoDelProyecto(prefijo, "T.QDX")))
+            BorraTemporalesProyecto(Carpeta(prefijo), TextoDeRuta(prefijo.filename()));
         return "";
     case Reserva::Resultado::Ocupada:
         return "Otra ventana de ORVAwin está guardando o abriendo el proyecto " + codigo + " en " +
@@ -346,6 +350,14 @@ std::string ReservaCodigo(Reserva& reserva, const fs::path& prefijo) {
     }
     return "No se pudo grabar en la carpeta " + TextoExactoDeRuta(Carpeta(prefijo)) + ": " +
            CategoriaSistema().message(error);
+}
+
+bool HayCambioPendiente(const fs::path& prefijo) {
+    try {
+        return ExisteSinDuda(ArchivoDiario(prefijo));
+    } catch (const std::exception&) {
+        return true;
+    }
 }
 
 fs::path PrefijoProyectoAbierto(const Sesion& s) {

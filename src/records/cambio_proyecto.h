@@ -109,8 +109,14 @@ fs::path ArchivoReserva(const fs::path& prefijo);
 // opened (a save of a copy, an export to another format under a new code):
 // "" once held, or why the command cannot go on: another window holds it,
 // something that is no plain file stands in its place (named), or the folder
-// refuses it.
+// refuses it. Once held, the hidden copies of the code's files that a killed
+// save or export left go, unless a change of the code is pending (its journal
+// names its own) or a window holds the code open (it writes its own aside).
 std::string ReservaCodigo(Reserva& reserva, const fs::path& prefijo);
+
+// True when the project `prefijo` (folder / code) has a change decided and not
+// completed (its journal is there), or when that cannot be looked at.
+bool HayCambioPendiente(const fs::path& prefijo);
 
 // At open, before the header is read: completes a change that an interruption
 // left decided but unfinished. Returns "" when there was none or it completed

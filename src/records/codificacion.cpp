@@ -210,13 +210,6 @@ double ValorColumnaGeneral(Sesion& s, int16_t columna) {
     return DecodificaCampo(s, Campo(registro, c, w), w);
 }
 
-double ValorColumnaDeLista(Sesion& s, double columna, const std::string& escrito) {
-    const double redondeada = RedondeaPar(columna);
-    const std::optional<int16_t> c = EnteroSiCabe<int16_t>(redondeada);
-    if (c && !MasAllaDeUnDoble(escrito)) return ValorColumna(s, *c);
-    return FueraDeRango(s, escrito.empty() ? FormatoNumero(redondeada, "0") : escrito, " Columna fuera de rango");
-}
-
 void GrabaValorColumnaGeneral(Sesion& s, float columna, float valor, int16_t decimales) {
     const int columnas = NumColumnasEntero(s);
     auto& temp = s.Sintaxis.Temp;

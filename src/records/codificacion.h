@@ -55,13 +55,6 @@ inline double ValorColumna(Sesion& s, int16_t columna) {
     return ValorColumnaGeneral(s, columna);
 }
 
-// ValorColumna of a column number as a list read it (rounded half to even),
-// written as `escrito` ("" when not written as a number): one that no 16-bit
-// column number holds (99999999999, 1e300), or written beyond a double (1e400,
-// which the list reads as 0), is refused as a column out of range is, told as
-// the user wrote it, where a conversion would make it some other column.
-double ValorColumnaDeLista(Sesion& s, double columna, const std::string& escrito);
-
 // The value of a field's text `t` of `w` columns, by the rules of the code
 // alphabet and the special values (what ValorColumna reads from a data column).
 double DecodificaCampo(const Sesion& s, std::string_view t, int w);

@@ -6,10 +6,9 @@
 
 namespace orva {
 
-void EstructuraVacia(Sesion& s) {
-    const size_t n = static_cast<size_t>(std::max<int32_t>(0, NumColumnasEntero(s))) + 1;
-    auto& e = s.Proyecto.Estructura;
-    e = EstructuraColumnas{};   // ColumnasConNombre holds its element 0 only
+EstructuraColumnas EstructuraSinVariables(int32_t columnas) {
+    const size_t n = static_cast<size_t>(std::max<int32_t>(0, columnas)) + 1;
+    EstructuraColumnas e;   // ColumnasConNombre holds its element 0 only
     for (auto* textos : {&e.TituloColumna, &e.RangoColumna, &e.CodigosColumna, &e.EtiquetasCodigos,
                          &e.ListaMenciones, &e.PpdColumna, &e.NombreColumna})
         textos->assign(n, std::string());
@@ -18,6 +17,11 @@ void EstructuraVacia(Sesion& s) {
     e.LongitudColumna.assign(n, 1);
     for (size_t c = 0; c < n; ++c) e.ColumnaMadre[c] = static_cast<int16_t>(c);
     e.LongitudColumna[0] = 0;
+    return e;
+}
+
+void EstructuraVacia(Sesion& s) {
+    s.Proyecto.Estructura = EstructuraSinVariables(NumColumnasEntero(s));
     s.Proyecto.TituloEstudio.clear();
 }
 

@@ -11,6 +11,8 @@ namespace orva {
 // previous structure, and leaves the empty structure: no named column, every
 // column its own mother and one column wide, no texts; TituloEstudio "".
 void EstructuraVacia(Sesion& s);
+// The empty structure of records of `columnas` columns.
+EstructuraColumnas EstructuraSinVariables(int32_t columnas);
 
 // The width of the field that starts at column c (LongitudColumna); 1 for a
 // column the arrays do not reach yet.

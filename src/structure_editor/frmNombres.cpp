@@ -8,7 +8,6 @@
 #include <QMenuBar>
 #include <QScrollBar>
 #include <QTextCursor>
-#include <QTextDocumentFragment>
 #include <QTextEdit>
 #include <system_error>
 
@@ -99,11 +98,9 @@ QAction* frmNombres::Accion(const std::string& nombre) const {
     return i == acciones_.end() ? nullptr : i->second;
 }
 
-std::string frmNombres::Texto() const { return ACrLf(DeCadenaQt(RText1_->toPlainText())); }
+std::string frmNombres::Texto() const { return TextoDeCaja(RText1_->document()); }
 
-long frmNombres::SelStart() const {
-    return PosicionCrLf(DeCadenaQt(RText1_->toPlainText()), RText1_->textCursor().selectionStart());
-}
+long frmNombres::SelStart() const { return PosicionCrLf(Texto(), RText1_->textCursor().selectionStart()); }
 
 void frmNombres::PonSeleccion(long inicio, long largo) {
     const std::string crlf = Texto();
@@ -116,11 +113,14 @@ void frmNombres::PonSeleccion(long inicio, long largo) {
 }
 
 std::string frmNombres::Seleccion() const {
-    return ACrLf(DeCadenaQt(RText1_->textCursor().selection().toPlainText()));
+    const std::string texto = Texto();
+    const QTextCursor c = RText1_->textCursor();
+    const long desde = PosicionCrLf(texto, c.selectionStart());
+    return texto.substr(static_cast<size_t>(desde), static_cast<size_t>(PosicionCrLf(texto, c.selectionEnd()) - desde));
 }
 
 void frmNombres::PonTexto(const std::string& texto) {
-    RText1_->setPlainText(ACadenaQt(ALf(texto)));
+    PonTextoEnCaja(RText1_, texto);
     RText1_->document()->setModified(false);
 }
 
@@ -314,7 +314,7 @@ void frmNombres::MnuUtilTextoNE_Click() {
     for (char& c : texto)
         if (c == '\t') c = ' ';
     const bool modificado = texto != s.EditorEstructura.MeTextoViejo;
-    RText1_->setPlainText(ACadenaQt(ALf(texto)));
+    PonTextoEnCaja(RText1_, texto);
     RText1_->document()->setModified(modificado);
     const long p = s.EditorEstructura.MeSelStart;
     PonSeleccion(p < 0 || p >= static_cast<long>(texto.size()) ? 0 : p, 0);

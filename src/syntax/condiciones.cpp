@@ -33,21 +33,6 @@ int16_t Columna16(float c) {
     return r >= -32768 && r <= 32767 ? static_cast<int16_t>(r) : int16_t{0};
 }
 
-bool ColumnaValida(const Sesion& s, double c) {
-    if (!(c >= -32768 && c <= 32767)) return false;
-    const int n = Columna16(static_cast<float>(c));
-    if (n >= VariableRotacion && n <= VariableAleatoria) return true;
-    return n >= 1 && n <= NumColumnasEntero(s) + s.Sintaxis.Temp.NumTemporarias;
-}
-
-// The word of a column list that gives a column that does not exist.
-std::string PalabraInvalida(Sesion& s, const std::string& lista) {
-    for (const auto& ficha : Fichas(lista))
-        for (double c : ValoresLista(s, 1, ficha))
-            if (!ColumnaValida(s, c)) return ficha;
-    return lista;
-}
-
 // One line into its terms; false with MensajeError set when a column list names no variable.
 bool CompilaLinea(Sesion& s, const std::string& texto, std::vector<Termino>& terminos) {
     std::string resto = Recorta(texto);
@@ -69,11 +54,12 @@ bool CompilaLinea(Sesion& s, const std::string& texto, std::vector<Termino>& ter
         size_t igual = termino.find('=');
         std::string columnas = Recorta(termino.substr(0, igual));
         std::replace(columnas.begin(), columnas.end(), '~', ' ');
-        t.columnas = ValoresLista(s, 1, columnas);
-        // Refused here, once, rather than reported by the decoding for every case.
-        for (double c : t.columnas) {
-            if (ColumnaValida(s, c)) continue;
-            s.MensajeError = PalabraInvalida(s, Recorta(columnas)) + " no es una variable\n" + Recorta(texto);
+        std::vector<std::string> escritos;
+        t.columnas = ValoresLista(s, 1, columnas, escritos);
+        // Refused here, once, as written, rather than reported by the decoding for every case.
+        for (size_t k = 0; k < t.columnas.size(); ++k) {
+            if (ColumnaDeLista(s, t.columnas[k], VariablesLista::ConEspeciales)) continue;
+            s.MensajeError = ValorNombrado(escritos[k], Recorta(columnas)) + " no es una variable\n" + Recorta(texto);
             return false;
         }
         if (igual != std::string::npos && igual + 1 < termino.size())

@@ -103,29 +103,32 @@ public:
     bool fallo_ = false;
 };
 
-// a/b/c: a, a + c, a + 2c ... while not past b; a is written as `escritoA`.
-bool SeriePaso(Lector& l, double a, double b, double c, const std::string& escritoA) {
+// a/b/c: a, a + c, a + 2c ... while not past b; each value told as `escrita`.
+bool SeriePaso(Lector& l, double a, double b, double c, const std::string& escrita) {
     if ((b - a) * c < 0) return l.Falla("Error en paso de lista " + CitaDeInstruccion(l.texto_));
     float tope = static_cast<float>(b);
     for (long i = 0;; ++i) {
-        float v = static_cast<float>(a + static_cast<double>(i) * c);
-        bool pasa = c > 0 ? v > tope : c < 0 ? v < tope : a > b;
+        // The first value is a itself: 0 times a step that a 4-byte real holds
+        // only as an infinity ("1/10/1e300") would be no number at all; so is an
+        // infinity plus a step of the other sign ("1e300/0/-1e300"), which ends it.
+        float v = static_cast<float>(i == 0 ? a : a + static_cast<double>(i) * c);
+        bool pasa = std::isnan(v) || (c > 0 ? v > tope : c < 0 ? v < tope : a > b);
         if (pasa) return true;
-        if (!l.Agrega(v, i == 0 ? escritoA : std::string())) return false;
+        if (!l.Agrega(v, escrita)) return false;
     }
 }
 
 // a/b in modes 1 and 3: one by one; ascending column ranges step over fields.
-bool SerieRango(Lector& l, int modo, double a, double b, const std::string& escritoA) {
+bool SerieRango(Lector& l, int modo, double a, double b, const std::string& escrita) {
     if (a > b) {
         // Descending ranges step one column at a time, whatever the fields.
         for (double i = a; i >= b; i -= 1)
-            if (!l.Agrega(i, i == a ? escritoA : std::string())) return false;
+            if (!l.Agrega(i, escrita)) return false;
         return true;
     }
     const double columnas = NumColumnasEntero(l.s_);
     for (double i = a; i <= b;) {
-        if (!l.Agrega(i, i == a ? escritoA : std::string())) return false;
+        if (!l.Agrega(i, escrita)) return false;
         double paso = 1;
         if (modo == 1 && i >= 1 && i <= columnas) {
             int c = static_cast<int>(RedondeaPar(i));
@@ -138,33 +141,26 @@ bool SerieRango(Lector& l, int modo, double a, double b, const std::string& escr
     return true;
 }
 
-// The word as written when it is a number (beyond a double too), else "".
-std::string NumeroEscrito(const std::string& palabra) {
-    return !palabra.empty() && LeeNumeroSinTope(palabra) ? palabra : std::string();
-}
-
 // One word of the list as the reader has it (names resolved, code letters
-// read), and as it was written (`escrita`, "" when unknown).
+// read), and as it was written (`escrita`, "" when unknown), which tells every
+// value the word gives.
 bool LeeFicha(Lector& l, int modo, const std::string& ficha, const std::string& escrita) {
-    if (ficha == "-") return l.Agrega(ValorVacio);
-    if (ficha == "*") return l.Agrega(ValorCualquiera);
-    if (ficha == "?") return l.Agrega(ValorNoNumerico);
-    if (ficha == ".") return l.Agrega(ValorPuntos);
-    if (ficha == "|") return l.Agrega(0);
-    if (auto n = LeeNumero(ficha)) return l.Agrega(*n, NumeroEscrito(escrita));
+    if (ficha == "-") return l.Agrega(ValorVacio, escrita);
+    if (ficha == "*") return l.Agrega(ValorCualquiera, escrita);
+    if (ficha == "?") return l.Agrega(ValorNoNumerico, escrita);
+    if (ficha == ".") return l.Agrega(ValorPuntos, escrita);
+    if (ficha == "|") return l.Agrega(0, escrita);
+    if (auto n = LeeNumero(ficha)) return l.Agrega(*n, escrita);
     size_t barra = ficha.find('/');
-    // A number beyond a double reads as 0, told as written.
-    if (barra == std::string::npos) return l.Agrega(0, NumeroEscrito(escrita));
+    // A word that is no number (a name the structure does not know, a number
+    // beyond a double, "1,2") reads as 0.
+    if (barra == std::string::npos) return l.Agrega(0, escrita);
     auto partes = Divide(ficha, "/");
-    std::vector<std::string> escritas;
-    if (!escrita.empty()) escritas = Divide(escrita, "/");
-    if (escritas.size() != partes.size()) escritas.assign(2, "");
-    const std::string escritoA = NumeroEscrito(escritas[0]);
     double a = Real4(Val(partes[0]));
     double b = Real4(Val(partes[1]));
-    if (partes.size() > 2) return SeriePaso(l, a, b, Real4(Val(partes[2])), escritoA);
-    if (modo == 2) return l.Agrega(MarcaRango) && l.Agrega(a, escritoA) && l.Agrega(b, NumeroEscrito(escritas[1]));
-    return SerieRango(l, modo, a, b, escritoA);
+    if (partes.size() > 2) return SeriePaso(l, a, b, Real4(Val(partes[2])), escrita);
+    if (modo == 2) return l.Agrega(MarcaRango, escrita) && l.Agrega(a, escrita) && l.Agrega(b, escrita);
+    return SerieRango(l, modo, a, b, escrita);
 }
 
 // The special variables, and names of variables and temporaries, become numbers.
@@ -194,6 +190,7 @@ void ResuelveNombresLista(const Sesion& s, std::string& w) {
         }
     }
 }
+
 
 } // namespace
 
@@ -238,10 +235,17 @@ void LeeConEscritos(Sesion& s, int modo, const std::string& texto, std::vector<d
             if (ch == '=') ch = ' ';
         if (CuentaFichas(o) != CuentaFichas(w)) o.clear();
     }
-    std::string_view ficha, escrita;
-    for (size_t i = 0, j = 0; SiguienteFicha(w, i, ficha);) {
+    // A blank mark between two words ("11 - 29") is told with them, as it
+    // stands for the range the user wrote with blanks.
+    std::string_view ficha, escrita, anterior;
+    for (size_t i = 0, j = 0; SiguienteFicha(w, i, ficha); anterior = escrita) {
         if (o.empty() || !SiguienteFicha(o, j, escrita)) escrita = {};
-        if (!LeeFicha(l, modo, std::string(ficha), std::string(escrita))) return;
+        std::string dicha(escrita);
+        std::string_view siguiente;
+        size_t k = j;
+        if (escrita == "-" && !anterior.empty() && SiguienteFicha(o, k, siguiente))
+            dicha = std::string(anterior).append(" - ").append(siguiente);
+        if (!LeeFicha(l, modo, std::string(ficha), dicha)) return;
     }
     l.Cierra();
 }
@@ -263,6 +267,17 @@ std::vector<double> ValoresLista(Sesion& s, int modo, const std::string& texto) 
     r.resize(static_cast<size_t>(r[0]) + 1);
     r.erase(r.begin());
     return r;
+}
+
+std::optional<int16_t> ColumnaDeLista(const Sesion& s, double valor, VariablesLista cuales) {
+    const std::optional<int16_t> c = EnteroSiCabe<int16_t>(RedondeaPar(valor));
+    if (!c) return std::nullopt;
+    const int datos = NumColumnasEntero(s);
+    if (*c >= 1 && *c <= datos) return c;
+    if (cuales == VariablesLista::Datos) return std::nullopt;
+    if (*c > datos && *c <= datos + s.Sintaxis.Temp.NumTemporarias) return c;
+    if (cuales == VariablesLista::ConEspeciales && *c >= VariableRotacion && *c <= VariableAleatoria) return c;
+    return std::nullopt;
 }
 
 std::string ValorNombradoConSigno(const std::string& escrito, double valor) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,11 +26,13 @@ inline constexpr int MaximoValoresLista = 32000;
 void LeeLista(Sesion& s, int modo, const std::string& texto, std::vector<double>& resultado);
 
 // LeeLista, also telling in `escritos` (beside `resultado`, element 0 empty)
-// the text of each value written as a number, for a message that names it as
-// the user wrote it: "99999999999", "1e300" and "1e400" are not what a 4-byte
-// real holds of them (the last reads as 0); a range or a series gives its first
-// value the number it starts with. "" for any other value: a name, a code
-// letter, a mark, a value a range steps through.
+// the word of the text that gave each value, as the user wrote it, for a
+// message that names a refused value: a number as written ("99999999999",
+// "1e300" and "1e400" are not what a 4-byte real holds of them; the last reads
+// as 0), a name, a mark ("*"; a "-" between two words as the range written with
+// blanks, "11 - 29"), the whole range or series for each value it gives
+// ("5/12", "1/9/2"). "" when the words cannot be paired with the values (a name
+// holding a blank joins words).
 void LeeLista(Sesion& s, int modo, const std::string& texto, std::vector<double>& resultado,
               std::vector<std::string>& escritos);
 
@@ -37,6 +40,17 @@ void LeeLista(Sesion& s, int modo, const std::string& texto, std::vector<double>
 std::vector<double> ValoresLista(Sesion& s, int modo, const std::string& texto);
 // The same with the texts as written beside them, as LeeLista tells them.
 std::vector<double> ValoresLista(Sesion& s, int modo, const std::string& texto, std::vector<std::string>& escritos);
+
+// Which variables a list's column may name: data columns; data columns and
+// temporaries; those and the special variables (@R, @N, @W, @RND).
+enum class VariablesLista { Datos, ConTemporarias, ConEspeciales };
+
+// The variable a value of a column list names, as a whole number (halves to
+// even); nullopt when it names none of `cuales`: a word or a mark read as its
+// number, a column outside the project, a value no 16-bit number holds (an
+// infinity, 99999999999). The one test of the callers that refuse a column,
+// so that no value they refuse is ever converted to an integer.
+std::optional<int16_t> ColumnaDeLista(const Sesion& s, double valor, VariablesLista cuales);
 
 // How a message names a value of a list: as the user wrote it (`escrito`, from
 // LeeLista), else as the caller writes the value (`comoValor`).

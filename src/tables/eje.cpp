@@ -25,8 +25,8 @@ namespace {
 std::string ClausulasDeVariable(Sesion& s, const std::string& xl) {
     std::vector<double> lista;
     LeeLista(s, 1, Medio(xl, 2), lista);
-    const double primera = lista[0] >= 1 ? RedondeaPar(lista[1]) : 0;
-    const auto c = static_cast<int16_t>(std::clamp(primera, -32768.0, 32767.0));
+    // A first value that is no variable has no default clauses.
+    const int16_t c = lista[0] >= 1 ? ColumnaDeLista(s, lista[1], VariablesLista::ConEspeciales).value_or(0) : 0;
     int16_t m = c;
     BuscaColumnaMadre(s, c, m);
 

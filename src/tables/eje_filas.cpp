@@ -46,9 +46,9 @@ bool FilaNumericaEje(Sesion& s, DatosEje& eje) {
 
     std::vector<double> lista;
     LeeLista(s, 1, textoColumna, lista);
-    const double columna = lista[0] >= 1 ? RedondeaPar(lista[1]) : 0;
-    if (columna < 1 || columna > NumColumnasEntero(s) + s.Sintaxis.Temp.NumTemporarias)
-        return Refusa(s, textoColumna + " COLUMNA NO VALIDA");
+    const std::optional<int16_t> columna =
+        lista[0] >= 1 ? ColumnaDeLista(s, lista[1], VariablesLista::ConTemporarias) : std::nullopt;
+    if (!columna) return Refusa(s, textoColumna + " COLUMNA NO VALIDA");
 
     std::vector<double> valores;
     LeeLista(s, 2, textoValores, valores);
@@ -66,7 +66,7 @@ bool FilaNumericaEje(Sesion& s, DatosEje& eje) {
     const int32_t largo = s.Tablas.Universo.LargoUniverso;
     eje.Weje.Redimensiona(1, largo);
     const int32_t rotaciones = NumRotaciones(s);
-    const auto c16 = static_cast<int16_t>(columna);
+    const int16_t c16 = *columna;
     RecorreCasos(s, [&s, e = &eje, largo, rotaciones, c16, pares, otro](int32_t c) {
         for (int32_t r = 1; r <= rotaciones; ++r) {
             s.Tablas.RotacionActual = static_cast<int16_t>(r);

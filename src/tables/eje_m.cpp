@@ -27,6 +27,8 @@ struct Arbol {
 // the concatenation of the CAT cuts of it. False after a refusal (shown).
 bool EtiquetaItem(Sesion& s, double columna, const std::string& escrito, const std::vector<double>& cortes,
                   std::string& etiqueta) {
+    // A column refused is told once, by the test itself.
+    if (!ColumnaPosible(s, columna, escrito)) return false;
     etiqueta = TituloEje(s, columna, escrito);
     if (!s.MensajeError.empty()) {
         s.UI->Mensaje(s.MensajeError, Botones::Aceptar);

@@ -49,9 +49,8 @@ float Escala(const Sesion& s, float v) {
 }
 
 bool ColumnaPosible(Sesion& s, double columna, const std::string& escrito) {
-    const double redondeada = RedondeaPar(columna);
-    if (EnteroSiCabe<int16_t>(redondeada) && !MasAllaDeUnDoble(escrito)) return true;
-    s.MensajeError = ValorNombrado(escrito, FormatoNumero(redondeada, "0")) + ": Columna fuera de rango";
+    if (ColumnaDeLista(s, columna, VariablesLista::ConEspeciales)) return true;
+    s.MensajeError = ValorNombrado(escrito, FormatoNumero(RedondeaPar(columna), "0")) + ": Columna fuera de rango";
     s.UI->Mensaje(s.MensajeError, Botones::Aceptar);
     return false;
 }

@@ -37,11 +37,12 @@ bool LeeRecodificacion(Sesion& s, const std::string& valor, Recodificacion& r);
 // v scaled by FactorEF and DesplazamientoEF, unless it is empty.
 float Escala(const Sesion& s, float v);
 
-// Whether a column of an axis list can be one (a 16-bit column number holds it);
-// false, shown and in MensajeError as the labels say it ("<n>: Columna fuera de
-// rango"), for 99999999999 or 1E39, which a conversion would turn into some other
-// column, and for 1E400, which the list reads as 0. The number is told as the
-// user wrote it (`escrito`, from the list parser; "" when not written as one).
+// Whether a column of an axis list is a variable: a data column, a temporary
+// or a special variable (ColumnaDeLista); false, shown and in MensajeError as
+// the labels say it ("<n>: Columna fuera de rango"), the value told as the user
+// wrote it (`escrito`, from the list parser; "" when not known): a misspelt
+// name, a mark, a range, a number past the project or past every column, which
+// a conversion would turn into some other column.
 bool ColumnaPosible(Sesion& s, double columna, const std::string& escrito);
 
 // Characters `desde` to `hasta` (1-based) of a label as the user sees it, a

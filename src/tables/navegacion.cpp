@@ -296,12 +296,15 @@ bool PasosDelTexto::Parametros(Sesion& s) const {
         const std::string valor = igual == std::string::npos ? "" : st.substr(igual + 1);
         std::vector<double> columnas;
         LeeLista(s, 1, nombre, columnas);
-        // A name the list reader does not know reads as column 0: no column either.
-        if (columnas.empty() || columnas[0] < 1 || columnas[1] < 1) {
+        // A name the list reader does not know reads as column 0: no column either;
+        // nor is an infinity (1e300 as a 4-byte real).
+        const std::optional<int64_t> columna =
+            columnas.empty() || columnas[0] < 1 ? std::nullopt : EnteroSiCabe<int64_t>(columnas[1]);
+        if (!columna || *columna < 1) {
             pon();
             return Falla(s, " ERROR EN LA COLUMNA DE &P EN\n" + CitaDeInstruccion(st)), false;
         }
-        entradas.push_back('\x01' + TextoEntero(static_cast<long long>(columnas[1])) + " " + valor);
+        entradas.push_back('\x01' + TextoEntero(*columna) + " " + valor);
     }
     pon();
     return true;

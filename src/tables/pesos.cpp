@@ -49,16 +49,17 @@ bool CargaPesos(Sesion& s) {
         return true;
     }
     std::vector<double> lista;
-    std::vector<std::string> escritos;
-    LeeLista(s, 1, p, lista, escritos);
-    const bool hay = lista.size() > 1 && lista[0] >= 1;
-    LeeRegistro(s, 1);
-    ValorColumnaDeLista(s, hay ? lista[1] : 0.0, hay ? escritos[1] : std::string());
-    if (!s.MensajeError.empty()) {
-        s.UI->Mensaje(p + ": Columna no válida en comando 'PONDERA'", Botones::Aceptar, Icono::Exclamacion);
+    LeeLista(s, 1, p, lista);
+    if (!s.MensajeError.empty()) return false;
+    // The clause names the refused column as the user wrote it, in one box.
+    const std::optional<int16_t> columna =
+        lista[0] >= 1 ? ColumnaDeLista(s, lista[1], VariablesLista::ConEspeciales) : std::nullopt;
+    if (!columna) {
+        s.MensajeError = p + ": Columna no válida en comando 'PONDERA'";
+        s.UI->Mensaje(s.MensajeError, Botones::Aceptar, Icono::Exclamacion);
         return false;
     }
-    const auto v = static_cast<int16_t>(RedondeaPar(hay ? lista[1] : 0.0));
+    const int16_t v = *columna;
     s.Tablas.ColumnaPonderacion = v;
     pesos.assign(static_cast<size_t>(casos) + 1, 1.0f);
     // Read in the same walk as the axes that wait for the table's pass.

@@ -72,13 +72,14 @@ bool ConstruyeRotaciones(Sesion& s, const std::string& texto, bool cr, MensajesR
         auto& fila = t.TablaRotaciones[static_cast<size_t>(k)];
         for (int32_t j = 1; j <= cuenta; ++j) {
             const double c = columnas[static_cast<size_t>(j)];
-            if (c < 1 || c > static_cast<double>(variables)) {
+            const std::optional<int16_t> columna = ColumnaDeLista(s, c, VariablesLista::ConTemporarias);
+            if (!columna) {
                 t.TablaRotaciones.assign(2, std::vector<int16_t>(2, 0));
                 t.EtiquetasRotacion.assign(2, "");
                 return Rechaza(s, ValorNombradoConSigno(escritos[static_cast<size_t>(k)][static_cast<size_t>(j)], c) +
                                       " columa fuera de rango en " + piezas[static_cast<size_t>(2 * k - 1)]);
             }
-            fila[static_cast<size_t>(j)] = static_cast<int16_t>(std::lround(c));
+            fila[static_cast<size_t>(j)] = *columna;
         }
         // A shorter rotation has no column for its last slots: they read as empty.
         for (int32_t j = cuenta + 1; j <= largo; ++j) fila[static_cast<size_t>(j)] = static_cast<int16_t>(-j);

@@ -12,7 +12,6 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
-#include "platform/finales_linea.h"
 #include "platform/qt_comandos.h"
 #include "platform/twips.h"
 #include "project/visor.h"
@@ -106,11 +105,11 @@ bool frmEditor::CargaArchivo(const fs::path& ruta) {
 }
 
 void frmEditor::PonTexto(const std::string& texto) {
-    RText1_->setPlainText(ACadenaQt(ALf(texto)));
+    PonTextoEnCaja(RText1_, texto);
     PonSeleccion(0, 0);
 }
 
-std::string frmEditor::Texto() const { return ACrLf(DeCadenaQt(RText1_->toPlainText())); }
+std::string frmEditor::Texto() const { return TextoDeCaja(RText1_->document()); }
 
 long frmEditor::Busca(const std::string& buscado, long desde) { return BuscaEnCajaTexto(RText1_, buscado, desde); }
 
@@ -204,7 +203,7 @@ void SeleccionaEnCaja(Caja* caja, long inicio, long largo) {
 
 template <class Caja>
 long BuscaEnCaja(Caja* caja, const std::string& buscado, long desde) {
-    const long p = BuscaSinMayusculasDesde(DeCadenaQt(caja->toPlainText()), buscado, desde);
+    const long p = BuscaSinMayusculasDesde(TextoLfDeCaja(caja->document()), buscado, desde);
     if (p >= 0) {
         // The end first and then the match, so that the view scrolls to show the match.
         SeleccionaEnCaja(caja, p + static_cast<long>(buscado.size()), 0);

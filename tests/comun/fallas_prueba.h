@@ -32,6 +32,16 @@ inline std::function<void(PlanFallas&)> MuereEnPaso(int n) {
     };
 }
 
+// Ends the child just before the operation's n-th system call that changes the
+// disk (1-based): every call before it was made.
+inline std::function<void(PlanFallas&)> MuereEnLlamada(int n) {
+    return [n](PlanFallas& plan) {
+        plan.alLlamar = [n, k = 0](Llamada, std::string_view) mutable {
+            if (++k == n) MuereHijo();
+        };
+    };
+}
+
 // Ends the child in the middle of a write, once `bytes` bytes have been written.
 inline std::function<void(PlanFallas&)> MuereEnByte(int64_t bytes) {
     return [bytes](PlanFallas& plan) {

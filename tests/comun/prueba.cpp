@@ -124,6 +124,11 @@ bool AbreCopiaFixture(Sesion& s, const fs::path& temporal, const std::string& fi
     return AbreProyectoDe(s, p, codigo);
 }
 
+void ConCarpetasSesion::SetUp() {
+    ASSERT_TRUE(IniciaCarpetasSesion(s)) << s.MensajeError;
+    s.Hooks.ReiniciaCasos = ReiniciaCasos;
+}
+
 bool AbreProyectoDe(Sesion& s, const fs::path& carpeta, const std::string& codigo) {
     s.Hooks.ReiniciaCasos = ReiniciaCasos;
     s.Proyecto.CarpetaProyecto = carpeta;

@@ -44,6 +44,13 @@ protected:
     Sesion s{ui};
 };
 
+// The same, with the session's folders made and the table engine's reset of the
+// cases hooked, as a new project needs them.
+class ConCarpetasSesion : public ConSesion {
+protected:
+    void SetUp() override;
+};
+
 // While it lives, a file of this process cannot grow past `bytes`: the write that
 // would pass it fails (also for root) instead of ending the process.
 class LimiteArchivos {

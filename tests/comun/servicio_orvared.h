@@ -1,6 +1,7 @@
 // A project service on the loopback server for the ORVAred tests: published
 // files by path (under the publication folder), the paths asked for in order,
-// and faults per path (a status such as 500, or a body cut short).
+// and faults per path (a status such as 500, or a body cut short; on the raw
+// server, a response cut at any byte).
 #pragma once
 
 #include <map>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "comun/prueba.h"
+#include "comun/servidor_crudo.h"
 #include "comun/servidor_prueba.h"
 
 namespace orva::prueba {
@@ -73,6 +75,62 @@ private:
     std::vector<std::string> pedidos_;
 };
 
+// The same service on the raw server (comun/servidor_crudo.h), whose fault cuts
+// the response of one path after a number of its bytes, inside its status line
+// and headers too; a path not published is answered 404.
+class ServicioOrvaredCrudo {
+public:
+    ServicioOrvaredCrudo() : sv_([this](const std::string& q) { return Responde(q); }) {}
+
+    std::string Anfitrion() const { return sv_.Anfitrion(); }
+    void Publica(const std::string& ruta, const std::string& contenido) {
+        std::lock_guard<std::mutex> l(m_);
+        archivos_[ruta] = contenido;
+    }
+    // The whole response that `ruta` gets.
+    std::string Respuesta(const std::string& ruta) {
+        std::lock_guard<std::mutex> l(m_);
+        return Entera(ruta);
+    }
+    // The response of `ruta` stops after `bytes` bytes and the connection closes.
+    void Corta(const std::string& ruta, size_t bytes) {
+        std::lock_guard<std::mutex> l(m_);
+        cortada_ = ruta;
+        corte_ = bytes;
+    }
+    void Repara() { Corta("", 0); }
+    // The paths asked for since the last call.
+    std::vector<std::string> Pedidos() {
+        std::vector<std::string> r;
+        const std::vector<std::string> todas = sv_.Solicitudes();
+        for (size_t i = vistas_; i < todas.size(); ++i) r.push_back(RutaSolicitada(todas[i]).substr(kCarpeta.size()));
+        vistas_ = todas.size();
+        return r;
+    }
+
+private:
+    static constexpr std::string_view kCarpeta = "/publicos/";
+    std::string Entera(const std::string& ruta) const {
+        auto a = archivos_.find(ruta);
+        if (a != archivos_.end()) return RespuestaHttp(a->second);
+        const std::string pagina = "<html>No se encuentra la página</html>";
+        return "HTTP/1.1 404 Not Found\r\nContent-Length: " + std::to_string(pagina.size()) + "\r\n\r\n" + pagina;
+    }
+    std::string Responde(const std::string& solicitud) {
+        std::lock_guard<std::mutex> l(m_);
+        const std::string ruta = RutaSolicitada(solicitud).substr(kCarpeta.size());
+        std::string r = Entera(ruta);
+        return ruta == cortada_ ? r.substr(0, corte_) : r;
+    }
+
+    std::mutex m_;
+    std::map<std::string, std::string> archivos_;
+    std::string cortada_;
+    size_t corte_ = 0;
+    size_t vistas_ = 0;
+    ServidorCrudo sv_;
+};
+
 // The fixture project ENCUE's header with the given stamps.
 inline std::string CabeceraConSellos(int32_t datos, int32_t estructura) {
     std::string c = LeeTodo(Fixtures() / "proyectos" / "ENCUE" / "ENCUET.QDX");
@@ -86,7 +144,8 @@ inline std::string CabeceraConSellos(int32_t datos, int32_t estructura) {
 
 // Publishes the fixture project ENCUE as project `codigo` under the folder "p/"
 // of the catalogue, with the given stamps; returns its catalogue paths.
-inline std::string PublicaProyecto(ServicioOrvared& sv, const std::string& codigo, int32_t datos = 7,
+template <class Servicio>
+std::string PublicaProyecto(Servicio& sv, const std::string& codigo, int32_t datos = 7,
                                    int32_t estructura = 9) {
     const fs::path f = Fixtures() / "proyectos" / "ENCUE";
     sv.Publica("p/" + codigo + "T.QDX.TXT", CabeceraConSellos(datos, estructura));

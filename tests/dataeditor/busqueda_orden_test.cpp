@@ -235,6 +235,11 @@ TEST_F(Orden, ClavesRechazadasNoCambianNada) {
              {"-1e39", "1e39 columna fuera de rango "},
              {"99999999999", "99999999999 columna fuera de rango "},
              {"-1e400", "1e400 columna fuera de rango "},
+             // A word, a mark, a range: told as written.
+             {"1 CLAVEE", "CLAVEE columna fuera de rango "},
+             {"1 -", "- columna fuera de rango "},
+             {"1 *", "* columna fuera de rango "},
+             {"2/9", "2/9 columna fuera de rango "},
              {"@N", "Las variables especiales (@) no sirven para ordenar"},
              {"1 -@W", "Las variables especiales (@) no sirven para ordenar"}}) {
         ui.mensajes.clear();

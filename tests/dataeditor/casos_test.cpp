@@ -86,6 +86,24 @@ TEST_F(Casos, UnaExportacionQueFallaDejaElArchivoAnteriorYLoDice) {
     EXPECT_TRUE(Ocultos().empty());
 }
 
+// An export killed while it writes leaves its hidden copy beside the file; the
+// next export of that file removes it.
+TEST_F(Casos, LaExportacionSiguienteBorraLoQueDejoUnaCortada) {
+    AbreConPesos(6, {"123456", "ab"});
+    const fs::path salida = carpeta.Ruta() / "casos.txt";
+    const auto exporta = [&] {
+        ui.archivosElegidos = {salida};
+        ui.respuestas = {Respuesta::Si};
+        MnuDatosGuardar(s);
+    };
+    ASSERT_TRUE(CorreEnHijo(MuereEnByte(5), exporta));
+    EXPECT_EQ(Ocultos().size(), 1u);
+    exporta();
+    EXPECT_EQ(ui.UltimoMensaje(), "Exportación terminada");
+    EXPECT_EQ(LeeTodo(salida), "123456\r\nab    \r\n");
+    EXPECT_TRUE(Ocultos().empty());
+}
+
 TEST_F(Casos, SinCasosNoHayNadaQueExportar) {
     AbreConPesos(6, {});
     MnuDatosGuardar(s);

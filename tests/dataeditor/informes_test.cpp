@@ -160,7 +160,7 @@ TEST_F(Informes, ListadoDeColumnas) {
     ui.textos = {"@N", "4294967296", "99999999999", "1e400", "\"M 20"};
     MnuColumnaListar(s);
     EXPECT_EQ(ui.defectosTexto, (std::vector<std::string>{"5", "@N", "4294967296", "99999999999", "1e400"}));
-    EXPECT_EQ(ui.mensajes[0].texto, "-9998 : columna fuera de rango\n Verifique si la edición fue ejecutada");
+    EXPECT_EQ(ui.mensajes[0].texto, "@N : columna fuera de rango\n Verifique si la edición fue ejecutada");
     EXPECT_EQ(ui.mensajes[1].texto, "4294967296 : columna fuera de rango\n Verifique si la edición fue ejecutada");
     EXPECT_EQ(ui.mensajes[2].texto, "99999999999 : columna fuera de rango\n Verifique si la edición fue ejecutada");
     EXPECT_EQ(ui.mensajes[3].texto, "1e400 : columna fuera de rango\n Verifique si la edición fue ejecutada");

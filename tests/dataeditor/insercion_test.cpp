@@ -7,6 +7,7 @@
 #include "../platform/openpyxl.h"
 #include "comun/columna_excel.h"
 #include "comun/fallas_prueba.h"
+#include "comun/numeros_extremos.h"
 #include "builder/carga_eje.h"
 #include "dataeditor/insercion_excel.h"
 #include "insercion_prueba.h"
@@ -185,6 +186,41 @@ TEST_F(Insercion, UnNumeroConFormatoDeTextoSeInserta) {
     EXPECT_EQ(Datos(), "      12 3    127" "      1345    138" "      14         ");
 }
 
+// Numbers that their format takes past the largest double or below its
+// smallest step, and the engineering format, are read as the sheet shows them:
+// by identifier each is a value too long for its field, as new columns each
+// one is the column's value.
+TEST_F(Insercion, NumerosExtremosConSuFormatoSeInsertanComoSeMuestran) {
+    const auto celdas = CeldasExtremas();
+    const std::string ids = "for i in range(6): ws.cell(i + 2, 1, 12 + i)\n";
+    Elige(Libro("ws.append(['C1', 'C8'])\n" + ids + CeldasExtremasEnPython(2, 2)));
+    MatrizHoja m;
+    ASSERT_EQ(ConvierteHoja(d, 0, false, m), "");
+    ASSERT_EQ(m.m(), 7);   // the header line and six rows
+    for (int r = 2; r <= 7; ++r) EXPECT_EQ(m.Celda(2, r), celdas[static_cast<size_t>(r - 2)].mostrado);
+    const std::string antes = Datos();
+    Importar(s, d, 1);
+    EXPECT_EQ(Datos(), antes);
+    // The report quotes a value up to 200 characters.
+    for (const CeldaExtrema& c : celdas) {
+        const std::string cita = c.mostrado.size() > 200 ? c.mostrado.substr(0, 200) + "..." : c.mostrado;
+        EXPECT_NE(d.Texto_mensajes.find("ERROR:" + cita + " no cabe en la columna 8\r\n"), std::string::npos) << c.python;
+    }
+
+    Elige(Libro("ws.append(['ID', 'A'])\n" + ids + CeldasExtremasEnPython(2, 2), "columnas.xlsx"));
+    d.Texto_IDs = "ID";
+    ui.respuestas = {Respuesta::No, Respuesta::No};   // " ¿ Interrumpe ?" for each longer value
+    Importar3(s, d, 1);
+    EXPECT_TRUE(ui.respuestas.empty());
+    const auto& e = s.Proyecto.Estructura;
+    ASSERT_EQ(e.NombreColumna[13], "A") << ui.UltimoMensaje();
+    ASSERT_EQ(e.LongitudColumna[13], 315);
+    for (int32_t caso = 1; caso <= 3; ++caso) {
+        LeeRegistro(s, caso);
+        EXPECT_EQ(Recorta(TextoColumna(s, 13)), celdas[static_cast<size_t>(caso - 1)].mostrado);
+    }
+}
+
 class InsercionAlfanumerica : public Insercion {
 protected:
     // A field ending in a blank, met before any blank field: identifiers are not whole numbers.
@@ -305,6 +341,9 @@ TEST_F(Insercion, ColumnasNuevasRehusadasSinTocarNada) {
         std::string ids, mensaje;
     } casos[] = {
         {"ID 99", "\"99\" no es una columna ORVA"},
+        // Each column named by the word that gave it, as written.
+        {"ID  99", "\"99\" no es una columna ORVA"},
+        {"ID 8/99", "\"8/99\" no es una columna ORVA"},
         {"ID 1", "La columa identificador \"1\" está repetida"},
         {"P1", "El identificador \"P1\" del caso 2 está vacío"},
     };

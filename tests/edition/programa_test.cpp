@@ -107,11 +107,16 @@ TEST_F(Programa, PreparationErrorsEndTheRun) {
         {"99,AGR 5", "VARIABLE DE DESTINO NO DECLARADA EN", "99,AGR 5"},
         {"DEC T\r\nT,BAJ 1", "La variable de destino no puede ser temporaria", "T,BAJ 1"},
         {"DEC T\r\n1,BAJ T", "La variable de origen no puede ser temporaria", "1,BAJ T"},
-        // Column numbers beyond 16 bits would turn into other columns.
-        {"12,COL 121e38,POR 2", "COLUMNA FUERA DE RANGO EN", "12,COL 121e38,POR 2"},
-        {"12,COL 3*4", "COLUMNA FUERA DE RANGO EN", "12,COL 3*4"},
-        {"12,BAJ 1e40", "COLUMNA FUERA DE RANGO EN", "12,BAJ 1e40"},
-        {"12,COC 1,XPL 99999", "COLUMNA FUERA DE RANGO EN", "12,COC 1,XPL 99999"},
+        // Column numbers beyond 16 bits would turn into other columns; a source
+        // that is no variable would be refused at every case as the number it
+        // reads as. Each is named as written.
+        {"12,COL 121e38,POR 2", "121e38 COLUMNA FUERA DE RANGO EN: ", "12,COL 121e38,POR 2"},
+        {"12,COL 3*4", "* COLUMNA FUERA DE RANGO EN: ", "12,COL 3*4"},
+        {"12,BAJ 1e40", "1e40 COLUMNA FUERA DE RANGO EN: ", "12,BAJ 1e40"},
+        {"12,COC 1,XPL 99999", "99999 COLUMNA FUERA DE RANGO EN: ", "12,COC 1,XPL 99999"},
+        {"12,COL SEXOO", "SEXOO COLUMNA FUERA DE RANGO EN: ", "12,COL SEXOO"},
+        {"12,SUM 11 -", "- COLUMNA FUERA DE RANGO EN: ", "12,SUM 11 -"},
+        {"12,MED 10/40", "10/40 COLUMNA FUERA DE RANGO EN: ", "12,MED 10/40"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.edicion);

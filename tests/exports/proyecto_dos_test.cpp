@@ -110,17 +110,16 @@ TEST_F(ExportacionDos, UnaExportacionInterrumpidaNoDejaArchivosDelCodigo) {
         ASSERT_TRUE(CorreEnHijo(MuereEnByte(b), [&] { GrabaProyectoDos(s, destino, "ABCDE"); })) << b;
         EXPECT_EQ(delCodigo(), 0u) << "killed at byte " << b;
     }
-    // The next export to the code is not refused, and leaves no hidden file of
-    // its own: the claim that a killed one left is taken over, and goes with it.
-    const bool reservaQuedo = fs::exists(destino / ".ABCDECAMBIO.QDX.TOMADO");
-    const size_t ocultosAntes = todos() - (reservaQuedo ? 1 : 0);
+    // The next export to the code is not refused, and leaves no hidden file: the
+    // claim that a killed one left is taken over, and goes with it, and so do
+    // the hidden copies it left.
+    ASSERT_GT(todos(), 0u);
     ui.mensajes.clear();
     ui.archivosElegidos = {destino / "ABCDE"};
     MnuOpcionesUtilExportarDOS(s);
     EXPECT_TRUE(ui.mensajes.empty()) << ui.UltimoMensaje();
     entera("after a kill");
-    EXPECT_EQ(todos(), ocultosAntes + 5);
-    EXPECT_FALSE(fs::exists(destino / ".ABCDECAMBIO.QDX.TOMADO"));
+    EXPECT_EQ(todos(), 5u);
 
     int fallidas = 0;
     for (bool persiste : {false, true}) {

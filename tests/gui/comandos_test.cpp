@@ -48,6 +48,11 @@ public:
         Lanza();
         return InteraccionGuion::EligeArchivoGrabar(t, f, i, e);
     }
+    bool EligeArchivoAbrirONuevo(const std::string& t, const std::string& f, const std::filesystem::path& i,
+                                 std::filesystem::path& e) override {
+        Lanza();
+        return InteraccionGuion::EligeArchivoAbrirONuevo(t, f, i, e);
+    }
 
 private:
     void Lanza() {

@@ -1,8 +1,8 @@
 // PROYECTO > Actualizar Datos de ORVAweb driven as a user meets it over the
 // fixture project ENCUE: the Inicio syntax names the data with BASE, the
 // dialog downloads from a loopback server and closes itself, the confirmation
-// loads the cases; a server error is shown and loads nothing; Cancelar asks
-// and stops a download under way.
+// loads the cases; a server error or a cut response is shown and loads
+// nothing; Cancelar asks and stops a download under way.
 #include <QtTest/QtTest>
 
 #include <QAction>
@@ -13,6 +13,7 @@
 #include <QTextEdit>
 #include <QTimer>
 
+#include "comun/servidor_crudo.h"
 #include "comun/servidor_prueba.h"
 #include "dialogos_prueba.h"
 #include "network/frmHTTPDownload.h"
@@ -53,6 +54,17 @@ struct Escena {
     bool Abierto() {
         frmHTTPDownload* d = Dialogo();
         return d && d->isVisible();
+    }
+    // Runs the command that must fail: the status line as the dialog closes itself.
+    QString ActualizaFallida() {
+        QString estado;
+        AlOcurrir([this] { return Abierto(); },
+                  [&] {
+                      frmHTTPDownload* d = Dialogo();
+                      QObject::connect(d, &QDialog::finished, d, [&, d] { estado = d->lblStatus->text(); });
+                  });
+        if (!Actualiza()) return u"(el comando no está habilitado)"_s;
+        return estado;
     }
     // Writes the Inicio syntax, opens PROYECTO and picks the command.
     bool Actualiza() {
@@ -103,13 +115,7 @@ private slots:
         QVERIFY(e.v.cargada);
         e.estado = 500;
         const float casos = e.v.s.Proyecto.NumCasos;
-        QString estado;
-        AlOcurrir([&] { return e.Abierto(); },
-                  [&] {
-                      frmHTTPDownload* d = e.Dialogo();
-                      QObject::connect(d, &QDialog::finished, d, [&, d] { estado = d->lblStatus->text(); });
-                  });
-        QVERIFY(e.Actualiza());
+        const QString estado = e.ActualizaFallida();
         QVERIFY(!e.Dialogo());
         QCOMPARE(e.v.ui.mensajes.size(), size_t(1));
         // The server's status is named: it is no fault of the user's connection.
@@ -119,6 +125,29 @@ private slots:
         QCOMPARE(e.v.s.Red.ResultadoDatosWeb, 10500);
         QVERIFY2(estado.startsWith(u"ERROR 500 - "_s), qPrintable(estado));
         QCOMPARE(e.v.s.Proyecto.NumCasos, casos);
+    }
+
+    // A response cut in half: the connection's failure and the cut are named,
+    // not the status that came before it, and the temporary folder keeps nothing.
+    void unaRespuestaCortadaDiceQueSeCorto() {
+        Escena e;
+        QVERIFY(e.v.cargada);
+        const std::string entera = prueba::RespuestaHttp(kRespuesta);
+        prueba::ServidorCrudo crudo(entera.substr(0, entera.size() - kRespuesta.size() / 2));
+        GrabaParametro(e.v.s, "Orvawin_ServidorPrincipal", crudo.Anfitrion());
+        const float casos = e.v.s.Proyecto.NumCasos;
+        const QString estado = e.ActualizaFallida();
+        QVERIFY(!e.Dialogo());
+        QCOMPARE(e.v.ui.mensajes.size(), size_t(1));
+        const std::string causa = "La conexión se cortó antes de recibir todo el archivo (" +
+                                  std::to_string(kRespuesta.size() - kRespuesta.size() / 2) + " de " +
+                                  std::to_string(kRespuesta.size()) + " bytes)";
+        QCOMPARE(e.v.ui.mensajes[0].texto, "ERROR EN LA CONEXION CON INTERNET\r\n" + causa + "\r\nDESCARGA CANCELADA");
+        QCOMPARE(e.v.s.Red.ResultadoDatosWeb, 10200);
+        QVERIFY2(estado.startsWith(u"ERROR 200 - "_s), qPrintable(estado));
+        QCOMPARE(e.v.s.Proyecto.NumCasos, casos);
+        for (const auto& a : std::filesystem::directory_iterator(e.v.s.Proyecto.Carpetas.CarpetaTemporal))
+            QVERIFY2(!a.path().filename().string().starts_with("orvaweb"), a.path().c_str());
     }
 
     void cancelarPreguntaYDetieneLaDescarga() {

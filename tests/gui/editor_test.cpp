@@ -245,6 +245,26 @@ private slots:
         QVERIFY(!frmEditor::Abierto(v.s));
     }
 
+    // A syntax file from another editor (LF or lone CR line ends, a no-break
+    // blank, any byte): what the user types in its box leaves the rest as it
+    // was, and the caret is counted in the text as the engine holds it.
+    void unaCajaDevuelveCadaByteComoEstaba() {
+        VentanaEditor v;
+        QVERIFY(v.cargada && v.activa);
+        std::string todos;
+        for (int c = 0; c < 256; ++c) todos.push_back(static_cast<char>(c));
+        const std::string texto = "T,XN 1\nT,YN\xA0" "2\r" + todos + "\r\nfin";
+        v.PonCaja(1, texto);
+        auto* t = qobject_cast<QPlainTextEdit*>(v.w.TextBox(1));
+        t->setFocus();
+        QTest::keyClick(t, Qt::Key_End, Qt::ControlModifier);
+        QVERIFY(v.s.Ventana.Cajas[1].Text == texto);
+        QCOMPARE(v.s.Ventana.Cajas[1].SelStart, static_cast<long>(texto.size()));
+        QTest::keyClicks(t, u"x"_s);
+        QVERIFY(v.s.Ventana.Cajas[1].Text == texto + "x");
+        QCOMPARE(v.s.Ventana.Cajas[1].SelStart, static_cast<long>(texto.size() + 1));
+    }
+
     void palabraYTemasEnLaListaDeNavegacion() {
         VentanaEditor v;
         v.PonCaja(1, "x 1\r\ny 2\r\nx 10");

@@ -5,11 +5,13 @@
 
 #include <QAction>
 #include <QTextEdit>
+#include <algorithm>
 
 #include "comun/prueba.h"
 #include "dataeditor/frmDatos.h"
 #include "widgets/qt_editor.h"
 #include "mainwindow/form1.h"
+#include "platform/finales_linea.h"
 #include "platform/qt_texto.h"
 #include "project/estructura_anterior.h"
 #include "sesion/sesion.h"
@@ -104,6 +106,69 @@ private slots:
         QVERIFY(v.w.isVisible());
         QVERIFY(prueba::LeeTodo(v.Estructura()).ends_with("\r\n-20 Nueva\r\n"));
         QCOMPARE(v.s.Proyecto.Estructura.TituloColumna[20], std::string("Nueva"));
+    }
+
+    // A structure text holds any byte (a no-break blank pasted from a word
+    // processor, a lone CR or LF, the bytes Windows-1252 leaves undefined): the
+    // editor opened with F6 and left with Esc, nothing typed, asks nothing and
+    // writes nothing; Generar with nothing typed writes the same bytes (each TAB
+    // a blank, as the editor shows it); what is typed leaves the rest as it was.
+    // The viewer (Visor) shows and finds the same bytes.
+    void cadaByteVuelveComoEstaba() {
+        VentanaEstructura v;
+        QVERIFY(v.cargada);
+        v.w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&v.w));
+        std::string todos;
+        for (int c = 0; c < 256; ++c) todos.push_back(static_cast<char>(c));
+        const std::string texto = prueba::LeeTodo(v.Estructura()) + "-11 Marca\r\n1\xA0" "Coca\r\n¡" + todos +
+                                  "\r\nA\nB\rC\r\r\nD\n\r\xA0";
+        prueba::EscribeArchivo(v.Estructura(), texto);
+        std::string mostrado = texto;
+        std::replace(mostrado.begin(), mostrado.end(), '\t', ' ');
+        // MÓDULO > Editar Estructura by its key; the editor, with the keys.
+        const auto activa = [](QWidget* w) {
+            w->activateWindow();
+            return QTest::qWaitFor([w] { return QApplication::activeWindow() == w; }, 60000);
+        };
+        const auto abre = [&]() -> frmNombres* {
+            if (!activa(&v.w)) return nullptr;
+            QTest::keyClick(&v.w, Qt::Key_F6);
+            frmNombres* e = frmNombres::Instancia(v.s, &v.w);
+            if (!e->isVisible() || !activa(e)) return nullptr;
+            e->RText1()->setFocus();
+            return e;
+        };
+
+        frmNombres* e = abre();
+        QVERIFY(e);
+        QCOMPARE(e->Texto(), mostrado);
+        const size_t vistos = v.ui.mensajes.size();
+        TeclaEstructura(e->RText1(), Qt::Key_Escape, Qt::NoModifier);
+        QVERIFY(!e->isVisible());
+        QCOMPARE(v.ui.mensajes.size(), vistos);
+        QVERIFY(prueba::LeeTodo(v.Estructura()) == texto);
+
+        e = abre();
+        QVERIFY(e);
+        // Codes 1 to 5 are the preprocessor's own: the text is saved, then refused.
+        TeclaEstructura(e->RText1(), Qt::Key_F1, Qt::NoModifier);
+        QVERIFY(prueba::LeeTodo(v.Estructura()) == mostrado);
+
+        // A line typed at the end: every byte before it stays.
+        QTest::keyClick(e->RText1(), Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(e->RText1(), Qt::Key_Return);
+        QTest::keyClicks(e->RText1(), u"-20 Nueva"_s);
+        QCOMPARE(e->SelStart(), static_cast<long>(mostrado.size() + 11));
+        TeclaEstructura(e->RText1(), Qt::Key_F1, Qt::NoModifier);
+        const std::string escrito = mostrado + "\r\n-20 Nueva";
+        QVERIFY(prueba::LeeTodo(v.Estructura()) == escrito);
+
+        e->Accion("MnuUtilVentana")->trigger();
+        frmEditor* visor = frmEditor::Abierto(v.s);
+        QVERIFY(visor);
+        QVERIFY(visor->Texto() == escrito + "\r\n");
+        QCOMPARE(visor->Busca("1\xA0" "Coca", 0), static_cast<long>(ALf(escrito).find("1\xA0" "Coca")));
     }
 
     void generarConErrorSigueEnElEditor() {

@@ -8,11 +8,17 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 
+#include <algorithm>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "comun/prueba.h"
 #include "mainwindow/form1.h"
 #include "mainwindow/procesos.h"
 #include "platform/archivos.h"
+#include "platform/fallas.h"
 #include "platform/rutas.h"
+#include "project/guarda_proyecto.h"
 #include "records/cambio_proyecto.h"
 #include "sesion/sesion.h"
 #include "syntax/archivo_sintaxis.h"
@@ -160,6 +166,64 @@ private slots:
         v.w.Accion("MNuOpcionesUtilOrvaDOS")->trigger();
         QVERIFY2(v.ui.mensajes.empty(), v.ui.UltimoMensaje().c_str());
         QVERIFY(fs::exists(v.Salida() / "nuevpT.QDX"));
+    }
+
+    // A save of this project as NUEVP there, killed: before its journal it left
+    // hidden copies, which go when the export claims the code; after it, the
+    // change is NUEVP's (its open completes it), and the export writes nothing
+    // beside it.
+    void exportarDosJuntoAUnGuardadoMatado() {
+        VentanaExportacion v;
+        QVERIFY(v.cargada);
+        // The save in a child, ended at the `vez`-th step `paso` as a kill ends it.
+        const auto guardaMatada = [&v](std::string_view paso, int vez) {
+            std::fflush(nullptr);
+            const pid_t hijo = ::fork();
+            if (hijo == 0) {
+                PlanFallas plan;
+                plan.alPaso = [paso, vez, n = 0](std::string_view p) mutable {
+                    if (p == paso && ++n == vez) ::_exit(0);
+                };
+                InyeccionFallas inyeccion(plan);
+                GuardaProyectoComo(v.s, v.Salida(), "NUEVP");
+                ::_exit(1);
+            }
+            int estado = 0;
+            return ::waitpid(hijo, &estado, 0) == hijo && WIFEXITED(estado) && WEXITSTATUS(estado) == 0;
+        };
+        const auto nombres = [&v] {
+            std::vector<std::string> n;
+            for (const auto& e : fs::directory_iterator(v.Salida())) n.push_back(e.path().filename().string());
+            std::sort(n.begin(), n.end());
+            return n;
+        };
+        QVERIFY(guardaMatada("copia", 3));
+        const std::vector<std::string> dejados = nombres();
+        const auto copias = std::count_if(dejados.begin(), dejados.end(), [](const std::string& n) {
+            return n.starts_with(".NUEVP") && !n.ends_with(".TOMADO");
+        });
+        QCOMPARE(copias, 2);
+        v.ui.archivosElegidos = {v.Salida() / "NUEVP"};
+        v.w.Accion("MNuOpcionesUtilOrvaDOS")->trigger();
+        QVERIFY2(v.ui.mensajes.empty(), v.ui.UltimoMensaje().c_str());
+        QCOMPARE(nombres(), (std::vector<std::string>{"NUEVPD.QDX", "NUEVPE.QDX", "NUEVPL.QDX", "NUEVPN.QDX",
+                                                      "NUEVPT.QDX"}));
+
+        fs::remove_all(v.Salida());
+        fs::create_directories(v.Salida());
+        QVERIFY(guardaMatada("diario grabado", 1));
+        // Only the killed save's claim goes, taken over by the export.
+        std::vector<std::string> antes = nombres();
+        std::erase(antes, ".NUEVPCAMBIO.QDX.TOMADO");
+        QVERIFY(std::find(antes.begin(), antes.end(), "NUEVPCAMBIO.QDX") != antes.end());
+        v.ui.archivosElegidos = {v.Salida() / "NUEVP", std::nullopt};
+        v.w.Accion("MNuOpcionesUtilOrvaDOS")->trigger();
+        QCOMPARE(v.ui.mensajes.size(), size_t(1));
+        QCOMPARE(v.ui.UltimoMensaje(), "Ya existe la encuesta NUEVP: tiene un cambio sin terminar (" +
+                                           TextoDeRuta(v.Salida() / "NUEVPCAMBIO.QDX") +
+                                           "), que se completa al abrirla");
+        QCOMPARE(v.ui.archivosElegidos.size(), size_t(0));   // the chooser came back, and was cancelled
+        QCOMPARE(nombres(), antes);
     }
 };
 

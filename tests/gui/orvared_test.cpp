@@ -1,7 +1,8 @@
 // PROYECTO > ORVAred and ORVAred sin conexión driven as a user meets them: the
 // downloads run through the transfer window, the list window shows the user's
 // projects, ABRIR without a pick says so, a double click opens the project
-// (an extra file the server lacks is named).
+// (an extra file the server lacks is named); data cut in their response are
+// told and leave the cache as it was.
 #include <QtTest/QtTest>
 
 #include <QAction>
@@ -105,6 +106,54 @@ private slots:
         QCOMPARE(v.ui.UltimoMensaje(), std::string("La conexión a ORVAred fue restaurada"));
         v.w.Accion("MnuProyectoORVAredSinConexion")->trigger();
         QCOMPARE(v.ui.UltimoMensaje(), std::string("No hay proyectos en ORVAred disponibles sin conexión"));
+    }
+
+    // A new version of the project whose data come cut right after the status
+    // line: the user is told, the cache and the project open stay; once the
+    // server answers whole, the next run opens the new version.
+    void datosCortadosSeDicenYLaProximaCorridaAbre() {
+        VentanaConProyecto<> v;
+        QVERIFY(v.cargada);
+        ServicioOrvaredCrudo sv;
+        sv.Publica("usuarios/pepe.TXT", PublicaProyecto(sv, "ALFA1"));
+        QCOMPARE(GrabaParametro(v.s, "Orvawin_ServidorPrincipal", sv.Anfitrion()), std::string());
+        QCOMPARE(GrabaParametro(v.s, "Orvawin_UsuarioRed", "pepe"), std::string());
+        auto abreAlfa = [&] {
+            EnLista(v.w, [](frmORVAred* d) {
+                d->List1->setCurrentRow(0);
+                Dispara(d, "MnuAbrir");
+            });
+            v.w.Accion("MnuProyectoORVAred")->trigger();
+        };
+        abreAlfa();
+        QCOMPARE(v.s.Proyecto.CodigoProyecto, std::string("ALFA1"));
+        const fs::path cache = v.s.Proyecto.Carpetas.CarpetaTempo;
+        const std::string datos = LeeTodo(cache / "ALFA1D.QDX"), cabecera = LeeTodo(cache / "ALFA1T.QDX");
+
+        std::string nuevos = datos;
+        nuevos[4] = '2';
+        sv.Publica("p/ALFA1T.QDX.TXT", CabeceraConSellos(8, 9));
+        sv.Publica("p/ALFA1D.QDX.TXT", nuevos);
+        sv.Corta("p/ALFA1D.QDX.TXT", std::string("HTTP/1.1 200 OK\r\n").size());
+        v.ui.mensajes.clear();
+        abreAlfa();
+        QCOMPARE(v.ui.mensajes.size(), size_t(1));
+        const std::string& m = v.ui.mensajes[0].texto;
+        QVERIFY2(m.starts_with("No se pudo descargar el proyecto ALFA1 de ORVAred:\nALFA1D.QDX: "), m.c_str());
+        QVERIFY2(m.find("se cortó antes de recibir el encabezado entero") != std::string::npos, m.c_str());
+        QCOMPARE(LeeTodo(cache / "ALFA1D.QDX"), datos);
+        QCOMPARE(LeeTodo(cache / "ALFA1T.QDX"), cabecera);
+        QCOMPARE(v.s.Proyecto.CodigoProyecto, std::string("ALFA1"));
+        QCOMPARE(v.s.Proyecto.NumCasos, 3.0f);
+
+        sv.Repara();
+        v.ui.mensajes.clear();
+        abreAlfa();
+        QVERIFY2(v.ui.mensajes.empty(), v.ui.UltimoMensaje().c_str());
+        QCOMPARE(v.s.Proyecto.CodigoProyecto, std::string("ALFA1"));
+        QCOMPARE(v.s.Proyecto.NumCasos, 3.0f);
+        QCOMPARE(LeeTodo(cache / "ALFA1D.QDX"), nuevos);
+        QCOMPARE(LeeTodo(v.s.Proyecto.CarpetaProyecto / "ALFA1D.QDX"), nuevos);
     }
 };
 

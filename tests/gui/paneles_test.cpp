@@ -181,33 +181,33 @@ private slots:
         }
     }
 
-    // A table line that names no variable: while the box says so ("0: Columna fuera
-    // de rango") and after it, the status bar tells the same, never the step the axis
-    // stopped at; so in the new project, whose structure defines nothing. The
-    // program's own boxes, answered with Enter.
+    // A table line that names no variable: while the box says so, naming the word
+    // as written ("SEXOO: Columna fuera de rango"), and after it, the status bar
+    // tells the same, never the step the axis stopped at; so in the new project,
+    // whose structure defines nothing. The program's own boxes, answered with Enter.
     void unaTablaRechazadaTerminaConSuMotivo() {
         prueba::VentanaConProyecto<InteraccionQt> v;
         QVERIFY(v.cargada);
         v.w.show();
         QLabel* actividad = v.w.Panel(3);
         QLabel* progreso = v.w.Panel(4);
-        auto comprueba = [&](const QString& linea) {
+        auto comprueba = [&](const QString& linea, const QString& motivo) {
             v.w.activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(&v.w));
             const auto cajas = prueba::CajasDe([&] { EjecutaTabla(v.w, linea); }, actividad, progreso);
             QCOMPARE(cajas.size(), size_t(1));
-            QCOMPARE(cajas[0].texto, u"0: Columna fuera de rango"_s);
+            QCOMPARE(cajas[0].texto, motivo);
             QCOMPARE(cajas[0].actividad, cajas[0].texto);
             QCOMPARE(cajas[0].progreso, QString());
             QCOMPARE(actividad->text(), cajas[0].texto);
             QCOMPARE(progreso->text(), QString());
         };
-        comprueba(u"T,XN SEXOO,YN EDAD"_s);
+        comprueba(u"T,XN SEXOO,YN EDAD"_s, u"SEXOO: Columna fuera de rango"_s);
         const auto nuevo = prueba::CajasDe([&] { v.w.Accion("MnuProyectoNuevo")->trigger(); }, nullptr, nullptr,
                                            {u"Sí"_s});   // lose the Tablas box
         QCOMPARE(nuevo.size(), size_t(1));
         QCOMPARE(v.s.Proyecto.CodigoProyecto, std::string("NUEVO"));
-        comprueba(u"T,XN SEXO,YN EDAD"_s);
+        comprueba(u"T,XN SEXO,YN EDAD"_s, u"SEXO: Columna fuera de rango"_s);
     }
 
     // The workbook shown is named in the status bar by its file's name, with its path as the tooltip.

@@ -8,17 +8,23 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QFileDialog>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
+
+#include <algorithm>
 
 #include <unistd.h>
 
 #include "output/frmPPT.h"
 #include "output/salida_excel.h"
 #include "platform/openpyxl.h"
+#include "platform/qt_interaccion.h"
+#include "platform/qt_texto.h"
 #include "platform/rutas.h"
 #include "project/carpetas.h"
 #include "project/parametros.h"
@@ -41,6 +47,21 @@ for ws in wb.worksheets:
             if c.value is not None:
                 print(ws.title + '!' + c.coordinate + '=' + str(c.value).replace('\n', '|'))
 )PY";
+
+// The scripted user with the program's own file choosers: what the user meets
+// in them is what the program shows.
+class GuionConElegidoresQt : public InteraccionGuion {
+public:
+    InteraccionQt qt;
+    bool EligeArchivoGrabar(const std::string& t, const std::string& f, const std::filesystem::path& i,
+                            std::filesystem::path& e) override {
+        return qt.EligeArchivoGrabar(t, f, i, e);
+    }
+    bool EligeArchivoAbrirONuevo(const std::string& t, const std::string& f, const std::filesystem::path& i,
+                                 std::filesystem::path& e) override {
+        return qt.EligeArchivoAbrirONuevo(t, f, i, e);
+    }
+};
 
 struct VentanaSalidaTablas : prueba::VentanaConProyecto<> {
     prueba::ProgramasDePrueba programas{carpeta.Ruta()};
@@ -184,6 +205,8 @@ private slots:
         QVERIFY(v.cargada);
         QCOMPARE(GrabaParametro(v.s, "Orvawin_GeneradorPresentaciones", (v.bin / "diapo").native()), std::string());
         v.Ejecuta(u"T,XN 1,YN 10\n"_s, u"T,XN"_s);
+        // A title pasted from a word processor: its no-break blank reaches the script.
+        v.s.Proyecto.TituloEstudio = "Encuesta\xA0" "de prueba";
         bool visto = false;
         std::string guion;
         // The dialog is modal: the user's clicks come once it is up.
@@ -198,7 +221,8 @@ private slots:
             QTest::keyClicks(d->Texto_Archivo, u"modelo.ppt"_s);
             d->ListX->item(1)->setSelected(true);
             d->ListY->item(0)->setSelected(true);
-            guion = d->Text1->toPlainText().toStdString();
+            // As the box holds it, its no-break blank included.
+            guion = DeCadenaQt(d->Text1->document()->toRawText().replace(QChar::ParagraphSeparator, u'\n'));
             QTest::mouseClick(d->Boton_Graficar, Qt::LeftButton);
             QTest::mouseClick(d->Boton_Salir, Qt::LeftButton);
         });
@@ -208,7 +232,54 @@ private slots:
         const fs::path archivo = RutaSalida(v.s, 1);
         QCOMPARE(v.Argumentos("diapo"), archivo.native() + "\n");
         const auto hojas = v.Libro(archivo);
-        QCOMPARE(hojas.at("1!A1"), QString::fromStdString(guion).replace(u'\n', u' ').toStdString());
+        std::string celda = guion;
+        std::replace(celda.begin(), celda.end(), '\n', ' ');
+        QCOMPARE(hojas.at("1!A1"), celda);
+        QVERIFY2(guion.find("&proyecto Encuesta\xA0" "de prueba") != std::string::npos, guion.c_str());
+    }
+
+    // Choosing an existing history workbook (or presentation) in the program's
+    // own chooser asks nothing about replacing it: the output adds to it.
+    void unHistorialExistenteSeEligeSinPreguntarSiSeReemplaza() {
+        prueba::VentanaConProyecto<GuionConElegidoresQt> v;
+        QVERIFY(v.cargada);
+        const fs::path libro = v.carpeta.Ruta() / "historial.xlsx", ppt = v.carpeta.Ruta() / "historial.ppt";
+        prueba::EscribeArchivo(libro, "libro del usuario");
+        prueba::EscribeArchivo(ppt, "presentación del usuario");
+        const struct {
+            const char* accion;
+            fs::path ruta;
+            const std::string& elegido;
+        } casos[] = {{"MnuTablaHistorialExcelAbrir", libro, v.s.Salida.HistorialExcel},
+                     {"MnuTablaHistorialPPTAbrir", ppt, v.s.Salida.HistorialPPT}};
+        for (const auto& c : casos) {
+            // The user types the name and presses Enter; any box shown is noted and declined.
+            QStringList cajas;
+            int dialogos = 0;
+            QTimer usuario;
+            usuario.setInterval(5);
+            QObject::connect(&usuario, &QTimer::timeout, [&] {
+                QWidget* m = QApplication::activeModalWidget();
+                if (auto* caja = qobject_cast<QMessageBox*>(m)) {
+                    cajas << caja->text();
+                    caja->reject();
+                } else if (auto* d = qobject_cast<QFileDialog*>(m)) {
+                    if (dialogos++ > 0) return d->reject();
+                    auto* nombre = d->findChild<QLineEdit*>(u"fileNameEdit"_s);
+                    nombre->setText(QRuta(c.ruta));
+                    // Pressed from the dialog's own loop: a box it opens finds this timer free.
+                    QMetaObject::invokeMethod(
+                        nombre, [nombre] { QTest::keyClick(nombre, Qt::Key_Return); }, Qt::QueuedConnection);
+                }
+            });
+            usuario.start();
+            v.ui.respuestas = {Respuesta::Si};
+            v.w.Accion(c.accion)->trigger();
+            usuario.stop();
+            QVERIFY2(cajas.isEmpty(), qPrintable(cajas.join(u"\n"_s)));
+            QCOMPARE(c.elegido, TextoDeRuta(c.ruta));
+        }
+        QCOMPARE(prueba::LeeTodo(libro), std::string("libro del usuario"));
     }
 };
 

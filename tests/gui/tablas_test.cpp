@@ -175,6 +175,31 @@ private slots:
         v.w.Accion("MnuVariablesEjeY")->trigger();
         QCOMPARE(v.s.Constructor.EjeY.Neje[2], std::string("Sexo"));
     }
+
+    // A line refused for its PONDERA column, then a line without its Y part:
+    // each F1 shows the boxes of its own line, the refusal once, as written.
+    void f1TrasUnaPonderaRehusadaLaLineaSiguienteNoLaRepite() {
+        VentanaTablas v;
+        v.w.show();
+        QVERIFY(v.cargada && QTest::qWaitForWindowExposed(&v.w));
+        auto* texto = qobject_cast<QPlainTextEdit*>(v.w.TextBox(1));
+        texto->setFocus();
+        const QString caja = u"T,XN 1,YN 10,PONDERA PESOO\nT,XM 5\n"_s;
+        texto->setPlainText(caja);
+        auto f1 = [&](const QString& linea) {
+            QTextCursor c = texto->textCursor();
+            c.setPosition(static_cast<int>(caja.indexOf(linea)));
+            texto->setTextCursor(c);
+            v.ui.mensajes.clear();
+            QTest::keyClick(texto, Qt::Key_F1);
+            QStringList cajas;
+            for (const MensajeMostrado& m : v.ui.mensajes) cajas << ACadenaQt(m.texto);
+            return cajas;
+        };
+        QCOMPARE(f1(u"T,XN"_s), QStringList{u"PESOO : Columna no válida en comando 'PONDERA'"_s});
+        QCOMPARE(f1(u"T,XM"_s), (QStringList{u"En un eje M es obligatorio especificar el subcomando E"_s,
+                                             u"Esto no es una variable"_s}));
+    }
 };
 
 ORVA_PRUEBA_DE_VENTANAS(TablasTest)

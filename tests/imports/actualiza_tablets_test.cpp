@@ -4,6 +4,7 @@
 // stand-in that writes its workbooks with openpyxl.
 #include "comun/exportador_stg.h"
 #include "comun/falla_cada_llamada.h"
+#include "comun/numeros_extremos.h"
 #include "platform/openpyxl.h"
 #include "comun/proyecto_memoria.h"
 #include "imports/actualiza_tablets.h"
@@ -205,6 +206,46 @@ TEST_F(ActualizaTablets, UnNumeroConFormatoDeTextoEsUnValor) {
     EXPECT_EQ(s.Proyecto.NumCasos, 4);
     EXPECT_EQ(Datos(), prueba::Registro(s, {{1, "2"}, {2, "40"}}) + prueba::Registro(s, {{1, "1"}, {2, "35"}}) +
                            prueba::Registro(s, {{2, "50"}}) + prueba::Registro(s, {}));
+}
+
+// Numbers that their format takes past the largest double or below its
+// smallest step, and the engineering format, are values as the sheet shows
+// them: those that fit their field are written, the others measured for the
+// refusal.
+TEST_F(ActualizaTablets, NumerosExtremosConSuFormatoSonValores) {
+    EscribeArchivo(p / "ENCUER.QDX", LeeTodo(p / "ENCUER.QDX") + "-13 Larga\r\nNOM LARGA\r\nLON 9\r\n");
+    CargaEstructura(s);
+    ASSERT_EQ(s.MensajeError, "");
+    const auto celdas = prueba::CeldasExtremas();
+    // Row `fila` of column `columna` holding extreme cell `i`.
+    auto celda = [&](int fila, int columna, size_t i) {
+        return "ws.cell(" + std::to_string(fila) + ", " + std::to_string(columna) + ", " + celdas[i].python +
+               ").number_format = '" + celdas[i].formato + "'\n";
+    };
+    const fs::path chicos = carpeta.Ruta() / "chicos.xlsx", grandes = carpeta.Ruta() / "grandes.xlsx";
+    std::string programa = "ws.append(['ID', 'LARGA'])\n";
+    for (int i = 1; i <= 4; ++i) programa += "ws.cell(" + std::to_string(i + 1) + ", 1, " + std::to_string(i) + ")\n" +
+                                             celda(i + 1, 2, static_cast<size_t>(i + 1));
+    const std::string inicio = "import sys, openpyxl\nwb = openpyxl.Workbook()\nws = wb.active\n";
+    prueba::CorrePython(inicio + programa + "wb.save(sys.argv[1])\n", {chicos.native()});
+    prueba::CorrePython(inicio + "ws.append(['ID', 'LARGA', 'ZONA', 'EDAD'])\nws.cell(2, 1, 1)\n" + celda(2, 2, 0) +
+                            celda(2, 3, 1) + celda(2, 4, 5) + "wb.save(sys.argv[1])\n",
+                        {grandes.native()});
+    Actualiza(R"([["a.xlsx", ")" + chicos.native() + R"("]])");
+    ASSERT_TRUE(ui.mensajes.empty()) << ui.UltimoMensaje();
+    EXPECT_EQ(s.Proyecto.NumCasos, 4);
+    EXPECT_EQ(Datos(), prueba::Registro(s, {{13, "4.94E-324"}}) + prueba::Registro(s, {{13, "98.8E-324"}}) +
+                           prueba::Registro(s, {{13, "   1.7E+6"}}) + prueba::Registro(s, {{13, "  12.0E+0"}}));
+
+    const std::string antes = Datos();
+    ui.textosMostrados.clear();
+    Actualiza(R"([["a.xlsx", ")" + grandes.native() + R"("]])");
+    EXPECT_EQ(ui.textosMostrados,
+              std::vector<std::string>{"La operación no pudo realizarse porque:\r\n"
+                                       "LARGA: No alcanza la longitud definida en ORVA. Debe ser >= 312\r\n"
+                                       "ZONA: No alcanza la longitud definida en ORVA. Debe ser >= 315\r\n"
+                                       "EDAD: No alcanza la longitud definida en ORVA. Debe ser >= 7\r\n"});
+    EXPECT_EQ(Datos(), antes);
 }
 
 // One value in the sheet's last cell: the rows up to it are interviews (a

@@ -7,17 +7,11 @@
 #include "comun/prueba.h"
 #include "imports/proyecto_excel.h"
 #include "platform/openpyxl.h"
-#include "project/carpetas.h"
-#include "tables/reinicio.h"
 
 namespace orva::prueba {
 
-class ImportaLibroProyecto : public ConSesion {
+class ImportaLibroProyecto : public ConCarpetasSesion {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(IniciaCarpetasSesion(s)) << s.MensajeError;
-        s.Hooks.ReiniciaCasos = ReiniciaCasos;
-    }
     // The workbook `programa` writes at `nombre`, chosen in PROYECTO > Excel;
     // the previous import's project goes without a question.
     void Importa(const std::string& nombre, const std::string& programa) {

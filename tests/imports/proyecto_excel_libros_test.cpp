@@ -4,7 +4,9 @@
 // lacks read from an .xls (xlwt) as from an .xlsx (openpyxl), the closest
 // letter and its notice; control characters a title, a category, a ppd or a
 // case holds reach the project as blanks, as line feeds already did.
+#include "comun/numeros_extremos.h"
 #include "libro_proyecto_prueba.h"
+#include "platform/numeros.h"
 #include "project/etiquetas.h"
 #include "records/registros.h"
 #include "syntax/listas.h"
@@ -207,6 +209,38 @@ TEST_F(ProyectoExcelLibros, UnNumeroConFormatoDeTextoEsUnValor) {
             EXPECT_EQ(Campo(caso, "c"), c[2]) << caso;
         }
     }
+}
+
+// Numbers that their format takes past the largest double or below its
+// smallest step (openpyxl writes them as Excel does) are read as the sheet
+// shows them by a text variable, the engineering format as Excel shows it; a
+// numeric variable takes the number that a percent shows as no number. The
+// same numbers in an .xls (xlwt), whose formats freexl does not give, read as
+// General shows them.
+TEST_F(ProyectoExcelLibros, NumerosExtremosConSuFormatoSonValores) {
+    const auto celdas = prueba::CeldasExtremas();
+    Importa("extremos.xlsx", "import sys, openpyxl\nwb = openpyxl.Workbook()\nws = wb.active\n"
+                             "for f in [['t', 'n'], [], [], ['A']]: ws.append(f)\n" +
+                                 prueba::CeldasExtremasEnPython(5, 1) +
+                                 "ws.cell(5, 2, 1e308).number_format = '0%'\n"
+                                 "ws.cell(9, 2, 1749560).number_format = '##0.0E+0'\nwb.save(sys.argv[1])\n");
+    ASSERT_EQ(s.Proyecto.NumCasos, 6) << ui.UltimoMensaje();
+    for (size_t i = 0; i < celdas.size(); ++i)
+        EXPECT_EQ(Campo(static_cast<int32_t>(i + 1), "t"), celdas[i].mostrado) << celdas[i].python;
+    EXPECT_EQ(LeeNumero(Campo(1, "n")), 1e308) << Campo(1, "n");
+    EXPECT_EQ(Campo(5, "n"), "1749560");
+
+    std::string xlwt = "import sys, xlwt\nwb = xlwt.Workbook()\nws = wb.add_sheet('Hoja')\n"
+                       "ws.write(0, 0, 't')\nws.write(3, 0, 'A')\n";
+    for (size_t i = 0; i < celdas.size(); ++i)
+        xlwt += "ws.write(" + std::to_string(i + 4) + ", 0, " + celdas[i].python + ", xlwt.easyxf(num_format_str='" +
+                celdas[i].formato + "'))\n";
+    Importa("extremos.xls", xlwt + "wb.save(sys.argv[1])\n");
+    ASSERT_EQ(s.Proyecto.NumCasos, 6) << ui.UltimoMensaje();
+    const std::vector<std::string> generales = {"1E+308", "-5.4E+307", "4.94065645841247E-324", "9.88131291682493E-323",
+                                                "1749560", "12"};
+    for (size_t i = 0; i < celdas.size(); ++i)
+        EXPECT_EQ(Campo(static_cast<int32_t>(i + 1), "t"), generales[i]) << celdas[i].python;
 }
 
 } // namespace

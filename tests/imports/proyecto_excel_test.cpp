@@ -8,6 +8,7 @@
 //    2  |  2   |  10    | 2      | Ana        | 1    |  1
 //    3  |  1   |   5    | 1 2 3  |            | 3    |
 //    4  |  2   |   0    |        | Luis       | 2.5  |  2
+#include "builder/carga_eje.h"
 #include "builder/lineas_tabla.h"
 #include "exports/excel.h"
 #include "comun/columna_excel.h"
@@ -309,7 +310,7 @@ TEST_F(ProyectoExcel, CadaNombreEsSuPropiaColumna) {
     for (const auto& [nombre, valores] : columnas) {
         ui.mensajes.clear();
         EXPECT_EQ(prueba::ColumnaExcel(s, ui, nombre), valores) << nombre;
-        CargaTabla(s, "T,YN " + nombre);
+        CargaEje(s, "YN " + nombre, "Y");
         EXPECT_EQ(s.MensajeError, "") << nombre;
         for (const auto& aviso : ui.mensajes)
             EXPECT_TRUE(aviso.texto.find("rango") == std::string::npos && aviso.texto.find("mención") == std::string::npos)

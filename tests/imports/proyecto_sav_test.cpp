@@ -106,7 +106,7 @@ protected:
     // Our table of a column: each label and its count.
     std::map<std::string, std::string> CuentasTabla(int columna) {
         s.Tablas.OpcionesGenerales = ",AVH 1,DECP 0";
-        CargaTabla(s, "T,YN " + std::to_string(columna));
+        CargaEje(s, "YN " + std::to_string(columna), "Y");
         ProcesaTabla(s);
         ConstruyeTabla(s);
         std::map<std::string, std::string> m;
@@ -151,7 +151,7 @@ protected:
     // The mean the table of a column shows (BMD 2).
     std::string MediaTabla(int columna) {
         s.Tablas.OpcionesGenerales = ",AVH 1,DECP 0,BMD 2,DECM 3";
-        CargaTabla(s, "T,YN " + std::to_string(columna));
+        CargaEje(s, "YN " + std::to_string(columna), "Y");
         ProcesaTabla(s);
         ConstruyeTabla(s);
         const CuadroCalculado& q = s.Tablas.Cuadro;
@@ -508,7 +508,7 @@ TEST_F(ProyectoSav, CeroConEtiquetaEnSuLugarConSuValorYDeVueltaAlSav) {
     ASSERT_EQ(s.Proyecto.NumCasos, 8);
     // Listed where the source lists it, with the value the statistics take.
     s.Tablas.OpcionesGenerales = ",AVH 1,DECP 0,BMD 2,DECM 3";
-    CargaTabla(s, "T,YN 1");
+    CargaEje(s, "YN 1", "Y");
     ProcesaTabla(s);
     ConstruyeTabla(s);
     const CuadroCalculado& q = s.Tablas.Cuadro;

@@ -13,31 +13,17 @@
 #include "exports/spss.h"
 #include "imports/proyecto_sav.h"
 #include "platform/estadistica.h"
-#include "platform/estadistica_pspp.h"
 #include "platform/rutas.h"
 #include "platform/texto.h"
-#include "project/carpetas.h"
-#include "tables/reinicio.h"
+#include "sav_pspp_prueba.h"
 
 namespace orva::sav_vuelta {
 
 using prueba::EscribeArchivo;
 using prueba::LeeTodo;
 
-class SavDeVuelta : public prueba::ConSesion {
+class SavDeVuelta : public prueba::ImportaSavDePspp {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(IniciaCarpetasSesion(s)) << s.MensajeError;
-        s.Hooks.ReiniciaCasos = ReiniciaCasos;
-    }
-    // Runs `sintaxis` in PSPP from the test's folder; its CSV output.
-    std::string Pspp(const std::string& sintaxis) {
-        const fs::path job = carpeta.Ruta() / "job.sps";
-        EscribeArchivo(job, sintaxis);
-        const ResultadoPspp r = EjecutaSintaxisPspp(job, carpeta.Ruta() / "out.csv", carpeta.Ruta());
-        EXPECT_EQ(r.error, "") << r.salida;
-        return LeeTodo(carpeta.Ruta() / "out.csv");
-    }
     // The .sav that PSPP saves of `datos` (a DATA LIST and what follows it).
     fs::path Sav(const std::string& datos) {
         Pspp(datos + "SAVE OUTFILE='fuente.sav'.\n");

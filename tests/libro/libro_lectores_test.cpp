@@ -164,22 +164,33 @@ TEST(LibrosYLectores, LosEscritoresDicenQueTextosCortaron) {
     EXPECT_EQ(AvisoTextosCortados({}), "");
 }
 
-// Numbers in cells whose format has a text section (the Text format "@" among
-// them), as openpyxl writes them: the model and the reading by rows show each
-// as LibreOffice shows it (a number the Text format holds is shown, never
-// nothing; a format that hides it hides it).
-TEST(LibrosYLectores, NumerosConFormatoDeTextoComoLosMuestraLibreOffice) {
+namespace {
+
+// Groups of formats, each over the numbers of its Python list, one row a
+// format, as openpyxl writes them: the model and the reading by rows show every
+// cell as LibreOffice shows it (one run of LibreOffice reads them all).
+struct GrupoFormatos {
+    std::vector<std::string> formatos;
+    std::string numeros;
+};
+void MuestraComoLibreOffice(const std::vector<GrupoFormatos>& grupos) {
     CarpetaPrueba c;
     const fs::path ruta = c.Ruta() / "formatos.xlsx";
-    const std::vector<std::string> formatos = {"@",          "\"x\"@",          "@\" u\"",         "0;@",
-                                               "0.0;-0.0;@", "0.00;-0.00;0.00;@", "\"a\"0;@;\"c\"", "General;@",
-                                               "#,##0;-#,##0;", ";;;"};
-    std::vector<std::string> args = {ruta.native()};
-    args.insert(args.end(), formatos.begin(), formatos.end());
-    CorrePython("import sys, openpyxl\nwb = openpyxl.Workbook()\nws = wb.active\n"
-                "for i, f in enumerate(sys.argv[2:], 1):\n"
-                "    for j, v in enumerate([12, -3, 0, 1.5, 0.25], 1):\n"
-                "        ws.cell(i, j, v).number_format = f\n"
+    std::vector<std::string> args = {ruta.native()}, formatos;
+    for (const GrupoFormatos& g : grupos) {
+        args.push_back(g.numeros);
+        args.push_back(std::to_string(g.formatos.size()));
+        args.insert(args.end(), g.formatos.begin(), g.formatos.end());
+        formatos.insert(formatos.end(), g.formatos.begin(), g.formatos.end());
+    }
+    CorrePython("import sys, openpyxl\nwb = openpyxl.Workbook()\nws = wb.active\nk, i = 2, 1\n"
+                "while k < len(sys.argv):\n"
+                "    numeros, n = eval(sys.argv[k]), int(sys.argv[k + 1])\n"
+                "    for f in sys.argv[k + 2:k + 2 + n]:\n"
+                "        for j, v in enumerate(numeros, 1):\n"
+                "            ws.cell(i, j, v).number_format = f\n"
+                "        i += 1\n"
+                "    k += 2 + n\n"
                 "wb.save(sys.argv[1])\n",
                 args);
     auto lo = LeeConLibreOffice({ruta});
@@ -194,11 +205,41 @@ TEST(LibrosYLectores, NumerosConFormatoDeTextoComoLosMuestraLibreOffice) {
         for (const CeldaLeida& k : f.celdas) filas[NombreCelda(f.numero, k.columna)] = k.Mostrado(numero);
         return true;
     }), "");
+    const int columnas = modelo.HojaN(0).UltimaColumna();
     for (int f = 1; f <= static_cast<int>(formatos.size()); ++f)
-        for (int k = 1; k <= 5; ++k) {
+        for (int k = 1; k <= columnas; ++k) {
             const std::string celda = NombreCelda(f, k);
             const std::string muestra = lo["formatos/Sheet!" + celda];
             EXPECT_EQ(modelo.HojaN(0).Texto(f, k), muestra) << formatos[static_cast<size_t>(f - 1)] << " " << celda;
             EXPECT_EQ(filas[celda], muestra) << formatos[static_cast<size_t>(f - 1)] << " " << celda;
         }
+}
+
+} // namespace
+
+// Numbers in cells whose format has a text section (the Text format "@" among
+// them), as openpyxl writes them: the model and the reading by rows show each
+// as LibreOffice shows it (a number the Text format holds is shown, never
+// nothing; a format that hides it hides it).
+TEST(LibrosYLectores, NumerosConFormatoDeTextoComoLosMuestraLibreOffice) {
+    MuestraComoLibreOffice({{{"@", "\"x\"@", "@\" u\"", "0;@", "0.0;-0.0;@", "0.00;-0.00;0.00;@", "\"a\"0;@;\"c\"",
+                              "General;@", "#,##0;-#,##0;", ";;;"},
+                             "[12, -3, 0, 1.5, 0.25]"}});
+}
+
+// Numbers through the formats whose work passes what a double holds or rounds
+// up to the next power of ten (scientific, engineering, percent, thousands
+// scaling, fractions), the largest and smallest magnitudes through those that
+// LibreOffice shows them in, elapsed times and colours: as LibreOffice shows
+// them.
+TEST(LibrosYLectores, FormatosDeNumerosComoLosMuestraLibreOffice) {
+    MuestraComoLibreOffice(
+        {{{"##0.0E+0", "0.0E+00", "00.0E+0", "0.000E-00", "0E+0", "0.00e+00", "0.0E+00\" m\"", "0%", "0.00%", "#,##0,",
+           "0.0,,", "#,##0.00", ".00", ".0%", "# ?/?", "# ?\?/?\?", "?/?", "# ?/8", "0 ?/100", "0 #/#"},
+          "[1749560, 12, 9.99, 999.96, 0.000123, 1234, 0.5, 99999.5, -0.0001, 1/3, -2.75, 3.14159265, 123456.789, 0, "
+          "0.999, 12345.678, 1e-310]"},
+         {{"##0.0E+0", "0.00E+00", "0.00", "#,##0", "0,", "0.0,,"},
+          "[1e300, 1e308, -5.4e307, 1.7976931348623157e308 / 2, 2.2250738585072014e-308, 1e-310]"},
+         {{"[h]:mm", "[mm]:ss", "[hh]:mm:ss", "[s]", "[Magenta]0.00", "[Red]0.0;[Blue]-0.0"},
+          "[1.5, 0.0104, 100.75, 0, 2.25]"}});
 }

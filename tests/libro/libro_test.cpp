@@ -2,6 +2,9 @@
 // and the text files of "open text" and "save as text".
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <cmath>
+
 #include "comun/prueba.h"
 #include "libro/libro_archivos.h"
 #include "libro/libro_formato.h"
@@ -145,6 +148,83 @@ TEST(Libro, NumerosComoSeMuestran) {
         {-3, "\"a\"0;@;\"c\"", ""},
     };
     for (const auto& c : casos) EXPECT_EQ(TextoConFormato(c.v, c.formato), c.texto) << c.formato << " " << c.v;
+}
+
+// The formats whose work takes a number past the largest double or below its
+// smallest step (percents, thousands scaling, exponents, fractions), each with
+// the largest and smallest numbers a cell holds; the engineering format and
+// the exponent that rounding carries to the next power; fractions; elapsed
+// times and colours, which are no dates.
+TEST(Libro, NumerosExtremosYFormatosComoLosMuestraLaPlanilla) {
+    const std::string ceros308(308, '0');
+    std::string maximo = "179,769,313,486,232";
+    for (int i = 0; i < 98; ++i) maximo += ",000";
+    struct Caso {
+        double v;
+        std::string formato, texto;
+    } casos[] = {
+        {1749560, "##0.0E+0", "1.7E+6"},
+        {12, "##0.0E+0", "12.0E+0"},
+        {12345, "##0.0E+0", "12.3E+3"},
+        {0.5, "##0.0E+0", "500.0E-3"},
+        {999.96, "##0.0E+0", "1.0E+3"},
+        {0, "##0.0E+0", "0.0E+0"},
+        {1234, "00.0E+0", "12.3E+2"},
+        {123, "00.0E+0", "01.2E+2"},
+        {12, ".00E+00", ".12E+02"},
+        {9.99, "0.0E+00", "1.0E+01"},
+        {-999831.17, "0.00E+00", "-1.00E+06"},
+        {1234.5, "0.00e+00", "1.23e+03"},
+        {1234.5, "0.0E+00\" m\"", "1.2E+03 m"},
+        {1234.5, "0.000E-00", "1.235E03"},
+        {1e308, "0%", "1" + std::string(310, '0') + "%"},
+        {-5.4e307, "0.00%", "-54" + ceros308 + ".00%"},
+        {-5.4e307, "0.00%;(0.00%)", "(54" + ceros308 + ".00%)"},
+        {5e-324, "0.00E+00", "4.94E-324"},
+        {1e-322, "##0.0E+0", "98.8E-324"},
+        {-5e-324, "0.0E+0", "-4.9E-324"},
+        {DBL_MAX, "0.00E+00", "1.80E+308"},
+        {DBL_MAX, "#,##0", maximo},
+        {-DBL_MAX, "0.0", "-179769313486232" + std::string(294, '0') + ".0"},
+        {1e308, "0,,", "1" + std::string(302, '0')},
+        {1749560, "#,##0,", "1,750"},
+        {12.5, ".00", "12.50"},
+        {-913678.0084, ".0#", "-913678.01"},
+        {0.5, ".0%", "50.0%"},
+        {5e-324, "0.00", "0.00"},
+        {-5e-324, "0.00", "0.00"},
+        {5e-324, "0%", "0%"},
+        {DBL_MIN, "0.0,", "0.0"},
+        {INFINITY, "0.00", "#NUM!"},
+        {NAN, "0%", "#NUM!"},
+        {-INFINITY, "dd/mm/yyyy", "#NUM!"},
+        {0.5, "# ?/?", " 1/2"},
+        {-2.75, "# ?/?", "-2 3/4"},
+        {3.14159265, "# ?\?/?\?", "3 14/99"},
+        {0.5, "# ?\?/?\?", "  1/2 "},
+        {12, "# ?/?", "12    "},
+        {9.99, "# ?/?", "10    "},
+        {-0.0001, "# ?/?", "0    "},
+        {12, "?/?", "12/1"},
+        {-2.75, "?/?", "-11/4"},
+        {0.5, "# ?/8", " 4/8"},
+        {12, "# ?/8", "12   "},
+        {12, "0 #/#", "12"},
+        {5e-324, "# ?/?", "0    "},
+        {1e308, "# ?/?", "1" + ceros308 + "    "},
+        {1e308, "?/16", "16" + ceros308 + "/16"},
+        {1.5, "[h]:mm", "36:00"},
+        {0.0104, "[mm]:ss", "14:59"},
+        {0, "[hh]:mm", "00:00"},
+        {0.99999999, "[h]:mm:ss", "24:00:00"},
+        {1.5, "[Magenta]0.00", "1.50"},
+        {2958466, "dd/mm/yyyy", "###########"},
+        {1e308, "[h]:mm", "###########"},
+    };
+    for (const auto& c : casos) EXPECT_EQ(TextoConFormato(c.v, c.formato), c.texto) << c.formato << " " << c.v;
+    // The fractions among the built-in formats.
+    EXPECT_EQ(FormatoIncorporado(12), "# ?/?");
+    EXPECT_EQ(FormatoIncorporado(13), "# ?\?/?\?");
 }
 
 TEST(Libro, AbreTextoComoLaPlanilla) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "comun/hijo.h"
+#include "comun/numeros_extremos.h"
 #include "comun/prueba.h"
 #include "mainwindow/diccionario.h"
 #include "mainwindow/procesos.h"
@@ -95,6 +96,20 @@ TEST_F(Diccionario, UnNumeroConFormatoDeTextoEsUnaFrase) {
     ASSERT_TRUE(CargaDiccionario(s, libro)) << UltimoMensaje();
     EXPECT_EQ(Frases(), (std::vector<std::string>{"", "12", "trece", "1.5"}));
     EXPECT_EQ(Traducciones(), (std::vector<std::string>{"", "doce", "13", "2"}));
+}
+
+// Numbers that their format takes past the largest double or below its
+// smallest step are phrases and translations as the sheet shows them.
+TEST_F(Diccionario, NumerosExtremosConSuFormatoSonFrases) {
+    const fs::path libro = carpeta.Ruta() / "extremos.xlsx";
+    CorrePython("import sys, openpyxl\nwb = openpyxl.Workbook()\nws = wb.active\n" + CeldasExtremasEnPython(1, 1) +
+                    CeldasExtremasEnPython(1, 2) + "wb.save(sys.argv[1])\n",
+                {libro.native()});
+    ASSERT_TRUE(CargaDiccionario(s, libro)) << UltimoMensaje();
+    std::vector<std::string> mostrados = {""};
+    for (const CeldaExtrema& c : CeldasExtremas()) mostrados.push_back(c.mostrado);
+    EXPECT_EQ(Frases(), mostrados);
+    EXPECT_EQ(Traducciones(), mostrados);
 }
 
 TEST_F(Diccionario, UnaFilaMalaDejaElDiccionarioAnterior) {

@@ -4,18 +4,14 @@
 // place of the cases, and every failure (bad response, server error, refused
 // connection, declined confirmation, refused import) leaving the cases and
 // their export mark as they were.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <atomic>
-#include <thread>
+#include <mutex>
 
 #include "comun/falla_cada_llamada.h"
 #include "comun/prueba.h"
+#include "comun/servidor_crudo.h"
 #include "comun/servidor_prueba.h"
 #include "network/actualiza_datos_web.h"
+#include "platform/fallas.h"
 #include "platform/rutas.h"
 #include "project/parametros.h"
 #include "records/registros.h"
@@ -25,6 +21,7 @@ namespace {
 
 using prueba::EscribeArchivo;
 using prueba::LeeTodo;
+using prueba::ServidorCrudo;
 using prueba::ServidorPrueba;
 
 // A whole number right-aligned in a field of 20, as the TRAILER carries it.
@@ -141,59 +138,13 @@ TEST_F(ActualizaDatosWebTest, ElComandoBaseEligeServidorEIdentificadores) {
     }
 }
 
-// A server that keeps the request exactly as it came and answers `cuerpo`,
-// on a loopback address (127.0.0.2 stands for another host).
-class ServidorCrudo {
-public:
-    explicit ServidorCrudo(std::string cuerpo, const char* direccion = "127.0.0.1")
-        : cuerpo_(std::move(cuerpo)), direccion_(direccion) {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        ::inet_pton(AF_INET, direccion, &a.sin_addr);
-        socklen_t largo = sizeof a;
-        if (::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(fd_, 1) != 0 ||
-            ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &largo) != 0)
-            return;
-        puerto_ = ntohs(a.sin_port);
-        hilo_ = std::thread([this] { Atiende(); });
-    }
-    ~ServidorCrudo() {
-        ::shutdown(fd_, SHUT_RDWR);
-        if (hilo_.joinable()) hilo_.join();
-        ::close(fd_);
-    }
-    std::string Anfitrion() const { return direccion_ + ":" + std::to_string(puerto_); }
-    std::string solicitud;
-
-private:
-    void Atiende() {
-        const int c = ::accept(fd_, nullptr, nullptr);
-        if (c < 0) return;
-        char b[4096];
-        while (solicitud.find("\r\n\r\n") == std::string::npos) {
-            const ssize_t n = ::recv(c, b, sizeof b, 0);
-            if (n <= 0) break;
-            solicitud.append(b, static_cast<size_t>(n));
-        }
-        const std::string r = "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(cuerpo_.size()) +
-                              "\r\nConnection: close\r\n\r\n" + cuerpo_;
-        (void)!::send(c, r.data(), r.size(), MSG_NOSIGNAL);
-        ::close(c);
-    }
-    std::string cuerpo_;
-    std::string direccion_;
-    int fd_ = -1;
-    int puerto_ = 0;
-    std::thread hilo_;
-};
-
 TEST_F(ActualizaDatosWebTest, LasLineasDeLaSolicitudLleganEnSuOrden) {
-    ServidorCrudo crudo(Respuesta(10, {"000001ABCD"}));
+    ServidorCrudo crudo(prueba::RespuestaHttp(Respuesta(10, {"000001ABCD"})));
     Fija("Orvawin_ServidorPrincipal", crudo.Anfitrion());
     ui.respuestas = {Respuesta::Cancelar};
     ActualizaDatosWeb(s);
-    const std::string& q = crudo.solicitud;
+    ASSERT_EQ(crudo.Solicitudes().size(), 1u);
+    const std::string q = crudo.Solicitudes()[0];
     EXPECT_TRUE(q.starts_with("GET /orvaweb01/default.asp HTTP/1.1\r\n")) << q;
     EXPECT_NE(q.find("\r\nKT-AGENT: OW7K2Q9RVA5T3XZ\r\nKT-TRAXX: CD34\r\nKT-REDIC: AB12\r\n"), std::string::npos) << q;
     // The client key is never shown.
@@ -241,7 +192,7 @@ TEST_F(ActualizaDatosWebTest, LasFallasDejanLosCasosComoEstaban) {
         bool guardado;   // the failed response is kept in ArchivoDatosWeb
     };
     const std::string archivo = "ERROR EN EL ARCHIVO BAJADO DE INTERNET\r\nCODIGO DE ERROR ";
-    const std::string conexion = "ERROR EN LA CONEXION CON INTERNET\r\nDESCARGA CANCELADA";
+    const std::string conexion = "ERROR EN LA CONEXION CON INTERNET\r\n";
     const Caso casos[] = {
         {"sin TRAILER", Respuesta(10, {"000001ABCD"}, false), 200, 400, archivo + "400\r\nDESCARGA CANCELADA", true},
         {"suma impar", Respuesta(10, {"000001ABCD"}, true, 1), 200, 600, archivo + "600\r\nDESCARGA CANCELADA", true},
@@ -271,12 +222,14 @@ TEST_F(ActualizaDatosWebTest, LasFallasDejanLosCasosComoEstaban) {
         else EXPECT_FALSE(fs::exists(s.Red.ArchivoDatosWeb));
     }
 
-    // No server: a connection error without a response code ends the download too.
+    // No server: a connection error without a response code ends the download too, and says why.
     ui.mensajes.clear();
     Fija("Orvawin_ServidorPrincipal", "127.0.0.1:" + std::to_string(prueba::PuertoCerrado()));
     ActualizaDatosWeb(s);
     EXPECT_EQ(s.Red.ResultadoDatosWeb, 10000);
-    EXPECT_EQ(Textos(), std::vector<std::string>{conexion});
+    ASSERT_EQ(ui.mensajes.size(), 1u);
+    EXPECT_TRUE(ui.mensajes[0].texto.starts_with(conexion + "No se pudo conectar con el servidor")) << ui.mensajes[0].texto;
+    EXPECT_TRUE(ui.mensajes[0].texto.ends_with("\r\nDESCARGA CANCELADA")) << ui.mensajes[0].texto;
     EXPECT_EQ(Datos(), antes);
     EXPECT_EQ(s.Datos.DatosSinExportar, 1);
 
@@ -287,6 +240,105 @@ TEST_F(ActualizaDatosWebTest, LasFallasDejanLosCasosComoEstaban) {
     EXPECT_EQ(s.Red.ResultadoDatosWeb, -1);
     EXPECT_EQ(Textos(), std::vector<std::string>{kNoArranca});
     EXPECT_EQ(Datos(), antes);
+}
+
+// The response cut at each of its bytes, in its headers or its body: the
+// connection's failure and its cause, never the server's status, and nothing
+// left in the temporary folder; the whole response loads.
+TEST_F(ActualizaDatosWebTest, UnaRespuestaCortadaDiceQueSeCortoYNoDejaNada) {
+    const std::string antes = Datos();
+    const std::string entera = prueba::RespuestaHttp(Respuesta(10, {"000001ABCD", "000002EFGH"}));
+    std::mutex m;
+    size_t corte = 0;
+    ServidorCrudo crudo([&](const std::string&) {
+        std::lock_guard<std::mutex> l(m);
+        return entera.substr(0, corte);
+    });
+    Fija("Orvawin_ServidorPrincipal", crudo.Anfitrion());
+    for (size_t c = 0; c < entera.size(); ++c) {
+        SCOPED_TRACE(std::to_string(c) + " bytes: " + entera.substr(c > 30 ? c - 30 : 0, std::min<size_t>(c, 30)));
+        {
+            std::lock_guard<std::mutex> l(m);
+            corte = c;
+        }
+        ui.mensajes.clear();
+        ActualizaDatosWeb(s);
+        EXPECT_TRUE(s.Red.ResultadoDatosWeb == 10000 || s.Red.ResultadoDatosWeb == 10200) << s.Red.ResultadoDatosWeb;
+        ASSERT_EQ(ui.mensajes.size(), 1u);
+        const std::string& t = ui.mensajes[0].texto;
+        EXPECT_TRUE(t.starts_with("ERROR EN LA CONEXION CON INTERNET\r\n")) << t;
+        EXPECT_NE(t.find("cortó"), std::string::npos) << t;
+        EXPECT_EQ(Temporales(), 0);
+        EXPECT_FALSE(fs::exists(s.Red.ArchivoDatosWeb));
+        EXPECT_EQ(Datos(), antes);
+        EXPECT_EQ(s.Datos.DatosSinExportar, 1);
+    }
+    {
+        std::lock_guard<std::mutex> l(m);
+        corte = entera.size();
+    }
+    ActualizaDatosWeb(s);
+    EXPECT_EQ(s.Red.ResultadoDatosWeb, 0);
+    EXPECT_EQ(Datos(), Registro("000001ABCD") + Registro("000002EFGH"));
+    EXPECT_EQ(Temporales(), 0);
+}
+
+// Each failure names its own cause: the cut, a body in chunks that cannot be
+// read, a full disk under the temporary folder, a cancel; the server's
+// status only when the server refused. Nothing stays in the temporary folder.
+TEST_F(ActualizaDatosWebTest, CadaFallaNombraSuCausaYNoDejaTemporales) {
+    const std::string antes = Datos();
+    const std::string bien = Respuesta(10, {"000001ABCD", "000002EFGH"});
+    const std::string entera = prueba::RespuestaHttp(bien);
+    struct Caso {
+        const char* que;
+        std::string respuesta;
+        int64_t bytesDisco;   // a full disk after this many bytes (negative: room)
+        bool cancela;
+        int32_t resultado;
+        std::string mensaje;
+    };
+    const std::string conexion = "ERROR EN LA CONEXION CON INTERNET\r\n";
+    const Caso casos[] = {
+        {"cuerpo cortado a la mitad", entera.substr(0, entera.size() - bien.size() / 2), -1, false, 10200,
+         conexion + "La conexión se cortó antes de recibir todo el archivo (" + std::to_string(bien.size() - bien.size() / 2) +
+             " de " + std::to_string(bien.size()) + " bytes)\r\nDESCARGA CANCELADA"},
+        {"trozos mal formados", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n10\r\n" + bien.substr(0, 16) +
+             "\r\nzz\r\n" + bien.substr(16) + "\r\n0\r\n\r\n", -1, false, 10200,
+         conexion + "La respuesta del servidor llegó mal formada (su cuerpo en trozos no se puede leer)"},
+        {"encabezado cortado", "HTTP/1.1 200 OK\r\nContent-Ty", -1, false, 10000,
+         conexion + "La conexión se cortó antes de recibir el encabezado entero de la respuesta\r\nDESCARGA CANCELADA"},
+        {"estado 503", "HTTP/1.1 503 Service Unavailable\r\nContent-Length: 4\r\n\r\nbusy", -1, false, 10503,
+         "ERROR EN EL SERVIDOR\r\nRESPONDIÓ CON EL CODIGO HTTP 503\r\nDESCARGA CANCELADA"},
+        {"disco lleno", entera, 20, false, -1, "No queda espacio en el disco"},
+        {"cancelada", entera, -1, true, -1, ""},   // without the window, which sets 1
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        ServidorCrudo crudo(c.respuesta);
+        Fija("Orvawin_ServidorPrincipal", crudo.Anfitrion());
+        ui.mensajes.clear();
+        ui.pedirParada = c.cancela;
+        PlanFallas plan;
+        plan.bytesHastaFalla = c.bytesDisco;
+        {
+            InyeccionFallas inyeccion(plan);
+            ActualizaDatosWeb(s);
+        }
+        ui.pedirParada = false;
+        EXPECT_EQ(s.Red.ResultadoDatosWeb, c.resultado);
+        if (c.mensaje.empty()) {
+            EXPECT_TRUE(ui.mensajes.empty()) << ui.UltimoMensaje();
+        } else {
+            ASSERT_EQ(ui.mensajes.size(), 1u);
+            EXPECT_NE(ui.mensajes[0].texto.find(c.mensaje), std::string::npos) << ui.mensajes[0].texto;
+            EXPECT_EQ(ui.mensajes[0].texto.find("CODIGO HTTP 200"), std::string::npos) << ui.mensajes[0].texto;
+            EXPECT_EQ(ui.mensajes[0].titulo, kTituloDatosWeb);
+        }
+        EXPECT_EQ(Temporales(), 0);
+        EXPECT_EQ(Datos(), antes);
+        EXPECT_EQ(s.Datos.DatosSinExportar, 1);
+    }
 }
 
 TEST_F(ActualizaDatosWebTest, CancelarLaConfirmacionOUnaImportacionRechazadaNoCambianNada) {
@@ -372,13 +424,14 @@ TEST_F(ActualizaDatosWebTest, UnaRedireccionNoSeSigueNiLlevaLaClave) {
     for (const Caso& c : {Caso{"https a http de otro host", "BASE ab12,cd34,3", &seguro, "Orvawin_ServidorSeguro"},
                           Caso{"otra página del mismo host", "BASE ab12,cd34,1", &sv, "Orvawin_ServidorPrincipal"}}) {
         SCOPED_TRACE(c.que);
-        ServidorCrudo otro(Respuesta(10, {"000001ABCD"}), c.origen == &seguro ? "127.0.0.2" : "127.0.0.1");
+        ServidorCrudo otro(prueba::RespuestaHttp(Respuesta(10, {"000001ABCD"})),
+                           c.origen == &seguro ? "127.0.0.2" : "127.0.0.1");
         redirige = "http://" + otro.Anfitrion() + "/orvaweb01/default.asp";
         Fija(c.clave, c.origen->Anfitrion());
         s.Ventana.Cajas[2].Text = c.base;
         ui.mensajes.clear();
         ActualizaDatosWeb(s);
-        EXPECT_EQ(otro.solicitud, "");   // nothing, let alone the key, reached it
+        EXPECT_TRUE(otro.Solicitudes().empty());   // nothing, let alone the key, reached it
         EXPECT_EQ(s.Red.ResultadoDatosWeb, 10302);
         EXPECT_EQ(Textos(), std::vector<std::string>{"ERROR EN EL SERVIDOR\r\nRESPONDIÓ CON UNA REDIRECCIÓN (CODIGO HTTP "
                                                      "302), QUE NO SE SIGUE\r\nDESCARGA CANCELADA"});

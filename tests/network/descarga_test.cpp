@@ -9,6 +9,7 @@
 #include "comun/prueba.h"
 #include "network/descarga.h"
 #include "comun/rutas_descarga.h"
+#include "comun/servidor_crudo.h"
 #include "platform/rutas.h"
 
 using namespace orva;
@@ -298,6 +299,82 @@ TEST_F(DescargaSinServidor, ConexionRechazadaYProxyInalcanzable) {
         EXPECT_EQ(r.codigoHttp, 0);
         EXPECT_NE(r.error.find("no se pudo conectar"), std::string::npos) << r.error;
         EXPECT_FALSE(fs::exists(destino));
+    }
+}
+
+// A response that stops at any of its bytes, inside its status line, its
+// headers or its body (as long as its Content-Length says, or in chunks):
+// only the whole response replaces the file; a shorter one fails, says that
+// it was cut, and leaves the old file and nothing beside it.
+TEST_F(DescargaSinServidor, UnaRespuestaCortadaEnCualquierByteDejaElArchivoAnterior) {
+    std::mutex m;
+    std::string enviada;
+    ServidorCrudo sv([&](const std::string&) {
+        std::lock_guard<std::mutex> l(m);
+        return enviada;
+    });
+    const std::string cuerpo = Cuerpo(150);
+    for (bool fragmentado : {false, true}) {
+        const std::string entera = RespuestaHttp(cuerpo, fragmentado, 64);
+        const size_t cabeceras = entera.find("\r\n\r\n") + 4;
+        for (size_t c = 0; c <= entera.size(); ++c) {
+            SCOPED_TRACE((fragmentado ? "en trozos, " : "") + std::to_string(c) + " bytes: " +
+                         entera.substr(c > 30 ? c - 30 : 0, std::min<size_t>(c, 30)));
+            {
+                std::lock_guard<std::mutex> l(m);
+                enviada = entera.substr(0, c);
+            }
+            EscribeArchivo(destino, kViejo);
+            const ResultadoDescarga r = Baja(PeticionDescarga{sv.Base() + "/x", {}, {}, "", {}});
+            std::vector<fs::path> hay;
+            for (auto& e : fs::directory_iterator(carpeta.Ruta())) hay.push_back(e.path());
+            EXPECT_EQ(hay, std::vector<fs::path>{destino});
+            // A body in chunks is whole once its zero chunk came; what follows it may be lost.
+            if (r.Completa() && c >= (fragmentado ? entera.rfind("0\r\n") + 3 : entera.size())) {
+                EXPECT_EQ(LeeTodo(destino), cuerpo);
+                continue;
+            }
+            EXPECT_LT(c, entera.size()) << r.error;
+            EXPECT_EQ(r.fin, FinDescarga::Fallida);
+            EXPECT_EQ(r.falla, FallaDescarga::Conexion);
+            EXPECT_NE(r.causa.find("cortó"), std::string::npos) << r.error;
+            // The status of a response whose headers did not all come is not told.
+            if (c < cabeceras) EXPECT_EQ(r.codigoHttp, 0);
+            EXPECT_EQ(LeeTodo(destino), kViejo);
+        }
+    }
+}
+
+// Responses that end where they should not or cannot be read: each fails
+// with its own cause, and only a server that answered whole is said to have
+// answered with its status.
+TEST_F(DescargaSinServidor, CadaRespuestaIncompletaDiceSuCausa) {
+    struct Caso {
+        const char* respuesta;
+        FallaDescarga falla;
+        long codigo;
+        const char* causa;
+    };
+    const Caso casos[] = {
+        {"HTTP/1.1 404 Not Found\r\nContent-Type: text/html\r\n", FallaDescarga::Conexion, 0, "encabezado entero"},
+        {"HTTP/1.1 302 Found\r\nLocation: /otra\r\n", FallaDescarga::Conexion, 0, "encabezado entero"},
+        {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\nabc\r\n0\r\n\r\n", FallaDescarga::Conexion, 200,
+         "mal formada"},
+        {"HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nabc", FallaDescarga::Conexion, 200, "(3 de 10 bytes)"},
+        {"HTTP/1.1 404 Not Found\r\nContent-Length: 50\r\n\r\n<html>", FallaDescarga::Servidor, 404, "código 404"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.respuesta);
+        ServidorCrudo sv(c.respuesta);
+        EscribeArchivo(destino, kViejo);
+        const ResultadoDescarga r = Baja(PeticionDescarga{sv.Base() + "/x", {}, {}, "", {}});
+        EXPECT_EQ(r.fin, FinDescarga::Fallida);
+        EXPECT_EQ(r.falla, c.falla);
+        EXPECT_EQ(r.codigoHttp, c.codigo);
+        EXPECT_NE(r.causa.find(c.causa), std::string::npos) << r.causa;
+        EXPECT_EQ(r.error, "No se pudo descargar " + sv.Base() + "/x: " + r.causa);
+        EXPECT_EQ(sv.Solicitudes().size(), 1u);   // a redirect cut short is not followed
+        EXPECT_EQ(LeeTodo(destino), kViejo);
     }
 }
 

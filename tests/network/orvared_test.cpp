@@ -4,14 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cstring>
+#include <map>
 #include <pwd.h>
 #include <unistd.h>
 
+#include "comun/fallas_prueba.h"
 #include "comun/prueba.h"
 #include "comun/servicio_orvared.h"
 #include "platform/fallas.h"
 #include "network/orvared.h"
 #include "platform/rutas.h"
+#include "platform/texto.h"
 #include "project/carpetas.h"
 #include "project/parametros.h"
 #include "project/proyecto.h"
@@ -64,6 +69,38 @@ protected:
 class OrvaredHttpsTest : public OrvaredTest {
 protected:
     OrvaredHttpsTest() : OrvaredTest(true) {}
+};
+
+// The service on the raw server, whose responses can be cut at any byte.
+class OrvaredCorteTest : public ConSesion {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(AbreCopiaFixture(s, carpeta.Ruta(), "proyectos/ENCUE", "ENCUE")) << s.MensajeError;
+        encue = s.Proyecto.CarpetaProyecto;
+        ASSERT_EQ(GrabaParametro(s, "Orvawin_ServidorPrincipal", sv.Anfitrion()), "");
+        ASSERT_EQ(GrabaParametro(s, "Orvawin_UsuarioRed", "pepe"), "");
+        cache = s.Proyecto.Carpetas.CarpetaTempo;
+    }
+    void Red(const std::string& codigo) {
+        MnuProyectoInternet_Click(s, [this, codigo](Sesion& ss, const std::string&, const std::vector<std::string>& items) {
+            listado = items;
+            ss.Red.ProyectoRedElegido = codigo;
+        });
+    }
+    void AbreEncue() {
+        s.Proyecto.CarpetaProyecto = encue;
+        s.Proyecto.CodigoProyecto = "ENCUE";
+        s.MensajeError.clear();
+        AbreProyecto(s, 0);
+        ASSERT_EQ(s.MensajeError, "");
+    }
+    int32_t SelloCache(const std::string& codigo, int32_t posicion) {
+        return LeeSello(cache / (codigo + "T.QDX"), posicion);
+    }
+
+    ServicioOrvaredCrudo sv;
+    fs::path cache, encue;
+    std::vector<std::string> listado;
 };
 
 const std::string kOtros = "p/ALFA1_notas.VAR";
@@ -172,6 +209,61 @@ TEST_F(OrvaredTest, UnaDescargaFallidaDejaLaCacheComoEstaba) {
     EXPECT_EQ(LeeTodo(cache / "ALFA1D.QDX"), datos + datos);
     EXPECT_EQ(SelloCache("ALFA1", PosSelloDatos), 8);
     EXPECT_EQ(s.Proyecto.CodigoProyecto, "ALFA1");
+}
+
+// A project of the cache whose new version comes cut in the response of its
+// catalogue, its header, its structure or its data, at each byte of the status
+// line and the headers and at the first, middle and last bytes of the body
+// (the download's own test cuts at every byte of a body): the cache keeps the
+// old version whole (each file with its stamps), the project open stays, the
+// cut is told; the next run against a healthy server opens the new one.
+TEST_F(OrvaredCorteTest, UnaRespuestaCortadaDejaLaCacheYLaProximaCorridaAbreElProyecto) {
+    const fs::path f = Fixtures() / "proyectos" / "ENCUE";
+    const std::string catalogo = PublicaProyecto(sv, "ALFA1");
+    sv.Publica("usuarios/pepe.TXT", catalogo);
+    Red("ALFA1");
+    ASSERT_EQ(s.Proyecto.CodigoProyecto, "ALFA1") << ui.UltimoMensaje();
+    std::map<std::string, std::string> viejos;
+    for (const char* n : {"ALFA1T.QDX", "ALFA1R.QDX", "ALFA1D.QDX"}) viejos[n] = LeeTodo(cache / n);
+    // The new version: new stamps, another title, the first case's sex changed.
+    std::string datos = LeeTodo(f / "ENCUED.QDX");
+    datos[4] = '2';
+    sv.Publica("p/ALFA1T.QDX.TXT", CabeceraConSellos(8, 12));
+    sv.Publica("p/ALFA1R.QDX.TXT", Reemplaza(LeeTodo(f / "ENCUER.QDX"), "de prueba", "renovada"));
+    sv.Publica("p/ALFA1D.QDX.TXT", datos);
+    AbreEncue();
+
+    for (const char* ruta : {"usuarios/pepe.TXT", "p/ALFA1T.QDX.TXT", "p/ALFA1R.QDX.TXT", "p/ALFA1D.QDX.TXT"}) {
+        const std::string entera = sv.Respuesta(ruta);
+        const size_t cuerpo = entera.find("\r\n\r\n") + 4;
+        std::vector<size_t> cortes;
+        for (size_t c = 0; c <= cuerpo + 1; ++c) cortes.push_back(c);
+        for (size_t c : {(cuerpo + entera.size()) / 2, entera.size() - 2, entera.size() - 1}) cortes.push_back(c);
+        for (size_t corte : cortes) {
+            SCOPED_TRACE(std::string(ruta) + " " + std::to_string(corte) + " bytes");
+            sv.Corta(ruta, corte);
+            ui.mensajes.clear();
+            Red("ALFA1");
+            ASSERT_EQ(ui.mensajes.size(), 1u) << ui.UltimoMensaje();
+            const std::string& m = ui.mensajes[0].texto;
+            EXPECT_TRUE(m.starts_with(ruta[0] == 'u' ? "No se pudo obtener el catálogo de ORVAred del usuario PEPE:\n"
+                                                     : "No se pudo descargar el proyecto ALFA1 de ORVAred:\n"))
+                << m;
+            EXPECT_NE(m.find("cortó"), std::string::npos) << m;
+            for (const auto& [n, contenido] : viejos) EXPECT_EQ(LeeTodo(cache / n), contenido) << n;
+            EXPECT_EQ(s.Proyecto.CodigoProyecto, "ENCUE");
+        }
+    }
+
+    sv.Repara();
+    ui.mensajes.clear();
+    Red("ALFA1");
+    EXPECT_TRUE(ui.mensajes.empty()) << ui.UltimoMensaje();
+    EXPECT_EQ(s.Proyecto.CodigoProyecto, "ALFA1");
+    EXPECT_EQ(s.Proyecto.NumCasos, 3);
+    EXPECT_EQ(LeeTodo(cache / "ALFA1D.QDX"), datos);
+    EXPECT_EQ(SelloCache("ALFA1", PosSelloDatos), 8);
+    EXPECT_EQ(listado, (std::vector<std::string>{"ALFA1  Encuesta renovada"}));
 }
 
 TEST_F(OrvaredTest, UnArchivoAdicionalQueFaltaNoImpideAbrirElProyecto) {
@@ -532,6 +624,190 @@ TEST_F(OrvaredCopia, CadaLlamadaQueFallaDejaElProyectoAnteriorOElNuevoEntero) {
         }
         EXPECT_EQ(mensajes.find("/."), std::string::npos) << mensajes;   // no hidden file named
     }
+}
+
+// PROYECTO > ORVAred stopped by a kill in the cache's update of one project,
+// whose new version is on the server: the offline open of that project opens
+// the old version or the new one, whole, and the next online run against the
+// healthy server, from what the kill left, opens the new one and leaves nothing
+// in the cache beside the projects' files. The catalogue holds ALFA1 and BETA1,
+// both cached with their data.
+class OrvaredInterrumpida : public OrvaredTest {
+protected:
+    using Archivos = std::array<std::string, 3>;   // header, structure and data
+
+    struct Corte {
+        std::string codigo, otro;   // the project whose update is killed; the other one
+        std::string elegido;        // the project picked in the run that is killed
+        Archivos nueva;
+        // A kill at each call of the update, or only after those that rename or remove.
+        bool cadaLlamada = true;
+    };
+
+    void SetUp() override {
+        OrvaredTest::SetUp();
+        const fs::path f = Fixtures() / "proyectos" / "ENCUE";
+        vieja = {CabeceraConSellos(7, 9), LeeTodo(f / "ENCUER.QDX"), LeeTodo(f / "ENCUED.QDX")};
+        Catalogo(PublicaProyecto(sv, "ALFA1") + " " + PublicaProyecto(sv, "BETA1"));
+        Red("BETA1");
+        Red("ALFA1");
+        ASSERT_EQ(s.Proyecto.CodigoProyecto, "ALFA1") << ui.UltimoMensaje();
+        cacheVieja = Cache();
+        ASSERT_EQ(cacheVieja.size(), 6u);
+    }
+    static float Casos(const std::string& cabecera) {
+        float casos = 0;
+        if (cabecera.size() >= PosNumCasos + 3) std::memcpy(&casos, cabecera.data() + PosNumCasos - 1, sizeof casos);
+        return casos;
+    }
+    void Publica(const std::string& codigo, const Archivos& a) {
+        for (size_t i = 0; i < 3; ++i) sv.Publica("p/" + codigo + "TRD"[i] + ".QDX.TXT", a[i]);
+    }
+    // Every file of the cache, hidden ones too.
+    std::map<std::string, std::string> Cache() {
+        std::map<std::string, std::string> r;
+        for (const auto& e : fs::directory_iterator(cache))
+            if (e.is_regular_file()) r[e.path().filename().string()] = LeeTodo(e.path());
+        return r;
+    }
+    void PonCache(const std::map<std::string, std::string>& archivos) {
+        for (const auto& e : fs::directory_iterator(cache))
+            if (e.is_regular_file()) fs::remove(e.path());
+        for (const auto& [n, contenido] : archivos) EscribeArchivo(cache / n, contenido);
+    }
+    // Of which version each of the project's cached files is ("T1 R2 D*": 1 the
+    // old one, 2 the new one, * both, ? neither); "" when all are of one.
+    std::string Mezcla(const Corte& c) {
+        std::string r;
+        bool vieja1 = true, nueva1 = true;
+        for (size_t i = 0; i < 3; ++i) {
+            const fs::path a = cache / (c.codigo + "TRD"[i] + ".QDX");
+            const std::string t = fs::exists(a) ? LeeTodo(a) : "";
+            const bool v1 = t == vieja[i], v2 = t == c.nueva[i];
+            r += std::string(i ? " " : "") + "TRD"[i] + (v1 && v2 ? '*' : v1 ? '1' : v2 ? '2' : '?');
+            vieja1 = vieja1 && v1;
+            nueva1 = nueva1 && v2;
+        }
+        return vieja1 || nueva1 ? "" : r;
+    }
+    // The project open is `codigo`'s, copied from the cache as it stands.
+    void AbiertoDeLaCache(const std::string& codigo, const std::string& donde) {
+        EXPECT_EQ(s.Proyecto.CodigoProyecto, codigo) << donde;
+        EXPECT_EQ(s.Proyecto.NumCasos, Casos(LeeTodo(cache / (codigo + "T.QDX")))) << donde;
+        for (const char* fin : {"R.QDX", "D.QDX"})
+            EXPECT_EQ(LeeTodo(aux / (codigo + fin)), LeeTodo(cache / (codigo + fin))) << donde << " " << fin;
+    }
+    void Barre(const Corte& c);
+
+    Archivos vieja;
+    std::map<std::string, std::string> cacheVieja;
+};
+
+void OrvaredInterrumpida::Barre(const Corte& c) {
+    Publica(c.codigo, c.nueva);
+    // The calls are counted from the pick on; the copy of the picked project ends them.
+    int64_t tras = -1;
+    const MuestraListaRed elige = [&tras, &c](Sesion& ss, const std::string&, const std::vector<std::string>&) {
+        tras = 0;
+        ss.Red.ProyectoRedElegido = c.elegido;
+    };
+    std::vector<std::string> llamadas;
+    {
+        PonCache(cacheVieja);
+        PlanFallas medida;
+        medida.alLlamar = [&](Llamada, std::string_view) {
+            if (tras >= 0) {
+                ++tras;
+                llamadas.push_back(medida.llamadas.back());
+            }
+        };
+        medida.alPaso = [&](std::string_view paso) {
+            if (paso == "copia" && tras >= 0) {
+                llamadas.resize(static_cast<size_t>(tras));
+                tras = -2;
+            }
+        };
+        InyeccionFallas inyeccion(medida);
+        MnuProyectoInternet_Click(s, elige);
+    }
+    ASSERT_EQ(tras, -2);
+    // The update runs from the first call that names the project after the
+    // data's download (which ends with the flush of the run's download folder,
+    // named by a number) to the first that names the other project.
+    size_t primera = 0, ultima = llamadas.size();
+    for (size_t k = 1; k <= llamadas.size(); ++k) {
+        const std::string& l = llamadas[k - 1];
+        if (l.starts_with("sincroniza carpeta ") && l.find_first_not_of("0123456789", 19) == std::string::npos)
+            primera = 0;
+        else if (l.find(c.codigo) != std::string::npos && !primera) primera = k;
+        else if (l.find(c.otro) != std::string::npos && primera && ultima == llamadas.size()) ultima = k;
+    }
+    ASSERT_GT(primera, 0u);
+
+    int mezclas = 0, viejas = 0, nuevas = 0, puntos = 0;
+    for (size_t k = primera; k <= ultima; ++k) {
+        const std::string& l = llamadas[k - 1];
+        const std::string antes = k > primera ? llamadas[k - 2] : "";
+        // A flush changes nothing a kill leaves: the kill right after one is the kill right before it.
+        if (antes.starts_with("sincroniza ")) continue;
+        if (!c.cadaLlamada && k > primera && !antes.starts_with("renombra ") && !antes.starts_with("borra ")) continue;
+        ++puntos;
+        const std::string donde = c.codigo + " killed at call " + std::to_string(k) + " (" + l + ")";
+        PonCache(cacheVieja);
+        tras = -1;
+        const bool muerto = CorreEnHijo(
+            [&tras, k](PlanFallas& plan) {
+                plan.alLlamar = [&tras, k](Llamada, std::string_view) {
+                    if (tras >= 0 && static_cast<size_t>(++tras) == k) MuereHijo();
+                };
+            },
+            [&] { MnuProyectoInternet_Click(s, elige); });
+        ASSERT_TRUE(muerto) << donde;
+        const std::map<std::string, std::string> dejada = Cache();
+
+        ui.mensajes.clear();
+        ui.respuestas = {Respuesta::Si};
+        SinConexion(c.codigo);
+        EXPECT_EQ(ui.UltimoMensaje(),
+                  "Los proyectos en ORVAred sin conexión pueden estar desactualizados\n¿Continúa?")
+            << donde;
+        AbiertoDeLaCache(c.codigo, donde);
+        if (const std::string m = Mezcla(c); !m.empty()) {
+            ++mezclas;
+            ADD_FAILURE() << donde << ": offline, a mix of versions opens: " << m;
+        } else {
+            (LeeTodo(cache / (c.codigo + "T.QDX")) == vieja[0] ? viejas : nuevas)++;
+        }
+
+        PonCache(dejada);
+        ui.mensajes.clear();
+        Red(c.codigo);
+        EXPECT_TRUE(ui.mensajes.empty()) << donde << ": " << ui.UltimoMensaje();
+        AbiertoDeLaCache(c.codigo, donde);
+        for (size_t i = 0; i < 3; ++i)
+            EXPECT_EQ(LeeTodo(cache / (c.codigo + "TRD"[i] + ".QDX")), c.nueva[i]) << donde << " " << "TRD"[i];
+        std::vector<std::string> quedan, proyectos;
+        for (const auto& a : Cache()) quedan.push_back(a.first);
+        for (const auto& a : cacheVieja) proyectos.push_back(a.first);
+        EXPECT_EQ(quedan, proyectos) << donde;
+    }
+    EXPECT_EQ(mezclas, 0) << "of " << puntos << " kill points";
+    EXPECT_GT(viejas, 0);
+    EXPECT_GT(nuevas, 0);
+}
+
+// The picked project with a new header, structure and data (a fourth case),
+// killed at each call of its update; the other one, whose new header gives only
+// a new structure stamp, killed after each rename and removal of its update.
+TEST_F(OrvaredInterrumpida, CadaLlamadaDeLaActualizacionDejaUnaVersionEntera) {
+    const std::string renovada = Reemplaza(vieja[1], "de prueba", "renovada");
+    Archivos alfa = {CabeceraConSellos(8, 12), renovada, vieja[2] + vieja[2].substr(0, 34)};
+    const float cuatro = 4;
+    std::memcpy(alfa[0].data() + PosNumCasos - 1, &cuatro, sizeof cuatro);
+    alfa[2][4] = '2';
+    Barre({"ALFA1", "BETA1", "ALFA1", alfa});
+    Publica("ALFA1", vieja);
+    Barre({"BETA1", "ALFA1", "ALFA1", {CabeceraConSellos(7, 12), renovada, vieja[2]}, false});
 }
 
 TEST_F(OrvaredTest, RestaurarVaciaLaCache) {

@@ -3,9 +3,14 @@
 // Cerrar; the history presentation's path for the generator's script.
 #include "output/historial.h"
 
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "output/comandos_salida.h"
 #include "output/libro_salida.h"
 #include "output/salida_prueba.h"
+#include "comun/fallas_prueba.h"
 #include "comun/hijo.h"
 #include "platform/fallas.h"
 #include "platform/rutas.h"
@@ -172,16 +177,24 @@ TEST_F(Historial, UnDiscoLlenoEnCualquierPasoDiceLaCausaYNoDejaNadaAlLado) {
             completa = MnuTablaExcel_Click(s).completa;
         }
         const std::string m = ui.UltimoMensaje();
-        const bool enLaCarpeta = plan.llamadas.back().starts_with("sincroniza carpeta");
-        EXPECT_FALSE(completa) << donde;
         EXPECT_NE(m.find("No queda espacio en el disco"), std::string::npos) << donde << "\n" << m;
-        // Its first line names the history, the line of the cause once more (that
-        // of the folder's flush names the folder), the hidden copy never.
-        EXPECT_EQ(veces(m, nombre), enLaCarpeta ? 1u : 2u) << donde << "\n" << m;
         EXPECT_EQ(m.find(".historial.xlsx"), std::string::npos) << donde << "\n" << m;
         EXPECT_EQ(AlLado(ruta), std::vector<std::string>{}) << donde;
-        // Only a failure after the copy took its place leaves the new table in it.
-        if (!enLaCarpeta) EXPECT_EQ(LeeTodo(ruta), antes) << donde;
+        if (plan.llamadas.back().starts_with("sincroniza carpeta")) {
+            // The copy took its place: the history holds the table, which is told
+            // as done with the cause (told as a failure, a retry added it twice).
+            EXPECT_TRUE(completa) << donde;
+            EXPECT_EQ(m, "Sincronización de " + TextoExactoDeRuta(ruta.parent_path()) +
+                             ": No queda espacio en el disco\n" + nombre +
+                             " se grabó, aunque el disco no confirmó que quedara grabado")
+                << donde;
+            EXPECT_EQ(VuelcaLibro(ruta).at("hojas"), "Edad,Edad (2),Edad (3)") << donde;
+        } else {
+            // Its first line names the history, the line of the cause once more.
+            EXPECT_FALSE(completa) << donde;
+            EXPECT_EQ(veces(m, nombre), 2u) << donde << "\n" << m;
+            EXPECT_EQ(LeeTodo(ruta), antes) << donde;
+        }
         EscribeArchivo(ruta, antes);
     };
     for (const int64_t k : llamadas) {
@@ -198,6 +211,112 @@ TEST_F(Historial, UnDiscoLlenoEnCualquierPasoDiceLaCausaYNoDejaNadaAlLado) {
         };
         prueba(plan, std::to_string(bytes) + " bytes");
         EXPECT_EQ(ui.UltimoMensaje(), NoSeAgrego(ruta, "el archivo no se pudo escribir: No queda espacio en el disco"));
+    }
+}
+
+// An append killed anywhere (at each of its calls that touch the history or its
+// copy, and while the zip library writes its own file beside the copy) leaves
+// what it wrote beside the history; the next append takes the table, removes
+// all of it and leaves nothing else.
+TEST_F(Historial, LoQueDejaUnAgregadoCortadoSeBorraEnElSiguiente) {
+    const fs::path ruta = HistorialConTablas(2);
+    const std::string antes = LeeTodo(ruta);
+    // The calls of an append that name the history or its copy.
+    const auto delHistorial = [](std::string_view nombre) { return nombre.find("historial.xlsx") != nombre.npos; };
+    int llamadas = 0;
+    {
+        PlanFallas plan;
+        InyeccionFallas inyeccion(plan);
+        ASSERT_TRUE(MnuTablaExcel_Click(s).completa) << ui.UltimoMensaje();
+        for (const std::string& l : plan.llamadas) llamadas += delHistorial(l);
+    }
+    const uint64_t despues = fs::file_size(ruta);
+    EscribeArchivo(ruta, antes);
+    ASSERT_GE(llamadas, 4);
+    size_t dejados = 0;
+    const auto siguiente = [&](const std::string& donde) {
+        dejados += AlLado(ruta).size();
+        ui.mensajes.clear();
+        EXPECT_TRUE(MnuTablaExcel_Click(s).completa) << donde << ": " << ui.UltimoMensaje();
+        EXPECT_EQ(AlLado(ruta), std::vector<std::string>{}) << donde;
+        const std::string hojas = VuelcaLibro(ruta).at("hojas");
+        EXPECT_TRUE(hojas.ends_with(",Edad (3)") || hojas.ends_with(",Edad (4)")) << donde << ": " << hojas;
+        EscribeArchivo(ruta, antes);
+    };
+    for (int k = 1; k <= llamadas; ++k) {
+        const bool muerto = CorreEnHijo(
+            [&](PlanFallas& plan) {
+                plan.alLlamar = [&, n = 0](Llamada, std::string_view nombre) mutable {
+                    if (delHistorial(nombre) && ++n == k) MuereHijo();
+                };
+            },
+            [&] { MnuTablaExcel_Click(s); });
+        ASSERT_TRUE(muerto) << k;
+        siguiente("llamada " + std::to_string(k));
+    }
+    // Killed before it made its copy, an append leaves nothing.
+    EXPECT_EQ(dejados, static_cast<size_t>(llamadas - 1));
+    // The file-size limit ends the process inside the zip library's write.
+    for (const uint64_t limite : {antes.size() + 100, (antes.size() + despues) / 2}) {
+        const SalidaHijo r = EnHijo([] {}, [&] {
+            LimiteArchivos l(static_cast<unsigned long>(limite));
+            std::signal(SIGXFSZ, [](int) { MuereHijo(); });
+            MnuTablaExcel_Click(s);
+            return std::string("terminó");
+        });
+        ASSERT_FALSE(r.respondio) << limite;
+        // The copy and the library's file beside it.
+        EXPECT_EQ(AlLado(ruta).size(), 2u) << limite;
+        siguiente(std::to_string(limite) + " bytes");
+    }
+}
+
+// Two windows append to one history at once: the second, while the first is
+// held inside its append (before its copy is made, while it is written, before
+// it takes the history's place), is refused with the reason and keeps its table
+// in its own workbook, and it touches nothing of the first, whose table goes in.
+TEST_F(Historial, DosVentanasNoAgreganALaVezYNingunaBorraLoDeLaOtra) {
+    const fs::path ruta = HistorialConTablas(1);
+    const std::string antes = LeeTodo(ruta);
+    for (const int punto : {1, 3, 5}) {
+        int retenida[2], sigue[2];
+        ASSERT_EQ(::pipe(retenida), 0);
+        ASSERT_EQ(::pipe(sigue), 0);
+        std::fflush(nullptr);
+        const pid_t hijo = ::fork();
+        if (hijo == 0) {
+            PlanFallas plan;
+            plan.alLlamar = [&, n = 0](Llamada, std::string_view nombre) mutable {
+                if (nombre.find("historial.xlsx") == nombre.npos || ++n != punto) return;
+                char c = 'r';
+                if (::write(retenida[1], &c, 1) != 1 || ::read(sigue[0], &c, 1) != 1) ::_exit(2);
+            };
+            InyeccionFallas inyeccion(plan);
+            ::_exit(MnuTablaExcel_Click(s).completa ? 0 : 1);
+        }
+        char c = 0;
+        ASSERT_EQ(::read(retenida[0], &c, 1), 1) << punto;
+        const std::vector<std::string> suyos = AlLado(ruta);
+        ui.mensajes.clear();
+        Tabla("T,XN 1,YN 3");   // the second window's table: "Conoce"
+        const bool completa = MnuTablaExcel_Click(s).completa;
+        Tabla("T,XN 1,YN 2");
+        EXPECT_FALSE(completa) << punto;
+        EXPECT_EQ(ui.UltimoMensaje(), NoSeAgrego(ruta, "otra ventana de ORVAwin le está agregando una hoja en este "
+                                                       "momento: vuelva a intentarlo cuando termine"))
+            << punto;
+        EXPECT_EQ(AlLado(ruta), suyos) << punto;
+        ASSERT_EQ(::write(sigue[1], &c, 1), 1);
+        int estado = 0;
+        ASSERT_EQ(::waitpid(hijo, &estado, 0), hijo);
+        EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0) << punto;
+        for (int f : {retenida[0], retenida[1], sigue[0], sigue[1]}) ::close(f);
+        // Every table told as added is there.
+        const std::string hojas = VuelcaLibro(ruta).at("hojas");
+        EXPECT_EQ(hojas, "Edad,Edad (2)") << punto;
+        if (completa) EXPECT_NE(hojas.find("Conoce"), std::string::npos) << punto << ": told as added, and lost";
+        EXPECT_EQ(AlLado(ruta), std::vector<std::string>{}) << punto;
+        EscribeArchivo(ruta, antes);
     }
 }
 

@@ -2,8 +2,10 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <functional>
 
+#include "comun/fallas_prueba.h"
 #include "comun/hijo.h"
 #include "comun/prueba.h"
 #include "libro/libro_archivos.h"
@@ -163,6 +165,57 @@ TEST(Archivos, UnTrasladoAOtroDiscoQueNoCabeDiceLaCausa) {
     EXPECT_EQ(mueve(-1, 0), "");
     EXPECT_EQ(LeeTodo(destino), contenido);
     EXPECT_FALSE(fs::exists(origen));
+}
+
+namespace {
+
+std::vector<std::string> Listado(const fs::path& carpeta) {
+    std::vector<std::string> r;
+    for (const auto& e : fs::directory_iterator(carpeta)) r.push_back(e.path().filename().native());
+    std::sort(r.begin(), r.end());
+    return r;
+}
+
+} // namespace
+
+// A save cut short by a kill leaves its hidden copy beside the file; the next
+// save of that file removes what such saves left (the zip library's file beside
+// a copy too) and nothing else: not the copy of a save under way, nor another
+// file's, nor a link, nor a name that only looks like one.
+TEST(Archivos, LaGrabacionSiguienteBorraLoQueDejaronLasCortadas) {
+    CarpetaPrueba c;
+    const std::vector<Grabador> todos = Grabadores(c.Ruta() / "otra");
+    const Grabador grabadores[] = {
+        {"GrabaArchivoAvisando", [](const fs::path& r) { return GrabaArchivoAvisando(nullptr, r, "texto"); }},
+        todos[1], todos[2]};
+    const auto muereAlRenombrar = [](PlanFallas& plan) {
+        plan.alLlamar = [](Llamada llamada, std::string_view) {
+            if (llamada == Llamada::Renombra) MuereHijo();
+        };
+    };
+    for (const Grabador& g : grabadores) {
+        const fs::path carpeta = c.Ruta() / g.nombre, ruta = carpeta / "libro.xlsx";
+        fs::create_directories(carpeta);
+        ASSERT_EQ(g.graba(ruta), "") << g.nombre;
+        for (const char* n : {"otro.xlsx", ".otro.xlsx.abc123.tmp", ".libro.xlsx.abc12", ".libro.xlsx.abc123.txt",
+                              "libro.xlsx.abc123", ".libro.xlsx.ab-123", ".libro.xlsx.abc123.tmp.ab"})
+            EscribeArchivo(carpeta / n, "ajeno");
+        fs::create_symlink("otro.xlsx", carpeta / ".libro.xlsx.enlace.tmp");
+        fs::create_symlink("otro.xlsx", carpeta / ".libro.xlsx.Enlace");
+        // A save under way holds its copy; the zip library's file beside it lives with it.
+        Candado enCurso;
+        const fs::path viva = CopiaOcultaTomada(ruta, ".tmp", enCurso);
+        EscribeArchivo(carpeta / (viva.filename().native() + ".zzzzzz"), "de la biblioteca");
+        const std::vector<std::string> quedan = Listado(carpeta);
+        // A save killed at its rename, and a zip library's file whose copy is gone.
+        EXPECT_TRUE(CorreEnHijo(muereAlRenombrar, [&] { g.graba(ruta); })) << g.nombre;
+        EscribeArchivo(carpeta / ".libro.xlsx.Muerta.tmp.q1w2e3", "de la biblioteca");
+        ASSERT_EQ(Listado(carpeta).size(), quedan.size() + 2) << g.nombre;
+
+        ASSERT_EQ(g.graba(ruta), "") << g.nombre;
+        EXPECT_EQ(Listado(carpeta), quedan) << g.nombre;
+        EXPECT_TRUE(enCurso.Sobre(viva));
+    }
 }
 
 TEST(Archivos, LecturaVeLaEscrituraAnterior) {

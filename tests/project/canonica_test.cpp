@@ -17,10 +17,20 @@ protected:
 
     // Writes the canonical file, loads it as the structure text and checks that
     // every array comes back the same.
-    void VaYVuelve() {
+    void VaYVuelve() { VaYVuelve(Graba()); }
+    // The same with the text that the shift writes: the canonical one, or the
+    // NOMBRES one where only that dialect holds the structure.
+    void VaYVuelveComprobada() {
+        std::string texto;
+        ASSERT_EQ(EstructuraQueCarga(s, e(), 40, 0, texto), "");
+        VaYVuelve(texto);
+    }
+    void VaYVuelve(const std::string& texto) {
         const EstructuraColumnas antes = e();
-        Carga(Graba());
+        ui.mensajes.clear();
+        Carga(texto);
         ASSERT_EQ(s.MensajeError, "");
+        EXPECT_TRUE(ui.mensajes.empty()) << ui.UltimoMensaje();
         const EstructuraColumnas& despues = e();
         EXPECT_EQ(despues.ColumnasConNombre, antes.ColumnasConNombre);
         EXPECT_EQ(despues.TituloColumna, antes.TituloColumna);
@@ -102,6 +112,9 @@ TEST_F(Canonica, TitlesWithEscapedCharactersComeBack) {
         {"\\{a\\} \\'b\\'", "{a} 'b'"},
         {"@A161 Hola! C:\\\\temp\\\\b fin\\_", "¡Hola! C:\\temp\\b fin_"},
         {"@\\'x \\&\\&", "@'x &&"},
+        // Control characters, which a line of the file cannot hold as they are.
+        {"Tab@a9 y@a13 @a10 fin@a1 @a127 .", "Tab\ty\r\nfin\x01\x7F."},
+        {"contacto@tiendas.es @T99", "contacto@tiendas.es @T99"},
     };
     for (const Caso& c : casos) {
         Carga(std::string("-0 ") + c.texto + "\r\n-1 Sexo\r\n1 Hombre\r\n");
@@ -124,6 +137,42 @@ TEST_F(Canonica, EveryOneColumnCodeComesBack) {
     EXPECT_NE(escrito.find(" 124 Codigo 124\r\n"), std::string::npos);
     EXPECT_NE(escrito.find(" Y Codigo 12\r\n"), std::string::npos);
     VaYVuelve();
+}
+
+TEST_F(Canonica, LoQueNingunaDefinicionLlevaVuelve) {
+    // Widths and mention lists of columns that no definition line opens: a field
+    // given only its width, and a list of the list section kept at its own first
+    // column. A column listed as a mention takes the width of its multiple.
+    Carga("-1 A\r\n1 x\r\n-LON\r\n20 3\r\n25 1\r\n-LIS\r\n30 31 32\r\n25 26\r\n"
+          "-10 M\r\nLIS 10 12 14\r\n01 a\r\n");
+    ASSERT_EQ(s.MensajeError, "");
+    EXPECT_EQ(e().LongitudColumna[20], 3);
+    EXPECT_EQ(e().ListaMenciones[30], "30 31 32");
+    EXPECT_EQ(e().GrupoMultiple[31], 30);
+    EXPECT_EQ(e().LongitudColumna[26], 1);
+    const std::string texto = Graba();
+    EXPECT_NE(texto.find("-lis\r\n lis 25 26\r\n lis 30 31 32\r\n\r\n-lon\r\n 20 3\r\n 25 1\r\n 30 1\r\n"), std::string::npos)
+        << texto;
+    VaYVuelve();
+}
+
+TEST_F(Canonica, LoQueSoloNombresGuardaSeEscribeEnNombres) {
+    // Codes without a label, TABs in names and titles, PPD texts with their
+    // blanks: the column dialect would lose them, the NOMBRES dialect keeps them.
+    s.Proyecto.VersionProyecto = "6.12.48.1";
+    Carga("-0 Estudio\tuno\r\nCAT.D 1=Sí 2=No\r\nCOL 1\r\nNOM A\r\nCAT 1= 2=No 3=\r\nCOL 5(2)\r\nNOM V\t1\r\n"
+          "TIT Gasto\tmensual\r\nPPD 1, 2\r\nNUM 1/5 9\r\nCOL 9/11\r\nNOM C\r\nCOL 12\r\nNOM D\r\nCAT.D\r\n");
+    ASSERT_EQ(s.MensajeError, "");
+    EXPECT_EQ(e().CodigosColumna[1], Lista({"1", "2", "3"}));
+    EXPECT_EQ(e().EtiquetasCodigos[1], Lista({"", "No", ""}));
+    EXPECT_EQ(e().NombreColumna[5], "V\t1");
+    EXPECT_EQ(e().PpdColumna[5], "1, 2");
+    EXPECT_EQ(e().CodigosColumna[9], Lista({"1", "2"}));
+    EXPECT_EQ(e().CodigosColumna[12], "");
+    std::string texto;
+    ASSERT_EQ(EstructuraQueCarga(s, e(), 40, 0, texto), "");
+    EXPECT_NE(texto.find("\r\nCOL 1\r\nNOM A\r\nCAT 1= 2=No 3=\r\n"), std::string::npos) << texto;
+    VaYVuelveComprobada();
 }
 
 TEST_F(Canonica, UnwritableFileIsReported) {

@@ -113,6 +113,46 @@ TEST_F(Columnas, EmptyAndMissingTexts) {
     EXPECT_TRUE(EsVacia());
 }
 
+TEST_F(Columnas, UnArrobaDelTituloGeneralEsTexto) {
+    // "@T" copies a label only when it names a variable whose labels can be read;
+    // an address or a word after "@" is the title's own text. The load is whole:
+    // no box, no message left, and the trial shows nothing either.
+    struct Caso {
+        const char* titulo;
+        const char* queda;
+    } casos[] = {
+        {"Encuesta de tiendas (contacto@tiendas.es)", "Encuesta de tiendas (contacto@tiendas.es)"},
+        {"Estudio @Tabaco 2026", "Estudio @Tabaco 2026"},
+        {"Ola @T99999-1 y @t0", "Ola @T99999-1 y @t0"},
+        {"Estudio de @T1-1 (de @Todos)", "Estudio de Hombre (de @Todos)"},
+    };
+    for (const Caso& c : casos) {
+        const std::string texto = std::string("-0 ") + c.titulo + "\r\n-1 Sexo\r\n1 Hombre\r\n2 Mujer\r\n";
+        ui.mensajes.clear();
+        Carga(texto);
+        EXPECT_EQ(s.MensajeError, "") << c.titulo;
+        EXPECT_TRUE(ui.mensajes.empty()) << ui.UltimoMensaje();
+        EXPECT_EQ(s.Proyecto.TituloEstudio, c.queda);
+        EXPECT_EQ(PruebaEstructura(s, texto, 40), "");
+        EXPECT_TRUE(ui.mensajes.empty()) << ui.UltimoMensaje();
+    }
+}
+
+TEST_F(Columnas, LaPruebaNoMuestraNadaNiTocaLaCabecera) {
+    // A list the parser rejects (its box), and a NOMBRES text on a project whose
+    // version would be asked: the trial compiles, shows nothing, writes nothing.
+    Carga("-0 T\r\n");
+    s.Proyecto.VersionProyecto = "6.12.30";
+    const std::string cabeceraAntes = LeeTodo(cabecera);
+    ui.mensajes.clear();
+    EXPECT_EQ(PruebaEstructura(s, "-0 T\r\n-1 A\r\nNUM 1/10/-1\r\n1 x\r\n", 40), "");
+    EXPECT_EQ(PruebaEstructura(s, "-0 T\r\nCOL 1\r\nNOM A\r\n", 40), "");
+    EXPECT_EQ(PruebaEstructura(s, "-0 T\r\nCOL 1\r\nNOM A\r\nCOL 1\r\n", 40), "1: columna repetida\n\nCOL 1");
+    EXPECT_TRUE(ui.mensajes.empty()) << ui.UltimoMensaje();
+    EXPECT_EQ(s.Proyecto.VersionProyecto, "6.12.30");
+    EXPECT_EQ(LeeTodo(cabecera), cabeceraAntes);
+}
+
 struct Rechazo {
     const char* texto;
     const char* mensaje;
@@ -156,6 +196,12 @@ INSTANTIATE_TEST_SUITE_P(
         // A fault after a list the parser rejected shows the parser's message.
         Rechazo{"-2 Dos\r\n1/10/-1 Mal\r\n", "Error en paso de lista 1/10/-1", "1/10/-1 Mal"},
         Rechazo{"-LIS\r\n50 51\r\n", "Índice fuera de rango: la columna 50 no existe", "50 51"},
+        // Every refusal names what was written, not the number read from it.
+        Rechazo{"-2 Dos\r\nLON 99999999999\r\n", "Desbordamiento: 99999999999 no cabe en un número de columna",
+                "LON 99999999999"},
+        Rechazo{"-LON\r\n7 40000.4\r\n", "Desbordamiento: 40000.4 no cabe en un número de columna", "7 40000.4"},
+        Rechazo{"-LON\r\n4.1e1 2\r\n", "Índice fuera de rango: la columna 4.1e1 no existe", "4.1e1 2"},
+        Rechazo{"-2 Dos\r\n?? Mal\r\n", "?? : código no válido", "?? Mal"},
         Rechazo{"FB\r\n", "FIN DE BLOQUE SIN COMIENZO", ""}));
 
 INSTANTIATE_TEST_SUITE_P(
@@ -180,7 +226,8 @@ INSTANTIATE_TEST_SUITE_P(
         Rechazo{"COL 1(x)\r\nNOM A\r\n", "x: longitud de columna no numérica", ""},
         Rechazo{"COL 1()\r\nNOM A\r\n", "1: columna sin longitud definida", ""},
         Rechazo{"COL 1(50)\r\nNOM A\r\n", "50: columna fuera de rango", ""},
-        Rechazo{"COL 3/1\r\nNOM A\r\n", "-1: columna fuera de rango", ""},
+        Rechazo{"COL 3/1\r\nNOM A\r\n", "3/1: columna fuera de rango", ""},
+        Rechazo{"COL 3/99999\r\nNOM A\r\n", "3/99999: columna fuera de rango", ""},
         Rechazo{"COL 1(2)\r\nNOM A\r\nCOL 2\r\nNOM B\r\n", "Se solapan las columnas 1 y 2", ""},
         Rechazo{"COL 40(2)\r\nNOM A\r\n", "La columna 40 de longitud 2 pasa de la última columna", ""},
         Rechazo{"COL 1\r\nNOM A\r\nCAT 0=Nada\r\n", "0 : código no válido en A", ""},

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "comun/fallas_prueba.h"
+#include "platform/texto.h"
 #include "platform/fallas.h"
 #include "project/desplazamiento.h"
 #include "records/registros.h"
@@ -180,6 +181,9 @@ TEST_F(Desplazamiento, CompactarSoloVerificaYNoBorraNada) {
         // Past a 4-byte real, past a double (read as 0): told as written.
         {"1 99999999999", "99999999999 no es una columna de la estructura"},
         {"1 1e400", "1e400 no es una columna de la estructura"},
+        // A name of no variable, and what reads as no number, are told as written.
+        {"ZZZ", "ZZZ no es una columna de la estructura"},
+        {"1,2", "1,2 no es una columna de la estructura"},
         {"", ""},
     };
     for (const Caso& c : casos) {
@@ -234,6 +238,110 @@ TEST_F(Desplazamiento, UnTituloConEscapesYTodosLosCodigosSiguenAbriendo) {
     EXPECT_EQ(e.ColumnasConNombre, (std::vector<int16_t>{0, 6, 15}));
     EXPECT_EQ(e.CodigosColumna[6], codigos);
     EXPECT_EQ(e.NombreColumna[6], "D1");
+}
+
+} // namespace
+
+namespace {
+
+// A NOMBRES structure of thousands of columns whose categories come from CAT.D
+// would be tens of thousands of statements in the column dialect: the shift
+// writes it in NOMBRES, and the project opens with it.
+TEST_F(Desplazamiento, UnaEstructuraNombresDeMilesDeColumnasSeDesplaza) {
+    std::string texto = "-0 Estudio grande\r\nCAT.D 1=a 2=b 3=c 4=d 5=e 6=f 7=g 8=h\r\n";
+    for (int k = 1; k <= 4000; ++k) texto += "COL " + std::to_string(k) + "\r\nNOM V" + std::to_string(k) + "\r\n";
+    AbreConColumnas(12000, texto);
+    ASSERT_EQ(s.Proyecto.Estructura.ColumnasConNombre.size(), 4001u);
+    const std::string codigos = s.Proyecto.Estructura.CodigosColumna[4000];
+    ASSERT_EQ(Divide(codigos, "\x01").size(), 9u);
+
+    ui.textos = {"5", "D"};
+    DesplazaColumnas(s);
+    EXPECT_TRUE(ui.mensajes.empty()) << ui.UltimoMensaje();
+    EXPECT_EQ(s.Proyecto.NumColumnas, 12005);
+    for (int pasada = 0; pasada < 2; ++pasada) {
+        const EstructuraColumnas& e = s.Proyecto.Estructura;
+        ASSERT_EQ(e.ColumnasConNombre.size(), 4001u) << pasada;
+        EXPECT_EQ(e.ColumnasConNombre.back(), 4005);
+        EXPECT_EQ(e.NombreColumna[4005], "DV4000");
+        EXPECT_EQ(e.CodigosColumna[6], codigos);
+        EXPECT_EQ(e.CodigosColumna[4005], codigos);
+        EXPECT_EQ(s.Proyecto.TituloEstudio, "Estudio grande");
+        // And so the project opens.
+        Abre(p);
+        ASSERT_EQ(s.MensajeError, "");
+        EXPECT_TRUE(ui.mensajes.empty()) << ui.UltimoMensaje();
+    }
+    EXPECT_EQ(LeeTodo(p / "ENCUER_ANTERIOR.QDX"), texto);
+}
+
+// What a load keeps that the column dialect cannot write (codes without a
+// label, TABs, the blanks of a PPD text), widths of columns that no definition
+// opens, the general title's control characters: all of it is there after the
+// shift and after the project opens again.
+TEST_F(Desplazamiento, LoQueLaEstructuraGuardaSigueTrasElDesplazamiento) {
+    const char* textos[] = {
+        "-0 Estudio\tuno\r\nCOL 1\r\nNOM A\r\nCAT 1= 2=No 3=\r\nCOL 5(2)\r\nNOM V\t1\r\nTIT Gasto\tmensual\r\n"
+        "PPD 1, 2\r\n",
+        "-0 Estudio@a9 uno@a13 @a10 dos\r\n-1 A\r\n1 Si\r\n-LON\r\n20 3\r\n-LIS\r\n24 25 26\r\n",
+    };
+    for (const char* texto : textos) {
+        AbreConColumnas(30, texto);
+        const EstructuraColumnas antes = s.Proyecto.Estructura;
+        const std::string titulo = s.Proyecto.TituloEstudio;
+        ui.textos = {"5", "D"};
+        DesplazaColumnas(s);
+        EXPECT_TRUE(ui.mensajes.empty()) << ui.UltimoMensaje();
+        for (int pasada = 0; pasada < 2; ++pasada) {
+            const EstructuraColumnas& e = s.Proyecto.Estructura;
+            EXPECT_EQ(s.Proyecto.TituloEstudio, titulo) << texto;
+            for (int c = 1; c <= 30; ++c) {
+                EXPECT_EQ(e.CodigosColumna[c + 5], antes.CodigosColumna[c]) << texto << c;
+                EXPECT_EQ(e.EtiquetasCodigos[c + 5], antes.EtiquetasCodigos[c]) << texto << c;
+                EXPECT_EQ(e.TituloColumna[c + 5], antes.TituloColumna[c]) << texto << c;
+                EXPECT_EQ(e.PpdColumna[c + 5], antes.PpdColumna[c]) << texto << c;
+                EXPECT_EQ(e.LongitudColumna[c + 5], antes.LongitudColumna[c]) << texto << c;
+                EXPECT_EQ(e.ColumnaMadre[c + 5], antes.ColumnaMadre[c] + 5) << texto << c;
+                EXPECT_EQ(e.GrupoMultiple[c + 5], antes.GrupoMultiple[c] ? antes.GrupoMultiple[c] + 5 : 0) << c;
+                if (!antes.NombreColumna[c].empty()) EXPECT_EQ(e.NombreColumna[c + 5], "D" + antes.NombreColumna[c]);
+            }
+            Abre(p);
+            ASSERT_EQ(s.MensajeError, "");
+        }
+    }
+}
+
+// A structure that its rewritten text would not give back whole: the shift is
+// refused with what would be lost, before any file changes.
+TEST_F(Desplazamiento, UnaEstructuraQueNoVolveriaEnteraNoSeDesplaza) {
+    struct Caso {
+        const char* texto;
+        const char* prefijo;
+        const char* causa;
+    } casos[] = {
+        // Column 6, defined but without a width, is taken as a mention of 5's list.
+        {"-5 A\r\nLIS 5 6 7\r\n1 x\r\n-6 B\r\n", "D",
+         "Columna 12 (antes 7): el título sería \"A-2\" en lugar de \"A-3\""},
+        // A prefix that the structure text reads as two statements: "nom D" and a
+        // category line "SEXO" without a label, whose code gives the width.
+        {"-1 Sexo\r\nNOM SEXO\r\n1 Hombre\r\n", "D;", "Columna 6 (antes 1): la longitud sería 4 en lugar de 1"},
+    };
+    for (const Caso& c : casos) {
+        AbreConColumnas(30, c.texto);
+        fs::remove(p / "ENCUER_ANTERIOR.QDX");
+        const std::string datos = Datos(), cabecera = LeeTodo(p / "ENCUET.QDX");
+        ui.textos = {"5", c.prefijo};
+        DesplazaColumnas(s);
+        EXPECT_EQ(ui.UltimoMensaje(), std::string("La estructura desplazada no se cargaría como la de ahora:\n") +
+                                          c.causa + "\nNo se desplazó ninguna columna");
+        EXPECT_EQ(Datos(), datos);
+        EXPECT_EQ(LeeTodo(p / "ENCUET.QDX"), cabecera);
+        EXPECT_EQ(LeeTodo(p / "ENCUER.QDX"), c.texto);
+        EXPECT_FALSE(fs::exists(p / "ENCUER_ANTERIOR.QDX"));
+        EXPECT_FALSE(fs::exists(p / "ENCUES.QDX"));
+        EXPECT_EQ(s.Proyecto.NumColumnas, 30);
+        EXPECT_EQ(s.Proyecto.Estructura.ColumnasConNombre.size(), 2u + (c.texto[1] == '5'));
+    }
 }
 
 } // namespace

@@ -77,6 +77,9 @@ TEST(ArchivosDelProyecto, SuCodigoConSusSufijosSusCopiasOcultasYSuDiario) {
         {"DESTI.LIM", true, false, false},        {"DESTIedad.tab", true, false, false},
         {"DESTI_marcas.VAR", true, false, false}, {"DESTIexport_sps.exp", true, false, false},
         {"DESTI.INGRESO", true, false, false},    {".DESTID.QDX.a1B2c3", false, true, false},
+        // The DOS structure files an export writes beside the header and the data.
+        {"DESTIN.QDX", true, false, false},       {"destie.qdx", true, false, false},
+        {"DESTIL.QDX", true, false, false},       {".DESTIN.QDX.a1B2c3", false, true, false},
         // Another project whose code begins with DESTI, the user's documents, half names.
         {"DESTIXT.QDX", false, false, false},     {"DESTIXCAMBIO.QDX", false, false, false},
         {"DESTI informe.docx", false, false, false}, {"DESTInotas.txt", false, false, false},

@@ -11,7 +11,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "comun/fallas_prueba.h"
 #include "platform/fallas.h"
+#include "platform/rutas.h"
 #include "exports/proyecto_dos.h"
 #include "project/guarda_proyecto.h"
 #include "proyecto_comun.h"
@@ -61,6 +63,25 @@ protected:
         ASSERT_EQ(s.MensajeError, "");
         Abre(otra, b, "BBBBB");
         ASSERT_EQ(otra.MensajeError, "");
+    }
+
+    // What a third window's open of NUEVP gave: its refusal, the cases it read.
+    struct Apertura {
+        std::string error;
+        float casos = 0;
+    };
+    // Both windows leave the code (a copy's marker may be in this process's
+    // folder, where a child made it); a third window opens it, then leaves it.
+    Apertura AbreEnTercera() {
+        AbreProyecto(s, 1);
+        AbreProyecto(otra, 1);
+        InteraccionGuion ui3;
+        Sesion tercera{ui3};
+        if (!IniciaCarpetasSesion(tercera)) return {tercera.MensajeError};
+        Abre(tercera, destino, "NUEVP");
+        const Apertura hecha{tercera.MensajeError, tercera.Proyecto.NumCasos};
+        AbreProyecto(tercera, 1);
+        return hecha;
     }
 
     fs::path a, b, destino;
@@ -173,6 +194,28 @@ void Corre(int k, const std::function<Resultado()>& primera, const std::function
     }
 }
 
+// What keeps NUEVP from being the export of BBBBB (500 cases): "" when it is:
+// its header and data copied, its N, E and L, and no structure text of a copy.
+std::string NoEsLaExportacion(const fs::path& destino, const std::string& datosB) {
+    if (LeeTodo(destino / "NUEVPD.QDX") != datosB) return "its data are not BBBBB's";
+    const std::string cabecera = LeeTodo(destino / "NUEVPT.QDX");
+    float casos = 0;
+    if (cabecera.size() >= 133) std::memcpy(&casos, cabecera.data() + 129, 4);
+    if (casos != 500.0f) return "its header does not count BBBBB's 500 cases";
+    for (const char* sufijo : {"N.QDX", "E.QDX", "L.QDX"})
+        if (!fs::exists(destino / ("NUEVP" + std::string(sufijo)))) return std::string("it has no ") + sufijo;
+    if (fs::exists(destino / "NUEVPR.QDX")) return "a copy's structure text is beside it";
+    return "";
+}
+
+// The DOS files of an export that a save replaced and left beside its copy.
+std::string ArchivosDosQueQuedan(const fs::path& destino) {
+    std::string quedan;
+    for (const char* sufijo : {"N.QDX", "E.QDX", "L.QDX"})
+        if (fs::exists(destino / ("NUEVP" + std::string(sufijo)))) quedan += std::string(" NUEVP") + sufijo;
+    return quedan;
+}
+
 // Neither command left anything beside the code: no journal, no hidden file.
 void SinRestos(const fs::path& destino, const std::string& donde) {
     for (const auto& e : fs::directory_iterator(destino)) {
@@ -183,7 +226,6 @@ void SinRestos(const fs::path& destino, const std::string& donde) {
 
 TEST_F(GuardadoSimultaneoTest, DosVentanasGuardanElMismoCodigoNuevo) {
     Sesion& segunda = otra;
-
     int puntos = 0, deA = 0, deB = 0;
     for (int k = 1; k < 200; ++k) {
         const std::string donde = "first window held at call " + std::to_string(k);
@@ -195,21 +237,13 @@ TEST_F(GuardadoSimultaneoTest, DosVentanasGuardanElMismoCodigoNuevo) {
             [&] { return GuardaComoVentana(segunda, ui2, destino); }, c);
         ASSERT_FALSE(HasFatalFailure()) << donde;
         SinRestos(destino, donde);
-        // Both windows leave the code (the first one's marker is in this
-        // process's folder); a third opens it.
-        AbreProyecto(s, 1);
-        AbreProyecto(segunda, 1);
-        InteraccionGuion ui3;
-        Sesion tercera{ui3};
-        ASSERT_TRUE(IniciaCarpetasSesion(tercera));
-        Abre(tercera, destino, "NUEVP");
+        const Apertura tercera = AbreEnTercera();
         const std::string ambas = donde + "\nfirst: " + c.primera.Texto() + "\nsecond: " + c.segunda.Texto();
-        EXPECT_EQ(tercera.MensajeError, "") << ambas;
+        EXPECT_EQ(tercera.error, "") << ambas;
         const std::string datos = LeeTodo(destino / "NUEVPD.QDX");
-        const bool esA = datos == datosA && tercera.Proyecto.NumCasos == 3000;
-        const bool esB = datos == datosB && tercera.Proyecto.NumCasos == 500;
+        const bool esA = datos == datosA && tercera.casos == 3000;
+        const bool esB = datos == datosB && tercera.casos == 500;
         EXPECT_TRUE(esA || esB) << ambas << "\nNUEVP is neither window's copy";
-        AbreProyecto(tercera, 1);
         if (!c.retenida) {
             // Past its last call: the first saved alone.
             EXPECT_TRUE(c.primera.hecho && esA) << ambas;
@@ -256,8 +290,7 @@ TEST_F(GuardadoSimultaneoTest, ExportarDosYGuardarComoAlMismoCodigoNuevo) {
             const Resultado& exportado = exportaRetenida ? c.primera : c.segunda;
             const std::string ambas = donde + "\nsave: " + guardado.Texto() + "\nexport: " + exportado.Texto();
             SinRestos(destino, ambas);
-            AbreProyecto(s, 1);
-            AbreProyecto(exportadora, 1);
+            const Apertura tercera = AbreEnTercera();
             if (!c.retenida) {
                 // Past its last call: it ran alone.
                 EXPECT_TRUE(exportaRetenida ? exportado.hecho : guardado.hecho) << ambas;
@@ -267,14 +300,10 @@ TEST_F(GuardadoSimultaneoTest, ExportarDosYGuardarComoAlMismoCodigoNuevo) {
             EXPECT_TRUE(guardado.hecho || exportado.hecho) << ambas << "\nneither was done";
             if (guardado.hecho) {
                 ++deLaCopia;
-                InteraccionGuion ui3;
-                Sesion tercera{ui3};
-                ASSERT_TRUE(IniciaCarpetasSesion(tercera));
-                Abre(tercera, destino, "NUEVP");
-                EXPECT_EQ(tercera.MensajeError, "") << ambas;
-                EXPECT_TRUE(LeeTodo(destino / "NUEVPD.QDX") == datosA && tercera.Proyecto.NumCasos == 3000)
+                EXPECT_EQ(tercera.error, "") << ambas;
+                EXPECT_TRUE(LeeTodo(destino / "NUEVPD.QDX") == datosA && tercera.casos == 3000)
                     << ambas << "\nthe save was told done and NUEVP is not its copy";
-                AbreProyecto(tercera, 1);
+                EXPECT_EQ(ArchivosDosQueQuedan(destino), "") << ambas << "\nthe save left the export's files";
                 if (exportado.hecho)
                     EXPECT_TRUE(guardado.Pregunto("Ya existe un proyecto con ese nombre"))
                         << ambas << "\nthe export was replaced without a word";
@@ -283,20 +312,71 @@ TEST_F(GuardadoSimultaneoTest, ExportarDosYGuardarComoAlMismoCodigoNuevo) {
             } else {
                 ++deLaExportacion;
                 EXPECT_TRUE(guardado.Avisado()) << ambas << "\nthe copy is not there and the save was not told";
-                EXPECT_EQ(LeeTodo(destino / "NUEVPD.QDX"), datosB) << ambas << "\nthe export was told done";
-                std::string cuenta = LeeTodo(destino / "NUEVPT.QDX").substr(129, 4);
-                float casos = 0;
-                std::memcpy(&casos, cuenta.data(), 4);
-                EXPECT_EQ(casos, 500.0f) << ambas;
-                for (const char* sufijo : {"N.QDX", "E.QDX", "L.QDX"})
-                    EXPECT_TRUE(fs::exists(destino / ("NUEVP" + std::string(sufijo)))) << ambas << " " << sufijo;
-                EXPECT_FALSE(fs::exists(destino / "NUEVPR.QDX")) << ambas;
+                EXPECT_EQ(NoEsLaExportacion(destino, datosB), "") << ambas << "\nthe export was told done";
             }
         }
         // The save claims the code at its first call: held anywhere, it wins.
         EXPECT_GT(puntos, 20) << exportaRetenida;
         EXPECT_GT(deLaCopia, 0) << exportaRetenida;
-        if (exportaRetenida) EXPECT_GT(deLaExportacion, 0);
+        if (exportaRetenida) {
+            EXPECT_GT(deLaExportacion, 0);
+        }
+    }
+}
+
+// A window's save of AAAAA (3,000 cases) as NUEVP, or another's export of
+// BBBBB (500 cases) to NUEVP, killed at each system call of its command; then
+// the other command runs, and a third window opens NUEVP. NUEVP is what was
+// last told done: the save's copy, whole, with no file of the export beside it;
+// or the export's five files alone (a DOS project, which no window opens for
+// want of its structure text). An export is refused only for a save the kill
+// left decided, which the open completes. Nothing hidden is left.
+TEST_F(GuardadoSimultaneoTest, MuertaEnCadaLlamadaLuegoLaOtraYUnaAperturaDejanLoUltimoHecho) {
+    Sesion& exportadora = otra;
+    const std::string noSeAbre = "El proyecto NUEVP no se puede abrir porque:\nNo existe " +
+                                 TextoDeRuta(destino / "NUEVPR.QDX") + "\n";
+    for (const bool muereExportacion : {true, false}) {
+        int puntos = 0, deLaCopia = 0, deLaExportacion = 0;
+        for (int k = 1; k < 200; ++k) {
+            const std::string donde =
+                (muereExportacion ? "the export killed at call " : "the save killed at call ") + std::to_string(k);
+            NuevaCarrera();
+            ASSERT_FALSE(HasFatalFailure()) << donde;
+            const auto guarda = [&] { return GuardaComoVentana(s, ui, destino); };
+            const auto exporta = [&] { return ExportaDosVentana(exportadora, ui2, destino); };
+            const bool muerta = CorreEnHijo(MuereEnLlamada(k), [&] { muereExportacion ? exporta() : guarda(); });
+            const Resultado otraOrden = muereExportacion ? guarda() : exporta();
+            const Apertura tercera = AbreEnTercera();
+            const std::string dicho = donde + "\n" + (muereExportacion ? "save: " : "export: ") + otraOrden.Texto() +
+                                      "\nthe open: " + tercera.error;
+            SinRestos(destino, dicho);
+            const bool esLaCopia =
+                tercera.error.empty() && tercera.casos == 3000 && LeeTodo(destino / "NUEVPD.QDX") == datosA;
+            if (esLaCopia) {
+                ++deLaCopia;
+                EXPECT_EQ(ArchivosDosQueQuedan(destino), "") << dicho << "\nthe export's files are beside the copy";
+                // The export is refused only for a save that the kill left decided.
+                if (!muereExportacion) {
+                    EXPECT_TRUE(!otraOrden.hecho && otraOrden.Avisado()) << dicho;
+                }
+            } else {
+                ++deLaExportacion;
+                EXPECT_TRUE(!muereExportacion && otraOrden.hecho) << dicho << "\nNUEVP is neither the copy nor the export";
+                EXPECT_EQ(NoEsLaExportacion(destino, datosB), "") << dicho;
+                EXPECT_EQ(tercera.error, noSeAbre) << dicho;
+            }
+            // The save replaces whatever a killed export left, asking when it left files.
+            if (muereExportacion) {
+                EXPECT_TRUE(otraOrden.hecho) << dicho;
+            }
+            if (!muerta) break;
+            ++puntos;
+        }
+        EXPECT_GT(puntos, 20) << muereExportacion;
+        EXPECT_GT(deLaCopia, 0) << muereExportacion;
+        if (!muereExportacion) {
+            EXPECT_GT(deLaExportacion, 0);
+        }
     }
 }
 

@@ -80,6 +80,24 @@ protected:
         ASSERT_EQ(s.Proyecto.Estructura.ColumnasConNombre.size(), 5u) << "the fixture's structure did not load";
         ui.mensajes.clear();
     }
+
+    // ENCUE widened to `columnas` columns (its cases blank past their 30), with
+    // `texto` as its structure, opened.
+    void AbreConColumnas(int columnas, const std::string& texto) {
+        const fs::path original = Fixtures() / "proyectos" / "ENCUE";
+        const std::string casos = LeeTodo(original / "ENCUED.QDX");
+        std::string datos;
+        for (size_t r = 0; r < 3; ++r)
+            datos += casos.substr(r * 34, 34) + std::string(static_cast<size_t>(columnas - 30), ' ');
+        EscribeArchivo(p / "ENCUED.QDX", datos);
+        EscribeArchivo(p / "ENCUET.QDX", LeeTodo(original / "ENCUET.QDX"));
+        Parcha(p / "ENCUET.QDX", 134, BytesReal(static_cast<float>(columnas)));
+        EscribeArchivo(p / "ENCUER.QDX", texto);
+        Abre(p);
+        ASSERT_EQ(s.MensajeError, "");
+        ASSERT_EQ(s.Proyecto.NumColumnas, columnas);
+        ui.mensajes.clear();
+    }
 };
 
 } // namespace orva::prueba

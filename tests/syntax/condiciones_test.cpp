@@ -145,6 +145,8 @@ TEST_F(CondicionPrueba, NombreQueNoEsVariableSeRechazaAlCompilar) {
         {"SEXO=1*ZZ=2", "ZZ no es una variable\nSEXO=1*ZZ=2"},
         {"SEXO 99", "99 no es una variable\nSEXO 99"},
         {"\nSEXO\n EDAD P5-2=1 ", "P5-2 no es una variable\nEDAD P5-2=1"},
+        // A range written with blanks is named as the user wrote it.
+        {"SEXO 21 - 23=1", "21 - 23 no es una variable\nSEXO 21 - 23=1"},
     };
     for (const auto& [texto, mensaje] : casos) {
         s.MensajeError.clear();

@@ -1,4 +1,7 @@
 // The list parser in its three modes, its bounds and its refusals.
+#include <cmath>
+#include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -72,6 +75,12 @@ TEST_F(ListaPrueba, ValoresEnCadaModo) {
         {3, "5/2/0", {}},
         {3, "3/1", {3, 2, 1}},
         {3, "#", {0}},
+        // A step a 4-byte real holds only as an infinity: the series is its first
+        // value, never a value that is no number.
+        // (In modes 2 and 3 the "e" is a code letter.)
+        {1, "1/10/1e300 2", {1, 2}},
+        {1, "5/1/-1e300", {5}},
+        {1, "1e300/0/-1e300", {std::numeric_limits<float>::infinity()}},
     };
     for (const auto& c : casos) {
         s.MensajeError = "previo";
@@ -130,10 +139,11 @@ TEST_F(ListaPrueba, EspecialesJuntoAVariablesConSusLetras) {
     EXPECT_EQ(Lee(1, "n w r rot rnd"), (std::vector<double>{30, 31, 32, 33, 101}));
 }
 
-// Each value written as a number is told as the user wrote it (case and all),
-// a range or a series its first value only; names, code letters and marks are
-// not numbers written. A name with a blank joins words, so no word is paired.
-TEST_F(ListaPrueba, NumerosComoSeEscribieron) {
+// Each value is told as the word that gave it was written (case and all): a
+// number, a name, a word that names nothing, a mark, a range or a series for
+// every value it gives; a blank mark between two words stands for the range
+// the user wrote with blanks. A name with a blank joins words, so no word is paired.
+TEST_F(ListaPrueba, ValoresComoSeEscribieron) {
     prueba::DefineVariable(s, 34, "mi var", 1);
     const struct {
         int modo;
@@ -141,11 +151,13 @@ TEST_F(ListaPrueba, NumerosComoSeEscribieron) {
         std::vector<std::string> escritos;
     } casos[] = {
         {1, "99999999999 1e300 1E400 -1e400", {"99999999999", "1e300", "1E400", "-1e400"}},
-        {1, "P1 5 @N xyz", {"", "5", "", ""}},
-        {1, "5/9 9/7", {"5", "", "", "9", "", ""}},
-        {1, "3*4 1=2 5|6", {"3", "", "4", "1", "2", "5", "", "6"}},
-        {2, "1e3 X/Z 5/2", {"1e3", "", "", "", "", "5", "2"}},
-        {3, "1/10/4 x", {"1", "", "", ""}},
+        {1, "P1 5 @N xyz 5T 1,2", {"P1", "5", "@N", "xyz", "5T", "1,2"}},
+        {1, "5/9 9/7", {"5/9", "5/9", "5/9", "9/7", "9/7", "9/7"}},
+        {1, "3*4 1=2 5|6", {"3", "*", "4", "1", "2", "5", "|", "6"}},
+        {1, "- ? . 11 - 29 -", {"-", "?", ".", "11", "11 - 29", "29", "-"}},
+        {1, "1/10/1e300 MARCAS", {"1/10/1e300", "MARCAS", "MARCAS", "MARCAS"}},
+        {2, "1e3 X/Z 5/2", {"1e3", "X/Z", "X/Z", "X/Z", "5/2", "5/2", "5/2"}},
+        {3, "1/10/4 x", {"1/10/4", "1/10/4", "1/10/4", "x"}},
         {1, "1e300 mi var", {"", ""}},
     };
     for (const auto& c : casos) {
@@ -158,6 +170,28 @@ TEST_F(ListaPrueba, NumerosComoSeEscribieron) {
         // The values are those the list reads without the texts.
         EXPECT_EQ(std::vector<double>(valores.begin() + 1, valores.end()), Lee(c.modo, c.texto)) << c.texto;
     }
+}
+
+// The one test of a refused column: a whole 16-bit number that is a data
+// column, a temporary or a special variable, by what the caller allows.
+TEST_F(ListaPrueba, ColumnaDeLista) {
+    const long n = s.Proyecto.NumColumnas;
+    const auto D = VariablesLista::Datos, T = VariablesLista::ConTemporarias, E = VariablesLista::ConEspeciales;
+    const struct {
+        double valor;
+        VariablesLista cuales;
+        std::optional<int16_t> columna;
+    } casos[] = {
+        {1, D, 1}, {2.5, D, 2}, {3.5, D, 4}, {static_cast<double>(n), D, static_cast<int16_t>(n)},
+        {0, E, std::nullopt}, {0.4, E, std::nullopt}, {-3, E, std::nullopt},
+        {static_cast<double>(n + 1), D, std::nullopt}, {static_cast<double>(n + 1), T, static_cast<int16_t>(n + 1)},
+        {static_cast<double>(n + 5), E, std::nullopt},
+        {-9999, T, std::nullopt}, {-9999, E, -9999}, {-9996, E, -9996}, {-9995, E, std::nullopt},
+        {ValorVacio, E, std::nullopt}, {ValorCualquiera, E, std::nullopt}, {40000, E, std::nullopt},
+        {1e11, E, std::nullopt}, {std::numeric_limits<double>::infinity(), E, std::nullopt},
+        {-std::numeric_limits<double>::infinity(), E, std::nullopt}, {std::nan(""), E, std::nullopt},
+    };
+    for (const auto& c : casos) EXPECT_EQ(ColumnaDeLista(s, c.valor, c.cuales), c.columna) << c.valor;
 }
 
 TEST_F(ListaPrueba, NombreSoloComoPalabraEntera) {

@@ -75,6 +75,8 @@ TEST_F(Lineas, TablaConUnSoloMarcadorCargaSoloEseEje) {
     CargaTabla(s, "T,XN 5");
     EXPECT_EQ(ui.UltimoMensaje(), "Esto no es una variable");   // the head "T" as a Y axis
     EXPECT_EQ(s.Constructor.EjeY, y);
+    // The line is refused: the Y axis is an earlier line's, and is not counted with it.
+    EXPECT_EQ(s.MensajeError, "Esto no es una variable");
     EXPECT_EQ(s.Constructor.EjeX.Neje[2], "Conocimiento");   // marca B uses A's categories
     // Without ",X" the head is refused as an X axis, which keeps its list, and Y is loaded.
     const DatosEje x = s.Constructor.EjeX;
@@ -83,6 +85,23 @@ TEST_F(Lineas, TablaConUnSoloMarcadorCargaSoloEseEje) {
     EXPECT_EQ(ui.UltimoMensaje(), "Esto no es una variable");
     EXPECT_EQ(s.Constructor.EjeX, x);
     EXPECT_EQ(s.Constructor.EjeY.Neje[2], "Sexo");
+    EXPECT_EQ(s.MensajeError, "Esto no es una variable");
+}
+
+// A line refused for its PONDERA column, then a line that loads no axis of its
+// own (a table line without its Y part, a table line taken as an axis by
+// Variables > Eje X): each shows its own refusal, never the earlier line's again.
+TEST_F(Lineas, UnaLineaRehusadaNoRepiteLaAnterior) {
+    Ejecuta("T,XN 1,YN 3,PONDERA 99\n", "T,");
+    EXPECT_EQ(ui.mensajes.size(), 1u);
+    EXPECT_EQ(ui.UltimoMensaje(), "99 : Columna no válida en comando 'PONDERA'");
+    Ejecuta("T,XN 1,YN 3,PONDERA 99\nT,XN 5\n", "T,XN 5");
+    ASSERT_EQ(ui.mensajes.size(), 1u);
+    EXPECT_EQ(ui.UltimoMensaje(), "Esto no es una variable");
+    ui.mensajes.clear();
+    MnuVariablesEje_Click(s, "X");
+    ASSERT_EQ(ui.mensajes.size(), 1u);
+    EXPECT_EQ(ui.UltimoMensaje(), "Esto no es una variable");
 }
 
 TEST_F(Lineas, UnEjeXQueFallaDetieneLaTabla) {

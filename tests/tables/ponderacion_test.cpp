@@ -79,16 +79,17 @@ TEST_F(Ponderacion, ColumnaNoValida) {
     EXPECT_EQ(ui.UltimoMensaje(), "99 : Columna no válida en comando 'PONDERA'");
     EXPECT_EQ(s.Tablas.Cuadro.Casilleros.nX, 3);   // the previous table stays
 
-    // A number no column holds is told as written, not as some other column.
-    for (const std::string n : {"40000", "99999999999", "1e300", "1E400"}) {
+    // Whatever names no column (a number past the project or past every column,
+    // a misspelt name, a mark) is refused in one box, as written.
+    for (const std::string n : {"40000", "99999999999", "1e300", "1E400", "PESOO", "-", "*", "- 2"}) {
         ui.mensajes.clear();
         s.MensajeError.clear();
         s.Tablas.PropiedadesTabla = ",PONDERA " + n;
         ProcesaTabla(s);
         EXPECT_EQ(s.Tablas.ColumnaPonderacion, -1) << n;
-        ASSERT_EQ(ui.mensajes.size(), 2u) << n;
-        EXPECT_EQ(ui.mensajes[0].texto, n + " Columna fuera de rango");
-        EXPECT_EQ(ui.mensajes[1].texto, n + " : Columna no válida en comando 'PONDERA'");
+        ASSERT_EQ(ui.mensajes.size(), 1u) << n;
+        EXPECT_EQ(ui.mensajes[0].texto, n + " : Columna no válida en comando 'PONDERA'");
+        EXPECT_EQ(s.MensajeError, ui.mensajes[0].texto);
     }
 
     // While an error stands nothing is counted.
