@@ -39,9 +39,11 @@ std::string RecortaDerecha(std::string_view texto);
 // What a message quotes of a text: the text itself, or when it is longer than
 // `largo` characters, its start and "...". A statement (or a list) is quoted
 // so (CitaDeInstruccion): a message names one that a continuation or a brace
-// block made megabytes long by its start.
+// block made megabytes long by its start, as much as a message box shows on
+// one screen (a box of a megabyte took half a minute to lay out, and was
+// hundreds of screens tall).
 std::string InicioDeTexto(std::string_view texto, size_t largo);
-inline constexpr size_t kLargoCitaInstruccion = 1 << 20;
+inline constexpr size_t kLargoCitaInstruccion = 1000;
 inline std::string CitaDeInstruccion(std::string_view texto) { return InicioDeTexto(texto, kLargoCitaInstruccion); }
 
 // Each run of blanks (the space character) made one blank.
