@@ -5,7 +5,10 @@
 // brace blocks write a million, each run from the key press to its message or
 // its table. Processor time of the whole process (the count reads ahead in
 // threads of its own), and its peak: run one box at a time
-// (--benchmark_filter=BM_F1EnLaVentana/10/) for a peak of its own.
+// (--benchmark_filter=BM_F1EnLaVentana/10/) for a peak of its own. Then the
+// texts of the six kinds that wrote hundreds of thousands of statements of
+// other kinds, and thousands of random boxes (generador_f1.h), each measured
+// alone with its peak lowered to what the window held before it.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -17,6 +20,7 @@
 #include <vector>
 
 #include "gui/interaccion_vista.h"
+#include "medida_f1.h"
 #include "mainwindow/form1.h"
 #include "ventana_bench.h"
 #include "pico_memoria.h"
@@ -127,6 +131,46 @@ void BM_F1EnLaVentana(benchmark::State& estado) {
     if (!v.ui.mensajes.empty()) estado.SetLabel(std::string(c.nombre) + ": " + Cp1252AUtf8(v.ui.mensajes.back()));
 }
 BENCHMARK(BM_F1EnLaVentana)->DenseRange(0, 19)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+
+// F1 pressed in the Tablas box over one box (generador_f1.h), measured alone (medida_f1.h).
+bench::MedidaF1 F1Sobre(Ventana& v, const bench::CajaF1& c) {
+    auto* texto = qobject_cast<QPlainTextEdit*>(v.w.TextBox(1));
+    texto->setFocus();
+    const QString caja = ACadenaQt(c.caja);
+    texto->setPlainText(caja);
+    QTextCursor cursor = texto->textCursor();
+    if (c.linea == 0) {
+        cursor.select(QTextCursor::Document);
+    } else {
+        qsizetype caret = 0;
+        for (int i = 1; i < c.linea; ++i) caret = caja.indexOf(u'\n', caret) + 1;
+        cursor.setPosition(static_cast<int>(caret));
+    }
+    texto->setTextCursor(cursor);
+    v.ui.mensajes.clear();
+    QApplication::processEvents();
+    return bench::MideF1([texto] {
+        QTest::keyClick(texto, Qt::Key_F1);
+        QApplication::processEvents();
+    });
+}
+
+// The texts of the six kinds that wrote hundreds of thousands of statements.
+void BM_F1FamiliasEnLaVentana(benchmark::State& estado) {
+    Ventana& v = LaVentana();
+    if (!v.cargada) return estado.SkipWithError("la ventana no abrió el proyecto");
+    bench::MideFamilia(estado, [&v](const bench::CajaF1& c) { return F1Sobre(v, c); });
+    estado.counters["filas"] = static_cast<double>(v.s.Tablas.Navegacion.size());
+}
+BENCHMARK(BM_F1FamiliasEnLaVentana)->DenseRange(0, 16)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// Random boxes under 1 KB.
+void BM_F1GeneradasEnLaVentana(benchmark::State& estado) {
+    Ventana& v = LaVentana();
+    if (!v.cargada) return estado.SkipWithError("la ventana no abrió el proyecto");
+    bench::MideGeneradas(estado, [&v](const bench::CajaF1& c) { return F1Sobre(v, c); });
+}
+BENCHMARK(BM_F1GeneradasEnLaVentana)->Args({2000, 1})->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -10,6 +10,7 @@
 #include "syntax/clausulas.h"
 #include "tables/conteo.h"
 #include "tables/muestra_tabla.h"
+#include "tables/navegacion.h"
 #include "tables/pasada.h"
 
 namespace orva {
@@ -136,7 +137,7 @@ void Fg5_SelChange(Sesion& s, int32_t desde, int32_t hasta) {
         s.Ventana.SeleccionVariables = 1;
     }
     const auto r = Indice(std::max(0, s.Tablas.FilaNavegacionActual));
-    PanelFila(s, r < filas.size() ? filas[r].Etiqueta : std::string());
+    PanelFila(s, r < filas.size() ? EtiquetaConSangria(filas[r]) : std::string());
 }
 
 void Fg5_MouseDown(Sesion& s, int32_t fila, int modificadores) {
@@ -171,12 +172,12 @@ bool FilaTitulo(const Sesion& s, int32_t fila) {
            filas[Indice(fila)].ColorFondo == s.Ventana.ColorTitulo;
 }
 
-void ConstruyeMenuTemas(Sesion& s) {
+void ConstruyeMenuTemas(Sesion& s, size_t blancos) {
     std::vector<std::string> temas;
     const auto& filas = s.Tablas.Navegacion;
     for (size_t i = 1; i < filas.size(); ++i) {
         const std::string tipo = Recorta(filas[i].Comando);
-        if (tipo == "T" || tipo == "VARADI") temas.push_back(filas[i].Etiqueta);
+        if (tipo == "T" || tipo == "VARADI") temas.push_back(EtiquetaConSangria(filas[i], blancos));
     }
     if (temas.empty()) temas.emplace_back();
     s.Tablas.Temas = std::move(temas);
@@ -200,7 +201,7 @@ void MnuVariablesGrupo_Click(Sesion& s, bool suma) {
     } else {
         std::string linea = suma ? "YS" : "G";
         for (const FilaNavegacion& f : filas)
-            if (f.Marcada && !f.Comando.empty() && MayusculaCp1252(f.Comando[0]) == 'Y') linea += "," + f.Comando;
+            if (f.Marcada && !f.Comando.empty() && MayusculaCp1252(f.Comando[0]) == 'Y') linea += "," + ComandoDeFila(f);
         if (suma) CargaEje(s, linea, "Y");
         else CargaGrilla(s, linea);
     }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "sesion/sesion.h"
+#include "tables/navegacion.h"
 
 namespace orva {
 
@@ -44,8 +45,9 @@ void MnuVariablesCancelarSeleccion_Click(Sesion& s);
 // True when the row is drawn as a title (a double click then opens the topics).
 bool FilaTitulo(const Sesion& s, int32_t fila);
 
-// The topics index from the navigation list.
-void ConstruyeMenuTemas(Sesion& s);
+// The topics index from the navigation list, each topic indented by no more
+// than `blancos` blanks (those the index can show).
+void ConstruyeMenuTemas(Sesion& s, size_t blancos = kSangriaMaxima);
 // The navigation row whose label matches the topic's, -1 when none.
 int32_t BuscaTema(const Sesion& s, const std::string& tema);
 

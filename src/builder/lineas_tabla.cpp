@@ -50,7 +50,7 @@ bool EligeLinea(Sesion& s, std::string& comando) {
     }
     const auto& filas = s.Tablas.Navegacion;
     const auto r = static_cast<size_t>(s.Tablas.FilaNavegacionActual);
-    comando = r < filas.size() ? filas[r].Comando : "";
+    comando = r < filas.size() ? ComandoDeFila(filas[r]) : "";
     return true;
 }
 
@@ -65,8 +65,8 @@ void Text1_DblClick(Sesion& s) {
     PanelesDeCorrida paneles(*s.UI, s.MensajeError, "Preparado", true);
     std::string comando;
     if (!EligeLinea(s, comando)) return;
-    const std::string sinBlancos = RecortaIzquierda(comando);
-    const char clase = sinBlancos.empty() ? '\0' : MayusculaCp1252(sinBlancos[0]);
+    const size_t inicio = comando.find_first_not_of(' ');
+    const char clase = inicio == std::string::npos ? '\0' : MayusculaCp1252(comando[inicio]);
     // The axes of the line and the weights of the count read the records in one pass.
     PasadaConjunta pasada(s);
     switch (clase) {

@@ -6,6 +6,7 @@
 #include "project/escape_estructura.h"
 #include "tables/conteo.h"
 #include "tables/muestra_tabla.h"
+#include "tables/navegacion.h"
 
 namespace orva {
 
@@ -90,7 +91,7 @@ void EditarVariable(Sesion& s, int Modo) {
     } else {
         const auto& filas = s.Tablas.Navegacion;
         const auto r = static_cast<size_t>(std::max(0, s.Tablas.FilaNavegacionActual));
-        const std::string comando = r < filas.size() ? filas[r].Comando : std::string();
+        const std::string comando = r < filas.size() ? ComandoDeFila(filas[r]) : std::string();
         const std::string mayus = Mayusculas(comando);
         const char primera = mayus.empty() ? '\0' : mayus[0];
         if (Recorta(comando).empty() || mayus.substr(0, 4) == "XFIN" || (primera != 'X' && primera != 'Y')) {

@@ -2,6 +2,7 @@
 // cutting of edition blocks out of another process's statements.
 #include "edition/edicion.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "platform/archivos.h"
@@ -27,18 +28,15 @@ std::string Une(const std::vector<std::string>& comandos) {
     return t;
 }
 
-// The statement with one mark character read as a blank, trimmed and upper-cased.
-std::string Marcador(const std::string& comando, char marca) {
-    std::string t = comando;
-    for (char& c : t)
-        if (c == marca) c = ' ';
-    return Mayusculas(Recorta(t));
-}
-
-// Whether Marcador(comando, marca) is `palabra` (upper case, no blanks), read in
-// place: every statement of a text is tried, and few are marks.
+// Whether `comando`, with the character `marca` read as a blank, is `palabra`
+// (upper case, no blanks) when trimmed, in either case; read in place: every
+// statement of a text is tried, and few are marks.
 bool EsMarcador(std::string_view comando, char marca, std::string_view palabra) {
     auto blanco = [marca](char c) { return c == ' ' || c == marca; };
+    // Most statements are told by their first character (only its own letter
+    // in lower case upper-cases into a letter of the word).
+    if (!comando.empty() && !blanco(comando[0]) && comando[0] != palabra[0] && comando[0] != palabra[0] + ('a' - 'A'))
+        return false;
     size_t a = 0, b = comando.size();
     while (a < b && blanco(comando[a])) ++a;
     while (b > a && blanco(comando[b - 1])) --b;
@@ -51,9 +49,8 @@ namespace {
 
 void CorreEdicion(Sesion& s, const std::string& SintaxisEdicion) {
     const CajaSintaxis& caja = s.Ventana.Cajas[CajaEdicion];
-    std::string texto = SintaxisEdicion;
-    if (texto.empty()) {
-        texto = caja.Text;
+    const std::string& texto = SintaxisEdicion.empty() ? caja.Text : SintaxisEdicion;
+    if (SintaxisEdicion.empty()) {
         if (s.Ventana.ProcesoActual == ProcesoEdicion && caja.SelLength != 0) {
             s.UI->Mensaje("La sintaxis de edición no se puede ejecutar en forma parcial",
                           Botones::Aceptar, Icono::Exclamacion);
@@ -65,20 +62,29 @@ void CorreEdicion(Sesion& s, const std::string& SintaxisEdicion) {
     // The selection ends with a line break of its own: the preprocessor leaves out a
     // last selected line of one character (a closing "F") when the selection stops on it.
     const bool propias = !texto.empty();
-    std::string corrida = inicio + "\r\n" + texto;
+    std::string corrida;
+    corrida.reserve(inicio.size() + texto.size() + 4);
+    corrida += inicio;
+    corrida += "\r\n";
+    corrida += texto;
     if (propias) corrida += "\r\n";
-    corrida = Reemplaza(corrida, "!", "¡");
+    // Every "!" is a comment sign here ("¡" is one character too).
+    std::replace(corrida.begin(), corrida.end(), '!', "¡"[0]);
 
     // An empty edition text selects nothing; the preprocessor would read a
     // selection of length 0 as the whole text, so the run then has no own statements.
-    std::vector<std::string> comandos;
-    int16_t primera = 0, ultima = 0;
-    GeneraComandos(s, corrida, static_cast<long>(inicio.size() + 2),
-                   propias ? static_cast<long>(texto.size() + 2) : 0L, comandos, primera, ultima);
+    // Prepared in place, and written out only when the run goes on: a text of
+    // a million lines is refused without a string for each.
+    ComandosPreparados preparados;
+    PreparaComandos(s, corrida, static_cast<long>(inicio.size() + 2),
+                    propias ? static_cast<long>(texto.size() + 2) : 0L, preparados);
     if (!s.MensajeError.empty()) {
         s.UI->Mensaje(s.MensajeError);
         return;
     }
+    std::vector<std::string> comandos;
+    preparados.Escribe(comandos);
+    const int16_t primera = preparados.primeraMarca, ultima = preparados.ultimaMarca;
 
     // The key tells apart a run without own statements from one whose own
     // statements happen to be the same text.
@@ -120,63 +126,132 @@ namespace {
 // The walk of ExtraeBloquesEdo, one statement at a time.
 class BloquesEdo {
 public:
-    explicit BloquesEdo(std::string& salida) : salida_(salida) { salida_.clear(); }
+    // The text goes behind a leading comment line, taken off again when nothing follows it.
+    explicit BloquesEdo(std::string& salida) : salida_(salida) { salida_ = kCabecera; }
     // A block is open: every statement up to its end belongs to it.
     bool Abierto() const { return abierto_; }
-    void Lee(std::string& comando) {
+    // Reads the next statement: its block's marks and the statements inside
+    // it go, each left as one blank (true), those inside into the edition text.
+    bool Lee(std::string_view comando) {
         if (EsMarcador(comando, '\x01', "EDO")) {
             abierto_ = true;
-            comando = Reemplaza(Mayusculas(comando), "EDO", " ");
-            return;
+            palabra_ = "EDO";
+            return true;
         }
-        if (!abierto_) return;
+        if (!abierto_) return false;
         // The selection marks hold no command: a block that runs past one (left
         // open, or opened in the Inicio) leaves it where the caller looks for it.
-        if (comando == "\x01" || comando == "\x02") return;
-        std::string fin = Marcador(comando, '\x02');
-        if (fin == "FINEDO" || fin == "FINED") {
-            abierto_ = false;
-            comando = Reemplaza(Mayusculas(comando), fin, " ");
-            return;
-        }
+        if (comando == "\x01" || comando == "\x02") return false;
+        for (const char* fin : {"FINEDO", "FINED"})
+            if (EsMarcador(comando, '\x02', fin)) {
+                abierto_ = false;
+                palabra_ = fin;
+                return true;
+            }
+        palabra_ = nullptr;
         salida_ += comando;
-        salida_ += "\r\n";
-        comando.assign(1, ' ');
+        salida_.append("\r\n", 2);
+        return true;
+    }
+    // The statement as Lee leaves it: a mark loses its word, any other is a blank.
+    void Deja(std::string& comando) const {
+        if (palabra_) comando = Reemplaza(Mayusculas(comando), palabra_, " ");
+        else comando.assign(1, ' ');
     }
     std::string& Termina() {
-        if (!salida_.empty()) salida_.insert(0, "!\r\n");
+        if (salida_ == kCabecera) salida_.clear();
         return salida_;
     }
 
 private:
+    static constexpr const char* kCabecera = "!\r\n";
     std::string& salida_;
     bool abierto_ = false;
+    const char* palabra_ = nullptr;   // the mark the last statement read was
 };
+
+// A run that a block reaches into, cut into runs of its statements that stay
+// and runs of those that the blocks take, each read as a blank: no statement
+// of a run is ever written on its own.
+void CortaTramo(ComandosPreparados& c, const std::string& tramo, BloquesEdo& bloques, std::vector<std::string>& a) {
+    const char* desde = nullptr;
+    const char* hasta = nullptr;
+    size_t cuantas = 0;
+    bool blancos = false;
+    auto cierra = [&] {
+        if (!desde) return;
+        a.push_back(c.apartadas.Parte(std::string_view(desde, static_cast<size_t>(hasta - desde)), cuantas, blancos));
+        ++c.trabajo;
+    };
+    std::string auxiliar;
+    c.apartadas.RecorreEnTexto(tramo, c.comas, auxiliar, [&](std::string_view comando, std::string_view cruda) {
+        const bool toma = bloques.Lee(comando);
+        if (desde && toma != blancos) {
+            cierra();
+            desde = nullptr;
+        }
+        if (!desde) {
+            desde = cruda.data();
+            cuantas = 0;
+            blancos = toma;
+        }
+        hasta = cruda.data() + cruda.size();
+        ++cuantas;
+        return true;
+    });
+    cierra();
+}
 
 } // namespace
 
 std::string& ExtraeBloquesEdo(std::vector<std::string>& comandos, std::string& salida) {
     BloquesEdo bloques(salida);
-    for (size_t i = 1; i < comandos.size(); ++i) bloques.Lee(comandos[i]);
+    for (size_t i = 1; i < comandos.size(); ++i)
+        if (bloques.Lee(comandos[i])) bloques.Deja(comandos[i]);
     return bloques.Termina();
 }
 
-std::string& ExtraeBloquesEdo(ComandosPreparados& comandos, std::string& salida) {
+std::string& ExtraeBloquesEdo(ComandosPreparados& c, std::string& salida) {
     BloquesEdo bloques(salida);
-    for (size_t k = 1; k < comandos.Elementos(); ++k) {
-        // A run is opened out only where a block reaches into it: one open before
-        // it, or one that one of its statements opens (the statements of a run
-        // are trimmed and hold no mark: only one that begins with an "E" can).
-        if (comandos.EsTramo(k)) {
-            bool toca = bloques.Abierto();
-            if (!toca)
-                comandos.RecorreElemento(
-                    k, [](char c) { return c == 'E' || c == 'e'; },
-                    [&](std::string_view c) { return !(toca = EsMarcador(c, '\x01', "EDO")); });
-            if (!toca) continue;
-            comandos.Despliega(k);
+    // Where a block reaches into a run, the elements are written anew, once:
+    // `nuevos` takes them from there on.
+    std::vector<std::string> nuevos;
+    bool escritos = false;
+    size_t primera = c.elementoPrimera, ultima = c.elementoUltima;
+    for (size_t k = 1; k < c.Elementos(); ++k) {
+        std::string& e = c.elementos[k];
+        if (escritos) {
+            if (k == c.elementoPrimera) primera = nuevos.size();
+            if (k == c.elementoUltima) ultima = nuevos.size();
         }
-        bloques.Lee(comandos.elementos[k]);
+        // A run is cut only where a block reaches into it: one open before it,
+        // or one that one of its statements opens (the statements of a run are
+        // trimmed and hold no mark: only one that begins with an "E" can).
+        bool toca = !c.EsTramo(k) || bloques.Abierto();
+        if (!toca)
+            c.RecorreElemento(k, [](char l) { return l == 'E' || l == 'e'; },
+                              [&](std::string_view st) { return !(toca = EsMarcador(st, '\x01', "EDO")); });
+        if (!c.EsTramo(k)) {
+            if (bloques.Lee(e)) bloques.Deja(e);
+        } else if (toca) {
+            if (!escritos) {
+                nuevos.reserve(c.Elementos() + 16);
+                std::move(c.elementos.begin(), c.elementos.begin() + static_cast<long>(k), std::back_inserter(nuevos));
+                c.trabajo += k;
+                escritos = true;
+            }
+            CortaTramo(c, e, bloques, nuevos);
+            continue;
+        }
+        if (escritos) {
+            nuevos.push_back(std::move(e));
+            ++c.trabajo;
+        }
+    }
+    if (escritos) {
+        c.elementos = std::move(nuevos);
+        c.elementoPrimera = primera;
+        c.elementoUltima = ultima;
     }
     return bloques.Termina();
 }

@@ -14,6 +14,7 @@
 #include "records/registros.h"
 #include "records/valores.h"
 #include "sesion/sesion.h"
+#include "tables/navegacion.h"
 
 namespace orva {
 
@@ -69,12 +70,13 @@ void Digitos(double v, size_t& enteros, size_t& decimales) {
 }
 
 bool TablaIms(Sesion& s, const FilaNavegacion& fila, Acumulado& a, ArchivosIms& r) {
-    CargaEje(s, fila.Comando, "Y");
-    if (!s.MensajeError.empty()) return RechazaExportacion(s, fila.Comando + "\n" + s.MensajeError);
+    const std::string comando = ComandoDeFila(fila);
+    CargaEje(s, comando, "Y");
+    if (!s.MensajeError.empty()) return RechazaExportacion(s, comando + "\n" + s.MensajeError);
     const DatosEje& eje = s.Constructor.EjeY;
     for (int32_t w = 1; w <= eje.Weje.Alto; ++w)
         if (eje.Weje(w, 0) == 0)
-            return RechazaExportacion(s, fila.Comando + "\nLa tabla tiene valores numéricos que no pertenecen a "
+            return RechazaExportacion(s, comando + "\nLa tabla tiene valores numéricos que no pertenecen a "
                                                         "ningún elemento: no se puede exportar a IMS");
     const auto casos = static_cast<int32_t>(s.Proyecto.NumCasos);
     const ConjuntoCasos& base = eje.Meje[1];
@@ -166,7 +168,7 @@ bool ArmaArchivosIms(Sesion& s, ArchivosIms& r) {
         const FilaNavegacion& f = filas[i];
         s.Tablas.FilaNavegacionActual = static_cast<int32_t>(i);
         const char letra = MayusculaCp1252(f.Comando.empty() ? ' ' : f.Comando[0]);
-        std::string texto = f.Etiqueta;
+        std::string texto = EtiquetaConSangria(f);
         if (letra == 'T') {
             if (!texto.empty() && texto[0] == '*') {
                 texto = Recorta(texto.substr(1));

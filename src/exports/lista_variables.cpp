@@ -6,6 +6,7 @@
 #include "platform/rutas.h"
 #include "project/estructura_canonica.h"
 #include "sesion/sesion.h"
+#include "tables/navegacion.h"
 
 namespace orva {
 
@@ -31,7 +32,7 @@ void LibroListaVariables(Sesion& s, Libro& libro) {
     for (size_t r = 0; r < filas.size(); ++r) {
         const FilaNavegacion& f = filas[r];
         const int fila = static_cast<int>(r) + 1;
-        if (!f.Etiqueta.empty()) h.PonTexto(fila, 1, f.Etiqueta);
+        if (!f.Etiqueta.empty()) h.PonTexto(fila, 1, EtiquetaConSangria(f));
         long fondo = kSinColor;
         if (f.ColorTexto == kAzul) fondo = kFondoResaltado;
         if (f.ColorFondo == s.Ventana.ColorTitulo) fondo = kFondoTitulo;

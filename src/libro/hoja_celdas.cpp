@@ -1,6 +1,7 @@
 #include "libro/hoja_celdas.h"
 
 #include "platform/numeros.h"
+#include "platform/texto.h"
 
 #include <algorithm>
 #include <cstring>
@@ -62,10 +63,10 @@ size_t BuscaCualquiera(std::string_view texto, std::string_view caracteres, size
 }
 
 std::string CitaCelda(std::string_view texto) {
-    std::string t(texto.substr(0, kLargoCita));
+    std::string t = InicioDeTexto(texto, kLargoCita);
     for (char& c : t)
         if (c == '\r' || c == '\n') c = ' ';
-    return texto.size() > kLargoCita ? t + "..." : t;
+    return t;
 }
 
 std::string AvisoFormulas(const LecturaHoja& l) {

@@ -109,6 +109,10 @@ private:
     void ConectaDatos();
     void PintaCuadro();
     void PintaNavegacion();
+    // The most characters (blanks of indentation too) that a row of the
+    // navigation and topics grids can show: their font, the widest the desktop
+    // lets a grid be.
+    size_t CaracteresVisibles() const;
     void EligeFilaNavegacion();
 
     // Syntax aids, searches and the text viewer (form1_ayudas.cpp).

@@ -5,9 +5,11 @@
 // table builder.
 #include <QAction>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTableWidget>
@@ -29,6 +31,7 @@
 #include <vector>
 
 #include "mainwindow/form1.h"
+#include "tables/navegacion.h"
 #include "mainwindow/geometria.h"
 #include "platform/qt_comandos.h"
 #include "platform/qt_controles.h"
@@ -96,7 +99,7 @@ void form1::ConectaElementos() {
     sesion_.Hooks.MuestraVariableEditada = [](Sesion& s) { MuestraVariableEditada(s); };
     sesion_.Hooks.PintaElementos = [this](Sesion&) { PintaElementos(); };
     sesion_.Hooks.ConstruyeMenuTemas = [this](Sesion& s) {
-        ConstruyeMenuTemas(s);
+        ConstruyeMenuTemas(s, CaracteresVisibles());
         PintaTemas();
     };
     sesion_.Hooks.AgregaVariablesAdicionales = [](Sesion& x, const std::string& carpeta) {
@@ -408,6 +411,16 @@ void form1::PintaMarcasNavegacion() {
                                        : f.ColorFondo < 0 ? p.base() : QBrush(ColorWindows(f.ColorFondo)));
         }
     }
+}
+
+size_t form1::CaracteresVisibles() const {
+    // What lies further right than the desktop is wide is out of view on any
+    // screen: a row holds no more of its label than that.
+    const QFontMetrics letra(QFont(u"Arial"_s, 9));
+    const int blanco = std::max(1, std::min(letra.horizontalAdvance(u' '), letra.horizontalAdvance(u'l')));
+    const QScreen* pantalla = QGuiApplication::primaryScreen();
+    if (!pantalla) return kSangriaMaxima;
+    return std::min(kSangriaMaxima, static_cast<size_t>(pantalla->virtualGeometry().width() / blanco) + 1);
 }
 
 void form1::PintaTemas() {

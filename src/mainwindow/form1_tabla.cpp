@@ -170,6 +170,7 @@ void form1::PintaNavegacion() {
     QFont negrita = letra;
     negrita.setBold(true);
     CeldasDeGrilla celdas;
+    const size_t visibles = CaracteresVisibles();
     for (size_t r = 0; r < filas.size(); ++r) {
         const FilaNavegacion& f = filas[r];
         const int fila = static_cast<int>(r);
@@ -181,7 +182,8 @@ void form1::PintaNavegacion() {
             // Made whole before it goes into the grid, which then takes it in one change.
             g->setItem(fila, c,
                        celdas.Nueva(c == 0 && !adicional.empty() ? u" "_s + QRutaVisible(adicional)
-                                                                 : ACadenaQt(c == 0 ? f.Etiqueta : f.Comando),
+                                                                 : ACadenaQt(c == 0 ? EtiquetaConSangria(f, visibles).substr(0, visibles)
+                                                                                 : ComandoDeFila(f, kLargoComandoMostrado)),
                                     texto, fondo, f.Negrita ? negrita : letra));
         }
     }

@@ -20,6 +20,7 @@
 #include "sesion/sesion.h"
 #include "platform/paneles.h"
 #include "tables/conteo.h"
+#include "tables/navegacion.h"
 #include "tables/tabla_texto.h"
 
 namespace orva {
@@ -142,7 +143,7 @@ ResultadoSalida SalidaExcel(Sesion& s, int16_t Index, int16_t ModeloExcel, int16
                     !s.Tablas.Navegacion[static_cast<size_t>(i)].Marcada)
                     continue;
                 s.Tablas.FilaNavegacionActual = i;
-                const std::string linea = Recorta(s.Tablas.Navegacion[static_cast<size_t>(i)].Comando);
+                const std::string linea = Recorta(ComandoDeFila(s.Tablas.Navegacion[static_cast<size_t>(i)]));
                 if (Index == 1) {
                     if (Empieza(linea, "XFIN")) EstadoLinea = 1;
                     else if (Empieza(linea, "X")) EstadoLinea = 0;

@@ -7,19 +7,6 @@
 
 namespace orva {
 
-char MayusculaCp1252(char c) {
-    unsigned char u = static_cast<unsigned char>(c);
-    if (u >= 'a' && u <= 'z') return static_cast<char>(u - 32);
-    if (u >= 0xE0 && u <= 0xFE && u != 0xF7) return static_cast<char>(u - 32);
-    switch (u) {
-    case 0x9A: return static_cast<char>(0x8A);
-    case 0x9C: return static_cast<char>(0x8C);
-    case 0x9E: return static_cast<char>(0x8E);
-    case 0xFF: return static_cast<char>(0x9F);
-    default: return c;
-    }
-}
-
 static char MinusculaCp1252(char c) {
     unsigned char u = static_cast<unsigned char>(c);
     if (u >= 'A' && u <= 'Z') return static_cast<char>(u + 32);
@@ -134,9 +121,15 @@ std::vector<std::string> Divide(std::string_view texto, std::string_view separad
     }
 }
 
+std::string InicioDeTexto(std::string_view texto, size_t largo) {
+    if (texto.size() <= largo) return std::string(texto);
+    return std::string(texto.substr(0, largo)) + "...";
+}
+
 std::string Reemplaza(std::string_view texto, std::string_view buscado, std::string_view nuevo) {
     if (buscado.empty()) return std::string(texto);
     std::string s;
+    s.reserve(texto.size());
     size_t inicio = 0;
     while (true) {
         size_t p = texto.find(buscado, inicio);

@@ -1,6 +1,7 @@
 // Text helpers for Windows-1252 byte strings (one character, one byte).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -9,7 +10,24 @@
 namespace orva {
 
 // Upper and lower case of Windows-1252 text (accented letters included).
-char MayusculaCp1252(char c);
+// The upper case of each character is looked up in a table: texts of megabytes
+// are upper-cased a character at a time.
+namespace detalle {
+constexpr std::array<char, 256> kMayusculasCp1252 = [] {
+    std::array<char, 256> r{};
+    for (int i = 0; i < 256; ++i) {
+        int u = i;
+        if ((i >= 'a' && i <= 'z') || (i >= 0xE0 && i <= 0xFE && i != 0xF7)) u = i - 32;
+        else if (i == 0x9A) u = 0x8A;
+        else if (i == 0x9C) u = 0x8C;
+        else if (i == 0x9E) u = 0x8E;
+        else if (i == 0xFF) u = 0x9F;
+        r[static_cast<size_t>(i)] = static_cast<char>(static_cast<unsigned char>(u));
+    }
+    return r;
+}();
+} // namespace detalle
+inline char MayusculaCp1252(char c) { return detalle::kMayusculasCp1252[static_cast<unsigned char>(c)]; }
 std::string Mayusculas(std::string_view texto);
 std::string Minusculas(std::string_view texto);
 
@@ -17,6 +35,16 @@ std::string Minusculas(std::string_view texto);
 std::string Recorta(std::string_view texto);
 std::string RecortaIzquierda(std::string_view texto);
 std::string RecortaDerecha(std::string_view texto);
+
+// What a message quotes of a text: the text itself, or when it is longer than
+// `largo` characters, its start and "...". A statement (or a list) is quoted
+// so (CitaDeInstruccion): a message names one that a continuation or a brace
+// block made megabytes long by its start, as much as a message box shows on
+// one screen (a box of a megabyte took half a minute to lay out, and was
+// hundreds of screens tall).
+std::string InicioDeTexto(std::string_view texto, size_t largo);
+inline constexpr size_t kLargoCitaInstruccion = 1000;
+inline std::string CitaDeInstruccion(std::string_view texto) { return InicioDeTexto(texto, kLargoCitaInstruccion); }
 
 // Each run of blanks (the space character) made one blank.
 std::string UnBlanco(std::string_view texto);

@@ -122,6 +122,10 @@ struct EstadoSintaxis {
     // not count them): a text refused for passing the limit is refused with no
     // more than the limit built.
     size_t InstruccionesPreproceso = 0;
+    // The elements that the last cut of the edition blocks out of the tables
+    // syntax's prepared statements wrote or moved: bounded by the tests as
+    // TrabajoPreproceso is.
+    size_t TrabajoCorteEdo = 0;
 };
 
 } // namespace orva

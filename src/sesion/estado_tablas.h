@@ -6,7 +6,9 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "sesion/conjunto_casos.h"
@@ -63,16 +65,38 @@ struct Celdas {
     }
 };
 
+// The clause of the filter blocks open around an axis statement of the tables
+// syntax (",F" and the blocks' filters, outermost first). Each block's text is
+// kept once, after the clause it goes on: the rows inside thousands of nested
+// blocks share them, where each would hold the whole clause written out.
+struct TramoFiltros;
+struct ClausulaFiltros {
+    std::shared_ptr<const TramoFiltros> tramo;   // the innermost block's text; none when no block is open
+    size_t largo = 0;                            // of the filters' text, which may end inside that block's
+};
+struct TramoFiltros {
+    ClausulaFiltros antes;   // the blocks around it
+    std::string texto;
+    // What the filters' text up to its end holds: 1 a "!" or a double quote, 2 a "(T)".
+    uint8_t marcas = 0;
+};
+
 // One row of the navigation list (grid Fg5): column 0 the label with its
 // indentation, column 1 the command, whose first letter tells its kind.
 struct FilaNavegacion {
-    std::string Etiqueta;
+    std::string Etiqueta;      // column 0 but for the indentation's blanks
+    // The command (ComandoDeFila), where the clauses of the filter blocks
+    // around it are long (deep nests) kept without them (Filtros).
     std::string Comando;
     int32_t ColorTexto = -1;   // Windows colour; -1 the grid's own
     int32_t ColorFondo = -1;   // Windows colour; -1 the grid's own
     bool Negrita = false;
-    int16_t Sangria = 0;       // blanks of indentation inside the label
+    // Blanks of indentation after the label's first character: kept as a
+    // number, made when the row is shown (EtiquetaConSangria).
+    int32_t Sangria = 0;
     bool Marcada = false;      // selected (Ctrl+click, dragging): drawn in the grid's selection colours
+    // The clauses of filter blocks left out of Comando, each with where it goes in.
+    std::vector<std::pair<size_t, ClausulaFiltros>> Filtros{};
 };
 
 // What the table grid Fg3 shows: one cell per grid row and column.

@@ -1,5 +1,6 @@
 #include "syntax/listas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/numeros.h"
@@ -32,19 +33,30 @@ std::string MensajeLongitudInvalida(const Sesion& s, int columna, std::string_vi
            " no puede recorrerse";
 }
 
+namespace {
+
+// The next word of `texto` from `i` on (the words part at blanks), and `i` past it; false when none is left.
+bool SiguienteFicha(std::string_view texto, size_t& i, std::string_view& ficha) {
+    while (i < texto.size() && texto[i] == ' ') ++i;
+    if (i >= texto.size()) return false;
+    const size_t fin = std::min(texto.find(' ', i), texto.size());
+    ficha = texto.substr(i, fin - i);
+    i = fin;
+    return true;
+}
+
+size_t CuentaFichas(std::string_view texto) {
+    size_t n = 0;
+    for (size_t i = 0; i < texto.size(); ++i) n += texto[i] != ' ' && (i == 0 || texto[i - 1] == ' ');
+    return n;
+}
+
+} // namespace
+
 std::vector<std::string> Fichas(std::string_view texto) {
     std::vector<std::string> fichas;
-    size_t i = 0;
-    while (i < texto.size()) {
-        if (texto[i] == ' ') {
-            ++i;
-            continue;
-        }
-        size_t fin = texto.find(' ', i);
-        if (fin == std::string_view::npos) fin = texto.size();
-        fichas.emplace_back(texto.substr(i, fin - i));
-        i = fin;
-    }
+    std::string_view ficha;
+    for (size_t i = 0; SiguienteFicha(texto, i, ficha);) fichas.emplace_back(ficha);
     return fichas;
 }
 
@@ -66,7 +78,7 @@ public:
     // Stores one value; false (with the error shown) when the list is full.
     bool Agrega(double v, const std::string& escrito = {}) {
         if (static_cast<int>(r_.size()) > MaximoValoresLista)
-            return Falla("La lista " + texto_ + " tiene mas de " + TextoEntero(MaximoValoresLista) +
+            return Falla("La lista " + CitaDeInstruccion(texto_) + " tiene mas de " + TextoEntero(MaximoValoresLista) +
                          " valores");
         r_.push_back(Real4(v));
         if (escritos_) escritos_->push_back(escrito);
@@ -93,7 +105,7 @@ public:
 
 // a/b/c: a, a + c, a + 2c ... while not past b; each value told as `escrita`.
 bool SeriePaso(Lector& l, double a, double b, double c, const std::string& escrita) {
-    if ((b - a) * c < 0) return l.Falla("Error en paso de lista " + l.texto_);
+    if ((b - a) * c < 0) return l.Falla("Error en paso de lista " + CitaDeInstruccion(l.texto_));
     float tope = static_cast<float>(b);
     for (long i = 0;; ++i) {
         // The first value is a itself: 0 times a step that a 4-byte real holds
@@ -122,7 +134,7 @@ bool SerieRango(Lector& l, int modo, double a, double b, const std::string& escr
             int c = static_cast<int>(RedondeaPar(i));
             paso = LongitudCampo(l.s_, c);
             // A width below 1 would never advance.
-            if (paso < 1) return l.Falla(MensajeLongitudInvalida(l.s_, c, l.texto_));
+            if (paso < 1) return l.Falla(MensajeLongitudInvalida(l.s_, c, CitaDeInstruccion(l.texto_)));
         }
         i += paso;
     }
@@ -179,13 +191,6 @@ void ResuelveNombresLista(const Sesion& s, std::string& w) {
     }
 }
 
-// Word i as a message names it: a blank mark between two words ("11 - 29")
-// with them, as it stands for the range the user wrote with blanks.
-std::string PalabraEscrita(const std::vector<std::string>& escritas, size_t i) {
-    if (escritas[i] == "-" && i > 0 && i + 1 < escritas.size())
-        return escritas[i - 1] + " - " + escritas[i + 1];
-    return escritas[i];
-}
 
 } // namespace
 
@@ -195,9 +200,11 @@ void LeeConEscritos(Sesion& s, int modo, const std::string& texto, std::vector<d
                     std::vector<std::string>* escritos) {
     Lector l(s, texto, resultado, escritos);
 
-    std::string w = Mayusculas(texto) + " ";
-    w = Reemplaza(w, "|", " | ");
-    w = Reemplaza(w, "*", " * ");
+    // Each copy made only where it changes the list, in its exact size: a list may be megabytes long.
+    std::string w(texto.size() + 1, ' ');
+    std::transform(texto.begin(), texto.end(), w.begin(), MayusculaCp1252);
+    if (w.find('|') != std::string::npos) w = Reemplaza(w, "|", " | ");
+    if (w.find('*') != std::string::npos) w = Reemplaza(w, "*", " * ");
 
     if (modo == 2 || modo == 3) {
         // Code letters become their numbers: X 11, Y 12, A 13 ... Z 36, then 137.. as 37..
@@ -215,20 +222,31 @@ void LeeConEscritos(Sesion& s, int modo, const std::string& texto, std::vector<d
     for (char& ch : w)
         if (ch == '=') ch = ' ';
 
-    const std::vector<std::string> fichas = Fichas(w);
     // The words as written, split as the reader splits them: names and code
     // letters change a word, never where it ends, unless a name holds a blank
-    // (then the words do not pair and none is told as written).
-    std::vector<std::string> escritas;
+    // (then the words do not pair and none is told as written). Both are read a
+    // word at a time: a list of millions stops at the value past the limit.
+    std::string o;
     if (escritos) {
-        std::string o = Reemplaza(Reemplaza(texto + " ", "|", " | "), "*", " * ");
+        o.reserve(texto.size() + 1);
+        (o = texto) += ' ';
+        if (o.find_first_of("|*") != std::string::npos) o = Reemplaza(Reemplaza(o, "|", " | "), "*", " * ");
         for (char& ch : o)
             if (ch == '=') ch = ' ';
-        escritas = Fichas(o);
+        if (CuentaFichas(o) != CuentaFichas(w)) o.clear();
     }
-    if (escritas.size() != fichas.size()) escritas.clear();
-    for (size_t i = 0; i < fichas.size(); ++i)
-        if (!LeeFicha(l, modo, fichas[i], escritas.empty() ? std::string() : PalabraEscrita(escritas, i))) return;
+    // A blank mark between two words ("11 - 29") is told with them, as it
+    // stands for the range the user wrote with blanks.
+    std::string_view ficha, escrita, anterior;
+    for (size_t i = 0, j = 0; SiguienteFicha(w, i, ficha); anterior = escrita) {
+        if (o.empty() || !SiguienteFicha(o, j, escrita)) escrita = {};
+        std::string dicha(escrita);
+        std::string_view siguiente;
+        size_t k = j;
+        if (escrita == "-" && !anterior.empty() && SiguienteFicha(o, k, siguiente))
+            dicha = std::string(anterior).append(" - ").append(siguiente);
+        if (!LeeFicha(l, modo, std::string(ficha), dicha)) return;
+    }
     l.Cierra();
 }
 

@@ -74,69 +74,61 @@ bool EnmarcaSeleccion(Sesion& s, const std::string& t, long inicio, long largo, 
             return false;
         }
     }
-    const std::string salto = "\r\n";
-    enmarcado = t.substr(0, static_cast<size_t>(primera - 1));
-    enmarcado += salto + kMarcaInicio + salto;
-    enmarcado += t.substr(static_cast<size_t>(primera - 1), static_cast<size_t>(ultima - primera + 1));
-    enmarcado += salto + salto + kMarcaFin + salto;
-    enmarcado += t.substr(static_cast<size_t>(ultima));
+    const std::string_view texto(t);
+    enmarcado.clear();
+    enmarcado.reserve(t.size() + 10);
+    enmarcado += texto.substr(0, static_cast<size_t>(primera - 1));
+    enmarcado += "\r\n";
+    enmarcado += kMarcaInicio;
+    enmarcado += "\r\n";
+    enmarcado += texto.substr(static_cast<size_t>(primera - 1), static_cast<size_t>(ultima - primera + 1));
+    enmarcado += "\r\n\r\n";
+    enmarcado += kMarcaFin;
+    enmarcado += "\r\n";
+    enmarcado += texto.substr(static_cast<size_t>(ultima));
     return true;
 }
 
-// A comment runs from "¡" to the end of its line (CR LF only).
+// A comment runs from "¡" to the end of its line (CR LF only). Read line by
+// line in place: a text of a million lines is one string.
 std::string QuitaComentarios(const std::string& texto) {
-    std::vector<std::string> lineas = Divide(texto, "\r\n");
+    if (texto.find('\xA1') == std::string::npos) return texto;
     std::string r;
-    for (size_t i = 0; i < lineas.size(); ++i) {
-        if (i > 0) r += "\r\n";
-        size_t p = lineas[i].find("¡");
-        r += p == std::string::npos ? lineas[i] : Recorta(std::string_view(lineas[i]).substr(0, p));
+    r.reserve(texto.size());
+    for (size_t desde = 0;;) {
+        const size_t fin = texto.find("\r\n", desde);
+        const std::string_view linea =
+            std::string_view(texto).substr(desde, fin == std::string::npos ? std::string::npos : fin - desde);
+        const size_t p = linea.find('\xA1');
+        r += p == std::string_view::npos ? linea : RecortaVista(linea.substr(0, p));
+        if (fin == std::string::npos) return r;
+        r.append("\r\n", 2);
+        desde = fin + 2;
+    }
+}
+
+// Every line end, of whichever kind (CR LF, then a lone CR or LF), becomes a
+// statement separator.
+std::string SeparaLineas(const std::string& texto) {
+    // Written in place, into its exact length: a lone CR or LF grows by one.
+    size_t largo = texto.size();
+    for (size_t i = 0; i < texto.size(); ++i)
+        if ((texto[i] == '\r' && (i + 1 == texto.size() || texto[i + 1] != '\n')) ||
+            (texto[i] == '\n' && (i == 0 || texto[i - 1] != '\r')))
+            ++largo;
+    std::string r(largo, ' ');
+    char* o = r.data();
+    for (size_t i = 0; i < texto.size(); ++i) {
+        const char c = texto[i];
+        if (c != '\r' && c != '\n') {
+            *o++ = c;
+            continue;
+        }
+        if (c == '\r' && i + 1 < texto.size() && texto[i + 1] == '\n') ++i;
+        *o++ = ';';
+        *o++ = ' ';
     }
     return r;
-}
-
-// Every line end, of whichever kind, becomes a statement separator.
-std::string SeparaLineas(const std::string& texto) {
-    std::string r = Reemplaza(texto, "\r\n", "; ");
-    r = Reemplaza(r, "\r", "; ");
-    return Reemplaza(r, "\n", "; ");
-}
-
-// A statement ending in "_" continues into the following ones up to the next empty
-// one. The statements, each ended by ";" when no continuation is open, joined
-// with blanks and split at ";" again (none holds a ";" of its own): each piece is
-// the statements of one continuation joined with blanks, and after the last ";"
-// comes one more piece, empty unless a continuation was left open.
-std::vector<std::string> UneContinuaciones(std::vector<std::string>& comandos) {
-    std::vector<std::string> piezas;
-    std::string pieza;
-    bool continua = false, abierta = false;
-    for (size_t i = 1; i < comandos.size(); ++i) {
-        std::string& c = comandos[i];
-        const size_t ultimo = c.find_last_not_of(' ');
-        if (ultimo != std::string::npos && c[ultimo] == '_') {
-            c.resize(ultimo + 1);
-            c.back() = ' ';
-            continua = true;
-        } else if (ultimo == std::string::npos) {
-            continua = false;
-        }
-        if (abierta) {
-            pieza += ' ';
-            pieza += c;
-        } else {
-            pieza = std::move(c);
-        }
-        abierta = continua;
-        if (!continua) {
-            RecortaEnSitio(pieza);
-            piezas.push_back(std::move(pieza));
-            pieza.clear();
-        }
-    }
-    RecortaEnSitio(pieza);
-    piezas.push_back(std::move(pieza));
-    return piezas;
 }
 
 // Every statement trimmed and, in the processes ("T, X 5" reads "T,X 5"; structure
@@ -219,12 +211,14 @@ bool Genera(Sesion& s, const std::string& texto, long inicio, long largo, Comand
     bool escritas = false;
     if (!ExpandeBloquesLlaves(s, obra, t, escritas)) return false;
     std::vector<std::string> l;
-    bool finSinComienzo = false;
-    if (!ExpandeListasEnComandos(s, obra, t, escritas, c.apartadas, l, finSinComienzo)) return false;
-    l = UneContinuaciones(l);
+    std::string rechazo;
+    if (!ExpandeListasEnComandos(s, obra, t, escritas, c.apartadas, l, rechazo)) return false;
 
     Estado(s, "Resuelve bloques...", "0");
-    if (finSinComienzo) return FinDeBloqueSinComienzo(s);
+    if (!rechazo.empty()) {
+        s.MensajeError = rechazo;
+        return false;
+    }
     if (!ExpandeBloquesNombrados(s, obra, c.apartadas, l)) return false;
     Estado(s, "Resuelve constantes...", "0");
     if (!SustituyeVariables(s, obra, l)) return false;
@@ -246,6 +240,7 @@ void Prepara(Sesion& s, const std::string& texto, long inicio, long largo, Coman
     c.elementos.clear();
     c.primeraMarca = c.ultimaMarca = 0;
     c.elementoPrimera = c.elementoUltima = 0;
+    c.trabajo = 0;
     try {
         Genera(s, texto, inicio, largo, c, conservaParametrosP);
         if (escritos && !c.elementos.empty()) c.Escribe(*escritos);
@@ -271,17 +266,6 @@ void PreparaComandos(Sesion& s, const std::string& texto, long inicio, long larg
     Prepara(s, texto, inicio, largo, comandos, conservaParametrosP, nullptr);
 }
 
-void ComandosPreparados::Despliega(size_t k) {
-    std::vector<std::string> sueltas;
-    apartadas.Escribe(elementos[k], comas, sueltas);
-    const size_t mas = sueltas.size() - 1;
-    elementos[k] = std::move(sueltas[0]);
-    elementos.insert(elementos.begin() + static_cast<long>(k) + 1, std::make_move_iterator(sueltas.begin() + 1),
-                     std::make_move_iterator(sueltas.end()));
-    if (elementoPrimera > k) elementoPrimera += mas;
-    if (elementoUltima > k) elementoUltima += mas;
-}
-
 void ComandosPreparados::Escribe(std::vector<std::string>& comandos) {
     size_t cuantas = 0;
     for (size_t k = 0; k < Elementos(); ++k) cuantas += Cuantas(k);
@@ -295,6 +279,7 @@ void ComandosPreparados::Escribe(std::vector<std::string>& comandos) {
 }
 
 std::string& CodificaEscapes(std::string& texto) {
+    if (texto.find('\\') == std::string::npos) return texto;
     for (int k = 1; k <= 255; ++k) {
         const char par[2] = {'\\', static_cast<char>(k)};
         const std::string_view buscado(par, 2);

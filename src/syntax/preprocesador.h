@@ -58,8 +58,6 @@ public:
         if (!EsTramo(k)) return f(std::string_view(elementos[k]));
         return apartadas.Recorre(elementos[k], comas, auxiliar_, interesa, f);
     }
-    // A run opened out into its statements, each an element of its own from k on.
-    void Despliega(size_t k);
     // The written-out list (GeneraComandos's), the elements given away.
     void Escribe(std::vector<std::string>& comandos);
 
@@ -76,6 +74,9 @@ public:
     preproceso::Apartadas apartadas;
     std::vector<std::string> elementos;
     bool comas = false;
+    // The elements that the cut of the edition blocks wrote or moved, for the
+    // tests and the benchmark: what it works through, whatever the machine's load.
+    size_t trabajo = 0;
 
 private:
     std::string auxiliar_;

@@ -43,20 +43,15 @@ class Sentencias {
 public:
     enum class Clase : uint8_t { Otra, Comienzo, Fin, Llamada };
 
-    explicit Sentencias(const Apartadas& apartadas) : apartadas_(apartadas) {}
+    // The list's statements become the table's first ones, where they are.
+    Sentencias(const Apartadas& apartadas, std::vector<std::string>&& lista)
+        : apartadas_(apartadas), textos_(std::move(lista)) {
+        for (size_t i = 0; i < textos_.size(); ++i) Describe(textos_[i]);
+    }
 
     uint32_t Agrega(std::string texto) {
         const auto i = static_cast<uint32_t>(textos_.size());
-        clases_.push_back(EmpiezaCon(texto, "CB")   ? Clase::Comienzo
-                          : EmpiezaCon(texto, "FB") ? Clase::Fin
-                          : EmpiezaCon(texto, "PB") ? Clase::Llamada
-                                                    : Clase::Otra);
-        formas_.emplace_back(texto, true);
-        llamadas_.push_back(clases_.back() == Clase::Llamada ? Mayusculas(ExtraeNombreLlamada(texto)) : std::string());
-        // A run set aside is its statements.
-        const bool aparte = Apartadas::Es(texto);
-        memoria_.push_back(aparte ? apartadas_.Memoria(texto) : texto.size() + sizeof(std::string));
-        recortadas_.push_back(texto.empty() || (texto.front() != ' ' && texto.back() != ' '));
+        Describe(texto);
         textos_.push_back(std::move(texto));
         return i;
     }
@@ -76,21 +71,78 @@ public:
     Clase ClaseDe(uint32_t i) const { return clases_[i]; }
     const CuentaDeInstrucciones::Forma& FormaDe(uint32_t i) const { return formas_[i]; }
     size_t Cuantas() const { return textos_.size(); }
-    const std::string& Llamada(uint32_t i) const { return llamadas_[i]; }
+    // The number of the name a call calls (kNinguna for a statement that is
+    // none), and that of a name (kNinguna when no call names it).
+    static constexpr uint32_t kNinguna = UINT32_MAX;
+    uint32_t Llamada(uint32_t i) const { return llamadas_[i]; }
+    uint32_t Llamado(const std::string& nombre) const {
+        const auto n = nombres_.find(nombre);
+        return n == nombres_.end() ? kNinguna : n->second;
+    }
     size_t Memoria(uint32_t i) const { return memoria_[i]; }
     // How many statements it stands for.
     size_t Veces(uint32_t i) const { return Apartadas::Es(textos_[i]) ? apartadas_.Cuantas(textos_[i]) : 1; }
 
 private:
+    // What the passes read of a statement, noted as it is added.
+    void Describe(const std::string& texto) {
+        clases_.push_back(EmpiezaCon(texto, "CB")   ? Clase::Comienzo
+                          : EmpiezaCon(texto, "FB") ? Clase::Fin
+                          : EmpiezaCon(texto, "PB") ? Clase::Llamada
+                                                    : Clase::Otra);
+        formas_.emplace_back(texto, true);
+        llamadas_.push_back(clases_.back() == Clase::Llamada ? Nombre(Mayusculas(ExtraeNombreLlamada(texto))) : kNinguna);
+        // A run set aside is its statements.
+        const bool aparte = Apartadas::Es(texto);
+        memoria_.push_back(aparte ? apartadas_.Memoria(texto) : texto.size() + sizeof(std::string));
+        recortadas_.push_back(texto.empty() || (texto.front() != ' ' && texto.back() != ' '));
+    }
+
     const Apartadas& apartadas_;
     std::vector<std::string> textos_;
     std::vector<Clase> clases_;
     std::vector<CuentaDeInstrucciones::Forma> formas_;   // what the count reads of each
-    std::vector<std::string> llamadas_;
+    std::vector<uint32_t> llamadas_;
+    std::unordered_map<std::string, uint32_t> nombres_;   // upper-cased, numbered
+
+    uint32_t Nombre(std::string nombre) {
+        return nombres_.emplace(std::move(nombre), static_cast<uint32_t>(nombres_.size())).first->second;
+    }
     std::vector<size_t> memoria_;
     std::vector<bool> recortadas_;
     std::unordered_map<uint32_t, std::vector<uint32_t>> argumentos_;
 };
+
+// A pass's calls replaced by their arguments and the block's body, the list
+// `largo` long once they are. The statements that the calls insert count
+// against the limit as the lists' copies do: past it, the text is refused once
+// the count is sure (false).
+template <class E>
+bool Reescribe(Sesion& s, Sentencias& sentencias, E&& esLlamada, const std::vector<uint32_t>& cuerpo, size_t largo,
+               std::vector<uint32_t>& lista) {
+    CuentaDeInstrucciones cuenta(true);
+    std::vector<uint32_t> nueva;
+    nueva.reserve(largo);
+    auto agrega = [&](uint32_t i, bool insertada) {
+        nueva.push_back(i);
+        cuenta.AgregaIguales(sentencias.FormaDe(i), insertada, sentencias.Veces(i));
+        return !cuenta.Rechaza();
+    };
+    bool sigue = true;
+    for (size_t k = 0; k < lista.size() && sigue; ++k) {
+        const uint32_t i = lista[k];
+        if (!esLlamada(i)) {
+            sigue = agrega(i, false);
+            continue;
+        }
+        for (uint32_t a : sentencias.Argumentos(i)) sigue = sigue && agrega(a, true);
+        for (uint32_t c : cuerpo) sigue = sigue && agrega(c, true);
+    }
+    s.Sintaxis.InstruccionesPreproceso = std::max(s.Sintaxis.InstruccionesPreproceso, cuenta.Ciertas());
+    if (cuenta.Rechaza()) return DemasiadasInstrucciones(s);
+    lista = std::move(nueva);
+    return true;
+}
 
 } // namespace
 
@@ -104,19 +156,23 @@ bool EsDeBloque(std::string_view comando) {
 }
 
 bool FinDeBloqueSinComienzo(Sesion& s) {
-    s.MensajeError = "FIN DE BLOQUE SIN COMIENZO";
+    s.MensajeError = kFinSinComienzo;
     return false;
+}
+
+std::string MensajeBloqueNoCerrado(const std::string& comienzo) {
+    return "BLOQUE " + Lugar{comienzo, 2}.CitaRecortada(0, comienzo.size() - 2) + " NO CERRADO";
 }
 
 bool ExpandeBloquesNombrados(Sesion& s, Obra& obra, const Apartadas& apartadas, std::vector<std::string>& c) {
     using Clase = Sentencias::Clase;
-    Sentencias sentencias(apartadas);
-    std::vector<uint32_t> lista;
-    lista.reserve(c.size());
+    Sentencias sentencias(apartadas, std::move(c));
+    c = std::vector<std::string>();
+    std::vector<uint32_t> lista(sentencias.Cuantas());
     size_t total = 0;
-    for (std::string& comando : c) {
-        lista.push_back(sentencias.Agrega(std::move(comando)));
-        total += sentencias.Memoria(lista.back());
+    for (uint32_t i = 0; i < lista.size(); ++i) {
+        lista[i] = i;
+        total += sentencias.Memoria(i);
     }
     for (int pasada = 1;; ++pasada) {
         size_t inicio = 0, fin = 0;
@@ -135,8 +191,7 @@ bool ExpandeBloquesNombrados(Sesion& s, Obra& obra, const Apartadas& apartadas, 
         }
         if (!definicion) {
             if (!nombre.empty()) {
-                const std::string& comienzo = sentencias.Texto(lista[inicio]);
-                s.MensajeError = "BLOQUE " + Lugar{comienzo, 2}.CitaRecortada(0, comienzo.size() - 2) + " NO CERRADO";
+                s.MensajeError = MensajeBloqueNoCerrado(sentencias.Texto(lista[inicio]));
                 return false;
             }
             // Each statement is copied where it stands more than once, and moved to
@@ -164,13 +219,14 @@ bool ExpandeBloquesNombrados(Sesion& s, Obra& obra, const Apartadas& apartadas, 
         // gone afterwards: a block that calls itself leaves its call as a plain statement.
         // The size of the new list is summed first, so that an expansion past the
         // limit is refused before it is built.
-        const std::string llamado = Mayusculas(nombre);
+        const uint32_t llamado = sentencias.Llamado(Mayusculas(nombre));
         auto esLlamada = [&](uint32_t i) {
-            return sentencias.ClaseDe(i) == Clase::Llamada && sentencias.Llamada(i) == llamado;
+            return llamado != Sentencias::kNinguna && sentencias.Llamada(i) == llamado;
         };
-        size_t largo = lista.size();
+        size_t largo = lista.size(), llamadas = 0;
         for (uint32_t i : lista) {
             if (!esLlamada(i)) continue;
+            ++llamadas;
             const std::vector<uint32_t>& argumentos = sentencias.Argumentos(i);
             size_t escrito = copia;
             for (uint32_t a : argumentos) escrito += sentencias.Memoria(a);
@@ -178,31 +234,11 @@ bool ExpandeBloquesNombrados(Sesion& s, Obra& obra, const Apartadas& apartadas, 
             if (!DentroDelLimite(s, total) || !obra.Escribe(escrito)) return false;
             largo += argumentos.size() + cuerpo.size() - 1;
         }
-        // The statements that the calls insert count against the limit as the
-        // lists' copies do: past it, the text is refused once the count is sure.
-        CuentaDeInstrucciones cuenta(true);
-        std::vector<uint32_t> nueva;
-        nueva.reserve(largo);
-        auto agrega = [&](uint32_t i, bool insertada) {
-            nueva.push_back(i);
-            cuenta.AgregaIguales(sentencias.FormaDe(i), insertada, sentencias.Veces(i));
-            return !cuenta.Rechaza();
-        };
-        bool sigue = true;
-        for (size_t k = 0; k < lista.size() && sigue; ++k) {
-            const uint32_t i = lista[k];
-            if (!esLlamada(i)) {
-                sigue = agrega(i, false);
-                continue;
-            }
-            for (uint32_t a : sentencias.Argumentos(i)) sigue = sigue && agrega(a, true);
-            for (uint32_t c : cuerpo) sigue = sigue && agrega(c, true);
-        }
-        s.Sintaxis.InstruccionesPreproceso = std::max(s.Sintaxis.InstruccionesPreproceso, cuenta.Ciertas());
-        if (cuenta.Rechaza()) return DemasiadasInstrucciones(s);
-        lista = std::move(nueva);
+        // With no call, the pass takes the definition out and no more (a hundred
+        // definitions among a million statements).
+        if (llamadas > 0 && !Reescribe(s, sentencias, esLlamada, cuerpo, largo, lista)) return false;
         if (pasada > 100) {
-            s.MensajeError = "DEMASIADOS BLOQUES";
+            s.MensajeError = kDemasiadosBloques;
             return false;
         }
     }

@@ -3,6 +3,7 @@
 #include "syntax/preprocesador_cuenta.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 
 #include "libro/hoja_celdas.h"
@@ -21,8 +22,21 @@ char ClaseDeBloque(std::string_view t) { return EsDeBloque(t) ? MayusculaCp1252(
 // What a list or a block writes comes from the text itself (a series writes
 // digits, a point and a minus): a statement that they make can be a named-block
 // statement only when that text holds a "B", and continue only when it holds a "_".
-bool PuedeSerDeBloque(std::string_view t) { return t.find_first_of("Bb") != std::string_view::npos; }
+bool PuedeSerDeBloque(std::string_view t) {
+    // One search for each letter: a search for either reads the text a character at a time.
+    return t.find('B') != std::string_view::npos || t.find('b') != std::string_view::npos;
+}
 bool PuedeContinuar(std::string_view t) { return t.find('_') != std::string_view::npos; }
+
+// The characters Apartable looks at: 1 a blank, 2 the end of a statement, 3
+// one that a statement set aside never holds (a list, a variable, a mark).
+constexpr std::array<unsigned char, 256> kCaracteresApartables = [] {
+    std::array<unsigned char, 256> r{};
+    r[static_cast<unsigned char>(' ')] = 1;
+    r[static_cast<unsigned char>(';')] = 2;
+    for (char c : {'\'', '&', kMarcaInicio, kMarcaFin}) r[static_cast<unsigned char>(c)] = 3;
+    return r;
+}();
 
 // Whether a statement with lists may be left empty: nothing but blanks stands
 // outside its lists (an element may be empty).
@@ -33,6 +47,21 @@ bool PuedeVaciarse(std::string_view t) {
         else if (!dentro && c != ' ') return false;
     }
     return true;
+}
+
+// What the copies of a statement with lists (`t`, trimmed) are to the count,
+// with a continuation open or not (CuentaDeInstrucciones::EfectoDeListas).
+CuentaDeInstrucciones::Efecto EfectoDeListasEn(std::string_view t, bool continua) {
+    using Efecto = CuentaDeInstrucciones::Efecto;
+    if (t.empty() || TieneMarca(t, 0)) return Efecto::Copias;
+    // Inside a continuation the copies join the statement at hand, up to an empty one.
+    if (continua) return PuedeVaciarse(t) ? Efecto::Copias : Efecto::Una;
+    if (t.back() == '\'' && PuedeContinuar(t)) return Efecto::Copias;
+    if (t.substr(0, 2).find('\'') != std::string_view::npos && PuedeSerDeBloque(t)) return Efecto::Copias;
+    // Each copy opens or closes a definition.
+    const char clase = ClaseDeBloque(t);
+    if (clase == 'C' || clase == 'F') return Efecto::Copias;
+    return PuedeVaciarse(t) ? Efecto::Ninguna : Efecto::Una;
 }
 
 } // namespace
@@ -48,20 +77,16 @@ bool DemasiadasInstrucciones(Sesion& s) {
 }
 
 CuentaDeInstrucciones::Efecto CuentaDeInstrucciones::EfectoDeListas(std::string_view sentencia) const {
-    const std::string_view t = RecortaVista(sentencia);
-    if (t.empty() || TieneMarca(t, 0)) return Efecto::Copias;
-    // Inside a continuation the copies join the statement at hand, up to an empty one.
-    if (continua_) return PuedeVaciarse(t) ? Efecto::Copias : Efecto::Una;
-    if (t.back() == '\'' && PuedeContinuar(t)) return Efecto::Copias;
-    if (t.substr(0, 2).find('\'') != std::string_view::npos && PuedeSerDeBloque(t)) return Efecto::Copias;
-    // Each copy opens or closes a definition.
-    const char clase = ClaseDeBloque(t);
-    if (clase == 'C' || clase == 'F') return Efecto::Copias;
-    return PuedeVaciarse(t) ? Efecto::Ninguna : Efecto::Una;
+    return EfectoDeListasEn(RecortaVista(sentencia), continua_);
 }
 
+
 CuentaDeInstrucciones::Forma::Forma(std::string_view comando, bool unidas) {
-    std::string_view t = RecortaVista(comando);
+    // Trimmed here: it is asked of each of millions of short statements.
+    size_t a = 0, b = comando.size();
+    while (a < b && comando[a] == ' ') ++a;
+    while (b > a && comando[b - 1] == ' ') --b;
+    std::string_view t = comando.substr(a, b - a);
     if (!unidas && !t.empty() && t.back() == '_') {
         t = RecortaVista(t.substr(0, t.size() - 1));
         continua = true;
@@ -71,7 +96,13 @@ CuentaDeInstrucciones::Forma::Forma(std::string_view comando, bool unidas) {
     cabeza[0] = t[0];
     cabeza[1] = t.size() >= 2 ? t[1] : ' ';
     sola = t.size() == 1;
-    conMarca = TieneMarca(t, 0);
+    // Read here a character at a time: a search for each mark costs more on the
+    // short statements that are counted by the million.
+    for (const char c : t)
+        if (c == kMarcaInicio || c == kMarcaFin) {
+            conMarca = true;
+            break;
+        }
 }
 
 void CuentaDeInstrucciones::Agrega(const Forma& f, bool escrita) {
@@ -126,8 +157,10 @@ void CuentaDeInstrucciones::Cierra() {
         }
         inicio_ = true;
     }
-    // A definition goes with its body; a call may put nothing in its place.
-    const char clase = ClaseDeBloque(std::string_view(f.cabeza, 2));
+    // A definition goes with its body; a call may put nothing in its place
+    // (where no block is defined, it is a statement as any other).
+    char clase = ClaseDeBloque(std::string_view(f.cabeza, 2));
+    if (clase == 'P' && llamadasLlanas_) clase = '\0';
     if (clase == 'C') ++definiciones_;
     if (clase == 'F' && definiciones_-- == 0) {
         insegura_ = true;   // a refusal of the named-block pass
@@ -139,6 +172,31 @@ void CuentaDeInstrucciones::Cierra() {
         return;
     }
     ++ciertas_;
+}
+
+size_t FinDeUnidas(std::string_view texto, size_t desde, size_t& cuantas) {
+    cuantas = 0;
+    bool caracteres = false;
+    size_t inicio = desde;
+    // The characters read as Apartable reads them: a blank, a separator, a list or a mark.
+    for (size_t i = desde; i < texto.size(); ++i) {
+        const unsigned char clase = kCaracteresApartables[static_cast<unsigned char>(texto[i])];
+        if (clase == 0) {
+            caracteres = true;
+        } else if (clase == 2) {
+            if (!caracteres) return inicio;
+            ++cuantas;
+            caracteres = false;
+            inicio = i + 1;
+        } else if (clase == 3 && texto[i] != '&') {
+            return inicio;
+        } else if (clase == 3) {
+            caracteres = true;
+        }
+    }
+    if (!caracteres) return inicio;
+    ++cuantas;
+    return texto.size() + 1;
 }
 
 void FinSinComienzo::Agrega(std::string_view comando) {
@@ -159,51 +217,196 @@ void FinSinComienzo::Agrega(std::string_view comando) {
 
 namespace {
 
-// The statement of `texto` from `desde` to the next ";" (or the text's end:
-// `fin`) without its blanks at either end, when Apartadas::Cabe takes it; empty
-// when not. Every statement a brace block wrote is read here: one look at each
-// character.
-std::string_view Apartable(std::string_view texto, size_t desde, size_t& fin) {
+// Blocks defined: the named-block pass refuses its 101st.
+constexpr size_t kBloquesMaximos = 100;
+// Names of calls looked at, past which nothing is told: each is held.
+constexpr size_t kLlamadosMaximos = 4096;
+
+// The name a call calls: after its two letters, up to a "(" (its arguments).
+std::string_view NombreLlamado(std::string_view t) {
+    return RecortaVista(t.substr(2, t.find('(') == std::string_view::npos ? std::string_view::npos : t.find('(') - 2));
+}
+
+// The name a definition defines: all after its two letters.
+std::string_view NombreDefinido(std::string_view t) { return RecortaVista(t.substr(2)); }
+
+} // namespace
+
+PrevisionDeBloques::PrevisionDeBloques(std::string_view texto) : texto_(texto) {
+    // A named-block statement holds a "B", and what the lists write comes from the text.
+    if (!PuedeSerDeBloque(texto)) {
+        sinDefiniciones_ = true;
+        return;
+    }
+    // Each statement read once, a character at a time: where it begins, its
+    // first and last characters that are not blanks, and whether it holds a list.
+    const size_t n = texto.size();
+    size_t desde = 0, primera = n, ultima = 0;
+    bool listas = false;
+    for (size_t i = 0; i <= n && !incierta_; ++i) {
+        const char c = i < n ? texto[i] : ';';
+        if (c == ';') {
+            Lee(desde, primera, ultima, listas);
+            desde = i + 1;
+            primera = n;
+            listas = false;
+        } else if (c != ' ') {
+            if (primera == n) primera = i;
+            ultima = i;
+            listas = listas || c == '\'';
+        }
+    }
+    if (!incierta_) Termina();
+}
+
+std::string_view PrevisionDeBloques::Sentencia(size_t desde) const {
+    return RecortaVista(texto_.substr(desde, std::min(texto_.find(';', desde), texto_.size()) - desde));
+}
+
+void PrevisionDeBloques::Lee(size_t desde, size_t primera, size_t ultima, bool listas) {
+    std::string_view t = primera == texto_.size() ? std::string_view() : texto_.substr(primera, ultima + 1 - primera);
+    // The copies of a statement with lists read as it does, unless they may
+    // be named-block statements or end a continuation or open one.
+    if (listas && (EfectoDeListasEn(t, continua_) == CuentaDeInstrucciones::Efecto::Copias || ClaseDeBloque(t) != '\0')) {
+        incierta_ = true;
+        return;
+    }
+    // Joined as the continuation pass joins them; the first with a character heads them.
+    const bool sigue = !t.empty() && t.back() == '_';
+    if (sigue) t = RecortaVista(t.substr(0, t.size() - 1));
+    if (sigue) continua_ = true;
+    else if (t.empty()) continua_ = false;
+    if (!abierta_ && !t.empty()) {
+        abierta_ = true;
+        clase_ = t.size() >= 2 ? ClaseDeBloque(t) : '\0';
+        desde_ = desde;
+    } else if (!t.empty()) {
+        piezas_ = true;
+    }
+    if (!continua_) Cierra();
+}
+
+void PrevisionDeBloques::Cierra() {
+    const char clase = abierta_ ? clase_ : '\0';
+    const bool piezas = piezas_;
+    abierta_ = piezas_ = false;
+    if (clase == '\0') return;
+    // A named-block statement joined from several is not followed.
+    if (piezas) {
+        incierta_ = true;
+        return;
+    }
+    const std::string_view t = Sentencia(desde_);
+    if (clase == 'P') {
+        conArgumentos_ = conArgumentos_ || t.find('(') != std::string_view::npos;
+        llamados_.insert(Mayusculas(NombreLlamado(t)));
+        incierta_ = llamados_.size() > kLlamadosMaximos;
+        return;
+    }
+    if (clase == 'C') {
+        conComienzo_ = true;
+        if (definidos_.size() <= kLlamadosMaximos) definidos_.insert(Mayusculas(NombreDefinido(t)));
+    }
+    // The passes close the first end with the last start before it, one a pass,
+    // until one refuses: past that, only the calls count.
+    if (sinComienzo_ > 0 || definiciones_ > kBloquesMaximos) return;
+    if (clase == 'C') {
+        abiertos_.push_back(desde_);
+    } else if (abiertos_.empty() || NombreDefinido(Sentencia(abiertos_.back())).empty()) {
+        sinComienzo_ = definiciones_ + 1;
+    } else {
+        nombres_.push_back(Mayusculas(NombreDefinido(Sentencia(abiertos_.back()))));
+        abiertos_.pop_back();
+        ++definiciones_;
+    }
+}
+
+void PrevisionDeBloques::Termina() {
+    sinDefiniciones_ = !conComienzo_;
+    // The passes before the refusal, each closing one block.
+    size_t antes = 0;
+    if (definiciones_ > kBloquesMaximos) {
+        antes = kBloquesMaximos + 1;
+        rechazo_ = kDemasiadosBloques;
+    } else if (sinComienzo_ > 0) {
+        antes = sinComienzo_ - 1;
+        rechazo_ = kFinSinComienzo;
+    } else if (!abiertos_.empty() && !NombreDefinido(Sentencia(abiertos_.back())).empty()) {
+        antes = definiciones_;
+        rechazo_ = MensajeBloqueNoCerrado(std::string(Sentencia(abiertos_.back())));
+    }
+    // A call of a block closed before the refusal inserts statements, which the
+    // pass counts (and its arguments may open or close blocks).
+    bool llamado = conArgumentos_ && conComienzo_;
+    for (size_t i = 0; i < antes && !llamado; ++i) llamado = llamados_.count(nombres_[i]) > 0;
+    if (llamado) rechazo_.clear();
+    // With no refusal, a call's arguments alone might define a name a call calls.
+    inertes_ = rechazo_.empty() && (!conArgumentos_ || !conComienzo_) && definidos_.size() <= kLlamadosMaximos;
+    vaciosInertes_ = inertes_ && std::all_of(abiertos_.begin(), abiertos_.end(), [this](size_t desde) {
+                         return NombreDefinido(Sentencia(desde)).empty();
+                     });
+}
+
+namespace {
+
+// What Apartadas::Cabe makes of a statement.
+enum class Aparte { No, Vacia, Si };
+
+
+// Whether Apartadas::Cabe takes the statement of `texto` from `desde` to the
+// next ";" (or the text's end: `fin`), and that statement without its blanks
+// at either end. Every statement a brace block wrote is read here: one look at
+// each character.
+Aparte Apartable(std::string_view texto, size_t desde, const std::unordered_set<std::string>* definidos, bool vacios,
+                 size_t& fin, std::string_view& recortada) {
     size_t a = std::string_view::npos, b = 0, i = desde;
     for (; i < texto.size(); ++i) {
-        const char c = texto[i];
-        if (c == ';') break;
-        if (c == ' ') continue;
-        if (c == '\'' || c == '&' || c == kMarcaInicio || c == kMarcaFin) return {};
+        const unsigned char clase = kCaracteresApartables[static_cast<unsigned char>(texto[i])];
+        if (clase == 1) continue;
+        if (clase == 2) break;
+        if (clase == 3) return Aparte::No;
         if (a == std::string_view::npos) a = i;
         b = i + 1;
     }
     fin = i;
-    if (a == std::string_view::npos || texto[b - 1] == '_') return {};
-    const std::string_view t = texto.substr(a, b - a);
-    return EsDeBloque(t) ? std::string_view() : t;
+    if (a == std::string_view::npos) {
+        recortada = {};
+        return Aparte::Vacia;
+    }
+    if (texto[b - 1] == '_') return Aparte::No;
+    recortada = texto.substr(a, b - a);
+    if (!EsDeBloque(recortada)) return Aparte::Si;
+    const char clase = MayusculaCp1252(recortada[0]);
+    if (clase == 'P') return definidos && !definidos->count(Mayusculas(NombreLlamado(recortada))) ? Aparte::Si : Aparte::No;
+    return clase == 'C' && vacios && NombreDefinido(recortada).empty() ? Aparte::Si : Aparte::No;
 }
 
 } // namespace
 
-bool Apartadas::Cabe(std::string_view comando) {
+bool Apartadas::Cabe(std::string_view comando) const {
     size_t fin = 0;
-    return !Apartable(comando, 0, fin).empty();
+    std::string_view recortada;
+    return Apartable(comando, 0, definidos_, comienzosVacios_, fin, recortada) != Aparte::No;
 }
 
 size_t Apartadas::ApartaSeguidas(std::string_view texto, size_t desde, std::vector<std::string>& lista, bool guarda,
                                  size_t& total) {
-    Tramo* tramo = nullptr;
+    Tramo* tramo = nullptr;   // the run the statement before went on
     for (size_t fin = 0; desde <= texto.size(); desde = fin + 1) {
-        const std::string_view recortada = Apartable(texto, desde, fin);
-        if (recortada.empty()) break;
+        std::string_view recortada;
+        if (Apartable(texto, desde, definidos_, comienzosVacios_, fin, recortada) == Aparte::No) break;
         const std::string_view comando = texto.substr(desde, fin - desde);
         total += comando.size() + sizeof(std::string);
         if (!guarda) continue;
-        if (!tramo) {
-            if (!Sigue(lista.back(), comando)) lista.push_back(Abre(comando));
-            tramo = &tramos_.back();
+        // The statements are one after another: each goes on the run of the one before.
+        if (tramo) {
+            tramo->hasta = comando.data() + comando.size();
+            tramo->cuantas += recortada.empty() ? 0 : 1;
+            tramo->memoria += recortada.size() + sizeof(std::string);
             continue;
         }
-        // The statements are one after another: each goes on the run of the one before.
-        tramo->hasta = comando.data() + comando.size();
-        ++tramo->cuantas;
-        tramo->memoria += recortada.size() + sizeof(std::string);
+        if (lista.empty() || !Sigue(lista.back(), comando)) lista.push_back(Abre(comando));
+        tramo = &tramos_.back();
     }
     return desde;
 }
@@ -214,22 +417,32 @@ size_t Apartadas::Indice(std::string_view elemento) {
     return i;
 }
 
+std::string Apartadas::Elemento() { return kElemento + TextoEntero(static_cast<long long>(tramos_.size() - 1)); }
+
 bool Apartadas::Sigue(const std::string& ultimo, std::string_view comando) {
     if (!Es(ultimo)) return false;
     // A run's element is written last when the run opens, and stays last while
     // the run grows: the last element of the list is the newest run.
     Tramo& t = tramos_.back();
-    if (comando.data() != t.hasta + 1) return false;
+    if (comando.data() != t.hasta + 1 || t.blancos) return false;
     t.hasta = comando.data() + comando.size();
-    ++t.cuantas;
-    t.memoria += RecortaVista(comando).size() + sizeof(std::string);
+    const std::string_view recortada = RecortaVista(comando);
+    t.cuantas += recortada.empty() ? 0 : 1;
+    t.memoria += recortada.size() + sizeof(std::string);
     return true;
 }
 
 std::string Apartadas::Abre(std::string_view comando) {
-    tramos_.push_back({comando.data(), comando.data() + comando.size(), 1,
-                       RecortaVista(comando).size() + sizeof(std::string)});
-    return kElemento + TextoEntero(static_cast<long long>(tramos_.size() - 1));
+    const std::string_view recortada = RecortaVista(comando);
+    tramos_.push_back({comando.data(), comando.data() + comando.size(), recortada.empty() ? size_t{0} : size_t{1},
+                       recortada.size() + sizeof(std::string), false});
+    return Elemento();
+}
+
+std::string Apartadas::Parte(std::string_view cruda, size_t cuantas, bool blancos) {
+    // Set apart once the named-block passes are over: what they count is no more.
+    tramos_.push_back({cruda.data(), cruda.data() + cruda.size(), cuantas, 0, blancos});
+    return Elemento();
 }
 
 void Apartadas::Escribe(std::string_view elemento, bool comas, std::vector<std::string>& lista) const {

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "libro/hoja_celdas.h"
@@ -69,7 +70,10 @@ public:
     };
 
     // `unidas`: the statements come joined already (the named-block passes).
-    explicit CuentaDeInstrucciones(bool unidas) : unidas_(unidas) {}
+    // `llamadasLlanas`: no statement defines a block (PrevisionDeBloques), and
+    // a call counts as a plain statement.
+    explicit CuentaDeInstrucciones(bool unidas, bool llamadasLlanas = false)
+        : unidas_(unidas), llamadasLlanas_(llamadasLlanas) {}
     // The next statement of the list; `escrita`: an expansion wrote it. Once
     // decided, the count reads no more of them.
     void Agrega(std::string_view comando, bool escrita) {
@@ -80,6 +84,15 @@ public:
     // calls of Agrega, where `forma` holds no mark and is neither empty nor a
     // named-block statement nor one that begins with "&" (a run set aside).
     void AgregaIguales(const Forma& forma, bool escrita, size_t veces);
+    // A continuation is open on a statement with characters: the statements
+    // that it only joins (FinDeUnidas) change nothing but what AgregaUnidas notes.
+    bool Une() const { return !unidas_ && continua_ && !actual_.vacia && !Decidida(); }
+    // `cuantas` such statements (as many calls of Agrega), written by an expansion or not.
+    void AgregaUnidas(size_t cuantas, bool escrita) {
+        if (cuantas == 0 || !Une()) return;
+        escrita_ = escrita_ || escrita;
+        actual_.sola = false;
+    }
     // A statement that an expansion wrote passed the limit.
     bool Pasada() const { return pasada_; }
     // Nothing after this point changes whether the count holds.
@@ -102,6 +115,7 @@ private:
     void Cierra();
 
     bool unidas_;
+    bool llamadasLlanas_;
     bool continua_ = false;
     bool escrita_ = false;   // a piece of the statement at hand was written by an expansion
     Forma actual_;           // the statement at hand, its pieces joined
@@ -112,6 +126,12 @@ private:
     bool pasada_ = false;
     size_t ciertas_ = 0;
 };
+
+// Where the statements of `texto` from `desde` on stop being such that a
+// continuation open before them only joins them: with characters, no mark and
+// no list. `cuantas` takes how many there are. A continuation over millions
+// of statements is so read in one go.
+size_t FinDeUnidas(std::string_view texto, size_t desde, size_t& cuantas);
 
 // Whether the named-block pass will refuse the list, "FIN DE BLOQUE SIN
 // COMIENZO", at its first pass: a statement that closes a block comes before
@@ -131,20 +151,78 @@ private:
     bool seguro_ = false;
 };
 
+// What the named-block pass will make of the list, told from the statements
+// of the text before the lists pass writes them out: which refusal it is sure
+// to give (an end with no start, a block never closed, more blocks than
+// allowed), and whether no statement opens a block, so that every call is a
+// plain statement. Told only where the lists cannot change it (no list
+// writes a named-block statement, or a continuation's end) and no call of
+// the blocks defined before the refusal can insert statements (which might
+// pass the statement limit first); else nothing is told.
+class PrevisionDeBloques {
+public:
+    explicit PrevisionDeBloques(std::string_view texto);
+    // The message of the refusal, "" when none is sure.
+    const std::string& Rechazo() const { return rechazo_; }
+    bool SinDefiniciones() const { return sinDefiniciones_; }
+    // The names the text defines (upper-cased), where a call of any other is
+    // sure to stay a statement as it is (no refusal, no call with arguments):
+    // null where that is not sure.
+    const std::unordered_set<std::string>* Definidos() const { return inertes_ ? &definidos_ : nullptr; }
+    // Whether a start of a block with no name is sure to stay a statement as it
+    // is: no end closes one, and every start that none closes has no name.
+    bool ComienzosVaciosInertes() const { return vaciosInertes_; }
+
+private:
+    // The next statement: where it begins, where its first and last characters
+    // that are not blanks stand (`primera` past the text when it is empty), and
+    // whether it holds a list.
+    void Lee(size_t desde, size_t primera, size_t ultima, bool listas);
+    void Cierra();
+    void Termina();
+    std::string_view Sentencia(size_t desde) const;
+
+    std::string_view texto_;
+    bool incierta_ = false;
+    bool continua_ = false;
+    bool abierta_ = false;                 // a statement with characters is at hand
+    bool piezas_ = false;                  // it joins several
+    char clase_ = '\0';                    // what named-block statement it is (ClaseDeBloque)
+    size_t desde_ = 0;                     // where it begins in the text
+    std::vector<size_t> abiertos_;         // the blocks open, where each begins
+    bool conComienzo_ = false, conArgumentos_ = false;
+    size_t definiciones_ = 0;              // blocks closed, in the order the passes close them
+    size_t sinComienzo_ = 0;               // the pass of the first end that closes none
+    std::vector<std::string> nombres_;     // of the blocks closed, upper-cased
+    std::unordered_set<std::string> llamados_;   // the names called, upper-cased
+    std::unordered_set<std::string> definidos_;  // the names defined, upper-cased
+    std::string rechazo_;
+    bool sinDefiniciones_ = false, inertes_ = false, vaciosInertes_ = false;
+};
+
 // Statements set aside: runs of statements of the text, one after another,
 // that no pass after the lists reads or changes but to trim them and to take
-// the blanks after their commas (see Cabe). Each run stands in the list as one
-// element, which the passes take for an ordinary statement, and is written out
-// in the final form as those passes would have left its statements. A brace
-// block that writes a million statements is so carried as a few elements.
+// the blanks after their commas, or to drop them when empty (see Cabe). Each
+// run stands in the list as one element, which the passes take for an
+// ordinary statement, and is written out in the final form as those passes
+// would have left its statements. A brace block that writes a million
+// statements is so carried as a few elements.
 class Apartadas {
 public:
     // Whether the passes after the lists leave `comando` as a statement of its
-    // own, which they only trim: it is not empty, does not end with "_", holds
-    // no "&" and no mark, and is no named-block statement; nor a list (an
-    // apostrophe), which the lists pass writes out. (It must not be joined to a
-    // continuation open before it either: the caller knows that.)
-    static bool Cabe(std::string_view comando);
+    // own, which they only trim, or drop it: it is empty, or it does not end
+    // with "_", holds no "&" and no mark, and is no named-block statement but
+    // one BloquesInertes tells; nor a list (an apostrophe), which the lists
+    // pass writes out. (It must not be joined to a continuation open
+    // before it either: the caller knows that.)
+    bool Cabe(std::string_view comando) const;
+    // The named-block statements sure to stay as they are: the calls of a name
+    // that no statement of the text defines (PrevisionDeBloques::Definidos;
+    // null: no call is sure to), and the starts with no name where `vacios`.
+    void BloquesInertes(const std::unordered_set<std::string>* definidos, bool vacios) {
+        definidos_ = definidos;
+        comienzosVacios_ = vacios;
+    }
     // The statements of `texto` from `desde` on that Cabe takes, one after
     // another, set aside after the run of the last element of `lista` or in a
     // new one (with `guarda` false, only passed over); `total` grows by each
@@ -158,10 +236,15 @@ public:
     bool Sigue(const std::string& ultimo, std::string_view comando);
     // A new run of one statement, and the element that stands for it.
     std::string Abre(std::string_view comando);
+    // A new run of the statements that lie in `cruda`, part of a run's text
+    // (whole statements, `cuantas` of them not empty), read as they are or
+    // each as a blank (`blancos`: blanked by the cut of the edition blocks).
+    std::string Parte(std::string_view cruda, size_t cuantas, bool blancos);
     // Whether an element of the list stands for a run.
     static bool Es(std::string_view elemento) { return !elemento.empty() && elemento[0] == kElemento; }
-    // The statements of a run, and what they take as the named-block passes
-    // count them (trimmed, each with its string).
+    // The statements of a run that the final form keeps (the empty ones it
+    // drops), and what they all take as the named-block passes count them
+    // (trimmed, each with its string).
     size_t Cuantas(std::string_view elemento) const { return tramos_[Indice(elemento)].cuantas; }
     size_t Memoria(std::string_view elemento) const { return tramos_[Indice(elemento)].memoria; }
     // Each statement of a run as the final form leaves it (trimmed and, with
@@ -172,8 +255,13 @@ public:
     // those it refuses are passed over.
     template <class G, class F>
     bool Recorre(std::string_view elemento, bool comas, std::string& auxiliar, G&& interesa, F&& f) const;
+    // The same, every statement, each with the part of the text it takes
+    // (`f(comando, cruda)`), for a run that is not blanked.
+    template <class F>
+    bool RecorreEnTexto(std::string_view elemento, bool comas, std::string& auxiliar, F&& f) const;
     // Appends the statements of a run as the final form leaves them.
     void Escribe(std::string_view elemento, bool comas, std::vector<std::string>& lista) const;
+    bool Blancos(std::string_view elemento) const { return tramos_[Indice(elemento)].blancos; }
     void Vacia() { tramos_.clear(); }
 
 private:
@@ -184,9 +272,15 @@ private:
         const char* hasta;
         size_t cuantas;
         size_t memoria;
+        bool blancos;        // each statement reads as one blank
     };
     static size_t Indice(std::string_view elemento);
+    std::string Elemento();
+    template <class G, class F>
+    static bool RecorreTexto(std::string_view texto, bool comas, std::string& auxiliar, G&& interesa, F&& f);
     std::vector<Tramo> tramos_;
+    const std::unordered_set<std::string>* definidos_ = nullptr;
+    bool comienzosVacios_ = false;
 };
 
 // A statement trimmed of its blanks at either end, and without the blanks that
@@ -195,17 +289,15 @@ void RecortaEnSitio(std::string& t);
 void QuitaBlancosTrasComasEn(std::string& comando);
 
 template <class G, class F>
-bool Apartadas::Recorre(std::string_view elemento, bool comas, std::string& auxiliar, G&& interesa, F&& f) const {
-    const Tramo& t = tramos_[Indice(elemento)];
-    const std::string_view texto(t.desde, static_cast<size_t>(t.hasta - t.desde));
+bool Apartadas::RecorreTexto(std::string_view texto, bool comas, std::string& auxiliar, G&& interesa, F&& f) {
     // A run that holds no comma followed by a blank has none in any of its statements.
     const bool conComas = comas && texto.find(", ") != std::string_view::npos;
     for (size_t desde = 0; desde <= texto.size();) {
         const size_t fin = std::min(texto.find(';', desde), texto.size());
         size_t primera = desde;
         while (primera < fin && texto[primera] == ' ') ++primera;
-        // No statement of a run is empty; its first character is the statement's.
-        if (primera < fin && !interesa(texto[primera])) {
+        // The empty ones are dropped; a statement's first character is its trimmed text's.
+        if (primera == fin || !interesa(texto[primera])) {
             desde = fin + 1;
             continue;
         }
@@ -216,10 +308,30 @@ bool Apartadas::Recorre(std::string_view elemento, bool comas, std::string& auxi
             RecortaEnSitio(auxiliar);
             comando = auxiliar;
         }
-        if (!f(comando)) return false;
+        if (!f(comando, texto.substr(desde, fin - desde))) return false;
         desde = fin + 1;
     }
     return true;
+}
+
+template <class G, class F>
+bool Apartadas::Recorre(std::string_view elemento, bool comas, std::string& auxiliar, G&& interesa, F&& f) const {
+    const Tramo& t = tramos_[Indice(elemento)];
+    if (t.blancos) {
+        if (!interesa(' ')) return true;
+        for (size_t i = 0; i < t.cuantas; ++i)
+            if (!f(std::string_view(" "))) return false;
+        return true;
+    }
+    return RecorreTexto(std::string_view(t.desde, static_cast<size_t>(t.hasta - t.desde)), comas, auxiliar, interesa,
+                        [&](std::string_view comando, std::string_view) { return f(comando); });
+}
+
+template <class F>
+bool Apartadas::RecorreEnTexto(std::string_view elemento, bool comas, std::string& auxiliar, F&& f) const {
+    const Tramo& t = tramos_[Indice(elemento)];
+    return RecorreTexto(std::string_view(t.desde, static_cast<size_t>(t.hasta - t.desde)), comas, auxiliar,
+                        [](char) { return true; }, f);
 }
 
 } // namespace orva::preproceso

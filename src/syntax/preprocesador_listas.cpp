@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <functional>
+#include <type_traits>
 #include <unordered_map>
 
 #include "platform/numeros.h"
@@ -238,86 +239,116 @@ void ExpandeListaGeneradora(Sesion& s, const std::string& lista, std::vector<std
 
 namespace preproceso {
 
+namespace {
+
+// The references to list constants of one statement (`t`) resolved into `hecho`,
+// from left to right: `hecho` is what precedes the reference at hand,
+// resolved; `t` from `desde` on is still to be read. A value holds no
+// apostrophe, so after a value the next reference can only begin at the
+// apostrophe that closed the one it replaced.
+bool ResuelveConstantesEn(Sesion& s, Obra& obra, const std::unordered_map<std::string, std::string>& constantes,
+                         std::string_view pieza, std::string& hecho) {
+    const std::string t(pieza);
+    hecho.clear();
+    size_t desde = 0;
+    for (size_t p; (p = t.find("'&", desde)) != std::string::npos;) {
+        hecho.append(t, desde, p + 1 - desde);
+        const size_t cierre = t.find('\'', p + 2);
+        // The statement as it stands, for the messages that quote it.
+        std::string nombre = t.substr(p + 1, cierre == std::string::npos ? std::string::npos : cierre - p - 1);
+        auto sentencia = [&] { return hecho + nombre + (cierre == std::string::npos ? "" : t.substr(cierre)); };
+        if (cierre == std::string::npos) {
+            const std::string actual = sentencia();
+            s.MensajeError = Lugar{actual}.CitaRecortada(0, actual.size()) + " : Lista generadora no cerrada";
+            return false;
+        }
+        // Names met in a row at this place: a constant defined through itself
+        // would otherwise be substituted without end.
+        std::vector<std::string> cadena;
+        for (;;) {
+            auto citado = [&] {
+                const std::string actual = sentencia();
+                return OcultaClaves(actual, hecho.size(), hecho.size() + nombre.size());
+            };
+            for (const auto& n : cadena) {
+                if (IgualesSinMayusculas(n, nombre)) {
+                    s.MensajeError = citado() + " Constante de lista definida a través de sí misma";
+                    return false;
+                }
+            }
+            cadena.push_back(nombre);
+            if (!obra.Lee(nombre.size())) return false;
+            // Only nothing at all after the "=" leaves the constant undefined; blanks
+            // alone make an empty list, refused as such when the lists are expanded.
+            const auto definida = constantes.find(Mayusculas(nombre));
+            std::string valor = definida == constantes.end() ? std::string() : definida->second;
+            if (valor.empty()) {
+                s.MensajeError = citado() + " Constante de lista no definida";
+                return false;
+            }
+            if (valor.find('\'') != std::string::npos) {
+                s.MensajeError = "Las constante de listas generadoras no pueden contener listas generadoras";
+                return false;
+            }
+            valor = Recorta(valor);
+            if (!valor.empty() && valor.back() == '_') {
+                s.MensajeError =
+                    "Las constantes de listas generadoras no pueden contener caracteres de continuación '_'";
+                return false;
+            }
+            if (!obra.Escribe(valor.size())) return false;
+            // A value that begins with "&" is read as a reference in its turn.
+            if (valor[0] != '&') {
+                hecho += valor;
+                break;
+            }
+            nombre = std::move(valor);
+        }
+        desde = cierre;
+    }
+    hecho.append(t, desde);
+    return true;
+}
+
+} // namespace
+
 bool ResuelveConstantesLista(Sesion& s, Obra& obra, std::string& texto) {
-    std::vector<std::string> c = Divide(texto, ";");
+    // With no reference, each statement is as it was: only the separators change.
+    if (texto.find("'&") == std::string::npos) {
+        std::string r(texto.size() + static_cast<size_t>(std::count(texto.begin(), texto.end(), ';')), ' ');
+        char* o = r.data();
+        for (const char c : texto) {
+            *o++ = c;
+            if (c == ';') ++o;   // the blank is there already
+        }
+        texto = std::move(r);
+        return true;
+    }
     // The constants defined so far, by upper-cased name: the latest definition
     // before a statement is the one that applies to it, so the table is brought
     // up to date after each statement and no look-up reads back through them.
     std::unordered_map<std::string, std::string> constantes;
-    for (std::string& comando : c) {
-        // The statement is resolved from left to right: `hecho` is what precedes
-        // the reference at hand, resolved; `t` from `desde` on is still to be read.
-        // A value holds no apostrophe, so after a value the next reference can
-        // only begin at the apostrophe that closed the one it replaced.
-        const std::string t = std::move(comando);
-        std::string hecho;
-        size_t desde = 0;
-        for (size_t p; (p = t.find("'&", desde)) != std::string::npos;) {
-            hecho.append(t, desde, p + 1 - desde);
-            const size_t cierre = t.find('\'', p + 2);
-            // The statement as it stands, for the messages that quote it.
-            std::string nombre = t.substr(p + 1, cierre == std::string::npos ? std::string::npos : cierre - p - 1);
-            auto sentencia = [&] { return hecho + nombre + (cierre == std::string::npos ? "" : t.substr(cierre)); };
-            if (cierre == std::string::npos) {
-                const std::string actual = sentencia();
-                s.MensajeError = Lugar{actual}.CitaRecortada(0, actual.size()) + " : Lista generadora no cerrada";
-                return false;
-            }
-            // Names met in a row at this place: a constant defined through itself
-            // would otherwise be substituted without end.
-            std::vector<std::string> cadena;
-            for (;;) {
-                auto citado = [&] {
-                    const std::string actual = sentencia();
-                    return OcultaClaves(actual, hecho.size(), hecho.size() + nombre.size());
-                };
-                for (const auto& n : cadena) {
-                    if (IgualesSinMayusculas(n, nombre)) {
-                        s.MensajeError = citado() + " Constante de lista definida a través de sí misma";
-                        return false;
-                    }
-                }
-                cadena.push_back(nombre);
-                if (!obra.Lee(nombre.size())) return false;
-                // Only nothing at all after the "=" leaves the constant undefined; blanks
-                // alone make an empty list, refused as such when the lists are expanded.
-                const auto definida = constantes.find(Mayusculas(nombre));
-                std::string valor = definida == constantes.end() ? std::string() : definida->second;
-                if (valor.empty()) {
-                    s.MensajeError = citado() + " Constante de lista no definida";
-                    return false;
-                }
-                if (valor.find('\'') != std::string::npos) {
-                    s.MensajeError = "Las constante de listas generadoras no pueden contener listas generadoras";
-                    return false;
-                }
-                valor = Recorta(valor);
-                if (!valor.empty() && valor.back() == '_') {
-                    s.MensajeError =
-                        "Las constantes de listas generadoras no pueden contener caracteres de continuación '_'";
-                    return false;
-                }
-                if (!obra.Escribe(valor.size())) return false;
-                // A value that begins with "&" is read as a reference in its turn.
-                if (valor[0] != '&') {
-                    hecho += valor;
-                    break;
-                }
-                nombre = std::move(valor);
-            }
-            desde = cierre;
-        }
-        hecho.append(t, desde);
-        comando = std::move(hecho);
-        const size_t igual = comando.find('=');
-        if (igual == std::string::npos) continue;
-        std::string clave = Recorta(std::string_view(comando).substr(0, igual));
-        if (!clave.empty() && clave[0] == '&') constantes[Mayusculas(clave)] = comando.substr(igual + 1);
-    }
+    // The statements, each resolved, joined again with "; ". One that names no
+    // constant goes over as it is (a text of a million of them is one string).
     std::string r;
-    for (size_t i = 0; i < c.size(); ++i) {
-        if (i > 0) r += "; ";
-        r += c[i];
+    r.reserve(texto.size() + texto.size() / 8);
+    for (size_t inicio = 0;;) {
+        const size_t punto = texto.find(';', inicio);
+        const std::string_view pieza =
+            std::string_view(texto).substr(inicio, punto == std::string::npos ? std::string::npos : punto - inicio);
+        if (inicio > 0) r += "; ";
+        std::string resuelta;
+        if (pieza.find("'&") != std::string_view::npos && !ResuelveConstantesEn(s, obra, constantes, pieza, resuelta))
+            return false;
+        const std::string_view comando = pieza.find("'&") == std::string_view::npos ? pieza : std::string_view(resuelta);
+        r += comando;
+        const size_t igual = comando.find('=');
+        if (igual != std::string_view::npos) {
+            const std::string_view clave = RecortaVista(comando.substr(0, igual));
+            if (!clave.empty() && clave[0] == '&') constantes[Mayusculas(clave)] = std::string(comando.substr(igual + 1));
+        }
+        if (punto == std::string::npos) break;
+        inicio = punto + 1;
     }
     texto = std::move(r);
     return true;
@@ -436,47 +467,119 @@ private:
     size_t desde_ = 0;
 };
 
-// One run of the lists pass. `cuenta`: the count of the statements before the
-// end mark (none: the list is built whole); once an expansion passes its limit,
-// the statements are only counted, up to where the count is decided, and those
-// whose copies cannot change it are counted as they stand. `apartadas` (when
-// given): where the statements without lists that the later passes only trim
-// are set aside. Once the named-block pass is sure to refuse the list
-// (`finSinComienzo`), the rest is still expanded, counted and bounded as it
+// The continuation pass, as the lists pass writes the statements: a statement
+// whose trimmed text ends with "_" loses that "_" (a blank in its place) and
+// goes on, with a blank between, into every statement after it up to an empty
+// one. Each piece, trimmed, is an element of the list; after the last comes
+// one more, empty unless a continuation was left open. A continuation of a
+// million statements is so one string, never a million.
+class Continuaciones {
+public:
+    explicit Continuaciones(std::vector<std::string>& lista) : lista_(lista) {}
+    bool Abierta() const { return abierta_; }
+    template <class T>
+    void Agrega(T&& c) {
+        const size_t ultimo = c.find_last_not_of(' ');
+        const bool sigue = ultimo != std::string_view::npos && c[ultimo] == '_';
+        const std::string_view parte = std::string_view(c).substr(0, sigue ? ultimo : std::string_view::npos);
+        if (abierta_) {
+            pieza_ += ' ';
+            pieza_ += parte;
+        } else if constexpr (std::is_same_v<std::decay_t<T>, std::string>) {
+            c.resize(parte.size());
+            pieza_ = std::move(c);
+        } else {
+            pieza_.assign(parte);
+        }
+        if (sigue) pieza_ += ' ';
+        if (sigue) abierta_ = true;
+        else if (ultimo == std::string_view::npos) abierta_ = false;
+        if (!abierta_) Termina();
+    }
+    // The statements of `tramo` (";"-separated, each with characters, as
+    // FinDeUnidas gives them) joined to the open piece.
+    void AgregaUnidas(std::string_view tramo) {
+        // Written in place: a separator becomes the blank between two
+        // statements, and a statement that ends with "_" ends with a blank
+        // instead, its blanks after it gone.
+        const size_t antes = pieza_.size();
+        pieza_.resize(antes + 1 + tramo.size());
+        char* const inicio = pieza_.data();
+        char* o = inicio + antes;
+        *o++ = ' ';
+        char* ultimo = o;   // the statement's last character that is not a blank
+        for (size_t i = 0; i <= tramo.size(); ++i) {
+            const char c = i < tramo.size() ? tramo[i] : ';';
+            if (c != ';') {
+                if (c != ' ') ultimo = o;
+                *o++ = c;
+                continue;
+            }
+            if (*ultimo == '_') {
+                o = ultimo + 1;
+                *ultimo = ' ';
+            }
+            if (i < tramo.size()) *o++ = ' ';
+        }
+        pieza_.resize(static_cast<size_t>(o - inicio));
+    }
+    // The piece at hand, whole.
+    void Termina() {
+        RecortaEnSitio(pieza_);
+        lista_.push_back(std::move(pieza_));
+        pieza_.clear();
+    }
+
+private:
+    std::vector<std::string>& lista_;
+    std::string pieza_;
+    bool abierta_ = false;
+};
+
+// One run of the lists pass, the statements joined as the continuation pass
+// joins them. `cuenta`: the count of the statements before the end mark (none:
+// the list is built whole); once an expansion passes its limit, the statements
+// are only counted, up to where the count is decided, and those whose copies
+// cannot change it are counted as they stand. `apartadas` (when given): where
+// the statements without lists that the later passes only trim are set aside.
+// Once the named-block pass is sure to refuse the list (`rechazo`, told before
+// or found on the way), the rest is still expanded, counted and bounded as it
 // would be, for a failure that comes before that refusal, but not kept.
+// `conBloques`: a statement may open or close a named block, where
+// PrevisionDeBloques cannot tell the refusal before.
 bool Expande(Sesion& s, Obra& obra, std::string_view texto, bool escritas, CuentaDeInstrucciones* cuenta,
-             Apartadas* apartadas, std::vector<std::string>& comandos, bool& finSinComienzo) {
-    comandos.assign(1, "");
+             Apartadas* apartadas, bool conBloques, std::vector<std::string>& comandos, std::string& rechazo) {
+    comandos.clear();
+    Continuaciones piezas(comandos);
     size_t total = 0;
-    // A continuation is open at the end of the list: what follows joins it.
-    bool continua = false;
+    // Read only where a list may write a named-block statement (conBloques).
     FinSinComienzo bloques;
     auto pasada = [&] { return cuenta && cuenta->Pasada(); };
+    auto guarda = [&] { return rechazo.empty() && !bloques.Seguro(); };
     // Only what the lists write is bounded: a statement without lists is as it was written.
-    auto agrega = [&](std::string&& c, bool copia) {
+    auto agrega = [&](auto&& c, bool copia) {
         if (cuenta) cuenta->Agrega(c, copia || escritas);
         if (pasada()) return true;
         total += c.size() + sizeof(std::string);
-        const size_t ultimo = c.find_last_not_of(' ');
-        if (ultimo == std::string::npos) continua = false;
-        else if (c[ultimo] == '_') continua = true;
-        if (!bloques.Seguro()) {
-            bloques.Agrega(c);
-            comandos.push_back(std::move(c));
+        if (guarda()) {
+            if (conBloques) bloques.Agrega(c);
+            piezas.Agrega(std::forward<decltype(c)>(c));
         }
         return !copia || DentroDelLimite(s, total);
     };
-    // A statement set aside is whole and opens or closes no block: FinSinComienzo need not see it.
+    // A statement set aside is whole (or empty, with no continuation open) and
+    // opens or closes no block: FinSinComienzo need not see it.
     auto aparta = [&](std::string_view c) {
-        if (!apartadas || continua || !Apartadas::Cabe(c)) return false;
+        if (!apartadas || piezas.Abierta() || !apartadas->Cabe(c)) return false;
         if (cuenta) cuenta->Agrega(c, escritas);
         if (pasada()) return true;
         total += c.size() + sizeof(std::string);
-        if (!bloques.Seguro() && !apartadas->Sigue(comandos.back(), c)) comandos.push_back(apartadas->Abre(c));
+        if (guarda() && (comandos.empty() || !apartadas->Sigue(comandos.back(), c)))
+            comandos.push_back(apartadas->Abre(c));
         return true;
     };
     auto prepara = [&](size_t n, size_t) {
-        if (!pasada() && !bloques.Seguro() && comandos.capacity() < comandos.size() + n)
+        if (!pasada() && guarda() && comandos.capacity() < comandos.size() + n)
             comandos.reserve(std::max(2 * comandos.capacity(), comandos.size() + n));
     };
     bool importa = true, parada = false;
@@ -489,14 +592,26 @@ bool Expande(Sesion& s, Obra& obra, std::string_view texto, bool escritas, Cuent
     SentenciasDeTexto sentencias(texto);
     for (std::string_view c;;) {
         // Where the count reads no more, the statements that are set aside one
-        // after another are so in one go.
-        if (apartadas && !continua && !pasada() && (!cuenta || cuenta->Decidida()))
-            sentencias.Salta(apartadas->ApartaSeguidas(texto, sentencias.Desde(), comandos, !bloques.Seguro(), total));
+        // after another are so in one go; and those that an open continuation
+        // only joins, where the count joins them too.
+        if (apartadas && !piezas.Abierta() && !pasada() && (!cuenta || cuenta->Decidida()))
+            sentencias.Salta(apartadas->ApartaSeguidas(texto, sentencias.Desde(), comandos, guarda(), total));
+        if (piezas.Abierta() && !conBloques && guarda() && !pasada() && (!cuenta || cuenta->Une() || cuenta->Decidida())) {
+            size_t cuantas = 0;
+            const size_t desde = sentencias.Desde(), fin = FinDeUnidas(texto, desde, cuantas);
+            if (cuantas > 0) {
+                if (cuenta) cuenta->AgregaUnidas(cuantas, escritas);
+                const std::string_view tramo = texto.substr(desde, std::min(fin, texto.size() + 1) - 1 - desde);
+                total += tramo.size() - (cuantas - 1) + cuantas * sizeof(std::string);
+                piezas.AgregaUnidas(tramo);
+                sentencias.Salta(fin);
+            }
+        }
         if (!sentencias.Siguiente(c)) break;
         if (pasada() && cuenta->Decidida()) break;
         if (c.find('\'') == std::string_view::npos) {
             if (pasada()) cuenta->Agrega(c, escritas);
-            else if (!aparta(c)) agrega(std::string(c), false);
+            else if (!aparta(c)) agrega(c, false);
             continue;
         }
         const auto efecto = cuenta ? cuenta->EfectoDeListas(c) : CuentaDeInstrucciones::Efecto::Copias;
@@ -513,7 +628,8 @@ bool Expande(Sesion& s, Obra& obra, std::string_view texto, bool escritas, Cuent
         s.MensajeError.clear();
         cuenta->Agrega(c, true);
     }
-    finSinComienzo = bloques.Seguro();
+    if (guarda()) piezas.Termina();
+    if (rechazo.empty() && bloques.Seguro()) rechazo = kFinSinComienzo;
     return true;
 }
 
@@ -524,7 +640,13 @@ bool Expande(Sesion& s, Obra& obra, std::string_view texto, bool escritas, Cuent
 bool PasaSinListas(std::string_view texto, bool escritas, CuentaDeInstrucciones& cuenta) {
     using Efecto = CuentaDeInstrucciones::Efecto;
     SentenciasDeTexto sentencias(texto);
-    for (std::string_view c; !cuenta.Decidida() && sentencias.Siguiente(c);) {
+    for (std::string_view c; !cuenta.Decidida();) {
+        if (cuenta.Une()) {
+            size_t cuantas = 0;
+            sentencias.Salta(FinDeUnidas(texto, sentencias.Desde(), cuantas));
+            cuenta.AgregaUnidas(cuantas, escritas);
+        }
+        if (!sentencias.Siguiente(c)) break;
         if (c.find('\'') == std::string_view::npos) {
             cuenta.Agrega(c, escritas);
             continue;
@@ -539,12 +661,19 @@ bool PasaSinListas(std::string_view texto, bool escritas, CuentaDeInstrucciones&
 } // namespace
 
 bool ExpandeListasEnComandos(Sesion& s, Obra& obra, const std::string& texto, bool escritas,
-                             Apartadas& apartadas, std::vector<std::string>& comandos, bool& finSinComienzo) {
-    finSinComienzo = false;
-    CuentaDeInstrucciones previa(false), cuenta(false);
-    if (PasaSinListas(texto, escritas, previa)) {
+                             Apartadas& apartadas, std::vector<std::string>& comandos, std::string& rechazo) {
+    const PrevisionDeBloques prevision(texto);
+    rechazo = prevision.Rechazo();
+    apartadas.BloquesInertes(prevision.Definidos(), prevision.ComienzosVaciosInertes());
+    CuentaDeInstrucciones previa(false, prevision.SinDefiniciones()), cuenta(false, prevision.SinDefiniciones());
+    // Only statements that an expansion wrote pass the limit: where neither the
+    // brace blocks nor a list wrote any, there is nothing to count. Where no
+    // list is left, the count of the statements as they stand is the count.
+    const bool listas = texto.find('\'') != std::string::npos;
+    const bool contadas = escritas || listas;
+    if (contadas && PasaSinListas(texto, escritas, previa)) {
         s.Sintaxis.InstruccionesPreproceso = previa.Ciertas();
-        comandos.assign(1, "");
+        comandos.clear();
         return DemasiadasInstrucciones(s);
     }
     // What the pass counted is left for the tests and the benchmark.
@@ -552,26 +681,28 @@ bool ExpandeListasEnComandos(Sesion& s, Obra& obra, const std::string& texto, bo
         Sesion& s;
         const CuentaDeInstrucciones& cuenta;
         ~Deja() { s.Sintaxis.InstruccionesPreproceso = cuenta.Ciertas(); }
-    } deja{s, cuenta};
-    // Only brace blocks write statements in numbers worth setting aside: more
-    // than the list can index (a text of the user's is carried as it is).
+    } deja{s, listas ? cuenta : previa};
+    // Statements worth setting aside are more than the list can index: those
+    // that brace blocks write, or the lines of a text that another list wrote
+    // (the edition blocks of the tables syntax).
     bool muchas = false;
-    for (size_t p = escritas ? texto.find(';') : std::string::npos, n = 1; p != std::string::npos && !muchas;
-         p = texto.find(';', p + 1), ++n)
+    for (size_t p = texto.find(';'), n = 1; p != std::string::npos && !muchas; p = texto.find(';', p + 1), ++n)
         muchas = n > kIndiceMaximo;
     Apartadas* aparte = muchas ? &apartadas : nullptr;
     const size_t hecho = obra.Hecho();
-    if (!Expande(s, obra, texto, escritas, &cuenta, aparte, comandos, finSinComienzo)) return false;
+    const bool conBloques = !prevision.SinDefiniciones();
+    if (!Expande(s, obra, texto, escritas, listas ? &cuenta : nullptr, aparte, conBloques, comandos, rechazo))
+        return false;
     if (!cuenta.Pasada()) return true;
     if (cuenta.Rechaza()) {
-        comandos.assign(1, "");
+        comandos.clear();
         return DemasiadasInstrucciones(s);
     }
     // Where the end mark will stand is for the later passes to tell: the list is
     // built whole, and judged as ever.
     obra.Vuelve(hecho);
     apartadas.Vacia();
-    return Expande(s, obra, texto, escritas, nullptr, aparte, comandos, finSinComienzo);
+    return Expande(s, obra, texto, escritas, nullptr, aparte, conBloques, comandos, rechazo);
 }
 
 } // namespace preproceso

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/texto.h"
 #include "sesion/sesion.h"
 #include "syntax/clausulas.h"
 #include "syntax/preprocesador_cuenta.h"
@@ -25,7 +26,9 @@ struct Lugar {
     size_t desde = 0;
 
     // The part from `a` to `b` (counted from `desde`) as a message may quote it.
-    std::string Cita(size_t a, size_t b) const { return SinMarcas(OcultaClaves(texto, desde + a, desde + b)); }
+    std::string Cita(size_t a, size_t b) const {
+        return CitaDeInstruccion(SinMarcas(OcultaClaves(texto, desde + a, desde + b)));
+    }
     // The same part without its blanks at either end, as a statement is quoted.
     std::string CitaRecortada(size_t a, size_t b) const {
         while (a < b && texto[desde + a] == ' ') ++a;
@@ -82,21 +85,27 @@ private:
 bool ResuelveConstantesLista(Sesion& s, Obra& obra, std::string& texto);
 // Brace blocks, innermost first. `escritas`: a block wrote more than one copy.
 bool ExpandeBloquesLlaves(Sesion& s, Obra& obra, std::string& texto, bool& escritas);
-// Generator lists: one statement per element; the result starts with an empty element 0.
+// Generator lists: one statement per element, the statements then joined as
+// the continuation pass joins them (the list holds no element 0).
 // `escritas`: the brace blocks wrote statements out (see CuentaDeInstrucciones);
-// when they wrote more than the list can index, what they wrote is carried in
-// `apartadas` where it can be, `texto` outliving the passes. `finSinComienzo`:
-// the named-block pass will surely refuse the list (FinSinComienzo), which is
-// then not built past the statement that makes it sure.
+// when the text holds more than the list can index, what it can is carried in
+// `apartadas`, `texto` outliving the passes. `rechazo`: the message the
+// named-block pass will surely refuse the list with (PrevisionDeBloques,
+// FinSinComienzo), "" when none; the list is then not built past where it
+// was sure.
 bool ExpandeListasEnComandos(Sesion& s, Obra& obra, const std::string& texto, bool escritas,
-                             Apartadas& apartadas, std::vector<std::string>& comandos, bool& finSinComienzo);
+                             Apartadas& apartadas, std::vector<std::string>& comandos, std::string& rechazo);
 
 // Whether a statement opens, closes or calls a named block: it begins with
 // "CB", "FB" or "PB", in either case.
 bool EsDeBloque(std::string_view comando);
-// The refusal of a block's end that no start goes with, by the named-block
-// pass or before it, when the lists pass makes it sure (FinSinComienzo).
+// The refusals of the named-block pass: an end that no start goes with, more
+// blocks than it takes.
+inline constexpr const char* kFinSinComienzo = "FIN DE BLOQUE SIN COMIENZO";
+inline constexpr const char* kDemasiadosBloques = "DEMASIADOS BLOQUES";
 bool FinDeBloqueSinComienzo(Sesion& s);
+// The refusal of a block that is never closed, its "CB" statement `comienzo`.
+std::string MensajeBloqueNoCerrado(const std::string& comienzo);
 // Named blocks CB/FB/PB.
 bool ExpandeBloquesNombrados(Sesion& s, Obra& obra, const Apartadas& apartadas, std::vector<std::string>& comandos);
 // "&" variables, each from the nearest definition before it.

@@ -313,7 +313,7 @@ bool VaciaDefiniciones(Sesion& s, std::vector<std::string>& c, bool conservaPara
         const std::string_view t = std::string_view(comando).substr(inicio, comando.find_last_not_of(' ') + 1 - inicio);
         if (conservaParametrosP && Mayusculas(t.substr(0, 3)) == "&P.") continue;
         if (t.find('>') != std::string_view::npos) {
-            s.MensajeError = OcultaClaves(t) + "\nNo se puede poner un '>' en una variable &\n"
+            s.MensajeError = CitaDeInstruccion(OcultaClaves(t)) + "\nNo se puede poner un '>' en una variable &\n"
                                  "Es posible que esté usando la sintaxis obsoleta del filtro R en un EDO";
             return false;
         }

@@ -54,9 +54,8 @@ void LeeEscala(Sesion& s, const std::string& peje) {
 }
 
 void Compila(Sesion& s, const std::string& comando, DatosEje& eje, std::span<const TipoEje> tipos) {
-    const std::string recortado = Recorta(comando);
-    if (!recortado.empty()) {
-        const char letra = MayusculaCp1252(recortado[0]);
+    if (const size_t inicio = comando.find_first_not_of(' '); inicio != std::string::npos) {
+        const char letra = MayusculaCp1252(comando[inicio]);
         if (letra != 'X' && letra != 'Y') {
             s.UI->Mensaje("Esto no es una variable", Botones::Aceptar, Icono::Informacion);
             return;

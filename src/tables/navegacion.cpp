@@ -18,6 +18,7 @@
 #include "syntax/listas.h"
 #include "syntax/preprocesador.h"
 #include "syntax/referencias.h"
+#include "tables/navegacion_filtros.h"
 
 namespace orva {
 
@@ -28,29 +29,21 @@ namespace {
 // the walk reads: they give no row, and only their number counts (for the
 // progress). A box whose blocks write a million statements where the selection
 // runs to the end so holds no string for each.
+// The clauses of the filter blocks around its axis statements stand in its
+// text as marks (kMarcaFiltros), each for the clause of `filtros` of its turn.
 struct Entrada {
     std::string texto;
     size_t llanas = 0;   // when not 0, the run's length (and no text)
+    std::vector<ClausulaFiltros> filtros;
 };
 using Entradas = std::vector<Entrada>;
 
-// Whether a selected statement is of those: it names no multiple (a double
-// quote) and begins with none of the letters of an axis, a title, a table, a
-// grid, a filter or a base.
-bool Llana(std::string_view st) {
-    if (st.find('"') != std::string_view::npos) return false;
-    const size_t a = st.find_first_not_of(' ');
-    if (a == std::string_view::npos) return true;
-    switch (MayusculaCp1252(st[a])) {
-    case 'X': case 'Y': case '!': case 'G': case 'T': case 'F': case 'R': case 'C': return false;
-    default: return true;
-    }
+// Appends a statement (with the clauses its marks stand for), or one more of a run.
+void AgregaSeleccionada(Entradas& entradas, std::string texto, std::vector<ClausulaFiltros> filtros = {}) {
+    entradas.push_back({std::move(texto), 0, std::move(filtros)});
 }
-
-// Appends a statement, or one more of a run.
-void AgregaSeleccionada(Entradas& entradas, std::string texto) { entradas.push_back({std::move(texto), 0}); }
 void AgregaLlanas(Entradas& entradas, size_t cuantas) {
-    if (entradas.empty() || entradas.back().llanas == 0) entradas.push_back({std::string(), 0});
+    if (entradas.empty() || entradas.back().llanas == 0) entradas.push_back({std::string(), 0, {}});
     entradas.back().llanas += cuantas;
 }
 
@@ -71,6 +64,20 @@ bool EmpiezaRellena(std::string_view texto, std::string_view prefijo) {
     for (size_t i = 0; i < prefijo.size(); ++i)
         if (MayusculaCp1252(i < texto.size() ? texto[i] : ' ') != prefijo[i]) return false;
     return true;
+}
+
+// Whether a selected statement is of those: it names no multiple (a double
+// quote) and begins with none of the letters of an axis, a title, a table, a
+// grid, a filter or a base, nor with "CG " (a grid block's start).
+bool Llana(std::string_view st) {
+    if (st.find('"') != std::string_view::npos) return false;
+    const size_t a = st.find_first_not_of(' ');
+    if (a == std::string_view::npos) return true;
+    switch (MayusculaCp1252(st[a])) {
+    case 'X': case 'Y': case '!': case 'G': case 'T': case 'F': case 'R': return false;
+    case 'C': return !EmpiezaRellena(st.substr(a), "CG ");
+    default: return true;
+    }
 }
 
 // The text without its leading blanks, as Recorta leaves its start.
@@ -156,7 +163,7 @@ private:
     size_t desde_, hasta_;
     std::string sinBlancos_;
     // Filter blocks.
-    std::string filtro_;
+    FiltrosAbiertos filtros_;
     bool filtrosMal_ = false;
     // Rotation and floating blocks: the open statements, and the failure's text.
     std::string rotar_, flotar_;
@@ -170,8 +177,8 @@ private:
     std::vector<size_t> cortes_;
     bool estructura_ = false;
 
-    void Filtro(std::string_view st, char primera, std::string* propia);
-    void Rotacion(std::string_view st, char primera, std::string* propia);
+    void Filtro(std::string_view st, char primera, Entrada* propia);
+    void Rotacion(std::string_view st, char primera, Entrada* propia);
     bool Parametros(Sesion& s) const;
     void Opciones(Sesion& s) const;
 };
@@ -186,10 +193,10 @@ bool PasosDelTexto::Lee(size_t k, std::string_view st) {
         st = sinBlancos_;
     }
     const char primera = st.empty() ? '\0' : MayusculaCp1252(st[0]);
-    std::string* propia = nullptr;
+    Entrada* propia = nullptr;
     if (k >= desde_ && k <= hasta_) {
         if (Llana(st)) AgregaLlanas(seleccionadas, 1);
-        else propia = &seleccionadas.emplace_back(Entrada{std::string(st), 0}).texto;
+        else propia = &seleccionadas.emplace_back(Entrada{std::string(st), 0, {}});
     }
     // A statement that is not selected counts only where it opens or closes a block.
     if (propia || primera == 'F') Filtro(st, primera, propia);
@@ -217,45 +224,61 @@ bool PasosDelTexto::Lee(size_t k, std::string_view st) {
     return true;
 }
 
-// Filter blocks: the axis statements inside them carry ",F" and the open filters.
-void PasosDelTexto::Filtro(std::string_view st, char primera, std::string* propia) {
+// Filter blocks: the axis statements inside them carry ",F" and the open
+// filters, by a mark where the filters' text may be read as that mark is.
+void PasosDelTexto::Filtro(std::string_view st, char primera, Entrada* propia) {
     const bool eje = primera == 'X' || primera == 'Y';
-    if (propia && !filtro_.empty() && st.size() >= 2 && eje) InsertaClausula(*propia, ",F " + filtro_);
+    if (propia && !filtros_.Vacio() && st.size() >= 2 && eje) {
+        const std::string& t = propia->texto;
+        if (filtros_.Compartible(LeeMarcasDeTitulo(std::string_view(t).substr(0, t.find('!'))))) {
+            InsertaClausula(propia->texto, {',', kMarcaFiltros});
+            propia->filtros.push_back(filtros_.Clausula());
+        } else {
+            std::string clausula = ",F ";
+            AgregaFiltros(filtros_.Clausula(), clausula);
+            InsertaClausula(propia->texto, clausula);
+        }
+    }
     if (primera != 'F' || (!Empieza(st, "F ") && st.size() != 1)) return;
     const std::string cabeza(st.substr(0, st.find(',')));
     if (Mayusculas(Recorta(cabeza)) == "F") {
-        if (filtro_.empty()) {
+        if (filtros_.Vacio()) {
             filtrosMal_ = true;
             return;
         }
-        const size_t abre = filtro_.rfind('(');
-        const size_t cierra = abre == std::string::npos || abre == 0 ? std::string::npos : filtro_.rfind(')', abre - 1);
-        filtro_.erase(cierra == std::string::npos ? 0 : cierra + 1);
+        filtros_.Cierra();
     } else {
         std::string resto = cabeza.substr(1);
         // A condition without a title serves as its own title.
         if (resto.find('(') == std::string::npos) resto = resto + " (" + resto + ")";
-        filtro_ += " " + resto;
+        filtros_.Abre(resto);
     }
 }
 
 // Rotation and floating blocks: the axis statements inside them carry the block's statement.
-void PasosDelTexto::Rotacion(std::string_view st, char primera, std::string* propia) {
+void PasosDelTexto::Rotacion(std::string_view st, char primera, Entrada* propia) {
     if (primera == 'F' || primera == 'R') {
         for (auto [palabra, abierto] : {std::pair{std::string_view("FLOTAR "), &flotar_}, std::pair{std::string_view("ROTAR "), &rotar_}}) {
             if (!EmpiezaRellena(st, palabra)) continue;
             if (st.size() < palabra.size()) {
                 abierto->clear();
             } else if (!rotar_.empty() || !flotar_.empty()) {
-                rotacionMal_ = kRotacionAbierta + rotar_ + flotar_;
+                rotacionMal_ = kRotacionAbierta + CitaDeInstruccion(rotar_ + flotar_);
                 return;
             } else {
                 abierto->assign(st);
             }
         }
     }
-    if (propia && (!rotar_.empty() || !flotar_.empty()) && (primera == 'X' || primera == 'Y'))
-        InsertaClausula(*propia, "," + rotar_ + flotar_);
+    if (!propia || (rotar_.empty() && flotar_.empty()) || (primera != 'X' && primera != 'Y')) return;
+    // A label's "(T)" marks read the text before them, where a filters' mark would be read for their text.
+    const std::string& t = propia->texto;
+    if (!propia->filtros.empty() && LeeMarcasDeTitulo(std::string_view(t).substr(0, t.find(kMarcaFiltros))) &&
+        Mayusculas(rotar_ + flotar_).find("(T)") != std::string::npos) {
+        propia->texto = SinMarcasDeFiltros(propia->texto, propia->filtros);
+        propia->filtros.clear();
+    }
+    InsertaClausula(propia->texto, "," + rotar_ + flotar_);
 }
 
 // "&P." statements: the newest entry goes first.
@@ -279,7 +302,7 @@ bool PasosDelTexto::Parametros(Sesion& s) const {
             columnas.empty() || columnas[0] < 1 ? std::nullopt : EnteroSiCabe<int64_t>(columnas[1]);
         if (!columna || *columna < 1) {
             pon();
-            return Falla(s, " ERROR EN LA COLUMNA DE &P EN\n" + st), false;
+            return Falla(s, " ERROR EN LA COLUMNA DE &P EN\n" + CitaDeInstruccion(st)), false;
         }
         entradas.push_back('\x01' + TextoEntero(*columna) + " " + valor);
     }
@@ -302,69 +325,67 @@ bool PasosDelTexto::Termina(Sesion& s) {
     if (!rotacionMal_.empty()) return Falla(s, rotacionMal_), false;
     // Still open at the end: its tables are rotated as written, but the user is told.
     if (!rotar_.empty() || !flotar_.empty())
-        s.UI->Mensaje(kRotacionAbierta + rotar_ + flotar_, Botones::Aceptar, Icono::Exclamacion);
+        s.UI->Mensaje(kRotacionAbierta + CitaDeInstruccion(rotar_ + flotar_), Botones::Aceptar, Icono::Exclamacion);
     if (!Parametros(s)) return false;
     Opciones(s);
     if (estructura_) return Falla(s, "El comando ESTRUCTURA fue desactivado en la versión 6.12.21"), false;
     return true;
 }
 
-// The selected statements with the default type letter and the quoted multiples resolved.
-bool Seleccion(Sesion& s, const Entradas& c, Entradas& elegidas) {
-    elegidas.clear();
-    elegidas.reserve(c.size());
-    for (const Entrada& comando : c) {
+// The selected statements with the default type letter and the quoted
+// multiples resolved, each in its place.
+bool Seleccion(Sesion& s, Entradas& c) {
+    for (Entrada& comando : c) {
         s.MensajeError.clear();
-        if (comando.llanas) {
-            AgregaLlanas(elegidas, comando.llanas);
-            continue;
-        }
-        std::string st = Recorta(comando.texto);
-        const std::string dos = Mayusculas(Medio(st + " ", 1, 2));
+        if (comando.llanas) continue;
+        std::string& st = comando.texto;
+        preproceso::RecortaEnSitio(st);
         const size_t parentesis = std::min(st.find('('), st.size());
         const size_t coma = std::min(st.find(','), st.size());
-        if ((dos == "X " || dos == "Y ") && coma <= parentesis) st.insert(1, "N");
+        if ((EmpiezaRellena(st, "X ") || EmpiezaRellena(st, "Y ")) && coma <= parentesis) st.insert(1, "N");
         ResuelveNombres(s, st);
         if (!s.MensajeError.empty()) return Falla(s, s.MensajeError), false;
-        AgregaSeleccionada(elegidas, std::move(st));
     }
     return true;
 }
 
 // Grid blocks: the axis statements between "CG" and "FG" become one grid entry.
-bool BloquesGrilla(Sesion& s, const Entradas& c, Entradas& entradas) {
-    std::string acumulado, apertura;
+bool BloquesGrilla(Sesion& s, Entradas&& c, Entradas& entradas) {
+    Entrada acumulado;
+    std::string apertura;
     bool abierto = false;
     entradas.clear();
-    for (const Entrada& e : c) {
+    for (Entrada& e : c) {
         if (e.llanas) {
             AgregaLlanas(entradas, e.llanas);
             continue;
         }
-        const std::string& st = e.texto;
-        if (Empieza(st + "   ", "CG ")) {
-            acumulado = Recorta(st.substr(2)) + ",r";
+        std::string& st = e.texto;
+        if (EmpiezaRellena(st, "CG ")) {
+            acumulado = {Recorta(st.substr(2)) + ",r", 0, {}};
             apertura = st;
             abierto = true;
-        } else if (Empieza(st + "   ", "FG ")) {
-            AgregaSeleccionada(entradas, acumulado + Recorta(st.substr(2)));
+        } else if (EmpiezaRellena(st, "FG ")) {
+            AgregaSeleccionada(entradas, acumulado.texto + Recorta(st.substr(2)), acumulado.filtros);
             abierto = false;
         } else if (abierto && EsEje(Recorta(st))) {
-            acumulado = Recorta(acumulado) + "," + Recorta(st);
+            acumulado.texto = Recorta(acumulado.texto) + "," + Recorta(st);
+            acumulado.filtros.insert(acumulado.filtros.end(), e.filtros.begin(), e.filtros.end());
         } else {
-            AgregaSeleccionada(entradas, Recorta(st));
+            preproceso::RecortaEnSitio(st);
+            AgregaSeleccionada(entradas, std::move(st), std::move(e.filtros));
         }
     }
     // An open block would lose its axis statements without a word.
-    if (abierto) return Falla(s, "GRILLA NO CERRADA (FALTA FG)\n" + Recorta(apertura)), false;
+    if (abierto) return Falla(s, "GRILLA NO CERRADA (FALTA FG)\n" + CitaDeInstruccion(Recorta(apertura))), false;
     return true;
 }
 
 // An axis counted on another base than the total gets a row for that base first.
-Entradas FilasBase(const Entradas& entradas) {
+Entradas FilasBase(Entradas&& entradas) {
     Entradas r;
     r.reserve(entradas.size());
-    for (const Entrada& e : entradas) {
+    for (Entrada& e : entradas) {
         if (e.llanas) {
             AgregaLlanas(r, e.llanas);
             continue;
@@ -374,7 +395,7 @@ Entradas FilasBase(const Entradas& entradas) {
             const std::string nombre = Mayusculas(Recorta(base.substr(0, base.find('('))));
             if (!base.empty() && !nombre.empty() && nombre != "TOTAL") AgregaSeleccionada(r, "R " + base);
         }
-        AgregaSeleccionada(r, e.texto);
+        r.push_back(std::move(e));
     }
     return r;
 }
@@ -383,7 +404,7 @@ Entradas FilasBase(const Entradas& entradas) {
 std::string Porcentaje(size_t i, size_t n) { return TextoEntero(static_cast<long long>(n == 0 ? 0 : i * 100 / n)) + "%"; }
 
 // The rows of the grid, with the indentation of the filter blocks.
-void Filas(Sesion& s, const Entradas& entradas, std::vector<FilaNavegacion>& filas, std::string& errorEtiqueta) {
+void Filas(Sesion& s, Entradas& entradas, std::vector<FilaNavegacion>& filas, std::string& errorEtiqueta) {
     filas.assign(1, FilaNavegacion{" ", "", 0, 16777215, false, 0});
     s.UI->PanelEstado(3, "Genera menú de navegación");
     int sangria = 0, extra = 0;
@@ -399,21 +420,21 @@ void Filas(Sesion& s, const Entradas& entradas, std::vector<FilaNavegacion>& fil
         if (porcentaje != mostrado) avance.Muestra(Porcentaje(i, n));
         mostrado = porcentaje;
     };
-    for (const Entrada& entrada : entradas) {
+    for (Entrada& entrada : entradas) {
         if (entrada.llanas) {
             for (size_t j = 0; j < entrada.llanas; ++j) avanza();
             extra = 0;
             continue;
         }
         avanza();
-        // Five blanks a filter open, up to what the row's 16-bit count holds: past
-        // it (6,554 filters open) the count went negative and the row had no label.
-        const int16_t lead = static_cast<int16_t>(std::min(sangria + extra, static_cast<int>(INT16_MAX)));
-        const std::string e = Recorta(entrada.texto);
-        const std::string mayus = Mayusculas(e);
-        const char primera = mayus.empty() ? '\0' : mayus[0];
-        bool fila = primera == '!' || primera == 'X' || primera == 'Y' || mayus.starts_with("G,") || mayus.starts_with("T,");
-        if (mayus.starts_with("F ") || mayus == "F") {
+        // Five blanks a filter open: the row keeps their number, and whoever
+        // shows it makes as many as it can show.
+        const int32_t lead = sangria + extra;
+        std::string& e = entrada.texto;
+        preproceso::RecortaEnSitio(e);
+        const char primera = e.empty() ? '\0' : MayusculaCp1252(e[0]);
+        bool fila = primera == '!' || primera == 'X' || primera == 'Y' || Empieza(e, "G,") || Empieza(e, "T,");
+        if (Empieza(e, "F ") || (e.size() == 1 && primera == 'F')) {
             if (e.size() < 2) {
                 sangria = std::max(0, sangria - 5);
             } else {
@@ -421,13 +442,21 @@ void Filas(Sesion& s, const Entradas& entradas, std::vector<FilaNavegacion>& fil
                 sangria += 5;
             }
         }
-        if ((mayus + "  ").starts_with("R ")) {
+        if (EmpiezaRellena(e, "R ")) {
             fila = true;
             extra = 5;
         } else {
             extra = 0;
         }
         if (!fila) continue;
+        // A label is the text after the first "!": a filters' mark after it (a
+        // grid's axis statements after one's label) is read for its text.
+        const size_t admiracion = e.find('!');
+        if (!entrada.filtros.empty() && admiracion != std::string::npos &&
+            e.find(kMarcaFiltros, admiracion) != std::string::npos) {
+            e = SinMarcasDeFiltros(e, entrada.filtros);
+            entrada.filtros.clear();
+        }
         std::string comando, etiqueta;
         GeneraEtiqueta(s, e, comando, etiqueta);
         if (!s.MensajeError.empty() && errorEtiqueta.empty()) errorEtiqueta = s.MensajeError;
@@ -443,8 +472,8 @@ void Filas(Sesion& s, const Entradas& entradas, std::vector<FilaNavegacion>& fil
             f.Negrita = true;
             comando = "T";
         }
-        f.Etiqueta = " " + std::string(static_cast<size_t>(lead), ' ') + etiqueta;
-        f.Comando = comando;
+        f.Etiqueta = " " + etiqueta;
+        PonComandoEnFila(f, std::move(comando), entrada.filtros);
         filas.emplace_back();
     }
 }
@@ -463,8 +492,9 @@ void Traduce(Sesion& s, std::vector<FilaNavegacion>& filas) {
     }
 }
 
-void Construye(Sesion& s) {
-    s.MensajeError.clear();
+// Steps 1 to 8 over the prepared statements, which go once their selected
+// ones are out: false when a failure was shown.
+bool LeeElTexto(Sesion& s, Entradas& seleccionadas) {
     const CajaSintaxis& tablas = s.Ventana.Cajas[1];
     const std::string& inicio = s.Ventana.Cajas[2].Text;
     long desde = tablas.SelStart, largo = tablas.SelLength;
@@ -475,15 +505,16 @@ void Construye(Sesion& s) {
     ComandosPreparados c;
     PreparaComandos(s, inicio + "\r\n" + tablas.Text, desde + static_cast<long>(inicio.size()) + 2, largo, c,
                     /*conservaParametrosP=*/true);
-    if (!s.MensajeError.empty()) return Falla(s, s.MensajeError);
+    if (!s.MensajeError.empty()) return Falla(s, s.MensajeError), false;
 
     std::string edicion;
     ExtraeBloquesEdo(c, edicion);
+    s.Sintaxis.TrabajoCorteEdo = c.trabajo;
     EjecutaEdicion(s, edicion);
     if (!s.MensajeError.empty()) {
         const std::string error = s.MensajeError;
         s.UI->Mensaje("Problema en EDO: \r" + error, Botones::Aceptar);
-        return;
+        return false;
     }
     // The selection runs from the start mark to the end mark, from the first
     // statement or to the last where a mark did not survive.
@@ -495,11 +526,19 @@ void Construye(Sesion& s) {
         auto lee = [&](char inicial) { return elegido || kInicialesLeidas[static_cast<unsigned char>(inicial)]; };
         if (!c.RecorreElemento(k, lee, [&](std::string_view st) { return pasos.Lee(k, st); })) break;
     }
-    if (!pasos.Termina(s)) return;
+    if (!pasos.Termina(s)) return false;
+    seleccionadas = std::move(pasos.seleccionadas);
+    return true;
+}
 
-    Entradas elegidas, entradas;
-    if (!Seleccion(s, pasos.seleccionadas, elegidas) || !BloquesGrilla(s, elegidas, entradas)) return;
-    entradas = FilasBase(entradas);
+void Construye(Sesion& s) {
+    s.MensajeError.clear();
+    // Each step takes the entries of the one before: a statement of megabytes is held once or twice.
+    Entradas seleccionadas, entradas;
+    if (!LeeElTexto(s, seleccionadas) || !Seleccion(s, seleccionadas) ||
+        !BloquesGrilla(s, std::move(seleccionadas), entradas))
+        return;
+    entradas = FilasBase(std::move(entradas));
 
     std::vector<FilaNavegacion> filas;
     std::string errorEtiqueta;

@@ -20,6 +20,21 @@ inline constexpr int32_t AltoFilaNavegacion = 350;   // twips
 // ParametrosP from the whole text. A failure is shown and left in MensajeError.
 void GeneraMenuNavegacion(Sesion& s);
 
+// Column 0 of a row as shown: the label's first character, its indentation
+// in blanks, no more than `blancos` of them (as many as the place that shows
+// it can show), then the rest of the label. kSangriaMaxima is the most a label
+// ever held, which what is written out of the rows keeps.
+inline constexpr size_t kSangriaMaxima = 32767;
+std::string EtiquetaConSangria(const FilaNavegacion& fila, size_t blancos = kSangriaMaxima);
+
+// Column 1 of a row: its command, with the clauses of the filter blocks around
+// it that it keeps apart put back; at most `maximo` characters of it.
+std::string ComandoDeFila(const FilaNavegacion& fila, size_t maximo = std::string::npos);
+// What the grid keeps of a command in its hidden column (never shown; what is
+// loaded is ComandoDeFila): its start, where deep filter blocks or a
+// continuation make it long.
+inline constexpr size_t kLargoComandoMostrado = 256;
+
 // Splits a prepared statement into the command `StC` and the label `StL` of its
 // row. A failed title lookup leaves MensajeError set and the label unfinished.
 void GeneraEtiqueta(Sesion& s, const std::string& St, std::string& StC, std::string& StL);

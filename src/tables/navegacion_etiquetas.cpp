@@ -1,5 +1,6 @@
 // Navigation labels: a label the user wrote, the title clauses, the texts a
 // statement marks with "(T)", or the title of its first variable.
+#include <algorithm>
 #include <vector>
 
 #include "platform/texto.h"
@@ -51,6 +52,18 @@ bool TituloVariable(Sesion& s, const std::string& St, const std::string& lista, 
 
 } // namespace
 
+std::string EtiquetaConSangria(const FilaNavegacion& fila, size_t blancos) {
+    const std::string& e = fila.Etiqueta;
+    if (fila.Sangria <= 0 || e.empty()) return e;
+    std::string r;
+    const size_t n = std::min(static_cast<size_t>(fila.Sangria), blancos);
+    r.reserve(e.size() + n);
+    r += e[0];
+    r.append(n, ' ');
+    r.append(e, 1);
+    return r;
+}
+
 void GeneraEtiqueta(Sesion& s, const std::string& St, std::string& StC, std::string& StL) {
     StL.clear();
     if (size_t admiracion = St.find('!'); admiracion != std::string::npos) {
@@ -79,9 +92,9 @@ void GeneraEtiqueta(Sesion& s, const std::string& St, std::string& StC, std::str
                 StL = lista;
                 if (!TituloVariable(s, St, lista, StL)) return;
             }
-            const std::string clase = Mayusculas(StL);
-            if (clase == "G") StL = "GRILLA";
-            if (clase == "T") StL = "TABLA";
+            const char clase = StL.size() == 1 ? MayusculaCp1252(StL[0]) : '\0';
+            if (clase == 'G') StL = "GRILLA";
+            if (clase == 'T') StL = "TABLA";
         }
     }
     ResuelveReferencias(s, StL);

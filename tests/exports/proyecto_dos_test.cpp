@@ -177,8 +177,8 @@ TEST_F(ExportacionDos, ArchivoQuantumYListaDeVariables) {
 
     // A title row, a highlighted row and a plain one.
     s.Tablas.Navegacion = {FilaNavegacion{"Estudio", "T", -1, s.Ventana.ColorTitulo, true, 0},
-                           FilaNavegacion{"  Sexo", "Y SEXO", 16711680, -1, false, 2},
-                           FilaNavegacion{"  Edad", "Y EDAD", -1, -1, false, 2}};
+                           FilaNavegacion{"  Sexo", "Y SEXO", 16711680, -1, false, 0},
+                           FilaNavegacion{"  Edad", "Y EDAD", -1, -1, false, 0}};
     std::vector<fs::path> libros;
     s.Hooks.MuestraLibro = [&libros](Sesion&, const fs::path& r) { libros.push_back(r); };
     ExportaListaVariables(s);

@@ -9,8 +9,10 @@
 #include <QTableWidget>
 
 #include "mainwindow/procesos.h"
+#include "platform/qt_interaccion.h"
 #include "platform/qt_texto.h"
 #include "sesion/sesion.h"
+#include "dialogos_prueba.h"
 #include "ventana_prueba.h"
 #include "gui/programa_ventanas.h"
 
@@ -199,6 +201,29 @@ private slots:
         QCOMPARE(f1(u"T,XN"_s), QStringList{u"PESOO : Columna no válida en comando 'PONDERA'"_s});
         QCOMPARE(f1(u"T,XM"_s), (QStringList{u"En un eje M es obligatorio especificar el subcomando E"_s,
                                              u"Esto no es una variable"_s}));
+    }
+
+    // A line ended by "_" goes on into the 2.6 million statements that 142
+    // bytes of braces write: its list is past the limit, and the box that says
+    // so, the program's own, names the statement by its start (it quoted
+    // megabytes, a box that took half a minute to lay out).
+    void unaListaDeMegabytesSeNombraPorSuComienzo() {
+        prueba::VentanaConProyecto<InteraccionQt> v;
+        QVERIFY(v.cargada);
+        v.w.show();
+        v.w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&v.w));
+        auto* texto = qobject_cast<QPlainTextEdit*>(v.w.TextBox(1));
+        texto->setFocus();
+        texto->setPlainText(u"X_\n{{'1/9'"_s + u";a"_s.repeated(60) + u"}'1/4800'}"_s);
+        texto->selectAll();
+        const auto cajas = prueba::CajasDe([&] { QTest::keyClick(texto, Qt::Key_F1); });
+        QVERIFY(!cajas.empty());
+        for (const prueba::CajaVista& c : cajas) {
+            QVERIFY2(c.texto.contains(QRegularExpression(u"^La lista +1  a  a"_s)), qPrintable(c.texto.left(80)));
+            QVERIFY2(c.texto.endsWith(u"... tiene mas de 32000 valores"_s), qPrintable(c.texto.right(80)));
+            QVERIFY2(c.texto.size() < 1100, qPrintable(QString::number(c.texto.size())));
+        }
     }
 };
 

@@ -247,4 +247,47 @@ TEST_F(BloquesYVariables, SeleccionDentroDeUnBloque) {
     EXPECT_EQ(m2, 0);
 }
 
+
+// What the named-block passes give, where the statements around the blocks
+// tell it before they are built (a start without a name last before an end,
+// one that nothing closes, names with a parenthesis, calls whose arguments open
+// blocks), and where thousands of starts without a name stand before or
+// after a definition: each as the passes give it.
+TEST_F(BloquesYVariables, LoQueDaranLosBloquesSeSabeAntes) {
+    const std::string sinNombre = "{CB;'1/40000';}";
+    struct Caso {
+        V lineas;
+        std::string mensaje;
+        V comandos;
+    } casos[] = {
+        {{"CB A", "X", "CB", "FB"}, "FIN DE BLOQUE SIN COMIENZO", {}},
+        {{"CB A", "X", "CB"}, "", {"CB A", "X", "CB"}},
+        {{"CB (x)", "T 1", "FB", "PB (x)"}, "", {"PB (x)"}},
+        {{"CB A", "FB", "PB A(CB B)", "X", "FB"}, "", {}},
+        {{"CB A", "X", "CB B", "FB"}, "BLOQUE A NO CERRADO", {}},
+        {{"CB B", "X", "FB", "CB", "CB A"}, "BLOQUE A NO CERRADO", {}},
+        {{"CB A", "X", "FB", "PB Z", "PB A"}, "", {"PB Z", "X"}},
+    };
+    for (const auto& k : casos) {
+        const V r = Comandos(k.lineas);
+        EXPECT_EQ(s.MensajeError, k.mensaje) << k.lineas[0];
+        if (k.mensaje.empty()) {
+            EXPECT_EQ(r, k.comandos) << k.lineas[0];
+        }
+    }
+    // Forty thousand starts without a name (and their numbers), F1 on another
+    // line: after an open block they leave it open to no end; before a
+    // definition they stay as statements.
+    const V r = Comandos({"CB A", "X", sinNombre}, 0, 4);
+    EXPECT_EQ(s.MensajeError, "");
+    ASSERT_EQ(r.size(), 80002u);
+    EXPECT_EQ(r[80001], "40000");
+    const V lineas{"{CB;'1/16000';}", "CB A", "X", "FB", "PB A"};
+    const V q = Comandos(lineas, static_cast<long>(Texto(lineas).find("PB A")), 4);
+    EXPECT_EQ(s.MensajeError, "");
+    ASSERT_EQ(q.size(), 32001u);
+    EXPECT_EQ(q[0], "CB");
+    EXPECT_EQ(q[32000], "X");
+}
+
 } // namespace

@@ -14,14 +14,8 @@
 namespace orva::prueba {
 namespace {
 
-class Lineas : public ConEjes {
+class Lineas : public ConEjesEnTablas {
 protected:
-    void SetUp() override {
-        ConEjes::SetUp();
-        s.Ventana.ProcesoActual = 1;
-        ReiniciaCasos(s);
-        ASSERT_EQ(s.MensajeError, "");
-    }
     // Puts the syntax in the Tablas box with the caret at `marca` and runs F1.
     void Ejecuta(const std::string& tablas, const std::string& marca) {
         s.Ventana.Cajas[1].Text = Reemplaza(tablas, "\n", "\r\n");

@@ -34,7 +34,7 @@ protected:
     }
     std::vector<std::string> EtiquetasFilas() const {
         std::vector<std::string> r;
-        for (const FilaNavegacion& f : s.Tablas.Navegacion) r.push_back(f.Etiqueta);
+        for (const FilaNavegacion& f : s.Tablas.Navegacion) r.push_back(EtiquetaConSangria(f));
         return r;
     }
 };
@@ -119,7 +119,7 @@ TEST_F(Navegacion, GrillasTitulosYFilasDeBase) {
     };
     for (size_t i = 0; i < std::size(esperadas); ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(f[i].Etiqueta, esperadas[i].etiqueta);
+        EXPECT_EQ(EtiquetaConSangria(f[i]), esperadas[i].etiqueta);
         EXPECT_EQ(f[i].Comando, esperadas[i].comando);
         EXPECT_EQ(f[i].ColorTexto, esperadas[i].color);
         EXPECT_EQ(f[i].Negrita, esperadas[i].titulo);
@@ -214,29 +214,70 @@ TEST_F(Navegacion, ElAvanceSeEscribeCuandoCambia) {
     EXPECT_EQ(paneles.avance.back(), "");
 }
 
-// Each open filter indents the rows after it five blanks more, up to the
-// 32,767 blanks that a row's 16-bit count holds: 6,560 nested ones (a brace
-// block writes them) took the count past it, to a negative length for the
-// label's blanks (the build threw, and the window ended).
+// Each open filter indents the rows after it five blanks more: a row keeps the
+// number, and the blanks are made as it is shown, as many as the place that
+// shows it can show. Thousands of nested filters (a line writes 32,000) held a
+// label of up to 32,767 blanks each, made and copied again: 1.4 GB at once.
 TEST_F(Navegacion, LaSangriaDeMilesDeFiltrosAnidados) {
-    EXPECT_NO_THROW(Construye("{F '1/6560';}\nXN 1\n"));
+    const size_t antes = Vivo();
+    ReiniciaPicoVivo();
+    EXPECT_NO_THROW(Construye("F N'1/32000' (1=1)\nXN 1\n"));
+    const size_t pico = PicoVivo() - antes;
     ASSERT_EQ(s.MensajeError, "");
     const auto& f = s.Tablas.Navegacion;
-    ASSERT_EQ(f.size(), 6563u);   // 6,560 filter rows, the axis row, the empty row after them, the closing row
-    EXPECT_EQ(f[6560].Comando.substr(0, 12), "XN 1,F   1 (");
+    ASSERT_EQ(f.size(), 32003u);   // 32,000 filter rows, the axis row, the empty row after them, the closing row
+    EXPECT_LT(pico, 48u << 20);
     const struct {
         size_t fila;
-        int16_t sangria;
+        int32_t sangria;
         std::string etiqueta;
-    } casos[] = {
-        {6553, 32765, "6554"},   // the last that the count holds whole
-        {6554, INT16_MAX, "6555"},
-        {6560, INT16_MAX, "Sexo "},
-    };
+    } casos[] = {{0, 0, "N1"}, {6553, 32765, "N6554"}, {6554, 32770, "N6555"}, {31999, 159995, "N32000"}};
     for (const auto& k : casos) {
         EXPECT_EQ(f[k.fila].Sangria, k.sangria) << k.fila;
-        EXPECT_TRUE(f[k.fila].Etiqueta == " " + std::string(static_cast<size_t>(k.sangria), ' ') + k.etiqueta) << k.fila;
+        EXPECT_EQ(f[k.fila].Etiqueta, " " + k.etiqueta) << k.fila;
+        // Shown: as many blanks as asked for, up to the most a label ever held.
+        EXPECT_TRUE(EtiquetaConSangria(f[k.fila], 40) ==
+                    " " + std::string(std::min<size_t>(40, static_cast<size_t>(k.sangria)), ' ') + k.etiqueta);
+        EXPECT_EQ(EtiquetaConSangria(f[k.fila]).size(),
+                  1 + std::min<size_t>(kSangriaMaxima, static_cast<size_t>(k.sangria)) + k.etiqueta.size());
     }
+    EXPECT_EQ(f[32000].Sangria, 160000);
+}
+
+// An axis statement inside each of thousands of nested filters carries the
+// clause of all of them: 16,000 of them wrote it out for each (7 GB for a
+// line of 25 bytes). The rows share it, and each gives its command whole.
+// Filters that close and open again at that depth share it too.
+TEST_F(Navegacion, LosEjesDentroDeMilesDeFiltros) {
+    // The clause of the first k filters.
+    auto clausula = [](int desde, int hasta) {
+        std::string r = ",F ";
+        for (int i = desde; i <= hasta; ++i) r += "  N" + std::to_string(i) + " (1=1)";
+        return r;
+    };
+    const size_t antes = Vivo();
+    ReiniciaPicoVivo();
+    FallaTrasBytes(256ll << 20);
+    EXPECT_NO_THROW(Construye("{F N'1/16000' (1=1);X 1;}\n"));
+    FallaTrasBytes(-1);
+    const size_t pico = PicoVivo() - antes;
+    ASSERT_EQ(s.MensajeError, "");
+    const auto& f = s.Tablas.Navegacion;
+    ASSERT_EQ(f.size(), 32002u);   // a filter row and an axis row each, the empty row after them, the closing row
+    EXPECT_LT(pico, 48u << 20);
+    for (int k : {1, 2, 40, 16000}) {
+        const FilaNavegacion& eje = f[static_cast<size_t>(2 * k - 1)];
+        EXPECT_TRUE(ComandoDeFila(eje) == "XN 1" + clausula(1, k)) << k;
+        EXPECT_EQ(ComandoDeFila(eje, 12), ("XN 1" + clausula(1, k)).substr(0, 12)) << k;
+    }
+    // Written out where the clause is short.
+    EXPECT_EQ(f[1].Comando, "XN 1,F   N1 (1=1)");
+
+    Construye("{F N'1/8000' (1=1);}\n{F a (1=1);X 2;F;'1/6000'}\n");
+    ASSERT_EQ(s.MensajeError, "");
+    ASSERT_EQ(f.size(), 20002u);
+    EXPECT_TRUE(ComandoDeFila(f[8001]) == "XN 2" + clausula(1, 8000) + "  a (1=1)");
+    EXPECT_TRUE(ComandoDeFila(f[19999]) == ComandoDeFila(f[8001]));
 }
 
 // A short box whose brace blocks write a million statements after the line

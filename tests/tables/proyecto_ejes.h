@@ -12,6 +12,7 @@
 #include "syntax/condiciones.h"
 #include "tables/eje.h"
 #include "tables/eje_base.h"
+#include "tables/reinicio.h"
 
 namespace orva::prueba {
 
@@ -66,6 +67,17 @@ protected:
         std::vector<float> r;
         for (int32_t p = 1; p <= eje.Weje.Ancho; ++p) r.push_back(eje.Weje(1, p));
         return r;
+    }
+};
+
+// The same project with the tables in mode Tablas, as F1 in the Tablas box finds them.
+class ConEjesEnTablas : public ConEjes {
+protected:
+    void SetUp() override {
+        ConEjes::SetUp();
+        s.Ventana.ProcesoActual = 1;
+        ReiniciaCasos(s);
+        ASSERT_EQ(s.MensajeError, "");
     }
 };
 

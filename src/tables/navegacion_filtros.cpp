@@ -1,0 +1,153 @@
+#include "tables/navegacion_filtros.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "platform/texto.h"
+#include "tables/navegacion.h"
+
+namespace orva {
+
+namespace {
+
+// The part of its block's text that a clause takes (the clause may end inside it).
+std::string_view Propio(const ClausulaFiltros& c) {
+    return std::string_view(c.tramo->texto).substr(0, c.largo - c.tramo->antes.largo);
+}
+
+// The clause cut to its first `largo` characters: the blocks whose texts lie past them go.
+ClausulaFiltros Prefijo(ClausulaFiltros c, size_t largo) {
+    while (c.tramo && c.tramo->antes.largo >= largo) c = c.tramo->antes;
+    if (!c.tramo) return {};
+    c.largo = std::min(c.largo, largo);
+    return c;
+}
+
+// The clause's blocks, outermost first, each with the part of its text it takes.
+std::vector<std::string_view> Partes(ClausulaFiltros c) {
+    std::vector<std::string_view> partes;
+    for (; c.tramo; c = c.tramo->antes) partes.push_back(Propio(c));
+    std::reverse(partes.begin(), partes.end());
+    return partes;
+}
+
+// The last `n` characters of the clause's text (fewer when it is shorter).
+std::string Final(const ClausulaFiltros& c, size_t n) {
+    std::string r;
+    for (ClausulaFiltros d = c; d.tramo && r.size() < n; d = d.tramo->antes) {
+        const std::string_view p = Propio(d);
+        r.insert(0, p.substr(p.size() - std::min(p.size(), n - r.size())));
+    }
+    return r;
+}
+
+} // namespace
+
+void AgregaFiltros(const ClausulaFiltros& c, std::string& destino, size_t maximo) {
+    for (std::string_view p : Partes(c)) {
+        if (maximo == 0) return;
+        destino += p.substr(0, maximo);
+        maximo -= std::min(maximo, p.size());
+    }
+}
+
+std::string SinMarcasDeFiltros(std::string_view texto, const std::vector<ClausulaFiltros>& clausulas) {
+    std::string r;
+    size_t k = 0;
+    for (size_t desde = 0;;) {
+        const size_t marca = texto.find(kMarcaFiltros, desde);
+        r += texto.substr(desde, marca == std::string_view::npos ? std::string_view::npos : marca - desde);
+        if (marca == std::string_view::npos) return r;
+        // The comma before the mark is the clause's own.
+        r += "F ";
+        if (k < clausulas.size()) AgregaFiltros(clausulas[k++], r);
+        desde = marca + 1;
+    }
+}
+
+void PonComandoEnFila(FilaNavegacion& fila, std::string comando, const std::vector<ClausulaFiltros>& filtros) {
+    size_t largo = 0;
+    for (const ClausulaFiltros& c : filtros) largo += c.largo;
+    fila.Filtros.clear();
+    if (largo <= kFiltrosEnFila) {
+        fila.Comando = filtros.empty() ? std::move(comando) : SinMarcasDeFiltros(comando, filtros);
+        return;
+    }
+    // Each mark and the comma before it go; the clause goes in where that comma stood.
+    fila.Comando.clear();
+    size_t k = 0;
+    for (size_t desde = 0;;) {
+        const size_t marca = comando.find(kMarcaFiltros, desde);
+        if (marca == std::string::npos) {
+            fila.Comando.append(comando, desde);
+            return;
+        }
+        fila.Comando.append(comando, desde, marca - 1 - desde);
+        if (k < filtros.size()) fila.Filtros.emplace_back(fila.Comando.size(), filtros[k++]);
+        desde = marca + 1;
+    }
+}
+
+std::string ComandoDeFila(const FilaNavegacion& fila, size_t maximo) {
+    const std::string& c = fila.Comando;
+    std::string r;
+    size_t desde = 0;
+    for (const auto& [donde, clausula] : fila.Filtros) {
+        if (r.size() >= maximo) break;
+        r.append(c, desde, std::min(donde - desde, maximo - r.size()));
+        if (r.size() < maximo) r.append(",F ", 0, maximo - r.size());
+        if (r.size() < maximo) AgregaFiltros(clausula, r, maximo - r.size());
+        desde = donde;
+    }
+    if (r.size() < maximo) r.append(c, desde, maximo - r.size());
+    return r;
+}
+
+void FiltrosAbiertos::Abre(std::string_view filtro) {
+    auto tramo = std::make_shared<TramoFiltros>();
+    tramo->antes = clausula_;
+    tramo->texto = " ";
+    tramo->texto += filtro;
+    // "(T)" may begin in the text before: two characters of it are read with this one.
+    const std::string leido = Mayusculas(Final(clausula_, 2) + tramo->texto);
+    tramo->marcas = static_cast<uint8_t>((clausula_.tramo ? clausula_.tramo->marcas : 0) |
+                                         (leido.find_first_of("!\"") != std::string::npos ? 1 : 0) |
+                                         (leido.find("(T)") != std::string::npos ? 2 : 0));
+    clausula_ = {std::move(tramo), clausula_.largo + 1 + filtro.size()};
+}
+
+void FiltrosAbiertos::Cierra() {
+    // Read from the end back: first the last "(", then the last ")" before it.
+    bool abre = false;
+    size_t corte = 0;
+    for (ClausulaFiltros c = clausula_; c.tramo && corte == 0; c = c.tramo->antes) {
+        const std::string_view p = Propio(c);
+        for (size_t i = p.size(); i-- > 0;) {
+            const size_t donde = c.tramo->antes.largo + i;
+            if (!abre) {
+                // One at the very start leaves nothing before it.
+                abre = p[i] == '(';
+            } else if (p[i] == ')') {
+                corte = donde + 1;
+                break;
+            }
+        }
+    }
+    clausula_ = Prefijo(clausula_, corte);
+}
+
+bool FiltrosAbiertos::Compartible(bool leeMarcasDeTitulo) const {
+    if (!clausula_.tramo) return false;
+    const uint8_t marcas = clausula_.tramo->marcas;
+    return !(marcas & 1) && !((marcas & 2) && leeMarcasDeTitulo) && Final(clausula_, 1) != " ";
+}
+
+bool LeeMarcasDeTitulo(std::string_view propio) {
+    // A label is made of "(T)" marks when the statement's first "(" comes before
+    // its first ","; a multiple's name (a double quote) may bring either.
+    const size_t parentesis = propio.find('(');
+    return propio.find('"') != std::string_view::npos ||
+           (parentesis != std::string_view::npos && parentesis < propio.find(','));
+}
+
+} // namespace orva

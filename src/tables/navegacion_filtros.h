@@ -1,0 +1,55 @@
+// The filter blocks open around the statements of the tables syntax as the
+// navigation list walks them: each block's text kept once, after the clause
+// it goes on (ClausulaFiltros), and the mark that stands for a clause in a
+// statement on its way to a row. Thousands of nested blocks with an axis
+// statement inside each cost what their texts take, not the square of it.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "sesion/sesion.h"
+
+namespace orva {
+
+// The mark that stands, in a statement on its way to a row, for the clause
+// ",F " and the filters' text: a comma and code 5, which no statement holds
+// (the preprocessor reserves it). That text holds no comma, so a clause of the
+// statement before it ends at the mark as it ends at the clause.
+inline constexpr char kMarcaFiltros = '\x05';
+
+// The filters' text of a clause, at most `maximo` characters of it, appended to `destino`.
+void AgregaFiltros(const ClausulaFiltros& c, std::string& destino, size_t maximo = std::string::npos);
+// `texto` with each mark replaced by its clause, in order: ",F " and the filters' text.
+std::string SinMarcasDeFiltros(std::string_view texto, const std::vector<ClausulaFiltros>& clausulas);
+
+// The command of a row, its marks standing for `filtros`: written out where
+// their clauses are short, else kept apart (FilaNavegacion::Filtros).
+inline constexpr size_t kFiltrosEnFila = 512;
+void PonComandoEnFila(FilaNavegacion& fila, std::string comando, const std::vector<ClausulaFiltros>& filtros);
+
+// Whether the label of a statement whose part before the clauses is `propio`
+// may read "(T)" marks in the text after that part.
+bool LeeMarcasDeTitulo(std::string_view propio);
+
+class FiltrosAbiertos {
+public:
+    bool Vacio() const { return clausula_.largo == 0; }
+    const ClausulaFiltros& Clausula() const { return clausula_; }
+    // A block opens: one blank and its filter go on the text.
+    void Abre(std::string_view filtro);
+    // The innermost block closes: the text is cut after the last ")" before
+    // its last "(" (to nothing when there is none).
+    void Cierra();
+    // Whether a statement may carry the clause by its mark: the filters' text
+    // holds no "!" (a label's sign), no double quote (a multiple's name), no
+    // "(T)" (a label's mark) where the statement's label may be made of them
+    // (`leeMarcasDeTitulo`), and does not end with a blank.
+    bool Compartible(bool leeMarcasDeTitulo) const;
+
+private:
+    ClausulaFiltros clausula_;
+};
+
+} // namespace orva

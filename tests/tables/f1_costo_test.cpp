@@ -1,0 +1,136 @@
+// F1 in the Tablas box over short texts whose brace blocks write hundreds of
+// thousands of statements of every kind, run as the box runs it (the caret on
+// a line, five characters selected, or the whole box): each gives what it
+// gave, and what it holds at once (operator new's count) and what the cut of
+// the edition blocks works through are bounded by counting, never by time.
+#include "builder/lineas_tabla.h"
+
+#include "comun/memoria_prueba.h"
+#include "platform/texto.h"
+#include "proyecto_ejes.h"
+#include "syntax/preprocesador.h"
+
+namespace orva::prueba {
+namespace costo_f1 {
+
+class CostoDeF1 : public ConEjesEnTablas {
+protected:
+    // F1 with the caret at the start of line `linea` (from 1) of the box, or
+    // with the whole box selected (linea 0). What the run held at once at most goes to `pico`.
+    void F1(const std::string& caja, int linea, size_t& pico) {
+        CajaSintaxis& c = s.Ventana.Cajas[1];
+        c.Text = Reemplaza(caja, "\n", "\r\n");
+        size_t caret = 0;
+        for (int i = 1; i < linea; ++i) caret = c.Text.find("\r\n", caret) + 2;
+        c.SelStart = linea > 0 ? static_cast<long>(caret) : 0;
+        c.SelLength = linea > 0 ? 0 : static_cast<long>(c.Text.size());
+        ui.mensajes.clear();
+        const size_t antes = Vivo();
+        ReiniciaPicoVivo();
+        Text1_DblClick(s);
+        pico = PicoVivo() - antes;
+    }
+    std::vector<std::string> Mensajes() const {
+        std::vector<std::string> r;
+        for (const MensajeMostrado& m : ui.mensajes) r.push_back(m.texto);
+        return r;
+    }
+};
+
+const std::string kEnEdo = std::string("Problema en EDO: \r") + kDemasiadasInstrucciones;
+
+// An EDO block that reaches into a run of statements that brace blocks wrote,
+// when the copies also write empty statements, calls or "&" variables: the run
+// was opened out where the block reached it, one piece at a time, each time
+// moving every element after it (the work grew with the square of the run).
+// The run is now cut once, into the part the block takes and the part it
+// leaves. And an EDO block left open before a million statements: the edition
+// run prepared the million-line text whole (200 MB at once).
+TEST_F(CostoDeF1, LosBloquesEdoQueEntranEnLasLlaves) {
+    const struct {
+        const char* que;
+        std::string caja;
+        int linea;
+        size_t trabajo, bytes;   // bounds of TrabajoCorteEdo and of the peak
+    } casos[] = {
+        {"EDO en cada copia", "X 1\n{X;;EDO;'1/20000';}", 1, 64, 16u << 20},
+        {"EDO antes, instrucciones vacias", "EDO\n{X;;'1/40000';}", 1, 64, 16u << 20},
+        {"EDO antes, llamadas", "X 1\nEDO\n{PB a;X;'1/40000';}", 1, 64, 16u << 20},
+        {"dos niveles", "X 1\n{{X;;EDO;'1/300';}'1/400';}", 1, 64, 24u << 20},
+        {"un millon tras un EDO abierto", "EDO\nT,X 1\n{{'1/1000'X;}'1/1000'}", 2, 64, 40u << 20},
+    };
+    for (const auto& k : casos) {
+        size_t pico = 0;
+        F1(k.caja, k.linea, pico);
+        EXPECT_EQ(Mensajes(), (std::vector<std::string>{kDemasiadasInstrucciones, kEnEdo})) << k.que;
+        EXPECT_LT(s.Sintaxis.TrabajoCorteEdo, k.trabajo) << k.que;
+        EXPECT_LT(pico, k.bytes) << k.que;
+    }
+    // The block closed in each copy: the statements between its marks go to the
+    // edition run, those after it stay for the tables.
+    size_t pico = 0;
+    F1("T,X 1,Y 2\n{{X;;EDO;FINEDO;'1/300';}'1/300';}", 1, pico);
+    EXPECT_EQ(Mensajes(), std::vector<std::string>{});
+    EXPECT_EQ(s.Tablas.Navegacion[s.Tablas.FilaNavegacionActual].Comando, "T,X 1,Y 2");
+    EXPECT_LT(s.Sintaxis.TrabajoCorteEdo, 4 * 90000u);
+    EXPECT_LT(pico, 24u << 20);
+}
+
+// Empty statements between the copies of nested blocks broke the runs the
+// passes carry set aside into a million pieces (287 MB at once); and refusals
+// that the braces make sure (an end with no start, a block never closed, more
+// blocks than allowed, a million calls of no block before the end mark) were
+// found only once every statement had been built (150 to 200 MB).
+TEST_F(CostoDeF1, LasLlavesQueEscribenVaciasYBloques) {
+    const struct {
+        const char* que;
+        std::string caja;
+        int linea;
+        std::string mensaje;
+    } casos[] = {
+        {"vacias en dos niveles", "X 1\n{{'1/1000';;}'1/1000'}", 1, "Sin filas"},
+        {"un fin sin comienzo tras un CB", "CB A\n{{FB;'1/500'}'1/1000'}", 1, "FIN DE BLOQUE SIN COMIENZO"},
+        {"un millon de CB", "{{CB A;'1/500'}'1/1000'}", 1, "BLOQUE A NO CERRADO"},
+        {"un CB tras la marca", "X 1\n{{CB A;'1/500'}'1/1000'}", 1, "BLOQUE A NO CERRADO"},
+        {"trescientas mil definiciones", "X 1\n{{CB A;FB;'1/300'}'1/1000'}", 1, "DEMASIADOS BLOQUES"},
+        {"tres niveles de definiciones", "X 1\n{{{CB A;FB;'1/30'}'1/60'}'1/90'}", 1, "DEMASIADOS BLOQUES"},
+        {"llamadas de ningun bloque", "{{PB A;'1/500'}'1/1000'}", 1, kDemasiadasInstrucciones},
+        {"llamadas tras la marca", "X 1\n{{PB A;'1/500'}'1/1000'}", 1, "Sin filas"},
+    };
+    for (const auto& k : casos) {
+        size_t pico = 0;
+        F1(k.caja, k.linea, pico);
+        if (k.mensaje == "Sin filas") {
+            // Counted as the fixture counts it: the line is loaded and shown.
+            EXPECT_EQ(s.MensajeError, "") << k.que;
+            EXPECT_EQ(s.Tablas.Navegacion[s.Tablas.FilaNavegacionActual].Comando, "XN 1") << k.que;
+        } else {
+            EXPECT_EQ(Mensajes(), std::vector<std::string>{k.mensaje}) << k.que;
+        }
+        EXPECT_LT(pico, 24u << 20) << k.que;
+    }
+}
+
+// A line that ends with "_" goes on into the million statements that a brace
+// block of 142 bytes writes after it: they are one statement of 8 MB, which was
+// built from a string for each of them (266 MB at once), and whose list was
+// then quoted whole in its refusal (a message box of 8 MB).
+TEST_F(CostoDeF1, UnaContinuacionAntesDeUnMillon) {
+    std::string caja = "X_\n{{'1/9'";
+    for (int i = 0; i < 60; ++i) caja += ";a";
+    caja += "}'1/4800'}";
+    size_t pico = 0;
+    F1(caja, 0, pico);
+    ASSERT_FALSE(ui.mensajes.empty());
+    for (const MensajeMostrado& m : ui.mensajes) {
+        EXPECT_EQ(Recorta(m.texto.substr(9, 16)).substr(0, 7), "1  a  a") << m.texto.substr(0, 80);
+        EXPECT_TRUE(m.texto.ends_with("... tiene mas de 32000 valores")) << m.texto.substr(m.texto.size() - 80);
+        EXPECT_LT(m.texto.size(), kLargoCitaInstruccion + 64);
+    }
+    // The statement, as the row's command and as its label (its list), and the
+    // copies that reading it as an axis makes.
+    EXPECT_LT(pico, 96u << 20);
+}
+
+} // namespace costo_f1
+} // namespace orva::prueba
