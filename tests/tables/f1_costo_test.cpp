@@ -37,6 +37,8 @@ protected:
     }
 };
 
+const std::string kDemasiadoGrande =
+    "LAS LISTAS, BLOQUES Y VARIABLES DE LA SINTAXIS SE EXPANDEN A UN TEXTO DEMASIADO GRANDE";
 const std::string kEnEdo = std::string("Problema en EDO: \r") + kDemasiadasInstrucciones;
 
 // An EDO block that reaches into a run of statements that brace blocks wrote,
@@ -96,6 +98,12 @@ TEST_F(CostoDeF1, LasLlavesQueEscribenVaciasYBloques) {
         {"tres niveles de definiciones", "X 1\n{{{CB A;FB;'1/30'}'1/60'}'1/90'}", 1, "DEMASIADOS BLOQUES"},
         {"llamadas de ningun bloque", "{{PB A;'1/500'}'1/1000'}", 1, kDemasiadasInstrucciones},
         {"llamadas tras la marca", "X 1\n{{PB A;'1/500'}'1/1000'}", 1, "Sin filas"},
+        // Blocks defined and called in every copy: "CB A", "FB" and "PB A" a
+        // million times each were a string each (130 MB at once).
+        {"bloques por millones", "CB A\n{{CB A;X;FB;PB A;'1/300'}'1/896'}\nFB", 1, kDemasiadoGrande},
+        {"bloques por millones tras la marca", "X 1\n{{CB A;X;FB;PB A;'1/263'}'1/911'}\nFB", 3, kDemasiadoGrande},
+        {"bloques por millones, toda la caja", "CB A\n{{CB A;X;FB;PB A;'1/94'}'1/894'}\n", 0, "DEMASIADOS BLOQUES"},
+        {"un millon de CB tras una llamada", "PB A\n{{CB A;'1/300'}'1/965'}\nFB", 1, "BLOQUE A NO CERRADO"},
     };
     for (const auto& k : casos) {
         size_t pico = 0;
