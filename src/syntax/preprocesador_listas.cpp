@@ -668,7 +668,12 @@ bool ExpandeListasEnComandos(Sesion& s, Obra& obra, const std::string& texto, bo
     const PrevisionDeBloques prevision(texto);
     rechazo = prevision.Rechazo();
     apartadas.BloquesInertes(prevision.Definidos(), prevision.ComienzosVaciosInertes());
-    CuentaDeInstrucciones previa(false, prevision.SinDefiniciones()), cuenta(false, prevision.SinDefiniciones());
+    // Where no statement opens a block a call stays a statement, once the
+    // named-block pass has gone through; an end with no start is refused
+    // there, before the end mark's place is judged, so the calls must not
+    // pass the limit before it.
+    const bool llanas = prevision.SinDefiniciones() && prevision.Rechazo().empty();
+    CuentaDeInstrucciones previa(false, llanas), cuenta(false, llanas);
     // Only statements that an expansion wrote pass the limit: where neither the
     // brace blocks nor a list wrote any, there is nothing to count. Where no
     // list is left, the count of the statements as they stand is the count.

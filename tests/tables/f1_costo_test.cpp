@@ -104,6 +104,10 @@ TEST_F(CostoDeF1, LasLlavesQueEscribenVaciasYBloques) {
         {"bloques por millones tras la marca", "X 1\n{{CB A;X;FB;PB A;'1/263'}'1/911'}\nFB", 3, kDemasiadoGrande},
         {"bloques por millones, toda la caja", "CB A\n{{CB A;X;FB;PB A;'1/94'}'1/894'}\n", 0, "DEMASIADOS BLOQUES"},
         {"un millon de CB tras una llamada", "PB A\n{{CB A;'1/300'}'1/965'}\nFB", 1, "BLOQUE A NO CERRADO"},
+        // Calls of no block are refused with the end that no block opens, which
+        // the named-block pass finds before the end mark's place is judged.
+        {"llamadas de ningun bloque y un fin sin comienzo", "PB A\n{{PB A;'1/149'}'1/170'}\nFB", 2,
+         "FIN DE BLOQUE SIN COMIENZO"},
     };
     for (const auto& k : casos) {
         size_t pico = 0;
