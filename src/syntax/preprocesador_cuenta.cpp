@@ -456,15 +456,18 @@ bool Apartadas::Sigue(const std::string& ultimo, std::string_view comando) {
     return true;
 }
 
-bool Apartadas::Suelta(std::string_view elemento, std::string& comando) {
+bool Apartadas::Suelta(std::string_view elemento, std::vector<std::string>& comandos) {
     const size_t i = Indice(elemento);
-    if (i + 1 != tramos_.size()) return false;
-    const Tramo& t = tramos_[i];
-    const std::string_view cruda(t.desde, static_cast<size_t>(t.hasta - t.desde));
-    if (t.blancos || t.cuantas != 1 || cruda.find(';') != std::string_view::npos) return false;
-    const std::string_view recortada = RecortaVista(cruda);
-    if (EsDeBloque(recortada)) return false;
-    comando.assign(recortada);
+    if (i + 1 != tramos_.size() || tramos_[i].blancos) return false;
+    const std::string_view cruda(tramos_[i].desde, static_cast<size_t>(tramos_[i].hasta - tramos_[i].desde));
+    comandos.clear();
+    for (size_t desde = 0; desde <= cruda.size();) {
+        const size_t fin = std::min(cruda.find(';', desde), cruda.size());
+        const std::string_view recortada = RecortaVista(cruda.substr(desde, fin - desde));
+        if (comandos.size() == kSueltasMaximas || EsDeBloque(recortada)) return false;
+        comandos.emplace_back(recortada);
+        desde = fin + 1;
+    }
     tramos_.pop_back();
     return true;
 }
@@ -489,12 +492,14 @@ void ListaSentencias::push_back(std::string texto) {
 }
 
 void ListaSentencias::SueltaUltima() {
-    std::string comando;
-    if (!apartadas_ || orden.empty() || !Apartadas::Es(back()) || !apartadas_->Suelta(back(), comando)) return;
-    // The run's element was the newest text: its statement takes its place.
+    if (!apartadas_ || orden.empty() || !Apartadas::Es(back()) || !apartadas_->Suelta(back(), sueltas_)) return;
+    // The run's element was the newest text: its statements take its place
+    // (each push looks at the run before it again, with this same room).
+    std::vector<std::string> sueltas = std::move(sueltas_);
     orden.pop_back();
     textos.pop_back();
-    push_back(std::move(comando));
+    for (std::string& c : sueltas) push_back(std::move(c));
+    sueltas_ = std::move(sueltas);
 }
 
 void ListaSentencias::clear() {

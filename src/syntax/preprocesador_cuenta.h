@@ -265,10 +265,11 @@ public:
     void Escribe(std::string_view elemento, bool comas, std::vector<std::string>& lista) const;
     bool Blancos(std::string_view elemento) const { return tramos_[Indice(elemento)].blancos; }
     void Vacia() { tramos_.clear(); }
-    // Where `elemento` is the newest run, of one statement, not blanked, that
-    // no pass could read as a named-block statement: the run is taken back and
-    // its statement, trimmed, goes to `comando` (true).
-    bool Suelta(std::string_view elemento, std::string& comando);
+    // Where `elemento` is the newest run, not blanked, of a few statements
+    // (empty ones too) that no pass could read as named-block statements: the
+    // run is taken back and its statements, trimmed, go to `comandos` (true).
+    static constexpr size_t kSueltasMaximas = 4;
+    bool Suelta(std::string_view elemento, std::vector<std::string>& comandos);
 
 private:
     // Code 4 is reserved: no text that reaches the passes holds it.
@@ -294,9 +295,9 @@ private:
 // (the copies of a brace block: "CB A", "FB", "PB A" a million times) is held
 // once. Texts past the first kInternadasMaximas distinct ones are held as
 // they come, so that a list of distinct statements costs what it did. A run
-// of one statement that no pass could read as a named-block statement is no
-// run: its statement takes its place (SueltaUltima), as a text with fewer
-// statements than the list can index holds it.
+// of a few statements that no pass could read as named-block statements is
+// no run: its statements take its place (SueltaUltima), as a text with fewer
+// statements than the list can index holds them.
 class ListaSentencias {
 public:
     static constexpr size_t kInternadasMaximas = 1u << 16;
@@ -318,6 +319,7 @@ public:
 private:
     Apartadas* apartadas_;
     std::unordered_map<std::string, uint32_t> indices_;
+    std::vector<std::string> sueltas_;
 };
 
 // A statement trimmed of its blanks at either end, and without the blanks that

@@ -89,6 +89,7 @@ TEST_F(CostoDeF1, LasLlavesQueEscribenVaciasYBloques) {
         std::string caja;
         int linea;
         std::string mensaje;
+        size_t bytes = 24u << 20;
     } casos[] = {
         {"vacias en dos niveles", "X 1\n{{'1/1000';;}'1/1000'}", 1, "Sin filas"},
         {"un fin sin comienzo tras un CB", "CB A\n{{FB;'1/500'}'1/1000'}", 1, "FIN DE BLOQUE SIN COMIENZO"},
@@ -104,6 +105,12 @@ TEST_F(CostoDeF1, LasLlavesQueEscribenVaciasYBloques) {
         {"bloques por millones tras la marca", "X 1\n{{CB A;X;FB;PB A;'1/263'}'1/911'}\nFB", 3, kDemasiadoGrande},
         {"bloques por millones, toda la caja", "CB A\n{{CB A;X;FB;PB A;'1/94'}'1/894'}\n", 0, "DEMASIADOS BLOQUES"},
         {"un millon de CB tras una llamada", "PB A\n{{CB A;'1/300'}'1/965'}\nFB", 1, "BLOQUE A NO CERRADO"},
+        // Between the block statements of each copy, a statement and an empty
+        // one: a run each (100 MB at once).
+        {"bloques y vacias en las copias",
+         "ROTAR\n{XP (1=1) Hombres (T) '1/62';{'1/2'X 1,NIV 1 2;EDO;{CB A;PB A(x);CB A;'1/2144';;};ROTAR};}\n"
+         "{a;;X 1;Y 5!Nota;'1/7'}\nXN 2;X_;FB\n{XN 1,R Votantes (1=1);F (a) ,y;'1/50'}",
+         1, "BLOQUE A NO CERRADO", 40u << 20},
         // Calls of no block are refused with the end that no block opens, which
         // the named-block pass finds before the end mark's place is judged.
         {"llamadas de ningun bloque y un fin sin comienzo", "PB A\n{{PB A;'1/149'}'1/170'}\nFB", 2,
@@ -119,7 +126,7 @@ TEST_F(CostoDeF1, LasLlavesQueEscribenVaciasYBloques) {
         } else {
             EXPECT_EQ(Mensajes(), std::vector<std::string>{k.mensaje}) << k.que;
         }
-        EXPECT_LT(pico, 24u << 20) << k.que;
+        EXPECT_LT(pico, k.bytes) << k.que;
     }
 }
 
