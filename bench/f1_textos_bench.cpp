@@ -62,14 +62,14 @@ void BM_F1Familias(benchmark::State& estado) {
     bench::MideFamilia(estado, [&p](const bench::CajaF1& c) { return p.F1(c); });
     estado.counters["filas"] = static_cast<double>(p.s.Tablas.Navegacion.size());
 }
-BENCHMARK(BM_F1Familias)->DenseRange(0, 16)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_F1Familias)->DenseRange(0, 28)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 void BM_F1Generadas(benchmark::State& estado) {
     Proyecto& p = ElProyecto();
     if (!p.abierto) return estado.SkipWithError("no se abrió ENCUE");
     bench::MideGeneradas(estado, [&p](const bench::CajaF1& c) { return p.F1(c); });
 }
-BENCHMARK(BM_F1Generadas)->Args({2000, 1})->Args({2000, 2})->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_F1Generadas)->Args({2000, 1})->Args({2000, 2})->Args({2000, 3})->Args({2000, 4})->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -42,6 +42,22 @@ inline std::vector<CajaF1> CajasDeLasFamilias() {
         {"continuacion antes de 2,6 millones", "X_\n{{'1/9'" + sesenta + "}'1/4800'}", 0},
         {"continuacion, F1 en la primera linea", "X_\n{{'1/9'" + sesenta + "}'1/4800'}", 1},
         {"EDO abierto antes de un millon", "EDO\nT,X 1\n{{'1/1000'X;}'1/1000'}", 2},
+        // Random boxes that were past the bounds once the six kinds were within them.
+        {"bloques por millones, CB antes", "CB A\n{{CB A;X;FB;PB A;'1/300'}'1/896'}\nFB", 1},
+        {"bloques por millones, eje antes", "X p1\n{{CB A;X;FB;PB A;'1/263'}'1/911'}\nFB", 3},
+        {"bloques por millones, PB antes", "PB A\n{{CB A;X;FB;PB A;'1/206'}'1/811'}\nFB", 3},
+        {"bloques por millones tras un bloque", "CB A\nX 1\nFB\n{{CB A;X;FB;PB A;'1/176'}'1/960'}\nFB", 3},
+        {"CB sin FB tras un PB", "PB A\n{{CB A;'1/300'}'1/965'}\nFB", 1},
+        {"bloques por millones antes de un eje", "PB A\n{{CB A;X;FB;PB A;'1/236'}'1/883'}\nX 1", 1},
+        {"bloques por millones, toda la caja", "CB A\n{{CB A;X;FB;PB A;'1/94'}'1/894'}\n", 0},
+        {"continuacion, F1 en la ultima linea", "X_\n{{'1/9'" + sesenta + "}'1/4621'}\n", 3},
+        {"continuacion tras un eje", "X 1 _\n{{'1/9'" + sesenta.substr(0, 92) + "}'1/3943'}\n", 3},
+        {"EDO abierto, una instruccion de edicion", "EDO\nP1=1\n{{'1/994'X;}'1/994'}", 1},
+        {"mezcla con FLOTAR", "FLOTAR\n{'1/74'{'1/2'F Hombres (1=1);;X p1;;CB A;;CB;;{;FINEDO;T,X 1 _;'1/2159'}};&A = 1;_;FINEDO;;}\nROTAR 1 (T)", 3},
+        {"mezcla con ROTAR",
+         "ROTAR\n{XP (1=1) Hombres (T) '1/62';{'1/2'X 1,NIV 1 2;EDO;{CB A;PB A(x);CB A;'1/2144';;};ROTAR};}\n"
+         "{a;;X 1;Y 5!Nota;'1/7'}\nXN 2;X_;FB\n{XN 1,R Votantes (1=1);F (a) ,y;'1/50'}",
+         1},
     };
 }
 

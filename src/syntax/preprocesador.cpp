@@ -210,16 +210,17 @@ bool Genera(Sesion& s, const std::string& texto, long inicio, long largo, Comand
     if (!ResuelveConstantesLista(s, obra, t)) return false;
     bool escritas = false;
     if (!ExpandeBloquesLlaves(s, obra, t, escritas)) return false;
-    std::vector<std::string> l;
+    ListaSentencias lista(&c.apartadas);
     std::string rechazo;
-    if (!ExpandeListasEnComandos(s, obra, t, escritas, c.apartadas, l, rechazo)) return false;
+    if (!ExpandeListasEnComandos(s, obra, t, escritas, c.apartadas, lista, rechazo)) return false;
 
     Estado(s, "Resuelve bloques...", "0");
     if (!rechazo.empty()) {
         s.MensajeError = rechazo;
         return false;
     }
-    if (!ExpandeBloquesNombrados(s, obra, c.apartadas, l)) return false;
+    std::vector<std::string> l;
+    if (!ExpandeBloquesNombrados(s, obra, c.apartadas, std::move(lista), l)) return false;
     Estado(s, "Resuelve constantes...", "0");
     if (!SustituyeVariables(s, obra, l)) return false;
     if (!VaciaDefiniciones(s, l, conservaParametrosP)) return false;

@@ -43,9 +43,9 @@ class Sentencias {
 public:
     enum class Clase : uint8_t { Otra, Comienzo, Fin, Llamada };
 
-    // The list's statements become the table's first ones, where they are.
-    Sentencias(const Apartadas& apartadas, std::vector<std::string>&& lista)
-        : apartadas_(apartadas), textos_(std::move(lista)) {
+    // The texts of the list's statements become the table's first ones, where they are.
+    Sentencias(const Apartadas& apartadas, std::vector<std::string>&& textos)
+        : apartadas_(apartadas), textos_(std::move(textos)) {
         for (size_t i = 0; i < textos_.size(); ++i) Describe(textos_[i]);
     }
 
@@ -164,16 +164,15 @@ std::string MensajeBloqueNoCerrado(const std::string& comienzo) {
     return "BLOQUE " + Lugar{comienzo, 2}.CitaRecortada(0, comienzo.size() - 2) + " NO CERRADO";
 }
 
-bool ExpandeBloquesNombrados(Sesion& s, Obra& obra, const Apartadas& apartadas, std::vector<std::string>& c) {
+bool ExpandeBloquesNombrados(Sesion& s, Obra& obra, const Apartadas& apartadas, ListaSentencias&& escrita,
+                             std::vector<std::string>& c) {
     using Clase = Sentencias::Clase;
-    Sentencias sentencias(apartadas, std::move(c));
-    c = std::vector<std::string>();
-    std::vector<uint32_t> lista(sentencias.Cuantas());
+    Sentencias sentencias(apartadas, std::move(escrita.textos));
+    std::vector<uint32_t> lista = std::move(escrita.orden);
+    escrita.clear();
+    c.clear();
     size_t total = 0;
-    for (uint32_t i = 0; i < lista.size(); ++i) {
-        lista[i] = i;
-        total += sentencias.Memoria(i);
-    }
+    for (const uint32_t i : lista) total += sentencias.Memoria(i);
     for (int pasada = 1;; ++pasada) {
         size_t inicio = 0, fin = 0;
         std::string nombre;

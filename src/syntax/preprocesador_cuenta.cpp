@@ -389,9 +389,11 @@ bool Apartadas::Cabe(std::string_view comando) const {
     return Apartable(comando, 0, definidos_, comienzosVacios_, fin, recortada) != Aparte::No;
 }
 
-size_t Apartadas::ApartaSeguidas(std::string_view texto, size_t desde, std::vector<std::string>& lista, bool guarda,
+size_t Apartadas::ApartaSeguidas(std::string_view texto, size_t desde, ListaSentencias& lista, bool guarda,
                                  size_t& total) {
-    Tramo* tramo = nullptr;   // the run the statement before went on
+    Tramo* tramo = nullptr;     // the run the statement before went on
+    std::string_view sola;      // a first statement not yet set aside: a run of one may be none
+    bool pendiente = false;
     for (size_t fin = 0; desde <= texto.size(); desde = fin + 1) {
         std::string_view recortada;
         if (Apartable(texto, desde, definidos_, comienzosVacios_, fin, recortada) == Aparte::No) break;
@@ -405,8 +407,30 @@ size_t Apartadas::ApartaSeguidas(std::string_view texto, size_t desde, std::vect
             tramo->memoria += recortada.size() + sizeof(std::string);
             continue;
         }
-        if (lista.empty() || !Sigue(lista.back(), comando)) lista.push_back(Abre(comando));
+        if (!pendiente && !lista.empty() && Sigue(lista.back(), comando)) {
+            tramo = &tramos_.back();
+            continue;
+        }
+        if (!pendiente) {
+            sola = comando;
+            pendiente = true;
+            continue;
+        }
+        lista.SueltaUltima();
+        lista.push_back(Abre(sola));
         tramo = &tramos_.back();
+        tramo->hasta = comando.data() + comando.size();
+        tramo->cuantas += recortada.empty() ? 0 : 1;
+        tramo->memoria += recortada.size() + sizeof(std::string);
+    }
+    if (!tramo && pendiente) {
+        // Alone, it is what SueltaUltima would make of its run.
+        const std::string_view recortada = RecortaVista(sola);
+        if (!recortada.empty() && !EsDeBloque(recortada)) lista.push_back(std::string(recortada));
+        else {
+            lista.SueltaUltima();
+            lista.push_back(Abre(sola));
+        }
     }
     return desde;
 }
@@ -430,6 +454,58 @@ bool Apartadas::Sigue(const std::string& ultimo, std::string_view comando) {
     t.cuantas += recortada.empty() ? 0 : 1;
     t.memoria += recortada.size() + sizeof(std::string);
     return true;
+}
+
+bool Apartadas::Suelta(std::string_view elemento, std::vector<std::string>& comandos) {
+    const size_t i = Indice(elemento);
+    if (i + 1 != tramos_.size() || tramos_[i].blancos) return false;
+    const std::string_view cruda(tramos_[i].desde, static_cast<size_t>(tramos_[i].hasta - tramos_[i].desde));
+    comandos.clear();
+    for (size_t desde = 0; desde <= cruda.size();) {
+        const size_t fin = std::min(cruda.find(';', desde), cruda.size());
+        const std::string_view recortada = RecortaVista(cruda.substr(desde, fin - desde));
+        if (comandos.size() == kSueltasMaximas || EsDeBloque(recortada)) return false;
+        comandos.emplace_back(recortada);
+        desde = fin + 1;
+    }
+    tramos_.pop_back();
+    return true;
+}
+
+void ListaSentencias::push_back(std::string texto) {
+    SueltaUltima();
+    if (Apartadas::Es(texto)) {
+        // A run's element is never met again.
+        orden.push_back(static_cast<uint32_t>(textos.size()));
+        textos.push_back(std::move(texto));
+        return;
+    }
+    if (indices_.size() >= kInternadasMaximas) {
+        if (const auto i = indices_.find(texto); i != indices_.end()) return orden.push_back(i->second);
+        orden.push_back(static_cast<uint32_t>(textos.size()));
+        textos.push_back(std::move(texto));
+        return;
+    }
+    const auto [i, nueva] = indices_.try_emplace(texto, static_cast<uint32_t>(textos.size()));
+    if (nueva) textos.push_back(std::move(texto));
+    orden.push_back(i->second);
+}
+
+void ListaSentencias::SueltaUltima() {
+    if (!apartadas_ || orden.empty() || !Apartadas::Es(back()) || !apartadas_->Suelta(back(), sueltas_)) return;
+    // The run's element was the newest text: its statements take its place
+    // (each push looks at the run before it again, with this same room).
+    std::vector<std::string> sueltas = std::move(sueltas_);
+    orden.pop_back();
+    textos.pop_back();
+    for (std::string& c : sueltas) push_back(std::move(c));
+    sueltas_ = std::move(sueltas);
+}
+
+void ListaSentencias::clear() {
+    textos.clear();
+    orden.clear();
+    indices_.clear();
 }
 
 std::string Apartadas::Abre(std::string_view comando) {

@@ -7,8 +7,10 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -207,6 +209,7 @@ private:
 // ordinary statement, and is written out in the final form as those passes
 // would have left its statements. A brace block that writes a million
 // statements is so carried as a few elements.
+class ListaSentencias;
 class Apartadas {
 public:
     // Whether the passes after the lists leave `comando` as a statement of its
@@ -228,8 +231,7 @@ public:
     // new one (with `guarda` false, only passed over); `total` grows by each
     // one's length and a string's. Answers where the first statement that Cabe
     // does not take begins (past the text's end when there is none).
-    size_t ApartaSeguidas(std::string_view texto, size_t desde, std::vector<std::string>& lista, bool guarda,
-                          size_t& total);
+    size_t ApartaSeguidas(std::string_view texto, size_t desde, ListaSentencias& lista, bool guarda, size_t& total);
     // Sets `comando` aside, a piece of a text that outlives the passes: after
     // the run that `ultimo` (the last element of the list) stands for, when it
     // follows that run's last statement in the text (true); else nothing (false).
@@ -263,6 +265,11 @@ public:
     void Escribe(std::string_view elemento, bool comas, std::vector<std::string>& lista) const;
     bool Blancos(std::string_view elemento) const { return tramos_[Indice(elemento)].blancos; }
     void Vacia() { tramos_.clear(); }
+    // Where `elemento` is the newest run, not blanked, of a few statements
+    // (empty ones too) that no pass could read as named-block statements: the
+    // run is taken back and its statements, trimmed, go to `comandos` (true).
+    static constexpr size_t kSueltasMaximas = 4;
+    bool Suelta(std::string_view elemento, std::vector<std::string>& comandos);
 
 private:
     // Code 4 is reserved: no text that reaches the passes holds it.
@@ -281,6 +288,38 @@ private:
     std::vector<Tramo> tramos_;
     const std::unordered_set<std::string>* definidos_ = nullptr;
     bool comienzosVacios_ = false;
+};
+
+// The list the lists pass writes and the named-block pass reads: each
+// statement an index into the texts, where a text that comes again and again
+// (the copies of a brace block: "CB A", "FB", "PB A" a million times) is held
+// once. Texts past the first kInternadasMaximas distinct ones are held as
+// they come, so that a list of distinct statements costs what it did. A run
+// of a few statements that no pass could read as named-block statements is
+// no run: its statements take its place (SueltaUltima), as a text with fewer
+// statements than the list can index holds them.
+class ListaSentencias {
+public:
+    static constexpr size_t kInternadasMaximas = 1u << 16;
+    explicit ListaSentencias(Apartadas* apartadas = nullptr) : apartadas_(apartadas) {}
+    void push_back(std::string texto);
+    const std::string& back() const { return textos[orden.back()]; }
+    bool empty() const { return orden.empty(); }
+    size_t size() const { return orden.size(); }
+    size_t capacity() const { return orden.capacity(); }
+    void reserve(size_t n) { orden.reserve(n); }
+    void clear();
+    // The last element, where it is a run of one statement that may be so,
+    // becomes that statement.
+    void SueltaUltima();
+
+    std::vector<std::string> textos;
+    std::vector<uint32_t> orden;
+
+private:
+    Apartadas* apartadas_;
+    std::unordered_map<std::string, uint32_t> indices_;
+    std::vector<std::string> sueltas_;
 };
 
 // A statement trimmed of its blanks at either end, and without the blanks that

@@ -475,7 +475,7 @@ private:
 // million statements is so one string, never a million.
 class Continuaciones {
 public:
-    explicit Continuaciones(std::vector<std::string>& lista) : lista_(lista) {}
+    explicit Continuaciones(ListaSentencias& lista) : lista_(lista) {}
     bool Abierta() const { return abierta_; }
     template <class T>
     void Agrega(T&& c) {
@@ -531,7 +531,7 @@ public:
     }
 
 private:
-    std::vector<std::string>& lista_;
+    ListaSentencias& lista_;
     std::string pieza_;
     bool abierta_ = false;
 };
@@ -548,7 +548,7 @@ private:
 // `conBloques`: a statement may open or close a named block, where
 // PrevisionDeBloques cannot tell the refusal before.
 bool Expande(Sesion& s, Obra& obra, std::string_view texto, bool escritas, CuentaDeInstrucciones* cuenta,
-             Apartadas* apartadas, bool conBloques, std::vector<std::string>& comandos, std::string& rechazo) {
+             Apartadas* apartadas, bool conBloques, ListaSentencias& comandos, std::string& rechazo) {
     comandos.clear();
     Continuaciones piezas(comandos);
     size_t total = 0;
@@ -574,8 +574,10 @@ bool Expande(Sesion& s, Obra& obra, std::string_view texto, bool escritas, Cuent
         if (cuenta) cuenta->Agrega(c, escritas);
         if (pasada()) return true;
         total += c.size() + sizeof(std::string);
-        if (guarda() && (comandos.empty() || !apartadas->Sigue(comandos.back(), c)))
+        if (guarda() && (comandos.empty() || !apartadas->Sigue(comandos.back(), c))) {
+            comandos.SueltaUltima();
             comandos.push_back(apartadas->Abre(c));
+        }
         return true;
     };
     auto prepara = [&](size_t n, size_t) {
@@ -629,6 +631,7 @@ bool Expande(Sesion& s, Obra& obra, std::string_view texto, bool escritas, Cuent
         cuenta->Agrega(c, true);
     }
     if (guarda()) piezas.Termina();
+    comandos.SueltaUltima();
     if (rechazo.empty() && bloques.Seguro()) rechazo = kFinSinComienzo;
     return true;
 }
@@ -661,11 +664,16 @@ bool PasaSinListas(std::string_view texto, bool escritas, CuentaDeInstrucciones&
 } // namespace
 
 bool ExpandeListasEnComandos(Sesion& s, Obra& obra, const std::string& texto, bool escritas,
-                             Apartadas& apartadas, std::vector<std::string>& comandos, std::string& rechazo) {
+                             Apartadas& apartadas, ListaSentencias& comandos, std::string& rechazo) {
     const PrevisionDeBloques prevision(texto);
     rechazo = prevision.Rechazo();
     apartadas.BloquesInertes(prevision.Definidos(), prevision.ComienzosVaciosInertes());
-    CuentaDeInstrucciones previa(false, prevision.SinDefiniciones()), cuenta(false, prevision.SinDefiniciones());
+    // Where no statement opens a block a call stays a statement, once the
+    // named-block pass has gone through; an end with no start is refused
+    // there, before the end mark's place is judged, so the calls must not
+    // pass the limit before it.
+    const bool llanas = prevision.SinDefiniciones() && prevision.Rechazo().empty();
+    CuentaDeInstrucciones previa(false, llanas), cuenta(false, llanas);
     // Only statements that an expansion wrote pass the limit: where neither the
     // brace blocks nor a list wrote any, there is nothing to count. Where no
     // list is left, the count of the statements as they stand is the count.

@@ -94,7 +94,7 @@ bool ExpandeBloquesLlaves(Sesion& s, Obra& obra, std::string& texto, bool& escri
 // FinSinComienzo), "" when none; the list is then not built past where it
 // was sure.
 bool ExpandeListasEnComandos(Sesion& s, Obra& obra, const std::string& texto, bool escritas,
-                             Apartadas& apartadas, std::vector<std::string>& comandos, std::string& rechazo);
+                             Apartadas& apartadas, ListaSentencias& comandos, std::string& rechazo);
 
 // Whether a statement opens, closes or calls a named block: it begins with
 // "CB", "FB" or "PB", in either case.
@@ -106,8 +106,9 @@ inline constexpr const char* kDemasiadosBloques = "DEMASIADOS BLOQUES";
 bool FinDeBloqueSinComienzo(Sesion& s);
 // The refusal of a block that is never closed, its "CB" statement `comienzo`.
 std::string MensajeBloqueNoCerrado(const std::string& comienzo);
-// Named blocks CB/FB/PB.
-bool ExpandeBloquesNombrados(Sesion& s, Obra& obra, const Apartadas& apartadas, std::vector<std::string>& comandos);
+// Named blocks CB/FB/PB: the lists pass's list, given away, into `comandos`.
+bool ExpandeBloquesNombrados(Sesion& s, Obra& obra, const Apartadas& apartadas, ListaSentencias&& lista,
+                             std::vector<std::string>& comandos);
 // "&" variables, each from the nearest definition before it.
 bool SustituyeVariables(Sesion& s, Obra& obra, std::vector<std::string>& comandos);
 // Removes the definitions of "&" variables ("&P." parameters kept when asked).

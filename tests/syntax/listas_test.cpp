@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "comun/prueba.h"
+#include "platform/texto.h"
 #include "records/valores.h"
 #include "proyecto_prueba.h"
 #include "syntax/listas.h"
@@ -110,8 +111,8 @@ TEST_F(ListaPrueba, ErroresDejanLaListaVacia) {
         {1, "10/1/2", "Error en paso de lista 10/1/2"},
         {3, "0/32000", "La lista 0/32000 tiene mas de 32000 valores"},
         {3, "1/1/0", "La lista 1/1/0 tiene mas de 32000 valores"},
-        // A long list is named by its first 1,000 characters.
-        {2, unos + "1/2", "La lista " + unos.substr(0, 1000) + "... tiene mas de 32000 valores"},
+        // A list of 64 KB is quoted by its start.
+        {2, unos + "1/2", "La lista " + CitaDeInstruccion(unos + "1/2") + " tiene mas de 32000 valores"},
         {1, "48/52", "La columna 50 tiene longitud 0: la serie 48/52 no puede recorrerse"},
     };
     for (const auto& e : errores) {

@@ -37,6 +37,8 @@ protected:
     }
 };
 
+const std::string kDemasiadoGrande =
+    "LAS LISTAS, BLOQUES Y VARIABLES DE LA SINTAXIS SE EXPANDEN A UN TEXTO DEMASIADO GRANDE";
 const std::string kEnEdo = std::string("Problema en EDO: \r") + kDemasiadasInstrucciones;
 
 // An EDO block that reaches into a run of statements that brace blocks wrote,
@@ -87,6 +89,7 @@ TEST_F(CostoDeF1, LasLlavesQueEscribenVaciasYBloques) {
         std::string caja;
         int linea;
         std::string mensaje;
+        size_t bytes = 24u << 20;
     } casos[] = {
         {"vacias en dos niveles", "X 1\n{{'1/1000';;}'1/1000'}", 1, "Sin filas"},
         {"un fin sin comienzo tras un CB", "CB A\n{{FB;'1/500'}'1/1000'}", 1, "FIN DE BLOQUE SIN COMIENZO"},
@@ -96,6 +99,22 @@ TEST_F(CostoDeF1, LasLlavesQueEscribenVaciasYBloques) {
         {"tres niveles de definiciones", "X 1\n{{{CB A;FB;'1/30'}'1/60'}'1/90'}", 1, "DEMASIADOS BLOQUES"},
         {"llamadas de ningun bloque", "{{PB A;'1/500'}'1/1000'}", 1, kDemasiadasInstrucciones},
         {"llamadas tras la marca", "X 1\n{{PB A;'1/500'}'1/1000'}", 1, "Sin filas"},
+        // Blocks defined and called in every copy: "CB A", "FB" and "PB A" a
+        // million times each were a string each (130 MB at once).
+        {"bloques por millones", "CB A\n{{CB A;X;FB;PB A;'1/300'}'1/896'}\nFB", 1, kDemasiadoGrande},
+        {"bloques por millones tras la marca", "X 1\n{{CB A;X;FB;PB A;'1/263'}'1/911'}\nFB", 3, kDemasiadoGrande},
+        {"bloques por millones, toda la caja", "CB A\n{{CB A;X;FB;PB A;'1/94'}'1/894'}\n", 0, "DEMASIADOS BLOQUES"},
+        {"un millon de CB tras una llamada", "PB A\n{{CB A;'1/300'}'1/965'}\nFB", 1, "BLOQUE A NO CERRADO"},
+        // Between the block statements of each copy, a statement and an empty
+        // one: a run each (100 MB at once).
+        {"bloques y vacias en las copias",
+         "ROTAR\n{XP (1=1) Hombres (T) '1/62';{'1/2'X 1,NIV 1 2;EDO;{CB A;PB A(x);CB A;'1/2144';;};ROTAR};}\n"
+         "{a;;X 1;Y 5!Nota;'1/7'}\nXN 2;X_;FB\n{XN 1,R Votantes (1=1);F (a) ,y;'1/50'}",
+         1, "BLOQUE A NO CERRADO", 40u << 20},
+        // Calls of no block are refused with the end that no block opens, which
+        // the named-block pass finds before the end mark's place is judged.
+        {"llamadas de ningun bloque y un fin sin comienzo", "PB A\n{{PB A;'1/149'}'1/170'}\nFB", 2,
+         "FIN DE BLOQUE SIN COMIENZO"},
     };
     for (const auto& k : casos) {
         size_t pico = 0;
@@ -107,7 +126,7 @@ TEST_F(CostoDeF1, LasLlavesQueEscribenVaciasYBloques) {
         } else {
             EXPECT_EQ(Mensajes(), std::vector<std::string>{k.mensaje}) << k.que;
         }
-        EXPECT_LT(pico, 24u << 20) << k.que;
+        EXPECT_LT(pico, k.bytes) << k.que;
     }
 }
 
