@@ -79,7 +79,11 @@ struct TramoFiltros {
     std::string texto;
     // What the filters' text up to its end holds: 1 a "!" or a double quote, 2 a "(T)".
     uint8_t marcas = 0;
+    // The start of the filters' text up to its end (kInicioFiltros characters at
+    // most): what a row shows of its command is read here, not along the blocks.
+    std::string inicio;
 };
+inline constexpr size_t kInicioFiltros = 256;
 
 // One row of the navigation list (grid Fg5): column 0 the label with its
 // indentation, column 1 the command, whose first letter tells its kind.

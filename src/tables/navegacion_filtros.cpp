@@ -44,6 +44,12 @@ std::string Final(const ClausulaFiltros& c, size_t n) {
 } // namespace
 
 void AgregaFiltros(const ClausulaFiltros& c, std::string& destino, size_t maximo) {
+    // A start is read from the innermost block: thousands of rows inside thousands
+    // of blocks walked them all for each row.
+    if (maximo <= kInicioFiltros) {
+        if (c.tramo) destino += std::string_view(c.tramo->inicio).substr(0, std::min(maximo, c.largo));
+        return;
+    }
     for (std::string_view p : Partes(c)) {
         if (maximo == 0) return;
         destino += p.substr(0, maximo);
@@ -113,6 +119,8 @@ void FiltrosAbiertos::Abre(std::string_view filtro) {
     tramo->marcas = static_cast<uint8_t>((clausula_.tramo ? clausula_.tramo->marcas : 0) |
                                          (leido.find_first_of("!\"") != std::string::npos ? 1 : 0) |
                                          (leido.find("(T)") != std::string::npos ? 2 : 0));
+    if (clausula_.tramo) tramo->inicio = std::string_view(clausula_.tramo->inicio).substr(0, clausula_.largo);
+    if (tramo->inicio.size() < kInicioFiltros) tramo->inicio.append(tramo->texto, 0, kInicioFiltros - tramo->inicio.size());
     clausula_ = {std::move(tramo), clausula_.largo + 1 + filtro.size()};
 }
 

@@ -272,6 +272,22 @@ TEST_F(Navegacion, LosEjesDentroDeMilesDeFiltros) {
     }
     // Written out where the clause is short.
     EXPECT_EQ(f[1].Comando, "XN 1,F   N1 (1=1)");
+    // What the window shows of each row's command (its hidden column) is read
+    // from the clause's start: it walked the thousands of blocks for each row
+    // (gigabytes allocated in all, a second in the window).
+    const std::string inicio = "XN 1" + clausula(1, 40);   // past what a row shows
+    ASSERT_GT(inicio.size(), kLargoComandoMostrado);
+    FallaTrasBytes(32ll << 20);
+    for (size_t r = 0; r < f.size(); ++r) {
+        // An axis row inside k filters; the other rows carry no clause kept apart.
+        const bool eje = !f[r].Filtros.empty();
+        ASSERT_TRUE(!eje || r % 2 == 1) << r;
+        const std::string todo = eje ? ("XN 1" + clausula(1, std::min<int>(40, static_cast<int>(r + 1) / 2)))
+                                     : ComandoDeFila(f[r]);
+        for (size_t largo : {size_t{0}, size_t{5}, kLargoComandoMostrado})
+            ASSERT_EQ(ComandoDeFila(f[r], largo), todo.substr(0, largo)) << r << " " << largo;
+    }
+    FallaTrasBytes(-1);
 
     Construye("{F N'1/8000' (1=1);}\n{F a (1=1);X 2;F;'1/6000'}\n");
     ASSERT_EQ(s.MensajeError, "");
