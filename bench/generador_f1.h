@@ -68,8 +68,8 @@ inline std::vector<CajaF1> CajasDeLasFamilias() {
         {"6000 filtros con comillas", "{F \"m\" (1=1) '1/6000';X 1;}", 1},
         {"6000 filtros con ! en una lista", "F a!b '1/6000'\nY 3!Nota\nXP (1=1) Hombres (T)", 2},
         {"6000 filtros con ! y una grilla", "CG\n{F a!b '1/6000';Y 3;}\nG,X 1\nFG", 0},
-        {"6000 filtros con (T) y ROTAR", "ROTAR 1 (T)\n{F a (T) '1/6000';XP (1=1) Hombres (T);}\nROTAR", 1},
-        {"6000 filtros con ! y FLOTAR", "FLOTAR 2\n{F a!b '1/6000';Y 3;}\nFLOTAR", 1},
+        {"6000 filtros con (T) y ROTAR", "ROTAR 1 (T)\n{F a (T) '1/6000';XP (1=1) Hombres (T);}\nROTAR", 2},
+        {"6000 filtros con ! y FLOTAR", "FLOTAR 2\n{F a!b '1/6000';Y 3;}\nFLOTAR", 2},
     };
 }
 
