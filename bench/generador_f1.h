@@ -58,6 +58,18 @@ inline std::vector<CajaF1> CajasDeLasFamilias() {
          "ROTAR\n{XP (1=1) Hombres (T) '1/62';{'1/2'X 1,NIV 1 2;EDO;{CB A;PB A(x);CB A;'1/2144';;};ROTAR};}\n"
          "{a;;X 1;Y 5!Nota;'1/7'}\nXN 2;X_;FB\n{XN 1,R Votantes (1=1);F (a) ,y;'1/50'}",
          1},
+        // Nested filters whose clause holds a label's sign or a title mark.
+        {"filtros con ! anidados en las copias",
+         "{'1/97'X 1,NIV 1 2;;{XP (1=1) Hombres (T);F a!b '1/76';Y 3;1;;};;F;;Y 5!Nota;;ROTAR}", 1},
+        {"filtros con ! anidados, toda la caja",
+         "{'1/97'X 1,NIV 1 2;;{XP (1=1) Hombres (T);F a!b '1/76';Y 3;1;;};;F;;Y 5!Nota;;ROTAR}", 0},
+        {"6000 filtros con ! y un eje cada uno", "{F a!b '1/6000';Y 3;}", 1},
+        {"6000 filtros con (T) y un eje con (T)", "{F a (T) '1/6000';XP (1=1) Hombres (T);}", 1},
+        {"6000 filtros con comillas", "{F \"m\" (1=1) '1/6000';X 1;}", 1},
+        {"6000 filtros con ! en una lista", "F a!b '1/6000'\nY 3!Nota\nXP (1=1) Hombres (T)", 2},
+        {"6000 filtros con ! y una grilla", "CG\n{F a!b '1/6000';Y 3;}\nG,X 1\nFG", 0},
+        {"6000 filtros con (T) y ROTAR", "ROTAR 1 (T)\n{F a (T) '1/6000';XP (1=1) Hombres (T);}\nROTAR", 2},
+        {"6000 filtros con ! y FLOTAR", "FLOTAR 2\n{F a!b '1/6000';Y 3;}\nFLOTAR", 2},
     };
 }
 

@@ -77,7 +77,7 @@ struct ClausulaFiltros {
 struct TramoFiltros {
     ClausulaFiltros antes;   // the blocks around it
     std::string texto;
-    // What the filters' text up to its end holds: 1 a "!" or a double quote, 2 a "(T)".
+    // What the filters' text up to its end holds: 1 a "!", 2 a "(T)", 4 a double quote.
     uint8_t marcas = 0;
     // The start of the filters' text up to its end (kInicioFiltros characters at
     // most): what a row shows of its command is read here, not along the blocks.

@@ -229,8 +229,7 @@ bool PasosDelTexto::Lee(size_t k, std::string_view st) {
 void PasosDelTexto::Filtro(std::string_view st, char primera, Entrada* propia) {
     const bool eje = primera == 'X' || primera == 'Y';
     if (propia && !filtros_.Vacio() && st.size() >= 2 && eje) {
-        const std::string& t = propia->texto;
-        if (filtros_.Compartible(LeeMarcasDeTitulo(std::string_view(t).substr(0, t.find('!'))))) {
+        if (filtros_.Compartible()) {
             InsertaClausula(propia->texto, {',', kMarcaFiltros});
             propia->filtros.push_back(filtros_.Clausula());
         } else {
@@ -271,10 +270,13 @@ void PasosDelTexto::Rotacion(std::string_view st, char primera, Entrada* propia)
         }
     }
     if (!propia || (rotar_.empty() && flotar_.empty()) || (primera != 'X' && primera != 'Y')) return;
-    // A label's "(T)" marks read the text before them, where a filters' mark would be read for their text.
+    // A label's "(T)" marks read the text before them, where a filters' mark would be read for their text;
+    // and the block's statement goes before the first "!", which may be a filter's.
     const std::string& t = propia->texto;
-    if (!propia->filtros.empty() && LeeMarcasDeTitulo(std::string_view(t).substr(0, t.find(kMarcaFiltros))) &&
-        Mayusculas(rotar_ + flotar_).find("(T)") != std::string::npos) {
+    if (!propia->filtros.empty() &&
+        (HayMarcas(propia->filtros, kFiltrosConAdmiracion) ||
+         (LeeMarcasDeTitulo(std::string_view(t).substr(0, t.find(kMarcaFiltros))) &&
+          Mayusculas(rotar_ + flotar_).find("(T)") != std::string::npos))) {
         propia->texto = SinMarcasDeFiltros(propia->texto, propia->filtros);
         propia->filtros.clear();
     }
@@ -448,17 +450,23 @@ void Filas(Sesion& s, Entradas& entradas, std::vector<FilaNavegacion>& filas, st
         } else {
             extra = 0;
         }
-        if (!fila) continue;
+        if (!fila) {
+            std::string().swap(e);
+            continue;
+        }
         // A label is the text after the first "!": a filters' mark after it (a
-        // grid's axis statements after one's label) is read for its text.
-        const size_t admiracion = e.find('!');
-        if (!entrada.filtros.empty() && admiracion != std::string::npos &&
-            e.find(kMarcaFiltros, admiracion) != std::string::npos) {
+        // grid's axis statements after one's label) is read for its text, and
+        // so is a filters' text that gives the label.
+        if (EtiquetaLeeFiltros(e, entrada.filtros)) {
             e = SinMarcasDeFiltros(e, entrada.filtros);
             entrada.filtros.clear();
         }
         std::string comando, etiqueta;
         GeneraEtiqueta(s, e, comando, etiqueta);
+        // The row holds what it needs of the statement: where a filters' text
+        // went into it written out, its label holds most of that text again.
+        const bool titulo = primera == '!' && e.size() >= 2;
+        std::string().swap(e);
         if (!s.MensajeError.empty() && errorEtiqueta.empty()) errorEtiqueta = s.MensajeError;
         FilaNavegacion& f = filas.back();
         f = FilaNavegacion{};
@@ -466,13 +474,14 @@ void Filas(Sesion& s, Entradas& entradas, std::vector<FilaNavegacion>& filas, st
         if (primera == 'X') f.ColorTexto = ColorEjeX;
         if (primera == 'F' || primera == 'R') f.ColorTexto = ColorFiltroBase;
         if (primera == 'T' || primera == 'G') f.ColorTexto = ColorTablaGrilla;
-        if (primera == '!' && e.size() >= 2) {
+        if (titulo) {
             if (etiqueta == "!") etiqueta = " ";
             f.ColorFondo = s.Ventana.ColorTitulo;
             f.Negrita = true;
             comando = "T";
         }
-        f.Etiqueta = " " + etiqueta;
+        etiqueta.insert(0, 1, ' ');
+        f.Etiqueta = std::move(etiqueta);
         PonComandoEnFila(f, std::move(comando), entrada.filtros);
         filas.emplace_back();
     }

@@ -117,8 +117,9 @@ void FiltrosAbiertos::Abre(std::string_view filtro) {
     // "(T)" may begin in the text before: two characters of it are read with this one.
     const std::string leido = Mayusculas(Final(clausula_, 2) + tramo->texto);
     tramo->marcas = static_cast<uint8_t>((clausula_.tramo ? clausula_.tramo->marcas : 0) |
-                                         (leido.find_first_of("!\"") != std::string::npos ? 1 : 0) |
-                                         (leido.find("(T)") != std::string::npos ? 2 : 0));
+                                         (leido.find('!') != std::string::npos ? kFiltrosConAdmiracion : 0) |
+                                         (leido.find("(T)") != std::string::npos ? kFiltrosConMarcaT : 0) |
+                                         (leido.find('"') != std::string::npos ? kFiltrosConComillas : 0));
     if (clausula_.tramo) tramo->inicio = std::string_view(clausula_.tramo->inicio).substr(0, clausula_.largo);
     if (tramo->inicio.size() < kInicioFiltros) tramo->inicio.append(tramo->texto, 0, kInicioFiltros - tramo->inicio.size());
     clausula_ = {std::move(tramo), clausula_.largo + 1 + filtro.size()};
@@ -144,10 +145,23 @@ void FiltrosAbiertos::Cierra() {
     clausula_ = Prefijo(clausula_, corte);
 }
 
-bool FiltrosAbiertos::Compartible(bool leeMarcasDeTitulo) const {
-    if (!clausula_.tramo) return false;
-    const uint8_t marcas = clausula_.tramo->marcas;
-    return !(marcas & 1) && !((marcas & 2) && leeMarcasDeTitulo) && Final(clausula_, 1) != " ";
+bool FiltrosAbiertos::Compartible() const {
+    return clausula_.tramo && !(clausula_.tramo->marcas & kFiltrosConComillas) && Final(clausula_, 1) != " ";
+}
+
+bool HayMarcas(const std::vector<ClausulaFiltros>& filtros, uint8_t marcas) {
+    for (const ClausulaFiltros& c : filtros)
+        if (c.tramo && (c.tramo->marcas & marcas)) return true;
+    return false;
+}
+
+bool EtiquetaLeeFiltros(std::string_view texto, const std::vector<ClausulaFiltros>& filtros) {
+    if (filtros.empty()) return false;
+    const size_t marca = texto.find(kMarcaFiltros);
+    const size_t admiracion = texto.find('!');
+    return (admiracion != std::string_view::npos && marca != std::string_view::npos && admiracion < marca) ||
+           HayMarcas(filtros, kFiltrosConAdmiracion) ||
+           (HayMarcas(filtros, kFiltrosConMarcaT) && LeeMarcasDeTitulo(texto.substr(0, marca)));
 }
 
 bool LeeMarcasDeTitulo(std::string_view propio) {

@@ -5,6 +5,7 @@
 // statement inside each cost what their texts take, not the square of it.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +34,16 @@ void PonComandoEnFila(FilaNavegacion& fila, std::string comando, const std::vect
 // may read "(T)" marks in the text after that part.
 bool LeeMarcasDeTitulo(std::string_view propio);
 
+// What a clause's text holds (TramoFiltros::marcas).
+inline constexpr uint8_t kFiltrosConAdmiracion = 1, kFiltrosConMarcaT = 2, kFiltrosConComillas = 4;
+bool HayMarcas(const std::vector<ClausulaFiltros>& filtros, uint8_t marcas);
+
+// Whether the label of a statement that carries `filtros` by its marks is made
+// of the filters' text: a clause holds a "!" (the label begins inside it), or a
+// "(T)" where the statement's label reads those marks, or a mark comes after
+// the statement's "!". Such a statement is written out before its label is made.
+bool EtiquetaLeeFiltros(std::string_view texto, const std::vector<ClausulaFiltros>& filtros);
+
 class FiltrosAbiertos {
 public:
     bool Vacio() const { return clausula_.largo == 0; }
@@ -43,10 +54,10 @@ public:
     // its last "(" (to nothing when there is none).
     void Cierra();
     // Whether a statement may carry the clause by its mark: the filters' text
-    // holds no "!" (a label's sign), no double quote (a multiple's name), no
-    // "(T)" (a label's mark) where the statement's label may be made of them
-    // (`leeMarcasDeTitulo`), and does not end with a blank.
-    bool Compartible(bool leeMarcasDeTitulo) const;
+    // holds no double quote (a multiple's name, resolved in the statement) and
+    // does not end with a blank. A "!" or "(T)" in it is read where the row's
+    // label is made (EtiquetaLeeFiltros), one statement at a time.
+    bool Compartible() const;
 
 private:
     ClausulaFiltros clausula_;

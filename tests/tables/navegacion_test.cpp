@@ -296,6 +296,51 @@ TEST_F(Navegacion, LosEjesDentroDeMilesDeFiltros) {
     EXPECT_TRUE(ComandoDeFila(f[19999]) == ComandoDeFila(f[8001]));
 }
 
+// Nested filters whose text holds a label's sign or a title mark: the label of
+// an axis row inside them is made of that text, so each statement carried the
+// whole clause written out from the start, and the list held every statement
+// and every label at once. The statements share the clause and are written out
+// one at a time where their label is made; each row gives what it gave.
+TEST_F(Navegacion, LosEjesDentroDeFiltrosConTitulos) {
+    // The filters' text of the first k filters of "F a!b '1/n'" (the list adds the number).
+    auto filtros = [](int k) {
+        std::string r;
+        for (int i = 1; i <= k; ++i) r += "  a!b " + std::to_string(i) + " ( a!b " + std::to_string(i) + ")";
+        return r;
+    };
+    const struct {
+        const char* caja;
+        size_t bajo;   // bytes held at once, at most (before: 65 MB and 46 MB)
+    } casos[] = {
+        {"{F a!b '1/1500';Y 3;}\n", 54u << 20},
+        {"{F a (T) '1/1500';XP (1=1) Hombres (T);}\n", 36u << 20},
+    };
+    for (const auto& k : casos) {
+        const size_t antes = Vivo();
+        ReiniciaPicoVivo();
+        Construye(k.caja);
+        const size_t pico = PicoVivo() - antes;
+        const auto& f = s.Tablas.Navegacion;
+        ASSERT_EQ(f.size(), 3002u) << k.caja;
+        EXPECT_LT(pico, k.bajo) << k.caja;
+    }
+    // The label begins after the first "!", inside the filters' text; the command ends there.
+    Construye("{F a!b '1/1500';Y 3;}\n");
+    const auto& f = s.Tablas.Navegacion;
+    for (int k : {1, 2, 1500}) {
+        const FilaNavegacion& eje = f[static_cast<size_t>(2 * k - 1)];
+        const std::string escrito = "YN 3,F " + filtros(k);
+        const size_t admiracion = escrito.find('!');
+        EXPECT_EQ(ComandoDeFila(eje), escrito.substr(0, admiracion)) << k;
+        EXPECT_TRUE(eje.Etiqueta == " " + Recorta(escrito.substr(admiracion + 1))) << k;
+    }
+    // The "(T)" marks of the filters go into the label of a statement that reads them.
+    Construye("{F a (T) '1/1500';XP (1=1) Hombres (T);}\n");
+    EXPECT_EQ(f[1].Etiqueta, " Hombres - ,F   a");
+    EXPECT_EQ(f[3].Etiqueta, " Hombres - ,F   a - 1  a");
+    EXPECT_TRUE(f[2999].Etiqueta.ends_with(" - 1498  a - 1499  a"));
+}
+
 // A short box whose brace blocks write a million statements after the line
 // at the caret: the blocks, options and parameters of the whole text still
 // apply, read where the preprocessor left the statements (a string each held
