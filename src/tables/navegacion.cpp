@@ -342,6 +342,13 @@ bool Seleccion(Sesion& s, Entradas& c) {
         preproceso::RecortaEnSitio(st);
         const size_t parentesis = std::min(st.find('('), st.size());
         const size_t coma = std::min(st.find(','), st.size());
+        // Room for the letter and the name pass's blank, in the exact size: a
+        // statement of megabytes that grows in place doubles what it holds.
+        if (st.capacity() < st.size() + 2) {
+            std::string holgada;
+            holgada.reserve(st.size() + 2);
+            st = std::move(holgada.assign(st));
+        }
         if ((EmpiezaRellena(st, "X ") || EmpiezaRellena(st, "Y ")) && coma <= parentesis) st.insert(1, "N");
         ResuelveNombres(s, st);
         if (!s.MensajeError.empty()) return Falla(s, s.MensajeError), false;
@@ -457,8 +464,10 @@ void Filas(Sesion& s, Entradas& entradas, std::vector<FilaNavegacion>& filas, st
             e = SinMarcasDeFiltros(e, entrada.filtros);
             entrada.filtros.clear();
         }
-        std::string comando, etiqueta;
-        GeneraEtiqueta(s, e, comando, etiqueta);
+        // The statement becomes the row's command in place: it may be megabytes long.
+        const bool titulo = primera == '!' && e.size() >= 2;
+        std::string etiqueta;
+        GeneraEtiqueta(s, e, e, etiqueta);
         if (!s.MensajeError.empty() && errorEtiqueta.empty()) errorEtiqueta = s.MensajeError;
         FilaNavegacion& f = filas.back();
         f = FilaNavegacion{};
@@ -466,14 +475,17 @@ void Filas(Sesion& s, Entradas& entradas, std::vector<FilaNavegacion>& filas, st
         if (primera == 'X') f.ColorTexto = ColorEjeX;
         if (primera == 'F' || primera == 'R') f.ColorTexto = ColorFiltroBase;
         if (primera == 'T' || primera == 'G') f.ColorTexto = ColorTablaGrilla;
-        if (primera == '!' && e.size() >= 2) {
+        if (titulo) {
             if (etiqueta == "!") etiqueta = " ";
             f.ColorFondo = s.Ventana.ColorTitulo;
             f.Negrita = true;
-            comando = "T";
+            e = "T";
         }
-        f.Etiqueta = " " + etiqueta;
-        PonComandoEnFila(f, std::move(comando), entrada.filtros);
+        f.Etiqueta.reserve(etiqueta.size() + 1);
+        f.Etiqueta = ' ';
+        f.Etiqueta += etiqueta;
+        etiqueta = {};
+        PonComandoEnFila(f, std::move(e), entrada.filtros);
         filas.emplace_back();
     }
 }
@@ -485,7 +497,7 @@ void Traduce(Sesion& s, std::vector<FilaNavegacion>& filas) {
     for (size_t j = 0; j < filas.size(); ++j) {
         avance.Muestra(Porcentaje(j, filas.size()));
         std::string& etiqueta = filas[j].Etiqueta;
-        if (Recorta(etiqueta).empty()) continue;
+        if (etiqueta.find_first_not_of(' ') == std::string::npos) continue;
         std::string r;
         for (const std::string& pieza : Divide(etiqueta, ". ")) r += (r.empty() ? "" : ". ") + TraduceTexto(s, pieza);
         etiqueta = std::move(r);

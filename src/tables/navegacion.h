@@ -36,7 +36,8 @@ std::string ComandoDeFila(const FilaNavegacion& fila, size_t maximo = std::strin
 inline constexpr size_t kLargoComandoMostrado = 256;
 
 // Splits a prepared statement into the command `StC` and the label `StL` of its
-// row. A failed title lookup leaves MensajeError set and the label unfinished.
+// row (they may be one string: the statement becomes its command in place). A
+// failed title lookup leaves MensajeError set and the label unfinished.
 void GeneraEtiqueta(Sesion& s, const std::string& St, std::string& StC, std::string& StL);
 
 } // namespace orva

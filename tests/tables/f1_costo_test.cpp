@@ -148,7 +148,7 @@ TEST_F(CostoDeF1, UnaContinuacionAntesDeUnMillon) {
     }
     // The statement, as the row's command and as its label (its list), and the
     // copies that reading it as an axis makes.
-    EXPECT_LT(pico, 96u << 20);
+    EXPECT_LT(pico, 1u << 20);
 }
 
 } // namespace costo_f1
