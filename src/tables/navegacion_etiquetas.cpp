@@ -52,15 +52,16 @@ bool TituloVariable(Sesion& s, const std::string& St, std::string& StL) {
 
 } // namespace
 
-std::string EtiquetaConSangria(const FilaNavegacion& fila, size_t blancos) {
+std::string EtiquetaConSangria(const FilaNavegacion& fila, size_t blancos, size_t largo) {
     const std::string& e = fila.Etiqueta;
-    if (fila.Sangria <= 0 || e.empty()) return e;
+    if (fila.Sangria <= 0 || e.empty()) return e.substr(0, largo);
     std::string r;
     const size_t n = std::min(static_cast<size_t>(fila.Sangria), blancos);
-    r.reserve(e.size() + n);
+    r.reserve(std::min(e.size() + n, largo));
     r += e[0];
     r.append(n, ' ');
-    r.append(e, 1);
+    r.append(e, 1, largo - std::min(largo, r.size()));
+    r.resize(std::min(r.size(), largo));
     return r;
 }
 

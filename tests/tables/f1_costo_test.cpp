@@ -146,9 +146,12 @@ TEST_F(CostoDeF1, UnaContinuacionAntesDeUnMillon) {
         EXPECT_TRUE(m.texto.ends_with("... tiene mas de 32000 valores")) << m.texto.substr(m.texto.size() - 80);
         EXPECT_LT(m.texto.size(), kLargoCitaInstruccion + 64);
     }
-    // The statement, as the row's command and as its label (its list), and the
-    // copies that reading it as an axis makes.
-    EXPECT_LT(pico, 1u << 20);
+    // The statement, as the row's command and as its label (its list), as the
+    // command loaded and the axis's clauses, and what reading its list needs
+    // (its words and their upper case). The route copied it more than that: 73
+    // MB at once (and 16 MB more that the statement and the clauses held, each
+    // grown in place to twice its size).
+    EXPECT_LT(pico, 56u << 20);
 }
 
 } // namespace costo_f1
