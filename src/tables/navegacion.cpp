@@ -497,7 +497,8 @@ void Traduce(Sesion& s, std::vector<FilaNavegacion>& filas) {
     for (size_t j = 0; j < filas.size(); ++j) {
         avance.Muestra(Porcentaje(j, filas.size()));
         std::string& etiqueta = filas[j].Etiqueta;
-        if (etiqueta.find_first_not_of(' ') == std::string::npos) continue;
+        // Without a dictionary each label stays as it is, and a long one is not copied piece by piece.
+        if (!HayTraducciones(s) || etiqueta.find_first_not_of(' ') == std::string::npos) continue;
         std::string r;
         for (const std::string& pieza : Divide(etiqueta, ". ")) r += (r.empty() ? "" : ". ") + TraduceTexto(s, pieza);
         etiqueta = std::move(r);
