@@ -148,9 +148,9 @@ TEST_F(CostoDeF1, UnaContinuacionAntesDeUnMillon) {
     }
     // The statement, as the row's command and as its label (its list), as the
     // command loaded and the axis's clauses, and what reading its list needs
-    // (its words and their upper case). The route copied it more than that: 73
-    // MB at once (and 16 MB more that the statement and the clauses held, each
-    // grown in place to twice its size).
+    // (its words and their upper case). The route copied it more than that (87
+    // MB at once): the label took three copies to make, the axis's clauses two,
+    // and the statement and the clauses each grew in place to twice their size.
     EXPECT_LT(pico, 56u << 20);
 }
 
