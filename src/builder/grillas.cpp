@@ -137,7 +137,8 @@ void Fg5_SelChange(Sesion& s, int32_t desde, int32_t hasta) {
         s.Ventana.SeleccionVariables = 1;
     }
     const auto r = Indice(std::max(0, s.Tablas.FilaNavegacionActual));
-    PanelFila(s, r < filas.size() ? EtiquetaConSangria(filas[r]) : std::string());
+    // The panel shows the label's first 50 characters, and "..." after them where it is longer.
+    PanelFila(s, r < filas.size() ? EtiquetaConSangria(filas[r], kSangriaMaxima, 51) : std::string());
 }
 
 void Fg5_MouseDown(Sesion& s, int32_t fila, int modificadores) {

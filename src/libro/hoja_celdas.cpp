@@ -46,12 +46,6 @@ std::string RehusaHoja(const std::string& hoja, const std::string& libro, const 
 
 bool HojaRehusada(const std::string& mensaje) { return mensaje.starts_with("La hoja \""); }
 
-std::string_view RecortaVista(std::string_view t) {
-    const size_t a = t.find_first_not_of(' ');
-    if (a == std::string_view::npos) return {};
-    return t.substr(a, t.find_last_not_of(' ') - a + 1);
-}
-
 size_t BuscaCualquiera(std::string_view texto, std::string_view caracteres, size_t desde) {
     size_t fin = texto.size();
     for (char c : caracteres) {

@@ -5,6 +5,7 @@
 
 #include "libro/fila_leida.h"
 #include "libro/libro.h"
+#include "platform/texto.h"
 
 #include <string>
 #include <string_view>
@@ -40,9 +41,6 @@ struct LecturaHoja {
     std::string primeraFormula;  // the first of them ("C7"); "" when none
 };
 
-// A cell's text without its leading and trailing blanks, as Recorta gives it,
-// but as a view: the users of a sheet look at every cell and copy few.
-std::string_view RecortaVista(std::string_view texto);
 
 // The characters a blank cell may hold: blanks, TABs and line breaks. A cell of
 // nothing else is blank, and a row of such cells a blank row, for every user of

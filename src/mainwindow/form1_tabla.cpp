@@ -182,7 +182,7 @@ void form1::PintaNavegacion() {
             // Made whole before it goes into the grid, which then takes it in one change.
             g->setItem(fila, c,
                        celdas.Nueva(c == 0 && !adicional.empty() ? u" "_s + QRutaVisible(adicional)
-                                                                 : ACadenaQt(c == 0 ? EtiquetaConSangria(f, visibles).substr(0, visibles)
+                                                                 : ACadenaQt(c == 0 ? EtiquetaConSangria(f, visibles, visibles)
                                                                                  : ComandoDeFila(f, kLargoComandoMostrado)),
                                     texto, fondo, f.Negrita ? negrita : letra));
         }

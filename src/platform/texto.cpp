@@ -42,11 +42,13 @@ std::string RecortaDerecha(std::string_view t) {
     return b == std::string_view::npos ? std::string() : std::string(t.substr(0, b + 1));
 }
 
-std::string Recorta(std::string_view t) {
+std::string_view RecortaVista(std::string_view t) {
     const size_t a = t.find_first_not_of(' ');
-    if (a == std::string_view::npos) return std::string();
-    return std::string(t.substr(a, t.find_last_not_of(' ') - a + 1));
+    if (a == std::string_view::npos) return {};
+    return t.substr(a, t.find_last_not_of(' ') - a + 1);
 }
+
+std::string Recorta(std::string_view t) { return std::string(RecortaVista(t)); }
 
 std::string UnBlanco(std::string_view t) {
     std::string r;

@@ -35,6 +35,8 @@ std::string Minusculas(std::string_view texto);
 std::string Recorta(std::string_view texto);
 std::string RecortaIzquierda(std::string_view texto);
 std::string RecortaDerecha(std::string_view texto);
+// The same as a view: a cell of a sheet, a statement of megabytes, read in place.
+std::string_view RecortaVista(std::string_view texto);
 
 // What a message quotes of a text: the text itself, or when it is longer than
 // `largo` characters, its start and "...". A statement (or a list) is quoted

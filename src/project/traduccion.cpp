@@ -18,12 +18,16 @@ bool Contiene(const std::vector<std::string>& lista, const std::string& clave) {
 
 } // namespace
 
+bool HayTraducciones(const Sesion& s) {
+    return std::min(s.Ventana.Diccionario[0].size(), s.Ventana.Diccionario[1].size()) > 1;
+}
+
 std::string TraduceTexto(Sesion& s, const std::string& texto) {
     auto& v = s.Ventana;
     const auto& frases = v.Diccionario[0];
     const auto& traducciones = v.Diccionario[1];
     const size_t filas = std::min(frases.size(), traducciones.size());
-    if (filas <= 1) return texto;
+    if (!HayTraducciones(s)) return texto;
     std::string recortado = Recorta(texto);
     if (recortado.empty()) return texto;
     if (recortado.find(' ') == std::string::npos &&

@@ -69,7 +69,7 @@ double Real4(double v) { return static_cast<double>(static_cast<float>(v)); }
 // asked for; reports the list errors.
 class Lector {
 public:
-    Lector(Sesion& s, const std::string& texto, std::vector<double>& r, std::vector<std::string>* escritos)
+    Lector(Sesion& s, std::string_view texto, std::vector<double>& r, std::vector<std::string>* escritos)
         : s_(s), texto_(texto), r_(r), escritos_(escritos) {
         r_.assign(1, 0.0);
         if (escritos_) escritos_->assign(1, "");
@@ -97,7 +97,7 @@ public:
     }
 
     Sesion& s_;
-    const std::string& texto_;
+    std::string_view texto_;
     std::vector<double>& r_;
     std::vector<std::string>* escritos_;
     bool fallo_ = false;
@@ -169,7 +169,8 @@ bool LeeFicha(Lector& l, int modo, const std::string& ficha, const std::string& 
 void ResuelveNombresLista(const Sesion& s, std::string& w) {
     static const char* const especiales[][2] = {
         {"@RND", "-9996"}, {"@ROT", "-9999"}, {"@R", "-9999"}, {"@N", "-9998"}, {"@W", "-9997"}};
-    for (const auto& par : especiales) w = Reemplaza(w, par[0], par[1]);
+    for (const auto& par : especiales)
+        if (w.find(par[0]) != std::string::npos) w = Reemplaza(w, par[0], par[1]);
     const auto& e = s.Proyecto.Estructura;
     const std::string& delim = s.Ventana.DelimitadoresNombre;
     for (size_t i = 1; i < e.ColumnasConNombre.size(); ++i) {
@@ -196,7 +197,7 @@ void ResuelveNombresLista(const Sesion& s, std::string& w) {
 
 namespace {
 
-void LeeConEscritos(Sesion& s, int modo, const std::string& texto, std::vector<double>& resultado,
+void LeeConEscritos(Sesion& s, int modo, std::string_view texto, std::vector<double>& resultado,
                     std::vector<std::string>* escritos) {
     Lector l(s, texto, resultado, escritos);
 
@@ -226,15 +227,20 @@ void LeeConEscritos(Sesion& s, int modo, const std::string& texto, std::vector<d
     // letters change a word, never where it ends, unless a name holds a blank
     // (then the words do not pair and none is told as written). Both are read a
     // word at a time: a list of millions stops at the value past the limit.
-    std::string o;
-    if (escritos) {
-        o.reserve(texto.size() + 1);
-        (o = texto) += ' ';
-        if (o.find_first_of("|*") != std::string::npos) o = Reemplaza(Reemplaza(o, "|", " | "), "*", " * ");
-        for (char& ch : o)
+    // The text itself where no mark or "=" changes its words.
+    std::string propio;
+    std::string_view o;
+    if (escritos && texto.find_first_of("|*=") == std::string_view::npos) {
+        o = texto;
+    } else if (escritos) {
+        propio.reserve(texto.size() + 1);
+        (propio = texto) += ' ';
+        if (propio.find_first_of("|*") != std::string::npos) propio = Reemplaza(Reemplaza(propio, "|", " | "), "*", " * ");
+        for (char& ch : propio)
             if (ch == '=') ch = ' ';
-        if (CuentaFichas(o) != CuentaFichas(w)) o.clear();
+        o = propio;
     }
+    if (!o.empty() && CuentaFichas(o) != CuentaFichas(w)) o = {};
     // A blank mark between two words ("11 - 29") is told with them, as it
     // stands for the range the user wrote with blanks.
     std::string_view ficha, escrita, anterior;
@@ -252,11 +258,11 @@ void LeeConEscritos(Sesion& s, int modo, const std::string& texto, std::vector<d
 
 } // namespace
 
-void LeeLista(Sesion& s, int modo, const std::string& texto, std::vector<double>& resultado) {
+void LeeLista(Sesion& s, int modo, std::string_view texto, std::vector<double>& resultado) {
     LeeConEscritos(s, modo, texto, resultado, nullptr);
 }
 
-void LeeLista(Sesion& s, int modo, const std::string& texto, std::vector<double>& resultado,
+void LeeLista(Sesion& s, int modo, std::string_view texto, std::vector<double>& resultado,
               std::vector<std::string>& escritos) {
     LeeConEscritos(s, modo, texto, resultado, &escritos);
 }

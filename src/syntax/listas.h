@@ -23,7 +23,7 @@ inline constexpr int MaximoValoresLista = 32000;
 // or numbers used one by one (code letters read, a/b expanded).
 // On an error the message is shown and left in MensajeError, and element 0 is 0;
 // on success MensajeError is left as it was.
-void LeeLista(Sesion& s, int modo, const std::string& texto, std::vector<double>& resultado);
+void LeeLista(Sesion& s, int modo, std::string_view texto, std::vector<double>& resultado);
 
 // LeeLista, also telling in `escritos` (beside `resultado`, element 0 empty)
 // the word of the text that gave each value, as the user wrote it, for a
@@ -33,7 +33,7 @@ void LeeLista(Sesion& s, int modo, const std::string& texto, std::vector<double>
 // blanks, "11 - 29"), the whole range or series for each value it gives
 // ("5/12", "1/9/2"). "" when the words cannot be paired with the values (a name
 // holding a blank joins words).
-void LeeLista(Sesion& s, int modo, const std::string& texto, std::vector<double>& resultado,
+void LeeLista(Sesion& s, int modo, std::string_view texto, std::vector<double>& resultado,
               std::vector<std::string>& escritos);
 
 // The values that LeeLista reads, without their count (none after an error).

@@ -20,11 +20,14 @@ namespace orva {
 
 namespace {
 
+// A text from its second character (what Medio(texto, 2) copies), read in place.
+std::string_view TrasLaPrimera(std::string_view texto) { return texto.substr(std::min<size_t>(1, texto.size())); }
+
 // The default clauses of the variable an axis lists first: its "&P." parameter,
 // else the PPD text of its mother column.
 std::string ClausulasDeVariable(Sesion& s, const std::string& xl) {
     std::vector<double> lista;
-    LeeLista(s, 1, Medio(xl, 2), lista);
+    LeeLista(s, 1, TrasLaPrimera(xl), lista);
     // A first value that is no variable has no default clauses.
     const int16_t c = lista[0] >= 1 ? ColumnaDeLista(s, lista[1], VariablesLista::ConEspeciales).value_or(0) : 0;
     int16_t m = c;
@@ -61,27 +64,36 @@ void Compila(Sesion& s, const std::string& comando, DatosEje& eje, std::span<con
             return;
         }
     }
-    std::string peje = RecortaDerecha(Medio(comando, 2));
+    // The command is read in place and its clauses copied once, in their exact
+    // size: a continuation may make it megabytes long.
+    const std::string_view sinLetra = TrasLaPrimera(comando);
+    const std::string_view escrita = sinLetra.substr(0, sinLetra.find_last_not_of(' ') + 1);
 
     bool rotacionCambiada = false;
-    if (!CompilaRotaciones(s, peje, rotacionCambiada)) return;
-    if (!CalculaFiltroEje(s, peje, rotacionCambiada)) return;
+    if (!CompilaRotaciones(s, escrita, rotacionCambiada)) return;
+    if (!CalculaFiltroEje(s, escrita, rotacionCambiada)) return;
 
-    std::string xl = Recorta(peje.substr(0, peje.find(',')));
-    const char tipo = peje.empty() ? '\0' : peje[0];
+    std::string xl(RecortaVista(escrita.substr(0, escrita.find(','))));
+    const char tipo = escrita.empty() ? '\0' : escrita[0];
     // Clauses written on the line come first, so they override these defaults.
-    if (!peje.empty() && MayusculaCp1252(tipo) != 'M' && tipo != ' ')
-        peje += "," + RecortaIzquierda(ClausulasDeVariable(s, xl));
+    const bool conClausulas = !escrita.empty() && MayusculaCp1252(tipo) != 'M' && tipo != ' ';
+    std::string clausulas = conClausulas ? ClausulasDeVariable(s, xl) : std::string();
+    clausulas.erase(0, std::min(clausulas.find_first_not_of(' '), clausulas.size()));
+    std::string peje;
+    peje.reserve(escrita.size() + 1 + clausulas.size());
+    peje = escrita;
+    if (conClausulas) (peje += ',') += clausulas;
+    clausulas = {};
     LeeEscala(s, peje);
 
-    eje.Peje = peje;
+    eje.Peje = std::move(peje);
     eje.Neje.assign(2, "");
     eje.Feje.assign(2, "");
     eje.Meje.assign(2, ConjuntoCasos());
     eje.Weje.Redimensiona(0, 0);
     eje.Aeje.Redimensiona(1, 1);
 
-    if (Recorta(Medio(xl + "  ", 3)).empty()) {
+    if (xl.size() <= 2 || xl.find_first_not_of(' ', 2) == std::string::npos) {
         // The empty axis: one total over the cases, unfiltered.
         eje.Neje[1] = "TOTAL";
         eje.Feje[1] = "+";

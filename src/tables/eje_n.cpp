@@ -223,7 +223,7 @@ bool Genera(EjeCategorico& c, std::string& xl) {
     const size_t blanco = xl.find(' ');
     if (blanco == std::string::npos) return ParaConError(s, xl + " : FALTA LA LISTA DE COLUMNAS DEL EJE");
     c.Multiple = Mayusculas(xl.substr(0, blanco)) == "S";
-    xl = xl.substr(blanco + 1);
+    xl.erase(0, blanco + 1);
     std::vector<double> lista;
     std::vector<std::string> escritos;
     LeeLista(s, 1, xl, lista, escritos);

@@ -43,7 +43,7 @@ int CortaLineas(Sesion& s, const std::string& f, std::string& titulo, std::strin
 
 } // namespace
 
-bool CalculaFiltroEje(Sesion& s, const std::string& peje, bool rotacionCambiada) {
+bool CalculaFiltroEje(Sesion& s, std::string_view peje, bool rotacionCambiada) {
     UniversoTabla& u = s.Tablas.Universo;
     const std::string f = Recorta(BuscaClausula(peje, "F"));
     const auto casos = static_cast<int32_t>(s.Proyecto.NumCasos);

@@ -14,7 +14,7 @@ namespace orva {
 // A filter that cannot be compiled or evaluated shows "Filtro F mal definido -
 // Posible falta de condición", marks the cache "PROBLEMA", keeps the reason in
 // MensajeError and returns false.
-bool CalculaFiltroEje(Sesion& s, const std::string& peje, bool rotacionCambiada);
+bool CalculaFiltroEje(Sesion& s, std::string_view peje, bool rotacionCambiada);
 
 // Whether the pair (case, rotation) passes the axis filter. An axis without a
 // filter keeps no table at all (every pair passes), so opening a project or

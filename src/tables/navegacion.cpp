@@ -344,6 +344,13 @@ bool Seleccion(Sesion& s, Entradas& c) {
         preproceso::RecortaEnSitio(st);
         const size_t parentesis = std::min(st.find('('), st.size());
         const size_t coma = std::min(st.find(','), st.size());
+        // Room for the letter and the name pass's blank, in the exact size: a
+        // statement of megabytes that grows in place doubles what it holds.
+        if (st.capacity() < st.size() + 2) {
+            std::string holgada;
+            holgada.reserve(st.size() + 2);
+            st = std::move(holgada.assign(st));
+        }
         if ((EmpiezaRellena(st, "X ") || EmpiezaRellena(st, "Y ")) && coma <= parentesis) st.insert(1, "N");
         ResuelveNombres(s, st);
         if (!s.MensajeError.empty()) return Falla(s, s.MensajeError), false;
@@ -461,12 +468,10 @@ void Filas(Sesion& s, Entradas& entradas, std::vector<FilaNavegacion>& filas, st
             e = SinMarcasDeFiltros(e, entrada.filtros);
             entrada.filtros.clear();
         }
-        std::string comando, etiqueta;
-        GeneraEtiqueta(s, e, comando, etiqueta);
-        // The row holds what it needs of the statement: where a filters' text
-        // went into it written out, its label holds most of that text again.
+        // The statement becomes the row's command in place: it may be megabytes long.
         const bool titulo = primera == '!' && e.size() >= 2;
-        std::string().swap(e);
+        std::string etiqueta;
+        GeneraEtiqueta(s, e, e, etiqueta);
         if (!s.MensajeError.empty() && errorEtiqueta.empty()) errorEtiqueta = s.MensajeError;
         FilaNavegacion& f = filas.back();
         f = FilaNavegacion{};
@@ -478,11 +483,13 @@ void Filas(Sesion& s, Entradas& entradas, std::vector<FilaNavegacion>& filas, st
             if (etiqueta == "!") etiqueta = " ";
             f.ColorFondo = s.Ventana.ColorTitulo;
             f.Negrita = true;
-            comando = "T";
+            e = "T";
         }
-        etiqueta.insert(0, 1, ' ');
-        f.Etiqueta = std::move(etiqueta);
-        PonComandoEnFila(f, std::move(comando), entrada.filtros);
+        f.Etiqueta.reserve(etiqueta.size() + 1);
+        f.Etiqueta = ' ';
+        f.Etiqueta += etiqueta;
+        etiqueta = {};
+        PonComandoEnFila(f, std::move(e), entrada.filtros);
         filas.emplace_back();
     }
 }
@@ -494,7 +501,8 @@ void Traduce(Sesion& s, std::vector<FilaNavegacion>& filas) {
     for (size_t j = 0; j < filas.size(); ++j) {
         avance.Muestra(Porcentaje(j, filas.size()));
         std::string& etiqueta = filas[j].Etiqueta;
-        if (Recorta(etiqueta).empty()) continue;
+        // Without a dictionary each label stays as it is, and a long one is not copied piece by piece.
+        if (!HayTraducciones(s) || etiqueta.find_first_not_of(' ') == std::string::npos) continue;
         std::string r;
         for (const std::string& pieza : Divide(etiqueta, ". ")) r += (r.empty() ? "" : ". ") + TraduceTexto(s, pieza);
         etiqueta = std::move(r);

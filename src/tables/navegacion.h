@@ -23,9 +23,11 @@ void GeneraMenuNavegacion(Sesion& s);
 // Column 0 of a row as shown: the label's first character, its indentation
 // in blanks, no more than `blancos` of them (as many as the place that shows
 // it can show), then the rest of the label. kSangriaMaxima is the most a label
-// ever held, which what is written out of the rows keeps.
+// ever held, which what is written out of the rows keeps. At most `largo`
+// characters of it: a place that shows a few never copies a label of megabytes.
 inline constexpr size_t kSangriaMaxima = 32767;
-std::string EtiquetaConSangria(const FilaNavegacion& fila, size_t blancos = kSangriaMaxima);
+std::string EtiquetaConSangria(const FilaNavegacion& fila, size_t blancos = kSangriaMaxima,
+                               size_t largo = std::string::npos);
 
 // Column 1 of a row: its command, with the clauses of the filter blocks around
 // it that it keeps apart put back; at most `maximo` characters of it.
@@ -36,7 +38,8 @@ std::string ComandoDeFila(const FilaNavegacion& fila, size_t maximo = std::strin
 inline constexpr size_t kLargoComandoMostrado = 256;
 
 // Splits a prepared statement into the command `StC` and the label `StL` of its
-// row. A failed title lookup leaves MensajeError set and the label unfinished.
+// row (they may be one string: the statement becomes its command in place). A
+// failed title lookup leaves MensajeError set and the label unfinished.
 void GeneraEtiqueta(Sesion& s, const std::string& St, std::string& StC, std::string& StL);
 
 } // namespace orva

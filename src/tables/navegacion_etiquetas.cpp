@@ -31,11 +31,11 @@ std::string TextosMarcados(const std::string& texto) {
     return etiqueta;
 }
 
-// The title of the statement's first variable; false when its lookup failed.
-bool TituloVariable(Sesion& s, const std::string& St, const std::string& lista, std::string& StL) {
+// The title of the statement's first variable in place of `StL`, its list; false when its lookup failed.
+bool TituloVariable(Sesion& s, const std::string& St, std::string& StL) {
     std::vector<double> valores;
     const std::string previo = s.MensajeError;
-    LeeLista(s, 1, lista, valores);
+    LeeLista(s, 1, StL, valores);
     s.MensajeError = previo;   // a list that names no column keeps its text as label
     if (valores.empty() || valores[0] < 1) return true;
     const double v = valores[1];
@@ -52,32 +52,34 @@ bool TituloVariable(Sesion& s, const std::string& St, const std::string& lista, 
 
 } // namespace
 
-std::string EtiquetaConSangria(const FilaNavegacion& fila, size_t blancos) {
+std::string EtiquetaConSangria(const FilaNavegacion& fila, size_t blancos, size_t largo) {
     const std::string& e = fila.Etiqueta;
-    if (fila.Sangria <= 0 || e.empty()) return e;
+    if (fila.Sangria <= 0 || e.empty()) return e.substr(0, largo);
     std::string r;
     const size_t n = std::min(static_cast<size_t>(fila.Sangria), blancos);
-    r.reserve(e.size() + n);
+    r.reserve(std::min(e.size() + n, largo));
     r += e[0];
     r.append(n, ' ');
-    r.append(e, 1);
+    r.append(e, 1, largo - std::min(largo, r.size()));
+    r.resize(std::min(r.size(), largo));
     return r;
 }
 
 void GeneraEtiqueta(Sesion& s, const std::string& St, std::string& StC, std::string& StL) {
     StL.clear();
+    // The statement is read in place (it may be megabytes long, and be StC itself).
     if (size_t admiracion = St.find('!'); admiracion != std::string::npos) {
-        StC = St.substr(0, admiracion);
-        StL = Recorta(St.substr(admiracion + 1));
+        StL = RecortaVista(std::string_view(St).substr(admiracion + 1));
+        StC.assign(St, 0, admiracion);
     } else {
-        StC = St;
+        if (&StC != &St) StC = St;
         std::string titulo = BuscaClausula(St, "TG");
         if (titulo.empty()) titulo = BuscaClausula(St, "TY");
         if (titulo.empty()) titulo = BuscaClausula(St, "T");
         if (!titulo.empty()) {
             StL = titulo;
         } else {
-            const std::string texto = Recorta(St);
+            const std::string_view texto = RecortaVista(St);
             const size_t parentesis = std::min(texto.find('('), texto.size());
             const size_t coma = std::min(texto.find(','), texto.size());
             if (parentesis < coma) {
@@ -86,11 +88,11 @@ void GeneraEtiqueta(Sesion& s, const std::string& St, std::string& StC, std::str
                 else
                     StL = TextosMarcados(Medio(texto, 2));
             } else {
-                std::string lista = texto.substr(0, coma);
+                std::string_view lista = texto.substr(0, coma);
                 if (size_t blanco = lista.find(' '); blanco != std::string::npos)
-                    lista = Recorta(lista.substr(blanco + 1));
+                    lista = RecortaVista(lista.substr(blanco + 1));
                 StL = lista;
-                if (!TituloVariable(s, St, lista, StL)) return;
+                if (!TituloVariable(s, St, StL)) return;
             }
             const char clase = StL.size() == 1 ? MayusculaCp1252(StL[0]) : '\0';
             if (clase == 'G') StL = "GRILLA";

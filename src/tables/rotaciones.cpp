@@ -94,7 +94,7 @@ bool ConstruyeRotaciones(Sesion& s, const std::string& texto, bool cr, MensajesR
     return true;
 }
 
-bool CompilaRotaciones(Sesion& s, const std::string& peje, bool& cambio) {
+bool CompilaRotaciones(Sesion& s, std::string_view peje, bool& cambio) {
     EstadoTablas& t = s.Tablas;
     cambio = false;
     std::string texto = Recorta(BuscaClausula(peje, "ROTAR"));

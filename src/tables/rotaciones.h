@@ -27,7 +27,7 @@ bool ConstruyeRotaciones(Sesion& s, const std::string& texto, bool cr,
 // whether the rotation text differs from that of the axis compiled before
 // (RotacionEjeCompilada, updated). A refused rotation is shown, left in
 // MensajeError, and returns false with the universe sizes unchanged.
-bool CompilaRotaciones(Sesion& s, const std::string& peje, bool& cambio);
+bool CompilaRotaciones(Sesion& s, std::string_view peje, bool& cambio);
 
 // The number of rotations of the axis compiled last (1 without a rotation clause).
 inline int32_t NumRotaciones(const Sesion& s) {

@@ -146,9 +146,12 @@ TEST_F(CostoDeF1, UnaContinuacionAntesDeUnMillon) {
         EXPECT_TRUE(m.texto.ends_with("... tiene mas de 32000 valores")) << m.texto.substr(m.texto.size() - 80);
         EXPECT_LT(m.texto.size(), kLargoCitaInstruccion + 64);
     }
-    // The statement, as the row's command and as its label (its list), and the
-    // copies that reading it as an axis makes.
-    EXPECT_LT(pico, 96u << 20);
+    // The statement, as the row's command and as its label (its list), as the
+    // command loaded and the axis's clauses, and what reading its list needs
+    // (its words and their upper case). The route copied it more than that (87
+    // MB at once): the label took three copies to make, the axis's clauses two,
+    // and the statement and the clauses each grew in place to twice their size.
+    EXPECT_LT(pico, 56u << 20);
 }
 
 } // namespace costo_f1

@@ -240,6 +240,9 @@ TEST_F(Navegacion, LaSangriaDeMilesDeFiltrosAnidados) {
                     " " + std::string(std::min<size_t>(40, static_cast<size_t>(k.sangria)), ' ') + k.etiqueta);
         EXPECT_EQ(EtiquetaConSangria(f[k.fila]).size(),
                   1 + std::min<size_t>(kSangriaMaxima, static_cast<size_t>(k.sangria)) + k.etiqueta.size());
+        // Where only a few characters are shown, they are the start of what is shown whole.
+        for (size_t largo : {0u, 1u, 7u, 44u, 46u})
+            EXPECT_EQ(EtiquetaConSangria(f[k.fila], 40, largo), EtiquetaConSangria(f[k.fila], 40).substr(0, largo));
     }
     EXPECT_EQ(f[32000].Sangria, 160000);
 }
