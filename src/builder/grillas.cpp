@@ -186,8 +186,14 @@ void ConstruyeMenuTemas(Sesion& s, size_t blancos) {
 
 int32_t BuscaTema(const Sesion& s, const std::string& tema) {
     const auto& filas = s.Tablas.Navegacion;
-    for (size_t r = 0; r < filas.size(); ++r)
-        if (Recorta(filas[r].Etiqueta) == Recorta(tema)) return static_cast<int32_t>(r);
+    const std::string buscado = Recorta(tema);
+    for (size_t r = 0; r < filas.size(); ++r) {
+        const FilaNavegacion& f = filas[r];
+        // A label kept shared holds at least its filters' text: it is written out only where it may match.
+        const ClausulaFiltros& c = f.EtiquetaFiltros;
+        if (c.tramo && buscado.size() < c.largo - std::min(c.largo, f.EtiquetaDesde)) continue;
+        if (Recorta(c.tramo ? EtiquetaDeFila(f) : f.Etiqueta) == buscado) return static_cast<int32_t>(r);
+    }
     return -1;
 }
 

@@ -36,6 +36,33 @@ namespace orva {
 
 namespace {
 
+// A cell of the navigation grid that makes its text when it is drawn or read,
+// from the row of the navigation list it shows: a grid of tens of thousands of
+// rows holds no text for the rows out of view. The list changes only where
+// the grid is drawn again (its marks and colours are the cell's own). A text
+// set on the cell is the cell's.
+class CeldaDeFilaNavegacion : public QTableWidgetItem {
+public:
+    CeldaDeFilaNavegacion(const QTableWidgetItem& modelo, const std::vector<FilaNavegacion>& filas, int fila,
+                          int columna, size_t visibles)
+        : QTableWidgetItem(modelo), filas_(&filas), fila_(fila), columna_(columna), visibles_(visibles) {}
+
+    QVariant data(int rol) const override {
+        if (rol != Qt::DisplayRole && rol != Qt::EditRole) return QTableWidgetItem::data(rol);
+        if (QVariant propio = QTableWidgetItem::data(rol); propio.isValid()) return propio;
+        if (fila_ < 0 || static_cast<size_t>(fila_) >= filas_->size()) return QString();
+        const FilaNavegacion& f = (*filas_)[static_cast<size_t>(fila_)];
+        return ACadenaQt(columna_ == 0 ? EtiquetaConSangria(f, visibles_, visibles_)
+                                       : ComandoDeFila(f, kLargoComandoMostrado));
+    }
+    QTableWidgetItem* clone() const override { return new CeldaDeFilaNavegacion(*this); }
+
+private:
+    const std::vector<FilaNavegacion>* filas_;
+    int fila_, columna_;
+    size_t visibles_;
+};
+
 // Passes the events of one widget to a function; true from it eats the event.
 class Filtro : public QObject {
 public:
@@ -180,11 +207,11 @@ void form1::PintaNavegacion() {
         const QBrush fondo = f.ColorFondo < 0 ? fondoGrilla : QBrush(QColorDeWindows(f.ColorFondo));
         for (int c = 0; c < 2; ++c) {
             // Made whole before it goes into the grid, which then takes it in one change.
-            g->setItem(fila, c,
-                       celdas.Nueva(c == 0 && !adicional.empty() ? u" "_s + QRutaVisible(adicional)
-                                                                 : ACadenaQt(c == 0 ? EtiquetaConSangria(f, visibles, visibles)
-                                                                                 : ComandoDeFila(f, kLargoComandoMostrado)),
-                                    texto, fondo, f.Negrita ? negrita : letra));
+            const QFont& fuente = f.Negrita ? negrita : letra;
+            if (c == 0 && !adicional.empty())
+                g->setItem(fila, c, celdas.Nueva(u" "_s + QRutaVisible(adicional), texto, fondo, fuente));
+            else
+                g->setItem(fila, c, new CeldaDeFilaNavegacion(celdas.Modelo(texto, fondo, fuente), filas, fila, c, visibles));
         }
     }
     g->setCurrentCell(0, 0);

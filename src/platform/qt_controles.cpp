@@ -106,20 +106,21 @@ void AltoDeFilas(QTableView* grilla, int alto) {
 CeldasDeGrilla::CeldasDeGrilla() = default;
 CeldasDeGrilla::~CeldasDeGrilla() = default;
 
+const QTableWidgetItem& CeldasDeGrilla::Modelo(const QBrush& letra, const QBrush& fondo, const QFont& fuente,
+                                               Qt::Alignment alineacion) {
+    for (const Aspecto& m : modelos_)
+        if (m.letra == letra && m.fondo == fondo && m.fuente == fuente && m.alineacion == alineacion) return *m.celda;
+    auto m = std::make_unique<QTableWidgetItem>();
+    m->setForeground(letra);
+    m->setBackground(fondo);
+    m->setFont(fuente);
+    m->setTextAlignment(alineacion);
+    return *modelos_.emplace_back(Aspecto{letra, fondo, fuente, alineacion, std::move(m)}).celda;
+}
+
 QTableWidgetItem* CeldasDeGrilla::Nueva(const QString& texto, const QBrush& letra, const QBrush& fondo,
                                         const QFont& fuente, Qt::Alignment alineacion) {
-    const QTableWidgetItem* modelo = nullptr;
-    for (const Modelo& m : modelos_)
-        if (m.letra == letra && m.fondo == fondo && m.fuente == fuente && m.alineacion == alineacion) modelo = m.celda.get();
-    if (!modelo) {
-        auto m = std::make_unique<QTableWidgetItem>();
-        m->setForeground(letra);
-        m->setBackground(fondo);
-        m->setFont(fuente);
-        m->setTextAlignment(alineacion);
-        modelo = modelos_.emplace_back(Modelo{letra, fondo, fuente, alineacion, std::move(m)}).celda.get();
-    }
-    auto* celda = modelo->clone();
+    auto* celda = Modelo(letra, fondo, fuente, alineacion).clone();
     celda->setText(texto);
     return celda;
 }

@@ -39,15 +39,19 @@ public:
     ~CeldasDeGrilla();
     QTableWidgetItem* Nueva(const QString& texto, const QBrush& letra, const QBrush& fondo, const QFont& fuente,
                             Qt::Alignment alineacion = Qt::AlignLeft | Qt::AlignVCenter);
+    // The cell every new one of that look copies (without a text): a copy that
+    // sets nothing shares what the look holds.
+    const QTableWidgetItem& Modelo(const QBrush& letra, const QBrush& fondo, const QFont& fuente,
+                                   Qt::Alignment alineacion = Qt::AlignLeft | Qt::AlignVCenter);
 
 private:
-    struct Modelo {
+    struct Aspecto {
         QBrush letra, fondo;
         QFont fuente;
         Qt::Alignment alineacion;
         std::unique_ptr<QTableWidgetItem> celda;
     };
-    std::vector<Modelo> modelos_;
+    std::vector<Aspecto> modelos_;
 };
 
 } // namespace orva

@@ -77,11 +77,17 @@ struct ClausulaFiltros {
 struct TramoFiltros {
     ClausulaFiltros antes;   // the blocks around it
     std::string texto;
-    // What the filters' text up to its end holds: 1 a "!", 2 a "(T)", 4 a double quote.
+    // What the filters' text up to its end holds: 1 a "!", 2 a "(T)", 4 a double quote, 8 an "@".
     uint8_t marcas = 0;
     // The start of the filters' text up to its end (kInicioFiltros characters at
     // most): what a row shows of its command is read here, not along the blocks.
     std::string inicio;
+    // Where the filters' text holds its first "!" (npos: nowhere), the block
+    // whose text holds it (none: this one), and the kInicioFiltros characters
+    // after it: a label that begins there is read from them.
+    size_t admiracion = std::string::npos;
+    std::shared_ptr<const TramoFiltros> conAdmiracion;
+    std::string trasAdmiracion;
 };
 inline constexpr size_t kInicioFiltros = 256;
 
@@ -101,6 +107,11 @@ struct FilaNavegacion {
     bool Marcada = false;      // selected (Ctrl+click, dragging): drawn in the grid's selection colours
     // The clauses of filter blocks left out of Comando, each with where it goes in.
     std::vector<std::pair<size_t, ClausulaFiltros>> Filtros{};
+    // A label that begins inside the filters' text of a deep nest (after its
+    // first "!"): that text from EtiquetaDesde to its end goes in after the
+    // label's first character (EtiquetaDeFila). None: Etiqueta is the label.
+    ClausulaFiltros EtiquetaFiltros{};
+    size_t EtiquetaDesde = 0;
 };
 
 // What the table grid Fg3 shows: one cell per grid row and column.

@@ -461,21 +461,34 @@ void Filas(Sesion& s, Entradas& entradas, std::vector<FilaNavegacion>& filas, st
             std::string().swap(e);
             continue;
         }
+        FilaNavegacion& f = filas.back();
+        f = FilaNavegacion{};
+        f.Sangria = lead;
         // A label is the text after the first "!": a filters' mark after it (a
         // grid's axis statements after one's label) is read for its text, and
-        // so is a filters' text that gives the label.
-        if (EtiquetaLeeFiltros(e, entrada.filtros)) {
+        // so is a filters' text that gives the label. Deep in filters whose
+        // text holds that "!", the label keeps the text from there shared.
+        std::string etiqueta;
+        const bool lee = EtiquetaLeeFiltros(e, entrada.filtros);
+        const size_t enFiltros = lee && !HayTraducciones(s) ? InicioEtiquetaEnFiltros(e, entrada.filtros) : std::string::npos;
+        if (enFiltros != std::string::npos) {
+            const size_t marca = e.find(kMarcaFiltros);
+            f.EtiquetaFiltros = entrada.filtros[0];
+            f.EtiquetaDesde = enFiltros;
+            // Blanks at the end go with the label's ends (the filters' text ends with none).
+            etiqueta = RecortaDerecha(std::string_view(e).substr(marca + 1));
+            e.resize(marca + 1);
+            entrada.filtros.assign(1, FiltrosHastaAdmiracion(f.EtiquetaFiltros));
+        } else if (lee) {
             e = SinMarcasDeFiltros(e, entrada.filtros);
             entrada.filtros.clear();
         }
         // The statement becomes the row's command in place: it may be megabytes long.
         const bool titulo = primera == '!' && e.size() >= 2;
-        std::string etiqueta;
-        GeneraEtiqueta(s, e, e, etiqueta);
-        if (!s.MensajeError.empty() && errorEtiqueta.empty()) errorEtiqueta = s.MensajeError;
-        FilaNavegacion& f = filas.back();
-        f = FilaNavegacion{};
-        f.Sangria = lead;
+        if (enFiltros == std::string::npos) {
+            GeneraEtiqueta(s, e, e, etiqueta);
+            if (!s.MensajeError.empty() && errorEtiqueta.empty()) errorEtiqueta = s.MensajeError;
+        }
         if (primera == 'X') f.ColorTexto = ColorEjeX;
         if (primera == 'F' || primera == 'R') f.ColorTexto = ColorFiltroBase;
         if (primera == 'T' || primera == 'G') f.ColorTexto = ColorTablaGrilla;

@@ -29,6 +29,9 @@ inline constexpr size_t kSangriaMaxima = 32767;
 std::string EtiquetaConSangria(const FilaNavegacion& fila, size_t blancos = kSangriaMaxima,
                                size_t largo = std::string::npos);
 
+// A row's label without its indentation, at most `largo` characters of it.
+std::string EtiquetaDeFila(const FilaNavegacion& fila, size_t largo = std::string::npos);
+
 // Column 1 of a row: its command, with the clauses of the filter blocks around
 // it that it keeps apart put back; at most `maximo` characters of it.
 std::string ComandoDeFila(const FilaNavegacion& fila, size_t maximo = std::string::npos);

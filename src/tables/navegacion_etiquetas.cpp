@@ -9,6 +9,7 @@
 #include "syntax/clausulas.h"
 #include "syntax/listas.h"
 #include "tables/navegacion.h"
+#include "tables/navegacion_filtros.h"
 
 namespace orva {
 
@@ -52,14 +53,27 @@ bool TituloVariable(Sesion& s, const std::string& St, std::string& StL) {
 
 } // namespace
 
+std::string EtiquetaDeFila(const FilaNavegacion& fila, size_t largo) {
+    const std::string& e = fila.Etiqueta;
+    if (!fila.EtiquetaFiltros.tramo || e.empty()) return e.substr(0, largo);
+    std::string r;
+    if (largo == 0) return r;
+    r += e[0];
+    AgregaFiltrosDesde(fila.EtiquetaFiltros, fila.EtiquetaDesde, r, largo - 1);
+    r.append(e, 1, largo - std::min(largo, r.size()));
+    return r;
+}
+
 std::string EtiquetaConSangria(const FilaNavegacion& fila, size_t blancos, size_t largo) {
     const std::string& e = fila.Etiqueta;
-    if (fila.Sangria <= 0 || e.empty()) return e.substr(0, largo);
+    if (fila.Sangria <= 0 || e.empty()) return EtiquetaDeFila(fila, largo);
     std::string r;
     const size_t n = std::min(static_cast<size_t>(fila.Sangria), blancos);
-    r.reserve(std::min(e.size() + n, largo));
+    if (!fila.EtiquetaFiltros.tramo) r.reserve(std::min(e.size() + n, largo));
     r += e[0];
     r.append(n, ' ');
+    if (fila.EtiquetaFiltros.tramo && r.size() < largo)
+        AgregaFiltrosDesde(fila.EtiquetaFiltros, fila.EtiquetaDesde, r, largo - r.size());
     r.append(e, 1, largo - std::min(largo, r.size()));
     r.resize(std::min(r.size(), largo));
     return r;

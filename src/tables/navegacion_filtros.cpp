@@ -43,6 +43,27 @@ std::string Final(const ClausulaFiltros& c, size_t n) {
 
 } // namespace
 
+void AgregaFiltrosDesde(const ClausulaFiltros& c, size_t desde, std::string& destino, size_t maximo) {
+    if (!c.tramo || desde >= c.largo) return;
+    maximo = std::min(maximo, c.largo - desde);
+    // After the first "!", a label's start is read from the innermost block.
+    const TramoFiltros& t = *c.tramo;
+    if (t.admiracion < desde && desde - t.admiracion - 1 + maximo <= t.trasAdmiracion.size()) {
+        destino.append(t.trasAdmiracion, desde - t.admiracion - 1, maximo);
+        return;
+    }
+    if (desde == 0) return AgregaFiltros(c, destino, maximo);
+    size_t omitir = desde;
+    for (std::string_view p : Partes(c)) {
+        if (maximo == 0) return;
+        const size_t o = std::min(omitir, p.size());
+        omitir -= o;
+        p.remove_prefix(o);
+        destino += p.substr(0, maximo);
+        maximo -= std::min(maximo, p.size());
+    }
+}
+
 void AgregaFiltros(const ClausulaFiltros& c, std::string& destino, size_t maximo) {
     // A start is read from the innermost block: thousands of rows inside thousands
     // of blocks walked them all for each row.
@@ -119,9 +140,22 @@ void FiltrosAbiertos::Abre(std::string_view filtro) {
     tramo->marcas = static_cast<uint8_t>((clausula_.tramo ? clausula_.tramo->marcas : 0) |
                                          (leido.find('!') != std::string::npos ? kFiltrosConAdmiracion : 0) |
                                          (leido.find("(T)") != std::string::npos ? kFiltrosConMarcaT : 0) |
-                                         (leido.find('"') != std::string::npos ? kFiltrosConComillas : 0));
+                                         (leido.find('"') != std::string::npos ? kFiltrosConComillas : 0) |
+                                         (leido.find('@') != std::string::npos ? kFiltrosConArroba : 0));
     if (clausula_.tramo) tramo->inicio = std::string_view(clausula_.tramo->inicio).substr(0, clausula_.largo);
     if (tramo->inicio.size() < kInicioFiltros) tramo->inicio.append(tramo->texto, 0, kInicioFiltros - tramo->inicio.size());
+    // The first "!": in the blocks around (where their clause still reaches it), or in this one.
+    const TramoFiltros* fuera = clausula_.tramo.get();
+    if (fuera && fuera->admiracion < clausula_.largo) {
+        tramo->admiracion = fuera->admiracion;
+        tramo->conAdmiracion = fuera->conAdmiracion ? fuera->conAdmiracion : clausula_.tramo;
+        tramo->trasAdmiracion = std::string_view(fuera->trasAdmiracion).substr(0, clausula_.largo - fuera->admiracion - 1);
+        if (tramo->trasAdmiracion.size() < kInicioFiltros)
+            tramo->trasAdmiracion.append(tramo->texto, 0, kInicioFiltros - tramo->trasAdmiracion.size());
+    } else if (const size_t i = tramo->texto.find('!'); i != std::string::npos) {
+        tramo->admiracion = clausula_.largo + i;
+        tramo->trasAdmiracion = tramo->texto.substr(i + 1, kInicioFiltros);
+    }
     clausula_ = {std::move(tramo), clausula_.largo + 1 + filtro.size()};
 }
 
@@ -162,6 +196,28 @@ bool EtiquetaLeeFiltros(std::string_view texto, const std::vector<ClausulaFiltro
     return (admiracion != std::string_view::npos && marca != std::string_view::npos && admiracion < marca) ||
            HayMarcas(filtros, kFiltrosConAdmiracion) ||
            (HayMarcas(filtros, kFiltrosConMarcaT) && LeeMarcasDeTitulo(texto.substr(0, marca)));
+}
+
+size_t InicioEtiquetaEnFiltros(std::string_view texto, const std::vector<ClausulaFiltros>& filtros) {
+    const size_t no = std::string::npos;
+    const size_t marca = texto.find(kMarcaFiltros);
+    if (filtros.empty() || marca == std::string_view::npos) return no;
+    const ClausulaFiltros& c = filtros[0];
+    const std::string_view resto = texto.substr(marca + 1);
+    if (!c.tramo || c.largo <= kFiltrosEnFila || c.tramo->admiracion >= c.largo ||
+        (c.tramo->marcas & kFiltrosConArroba) || texto.substr(0, marca).find('!') != std::string_view::npos ||
+        resto.find(kMarcaFiltros) != std::string_view::npos || resto.find('@') != std::string_view::npos)
+        return no;
+    // The label goes without its leading blanks: they must end within the start kept.
+    const std::string_view tras =
+        std::string_view(c.tramo->trasAdmiracion).substr(0, c.largo - c.tramo->admiracion - 1);
+    const size_t letra = tras.find_first_not_of(' ');
+    return letra == std::string_view::npos ? no : c.tramo->admiracion + 1 + letra;
+}
+
+ClausulaFiltros FiltrosHastaAdmiracion(const ClausulaFiltros& c) {
+    if (!c.tramo || c.tramo->admiracion >= c.largo) return c;
+    return {c.tramo->conAdmiracion ? c.tramo->conAdmiracion : c.tramo, c.tramo->admiracion};
 }
 
 bool LeeMarcasDeTitulo(std::string_view propio) {

@@ -22,6 +22,9 @@ inline constexpr char kMarcaFiltros = '\x05';
 
 // The filters' text of a clause, at most `maximo` characters of it, appended to `destino`.
 void AgregaFiltros(const ClausulaFiltros& c, std::string& destino, size_t maximo = std::string::npos);
+// The filters' text of a clause from its character `desde`, at most `maximo` characters of it.
+void AgregaFiltrosDesde(const ClausulaFiltros& c, size_t desde, std::string& destino,
+                        size_t maximo = std::string::npos);
 // `texto` with each mark replaced by its clause, in order: ",F " and the filters' text.
 std::string SinMarcasDeFiltros(std::string_view texto, const std::vector<ClausulaFiltros>& clausulas);
 
@@ -35,7 +38,8 @@ void PonComandoEnFila(FilaNavegacion& fila, std::string comando, const std::vect
 bool LeeMarcasDeTitulo(std::string_view propio);
 
 // What a clause's text holds (TramoFiltros::marcas).
-inline constexpr uint8_t kFiltrosConAdmiracion = 1, kFiltrosConMarcaT = 2, kFiltrosConComillas = 4;
+inline constexpr uint8_t kFiltrosConAdmiracion = 1, kFiltrosConMarcaT = 2, kFiltrosConComillas = 4,
+                         kFiltrosConArroba = 8;
 bool HayMarcas(const std::vector<ClausulaFiltros>& filtros, uint8_t marcas);
 
 // Whether the label of a statement that carries `filtros` by its marks is made
@@ -43,6 +47,16 @@ bool HayMarcas(const std::vector<ClausulaFiltros>& filtros, uint8_t marcas);
 // "(T)" where the statement's label reads those marks, or a mark comes after
 // the statement's "!". Such a statement is written out before its label is made.
 bool EtiquetaLeeFiltros(std::string_view texto, const std::vector<ClausulaFiltros>& filtros);
+
+// Where the label of a statement begins in the filters' text of its first
+// mark (past the "!" and the blanks after it), when the label may be kept as
+// that text shared (FilaNavegacion::EtiquetaFiltros) and what follows the mark:
+// the first "!" of the statement lies in that text, the clause is long, no
+// other mark follows, and no "@" asks for a macro. npos: the statement is
+// written out before its label is made.
+size_t InicioEtiquetaEnFiltros(std::string_view texto, const std::vector<ClausulaFiltros>& filtros);
+// The clause cut before its first "!".
+ClausulaFiltros FiltrosHastaAdmiracion(const ClausulaFiltros& c);
 
 class FiltrosAbiertos {
 public:

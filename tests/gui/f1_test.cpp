@@ -6,6 +6,8 @@
 // per row of the navigation list.
 #include <QtTest/QtTest>
 
+#include <malloc.h>
+
 #include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -14,6 +16,7 @@
 #include "mainwindow/form1.h"
 #include "platform/qt_texto.h"
 #include "sesion/sesion.h"
+#include "tables/navegacion.h"
 #include "interaccion_vista.h"
 #include "ventana_prueba.h"
 #include "gui/programa_ventanas.h"
@@ -133,6 +136,42 @@ private slots:
                          qPrintable(u"Fg%1, fila %2: %3 y %4"_s.arg(numero).arg(r).arg(filas->sectionSize(r))
                                         .arg(filas->defaultSectionSize())));
         }
+    }
+
+    // 32,000 nested filters: the navigation grid has a row for each and holds
+    // no text for the rows out of view; a row shows its label and its command
+    // when it is drawn or read. Counted: what the process holds once F1 has
+    // shown the list (the grid's cells held each their label with its
+    // indentation and their command: 48 MB).
+    void f1EnMilesDeFiltrosLaGrillaNoGuardaSusTextos() {
+        Vista v;
+        QVERIFY(v.cargada);
+        auto retenido = [] {
+            malloc_trim(0);
+            const struct mallinfo2 m = mallinfo2();
+            return m.uordblks + m.hblkhd;
+        };
+        const size_t antes = retenido();
+        F1(v.w, u"F p1='1/32000'"_s, u"F p1"_s);
+        QCoreApplication::processEvents();
+        const size_t despues = retenido();
+        QTableWidget* g = v.w.Grilla(5);
+        const auto& filas = v.s.Tablas.Navegacion;
+        QCOMPARE(g->rowCount(), 32002);
+        QCOMPARE(filas.size(), size_t(32002));
+        for (int r : {0, 1, 100, 31999, 32000})
+            for (int c : {0, 1}) {
+                const FilaNavegacion& f = filas[static_cast<size_t>(r)];
+                const std::string esperado = c == 0 ? EtiquetaConSangria(f)
+                                                    : ComandoDeFila(f, kLargoComandoMostrado);
+                // The grid shows the indentation as far as a desktop reaches.
+                const QString celda = g->item(r, c)->text();
+                QVERIFY2(c == 0 ? ACadenaQt(esperado).startsWith(celda) && (celda.isEmpty() == esperado.empty()) : celda == ACadenaQt(esperado),
+                         qPrintable(u"%1, %2: %3 (%4 de %5)"_s.arg(r).arg(c).arg(celda.trimmed().left(80)).arg(celda.size()).arg(esperado.size())));
+            }
+        QVERIFY(g->item(0, 0)->text().contains(u"p1=1"_s));
+        QCOMPARE(g->item(0, 1)->text(), u"F p1=1"_s);
+        QVERIFY2(despues - antes < (24u << 20), qPrintable(QString::number(despues - antes)));
     }
 };
 

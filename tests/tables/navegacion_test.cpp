@@ -313,10 +313,15 @@ TEST_F(Navegacion, LosEjesDentroDeFiltrosConTitulos) {
     };
     const struct {
         const char* caja;
-        size_t bajo;   // bytes held at once, at most (before: 65 MB and 46 MB)
+        size_t filas;
+        size_t bajo;   // bytes held at once, at most
     } casos[] = {
-        {"{F a!b '1/1500';Y 3;}\n", 54u << 20},
-        {"{F a (T) '1/1500';XP (1=1) Hombres (T);}\n", 36u << 20},
+        // Before: 65 MB, and over a gigabyte for 6,000 (each label held the filters' text
+        // from its "!" on): the labels now share it.
+        {"{F a!b '1/1500';Y 3;}\n", 3002, 8u << 20},
+        {"{F a!b '1/6000';Y 3;}\n", 12002, 24u << 20},
+        // Before: 46 MB.
+        {"{F a (T) '1/1500';XP (1=1) Hombres (T);}\n", 3002, 36u << 20},
     };
     for (const auto& k : casos) {
         const size_t antes = Vivo();
@@ -324,18 +329,26 @@ TEST_F(Navegacion, LosEjesDentroDeFiltrosConTitulos) {
         Construye(k.caja);
         const size_t pico = PicoVivo() - antes;
         const auto& f = s.Tablas.Navegacion;
-        ASSERT_EQ(f.size(), 3002u) << k.caja;
+        ASSERT_EQ(f.size(), k.filas) << k.caja;
         EXPECT_LT(pico, k.bajo) << k.caja;
     }
     // The label begins after the first "!", inside the filters' text; the command ends there.
     Construye("{F a!b '1/1500';Y 3;}\n");
     const auto& f = s.Tablas.Navegacion;
-    for (int k : {1, 2, 1500}) {
+    // Near where the clause is long enough to be kept apart, and far past it;
+    // the start of a label read from what each block keeps, and past it.
+    for (int k : {1, 2, 25, 26, 27, 40, 1500}) {
         const FilaNavegacion& eje = f[static_cast<size_t>(2 * k - 1)];
         const std::string escrito = "YN 3,F " + filtros(k);
         const size_t admiracion = escrito.find('!');
+        const std::string etiqueta = " " + Recorta(escrito.substr(admiracion + 1));
         EXPECT_EQ(ComandoDeFila(eje), escrito.substr(0, admiracion)) << k;
-        EXPECT_TRUE(eje.Etiqueta == " " + Recorta(escrito.substr(admiracion + 1))) << k;
+        EXPECT_TRUE(EtiquetaDeFila(eje) == etiqueta) << k;
+        EXPECT_EQ(eje.EtiquetaFiltros.tramo != nullptr, k >= 40) << k;   // kept apart where the clause is long
+        for (size_t largo : {0, 1, 40, 257, 300, 5000})
+            EXPECT_EQ(EtiquetaDeFila(eje, largo), etiqueta.substr(0, largo)) << k << " " << largo;
+        const std::string sangria = " " + std::string(static_cast<size_t>(eje.Sangria), ' ') + etiqueta.substr(1);
+        EXPECT_EQ(EtiquetaConSangria(eje, 100000, 400), sangria.substr(0, 400)) << k;
     }
     // The "(T)" marks of the filters go into the label of a statement that reads them.
     Construye("{F a (T) '1/1500';XP (1=1) Hombres (T);}\n");
