@@ -162,7 +162,7 @@ void BM_F1FamiliasEnLaVentana(benchmark::State& estado) {
     bench::MideFamilia(estado, [&v](const bench::CajaF1& c) { return F1Sobre(v, c); });
     estado.counters["filas"] = static_cast<double>(v.s.Tablas.Navegacion.size());
 }
-BENCHMARK(BM_F1FamiliasEnLaVentana)->DenseRange(0, 37)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_F1FamiliasEnLaVentana)->DenseRange(0, 39)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // Random boxes under 1 KB.
 void BM_F1GeneradasEnLaVentana(benchmark::State& estado) {
@@ -170,7 +170,7 @@ void BM_F1GeneradasEnLaVentana(benchmark::State& estado) {
     if (!v.cargada) return estado.SkipWithError("la ventana no abrió el proyecto");
     bench::MideGeneradas(estado, [&v](const bench::CajaF1& c) { return F1Sobre(v, c); });
 }
-BENCHMARK(BM_F1GeneradasEnLaVentana)->Args({2000, 1})->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_F1GeneradasEnLaVentana)->Args({2000, 1})->Args({2000, 2})->Args({2000, 3})->Args({2000, 4})->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -70,6 +70,13 @@ inline std::vector<CajaF1> CajasDeLasFamilias() {
         {"6000 filtros con ! y una grilla", "CG\n{F a!b '1/6000';Y 3;}\nG,X 1\nFG", 0},
         {"6000 filtros con (T) y ROTAR", "ROTAR 1 (T)\n{F a (T) '1/6000';XP (1=1) Hombres (T);}\nROTAR", 2},
         {"6000 filtros con ! y FLOTAR", "FLOTAR 2\n{F a!b '1/6000';Y 3;}\nFLOTAR", 2},
+        // Random boxes past the bound in the window: 90,000 nested filters, and
+        // filters with a double quote around continuations, grids and EDO.
+        {"90000 filtros en dos niveles de llaves", "{{F p1='1/300';}'1/300'}", 1},
+        {"filtros con comillas, continuaciones y grillas",
+         "{'1/159'F \"x;{'1/978'XN 1,R Votantes (1=1);X_;X 1;G,TX a,r,YN 1};&A = 1;}\n{'1/2005'X_;EDO;}\nX &A\n"
+         "{'1/117'X 1,T Mi titulo;{'_ a'FB};FINED;;}",
+         4},
     };
 }
 

@@ -162,6 +162,13 @@ public:
         if (salida_ == kCabecera) salida_.clear();
         return salida_;
     }
+    // Room for the statements of a run of `largo` characters, each of which may
+    // go into the edition text with its line end: a million of them are not
+    // copied again and again as the text grows.
+    void Reserva(size_t largo) {
+        const size_t falta = salida_.size() + 2 * largo + 2;
+        if (salida_.capacity() < falta) salida_.reserve(std::max(falta, 2 * salida_.capacity()));
+    }
 
 private:
     static constexpr const char* kCabecera = "!\r\n";
@@ -184,6 +191,7 @@ void CortaTramo(ComandosPreparados& c, const std::string& tramo, BloquesEdo& blo
         ++c.trabajo;
     };
     std::string auxiliar;
+    bloques.Reserva(tramo.size());
     c.apartadas.RecorreEnTexto(tramo, c.comas, auxiliar, [&](std::string_view comando, std::string_view cruda) {
         const bool toma = bloques.Lee(comando);
         if (desde && toma != blancos) {

@@ -81,13 +81,14 @@ struct TramoFiltros {
     uint8_t marcas = 0;
     // The start of the filters' text up to its end (kInicioFiltros characters at
     // most): what a row shows of its command is read here, not along the blocks.
-    std::string inicio;
+    // Once whole, the blocks inside share it.
+    std::shared_ptr<const std::string> inicio;
     // Where the filters' text holds its first "!" (npos: nowhere), the block
     // whose text holds it (none: this one), and the kInicioFiltros characters
-    // after it: a label that begins there is read from them.
+    // after it (shared as the start is): a label that begins there is read from them.
     size_t admiracion = std::string::npos;
     std::shared_ptr<const TramoFiltros> conAdmiracion;
-    std::string trasAdmiracion;
+    std::shared_ptr<const std::string> trasAdmiracion;
 };
 inline constexpr size_t kInicioFiltros = 256;
 

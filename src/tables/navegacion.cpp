@@ -35,12 +35,17 @@ struct Entrada {
     std::string texto;
     size_t llanas = 0;   // when not 0, the run's length (and no text)
     std::vector<ClausulaFiltros> filtros;
+    // The clause of a rotation or floating block, where it goes before a "!"
+    // of the filters' text of the first mark: it goes in where the row is made
+    // (PonRotacion), so that the filters' text is not written out for it.
+    std::string rotacion{};
 };
 using Entradas = std::vector<Entrada>;
 
 // Appends a statement (with the clauses its marks stand for), or one more of a run.
-void AgregaSeleccionada(Entradas& entradas, std::string texto, std::vector<ClausulaFiltros> filtros = {}) {
-    entradas.push_back({std::move(texto), 0, std::move(filtros)});
+void AgregaSeleccionada(Entradas& entradas, std::string texto, std::vector<ClausulaFiltros> filtros = {},
+                        std::string rotacion = {}) {
+    entradas.push_back({std::move(texto), 0, std::move(filtros), std::move(rotacion)});
 }
 void AgregaLlanas(Entradas& entradas, size_t cuantas) {
     if (entradas.empty() || entradas.back().llanas == 0) entradas.push_back({std::string(), 0, {}});
@@ -101,6 +106,28 @@ void Falla(Sesion& s, const std::string& mensaje) {
 void InsertaClausula(std::string& st, const std::string& clausula) {
     const size_t admiracion = st.find('!');
     st.insert(admiracion == std::string::npos ? st.size() : admiracion, clausula);
+}
+
+// The statement written out, with the rotation clause it waits for in its place.
+void EscribeEntrada(Entrada& e) {
+    if (e.filtros.empty() && e.rotacion.empty()) return;
+    if (!e.filtros.empty()) e.texto = SinMarcasDeFiltros(e.texto, e.filtros);
+    e.filtros.clear();
+    if (!e.rotacion.empty()) InsertaClausula(e.texto, e.rotacion);
+    e.rotacion.clear();
+}
+
+// Whether the rotation clause of a statement can wait for its row: it goes
+// before a "!" of the first mark's filters' text, and neither it nor the
+// statement holds what a step before the rows reads there (a multiple's
+// name, a clause after a comma).
+bool RotacionEspera(const Entrada& e, std::string_view clausula) {
+    const size_t marca = e.texto.find(kMarcaFiltros);
+    if (e.filtros.empty() || marca == std::string::npos || !e.filtros[0].tramo) return false;
+    const std::string_view antes = std::string_view(e.texto).substr(0, marca);
+    return e.filtros[0].tramo->admiracion < e.filtros[0].largo && antes.find('!') == std::string_view::npos &&
+           e.texto.find('"') == std::string::npos && clausula.find('"') == std::string_view::npos &&
+           clausula.find(',', 1) == std::string_view::npos && clausula.find('!') == std::string_view::npos;
 }
 
 // The option keys by their first letter: a statement is tried only with those
@@ -273,14 +300,19 @@ void PasosDelTexto::Rotacion(std::string_view st, char primera, Entrada* propia)
     // A label's "(T)" marks read the text before them, where a filters' mark would be read for their text;
     // and the block's statement goes before the first "!", which may be a filter's.
     const std::string& t = propia->texto;
-    if (!propia->filtros.empty() &&
-        (HayMarcas(propia->filtros, kFiltrosConAdmiracion) ||
-         (LeeMarcasDeTitulo(std::string_view(t).substr(0, t.find(kMarcaFiltros))) &&
-          Mayusculas(rotar_ + flotar_).find("(T)") != std::string::npos))) {
+    const std::string clausula = "," + rotar_ + flotar_;
+    const bool titulos = LeeMarcasDeTitulo(std::string_view(t).substr(0, t.find(kMarcaFiltros))) &&
+                         Mayusculas(rotar_ + flotar_).find("(T)") != std::string::npos;
+    if (!propia->filtros.empty() && HayMarcas(propia->filtros, kFiltrosConAdmiracion) && !titulos &&
+        RotacionEspera(*propia, clausula)) {
+        propia->rotacion = clausula;
+        return;
+    }
+    if (!propia->filtros.empty() && (HayMarcas(propia->filtros, kFiltrosConAdmiracion) || titulos)) {
         propia->texto = SinMarcasDeFiltros(propia->texto, propia->filtros);
         propia->filtros.clear();
     }
-    InsertaClausula(propia->texto, "," + rotar_ + flotar_);
+    InsertaClausula(propia->texto, clausula);
 }
 
 // "&P." statements: the newest entry goes first.
@@ -378,11 +410,12 @@ bool BloquesGrilla(Sesion& s, Entradas&& c, Entradas& entradas) {
             AgregaSeleccionada(entradas, acumulado.texto + Recorta(st.substr(2)), acumulado.filtros);
             abierto = false;
         } else if (abierto && EsEje(Recorta(st))) {
+            if (!e.rotacion.empty()) EscribeEntrada(e);
             acumulado.texto = Recorta(acumulado.texto) + "," + Recorta(st);
             acumulado.filtros.insert(acumulado.filtros.end(), e.filtros.begin(), e.filtros.end());
         } else {
             preproceso::RecortaEnSitio(st);
-            AgregaSeleccionada(entradas, std::move(st), std::move(e.filtros));
+            AgregaSeleccionada(entradas, std::move(st), std::move(e.filtros), std::move(e.rotacion));
         }
     }
     // An open block would lose its axis statements without a word.
@@ -414,11 +447,18 @@ std::string Porcentaje(size_t i, size_t n) { return TextoEntero(static_cast<long
 
 // The rows of the grid, with the indentation of the filter blocks.
 void Filas(Sesion& s, Entradas& entradas, std::vector<FilaNavegacion>& filas, std::string& errorEtiqueta) {
-    filas.assign(1, FilaNavegacion{" ", "", 0, 16777215, false, 0});
     s.UI->PanelEstado(3, "Genera menú de navegación");
     int sangria = 0, extra = 0;
-    size_t n = 0;
-    for (const Entrada& e : entradas) n += e.llanas ? e.llanas : 1;
+    size_t n = 0, conTexto = 0;
+    for (const Entrada& e : entradas) {
+        n += e.llanas ? e.llanas : 1;
+        conTexto += e.llanas ? 0 : 1;
+    }
+    // A row at most for each statement, the empty one after them and the one the list ends with:
+    // tens of thousands of rows are not moved as the list grows.
+    filas.clear();
+    filas.reserve(conTexto + 2);
+    filas.push_back(FilaNavegacion{" ", "", 0, 16777215, false, 0});
     AvanceEnPanel avance(*s.UI);
     // The panel shows a percentage once, as often as it changes: a run's
     // entries are told only where it does.
@@ -477,11 +517,12 @@ void Filas(Sesion& s, Entradas& entradas, std::vector<FilaNavegacion>& filas, st
             f.EtiquetaDesde = enFiltros;
             // Blanks at the end go with the label's ends (the filters' text ends with none).
             etiqueta = RecortaDerecha(std::string_view(e).substr(marca + 1));
+            // The command ends before the "!", where a rotation clause goes.
             e.resize(marca + 1);
+            e += entrada.rotacion;
             entrada.filtros.assign(1, FiltrosHastaAdmiracion(f.EtiquetaFiltros));
-        } else if (lee) {
-            e = SinMarcasDeFiltros(e, entrada.filtros);
-            entrada.filtros.clear();
+        } else if (lee || !entrada.rotacion.empty()) {
+            EscribeEntrada(entrada);
         }
         // The statement becomes the row's command in place: it may be megabytes long.
         const bool titulo = primera == '!' && e.size() >= 2;

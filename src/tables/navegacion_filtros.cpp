@@ -41,6 +41,16 @@ std::string Final(const ClausulaFiltros& c, size_t n) {
     return r;
 }
 
+// The first `tomar` characters of `previo` (none when null) and then those of
+// `mas`, kInicioFiltros at most: `previo` itself where it is whole.
+std::shared_ptr<const std::string> Inicio(const std::shared_ptr<const std::string>& previo, size_t tomar,
+                                          std::string_view mas) {
+    if (previo && previo->size() >= kInicioFiltros && tomar >= kInicioFiltros) return previo;
+    std::string r = previo ? previo->substr(0, tomar) : std::string();
+    if (r.size() < kInicioFiltros) r.append(mas.substr(0, kInicioFiltros - r.size()));
+    return std::make_shared<const std::string>(std::move(r));
+}
+
 } // namespace
 
 void AgregaFiltrosDesde(const ClausulaFiltros& c, size_t desde, std::string& destino, size_t maximo) {
@@ -48,8 +58,8 @@ void AgregaFiltrosDesde(const ClausulaFiltros& c, size_t desde, std::string& des
     maximo = std::min(maximo, c.largo - desde);
     // After the first "!", a label's start is read from the innermost block.
     const TramoFiltros& t = *c.tramo;
-    if (t.admiracion < desde && desde - t.admiracion - 1 + maximo <= t.trasAdmiracion.size()) {
-        destino.append(t.trasAdmiracion, desde - t.admiracion - 1, maximo);
+    if (t.admiracion < desde && desde - t.admiracion - 1 + maximo <= t.trasAdmiracion->size()) {
+        destino.append(*t.trasAdmiracion, desde - t.admiracion - 1, maximo);
         return;
     }
     if (desde == 0) return AgregaFiltros(c, destino, maximo);
@@ -68,7 +78,7 @@ void AgregaFiltros(const ClausulaFiltros& c, std::string& destino, size_t maximo
     // A start is read from the innermost block: thousands of rows inside thousands
     // of blocks walked them all for each row.
     if (maximo <= kInicioFiltros) {
-        if (c.tramo) destino += std::string_view(c.tramo->inicio).substr(0, std::min(maximo, c.largo));
+        if (c.tramo) destino += std::string_view(*c.tramo->inicio).substr(0, std::min(maximo, c.largo));
         return;
     }
     for (std::string_view p : Partes(c)) {
@@ -142,19 +152,16 @@ void FiltrosAbiertos::Abre(std::string_view filtro) {
                                          (leido.find("(T)") != std::string::npos ? kFiltrosConMarcaT : 0) |
                                          (leido.find('"') != std::string::npos ? kFiltrosConComillas : 0) |
                                          (leido.find('@') != std::string::npos ? kFiltrosConArroba : 0));
-    if (clausula_.tramo) tramo->inicio = std::string_view(clausula_.tramo->inicio).substr(0, clausula_.largo);
-    if (tramo->inicio.size() < kInicioFiltros) tramo->inicio.append(tramo->texto, 0, kInicioFiltros - tramo->inicio.size());
-    // The first "!": in the blocks around (where their clause still reaches it), or in this one.
     const TramoFiltros* fuera = clausula_.tramo.get();
+    tramo->inicio = Inicio(fuera ? fuera->inicio : nullptr, clausula_.largo, tramo->texto);
+    // The first "!": in the blocks around (where their clause still reaches it), or in this one.
     if (fuera && fuera->admiracion < clausula_.largo) {
         tramo->admiracion = fuera->admiracion;
         tramo->conAdmiracion = fuera->conAdmiracion ? fuera->conAdmiracion : clausula_.tramo;
-        tramo->trasAdmiracion = std::string_view(fuera->trasAdmiracion).substr(0, clausula_.largo - fuera->admiracion - 1);
-        if (tramo->trasAdmiracion.size() < kInicioFiltros)
-            tramo->trasAdmiracion.append(tramo->texto, 0, kInicioFiltros - tramo->trasAdmiracion.size());
+        tramo->trasAdmiracion = Inicio(fuera->trasAdmiracion, clausula_.largo - fuera->admiracion - 1, tramo->texto);
     } else if (const size_t i = tramo->texto.find('!'); i != std::string::npos) {
         tramo->admiracion = clausula_.largo + i;
-        tramo->trasAdmiracion = tramo->texto.substr(i + 1, kInicioFiltros);
+        tramo->trasAdmiracion = Inicio(nullptr, 0, std::string_view(tramo->texto).substr(i + 1));
     }
     clausula_ = {std::move(tramo), clausula_.largo + 1 + filtro.size()};
 }
@@ -210,7 +217,7 @@ size_t InicioEtiquetaEnFiltros(std::string_view texto, const std::vector<Clausul
         return no;
     // The label goes without its leading blanks: they must end within the start kept.
     const std::string_view tras =
-        std::string_view(c.tramo->trasAdmiracion).substr(0, c.largo - c.tramo->admiracion - 1);
+        std::string_view(*c.tramo->trasAdmiracion).substr(0, c.largo - c.tramo->admiracion - 1);
     const size_t letra = tras.find_first_not_of(' ');
     return letra == std::string_view::npos ? no : c.tramo->admiracion + 1 + letra;
 }

@@ -320,6 +320,8 @@ TEST_F(Navegacion, LosEjesDentroDeFiltrosConTitulos) {
         // from its "!" on): the labels now share it.
         {"{F a!b '1/1500';Y 3;}\n", 3002, 8u << 20},
         {"{F a!b '1/6000';Y 3;}\n", 12002, 24u << 20},
+        // Inside a floating block, whose clause goes before that "!": before, over a gigabyte.
+        {"FLOTAR 2\n{F a!b '1/6000';Y 3;}\nFLOTAR\n", 12002, 24u << 20},
         // Before: 46 MB.
         {"{F a (T) '1/1500';XP (1=1) Hombres (T);}\n", 3002, 36u << 20},
     };
@@ -332,23 +334,27 @@ TEST_F(Navegacion, LosEjesDentroDeFiltrosConTitulos) {
         ASSERT_EQ(f.size(), k.filas) << k.caja;
         EXPECT_LT(pico, k.bajo) << k.caja;
     }
-    // The label begins after the first "!", inside the filters' text; the command ends there.
-    Construye("{F a!b '1/1500';Y 3;}\n");
+    // The label begins after the first "!", inside the filters' text; the command
+    // ends there, with the clause of a rotation or floating block.
     const auto& f = s.Tablas.Navegacion;
-    // Near where the clause is long enough to be kept apart, and far past it;
-    // the start of a label read from what each block keeps, and past it.
-    for (int k : {1, 2, 25, 26, 27, 40, 1500}) {
-        const FilaNavegacion& eje = f[static_cast<size_t>(2 * k - 1)];
-        const std::string escrito = "YN 3,F " + filtros(k);
-        const size_t admiracion = escrito.find('!');
-        const std::string etiqueta = " " + Recorta(escrito.substr(admiracion + 1));
-        EXPECT_EQ(ComandoDeFila(eje), escrito.substr(0, admiracion)) << k;
-        EXPECT_TRUE(EtiquetaDeFila(eje) == etiqueta) << k;
-        EXPECT_EQ(eje.EtiquetaFiltros.tramo != nullptr, k >= 40) << k;   // kept apart where the clause is long
-        for (size_t largo : {0, 1, 40, 257, 300, 5000})
-            EXPECT_EQ(EtiquetaDeFila(eje, largo), etiqueta.substr(0, largo)) << k << " " << largo;
-        const std::string sangria = " " + std::string(static_cast<size_t>(eje.Sangria), ' ') + etiqueta.substr(1);
-        EXPECT_EQ(EtiquetaConSangria(eje, 100000, 400), sangria.substr(0, 400)) << k;
+    for (const std::string bloque : {"", "FLOTAR 2", "ROTAR 1 (T)"}) {
+        const std::string nido = "{F a!b '1/1500';Y 3;}\n";
+        Construye(bloque.empty() ? nido : bloque + "\n" + nido + bloque.substr(0, bloque.find(' ')) + "\n");
+        // Near where the clause is long enough to be kept apart, and far past it;
+        // the start of a label read from what each block keeps, and past it.
+        for (int k : {1, 2, 25, 26, 27, 40, 1500}) {
+            const FilaNavegacion& eje = f[static_cast<size_t>(2 * k - 1)];
+            const std::string escrito = "YN 3,F " + filtros(k);
+            const size_t admiracion = escrito.find('!');
+            const std::string etiqueta = " " + Recorta(escrito.substr(admiracion + 1));
+            EXPECT_EQ(ComandoDeFila(eje), escrito.substr(0, admiracion) + (bloque.empty() ? "" : "," + bloque)) << k;
+            EXPECT_TRUE(EtiquetaDeFila(eje) == etiqueta) << k;
+            EXPECT_EQ(eje.EtiquetaFiltros.tramo != nullptr, k >= 40) << k;   // kept apart where the clause is long
+            for (size_t largo : {0, 1, 40, 257, 300, 5000})
+                EXPECT_EQ(EtiquetaDeFila(eje, largo), etiqueta.substr(0, largo)) << k << " " << largo;
+            const std::string sangria = " " + std::string(static_cast<size_t>(eje.Sangria), ' ') + etiqueta.substr(1);
+            EXPECT_EQ(EtiquetaConSangria(eje, 100000, 400), sangria.substr(0, 400)) << k;
+        }
     }
     // The "(T)" marks of the filters go into the label of a statement that reads them.
     Construye("{F a (T) '1/1500';XP (1=1) Hombres (T);}\n");
