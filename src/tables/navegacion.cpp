@@ -125,7 +125,8 @@ bool RotacionEspera(const Entrada& e, std::string_view clausula) {
     const size_t marca = e.texto.find(kMarcaFiltros);
     if (e.filtros.empty() || marca == std::string::npos || !e.filtros[0].tramo) return false;
     const std::string_view antes = std::string_view(e.texto).substr(0, marca);
-    return e.filtros[0].tramo->admiracion < e.filtros[0].largo && antes.find('!') == std::string_view::npos &&
+    return !(e.filtros[0].tramo->marcas & kFiltrosConComillas) &&
+           e.filtros[0].tramo->admiracion < e.filtros[0].largo && antes.find('!') == std::string_view::npos &&
            e.texto.find('"') == std::string::npos && clausula.find('"') == std::string_view::npos &&
            clausula.find(',', 1) == std::string_view::npos && clausula.find('!') == std::string_view::npos;
 }
@@ -256,7 +257,10 @@ bool PasosDelTexto::Lee(size_t k, std::string_view st) {
 void PasosDelTexto::Filtro(std::string_view st, char primera, Entrada* propia) {
     const bool eje = primera == 'X' || primera == 'Y';
     if (propia && !filtros_.Vacio() && st.size() >= 2 && eje) {
-        if (filtros_.Compartible()) {
+        // A quoted name in the filters is resolved in the statement written out
+        // (Seleccion): until then, as where the statement is refused first, it
+        // holds the mark.
+        if (filtros_.Marcable()) {
             InsertaClausula(propia->texto, {',', kMarcaFiltros});
             propia->filtros.push_back(filtros_.Clausula());
         } else {
@@ -372,6 +376,7 @@ bool Seleccion(Sesion& s, Entradas& c) {
     for (Entrada& comando : c) {
         s.MensajeError.clear();
         if (comando.llanas) continue;
+        if (HayMarcas(comando.filtros, kFiltrosConComillas)) EscribeEntrada(comando);
         std::string& st = comando.texto;
         preproceso::RecortaEnSitio(st);
         const size_t parentesis = std::min(st.find('('), st.size());

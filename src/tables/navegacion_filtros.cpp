@@ -187,8 +187,10 @@ void FiltrosAbiertos::Cierra() {
 }
 
 bool FiltrosAbiertos::Compartible() const {
-    return clausula_.tramo && !(clausula_.tramo->marcas & kFiltrosConComillas) && Final(clausula_, 1) != " ";
+    return Marcable() && !(clausula_.tramo->marcas & kFiltrosConComillas);
 }
+
+bool FiltrosAbiertos::Marcable() const { return clausula_.tramo && Final(clausula_, 1) != " "; }
 
 bool HayMarcas(const std::vector<ClausulaFiltros>& filtros, uint8_t marcas) {
     for (const ClausulaFiltros& c : filtros)

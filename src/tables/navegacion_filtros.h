@@ -72,6 +72,10 @@ public:
     // does not end with a blank. A "!" or "(T)" in it is read where the row's
     // label is made (EtiquetaLeeFiltros), one statement at a time.
     bool Compartible() const;
+    // Whether a statement may carry the clause by its mark until the quoted
+    // names are resolved: the filters' text does not end with a blank. Where it
+    // holds a double quote, the statement is written out before they are.
+    bool Marcable() const;
 
 private:
     ClausulaFiltros clausula_;

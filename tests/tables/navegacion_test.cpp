@@ -356,6 +356,18 @@ TEST_F(Navegacion, LosEjesDentroDeFiltrosConTitulos) {
             EXPECT_EQ(EtiquetaConSangria(eje, 100000, 400), sangria.substr(0, 400)) << k;
         }
     }
+    // A multiple's name in the filters is resolved in each statement written out,
+    // one after another: the first that names no multiple is refused before the
+    // others are written (each was, with the whole clause: 300 MB for 6,000).
+    Construye("{F \"m\" (1=1) '1/2';X 1;}\n");
+    ASSERT_FALSE(ui.mensajes.empty());
+    const std::string rechazo = ui.mensajes.back().texto;
+    const size_t antes = Vivo();
+    ReiniciaPicoVivo();
+    Construye("{F \"m\" (1=1) '1/6000';X 1;}\n");
+    EXPECT_LT(PicoVivo() - antes, 16u << 20);
+    ASSERT_FALSE(ui.mensajes.empty());
+    EXPECT_EQ(ui.mensajes.back().texto, rechazo);
     // The "(T)" marks of the filters go into the label of a statement that reads them.
     Construye("{F a (T) '1/1500';XP (1=1) Hombres (T);}\n");
     EXPECT_EQ(f[1].Etiqueta, " Hombres - ,F   a");
