@@ -76,7 +76,8 @@ bool EnmarcaSeleccion(Sesion& s, const std::string& t, long inicio, long largo, 
     }
     const std::string_view texto(t);
     enmarcado.clear();
-    enmarcado.reserve(t.size() + 10);
+    // The text and what frames it: four line ends around the start mark and the end mark, one more before the end.
+    enmarcado.reserve(t.size() + 12);
     enmarcado += texto.substr(0, static_cast<size_t>(primera - 1));
     enmarcado += "\r\n";
     enmarcado += kMarcaInicio;
