@@ -108,11 +108,13 @@ struct FilaNavegacion {
     bool Marcada = false;      // selected (Ctrl+click, dragging): drawn in the grid's selection colours
     // The clauses of filter blocks left out of Comando, each with where it goes in.
     std::vector<std::pair<size_t, ClausulaFiltros>> Filtros{};
-    // A label that begins inside the filters' text of a deep nest (after its
-    // first "!"): that text from EtiquetaDesde to its end goes in after the
-    // label's first character (EtiquetaDeFila). None: Etiqueta is the label.
+    // A label made of the filters' text of a deep nest: that text from
+    // EtiquetaDesde to its end (after their first "!"), or the texts their
+    // "(T)" marks give, goes in after the label's first character and the
+    // EtiquetaAntes characters after it (EtiquetaDeFila). None: Etiqueta is the label.
     ClausulaFiltros EtiquetaFiltros{};
     size_t EtiquetaDesde = 0;
+    size_t EtiquetaAntes = 0;
 };
 
 // What the table grid Fg3 shows: one cell per grid row and column.

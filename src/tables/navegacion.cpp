@@ -118,15 +118,19 @@ void EscribeEntrada(Entrada& e) {
 }
 
 // Whether the rotation clause of a statement can wait for its row: it goes
-// before a "!" of the first mark's filters' text, and neither it nor the
-// statement holds what a step before the rows reads there (a multiple's
-// name, a clause after a comma).
+// before a "!" of the first mark's filters' text, or at the end of a
+// statement with none whose label reads the "(T)" marks of that text; and
+// neither it nor the statement holds what a step before the rows reads there
+// (a multiple's name, a clause after a comma).
 bool RotacionEspera(const Entrada& e, std::string_view clausula) {
     const size_t marca = e.texto.find(kMarcaFiltros);
     if (e.filtros.empty() || marca == std::string::npos || !e.filtros[0].tramo) return false;
     const std::string_view antes = std::string_view(e.texto).substr(0, marca);
-    return !(e.filtros[0].tramo->marcas & kFiltrosConComillas) &&
-           e.filtros[0].tramo->admiracion < e.filtros[0].largo && antes.find('!') == std::string_view::npos &&
+    const TramoFiltros& tramo = *e.filtros[0].tramo;
+    const bool admiracion = tramo.admiracion < e.filtros[0].largo;
+    const bool titulos = !admiracion && (tramo.marcas & kFiltrosConMarcaT) && !HayMarcas(e.filtros, kFiltrosConAdmiracion) &&
+                         e.texto.find('!') == std::string::npos;
+    return !(tramo.marcas & kFiltrosConComillas) && (admiracion || titulos) && antes.find('!') == std::string_view::npos &&
            e.texto.find('"') == std::string::npos && clausula.find('"') == std::string_view::npos &&
            clausula.find(',', 1) == std::string_view::npos && clausula.find('!') == std::string_view::npos;
 }
@@ -307,12 +311,12 @@ void PasosDelTexto::Rotacion(std::string_view st, char primera, Entrada* propia)
     const std::string clausula = "," + rotar_ + flotar_;
     const bool titulos = LeeMarcasDeTitulo(std::string_view(t).substr(0, t.find(kMarcaFiltros))) &&
                          Mayusculas(rotar_ + flotar_).find("(T)") != std::string::npos;
-    if (!propia->filtros.empty() && HayMarcas(propia->filtros, kFiltrosConAdmiracion) && !titulos &&
-        RotacionEspera(*propia, clausula)) {
+    const bool admiracion = HayMarcas(propia->filtros, kFiltrosConAdmiracion);
+    if (!propia->filtros.empty() && admiracion != titulos && RotacionEspera(*propia, clausula)) {
         propia->rotacion = clausula;
         return;
     }
-    if (!propia->filtros.empty() && (HayMarcas(propia->filtros, kFiltrosConAdmiracion) || titulos)) {
+    if (!propia->filtros.empty() && (admiracion || titulos)) {
         propia->texto = SinMarcasDeFiltros(propia->texto, propia->filtros);
         propia->filtros.clear();
     }
@@ -465,6 +469,7 @@ void Filas(Sesion& s, Entradas& entradas, std::vector<FilaNavegacion>& filas, st
     filas.reserve(conTexto + 2);
     filas.push_back(FilaNavegacion{" ", "", 0, 16777215, false, 0});
     AvanceEnPanel avance(*s.UI);
+    TitulosDeFiltros titulos;
     // The panel shows a percentage once, as often as it changes: a run's
     // entries are told only where it does.
     size_t i = 0, mostrado = SIZE_MAX;
@@ -513,10 +518,22 @@ void Filas(Sesion& s, Entradas& entradas, std::vector<FilaNavegacion>& filas, st
         // grid's axis statements after one's label) is read for its text, and
         // so is a filters' text that gives the label. Deep in filters whose
         // text holds that "!", the label keeps the text from there shared.
+        // So does a label made of the "(T)" marks of such filters' text.
         std::string etiqueta;
         const bool lee = EtiquetaLeeFiltros(e, entrada.filtros);
-        const size_t enFiltros = lee && !HayTraducciones(s) ? InicioEtiquetaEnFiltros(e, entrada.filtros) : std::string::npos;
-        if (enFiltros != std::string::npos) {
+        const bool compartible = lee && !HayTraducciones(s);
+        const size_t enFiltros = compartible ? InicioEtiquetaEnFiltros(e, entrada.filtros) : std::string::npos;
+        std::string cola;
+        const bool marcas = compartible && enFiltros == std::string::npos && entrada.filtros.size() == 1 &&
+                            EtiquetaDeTitulosEnFiltros(titulos, e, entrada.rotacion, entrada.filtros[0], etiqueta,
+                                                       f.EtiquetaFiltros, cola);
+        if (marcas) {
+            // The rotation clause goes at the end (the statement holds no "!").
+            e += entrada.rotacion;
+            entrada.rotacion.clear();
+            f.EtiquetaAntes = etiqueta.size();
+            etiqueta += cola;
+        } else if (enFiltros != std::string::npos) {
             const size_t marca = e.find(kMarcaFiltros);
             f.EtiquetaFiltros = entrada.filtros[0];
             f.EtiquetaDesde = enFiltros;
@@ -531,7 +548,7 @@ void Filas(Sesion& s, Entradas& entradas, std::vector<FilaNavegacion>& filas, st
         }
         // The statement becomes the row's command in place: it may be megabytes long.
         const bool titulo = primera == '!' && e.size() >= 2;
-        if (enFiltros == std::string::npos) {
+        if (enFiltros == std::string::npos && !marcas) {
             GeneraEtiqueta(s, e, e, etiqueta);
             if (!s.MensajeError.empty() && errorEtiqueta.empty()) errorEtiqueta = s.MensajeError;
         }

@@ -51,6 +51,17 @@ bool TituloVariable(Sesion& s, const std::string& St, std::string& StL) {
     return true;
 }
 
+// What follows the first character of a label kept with the filters' text:
+// the characters before that text, the text, the rest; `destino` up to `largo`.
+void AgregaEtiquetaFiltros(const FilaNavegacion& fila, std::string& destino, size_t largo) {
+    const std::string& e = fila.Etiqueta;
+    const size_t antes = std::min(fila.EtiquetaAntes, e.size() - 1);
+    destino.append(e, 1, std::min(antes, largo - std::min(largo, destino.size())));
+    if (destino.size() < largo)
+        AgregaFiltrosDesde(fila.EtiquetaFiltros, fila.EtiquetaDesde, destino, largo - destino.size());
+    if (destino.size() < largo) destino.append(e, 1 + antes, largo - destino.size());
+}
+
 } // namespace
 
 std::string EtiquetaDeFila(const FilaNavegacion& fila, size_t largo) {
@@ -59,8 +70,7 @@ std::string EtiquetaDeFila(const FilaNavegacion& fila, size_t largo) {
     std::string r;
     if (largo == 0) return r;
     r += e[0];
-    AgregaFiltrosDesde(fila.EtiquetaFiltros, fila.EtiquetaDesde, r, largo - 1);
-    r.append(e, 1, largo - std::min(largo, r.size()));
+    AgregaEtiquetaFiltros(fila, r, largo);
     return r;
 }
 
@@ -72,11 +82,41 @@ std::string EtiquetaConSangria(const FilaNavegacion& fila, size_t blancos, size_
     if (!fila.EtiquetaFiltros.tramo) r.reserve(std::min(e.size() + n, largo));
     r += e[0];
     r.append(n, ' ');
-    if (fila.EtiquetaFiltros.tramo && r.size() < largo)
-        AgregaFiltrosDesde(fila.EtiquetaFiltros, fila.EtiquetaDesde, r, largo - r.size());
-    r.append(e, 1, largo - std::min(largo, r.size()));
+    if (fila.EtiquetaFiltros.tramo) AgregaEtiquetaFiltros(fila, r, largo);
+    else r.append(e, 1, largo - std::min(largo, r.size()));
     r.resize(std::min(r.size(), largo));
     return r;
+}
+
+bool EtiquetaDeTitulosEnFiltros(TitulosDeFiltros& titulos, std::string_view e, std::string_view rotacion,
+                                const ClausulaFiltros& c, std::string& cabeza, ClausulaFiltros& compartida,
+                                std::string& cola) {
+    const size_t marca = e.find(kMarcaFiltros);
+    if (marca == std::string_view::npos || marca == 0 || e[marca - 1] != ',') return false;
+    if (!c.tramo || c.largo <= kFiltrosEnFila ||
+        (c.tramo->marcas & (kFiltrosConAdmiracion | kFiltrosConComillas | kFiltrosConArroba)))
+        return false;
+    const std::string_view propio = e.substr(0, marca - 1);
+    const std::string tras = std::string(e.substr(marca + 1)) + std::string(rotacion);
+    const std::string_view ajenos("!\"@\x05", 4);
+    if (propio.find_first_of(ajenos) != std::string_view::npos || tras.find_first_of(ajenos) != std::string::npos)
+        return false;
+    // GeneraEtiqueta's way to the marks: no title clause, and a "(" before the first ",".
+    const std::string conClausula = std::string(propio) + ",F";
+    for (const char* clave : {"TG", "TY", "T"})
+        if (!BuscaClausula(conClausula + tras, clave).empty()) return false;
+    const size_t parentesis = propio.find('(');
+    if (parentesis == std::string_view::npos || parentesis >= std::min(propio.find(','), propio.size())) return false;
+    std::shared_ptr<const std::string> primera;
+    std::string_view pieza;
+    if (!titulos.Marcas(c, primera, compartida, pieza) || !compartida.tramo) return false;
+    // The marks up to the clause's first are read as ever; those after it give
+    // the text shared; those after the clause read on from its last.
+    cabeza = TextosMarcados(conClausula.substr(1) + " " + *primera);
+    cola.clear();
+    const std::string final = std::string(pieza) + tras;
+    if (Mayusculas(final).find("(T)") != std::string::npos) cola = " - " + TextosMarcados(final);
+    return true;
 }
 
 void GeneraEtiqueta(Sesion& s, const std::string& St, std::string& StC, std::string& StL) {

@@ -192,6 +192,68 @@ bool FiltrosAbiertos::Compartible() const {
 
 bool FiltrosAbiertos::Marcable() const { return clausula_.tramo && Final(clausula_, 1) != " "; }
 
+void TitulosDeFiltros::Lee(Lectura& l, std::string_view parte) {
+    // The pieces each mark after the first gives: from the last ")" before it,
+    // or from where the mark before ended, to the mark, without blanks at either end.
+    std::string nuevas;
+    for (const char c : parte) {
+        if (!l.valida) return;
+        if (!l.primera) {
+            l.antes += c;
+            const size_t n = l.antes.size();
+            if (n >= 3 && c == ')' && l.antes[n - 3] == '(' && MayusculaCp1252(l.antes[n - 2]) == 'T')
+                l.primera = std::make_shared<const std::string>(std::move(l.antes)), l.antes = {};
+            else if (n > kFiltrosEnFila) l.valida = false;
+            continue;
+        }
+        const size_t n = l.pieza.size();
+        if (c == ')' && n >= 2 && l.pieza[n - 2] == '(' && MayusculaCp1252(l.pieza[n - 1]) == 'T') {
+            nuevas += " - ";
+            nuevas += RecortaVista(std::string_view(l.pieza).substr(0, n - 2));
+            l.pieza.clear();
+        } else if (c == ')') {
+            l.pieza.clear();
+        } else {
+            l.pieza += c;
+            // A piece this long is no nest's: the label is made as ever.
+            if (l.pieza.size() > kFiltrosEnFila) l.valida = false;
+        }
+    }
+    if (!parte.empty()) l.ultimo = parte.back();
+    if (nuevas.empty() || !l.valida) return;
+    auto tramo = std::make_shared<TramoFiltros>();
+    const ClausulaFiltros& fuera = l.siguientes;
+    tramo->antes = fuera;
+    tramo->inicio = Inicio(fuera.tramo ? fuera.tramo->inicio : nullptr, fuera.largo, nuevas);
+    tramo->texto = std::move(nuevas);
+    const size_t largo = fuera.largo + tramo->texto.size();
+    l.siguientes = {std::move(tramo), largo};
+}
+
+const TitulosDeFiltros::Lectura& TitulosDeFiltros::De(const ClausulaFiltros& c) {
+    // The blocks not read yet, innermost first; each is read once, after those around it.
+    std::vector<ClausulaFiltros> faltan;
+    ClausulaFiltros d = c;
+    for (; d.tramo && !leidas_.count({d.tramo.get(), d.largo}); d = d.tramo->antes) faltan.push_back(d);
+    const Lectura* fuera = d.tramo ? &leidas_.at({d.tramo.get(), d.largo}) : &inicial_;
+    for (size_t i = faltan.size(); i-- > 0;) {
+        Lectura l = *fuera;
+        Lee(l, Propio(faltan[i]));
+        fuera = &(leidas_[{faltan[i].tramo.get(), faltan[i].largo}] = std::move(l));
+    }
+    return *fuera;
+}
+
+bool TitulosDeFiltros::Marcas(const ClausulaFiltros& c, std::shared_ptr<const std::string>& primera,
+                              ClausulaFiltros& siguientes, std::string_view& pieza) {
+    const Lectura& l = De(c);
+    if (!l.valida || !l.primera || l.ultimo == ' ') return false;
+    primera = l.primera;
+    siguientes = l.siguientes;
+    pieza = l.pieza;
+    return true;
+}
+
 bool HayMarcas(const std::vector<ClausulaFiltros>& filtros, uint8_t marcas) {
     for (const ClausulaFiltros& c : filtros)
         if (c.tramo && (c.tramo->marcas & marcas)) return true;

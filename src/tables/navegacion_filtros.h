@@ -7,7 +7,9 @@
 
 #include <cstdint>
 #include <string>
+#include <memory>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "sesion/sesion.h"
@@ -57,6 +59,55 @@ bool EtiquetaLeeFiltros(std::string_view texto, const std::vector<ClausulaFiltro
 size_t InicioEtiquetaEnFiltros(std::string_view texto, const std::vector<ClausulaFiltros>& filtros);
 // The clause cut before its first "!".
 ClausulaFiltros FiltrosHastaAdmiracion(const ClausulaFiltros& c);
+
+// The texts the "(T)" marks of deep filter clauses give to the labels of the
+// statements inside them (GeneraEtiqueta), read once for each block's text
+// and shared: each row inside thousands of nested blocks held them written out.
+class TitulosDeFiltros {
+public:
+    // For a clause: its text up to the end of its first "(T)" (none: no mark,
+    // or too far in to be read so), and " - " with the text each later mark
+    // gives, as a text the rows share (EtiquetaFiltros). False where those
+    // texts cannot be kept so: the label is then made of the statement written out.
+    // `pieza`: the text after the last mark (from its last ")", if any), which
+    // a mark after the clause reads.
+    bool Marcas(const ClausulaFiltros& c, std::shared_ptr<const std::string>& primera, ClausulaFiltros& siguientes,
+                std::string_view& pieza);
+
+private:
+    // What the clause's text gives up to where it was read.
+    struct Lectura {
+        bool valida = true;
+        char ultimo = ' ';
+        std::string antes;                              // while no mark is found
+        std::shared_ptr<const std::string> primera;     // once found: the text up to its end
+        std::string pieza;                              // since the last mark, or the last ")" after it
+        ClausulaFiltros siguientes;
+    };
+    static void Lee(Lectura& l, std::string_view parte);
+    const Lectura& De(const ClausulaFiltros& c);
+    struct Clave {
+        const TramoFiltros* tramo;
+        size_t largo;
+        bool operator==(const Clave&) const = default;
+    };
+    struct Dispersion {
+        size_t operator()(const Clave& k) const { return std::hash<const void*>()(k.tramo) ^ (k.largo * 0x9E3779B97F4A7C15ull); }
+    };
+    std::unordered_map<Clave, Lectura, Dispersion> leidas_;
+    Lectura inicial_;
+};
+
+// The label GeneraEtiqueta makes of a statement `e` (its own part, then one
+// mark standing for the clause `c`, then what follows it and the rotation
+// clause `rotacion` waiting for the row) whose label is made of the "(T)"
+// marks of a deep filters' text: `cabeza`, the text of `compartida`, then
+// `cola`. False where it cannot be kept so (no mark there after its first, a
+// short clause, a "!", a double quote or an "@", a title clause): the
+// statement is then written out before its label is made.
+bool EtiquetaDeTitulosEnFiltros(TitulosDeFiltros& titulos, std::string_view e, std::string_view rotacion,
+                                const ClausulaFiltros& c, std::string& cabeza, ClausulaFiltros& compartida,
+                                std::string& cola);
 
 class FiltrosAbiertos {
 public:

@@ -62,6 +62,39 @@ void F1(form1& w, const QString& caja, const QString& linea) {
     QTest::keyClick(texto, Qt::Key_F1);
 }
 
+// What the allocator holds once it has given back what it could.
+size_t MemoriaRetenida() {
+    malloc_trim(0);
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+}
+
+// Whether the navigation grid's cells of rows `vistas` show their rows: the
+// label with its indentation as far as a desktop reaches, the command's start.
+bool CeldasComoSusFilas(QTableWidget* g, const std::vector<FilaNavegacion>& filas, std::initializer_list<int> vistas) {
+    for (int r : vistas)
+        for (int c : {0, 1}) {
+            const FilaNavegacion& f = filas[static_cast<size_t>(r)];
+            const std::string esperado = c == 0 ? EtiquetaConSangria(f) : ComandoDeFila(f, kLargoComandoMostrado);
+            const QString celda = g->item(r, c)->text();
+            if (c == 0 ? ACadenaQt(esperado).startsWith(celda) && (celda.isEmpty() == esperado.empty())
+                       : celda == ACadenaQt(esperado))
+                continue;
+            qWarning("%d, %d: %s (%lld de %zu)", r, c, qPrintable(celda.trimmed().left(80)),
+                     static_cast<long long>(celda.size()), esperado.size());
+            return false;
+        }
+    return true;
+}
+
+// F1 as the user presses it, and what the window then keeps of it.
+size_t RetenidoTrasF1(form1& w, const QString& caja, const QString& linea) {
+    const size_t antes = MemoriaRetenida();
+    F1(w, caja, linea);
+    QCoreApplication::processEvents();
+    return MemoriaRetenida() - antes;
+}
+
 } // namespace
 
 class F1Test : public QObject {
@@ -138,40 +171,44 @@ private slots:
         }
     }
 
-    // 32,000 nested filters: the navigation grid has a row for each and holds
-    // no text for the rows out of view; a row shows its label and its command
-    // when it is drawn or read. Counted: what the process holds once F1 has
-    // shown the list (the grid's cells held each their label with its
-    // indentation and their command: 48 MB).
+    // Thousands of nested filters: the navigation grid has a row for each and
+    // holds no text for the rows out of view; a row shows its label and its
+    // command when it is drawn or read. Counted: what the process holds once
+    // F1 has shown the list.
+    void f1EnMilesDeFiltrosLaGrillaNoGuardaSusTextos_data() {
+        QTest::addColumn<QString>("caja");
+        QTest::addColumn<QString>("linea");
+        QTest::addColumn<int>("filas");
+        QTest::addColumn<QList<int>>("vistas");
+        QTest::addColumn<int>("fila");
+        QTest::addColumn<int>("columna");
+        QTest::addColumn<QString>("celda");   // that cell's text, trimmed
+        // Before: the grid's cells held each their label with its indentation and their command: 48 MB.
+        QTest::newRow("32000 filtros") << u"F p1='1/32000'"_s << u"F p1"_s << 32002 << QList<int>{0, 1, 100, 31999, 32000}
+                                       << 0 << 1 << u"F p1=1"_s;
+        // Filters whose "(T)" marks make the labels of the axis rows inside them:
+        // before, each row held those texts and the whole clause written out (487 MB).
+        QTest::newRow("6000 filtros con (T) y ROTAR")
+            << u"ROTAR 1 (T)\n{F a (T) '1/6000';XP (1=1) Hombres (T);}\nROTAR"_s << u"{F"_s << 12002
+            << QList<int>{1, 3, 11999} << 3 << 0 << u"Hombres - ,F   a - 1  a - 2,ROTAR 1"_s;
+    }
     void f1EnMilesDeFiltrosLaGrillaNoGuardaSusTextos() {
+        QFETCH(QString, caja);
+        QFETCH(QString, linea);
+        QFETCH(int, filas);
+        QFETCH(QList<int>, vistas);
+        QFETCH(int, fila);
+        QFETCH(int, columna);
+        QFETCH(QString, celda);
         Vista v;
         QVERIFY(v.cargada);
-        auto retenido = [] {
-            malloc_trim(0);
-            const struct mallinfo2 m = mallinfo2();
-            return m.uordblks + m.hblkhd;
-        };
-        const size_t antes = retenido();
-        F1(v.w, u"F p1='1/32000'"_s, u"F p1"_s);
-        QCoreApplication::processEvents();
-        const size_t despues = retenido();
+        const size_t retenido = RetenidoTrasF1(v.w, caja, linea);
         QTableWidget* g = v.w.Grilla(5);
-        const auto& filas = v.s.Tablas.Navegacion;
-        QCOMPARE(g->rowCount(), 32002);
-        QCOMPARE(filas.size(), size_t(32002));
-        for (int r : {0, 1, 100, 31999, 32000})
-            for (int c : {0, 1}) {
-                const FilaNavegacion& f = filas[static_cast<size_t>(r)];
-                const std::string esperado = c == 0 ? EtiquetaConSangria(f)
-                                                    : ComandoDeFila(f, kLargoComandoMostrado);
-                // The grid shows the indentation as far as a desktop reaches.
-                const QString celda = g->item(r, c)->text();
-                QVERIFY2(c == 0 ? ACadenaQt(esperado).startsWith(celda) && (celda.isEmpty() == esperado.empty()) : celda == ACadenaQt(esperado),
-                         qPrintable(u"%1, %2: %3 (%4 de %5)"_s.arg(r).arg(c).arg(celda.trimmed().left(80)).arg(celda.size()).arg(esperado.size())));
-            }
-        QVERIFY(g->item(0, 0)->text().contains(u"p1=1"_s));
-        QCOMPARE(g->item(0, 1)->text(), u"F p1=1"_s);
-        QVERIFY2(despues - antes < (24u << 20), qPrintable(QString::number(despues - antes)));
+        QCOMPARE(g->rowCount(), filas);
+        QCOMPARE(v.s.Tablas.Navegacion.size(), static_cast<size_t>(filas));
+        for (int r : vistas) QVERIFY(CeldasComoSusFilas(g, v.s.Tablas.Navegacion, {r}));
+        QCOMPARE(g->item(fila, columna)->text().trimmed(), celda);
+        QVERIFY2(retenido < (24u << 20), qPrintable(QString::number(retenido)));
     }
 };
 

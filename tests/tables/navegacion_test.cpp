@@ -2,6 +2,7 @@
 // the blocks written into the commands, the rows with their labels, colours and
 // indentation, the options and parameters, and the failures that stop the build.
 #include "tables/navegacion.h"
+#include "tables/navegacion_filtros.h"
 
 #include <algorithm>
 
@@ -322,8 +323,13 @@ TEST_F(Navegacion, LosEjesDentroDeFiltrosConTitulos) {
         {"{F a!b '1/6000';Y 3;}\n", 12002, 24u << 20},
         // Inside a floating block, whose clause goes before that "!": before, over a gigabyte.
         {"FLOTAR 2\n{F a!b '1/6000';Y 3;}\nFLOTAR\n", 12002, 24u << 20},
-        // Before: 46 MB.
-        {"{F a (T) '1/1500';XP (1=1) Hombres (T);}\n", 3002, 36u << 20},
+        // Before: 46 MB, and 880 MB for 6,000 (each label held the texts of every
+        // "(T)" around it, and each command the whole clause): the rows share them.
+        {"{F a (T) '1/1500';XP (1=1) Hombres (T);}\n", 3002, 8u << 20},
+        {"{F a (T) '1/6000';XP (1=1) Hombres (T);}\n", 12002, 24u << 20},
+        // Inside a rotation block whose clause the label reads: before, 800 MB.
+        {"ROTAR 1 (T)\n{F a (T) '1/6000';XP (1=1) Hombres (T);}\nROTAR\n", 12002, 24u << 20},
+        {"ROTAR 10/20\n{F a (T) '1/6000';XP (1=1) Hombres (T);}\nROTAR\n", 12002, 24u << 20},
     };
     for (const auto& k : casos) {
         const size_t antes = Vivo();
@@ -368,11 +374,33 @@ TEST_F(Navegacion, LosEjesDentroDeFiltrosConTitulos) {
     EXPECT_LT(PicoVivo() - antes, 16u << 20);
     ASSERT_FALSE(ui.mensajes.empty());
     EXPECT_EQ(ui.mensajes.back().texto, rechazo);
-    // The "(T)" marks of the filters go into the label of a statement that reads them.
-    Construye("{F a (T) '1/1500';XP (1=1) Hombres (T);}\n");
-    EXPECT_EQ(f[1].Etiqueta, " Hombres - ,F   a");
-    EXPECT_EQ(f[3].Etiqueta, " Hombres - ,F   a - 1  a");
-    EXPECT_TRUE(f[2999].Etiqueta.ends_with(" - 1498  a - 1499  a"));
+    // The "(T)" marks of the filters go into the label of a statement that
+    // reads them: the piece before each mark, after the mark before it; a
+    // rotation clause's mark reads on from the filters' last.
+    for (const std::string bloque : {"", "ROTAR 1 (T)", "ROTAR 10/20", "FLOTAR 30/40 (T)"}) {
+        const std::string nido = "{F a (T) '1/1500';XP (1=1) Hombres (T);}\n";
+        Construye(bloque.empty() ? nido : bloque + "\n" + nido + bloque.substr(0, bloque.find(' ')) + "\n");
+        ASSERT_EQ(f.size(), 3002u) << bloque;
+        std::string etiqueta = " Hombres - ,F   a", clausula;
+        for (int k = 1; k <= 1500; ++k) {
+            clausula += "  a (T) " + std::to_string(k);
+            const std::string marcada = bloque.find("(T)") == std::string::npos
+                                            ? ""
+                                            : " - " + std::to_string(k) + "," + bloque.substr(0, bloque.find(" (T)"));
+            if (k > 1) etiqueta += " - " + std::to_string(k - 1) + "  a";
+            if (k > 3 && k != 40 && k != 52 && k != 53 && k != 54 && k != 1500) continue;
+            const FilaNavegacion& eje = f[static_cast<size_t>(2 * k - 1)];
+            EXPECT_EQ(ComandoDeFila(eje), "XP (1=1) Hombres (T),F " + clausula + (bloque.empty() ? "" : "," + bloque))
+                << bloque << " " << k;
+            EXPECT_EQ(EtiquetaDeFila(eje), etiqueta + marcada) << bloque << " " << k;
+            EXPECT_EQ(eje.EtiquetaFiltros.tramo != nullptr, clausula.size() > kFiltrosEnFila) << bloque << " " << k;   // where the clause is long
+            for (size_t largo : {0, 1, 20, 257, 300, 5000})
+                EXPECT_EQ(EtiquetaDeFila(eje, largo), (etiqueta + marcada).substr(0, largo)) << k << " " << largo;
+            const std::string sangria = " " + std::string(static_cast<size_t>(eje.Sangria), ' ') + etiqueta.substr(1) + marcada;
+            EXPECT_EQ(EtiquetaConSangria(eje, 100000, 400), sangria.substr(0, 400)) << k;
+            EXPECT_EQ(EtiquetaConSangria(eje, 3), (" " + std::string(std::min(eje.Sangria, 3), ' ') + etiqueta.substr(1) + marcada)) << k;
+        }
+    }
 }
 
 // A short box whose brace blocks write a million statements after the line
