@@ -298,6 +298,9 @@ void PrevisionDeBloques::Cierra() {
     }
     const std::string_view t = Sentencia(desde_);
     if (clase == 'P') {
+        // The same call again (a brace block's copies) changes nothing.
+        if (t == ultimaLlamada_) return;
+        ultimaLlamada_ = t;
         conArgumentos_ = conArgumentos_ || t.find('(') != std::string_view::npos;
         llamados_.insert(Mayusculas(NombreLlamado(t)));
         incierta_ = llamados_.size() > kLlamadosMaximos;
@@ -305,7 +308,8 @@ void PrevisionDeBloques::Cierra() {
     }
     if (clase == 'C') {
         conComienzo_ = true;
-        if (definidos_.size() <= kLlamadosMaximos) definidos_.insert(Mayusculas(NombreDefinido(t)));
+        if (t != ultimoComienzo_ && definidos_.size() <= kLlamadosMaximos) definidos_.insert(Mayusculas(NombreDefinido(t)));
+        ultimoComienzo_ = t;
     }
     // The passes close the first end with the last start before it, one a pass,
     // until one refuses: past that, only the calls count.
@@ -392,8 +396,20 @@ bool Apartadas::Cabe(std::string_view comando) const {
 size_t Apartadas::ApartaSeguidas(std::string_view texto, size_t desde, ListaSentencias& lista, bool guarda,
                                  size_t& total) {
     Tramo* tramo = nullptr;     // the run the statement before went on
-    std::string_view sola;      // a first statement not yet set aside: a run of one may be none
-    bool pendiente = false;
+    // The first statements, not yet set aside: a run of a few that no pass reads
+    // as named-block statements would be taken back whole (Suelta) before
+    // anything came after it, so such a run is never made.
+    struct Espera {
+        std::string_view comando, recortada;
+    };
+    std::array<Espera, kSueltasMaximas> espera;
+    size_t esperan = 0;
+    bool deBloque = false;
+    auto extiende = [&](std::string_view comando, std::string_view recortada) {
+        tramo->hasta = comando.data() + comando.size();
+        tramo->cuantas += recortada.empty() ? 0 : 1;
+        tramo->memoria += recortada.size() + sizeof(std::string);
+    };
     for (size_t fin = 0; desde <= texto.size(); desde = fin + 1) {
         std::string_view recortada;
         if (Apartable(texto, desde, definidos_, comienzosVacios_, fin, recortada) == Aparte::No) break;
@@ -402,34 +418,33 @@ size_t Apartadas::ApartaSeguidas(std::string_view texto, size_t desde, ListaSent
         if (!guarda) continue;
         // The statements are one after another: each goes on the run of the one before.
         if (tramo) {
-            tramo->hasta = comando.data() + comando.size();
-            tramo->cuantas += recortada.empty() ? 0 : 1;
-            tramo->memoria += recortada.size() + sizeof(std::string);
+            extiende(comando, recortada);
             continue;
         }
-        if (!pendiente && !lista.empty() && Sigue(lista.back(), comando)) {
+        if (esperan == 0 && !lista.empty() && Sigue(lista.back(), comando)) {
             tramo = &tramos_.back();
             continue;
         }
-        if (!pendiente) {
-            sola = comando;
-            pendiente = true;
+        if (esperan < espera.size()) {
+            espera[esperan++] = {comando, recortada};
+            deBloque = deBloque || (!recortada.empty() && EsDeBloque(recortada));
             continue;
         }
         lista.SueltaUltima();
-        lista.push_back(Abre(sola));
+        lista.push_back(Abre(espera[0].comando));
         tramo = &tramos_.back();
-        tramo->hasta = comando.data() + comando.size();
-        tramo->cuantas += recortada.empty() ? 0 : 1;
-        tramo->memoria += recortada.size() + sizeof(std::string);
+        for (size_t k = 1; k < esperan; ++k) extiende(espera[k].comando, espera[k].recortada);
+        extiende(comando, recortada);
     }
-    if (!tramo && pendiente) {
-        // Alone, it is what SueltaUltima would make of its run.
-        const std::string_view recortada = RecortaVista(sola);
-        if (!recortada.empty() && !EsDeBloque(recortada)) lista.push_back(std::string(recortada));
-        else {
+    if (!tramo && esperan > 0) {
+        // What SueltaUltima would make of their run: each statement, trimmed.
+        if (!deBloque) {
+            for (size_t k = 0; k < esperan; ++k) lista.push_back(std::string(espera[k].recortada));
+        } else {
             lista.SueltaUltima();
-            lista.push_back(Abre(sola));
+            lista.push_back(Abre(espera[0].comando));
+            tramo = &tramos_.back();
+            for (size_t k = 1; k < esperan; ++k) extiende(espera[k].comando, espera[k].recortada);
         }
     }
     return desde;

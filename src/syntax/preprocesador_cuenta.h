@@ -198,6 +198,8 @@ private:
     std::vector<std::string> nombres_;     // of the blocks closed, upper-cased
     std::unordered_set<std::string> llamados_;   // the names called, upper-cased
     std::unordered_set<std::string> definidos_;  // the names defined, upper-cased
+    // The last call and the last start read, whose copies change nothing.
+    std::string_view ultimaLlamada_, ultimoComienzo_;
     std::string rechazo_;
     bool sinDefiniciones_ = false, inertes_ = false, vaciosInertes_ = false;
 };

@@ -595,9 +595,13 @@ bool Expande(Sesion& s, Obra& obra, std::string_view texto, bool escritas, Cuent
     for (std::string_view c;;) {
         // Where the count reads no more, the statements that are set aside one
         // after another are so in one go; and those that an open continuation
-        // only joins, where the count joins them too.
-        if (apartadas && !piezas.Abierta() && !pasada() && (!cuenta || cuenta->Decidida()))
+        // only joins, where the count joins them too. The statement where they
+        // end is none that is set aside.
+        bool noCabe = false;
+        if (apartadas && !piezas.Abierta() && !pasada() && (!cuenta || cuenta->Decidida())) {
             sentencias.Salta(apartadas->ApartaSeguidas(texto, sentencias.Desde(), comandos, guarda(), total));
+            noCabe = true;
+        }
         if (piezas.Abierta() && !conBloques && guarda() && !pasada() && (!cuenta || cuenta->Une() || cuenta->Decidida())) {
             size_t cuantas = 0;
             const size_t desde = sentencias.Desde(), fin = FinDeUnidas(texto, desde, cuantas);
@@ -613,7 +617,7 @@ bool Expande(Sesion& s, Obra& obra, std::string_view texto, bool escritas, Cuent
         if (pasada() && cuenta->Decidida()) break;
         if (c.find('\'') == std::string_view::npos) {
             if (pasada()) cuenta->Agrega(c, escritas);
-            else if (!aparta(c)) agrega(c, false);
+            else if (noCabe || !aparta(c)) agrega(c, false);
             continue;
         }
         const auto efecto = cuenta ? cuenta->EfectoDeListas(c) : CuentaDeInstrucciones::Efecto::Copias;
