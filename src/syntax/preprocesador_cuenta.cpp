@@ -256,6 +256,8 @@ PrevisionDeBloques::PrevisionDeBloques(std::string_view texto) : texto_(texto) {
             listas = listas || c == '\'';
         }
     }
+    // A continuation left open at the end is a statement too.
+    if (!incierta_) Cierra();
     if (!incierta_) Termina();
 }
 

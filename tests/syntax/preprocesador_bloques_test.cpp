@@ -275,6 +275,24 @@ TEST_F(BloquesYVariables, LoQueDaranLosBloquesSeSabeAntes) {
             EXPECT_EQ(r, k.comandos) << k.lineas[0];
         }
     }
+    // A continuation left open at the end is a statement too: the last start,
+    // whichever line is selected (the marks around it among the statements).
+    // Before, the start it joins was not read: "BLOQUE A 5 NO CERRADO".
+    // (The "_" selected alone is a statement cut by the marks, as ever.)
+    const std::string noCerrado = "BLOQUE A NO CERRADO", cortada = kProblemaGeneracionComandos;
+    const struct {
+        V lineas, mensajes;   // the message with each line selected
+    } continuaciones[] = {
+        {{"CB A 5", "_", "CB A"}, {noCerrado, cortada, noCerrado}},
+        {{"PB Z", "{CB A '1/5';;}", "{'1/1'X p1;;;PB A;'B';X_;;_}", "CB A"}, V(4, noCerrado)},
+    };
+    for (const auto& k : continuaciones)
+        for (size_t desde = 0, i = 0; i < k.lineas.size(); desde += k.lineas[i++].size() + 2) {
+            Comandos(k.lineas, static_cast<long>(desde), static_cast<long>(k.lineas[i].size()));
+            EXPECT_EQ(s.MensajeError, k.mensajes[i]) << k.lineas[0] << ", linea " << i + 1;
+        }
+    Comandos({"CB A 5", "X_", "CB A"}, 0, 6);
+    EXPECT_EQ(s.MensajeError, "BLOQUE A 5 NO CERRADO");
     // Forty thousand starts without a name (and their numbers), F1 on another
     // line: after an open block they leave it open to no end; before a
     // definition they stay as statements.
