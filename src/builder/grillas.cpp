@@ -192,7 +192,9 @@ int32_t BuscaTema(const Sesion& s, const std::string& tema) {
         // A label kept shared holds at least its filters' text: it is written out only where it may match.
         const ClausulaFiltros& c = f.EtiquetaFiltros;
         if (c.tramo && buscado.size() < c.largo - std::min(c.largo, f.EtiquetaDesde)) continue;
-        if (Recorta(c.tramo ? EtiquetaDeFila(f) : f.Etiqueta) == buscado) return static_cast<int32_t>(r);
+        const bool enComando = f.EtiquetaEnComando != std::string::npos;
+        if (enComando && buscado.size() != f.LargoEtiquetaEnComando) continue;
+        if (Recorta(c.tramo || enComando ? EtiquetaDeFila(f) : f.Etiqueta) == buscado) return static_cast<int32_t>(r);
     }
     return -1;
 }

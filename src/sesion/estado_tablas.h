@@ -115,6 +115,11 @@ struct FilaNavegacion {
     ClausulaFiltros EtiquetaFiltros{};
     size_t EtiquetaDesde = 0;
     size_t EtiquetaAntes = 0;
+    // A long label that is a piece of Comando (the list of a statement that a
+    // continuation made megabytes long), read there, after the label's first
+    // character: where it begins (npos: none) and its length.
+    size_t EtiquetaEnComando = std::string::npos;
+    size_t LargoEtiquetaEnComando = 0;
 };
 
 // What the table grid Fg3 shows: one cell per grid row and column.

@@ -10,6 +10,7 @@
 #include "platform/texto.h"
 #include "syntax/clausulas.h"
 #include "syntax/preprocesador.h"
+#include "syntax/preprocesador_cuenta.h"
 #include "syntax/preprocesador_pasos.h"
 
 namespace orva::preproceso {
@@ -185,6 +186,8 @@ bool Sustitucion::Expande(const std::string& texto, bool enSentencia, std::strin
     // putting a value in front of it is an append.
     const std::string& delimitadores = s_.Ventana.DelimitadoresNombre;
     hecho.clear();
+    // Most of a long statement is no reference: the text is made once, not doubled as it grows.
+    hecho.reserve(texto.size());
     detenido = false;
     std::string pendiente(texto.rbegin(), texto.rend());
     // The values being scanned as text, each with what follows its end: the text
@@ -284,9 +287,13 @@ bool Sustitucion::Expande(const std::string& texto, bool enSentencia, std::strin
 }
 
 bool Sustitucion::Resuelve(std::string& comando) {
-    const std::string t = Recorta(comando) + " ";
-    const size_t primera = t.find('&');
-    if (primera == std::string::npos || primera > t.find('!')) return true;
+    const std::string_view recortado = RecortaVista(comando);
+    const size_t primera = recortado.find('&');
+    if (primera == std::string_view::npos || primera > recortado.find('!')) return true;
+    // Read trimmed and ended by a blank, in place: a continuation may have made it megabytes long.
+    std::string& t = comando;
+    RecortaEnSitio(t);
+    t += ' ';
     std::string resultado;
     bool detenido = false;
     if (!Expande(t, true, resultado, detenido, nullptr)) return false;

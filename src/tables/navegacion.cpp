@@ -454,6 +454,9 @@ Entradas FilasBase(Entradas&& entradas) {
 // The integer part of i × 100 / n and "%".
 std::string Porcentaje(size_t i, size_t n) { return TextoEntero(static_cast<long long>(n == 0 ? 0 : i * 100 / n)) + "%"; }
 
+// A label longer than this that is the command's own list is read from the command.
+constexpr size_t kEtiquetaEnComando = 64u << 10;
+
 // The rows of the grid, with the indentation of the filter blocks.
 void Filas(Sesion& s, Entradas& entradas, std::vector<FilaNavegacion>& filas, std::string& errorEtiqueta) {
     s.UI->PanelEstado(3, "Genera menú de navegación");
@@ -548,8 +551,9 @@ void Filas(Sesion& s, Entradas& entradas, std::vector<FilaNavegacion>& filas, st
         }
         // The statement becomes the row's command in place: it may be megabytes long.
         const bool titulo = primera == '!' && e.size() >= 2;
+        size_t enComando = std::string::npos;
         if (enFiltros == std::string::npos && !marcas) {
-            GeneraEtiqueta(s, e, e, etiqueta);
+            GeneraEtiqueta(s, e, e, etiqueta, &enComando);
             if (!s.MensajeError.empty() && errorEtiqueta.empty()) errorEtiqueta = s.MensajeError;
         }
         if (primera == 'X') f.ColorTexto = ColorEjeX;
@@ -560,6 +564,13 @@ void Filas(Sesion& s, Entradas& entradas, std::vector<FilaNavegacion>& filas, st
             f.ColorFondo = s.Ventana.ColorTitulo;
             f.Negrita = true;
             e = "T";
+        }
+        // A label of megabytes that is the command's list (a continuation's) is read there.
+        if (enComando != std::string::npos && !titulo && etiqueta.size() > kEtiquetaEnComando &&
+            entrada.filtros.empty() && !HayTraducciones(s)) {
+            f.EtiquetaEnComando = enComando;
+            f.LargoEtiquetaEnComando = etiqueta.size();
+            etiqueta.clear();
         }
         f.Etiqueta.reserve(etiqueta.size() + 1);
         f.Etiqueta = ' ';

@@ -43,6 +43,9 @@ inline constexpr size_t kLargoComandoMostrado = 256;
 // Splits a prepared statement into the command `StC` and the label `StL` of its
 // row (they may be one string: the statement becomes its command in place). A
 // failed title lookup leaves MensajeError set and the label unfinished.
-void GeneraEtiqueta(Sesion& s, const std::string& St, std::string& StC, std::string& StL);
+// `enComando` (when given) takes where the label lies in the command, when it
+// is a piece of it (the statement's list), else npos.
+void GeneraEtiqueta(Sesion& s, const std::string& St, std::string& StC, std::string& StL,
+                    size_t* enComando = nullptr);
 
 } // namespace orva

@@ -51,10 +51,16 @@ bool TituloVariable(Sesion& s, const std::string& St, std::string& StL) {
     return true;
 }
 
-// What follows the first character of a label kept with the filters' text:
-// the characters before that text, the text, the rest; `destino` up to `largo`.
-void AgregaEtiquetaFiltros(const FilaNavegacion& fila, std::string& destino, size_t largo) {
+// What follows the first character of a label kept apart: the piece of the
+// command; or the characters before the filters' text, the text, the rest;
+// `destino` up to `largo`.
+void AgregaEtiquetaAparte(const FilaNavegacion& fila, std::string& destino, size_t largo) {
     const std::string& e = fila.Etiqueta;
+    if (fila.EtiquetaEnComando != std::string::npos) {
+        const size_t n = std::min(fila.LargoEtiquetaEnComando, largo - std::min(largo, destino.size()));
+        destino.append(fila.Comando, fila.EtiquetaEnComando, n);
+        return;
+    }
     const size_t antes = std::min(fila.EtiquetaAntes, e.size() - 1);
     destino.append(e, 1, std::min(antes, largo - std::min(largo, destino.size())));
     if (destino.size() < largo)
@@ -62,15 +68,20 @@ void AgregaEtiquetaFiltros(const FilaNavegacion& fila, std::string& destino, siz
     if (destino.size() < largo) destino.append(e, 1 + antes, largo - destino.size());
 }
 
+// Whether the label is kept elsewhere than in Etiqueta.
+bool EtiquetaAparte(const FilaNavegacion& fila) {
+    return !fila.Etiqueta.empty() && (fila.EtiquetaFiltros.tramo || fila.EtiquetaEnComando != std::string::npos);
+}
+
 } // namespace
 
 std::string EtiquetaDeFila(const FilaNavegacion& fila, size_t largo) {
     const std::string& e = fila.Etiqueta;
-    if (!fila.EtiquetaFiltros.tramo || e.empty()) return e.substr(0, largo);
+    if (!EtiquetaAparte(fila)) return e.substr(0, largo);
     std::string r;
     if (largo == 0) return r;
     r += e[0];
-    AgregaEtiquetaFiltros(fila, r, largo);
+    AgregaEtiquetaAparte(fila, r, largo);
     return r;
 }
 
@@ -79,10 +90,10 @@ std::string EtiquetaConSangria(const FilaNavegacion& fila, size_t blancos, size_
     if (fila.Sangria <= 0 || e.empty()) return EtiquetaDeFila(fila, largo);
     std::string r;
     const size_t n = std::min(static_cast<size_t>(fila.Sangria), blancos);
-    if (!fila.EtiquetaFiltros.tramo) r.reserve(std::min(e.size() + n, largo));
+    if (!EtiquetaAparte(fila)) r.reserve(std::min(e.size() + n, largo));
     r += e[0];
     r.append(n, ' ');
-    if (fila.EtiquetaFiltros.tramo) AgregaEtiquetaFiltros(fila, r, largo);
+    if (EtiquetaAparte(fila)) AgregaEtiquetaAparte(fila, r, largo);
     else r.append(e, 1, largo - std::min(largo, r.size()));
     r.resize(std::min(r.size(), largo));
     return r;
@@ -119,8 +130,9 @@ bool EtiquetaDeTitulosEnFiltros(TitulosDeFiltros& titulos, std::string_view e, s
     return true;
 }
 
-void GeneraEtiqueta(Sesion& s, const std::string& St, std::string& StC, std::string& StL) {
+void GeneraEtiqueta(Sesion& s, const std::string& St, std::string& StC, std::string& StL, size_t* enComando) {
     StL.clear();
+    if (enComando) *enComando = std::string::npos;
     // The statement is read in place (it may be megabytes long, and be StC itself).
     if (size_t admiracion = St.find('!'); admiracion != std::string::npos) {
         StL = RecortaVista(std::string_view(St).substr(admiracion + 1));
@@ -147,6 +159,10 @@ void GeneraEtiqueta(Sesion& s, const std::string& St, std::string& StC, std::str
                     lista = RecortaVista(lista.substr(blanco + 1));
                 StL = lista;
                 if (!TituloVariable(s, St, StL)) return;
+                // A list kept as the label, where the command is the statement.
+                if (enComando && &StC == &St && StL.size() == lista.size() && StL.find('@') == std::string::npos &&
+                    StL == lista)
+                    *enComando = static_cast<size_t>(lista.data() - St.data());
             }
             const char clase = StL.size() == 1 ? MayusculaCp1252(StL[0]) : '\0';
             if (clase == 'G') StL = "GRILLA";

@@ -7,6 +7,7 @@
 
 #include "comun/memoria_prueba.h"
 #include "platform/texto.h"
+#include "tables/navegacion.h"
 #include "proyecto_ejes.h"
 #include "syntax/preprocesador.h"
 
@@ -146,12 +147,33 @@ TEST_F(CostoDeF1, UnaContinuacionAntesDeUnMillon) {
         EXPECT_TRUE(m.texto.ends_with("... tiene mas de 32000 valores")) << m.texto.substr(m.texto.size() - 80);
         EXPECT_LT(m.texto.size(), kLargoCitaInstruccion + 64);
     }
-    // The statement, as the row's command and as its label (its list), as the
-    // command loaded and the axis's clauses, and what reading its list needs
-    // (its words and their upper case). The route copied it more than that (87
-    // MB at once): the label took three copies to make, the axis's clauses two,
-    // and the statement and the clauses each grew in place to twice their size.
-    EXPECT_LT(pico, 56u << 20);
+    // The statement, as the row's command (its label, its list, is read there),
+    // as the command loaded and the axis's clauses, and what reading its list
+    // needs (its words and their upper case). The route copied it more than
+    // that (87 MB at once): the label took three copies to make, the axis's
+    // clauses two, and the statement and the clauses each grew in place to
+    // twice their size; then the label was a copy of its own (49 MB).
+    EXPECT_LT(pico, 46u << 20);
+    const FilaNavegacion& f = s.Tablas.Navegacion[0];
+    // The label is the statement's list, read where the command holds it.
+    const std::string comando = ComandoDeFila(f);
+    const std::string lista = Recorta(comando.substr(comando.find(' ')));
+    EXPECT_TRUE(EtiquetaDeFila(f) == " " + lista);
+    EXPECT_EQ(EtiquetaConSangria(f, 5, 40), (" " + lista).substr(0, 40));
+    EXPECT_EQ(lista.substr(0, 7), "1  a  a");
+    EXPECT_LT(f.Etiqueta.size(), 2u);
+}
+
+// A variable in a statement that a continuation joined to megabytes: it is
+// resolved on the statement as it stands, which was copied whole to be read
+// and its outcome grown to twice its size (70 MB at once).
+TEST_F(CostoDeF1, UnaVariableEnUnaContinuacionDeMegabytes) {
+    size_t pico = 0;
+    F1("{'1/159'F \"x;{'1/978'XN 1,R Votantes (1=1);X_;X 1;G,TX a,r,YN 1};&A = 1;}\n{'1/2005'X_;EDO;}\nX &A\n"
+       "{'1/117'X 1,T Mi titulo;{'_ a'FB};FINED;;}",
+       4, pico);
+    EXPECT_EQ(Mensajes(), std::vector<std::string>(2, "Variable &A no resuelta"));
+    EXPECT_LT(pico, 60u << 20);
 }
 
 } // namespace costo_f1
