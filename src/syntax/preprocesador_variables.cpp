@@ -75,7 +75,7 @@ private:
     // it is the statement itself, whose first word may make it a definition.
     // `detenido`: a "!" stopped the scan, and what follows it stays as written.
     // `usados` (when given) gathers the names whose values or expansions it read.
-    bool Expande(const std::string& texto, bool enSentencia, std::string& resultado, bool& detenido,
+    bool Expande(std::string texto, bool enSentencia, std::string& resultado, bool& detenido,
                  std::vector<uint32_t>* usados);
     uint32_t Id(std::string_view nombre);
     void Abre(uint32_t id, int veces) {
@@ -179,7 +179,7 @@ const Sustitucion::Expansion* Sustitucion::Valor(uint32_t id) {
     return &*expansiones_[id];
 }
 
-bool Sustitucion::Expande(const std::string& texto, bool enSentencia, std::string& hecho, bool& detenido,
+bool Sustitucion::Expande(std::string texto, bool enSentencia, std::string& hecho, bool& detenido,
                           std::vector<uint32_t>* usados) {
     // The text before the reference being resolved never changes again, so it is
     // kept apart (`hecho`) and the rest is kept reversed (`pendiente`), where
@@ -189,7 +189,9 @@ bool Sustitucion::Expande(const std::string& texto, bool enSentencia, std::strin
     // Most of a long statement is no reference: the text is made once, not doubled as it grows.
     hecho.reserve(texto.size());
     detenido = false;
-    std::string pendiente(texto.rbegin(), texto.rend());
+    // Turned round where it stands: a statement may be megabytes long.
+    std::string pendiente = std::move(texto);
+    std::reverse(pendiente.begin(), pendiente.end());
     // The values being scanned as text, each with what follows its end: the text
     // after a value never changes while the scan is inside it, so a value is
     // left when no more than that remains to be read (the names of the
@@ -290,13 +292,13 @@ bool Sustitucion::Resuelve(std::string& comando) {
     const std::string_view recortado = RecortaVista(comando);
     const size_t primera = recortado.find('&');
     if (primera == std::string_view::npos || primera > recortado.find('!')) return true;
-    // Read trimmed and ended by a blank, in place: a continuation may have made it megabytes long.
-    std::string& t = comando;
-    RecortaEnSitio(t);
-    t += ' ';
+    // Read trimmed and ended by a blank, in place: a continuation may have made
+    // it megabytes long. A refused statement is not read again.
+    RecortaEnSitio(comando);
+    comando += ' ';
     std::string resultado;
     bool detenido = false;
-    if (!Expande(t, true, resultado, detenido, nullptr)) return false;
+    if (!Expande(std::move(comando), true, resultado, detenido, nullptr)) return false;
     comando = std::move(resultado);
     return true;
 }

@@ -165,15 +165,15 @@ TEST_F(CostoDeF1, UnaContinuacionAntesDeUnMillon) {
 }
 
 // A variable in a statement that a continuation joined to megabytes: it is
-// resolved on the statement as it stands, which was copied whole to be read
-// and its outcome grown to twice its size (70 MB at once).
+// resolved on the statement as it stands, which was copied whole twice to be
+// read and its outcome grown to twice its size (70 MB at once).
 TEST_F(CostoDeF1, UnaVariableEnUnaContinuacionDeMegabytes) {
     size_t pico = 0;
     F1("{'1/159'F \"x;{'1/978'XN 1,R Votantes (1=1);X_;X 1;G,TX a,r,YN 1};&A = 1;}\n{'1/2005'X_;EDO;}\nX &A\n"
        "{'1/117'X 1,T Mi titulo;{'_ a'FB};FINED;;}",
        4, pico);
     EXPECT_EQ(Mensajes(), std::vector<std::string>(2, "Variable &A no resuelta"));
-    EXPECT_LT(pico, 60u << 20);
+    EXPECT_LT(pico, 52u << 20);
 }
 
 } // namespace costo_f1
