@@ -200,7 +200,8 @@ size_t FinDeUnidas(std::string_view texto, size_t desde, size_t& cuantas) {
 }
 
 void FinSinComienzo::Agrega(std::string_view comando) {
-    if (seguro_) return;
+    // Once a start is met, no end can come before one.
+    if (seguro_ || comienzo_) return;
     // Joined as CuentaDeInstrucciones joins them: a statement that ends with "_"
     // goes on into the next ones, up to an empty one; the first with a character
     // heads them.
@@ -282,6 +283,7 @@ void PrevisionDeBloques::Lee(size_t desde, size_t primera, size_t ultima, bool l
         abierta_ = true;
         clase_ = t.size() >= 2 ? ClaseDeBloque(t) : '\0';
         desde_ = desde;
+        sentencia_ = texto_.substr(primera, ultima + 1 - primera);
     } else if (!t.empty()) {
         piezas_ = true;
     }
@@ -298,7 +300,7 @@ void PrevisionDeBloques::Cierra() {
         incierta_ = true;
         return;
     }
-    const std::string_view t = Sentencia(desde_);
+    const std::string_view t = sentencia_;   // Sentencia(desde_), read as the statement was
     if (clase == 'P') {
         // The same call again (a brace block's copies) changes nothing.
         if (t == ultimaLlamada_) return;

@@ -198,6 +198,7 @@ private:
     std::vector<std::string> nombres_;     // of the blocks closed, upper-cased
     std::unordered_set<std::string> llamados_;   // the names called, upper-cased
     std::unordered_set<std::string> definidos_;  // the names defined, upper-cased
+    std::string_view sentencia_;   // the statement at hand, trimmed, where it opened
     // The last call and the last start read, whose copies change nothing.
     std::string_view ultimaLlamada_, ultimoComienzo_;
     std::string rechazo_;
