@@ -46,8 +46,14 @@ bool SiguienteFicha(std::string_view texto, size_t& i, std::string_view& ficha) 
 }
 
 size_t CuentaFichas(std::string_view texto) {
+    // Each character that is no blank after one that is (or at the start) begins a word.
     size_t n = 0;
-    for (size_t i = 0; i < texto.size(); ++i) n += texto[i] != ' ' && (i == 0 || texto[i - 1] == ' ');
+    bool blanco = true;
+    for (const char c : texto) {
+        const bool es = c == ' ';
+        n += !es & blanco;
+        blanco = es;
+    }
     return n;
 }
 
@@ -203,7 +209,11 @@ void LeeConEscritos(Sesion& s, int modo, std::string_view texto, std::vector<dou
 
     // Each copy made only where it changes the list, in its exact size: a list may be megabytes long.
     std::string w(texto.size() + 1, ' ');
-    std::transform(texto.begin(), texto.end(), w.begin(), MayusculaCp1252);
+    {
+        const char* const origen = texto.data();
+        char* const destino = w.data();
+        for (size_t i = 0, n = texto.size(); i < n; ++i) destino[i] = MayusculaCp1252(origen[i]);
+    }
     if (w.find('|') != std::string::npos) w = Reemplaza(w, "|", " | ");
     if (w.find('*') != std::string::npos) w = Reemplaza(w, "*", " * ");
 
@@ -220,8 +230,7 @@ void LeeConEscritos(Sesion& s, int modo, std::string_view texto, std::vector<dou
     }
     if (modo == 1) ResuelveNombresLista(s, w);
 
-    for (char& ch : w)
-        if (ch == '=') ch = ' ';
+    for (size_t p = w.find('='); p != std::string::npos; p = w.find('=', p + 1)) w[p] = ' ';
 
     // The words as written, split as the reader splits them: names and code
     // letters change a word, never where it ends, unless a name holds a blank

@@ -146,15 +146,6 @@ bool Reescribe(Sesion& s, Sentencias& sentencias, E&& esLlamada, const std::vect
 
 } // namespace
 
-bool EsDeBloque(std::string_view comando) {
-    // Asked of every statement a brace block writes: its first letter settles
-    // most (only "c", "f" and "p" upper-case into "C", "F" and "P").
-    if (comando.size() < 2) return false;
-    const char primera = comando[0];
-    return (primera == 'C' || primera == 'F' || primera == 'P' || primera == 'c' || primera == 'f' || primera == 'p') &&
-           MayusculaCp1252(comando[1]) == 'B';
-}
-
 bool FinDeBloqueSinComienzo(Sesion& s) {
     s.MensajeError = kFinSinComienzo;
     return false;

@@ -86,7 +86,7 @@ CuentaDeInstrucciones::Forma::Forma(std::string_view comando, bool unidas) {
     size_t a = 0, b = comando.size();
     while (a < b && comando[a] == ' ') ++a;
     while (b > a && comando[b - 1] == ' ') --b;
-    std::string_view t = comando.substr(a, b - a);
+    std::string_view t(comando.data() + a, b - a);
     if (!unidas && !t.empty() && t.back() == '_') {
         t = RecortaVista(t.substr(0, t.size() - 1));
         continua = true;
@@ -242,12 +242,14 @@ PrevisionDeBloques::PrevisionDeBloques(std::string_view texto) : texto_(texto) {
     // Each statement read once, a character at a time: where it begins, its
     // first and last characters that are not blanks, and whether it holds a list.
     const size_t n = texto.size();
+    const char* const caracteres = texto.data();
     size_t desde = 0, primera = n, ultima = 0;
     bool listas = false;
-    for (size_t i = 0; i <= n && !incierta_; ++i) {
-        const char c = i < n ? texto[i] : ';';
+    for (size_t i = 0; i < n; ++i) {
+        const char c = caracteres[i];
         if (c == ';') {
             Lee(desde, primera, ultima, listas);
+            if (incierta_) return;
             desde = i + 1;
             primera = n;
             listas = false;
@@ -257,6 +259,8 @@ PrevisionDeBloques::PrevisionDeBloques(std::string_view texto) : texto_(texto) {
             listas = listas || c == '\'';
         }
     }
+    // The last statement, which no separator ends.
+    Lee(desde, primera, ultima, listas);
     // A continuation left open at the end is a statement too.
     if (!incierta_) Cierra();
     if (!incierta_) Termina();
@@ -267,7 +271,9 @@ std::string_view PrevisionDeBloques::Sentencia(size_t desde) const {
 }
 
 void PrevisionDeBloques::Lee(size_t desde, size_t primera, size_t ultima, bool listas) {
-    std::string_view t = primera == texto_.size() ? std::string_view() : texto_.substr(primera, ultima + 1 - primera);
+    const std::string_view entera =
+        primera == texto_.size() ? std::string_view() : std::string_view(texto_.data() + primera, ultima + 1 - primera);
+    std::string_view t = entera;
     // The copies of a statement with lists read as it does, unless they may
     // be named-block statements or end a continuation or open one.
     if (listas && (EfectoDeListasEn(t, continua_) == CuentaDeInstrucciones::Efecto::Copias || ClaseDeBloque(t) != '\0')) {
@@ -283,7 +289,7 @@ void PrevisionDeBloques::Lee(size_t desde, size_t primera, size_t ultima, bool l
         abierta_ = true;
         clase_ = t.size() >= 2 ? ClaseDeBloque(t) : '\0';
         desde_ = desde;
-        sentencia_ = texto_.substr(primera, ultima + 1 - primera);
+        sentencia_ = entera;
     } else if (!t.empty()) {
         piezas_ = true;
     }
@@ -366,7 +372,7 @@ enum class Aparte { No, Vacia, Si };
 // at either end. Every statement a brace block wrote is read here: one look at
 // each character.
 Aparte Apartable(std::string_view texto, size_t desde, const std::unordered_set<std::string>* definidos, bool vacios,
-                 size_t& fin, std::string_view& recortada) {
+                 Apartadas::Llamada& llamada, size_t& fin, std::string_view& recortada) {
     size_t a = std::string_view::npos, b = 0, i = desde;
     for (; i < texto.size(); ++i) {
         const unsigned char clase = kCaracteresApartables[static_cast<unsigned char>(texto[i])];
@@ -382,10 +388,18 @@ Aparte Apartable(std::string_view texto, size_t desde, const std::unordered_set<
         return Aparte::Vacia;
     }
     if (texto[b - 1] == '_') return Aparte::No;
-    recortada = texto.substr(a, b - a);
+    recortada = std::string_view(texto.data() + a, b - a);
     if (!EsDeBloque(recortada)) return Aparte::Si;
     const char clase = MayusculaCp1252(recortada[0]);
-    if (clase == 'P') return definidos && !definidos->count(Mayusculas(NombreLlamado(recortada))) ? Aparte::Si : Aparte::No;
+    if (clase == 'P') {
+        if (!definidos) return Aparte::No;
+        // The copies of a brace block make the same call again and again.
+        if (recortada != llamada.texto) {
+            llamada.texto.assign(recortada);
+            llamada.inerte = !definidos->count(Mayusculas(NombreLlamado(recortada)));
+        }
+        return llamada.inerte ? Aparte::Si : Aparte::No;
+    }
     return clase == 'C' && vacios && NombreDefinido(recortada).empty() ? Aparte::Si : Aparte::No;
 }
 
@@ -394,7 +408,7 @@ Aparte Apartable(std::string_view texto, size_t desde, const std::unordered_set<
 bool Apartadas::Cabe(std::string_view comando) const {
     size_t fin = 0;
     std::string_view recortada;
-    return Apartable(comando, 0, definidos_, comienzosVacios_, fin, recortada) != Aparte::No;
+    return Apartable(comando, 0, definidos_, comienzosVacios_, llamada_, fin, recortada) != Aparte::No;
 }
 
 size_t Apartadas::ApartaSeguidas(std::string_view texto, size_t desde, ListaSentencias& lista, bool guarda,
@@ -416,8 +430,8 @@ size_t Apartadas::ApartaSeguidas(std::string_view texto, size_t desde, ListaSent
     };
     for (size_t fin = 0; desde <= texto.size(); desde = fin + 1) {
         std::string_view recortada;
-        if (Apartable(texto, desde, definidos_, comienzosVacios_, fin, recortada) == Aparte::No) break;
-        const std::string_view comando = texto.substr(desde, fin - desde);
+        if (Apartable(texto, desde, definidos_, comienzosVacios_, llamada_, fin, recortada) == Aparte::No) break;
+        const std::string_view comando(texto.data() + desde, fin - desde);
         total += comando.size() + sizeof(std::string);
         if (!guarda) continue;
         // The statements are one after another: each goes on the run of the one before.
@@ -443,7 +457,7 @@ size_t Apartadas::ApartaSeguidas(std::string_view texto, size_t desde, ListaSent
     if (!tramo && esperan > 0) {
         // What SueltaUltima would make of their run: each statement, trimmed.
         if (!deBloque) {
-            for (size_t k = 0; k < esperan; ++k) lista.push_back(std::string(espera[k].recortada));
+            for (size_t k = 0; k < esperan; ++k) lista.push_back(espera[k].recortada);
         } else {
             lista.SueltaUltima();
             lista.push_back(Abre(espera[0].comando));
@@ -491,23 +505,58 @@ bool Apartadas::Suelta(std::string_view elemento, std::vector<std::string>& coma
     return true;
 }
 
-void ListaSentencias::push_back(std::string texto) {
+uint32_t ListaSentencias::Previsto(std::string_view texto) const {
+    if (ultimo_ == kNinguna || Apartadas::Es(texto)) return kNinguna;
+    const uint32_t i = despues_[ultimo_];
+    return i != kNinguna && textos[i] == texto ? i : kNinguna;
+}
+
+void ListaSentencias::Recuerda(uint32_t indice) {
+    if (ultimo_ != kNinguna) despues_[ultimo_] = indice;
+    ultimo_ = indice;
+}
+
+bool ListaSentencias::AgregaPrevisto(std::string_view texto) {
     SueltaUltima();
+    const uint32_t i = Previsto(texto);
+    if (i == kNinguna) return false;
+    orden.push_back(i);
+    Recuerda(i);
+    return true;
+}
+
+void ListaSentencias::push_back(std::string texto) {
+    if (!AgregaPrevisto(texto)) Guarda(std::move(texto));
+}
+
+void ListaSentencias::push_back(std::string_view texto) {
+    if (!AgregaPrevisto(texto)) Guarda(std::string(texto));
+}
+
+void ListaSentencias::Guarda(std::string texto) {
     if (Apartadas::Es(texto)) {
         // A run's element is never met again.
         orden.push_back(static_cast<uint32_t>(textos.size()));
         textos.push_back(std::move(texto));
-        return;
+        return Recuerda(kNinguna);
     }
     if (indices_.size() >= kInternadasMaximas) {
-        if (const auto i = indices_.find(texto); i != indices_.end()) return orden.push_back(i->second);
+        if (const auto i = indices_.find(texto); i != indices_.end()) {
+            orden.push_back(i->second);
+            return Recuerda(i->second);
+        }
         orden.push_back(static_cast<uint32_t>(textos.size()));
         textos.push_back(std::move(texto));
-        return;
+        return Recuerda(kNinguna);
     }
     const auto [i, nueva] = indices_.try_emplace(texto, static_cast<uint32_t>(textos.size()));
-    if (nueva) textos.push_back(std::move(texto));
+    if (nueva) {
+        textos.push_back(std::move(texto));
+        despues_.resize(textos.size(), kNinguna);
+        despues_[i->second] = kNinguna;
+    }
     orden.push_back(i->second);
+    Recuerda(i->second);
 }
 
 void ListaSentencias::SueltaUltima() {
@@ -525,6 +574,8 @@ void ListaSentencias::clear() {
     textos.clear();
     orden.clear();
     indices_.clear();
+    despues_.clear();
+    ultimo_ = kNinguna;
 }
 
 std::string Apartadas::Abre(std::string_view comando) {

@@ -228,7 +228,13 @@ public:
     void BloquesInertes(const std::unordered_set<std::string>* definidos, bool vacios) {
         definidos_ = definidos;
         comienzosVacios_ = vacios;
+        llamada_ = {};
     }
+    // The last call read (trimmed) and whether it stays as it is.
+    struct Llamada {
+        std::string texto;
+        bool inerte = false;
+    };
     // The statements of `texto` from `desde` on that Cabe takes, one after
     // another, set aside after the run of the last element of `lista` or in a
     // new one (with `guarda` false, only passed over); `total` grows by each
@@ -291,6 +297,7 @@ private:
     std::vector<Tramo> tramos_;
     const std::unordered_set<std::string>* definidos_ = nullptr;
     bool comienzosVacios_ = false;
+    mutable Llamada llamada_;
 };
 
 // The list the lists pass writes and the named-block pass reads: each
@@ -306,6 +313,8 @@ public:
     static constexpr size_t kInternadasMaximas = 1u << 16;
     explicit ListaSentencias(Apartadas* apartadas = nullptr) : apartadas_(apartadas) {}
     void push_back(std::string texto);
+    // The same, the text made only where it is held anew.
+    void push_back(std::string_view texto);
     const std::string& back() const { return textos[orden.back()]; }
     bool empty() const { return orden.empty(); }
     size_t size() const { return orden.size(); }
@@ -320,9 +329,25 @@ public:
     std::vector<uint32_t> orden;
 
 private:
+    // The index of the text held once that came after the last one pushed the
+    // time before (a brace block's copies come in the same order again and
+    // again), where it equals `texto`; else none. It is the index the texts'
+    // map gives, found without hashing.
+    static constexpr uint32_t kNinguna = UINT32_MAX;
+    uint32_t Previsto(std::string_view texto) const;
+    // `indice` (kNinguna: a text not held once) was pushed.
+    void Recuerda(uint32_t indice);
+    // The last element made loose (SueltaUltima), `texto` pushed where it is
+    // the text foreseen (true).
+    bool AgregaPrevisto(std::string_view texto);
+    // A text the list holds from now on, pushed.
+    void Guarda(std::string texto);
+
     Apartadas* apartadas_;
     std::unordered_map<std::string, uint32_t> indices_;
     std::vector<std::string> sueltas_;
+    std::vector<uint32_t> despues_;   // for each text held once, the one pushed after it last
+    uint32_t ultimo_ = kNinguna;      // the last pushed, where held once
 };
 
 // A statement trimmed of its blanks at either end, and without the blanks that

@@ -457,7 +457,7 @@ public:
     bool Siguiente(std::string_view& sentencia) {
         if (desde_ > texto_.size()) return false;
         const size_t p = std::min(texto_.find(';', desde_), texto_.size());
-        sentencia = texto_.substr(desde_, p - desde_);
+        sentencia = std::string_view(texto_.data() + desde_, p - desde_);
         desde_ = p + 1;
         return true;
     }
@@ -481,6 +481,16 @@ public:
     void Agrega(T&& c) {
         const size_t ultimo = c.find_last_not_of(' ');
         const bool sigue = ultimo != std::string_view::npos && c[ultimo] == '_';
+        if (!abierta_ && !sigue) {
+            // A statement of its own, the piece at hand empty: pushed as it is, trimmed.
+            if constexpr (std::is_same_v<std::decay_t<T>, std::string>) {
+                RecortaEnSitio(c);
+                lista_.push_back(std::move(c));
+            } else {
+                lista_.push_back(RecortaVista(c));
+            }
+            return;
+        }
         const std::string_view parte = std::string_view(c).substr(0, sigue ? ultimo : std::string_view::npos);
         if (abierta_) {
             pieza_ += ' ';

@@ -97,8 +97,15 @@ bool ExpandeListasEnComandos(Sesion& s, Obra& obra, const std::string& texto, bo
                              Apartadas& apartadas, ListaSentencias& comandos, std::string& rechazo);
 
 // Whether a statement opens, closes or calls a named block: it begins with
-// "CB", "FB" or "PB", in either case.
-bool EsDeBloque(std::string_view comando);
+// "CB", "FB" or "PB", in either case. Asked of every statement a brace block
+// writes: its first letter settles most (only "c", "f" and "p" upper-case into
+// "C", "F" and "P").
+inline bool EsDeBloque(std::string_view comando) {
+    if (comando.size() < 2) return false;
+    const char primera = comando[0];
+    return (primera == 'C' || primera == 'F' || primera == 'P' || primera == 'c' || primera == 'f' || primera == 'p') &&
+           MayusculaCp1252(comando[1]) == 'B';
+}
 // The refusals of the named-block pass: an end that no start goes with, more
 // blocks than it takes.
 inline constexpr const char* kFinSinComienzo = "FIN DE BLOQUE SIN COMIENZO";

@@ -4,10 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "comun/memoria_prueba.h"
 #include "comun/prueba.h"
 #include "syntax/preprocesador.h"
+#include "syntax/preprocesador_cuenta.h"
 #include "syntax/sintaxis_prueba.h"
 
 using namespace orva;
@@ -304,3 +308,47 @@ TEST_F(CostoDelPreprocesador, UnFinSinComienzoSeguroEsperaALasListas) {
 }
 
 } // namespace
+
+// The list of statements holds each text once and finds a brace block's copies
+// of a text without looking it up: every element stands for the text pushed,
+// at the index of its first copy, while the texts held once last; past them, a
+// text is held anew each time it comes, foreseen or not.
+TEST(ListaDeSentencias, CadaCopiaEsElTextoQueSeHaceUnaVez) {
+    struct Caso {
+        const char* nombre;
+        std::vector<std::string> textos;
+        size_t distintosAntes;   // distinct texts pushed first, to fill the texts held once
+    };
+    std::vector<std::string> periodo{"CB A", "X", "FB", "PB A"}, quebrado;
+    for (int i = 0; i < 300; ++i) {
+        quebrado.insert(quebrado.end(), periodo.begin(), periodo.end());
+        quebrado.push_back(std::to_string(i % 7));
+        if (i % 50 == 0) quebrado.insert(quebrado.end(), {"FB", "X", "CB A"});
+    }
+    const std::vector<Caso> casos{
+        {"un periodo que se quiebra", quebrado, 0},
+        {"pasados los que se guardan una vez", quebrado, preproceso::ListaSentencias::kInternadasMaximas},
+        {"el mismo texto seguido", std::vector<std::string>(50, "X 1"), 0},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        preproceso::ListaSentencias lista;
+        for (size_t i = 0; i < caso.distintosAntes; ++i) lista.push_back(std::string("d") + std::to_string(i));
+        std::unordered_map<std::string, uint32_t> primero;
+        const bool llena = caso.distintosAntes >= preproceso::ListaSentencias::kInternadasMaximas;
+        for (size_t k = 0; k < caso.textos.size(); ++k) {
+            const std::string& t = caso.textos[k];
+            if (k % 2) lista.push_back(std::string_view(t));
+            else lista.push_back(t);
+            const uint32_t i = lista.orden.back();
+            ASSERT_EQ(lista.textos[i], t) << k;
+            if (llena) {
+                // Held anew: the newest text.
+                EXPECT_EQ(i + 1, lista.textos.size()) << k;
+                continue;
+            }
+            const auto [p, nuevo] = primero.try_emplace(t, i);
+            EXPECT_EQ(i, p->second) << k;
+        }
+    }
+}
