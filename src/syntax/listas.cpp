@@ -239,12 +239,15 @@ void LeeConEscritos(Sesion& s, int modo, std::string_view texto, std::vector<dou
     // The text itself where no mark or "=" changes its words.
     std::string propio;
     std::string_view o;
-    if (escritos && texto.find_first_of("|*=") == std::string_view::npos) {
+    // One search for each character: a search for any of them reads a list of
+    // megabytes a character at a time.
+    auto tiene = [](std::string_view t, char c) { return t.find(c) != std::string_view::npos; };
+    if (escritos && !tiene(texto, '|') && !tiene(texto, '*') && !tiene(texto, '=')) {
         o = texto;
     } else if (escritos) {
         propio.reserve(texto.size() + 1);
         (propio = texto) += ' ';
-        if (propio.find_first_of("|*") != std::string::npos) propio = Reemplaza(Reemplaza(propio, "|", " | "), "*", " * ");
+        if (tiene(propio, '|') || tiene(propio, '*')) propio = Reemplaza(Reemplaza(propio, "|", " | "), "*", " * ");
         for (char& ch : propio)
             if (ch == '=') ch = ' ';
         o = propio;

@@ -508,7 +508,9 @@ bool Apartadas::Suelta(std::string_view elemento, std::vector<std::string>& coma
 uint32_t ListaSentencias::Previsto(std::string_view texto) const {
     if (ultimo_ == kNinguna || Apartadas::Es(texto)) return kNinguna;
     const uint32_t i = despues_[ultimo_];
-    return i != kNinguna && textos[i] == texto ? i : kNinguna;
+    if (i == kNinguna) return kNinguna;
+    const std::string& t = textos[i];
+    return t.size() == texto.size() && std::char_traits<char>::compare(t.data(), texto.data(), t.size()) == 0 ? i : kNinguna;
 }
 
 void ListaSentencias::Recuerda(uint32_t indice) {
@@ -517,7 +519,8 @@ void ListaSentencias::Recuerda(uint32_t indice) {
 }
 
 bool ListaSentencias::AgregaPrevisto(std::string_view texto) {
-    SueltaUltima();
+    // Where the last element is a text held once, it is no run to make loose.
+    if (ultimo_ == kNinguna) SueltaUltima();
     const uint32_t i = Previsto(texto);
     if (i == kNinguna) return false;
     orden.push_back(i);
