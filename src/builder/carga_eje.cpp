@@ -38,12 +38,24 @@ void CargaAdicional(Sesion& s, const std::string& comando, const std::string& ej
 
 } // namespace
 
-void CargaEje(Sesion& s, const std::string& comando, const std::string& eje) {
+namespace {
+
+// `propio`: `comando` itself, given up by the caller.
+void CargaEjeDe(Sesion& s, const std::string& comando, const std::string& eje, std::string* propio) {
     const std::string inicio = Recorta(Mayusculas(Medio(comando, 1, 3)));
     if (Mayusculas(Medio(comando, 1, 5)) == "Y@VAR") return CargaAdicional(s, comando, eje);
     if (inicio == "YS," || inicio == "XS,") CargaSuma(s, comando, eje);
-    else if (DatosEje* destino = Destino(s, eje)) GeneraEje(s, comando, *destino);
+    else if (DatosEje* destino = Destino(s, eje)) {
+        if (propio) GeneraEje(s, std::move(*propio), *destino);
+        else GeneraEje(s, comando, *destino);
+    }
     if (eje == "F") MuestraVariableEditada(s);
 }
+
+} // namespace
+
+void CargaEje(Sesion& s, const std::string& comando, const std::string& eje) { CargaEjeDe(s, comando, eje, nullptr); }
+
+void CargaEje(Sesion& s, std::string&& comando, const std::string& eje) { CargaEjeDe(s, comando, eje, &comando); }
 
 } // namespace orva

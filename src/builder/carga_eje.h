@@ -15,6 +15,8 @@ namespace orva {
 // empty one included, goes through the axis compiler. Counts nothing; a list
 // that replaces EjeF is drawn again in the elements grid.
 void CargaEje(Sesion& s, const std::string& comando, const std::string& eje);
+// The same, the command given up (GeneraEje).
+void CargaEje(Sesion& s, std::string&& comando, const std::string& eje);
 
 // Whole-list copies: the first letter after "Copiar" names the destination,
 // the second the source; the destination becomes an independent copy.

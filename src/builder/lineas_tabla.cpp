@@ -70,8 +70,9 @@ void Text1_DblClick(Sesion& s) {
     // The axes of the line and the weights of the count read the records in one pass.
     PasadaConjunta pasada(s);
     switch (clase) {
-    case 'X': CargaEje(s, comando, "X"); break;
-    case 'Y': CargaEje(s, comando, "Y"); break;
+    // The row's command goes to the axis, which lets it go once it holds its own copy.
+    case 'X': CargaEje(s, std::move(comando), "X"); break;
+    case 'Y': CargaEje(s, std::move(comando), "Y"); break;
     case 'T': CargaTabla(s, comando); break;
     case 'G': CargaGrilla(s, comando); break;
     default: s.UI->Mensaje("Esto no es una variable", Botones::Aceptar, Icono::Informacion); return;
@@ -97,7 +98,7 @@ void MnuVariablesEje_Click(Sesion& s, const std::string& eje) {
         return;
     }
     PasadaConjunta pasada(s);
-    CargaEje(s, comando, eje);
+    CargaEje(s, std::move(comando), eje);
     ProcesaTabla(s);
     if (UniversosIncompatibles(s)) {
         CargaEje(s, "", eje == "X" ? "Y" : "X");

@@ -56,7 +56,9 @@ void LeeEscala(Sesion& s, const std::string& peje) {
     if (v[0] >= 2) s.Tablas.DesplazamientoEF = static_cast<float>(v[2]);
 }
 
-void Compila(Sesion& s, const std::string& comando, DatosEje& eje, std::span<const TipoEje> tipos) {
+// `propio`: the command itself, where the caller gives it up.
+void Compila(Sesion& s, const std::string& comando, DatosEje& eje, std::span<const TipoEje> tipos,
+             std::string* propio) {
     if (const size_t inicio = comando.find_first_not_of(' '); inicio != std::string::npos) {
         const char letra = MayusculaCp1252(comando[inicio]);
         if (letra != 'X' && letra != 'Y') {
@@ -82,6 +84,8 @@ void Compila(Sesion& s, const std::string& comando, DatosEje& eje, std::span<con
     std::string peje;
     peje.reserve(escrita.size() + 1 + clausulas.size());
     peje = escrita;
+    // Nothing reads the command after this: the axis holds its copy.
+    if (propio) std::string().swap(*propio);
     if (conClausulas) (peje += ',') += clausulas;
     clausulas = {};
     LeeEscala(s, peje);
@@ -120,10 +124,13 @@ void Compila(Sesion& s, const std::string& comando, DatosEje& eje, std::span<con
 
 } // namespace
 
-void GeneraEje(Sesion& s, const std::string& comando, DatosEje& eje, std::span<const TipoEje> tipos) {
+namespace {
+
+void GeneraEjeDe(Sesion& s, const std::string& comando, DatosEje& eje, std::span<const TipoEje> tipos,
+                 std::string* propio) {
     s.MensajeError.clear();
     try {
-        Compila(s, comando, eje, tipos);
+        Compila(s, comando, eje, tipos, propio);
     } catch (const std::exception& e) {
         s.Tablas.RotacionActual = 1;
         s.MensajeError = TextoExcepcion(e);
@@ -131,6 +138,14 @@ void GeneraEje(Sesion& s, const std::string& comando, DatosEje& eje, std::span<c
     }
 }
 
+} // namespace
+
+void GeneraEje(Sesion& s, const std::string& comando, DatosEje& eje, std::span<const TipoEje> tipos) {
+    GeneraEjeDe(s, comando, eje, tipos, nullptr);
+}
+
 void GeneraEje(Sesion& s, const std::string& comando, DatosEje& eje) { GeneraEje(s, comando, eje, TiposEje()); }
+
+void GeneraEje(Sesion& s, std::string&& comando, DatosEje& eje) { GeneraEjeDe(s, comando, eje, TiposEje(), &comando); }
 
 } // namespace orva

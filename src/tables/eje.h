@@ -20,4 +20,8 @@ void GeneraEje(Sesion& s, const std::string& comando, DatosEje& eje);
 // The same with a given table of axis types.
 void GeneraEje(Sesion& s, const std::string& comando, DatosEje& eje, std::span<const TipoEje> tipos);
 
+// The same, the command given up: it is let go as soon as the axis holds its
+// own copy (a continuation makes a command megabytes long).
+void GeneraEje(Sesion& s, std::string&& comando, DatosEje& eje);
+
 } // namespace orva

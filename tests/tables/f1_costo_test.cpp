@@ -148,12 +148,13 @@ TEST_F(CostoDeF1, UnaContinuacionAntesDeUnMillon) {
         EXPECT_LT(m.texto.size(), kLargoCitaInstruccion + 64);
     }
     // The statement, as the row's command (its label, its list, is read there),
-    // as the command loaded and the axis's clauses, and what reading its list
-    // needs (its words and their upper case). The route copied it more than
-    // that (87 MB at once): the label took three copies to make, the axis's
-    // clauses two, and the statement and the clauses each grew in place to
-    // twice their size; then the label was a copy of its own (49 MB).
-    EXPECT_LT(pico, 46u << 20);
+    // as the axis's clauses and its items, and the upper case that reading its
+    // list needs. The route copied it more than that (87 MB at once): the label
+    // took three copies to make, the axis's clauses two, and the statement and
+    // the clauses each grew in place to twice their size; then the label was a
+    // copy of its own (49 MB), and the command loaded was kept while its list
+    // was read (42 MB).
+    EXPECT_LT(pico, 38u << 20);
     const FilaNavegacion& f = s.Tablas.Navegacion[0];
     // The label is the statement's list, read where the command holds it.
     const std::string comando = ComandoDeFila(f);
