@@ -47,7 +47,8 @@ bool EsMarcador(std::string_view comando, char marca, std::string_view palabra) 
 
 namespace {
 
-void CorreEdicion(Sesion& s, const std::string& SintaxisEdicion) {
+// `propio`: `SintaxisEdicion` itself, where the caller gives it up.
+void CorreEdicion(Sesion& s, const std::string& SintaxisEdicion, std::string* propio) {
     const CajaSintaxis& caja = s.Ventana.Cajas[CajaEdicion];
     const std::string& texto = SintaxisEdicion.empty() ? caja.Text : SintaxisEdicion;
     if (SintaxisEdicion.empty()) {
@@ -62,12 +63,15 @@ void CorreEdicion(Sesion& s, const std::string& SintaxisEdicion) {
     // The selection ends with a line break of its own: the preprocessor leaves out a
     // last selected line of one character (a closing "F") when the selection stops on it.
     const bool propias = !texto.empty();
+    const size_t largoPropio = texto.size();
     std::string corrida;
     corrida.reserve(inicio.size() + texto.size() + 4);
     corrida += inicio;
     corrida += "\r\n";
     corrida += texto;
     if (propias) corrida += "\r\n";
+    // The run's text holds the edition text from here on.
+    if (propio) std::string().swap(*propio);
     // Every "!" is a comment sign here ("¡" is one character too).
     std::replace(corrida.begin(), corrida.end(), '!', "¡"[0]);
 
@@ -76,8 +80,8 @@ void CorreEdicion(Sesion& s, const std::string& SintaxisEdicion) {
     // Prepared in place, and written out only when the run goes on: a text of
     // a million lines is refused without a string for each.
     ComandosPreparados preparados;
-    PreparaComandos(s, corrida, static_cast<long>(inicio.size() + 2),
-                    propias ? static_cast<long>(texto.size() + 2) : 0L, preparados);
+    PreparaComandos(s, std::move(corrida), static_cast<long>(inicio.size() + 2),
+                    propias ? static_cast<long>(largoPropio + 2) : 0L, preparados);
     if (!s.MensajeError.empty()) {
         s.UI->Mensaje(s.MensajeError);
         return;
@@ -112,14 +116,22 @@ void CorreEdicion(Sesion& s, const std::string& SintaxisEdicion) {
 
 } // namespace
 
-void EjecutaEdicion(Sesion& s, const std::string& SintaxisEdicion) {
+namespace {
+
+void EjecutaEdicionDe(Sesion& s, const std::string& SintaxisEdicion, std::string* propio) {
     try {
-        CorreEdicion(s, SintaxisEdicion);
+        CorreEdicion(s, SintaxisEdicion, propio);
     } catch (const std::exception& e) {
         // An I/O failure (the header or the data file) ends the run like any error.
         s.MensajeError = TextoExcepcion(e);
     }
 }
+
+} // namespace
+
+void EjecutaEdicion(Sesion& s, const std::string& SintaxisEdicion) { EjecutaEdicionDe(s, SintaxisEdicion, nullptr); }
+
+void EjecutaEdicion(Sesion& s, std::string&& SintaxisEdicion) { EjecutaEdicionDe(s, SintaxisEdicion, &SintaxisEdicion); }
 
 namespace {
 

@@ -15,6 +15,9 @@ class ComandosPreparados;
 // Inicio syntax. Failure: MensajeError holds the message; a refused partial run and
 // a cancelled prompt end silently with MensajeError empty.
 void EjecutaEdicion(Sesion& s, const std::string& SintaxisEdicion);
+// The same, the text given up: it is let go once the run holds its own copy
+// (the edition blocks of a tables text may be megabytes long).
+void EjecutaEdicion(Sesion& s, std::string&& SintaxisEdicion);
 
 // Moves the statements of the "EDO" ... "FINEDO" blocks of a statement list into
 // `salida` (one per line, behind a leading comment line) and blanks them in the list.

@@ -42,7 +42,7 @@ void GeneraComandosProceso(Sesion& s, int caja, std::vector<std::string>& comand
 bool CorreBloquesEdo(Sesion& s, std::vector<std::string>& comandos, const std::string& prefijo) {
     std::string edicion;
     ExtraeBloquesEdo(comandos, edicion);
-    EjecutaEdicion(s, edicion);
+    EjecutaEdicion(s, std::move(edicion));
     if (s.MensajeError.empty()) return true;
     s.UI->Mensaje(prefijo + "\r" + s.MensajeError);
     return false;

@@ -195,19 +195,23 @@ void Estado(Sesion& s, const char* actividad, const char* progreso) {
 
 // The statements of `texto` into `c`, its elements once the passes have run
 // (even when the marks then fail), empty before.
+// `propio`: the text itself, where the caller gives it up.
 bool Genera(Sesion& s, const std::string& texto, long inicio, long largo, ComandosPreparados& c,
-            bool conservaParametrosP) {
+            bool conservaParametrosP, std::string* propio) {
     using namespace preproceso;
     if (!SinCaracteresReservados(s, texto)) return false;
     // What the lists pass sets aside stands in this text, which is kept as it is from then on.
     std::string& t = c.texto;
     if (!EnmarcaSeleccion(s, texto, inicio, largo, t)) return false;
+    const size_t largoTexto = texto.size();
+    // Nothing reads the text after this but its length: the marked copy stands for it.
+    if (propio) std::string().swap(*propio);
     t = QuitaComentarios(t);
     CodificaEscapes(t);
     t = SeparaLineas(t);
 
     Estado(s, "Resuelve constantes de lista...", "0");
-    Obra obra(s, texto.size());
+    Obra obra(s, largoTexto);
     if (!ResuelveConstantesLista(s, obra, t)) return false;
     bool escritas = false;
     if (!ExpandeBloquesLlaves(s, obra, t, escritas)) return false;
@@ -230,9 +234,10 @@ bool Genera(Sesion& s, const std::string& texto, long inicio, long largo, Comand
     return UbicaMarcas(s, c);
 }
 
-// GeneraComandos and PreparaComandos: `escritos` (when given) takes the written-out list.
+// GeneraComandos and PreparaComandos: `escritos` (when given) takes the
+// written-out list; `propio`: the text itself, where the caller gives it up.
 void Prepara(Sesion& s, const std::string& texto, long inicio, long largo, ComandosPreparados& c,
-             bool conservaParametrosP, std::vector<std::string>* escritos) {
+             bool conservaParametrosP, std::vector<std::string>* escritos, std::string* propio = nullptr) {
     s.MensajeError.clear();
     s.Sintaxis.InstruccionesPreproceso = 0;
     // Declared first, so it writes the outcome once the error has its keys hidden.
@@ -244,7 +249,7 @@ void Prepara(Sesion& s, const std::string& texto, long inicio, long largo, Coman
     c.elementoPrimera = c.elementoUltima = 0;
     c.trabajo = 0;
     try {
-        Genera(s, texto, inicio, largo, c, conservaParametrosP);
+        Genera(s, texto, inicio, largo, c, conservaParametrosP, propio);
         if (escritos && !c.elementos.empty()) c.Escribe(*escritos);
     } catch (const std::exception&) {
         s.MensajeError = kProblemaGeneracionComandos;
@@ -266,6 +271,11 @@ void GeneraComandos(Sesion& s, const std::string& texto, long inicio, long largo
 void PreparaComandos(Sesion& s, const std::string& texto, long inicio, long largo, ComandosPreparados& comandos,
                      bool conservaParametrosP) {
     Prepara(s, texto, inicio, largo, comandos, conservaParametrosP, nullptr);
+}
+
+void PreparaComandos(Sesion& s, std::string&& texto, long inicio, long largo, ComandosPreparados& comandos,
+                     bool conservaParametrosP) {
+    Prepara(s, texto, inicio, largo, comandos, conservaParametrosP, nullptr, &texto);
 }
 
 void ComandosPreparados::Escribe(std::vector<std::string>& comandos) {

@@ -86,6 +86,10 @@ private:
 // counts, the list in `comandos`.
 void PreparaComandos(Sesion& s, const std::string& texto, long inicio, long largo, ComandosPreparados& comandos,
                      bool conservaParametrosP = false);
+// The same, the text given up: it is let go once the selection is marked in
+// the prepared copy (an edition run's text may be megabytes long).
+void PreparaComandos(Sesion& s, std::string&& texto, long inicio, long largo, ComandosPreparados& comandos,
+                     bool conservaParametrosP = false);
 
 // Codes every backslash followed by a character of code 1..255 as "@a<code> ",
 // codes in ascending order. Changes the text in place and returns it.

@@ -614,7 +614,7 @@ bool LeeElTexto(Sesion& s, Entradas& seleccionadas) {
     std::string edicion;
     ExtraeBloquesEdo(c, edicion);
     s.Sintaxis.TrabajoCorteEdo = c.trabajo;
-    EjecutaEdicion(s, edicion);
+    EjecutaEdicion(s, std::move(edicion));
     if (!s.MensajeError.empty()) {
         const std::string error = s.MensajeError;
         s.UI->Mensaje("Problema en EDO: \r" + error, Botones::Aceptar);

@@ -60,7 +60,9 @@ TEST_F(CostoDeF1, LosBloquesEdoQueEntranEnLasLlaves) {
         {"EDO antes, instrucciones vacias", "EDO\n{X;;'1/40000';}", 1, 64, 16u << 20},
         {"EDO antes, llamadas", "X 1\nEDO\n{PB a;X;'1/40000';}", 1, 64, 16u << 20},
         {"dos niveles", "X 1\n{{X;;EDO;'1/300';}'1/400';}", 1, 64, 24u << 20},
-        {"un millon tras un EDO abierto", "EDO\nT,X 1\n{{'1/1000'X;}'1/1000'}", 2, 64, 40u << 20},
+        // The edition text and the run's text let go once the run holds its
+        // marked copy (33 MB at once while both were kept).
+        {"un millon tras un EDO abierto", "EDO\nT,X 1\n{{'1/1000'X;}'1/1000'}", 2, 64, 26u << 20},
     };
     for (const auto& k : casos) {
         size_t pico = 0;
