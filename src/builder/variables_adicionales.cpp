@@ -70,6 +70,8 @@ void AgregaVariablesAdicionales(Sesion& s, const std::string& Carpeta) {
             filas.resize(r);
             break;
         }
+    // The rows a list of tens of thousands of filters left are not moved into twice their room.
+    filas.reserve(filas.size() + (variables.empty() ? 0 : variables.size() + 2) + 1);
     if (!variables.empty()) {
         FilaNavegacion titulo{" Variables Adicionales", "VARADI"};
         titulo.ColorFondo = s.Ventana.ColorTitulo;

@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QTableWidget>
 
+#include "comun/prueba.h"
 #include "mainwindow/form1.h"
 #include "platform/qt_texto.h"
 #include "sesion/sesion.h"
@@ -183,14 +184,21 @@ private slots:
         QTest::addColumn<int>("fila");
         QTest::addColumn<int>("columna");
         QTest::addColumn<QString>("celda");   // that cell's text, trimmed
+        QTest::addColumn<bool>("adicional");  // the project has an additional variable
+        QTest::addColumn<int>("mb");          // what the process may keep
         // Before: the grid's cells held each their label with its indentation and their command: 48 MB.
         QTest::newRow("32000 filtros") << u"F p1='1/32000'"_s << u"F p1"_s << 32002 << QList<int>{0, 1, 100, 31999, 32000}
-                                       << 0 << 1 << u"F p1=1"_s;
+                                       << 0 << 1 << u"F p1=1"_s << false << 17;
+        // The rows of the additional variables go after the list's: they moved
+        // its rows into twice their room (20 MB kept).
+        QTest::newRow("32000 filtros y una variable adicional")
+            << u"F p1='1/32000'"_s << u"F p1"_s << 32005 << QList<int>{0, 1, 31999, 32001, 32003} << 32001 << 0
+            << u"Variables Adicionales"_s << true << 17;
         // Filters whose "(T)" marks make the labels of the axis rows inside them:
         // before, each row held those texts and the whole clause written out (487 MB).
         QTest::newRow("6000 filtros con (T) y ROTAR")
             << u"ROTAR 1 (T)\n{F a (T) '1/6000';XP (1=1) Hombres (T);}\nROTAR"_s << u"{F"_s << 12002
-            << QList<int>{1, 3, 11999} << 3 << 0 << u"Hombres - ,F   a - 1  a - 2,ROTAR 1"_s;
+            << QList<int>{1, 3, 11999} << 3 << 0 << u"Hombres - ,F   a - 1  a - 2,ROTAR 1"_s << false << 24;
     }
     void f1EnMilesDeFiltrosLaGrillaNoGuardaSusTextos() {
         QFETCH(QString, caja);
@@ -200,15 +208,18 @@ private slots:
         QFETCH(int, fila);
         QFETCH(int, columna);
         QFETCH(QString, celda);
+        QFETCH(bool, adicional);
+        QFETCH(int, mb);
         Vista v;
         QVERIFY(v.cargada);
+        if (adicional) prueba::EscribeArchivo(v.s.Proyecto.CarpetaProyecto / "ENCUE_Edad neta.VAR", "");
         const size_t retenido = RetenidoTrasF1(v.w, caja, linea);
         QTableWidget* g = v.w.Grilla(5);
         QCOMPARE(g->rowCount(), filas);
         QCOMPARE(v.s.Tablas.Navegacion.size(), static_cast<size_t>(filas));
         for (int r : vistas) QVERIFY(CeldasComoSusFilas(g, v.s.Tablas.Navegacion, {r}));
         QCOMPARE(g->item(fila, columna)->text().trimmed(), celda);
-        QVERIFY2(retenido < (24u << 20), qPrintable(QString::number(retenido)));
+        QVERIFY2(retenido < (static_cast<size_t>(mb) << 20), qPrintable(QString::number(retenido)));
     }
 };
 
