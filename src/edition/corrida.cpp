@@ -64,11 +64,21 @@ void CorreEdicion(Sesion& s, const std::string& SintaxisEdicion, std::string* pr
     // last selected line of one character (a closing "F") when the selection stops on it.
     const bool propias = !texto.empty();
     const size_t largoPropio = texto.size();
+    // With room for the selection's marks, which the preparation then puts in place.
+    const size_t largo = inicio.size() + texto.size() + 4, marcas = 16;
     std::string corrida;
-    corrida.reserve(inicio.size() + texto.size() + 4);
-    corrida += inicio;
-    corrida += "\r\n";
-    corrida += texto;
+    if (propio == &texto && propio->capacity() >= largo + marcas) {
+        // The edition text given up, with room for the rest: it becomes the
+        // run's text where it stands (a text of megabytes is not copied).
+        corrida = std::move(*propio);
+        corrida.insert(0, "\r\n", 2);
+        corrida.insert(0, inicio);
+    } else {
+        corrida.reserve(largo + marcas);
+        corrida += inicio;
+        corrida += "\r\n";
+        corrida += texto;
+    }
     if (propias) corrida += "\r\n";
     // The run's text holds the edition text from here on.
     if (propio) std::string().swap(*propio);

@@ -1,6 +1,7 @@
 #include "syntax/preprocesador.h"
 
 #include <algorithm>
+#include <cstring>
 #include <exception>
 #include <iterator>
 
@@ -44,7 +45,9 @@ bool SinCaracteresReservados(Sesion& s, const std::string& texto) {
 }
 
 // Widens the selection to whole lines and frames those lines with the marks.
-bool EnmarcaSeleccion(Sesion& s, const std::string& t, long inicio, long largo, std::string& enmarcado) {
+// `propio`: `t` itself, given up by the caller, or null.
+bool EnmarcaSeleccion(Sesion& s, const std::string& t, long inicio, long largo, std::string& enmarcado,
+                      std::string* propio) {
     const long n = static_cast<long>(t.size());
     long primera = 1, ultima = n;
     if (largo > 0) {
@@ -74,9 +77,18 @@ bool EnmarcaSeleccion(Sesion& s, const std::string& t, long inicio, long largo, 
             return false;
         }
     }
+    // The text and what frames it: four line ends around the start mark and the end mark, one more before the end.
+    static constexpr char kAntes[] = {'\r', '\n', kMarcaInicio, '\r', '\n'};
+    static constexpr char kDespues[] = {'\r', '\n', '\r', '\n', kMarcaFin, '\r', '\n'};
+    if (propio == &t && t.capacity() >= t.size() + sizeof kAntes + sizeof kDespues) {
+        // Framed where it stands (the later place first): a text of megabytes is not copied.
+        enmarcado = std::move(*propio);
+        enmarcado.insert(static_cast<size_t>(ultima), kDespues, sizeof kDespues);
+        enmarcado.insert(static_cast<size_t>(primera - 1), kAntes, sizeof kAntes);
+        return true;
+    }
     const std::string_view texto(t);
     enmarcado.clear();
-    // The text and what frames it: four line ends around the start mark and the end mark, one more before the end.
     enmarcado.reserve(t.size() + 12);
     enmarcado += texto.substr(0, static_cast<size_t>(primera - 1));
     enmarcado += "\r\n";
@@ -91,32 +103,45 @@ bool EnmarcaSeleccion(Sesion& s, const std::string& t, long inicio, long largo, 
 }
 
 // A comment runs from "¡" to the end of its line (CR LF only). Read line by
-// line in place: a text of a million lines is one string.
-std::string QuitaComentarios(const std::string& texto) {
-    if (texto.find('\xA1') == std::string::npos) return texto;
-    std::string r;
-    r.reserve(texto.size());
+// line and written back where the text stands (what stays of a line is never
+// longer than it): a text of a million lines is one string, and is not copied.
+void QuitaComentarios(std::string& texto) {
+    if (texto.find('\xA1') == std::string::npos) return;
+    size_t escrito = 0;
     for (size_t desde = 0;;) {
         const size_t fin = texto.find("\r\n", desde);
         const std::string_view linea =
             std::string_view(texto).substr(desde, fin == std::string::npos ? std::string::npos : fin - desde);
         const size_t p = linea.find('\xA1');
-        r += p == std::string_view::npos ? linea : RecortaVista(linea.substr(0, p));
-        if (fin == std::string::npos) return r;
-        r.append("\r\n", 2);
+        const std::string_view queda = p == std::string_view::npos ? linea : RecortaVista(linea.substr(0, p));
+        if (!queda.empty()) std::memmove(texto.data() + escrito, queda.data(), queda.size());
+        escrito += queda.size();
+        if (fin == std::string::npos) break;
+        texto[escrito++] = '\r';
+        texto[escrito++] = '\n';
         desde = fin + 2;
     }
+    texto.resize(escrito);
 }
 
 // Every line end, of whichever kind (CR LF, then a lone CR or LF), becomes a
 // statement separator.
-std::string SeparaLineas(const std::string& texto) {
-    // Written in place, into its exact length: a lone CR or LF grows by one.
+void SeparaLineas(std::string& texto) {
+    // Written into its exact length: a lone CR or LF grows by one.
     size_t largo = texto.size();
     for (size_t i = 0; i < texto.size(); ++i)
         if ((texto[i] == '\r' && (i + 1 == texto.size() || texto[i + 1] != '\n')) ||
             (texto[i] == '\n' && (i == 0 || texto[i - 1] != '\r')))
             ++largo;
+    if (largo == texto.size()) {
+        // Only CR LF pairs, each as long as the separator: written where the text stands.
+        for (size_t i = 0; i + 1 < texto.size(); ++i)
+            if (texto[i] == '\r' && texto[i + 1] == '\n') {
+                texto[i] = ';';
+                texto[++i] = ' ';
+            }
+        return;
+    }
     std::string r(largo, ' ');
     char* o = r.data();
     for (size_t i = 0; i < texto.size(); ++i) {
@@ -129,7 +154,7 @@ std::string SeparaLineas(const std::string& texto) {
         *o++ = ';';
         *o++ = ' ';
     }
-    return r;
+    texto = std::move(r);
 }
 
 // Every statement trimmed and, in the processes ("T, X 5" reads "T,X 5"; structure
@@ -202,13 +227,13 @@ bool Genera(Sesion& s, const std::string& texto, long inicio, long largo, Comand
     if (!SinCaracteresReservados(s, texto)) return false;
     // What the lists pass sets aside stands in this text, which is kept as it is from then on.
     std::string& t = c.texto;
-    if (!EnmarcaSeleccion(s, texto, inicio, largo, t)) return false;
     const size_t largoTexto = texto.size();
+    if (!EnmarcaSeleccion(s, texto, inicio, largo, t, propio)) return false;
     // Nothing reads the text after this but its length: the marked copy stands for it.
     if (propio) std::string().swap(*propio);
-    t = QuitaComentarios(t);
+    QuitaComentarios(t);
     CodificaEscapes(t);
-    t = SeparaLineas(t);
+    SeparaLineas(t);
 
     Estado(s, "Resuelve constantes de lista...", "0");
     Obra obra(s, largoTexto);

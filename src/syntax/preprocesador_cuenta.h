@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -294,7 +295,10 @@ private:
     std::string Elemento();
     template <class G, class F>
     static bool RecorreTexto(std::string_view texto, bool comas, std::string& auxiliar, G&& interesa, F&& f);
-    std::vector<Tramo> tramos_;
+    // A cut of the edition blocks sets hundreds of thousands of runs apart: they
+    // are added without moving those before (nor holding twice their room while
+    // they move), and a run's place stays where it is.
+    std::deque<Tramo> tramos_;
     const std::unordered_set<std::string>* definidos_ = nullptr;
     bool comienzosVacios_ = false;
     mutable Llamada llamada_;

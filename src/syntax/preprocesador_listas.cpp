@@ -315,7 +315,18 @@ bool ResuelveConstantesEn(Sesion& s, Obra& obra, const std::unordered_map<std::s
 bool ResuelveConstantesLista(Sesion& s, Obra& obra, std::string& texto) {
     // With no reference, each statement is as it was: only the separators change.
     if (texto.find("'&") == std::string::npos) {
-        std::string r(texto.size() + static_cast<size_t>(std::count(texto.begin(), texto.end(), ';')), ' ');
+        const size_t largo = texto.size(), mas = static_cast<size_t>(std::count(texto.begin(), texto.end(), ';'));
+        if (texto.capacity() >= largo + mas) {
+            // Written where the text stands, from its end: the text is not copied.
+            texto.resize(largo + mas);
+            char* o = texto.data() + largo + mas;
+            for (size_t i = largo; i-- > 0;) {
+                if (texto[i] == ';') *--o = ' ';
+                *--o = texto[i];
+            }
+            return true;
+        }
+        std::string r(largo + mas, ' ');
         char* o = r.data();
         for (const char c : texto) {
             *o++ = c;

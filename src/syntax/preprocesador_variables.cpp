@@ -179,6 +179,14 @@ const Sustitucion::Expansion* Sustitucion::Valor(uint32_t id) {
     return &*expansiones_[id];
 }
 
+// Appends `texto` turned round, written in place (an append from reverse
+// iterators first builds a string of its own: megabytes once more).
+void AgregaAlReves(std::string& destino, std::string_view texto) {
+    const size_t antes = destino.size();
+    destino.resize(antes + texto.size());
+    std::reverse_copy(texto.begin(), texto.end(), destino.begin() + static_cast<long>(antes));
+}
+
 bool Sustitucion::Expande(std::string texto, bool enSentencia, std::string& hecho, bool& detenido,
                           std::vector<uint32_t>* usados) {
     // The text before the reference being resolved never changes again, so it is
@@ -277,14 +285,14 @@ bool Sustitucion::Expande(std::string texto, bool enSentencia, std::string& hech
         pendiente.resize(n - quitado);
         abiertas.emplace_back(id, pendiente.size());
         Abre(id, 1);
-        pendiente.append(valor.rbegin(), valor.rend());
+        AgregaAlReves(pendiente, valor);
         if (!DentroDelLimite(s_, hecho.size() + pendiente.size())) {
             bien = false;
             break;
         }
     }
     cierra(0);
-    hecho.append(pendiente.rbegin(), pendiente.rend());
+    AgregaAlReves(hecho, pendiente);
     return bien;
 }
 

@@ -133,6 +133,32 @@ TEST_F(Preprocesador, ComasSegunElProceso) {
     EXPECT_EQ(Comandos(), (V{"T, X 5"}));
 }
 
+// A text given up by its caller (an edition run's, with room to spare) is
+// marked, cleared of comments and cut into statements where it stands: the
+// outcome is the one a copy gives, wherever the selection lies.
+TEST_F(Preprocesador, UnTextoCedidoDaLoQueDaUnaCopia) {
+    const std::string t = "&N = 5" + CRLF + "A1 ¡uno" + CRLF + "B2\nC3;D4 _" + CRLF + "E5\r" + CRLF + "¡" + CRLF + "F6";
+    for (long inicio = 0; inicio <= static_cast<long>(t.size()); ++inicio)
+        for (long largo : {0L, 1L, 3L, 9L, static_cast<long>(t.size()) - inicio}) {
+            Genera(t, inicio, largo);
+            const std::string error = s.MensajeError;
+            for (size_t sobra : {size_t{0}, size_t{12}, size_t{64}}) {
+                std::string cedido;
+                cedido.reserve(t.size() + sobra);
+                cedido += t;
+                ComandosPreparados p;
+                PreparaComandos(s, std::move(cedido), inicio, largo, p);
+                ASSERT_EQ(s.MensajeError, error) << inicio << "," << largo << "," << sobra;
+                if (!error.empty()) continue;
+                std::vector<std::string> escritos;
+                p.Escribe(escritos);
+                EXPECT_EQ(escritos, c) << inicio << "," << largo << "," << sobra;
+                EXPECT_EQ(p.primeraMarca, m1) << inicio << "," << largo;
+                EXPECT_EQ(p.ultimaMarca, m2) << inicio << "," << largo;
+            }
+        }
+}
+
 TEST_F(Preprocesador, CaracteresReservadosSeRechazan) {
     Genera("T, X \x01");
     EXPECT_EQ(s.MensajeError, "LA SINTAXIS CONTIENE UN CARÁCTER DE CONTROL RESERVADO (CÓDIGO 1)");

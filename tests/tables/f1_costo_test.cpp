@@ -61,8 +61,12 @@ TEST_F(CostoDeF1, LosBloquesEdoQueEntranEnLasLlaves) {
         {"EDO antes, llamadas", "X 1\nEDO\n{PB a;X;'1/40000';}", 1, 64, 16u << 20},
         {"dos niveles", "X 1\n{{X;;EDO;'1/300';}'1/400';}", 1, 64, 24u << 20},
         // The edition text and the run's text let go once the run holds its
-        // marked copy (33 MB at once while both were kept).
-        {"un millon tras un EDO abierto", "EDO\nT,X 1\n{{'1/1000'X;}'1/1000'}", 2, 64, 26u << 20},
+        // marked copy (33 MB at once while both were kept); then the run's text,
+        // its marked text and its text without comments were each a copy of the
+        // one before, and so was the text whose separators take their blanks
+        // (20 MB at once).
+        {"un millon tras un EDO abierto", "EDO\nT,X 1\n{{'1/1000'X;}'1/1000'}", 2, 64, 19u << 20},
+        {"una instruccion de edicion", "EDO\nP1=1\n{{'1/994'X;}'1/994'}", 1, 64, 19u << 20},
     };
     for (const auto& k : casos) {
         size_t pico = 0;
@@ -78,7 +82,9 @@ TEST_F(CostoDeF1, LosBloquesEdoQueEntranEnLasLlaves) {
     EXPECT_EQ(Mensajes(), std::vector<std::string>{});
     EXPECT_EQ(s.Tablas.Navegacion[s.Tablas.FilaNavegacionActual].Comando, "T,X 1,Y 2");
     EXPECT_LT(s.Sintaxis.TrabajoCorteEdo, 4 * 90000u);
-    EXPECT_LT(pico, 24u << 20);
+    // Its 180,000 runs were added to a list that moved them into twice their
+    // room as it grew (23 MB at once).
+    EXPECT_LT(pico, 17u << 20);
 }
 
 // Empty statements between the copies of nested blocks broke the runs the
@@ -169,14 +175,15 @@ TEST_F(CostoDeF1, UnaContinuacionAntesDeUnMillon) {
 
 // A variable in a statement that a continuation joined to megabytes: it is
 // resolved on the statement as it stands, which was copied whole twice to be
-// read and its outcome grown to twice its size (70 MB at once).
+// read and its outcome grown to twice its size (70 MB at once); then the part
+// after its last reference was copied once more to be put back (44 MB).
 TEST_F(CostoDeF1, UnaVariableEnUnaContinuacionDeMegabytes) {
     size_t pico = 0;
     F1("{'1/159'F \"x;{'1/978'XN 1,R Votantes (1=1);X_;X 1;G,TX a,r,YN 1};&A = 1;}\n{'1/2005'X_;EDO;}\nX &A\n"
        "{'1/117'X 1,T Mi titulo;{'_ a'FB};FINED;;}",
        4, pico);
     EXPECT_EQ(Mensajes(), std::vector<std::string>(2, "Variable &A no resuelta"));
-    EXPECT_LT(pico, 52u << 20);
+    EXPECT_LT(pico, 40u << 20);
 }
 
 } // namespace costo_f1
