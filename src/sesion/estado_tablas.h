@@ -75,6 +75,21 @@ struct ClausulaFiltros {
     size_t largo = 0;                            // of the filters' text, which may end inside that block's
 };
 struct TramoFiltros {
+    TramoFiltros() = default;
+    TramoFiltros(const TramoFiltros&) = default;
+    TramoFiltros& operator=(const TramoFiltros&) = default;
+    // The blocks around go one after the other, each once none holds it, and
+    // not each inside the release of the one it held: the rows of a nest of
+    // hundreds of thousands of blocks overflowed the stack when they went.
+    ~TramoFiltros() {
+        std::shared_ptr<const TramoFiltros> fuera = std::move(antes.tramo);
+        while (fuera && fuera.use_count() == 1) {
+            // Made as a TramoFiltros of its own (make_shared), only shared as const.
+            std::shared_ptr<const TramoFiltros> siguiente = std::move(const_cast<TramoFiltros&>(*fuera).antes.tramo);
+            fuera = std::move(siguiente);
+        }
+    }
+
     ClausulaFiltros antes;   // the blocks around it
     std::string texto;
     // What the filters' text up to its end holds: 1 a "!", 2 a "(T)", 4 a double quote, 8 an "@".

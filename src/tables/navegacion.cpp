@@ -231,6 +231,7 @@ bool PasosDelTexto::Lee(size_t k, std::string_view st) {
         else propia = &seleccionadas.emplace_back(Entrada{std::string(st), 0, {}});
     }
     // A statement that is not selected counts only where it opens or closes a block.
+    if (k > hasta_) filtros_.Aplana();
     if (propia || primera == 'F') Filtro(st, primera, propia);
     // A misnested filter is the first failure, wherever the others come.
     if (filtrosMal_) return false;

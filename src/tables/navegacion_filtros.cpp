@@ -140,7 +140,19 @@ std::string ComandoDeFila(const FilaNavegacion& fila, size_t maximo) {
     return r;
 }
 
+void FiltrosAbiertos::Aplana() {
+    if (llano_) return;
+    AgregaFiltros(clausula_, plano_);
+    clausula_ = {};
+    llano_ = true;
+}
+
 void FiltrosAbiertos::Abre(std::string_view filtro) {
+    if (llano_) {
+        plano_ += ' ';
+        plano_ += filtro;
+        return;
+    }
     auto tramo = std::make_shared<TramoFiltros>();
     tramo->antes = clausula_;
     tramo->texto = " ";
@@ -170,6 +182,18 @@ void FiltrosAbiertos::Cierra() {
     // Read from the end back: first the last "(", then the last ")" before it.
     bool abre = false;
     size_t corte = 0;
+    if (llano_) {
+        for (size_t i = plano_.size(); i-- > 0;) {
+            if (!abre) {
+                abre = plano_[i] == '(';
+            } else if (plano_[i] == ')') {
+                corte = i + 1;
+                break;
+            }
+        }
+        plano_.resize(corte);
+        return;
+    }
     for (ClausulaFiltros c = clausula_; c.tramo && corte == 0; c = c.tramo->antes) {
         const std::string_view p = Propio(c);
         for (size_t i = p.size(); i-- > 0;) {

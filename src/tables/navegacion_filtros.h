@@ -111,8 +111,14 @@ bool EtiquetaDeTitulosEnFiltros(TitulosDeFiltros& titulos, std::string_view e, s
 
 class FiltrosAbiertos {
 public:
-    bool Vacio() const { return clausula_.largo == 0; }
+    bool Vacio() const { return llano_ ? plano_.empty() : clausula_.largo == 0; }
     const ClausulaFiltros& Clausula() const { return clausula_; }
+    // From here on no statement takes the clause (the selection is over): the
+    // blocks are kept as one text, as long as the filters' text, where each
+    // block was a node of its own (hundreds of thousands of them after the
+    // selection took tens of MB). Clausula, Compartible and Marcable are not
+    // asked any more.
+    void Aplana();
     // A block opens: one blank and its filter go on the text.
     void Abre(std::string_view filtro);
     // The innermost block closes: the text is cut after the last ")" before
@@ -130,6 +136,8 @@ public:
 
 private:
     ClausulaFiltros clausula_;
+    bool llano_ = false;
+    std::string plano_;
 };
 
 } // namespace orva

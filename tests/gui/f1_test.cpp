@@ -151,6 +151,20 @@ private slots:
         QCOMPARE(v.w.Panel(3)->text(), motivo);
     }
 
+    // Filters nested 700,000 deep after the line of the caret: the window
+    // showed the table, then ended (its stack overflowed) as their blocks went.
+    void f1AntesDeCientosDeMilesDeFiltros() {
+        Vista v;
+        QVERIFY(v.cargada);
+        const QString caja = u"{T,X 1,Y 2;'(x y) z';;}\n{'1/450'F;{F a;'1/1561'}}"_s;
+        F1(v.w, caja, u"{T,X"_s);
+        QVERIFY2(v.ui.mensajes.empty(), v.ui.mensajes.empty() ? "" : v.ui.mensajes[0].c_str());
+        QCOMPARE(v.w.Grilla(5)->item(v.s.Tablas.FilaNavegacionActual, 1)->text(), u"T,X 1,Y 2"_s);
+        QVERIFY(v.w.Grilla(3)->rowCount() > 3);
+        F1(v.w, u"T,XN 1,YN 2"_s, u"T,XN 1"_s);
+        QCOMPARE(v.w.Grilla(5)->item(v.s.Tablas.FilaNavegacionActual, 1)->text(), u"T,XN 1,YN 2"_s);
+    }
+
     // A box of titles alone: the navigation list and the topics index hold
     // their rows at one height, given once to all of them (a height set row by
     // row costs the header a walk over the rows before it: 32,000 titles took

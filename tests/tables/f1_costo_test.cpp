@@ -186,5 +186,35 @@ TEST_F(CostoDeF1, UnaVariableEnUnaContinuacionDeMegabytes) {
     EXPECT_LT(pico, 40u << 20);
 }
 
+// Filters nested by the hundred thousand after the selection: they count only
+// where they close a block that none opened, but each block was kept as the
+// rows inside the selection keep theirs (46 MB at once), and the chain of
+// 300,000 blocks, let go one inside the release of the next, overflowed the
+// stack once F1 was over.
+TEST_F(CostoDeF1, MilesDeFiltrosTrasLaSeleccion) {
+    // A closing "F" with no block open is refused wherever it comes; a "F" closes
+    // the group of parentheses last opened.
+    const struct {
+        std::string caja;
+        std::vector<std::string> mensajes;
+    } casos[] = {
+        {"T,X 1,Y 2\n{F p1=1;'1/50000'}\n{F;'1/50000'}", {}},
+        {"T,X 1,Y 2\n{F p1=1;'1/50000'}\n{F;'1/50001'}", {"FILTROS MAL ANIDADOS"}},
+        {"T,X 1,Y 2\n{F a (b) (c);'1/20000'}\n{F;'1/40000'}", {}},
+        {"T,X 1,Y 2\n{F a (b) (c);'1/20000'}\n{F;'1/40001'}", {"FILTROS MAL ANIDADOS"}},
+    };
+    size_t pico = 0;
+    for (const auto& k : casos) {
+        F1(k.caja, 1, pico);
+        EXPECT_EQ(Mensajes(), k.mensajes) << k.caja;
+    }
+    F1("{T,X 1,Y 2;'(x y) z';;}\n{'1/198'F;{X 1;F p1=1;'1/1561'}}", 1, pico);
+    EXPECT_EQ(Mensajes(), std::vector<std::string>{});
+    EXPECT_EQ(s.Tablas.Navegacion[s.Tablas.FilaNavegacionActual].Comando, "T,X 1,Y 2");
+    EXPECT_LT(pico, 20u << 20);
+    F1("X 1", 1, pico);
+    EXPECT_EQ(s.Tablas.Navegacion[s.Tablas.FilaNavegacionActual].Comando, "XN 1");
+}
+
 } // namespace costo_f1
 } // namespace orva::prueba
