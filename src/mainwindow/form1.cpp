@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
+#include <QPixmapCache>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QStatusBar>
@@ -23,6 +24,11 @@ namespace orva {
 
 form1::form1(Sesion& sesion, QWidget* parent) : QMainWindow(parent), sesion_(sesion) {
     setObjectName(u"form1"_s);
+    // The style keeps what it drew of each control in the application's pixmap
+    // cache (10 MB by default): the buttons and panels of this window, drawn
+    // again at every F1, filled it over a session, and it stayed as memory the
+    // window held. They are drawn anew instead, now and then.
+    QPixmapCache::setCacheLimit(kCacheDibujosKB);
     setWindowTitle(u"ORVAwin "_s + ACadenaQt(sesion_.Ventana.VersionPrograma));
     centro_ = new QWidget(this);
     centro_->setObjectName(u"centro"_s);

@@ -31,6 +31,9 @@ class frmGuardarProyecto;
 class frmMostrarEtiquetas;
 class frmTablaPropiedades;
 
+// What the style may keep of the controls it drew (Qt's pixmap cache), in KB.
+inline constexpr int kCacheDibujosKB = 1024;
+
 class form1 : public QMainWindow {
     Q_OBJECT
 public:

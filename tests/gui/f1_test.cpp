@@ -165,6 +165,27 @@ private slots:
         QCOMPARE(v.w.Grilla(5)->item(v.s.Tablas.FilaNavegacionActual, 1)->text(), u"T,XN 1,YN 2"_s);
     }
 
+    // F1 pressed again and again on small boxes: the window holds what the
+    // last one shows, no more. The style kept every drawing of its buttons and
+    // panels in a pixmap cache of 10 MB, and 380 presses left 14.7 MB more
+    // held than before them.
+    void f1UnaYOtraVezNoAcumulaMemoria() {
+        Vista v;
+        QVERIFY(v.cargada);
+        const QString cajas[] = {u"T,X 1,Y 2"_s, u"X 1\nY 2!Nota"_s, u"F p1=1 (x)\nX 1\nF"_s, u"EDO\nP1=1\nFINEDO\nT,X 1,Y 2"_s,
+                                 u"ROTAR 1 (T)\nX 1\nROTAR"_s, u"T,X 1,Y 5"_s, u"X 9"_s, u"&A = 1\nX &B"_s};
+        size_t antes = 0;
+        for (int i = 0; i < 400; ++i) {
+            const QString& c = cajas[i % 8];
+            v.ui.mensajes.clear();
+            F1(v.w, c, c.section(u'\n', -1));
+            QCoreApplication::processEvents();
+            if (i == 19) antes = MemoriaRetenida();
+        }
+        const size_t despues = MemoriaRetenida();
+        QVERIFY2(despues < antes + (4u << 20), qPrintable(QString::number(despues - antes)));
+    }
+
     // A box of titles alone: the navigation list and the topics index hold
     // their rows at one height, given once to all of them (a height set row by
     // row costs the header a walk over the rows before it: 32,000 titles took
