@@ -266,8 +266,11 @@ void PasosDelTexto::Filtro(std::string_view st, char primera, Entrada* propia) {
         // (Seleccion): until then, as where the statement is refused first, it
         // holds the mark.
         if (filtros_.Marcable()) {
+            // Written out at the statement's end (no "!" and no rotation clause
+            // after it), the clause loses its last blanks when the statement is trimmed.
+            const bool alFinal = propia->texto.find('!') == std::string::npos && rotar_.empty() && flotar_.empty();
             InsertaClausula(propia->texto, {',', kMarcaFiltros});
-            propia->filtros.push_back(filtros_.Clausula());
+            propia->filtros.push_back(alFinal ? filtros_.ClausulaRecortada() : filtros_.Clausula());
         } else {
             std::string clausula = ",F ";
             AgregaFiltros(filtros_.Clausula(), clausula);

@@ -214,7 +214,13 @@ bool FiltrosAbiertos::Compartible() const {
     return Marcable() && !(clausula_.tramo->marcas & kFiltrosConComillas);
 }
 
-bool FiltrosAbiertos::Marcable() const { return clausula_.tramo && Final(clausula_, 1) != " "; }
+bool FiltrosAbiertos::Marcable() const { return clausula_.tramo != nullptr; }
+
+ClausulaFiltros FiltrosAbiertos::ClausulaRecortada() const {
+    ClausulaFiltros c = clausula_;
+    while (c.largo > 0 && Final(c, 1) == " ") c = Prefijo(c, c.largo - 1);
+    return c;
+}
 
 void TitulosDeFiltros::Lee(Lectura& l, std::string_view parte) {
     // The pieces each mark after the first gives: from the last ")" before it,

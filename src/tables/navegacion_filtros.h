@@ -113,6 +113,9 @@ class FiltrosAbiertos {
 public:
     bool Vacio() const { return llano_ ? plano_.empty() : clausula_.largo == 0; }
     const ClausulaFiltros& Clausula() const { return clausula_; }
+    // The clause without the blanks its filters' text ends with: what a
+    // statement that it ends keeps of it, once the statement is trimmed.
+    ClausulaFiltros ClausulaRecortada() const;
     // From here on no statement takes the clause (the selection is over): the
     // blocks are kept as one text, as long as the filters' text, where each
     // block was a node of its own (hundreds of thousands of them after the
@@ -125,13 +128,13 @@ public:
     // its last "(" (to nothing when there is none).
     void Cierra();
     // Whether a statement may carry the clause by its mark: the filters' text
-    // holds no double quote (a multiple's name, resolved in the statement) and
-    // does not end with a blank. A "!" or "(T)" in it is read where the row's
-    // label is made (EtiquetaLeeFiltros), one statement at a time.
+    // holds no double quote (a multiple's name, resolved in the statement). A
+    // "!" or "(T)" in it is read where the row's label is made
+    // (EtiquetaLeeFiltros), one statement at a time.
     bool Compartible() const;
     // Whether a statement may carry the clause by its mark until the quoted
-    // names are resolved: the filters' text does not end with a blank. Where it
-    // holds a double quote, the statement is written out before they are.
+    // names are resolved: some block is open. Where the filters' text holds a
+    // double quote, the statement is written out before they are.
     bool Marcable() const;
 
 private:

@@ -216,5 +216,24 @@ TEST_F(CostoDeF1, MilesDeFiltrosTrasLaSeleccion) {
     EXPECT_EQ(s.Tablas.Navegacion[s.Tablas.FilaNavegacionActual].Comando, "XN 1");
 }
 
+// Filters whose text ends with a blank ("F (a) ,y"), nested by the thousand:
+// each axis statement inside took their whole text written out, the blank at
+// its end trimmed (0.6 s and 120 MB for 5,000 rows). They take the mark now,
+// with the clause as the statement written out would end.
+TEST_F(CostoDeF1, FiltrosQueTerminanEnBlanco) {
+    size_t pico = 0;
+    F1("{&L = a b;;'1/300';}\n{Y 3;{'1/119'F;F (a) ,y;X p1;PB Z;};&L = a b;F;'1/43'}", 2, pico);
+    ASSERT_EQ(s.Tablas.Navegacion.size(), 10279u);
+    EXPECT_EQ(ComandoDeFila(s.Tablas.Navegacion[2]), "XN p1,F   (a)");
+    EXPECT_EQ(ComandoDeFila(s.Tablas.Navegacion[4]), "XN p1,F   (a)   (a)");
+    const std::string hondo = ComandoDeFila(s.Tablas.Navegacion[10274]);
+    EXPECT_EQ(hondo.substr(0, 14), "XN p1,F   (a) ");
+    EXPECT_EQ(hondo.back(), ')');
+    EXPECT_LT(pico, 16u << 20);
+    // Before a "!" or a rotation the clause keeps its blank, as written out.
+    F1("F (a) ,y\nY 5!Nota\nROTAR 1\nX 1\nROTAR\nF", 2, pico);
+    EXPECT_EQ(ComandoDeFila(s.Tablas.Navegacion[s.Tablas.FilaNavegacionActual]), "YN 5,F   (a) ");
+}
+
 } // namespace costo_f1
 } // namespace orva::prueba
