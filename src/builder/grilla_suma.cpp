@@ -15,16 +15,35 @@ namespace orva {
 
 namespace {
 
-// The head and the item commands of a grid or sum line.
+// The head and the item commands of a grid or sum line: the line is cut before
+// each ",Y" (or ",y"), and each item is made from its piece when it is loaded,
+// so that a line of megabytes is not held again whole as its items.
 struct LineaGrupo {
     std::string Cabeza;
-    std::vector<std::string> Items;
+    std::vector<std::string_view> Piezas;   // into the line, each after its ",Y"
+    size_t Items() const { return Piezas.size(); }
+    std::string Item(size_t k) const {
+        std::string r;
+        r.reserve(Piezas[k].size() + 1);
+        r += 'Y';
+        r += Piezas[k];
+        return r;
+    }
 };
 
-LineaGrupo CortaLinea(const std::string& St) {
-    std::vector<std::string> piezas = Divide(Reemplaza(St, ",y", ",Y"), ",Y");
-    LineaGrupo l{piezas[0], {}};
-    for (size_t i = 1; i < piezas.size(); ++i) l.Items.push_back("Y" + piezas[i]);
+LineaGrupo CortaLinea(std::string_view St) {
+    auto corte = [St](size_t desde) {
+        for (size_t p = St.find(',', desde); p != std::string_view::npos; p = St.find(',', p + 1))
+            if (p + 1 < St.size() && (St[p + 1] == 'Y' || St[p + 1] == 'y')) return p;
+        return std::string_view::npos;
+    };
+    size_t p = corte(0);
+    LineaGrupo l{std::string(St.substr(0, p)), {}};
+    while (p != std::string_view::npos) {
+        const size_t q = corte(p + 2);
+        l.Piezas.push_back(St.substr(p + 2, q == std::string_view::npos ? q : q - p - 2));
+        p = q;
+    }
     return l;
 }
 
@@ -116,8 +135,8 @@ void CargaGrilla(Sesion& s, const std::string& St) {
     if (ty.empty()) ty = "DISTRIBUCIÓN";
     std::vector<std::string> bases;
     size_t largo = 0;
-    for (size_t k = 0; k < l.Items.size(); ++k) {
-        const std::string& item = l.Items[k];
+    for (size_t k = 0; k < l.Items(); ++k) {
+        const std::string item = l.Item(k);
         DatosEje& lista = k == 0 ? c.EjeY : c.EjeA;
         CargaEje(s, item, k == 0 ? "Y" : "A");
         // The compiler's own failure comes first: the list it left is not this item's.
@@ -260,8 +279,8 @@ void CargaSuma(Sesion& s, const std::string& St, const std::string& Eje) {
         s.MensajeError.clear();
     };
     std::vector<std::string> bases;
-    for (size_t k = 0; k < l.Items.size(); ++k) {
-        CargaEje(s, l.Items[k], k == 0 ? "Y" : "A");
+    for (size_t k = 0; k < l.Items(); ++k) {
+        CargaEje(s, l.Item(k), k == 0 ? "Y" : "A");
         if (!s.MensajeError.empty()) return falla();
         bases.push_back((k == 0 ? c.EjeY : c.EjeA).Neje[1]);
         if (k == 0) continue;
@@ -269,7 +288,7 @@ void CargaSuma(Sesion& s, const std::string& St, const std::string& Eje) {
         if (!s.MensajeError.empty()) return falla();
     }
     // A line without items has nothing to deliver: the lists stay as they were.
-    if (l.Items.empty()) {
+    if (l.Items() == 0) {
         if (!enY) c.EjeY = c.EjeResguardo;
         return;
     }

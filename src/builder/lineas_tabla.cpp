@@ -73,7 +73,7 @@ void Text1_DblClick(Sesion& s) {
     // The row's command goes to the axis, which lets it go once it holds its own copy.
     case 'X': CargaEje(s, std::move(comando), "X"); break;
     case 'Y': CargaEje(s, std::move(comando), "Y"); break;
-    case 'T': CargaTabla(s, comando); break;
+    case 'T': CargaTabla(s, std::move(comando)); break;
     case 'G': CargaGrilla(s, comando); break;
     default: s.UI->Mensaje("Esto no es una variable", Botones::Aceptar, Icono::Informacion); return;
     }
@@ -92,7 +92,7 @@ void MnuVariablesEje_Click(Sesion& s, const std::string& eje) {
     if (!EligeLinea(s, comando)) return;
     // A row that is no axis (a table, a grid, a filter) is refused as the axis
     // compiler refuses it, and nothing is counted: the axes are an earlier line's.
-    const std::string sinBlancos = Recorta(comando);
+    const std::string_view sinBlancos = RecortaVista(comando);
     if (!sinBlancos.empty() && MayusculaCp1252(sinBlancos[0]) != 'X' && MayusculaCp1252(sinBlancos[0]) != 'Y') {
         s.UI->Mensaje("Esto no es una variable", Botones::Aceptar, Icono::Informacion);
         return;
@@ -107,26 +107,38 @@ void MnuVariablesEje_Click(Sesion& s, const std::string& eje) {
     MuestraTabla(s);
 }
 
-void CargaTabla(Sesion& s, const std::string& St) {
-    const std::string mayus = Mayusculas(St);
-    const size_t x = mayus.find(",X");
-    const size_t y = mayus.find(",Y");
+void CargaTabla(Sesion& s, std::string St) {
+    // The first ",X" and the first ",Y", whatever their case, read in place: a
+    // continuation may make the line megabytes long.
+    auto marca = [&St](char letra) {
+        for (size_t p = St.find(','); p != std::string::npos; p = St.find(',', p + 1))
+            if (p + 1 < St.size() && MayusculaCp1252(St[p + 1]) == letra) return p;
+        return std::string::npos;
+    };
+    const size_t x = marca('X');
+    const size_t y = marca('Y');
     if (x == y) return;   // neither marker
     // Each part runs from its axis letter to the other marker when that follows;
     // a missing marker leaves the line's head, which the axis compiler refuses.
     auto parte = [&](size_t propio, size_t otro) {
-        if (propio == std::string::npos) return St.substr(0, otro);
+        if (propio == std::string::npos) return std::pair<size_t, size_t>(0, otro);
         const size_t fin = otro != std::string::npos && otro > propio ? otro : St.size();
-        return St.substr(propio + 1, fin - propio - 1);
+        return std::pair<size_t, size_t>(propio + 1, fin - propio - 1);
     };
+    const auto [desdeY, largoY] = parte(y, x);
+    std::string ejeY = St.substr(desdeY, largoY);
+    // The X part is the line itself, cut where it stands.
+    const auto [desdeX, largoX] = parte(x, y);
+    if (largoX < St.size() - desdeX) St.erase(desdeX + largoX);
+    St.erase(0, desdeX);
     // Both axes fill their masks in one walk over the records.
     PasadaConjunta pasada(s);
-    CargaEje(s, parte(x, y), "X");
+    CargaEje(s, std::move(St), "X");
     // An X part that fails stops the table: loading Y would empty MensajeError,
     // and a table without its X would be counted and shown as if it were right.
     // A line without ",X" keeps its X axis as it was and loads its Y.
     if (x != std::string::npos && !s.MensajeError.empty()) return;
-    CargaEje(s, parte(y, x), "Y");
+    CargaEje(s, std::move(ejeY), "Y");
     // The axis the line lacks is still an earlier line's: counting it would show
     // (or refuse again) a table that is no longer asked for. The line is refused
     // as its head was, and nothing is counted.

@@ -17,7 +17,7 @@ void Text1_DblClick(Sesion& s);
 void MnuVariablesEje_Click(Sesion& s, const std::string& eje);
 
 // "T," lines: the part after ",X" into X, the part after ",Y" into Y.
-void CargaTabla(Sesion& s, const std::string& St);
+void CargaTabla(Sesion& s, std::string St);
 
 // "G," lines: several variables with equal categories, one column each.
 void CargaGrilla(Sesion& s, const std::string& St);

@@ -160,22 +160,26 @@ void SeparaLineas(std::string& texto) {
 // Every statement trimmed and, in the processes ("T, X 5" reads "T,X 5"; structure
 // texts keep their blanks), without the blanks after its commas; the empty ones
 // dropped. The runs set aside stay as they are, written out as these would be
-// (Apartadas::Recorre).
+// (Apartadas::Recorre). Formed where the list stands, which a list of a million
+// statements would otherwise be held twice for.
 std::vector<std::string> FormaFinal(std::vector<std::string>& comandos, bool comas) {
     using preproceso::Apartadas;
     const bool vaciaAlFinal = !comandos.empty() && comandos.back().find_first_not_of(' ') == std::string::npos;
-    std::vector<std::string> r{"", ""};
-    r.reserve(comandos.size() + 3);
-    for (auto& c : comandos) {
+    size_t quedan = 0;
+    for (size_t k = 0; k < comandos.size(); ++k) {
+        std::string& c = comandos[k];
         if (!Apartadas::Es(c)) {
             if (comas) preproceso::QuitaBlancosTrasComasEn(c);
             RecortaEnSitio(c);
             if (c.empty()) continue;
         }
-        r.push_back(std::move(c));
+        if (quedan != k) comandos[quedan] = std::move(c);
+        ++quedan;
     }
-    if (vaciaAlFinal) r.push_back("");
-    return r;
+    comandos.resize(quedan);
+    comandos.insert(comandos.begin(), 2, std::string());
+    if (vaciaAlFinal) comandos.emplace_back();
+    return std::move(comandos);
 }
 
 // The marks' places in the written-out list, where a run counts as its statements (none holds a mark).

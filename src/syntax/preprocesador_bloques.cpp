@@ -189,7 +189,7 @@ bool ExpandeBloquesNombrados(Sesion& s, Obra& obra, const Apartadas& apartadas, 
             std::vector<uint32_t> usos(sentencias.Cuantas(), 0);
             for (uint32_t i : lista) ++usos[i];
             c.clear();
-            c.reserve(lista.size());
+            c.reserve(lista.size() + 3);   // and the room the final list adds (FormaFinal)
             for (uint32_t i : lista) {
                 if (--usos[i] == 0) c.push_back(sentencias.Toma(i));
                 else c.push_back(sentencias.Texto(i));

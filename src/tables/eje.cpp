@@ -25,7 +25,7 @@ std::string_view TrasLaPrimera(std::string_view texto) { return texto.substr(std
 
 // The default clauses of the variable an axis lists first: its "&P." parameter,
 // else the PPD text of its mother column.
-std::string ClausulasDeVariable(Sesion& s, const std::string& xl) {
+std::string ClausulasDeVariable(Sesion& s, std::string_view xl) {
     std::vector<double> lista;
     LeeLista(s, 1, TrasLaPrimera(xl), lista);
     // A first value that is no variable has no default clauses.
@@ -75,17 +75,21 @@ void Compila(Sesion& s, const std::string& comando, DatosEje& eje, std::span<con
     if (!CompilaRotaciones(s, escrita, rotacionCambiada)) return;
     if (!CalculaFiltroEje(s, escrita, rotacionCambiada)) return;
 
-    std::string xl(RecortaVista(escrita.substr(0, escrita.find(','))));
+    // The list: up to the first comma, which the axis's own copy holds as the command does.
+    const size_t finLista = std::min(escrita.find(','), escrita.size());
     const char tipo = escrita.empty() ? '\0' : escrita[0];
     // Clauses written on the line come first, so they override these defaults.
     const bool conClausulas = !escrita.empty() && MayusculaCp1252(tipo) != 'M' && tipo != ' ';
-    std::string clausulas = conClausulas ? ClausulasDeVariable(s, xl) : std::string();
+    std::string clausulas = conClausulas ? ClausulasDeVariable(s, RecortaVista(escrita.substr(0, finLista)))
+                                         : std::string();
     clausulas.erase(0, std::min(clausulas.find_first_not_of(' '), clausulas.size()));
     std::string peje;
     peje.reserve(escrita.size() + 1 + clausulas.size());
     peje = escrita;
-    // Nothing reads the command after this: the axis holds its copy.
+    // Nothing reads the command after this: the axis holds its copy, and the
+    // list is taken from that copy.
     if (propio) std::string().swap(*propio);
+    std::string xl(RecortaVista(std::string_view(peje).substr(0, finLista)));
     if (conClausulas) (peje += ',') += clausulas;
     clausulas = {};
     LeeEscala(s, peje);

@@ -127,7 +127,11 @@ void PonComandoEnFila(FilaNavegacion& fila, std::string comando, const std::vect
 
 std::string ComandoDeFila(const FilaNavegacion& fila, size_t maximo) {
     const std::string& c = fila.Comando;
+    // Its length is known: a command of megabytes is not grown into twice its room.
+    size_t largo = c.size();
+    for (const auto& f : fila.Filtros) largo += 3 + (f.second.tramo ? f.second.largo : 0);
     std::string r;
+    r.reserve(std::min(largo, maximo));
     size_t desde = 0;
     for (const auto& [donde, clausula] : fila.Filtros) {
         if (r.size() >= maximo) break;

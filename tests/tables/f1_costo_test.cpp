@@ -5,6 +5,8 @@
 // the edition blocks works through are bounded by counting, never by time.
 #include "builder/lineas_tabla.h"
 
+#include <functional>
+
 #include "comun/memoria_prueba.h"
 #include "platform/texto.h"
 #include "tables/navegacion.h"
@@ -19,6 +21,10 @@ protected:
     // F1 with the caret at the start of line `linea` (from 1) of the box, or
     // with the whole box selected (linea 0). What the run held at once at most goes to `pico`.
     void F1(const std::string& caja, int linea, size_t& pico) {
+        Orden(caja, linea, pico, [this] { Text1_DblClick(s); });
+    }
+    // The same with another order of the box (Variables > Eje X ...).
+    void Orden(const std::string& caja, int linea, size_t& pico, const std::function<void()>& orden) {
         CajaSintaxis& c = s.Ventana.Cajas[1];
         c.Text = Reemplaza(caja, "\n", "\r\n");
         size_t caret = 0;
@@ -28,7 +34,7 @@ protected:
         ui.mensajes.clear();
         const size_t antes = Vivo();
         ReiniciaPicoVivo();
-        Text1_DblClick(s);
+        orden();
         pico = PicoVivo() - antes;
     }
     std::vector<std::string> Mensajes() const {
@@ -171,6 +177,21 @@ TEST_F(CostoDeF1, UnaContinuacionAntesDeUnMillon) {
     EXPECT_EQ(EtiquetaConSangria(f, 5, 40), (" " + lista).substr(0, 40));
     EXPECT_EQ(lista.substr(0, 7), "1  a  a");
     EXPECT_LT(f.Etiqueta.size(), 2u);
+
+    // The same statement as a table's X: the line was held whole in upper case
+    // to find its axes, and its part for X was a copy of it, held with the row's
+    // command while the axis copied its list (40 MB at once).
+    F1("T,Y 2,X 1_" + caja.substr(2), 0, pico);
+    EXPECT_EQ(Mensajes(), std::vector<std::string>{});
+    EXPECT_EQ(s.Constructor.EjeX.Peje.substr(0, 12), " 1      1  a");
+    EXPECT_GT(s.Constructor.EjeX.Peje.size(), 7u << 20);
+    EXPECT_LT(pico, 35u << 20);
+    // Variables > Eje Y on the same statement: the row's command was copied
+    // whole, its blanks trimmed, to read its first letter (33.6 MB at once).
+    Orden("X 1_" + caja.substr(2), 0, pico, [this] { MnuVariablesEje_Click(s, "Y"); });
+    ASSERT_FALSE(ui.mensajes.empty());
+    for (const MensajeMostrado& m : ui.mensajes) EXPECT_TRUE(m.texto.ends_with("... tiene mas de 32000 valores"));
+    EXPECT_LT(pico, 31u << 20);
 }
 
 // A variable in a statement that a continuation joined to megabytes: it is
@@ -233,6 +254,39 @@ TEST_F(CostoDeF1, FiltrosQueTerminanEnBlanco) {
     // Before a "!" or a rotation the clause keeps its blank, as written out.
     F1("F (a) ,y\nY 5!Nota\nROTAR 1\nX 1\nROTAR\nF", 2, pico);
     EXPECT_EQ(ComandoDeFila(s.Tablas.Navegacion[s.Tablas.FilaNavegacionActual]), "YN 5,F   (a) ");
+}
+
+// A grid line inside thousands of filters: each item carries their clause, and
+// the line written out is of megabytes. It was grown to twice its room, copied
+// to read its separators, then held again as its pieces and again as its items
+// (36 MB at once for a line of 10 MB: 300 items inside 3,000 filters); each
+// item is now made from the line when it is loaded.
+TEST_F(CostoDeF1, UnaGrillaDentroDeMilesDeFiltros) {
+    size_t pico = 0;
+    F1("{F Uno (1=1);'1/3000'}\nCG G,TX Marcas;{YN 3;'1/300'};FG\nT,XN 1,YN 2", 2, pico);
+    EXPECT_EQ(Mensajes(), std::vector<std::string>{});
+    const std::string linea = ComandoDeFila(s.Tablas.Navegacion[s.Tablas.FilaNavegacionActual]);
+    EXPECT_GT(linea.size(), 8u << 20);
+    EXPECT_EQ(linea.substr(0, 30), "G,TX Marcas,r,YN 3,F   Uno (1=");
+    EXPECT_EQ(s.Constructor.EjeX.Elementos(), 302);   // the total, the title and the 300 items
+    EXPECT_LT(pico, 20u << 20);
+}
+
+// Statements written by the hundred thousand after the selection, where an "&"
+// variable keeps the brace runs from being set aside: the list prepared was
+// formed into the final list beside it (two lists of 23 MB at once for 730,000
+// statements); it is formed where it stands.
+TEST_F(CostoDeF1, LaListaFinalSeFormaDondeEsta) {
+    const std::string caja = "T,X 1,Y 2\n{'1/50'X 1;{Y 3;&A = 1;XN 2 '1/2932';;}}";
+    size_t pico = 0;
+    F1(caja, 1, pico);
+    EXPECT_EQ(Mensajes(), std::vector<std::string>{});
+    EXPECT_EQ(s.Tablas.Navegacion.size(), 3u);
+    EXPECT_LT(pico, 32u << 20);
+    // The whole box selected: refused by the count, the list never built.
+    F1(caja, 0, pico);
+    EXPECT_EQ(Mensajes(), std::vector<std::string>{kDemasiadasInstrucciones});
+    EXPECT_LT(pico, 8u << 20);
 }
 
 } // namespace costo_f1

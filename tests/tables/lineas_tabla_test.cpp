@@ -68,6 +68,10 @@ TEST_F(Lineas, UnUniversoDistintoVuelveElOtroEjeAlTotal) {
 }
 
 TEST_F(Lineas, TablaConUnSoloMarcadorCargaSoloEseEje) {
+    // The markers are found whatever their case.
+    CargaTabla(s, "T,yN 1,xN 3");
+    EXPECT_EQ(s.Constructor.EjeX.Neje[2], "Conocimiento");
+    EXPECT_EQ(s.Constructor.EjeY.Neje[2], "Sexo");
     CargaTabla(s, "T,YN 3,XN 1");
     EXPECT_EQ(s.Constructor.EjeX.Neje[2], "Sexo");
     EXPECT_EQ(s.Constructor.EjeY.Neje[2], "Conocimiento");
