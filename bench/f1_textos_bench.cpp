@@ -69,7 +69,7 @@ void BM_F1Generadas(benchmark::State& estado) {
     if (!p.abierto) return estado.SkipWithError("no se abrió ENCUE");
     bench::MideGeneradas(estado, [&p](const bench::CajaF1& c) { return p.F1(c); });
 }
-BENCHMARK(BM_F1Generadas)->ArgsProduct({{2000}, benchmark::CreateDenseRange(1, 12, 1)})->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_F1Generadas)->ArgsProduct({{2000}, benchmark::CreateDenseRange(1, 60, 1)})->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -170,7 +170,7 @@ void BM_F1GeneradasEnLaVentana(benchmark::State& estado) {
     if (!v.cargada) return estado.SkipWithError("la ventana no abrió el proyecto");
     bench::MideGeneradas(estado, [&v](const bench::CajaF1& c) { return F1Sobre(v, c); });
 }
-BENCHMARK(BM_F1GeneradasEnLaVentana)->ArgsProduct({{2000}, benchmark::CreateDenseRange(1, 12, 1)})->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_F1GeneradasEnLaVentana)->ArgsProduct({{2000}, benchmark::CreateDenseRange(1, 60, 1)})->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

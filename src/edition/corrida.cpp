@@ -3,6 +3,7 @@
 #include "edition/edicion.h"
 
 #include <algorithm>
+#include <deque>
 #include <exception>
 
 #include "platform/archivos.h"
@@ -20,7 +21,10 @@ namespace {
 
 
 std::string Une(const std::vector<std::string>& comandos) {
+    size_t largo = 0;
+    for (const std::string& c : comandos) largo += c.size() + 2;
     std::string t;
+    t.reserve(largo + 3);   // and the key's end a run without own statements adds
     for (size_t i = 0; i < comandos.size(); ++i) {
         if (i) t += "\r\n";
         t += comandos[i];
@@ -89,16 +93,21 @@ void CorreEdicion(Sesion& s, const std::string& SintaxisEdicion, std::string* pr
     // selection of length 0 as the whole text, so the run then has no own statements.
     // Prepared in place, and written out only when the run goes on: a text of
     // a million lines is refused without a string for each.
-    ComandosPreparados preparados;
-    PreparaComandos(s, std::move(corrida), static_cast<long>(inicio.size() + 2),
-                    propias ? static_cast<long>(largoPropio + 2) : 0L, preparados);
-    if (!s.MensajeError.empty()) {
-        s.UI->Mensaje(s.MensajeError);
-        return;
-    }
+    // The prepared text goes once its statements are written out.
     std::vector<std::string> comandos;
-    preparados.Escribe(comandos);
-    const int16_t primera = preparados.primeraMarca, ultima = preparados.ultimaMarca;
+    int16_t primera = 0, ultima = 0;
+    {
+        ComandosPreparados preparados;
+        PreparaComandos(s, std::move(corrida), static_cast<long>(inicio.size() + 2),
+                        propias ? static_cast<long>(largoPropio + 2) : 0L, preparados);
+        if (!s.MensajeError.empty()) {
+            s.UI->Mensaje(s.MensajeError);
+            return;
+        }
+        preparados.Escribe(comandos);
+        primera = preparados.primeraMarca;
+        ultima = preparados.ultimaMarca;
+    }
 
     // The key tells apart a run without own statements from one whose own
     // statements happen to be the same text.
@@ -116,7 +125,7 @@ void CorreEdicion(Sesion& s, const std::string& SintaxisEdicion, std::string* pr
         // An error the preparation leaves for the loop to report (a list or a condition
         // that did not compile) must not be cached, or the next identical run would
         // skip the preparation and report success.
-        p.TextoPreparado = s.MensajeError.empty() ? unido : std::string();
+        p.TextoPreparado = s.MensajeError.empty() ? std::move(unido) : std::string();
         s.Sintaxis.Temp.CasoCalculado.assign(
             static_cast<size_t>(RedondeaPar(s.Proyecto.NumCasos)) + 1, false);
         s.Proyecto.EdicionDesactualizada = 0;
@@ -202,15 +211,15 @@ private:
 // A run that a block reaches into, cut into runs of its statements that stay
 // and runs of those that the blocks take, each read as a blank: no statement
 // of a run is ever written on its own.
-void CortaTramo(ComandosPreparados& c, const std::string& tramo, BloquesEdo& bloques, std::vector<std::string>& a) {
+template <class F>
+void CortaTramo(ComandosPreparados& c, const std::string& tramo, BloquesEdo& bloques, F&& agrega) {
     const char* desde = nullptr;
     const char* hasta = nullptr;
     size_t cuantas = 0;
     bool blancos = false;
     auto cierra = [&] {
         if (!desde) return;
-        a.push_back(c.apartadas.Parte(std::string_view(desde, static_cast<size_t>(hasta - desde)), cuantas, blancos));
-        ++c.trabajo;
+        agrega(c.apartadas.Parte(std::string_view(desde, static_cast<size_t>(hasta - desde)), cuantas, blancos));
     };
     std::string auxiliar;
     bloques.Reserva(tramo.size());
@@ -241,18 +250,76 @@ std::string& ExtraeBloquesEdo(std::vector<std::string>& comandos, std::string& s
     return bloques.Termina();
 }
 
+namespace {
+
+// Where a block reaches into a run, the elements are written anew, once, from
+// there on. They are written where the list stands while what the cut runs
+// add fits in the list's spare room: each goes to the first place already
+// read, the rest waiting in a queue until a place is free. Where the cuts add
+// more, the list is written into one of its own from there on.
+class ListaCortada {
+public:
+    explicit ListaCortada(std::vector<std::string>& l) : l_(l), holgura_(l.capacity() - l.size()) {}
+    bool Empezada() const { return empezada_; }
+    size_t Escritas() const { return escritas_; }
+    // Elements before `k` stay as they are.
+    void Empieza(size_t k) {
+        empezada_ = true;
+        libre_ = escritas_ = k;
+    }
+    void Agrega(std::string e) {
+        ++escritas_;
+        if (aparte_) return nueva_.push_back(std::move(e));
+        cola_.push_back(std::move(e));
+        if (cola_.size() > holgura_) Aparta();
+    }
+    // Element `k` is read: its place may take the next one.
+    void Leida(size_t k) {
+        for (; !aparte_ && !cola_.empty() && libre_ <= k; ++libre_) {
+            l_[libre_] = std::move(cola_.front());
+            cola_.pop_front();
+        }
+    }
+    void Termina() {
+        if (aparte_) {
+            l_ = std::move(nueva_);
+            return;
+        }
+        l_.resize(libre_);
+        for (; !cola_.empty(); cola_.pop_front()) l_.push_back(std::move(cola_.front()));
+    }
+
+private:
+    void Aparta() {
+        nueva_.reserve(l_.size() + 16);
+        std::move(l_.begin(), l_.begin() + static_cast<long>(libre_), std::back_inserter(nueva_));
+        for (; !cola_.empty(); cola_.pop_front()) nueva_.push_back(std::move(cola_.front()));
+        aparte_ = true;
+    }
+    std::vector<std::string>& l_;
+    const size_t holgura_;
+    bool empezada_ = false, aparte_ = false;
+    size_t libre_ = 0, escritas_ = 0;
+    std::deque<std::string> cola_;
+    std::vector<std::string> nueva_;
+};
+
+} // namespace
+
 std::string& ExtraeBloquesEdo(ComandosPreparados& c, std::string& salida) {
     BloquesEdo bloques(salida);
-    // Where a block reaches into a run, the elements are written anew, once:
-    // `nuevos` takes them from there on.
-    std::vector<std::string> nuevos;
-    bool escritos = false;
+    ListaCortada escritos(c.elementos);
     size_t primera = c.elementoPrimera, ultima = c.elementoUltima;
-    for (size_t k = 1; k < c.Elementos(); ++k) {
+    const size_t elementos = c.Elementos();
+    auto agrega = [&](std::string e) {
+        escritos.Agrega(std::move(e));
+        ++c.trabajo;
+    };
+    for (size_t k = 1; k < elementos; ++k) {
         std::string& e = c.elementos[k];
-        if (escritos) {
-            if (k == c.elementoPrimera) primera = nuevos.size();
-            if (k == c.elementoUltima) ultima = nuevos.size();
+        if (escritos.Empezada()) {
+            if (k == c.elementoPrimera) primera = escritos.Escritas();
+            if (k == c.elementoUltima) ultima = escritos.Escritas();
         }
         // A run is cut only where a block reaches into it: one open before it,
         // or one that one of its statements opens (the statements of a run are
@@ -263,23 +330,18 @@ std::string& ExtraeBloquesEdo(ComandosPreparados& c, std::string& salida) {
                               [&](std::string_view st) { return !(toca = EsMarcador(st, '\x01', "EDO")); });
         if (!c.EsTramo(k)) {
             if (bloques.Lee(e)) bloques.Deja(e);
+            if (escritos.Empezada()) agrega(std::move(e));
         } else if (toca) {
-            if (!escritos) {
-                nuevos.reserve(c.Elementos() + 16);
-                std::move(c.elementos.begin(), c.elementos.begin() + static_cast<long>(k), std::back_inserter(nuevos));
-                c.trabajo += k;
-                escritos = true;
-            }
-            CortaTramo(c, e, bloques, nuevos);
-            continue;
+            if (!escritos.Empezada()) escritos.Empieza(k);
+            const std::string tramo = std::move(e);
+            CortaTramo(c, tramo, bloques, agrega);
+        } else if (escritos.Empezada()) {
+            agrega(std::move(e));
         }
-        if (escritos) {
-            nuevos.push_back(std::move(e));
-            ++c.trabajo;
-        }
+        escritos.Leida(k);
     }
-    if (escritos) {
-        c.elementos = std::move(nuevos);
+    if (escritos.Empezada()) {
+        escritos.Termina();
         c.elementoPrimera = primera;
         c.elementoUltima = ultima;
     }

@@ -348,13 +348,14 @@ bool PreparaInstruccion(Sesion& s, std::string comando, std::string palabra) {
     return ListaColumnas(s, BuscaClausula(comando, "XPL"), p.TextoInstruccion[i], p.ColumnasXpl[i], true);
 }
 
-void PreparaFiltroEdicion(ProgramaEdicion& p, const std::string& comando) {
+// `comando` is the program's from here on: one of its texts is the statement itself.
+void PreparaFiltroEdicion(ProgramaEdicion& p, std::string comando) {
     const size_t i = static_cast<size_t>(++p.InstruccionActual);
     p.ComandoInstruccion[i] = "FIL";
     std::string condicion = Recorta(comando.substr(1));
     if (condicion.empty()) return;
     p.TextoInstruccion[i] = comando;
-    p.SentenciaInstruccion[i] = comando;
+    p.SentenciaInstruccion[i] = std::move(comando);
     p.CondicionInstruccion[i] = ++p.NumCondiciones;
     condicion = Reemplaza(Reemplaza(condicion, "(", ""), ")", "");
     p.LineasCondicion += "\n" + condicion;
@@ -403,7 +404,8 @@ bool PreparaEdicion(Sesion& s, std::vector<std::string>& comandos, int desde, in
         if (const char* palabra = palabras[static_cast<size_t>(i - desde)]; *palabra) {
             if (!PreparaInstruccion(s, c, palabra)) return false;
         } else if (EsLineaFiltro(c)) {
-            PreparaFiltroEdicion(p, c);
+            // Nothing reads the statement after this: the program takes it.
+            PreparaFiltroEdicion(p, std::move(comandos[static_cast<size_t>(i)]));
         }
     }
 

@@ -186,12 +186,24 @@ bool ExpandeBloquesNombrados(Sesion& s, Obra& obra, const Apartadas& apartadas, 
             }
             // Each statement is copied where it stands more than once, and moved to
             // its last place (a text without blocks is thus not copied at all).
+            // A statement of blanks is left out: no pass after this one reads it,
+            // and the final form drops it (FormaFinal), which reads only whether
+            // the last one is blank: the last one stays whatever it is.
             std::vector<uint32_t> usos(sentencias.Cuantas(), 0);
+            std::vector<bool> blanca(sentencias.Cuantas(), false);
             for (uint32_t i : lista) ++usos[i];
+            size_t quedan = 0;
+            for (size_t i = 0; i < usos.size(); ++i) {
+                blanca[i] = sentencias.Texto(static_cast<uint32_t>(i)).find_first_not_of(' ') == std::string::npos;
+                if (!blanca[i]) quedan += usos[i];
+            }
             c.clear();
-            c.reserve(lista.size() + 3);   // and the room the final list adds (FormaFinal)
-            for (uint32_t i : lista) {
-                if (--usos[i] == 0) c.push_back(sentencias.Toma(i));
+            c.reserve(quedan + 1 + 3);   // the last one, and the room the final list adds
+            for (size_t k = 0; k < lista.size(); ++k) {
+                const uint32_t i = lista[k];
+                const bool ultimoUso = --usos[i] == 0;
+                if (blanca[i] && k + 1 < lista.size()) continue;
+                if (ultimoUso) c.push_back(sentencias.Toma(i));
                 else c.push_back(sentencias.Texto(i));
             }
             return true;

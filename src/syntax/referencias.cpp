@@ -111,7 +111,15 @@ void ResuelveNombres(Sesion& s, std::string& texto) {
     const auto& e = s.Proyecto.Estructura;
     const std::string& delim = s.Ventana.DelimitadoresNombre;
     const long numColumnas = NumColumnasEntero(s);
-    texto += ' ';
+    // The blank goes in without doubling the room of a text that has none to
+    // spare: an edition of hundreds of thousands of statements is held once.
+    if (texto.size() < texto.capacity()) {
+        texto += ' ';
+    } else {
+        std::string r(texto.size() + 1, ' ');
+        texto.copy(r.data(), texto.size());
+        texto = std::move(r);
+    }
     for (;;) {
         size_t comilla = texto.find('"');
         if (comilla == std::string::npos) return;

@@ -93,6 +93,35 @@ TEST_F(CostoDeF1, LosBloquesEdoQueEntranEnLasLlaves) {
     EXPECT_LT(pico, 17u << 20);
 }
 
+// An EDO block that reaches into a run before hundreds of thousands of
+// statements that an "&" variable keeps from being set aside: every element
+// from the run on was moved into a list of its own, held with the list it
+// came from (32 MB at once); the run is cut where the list stands, and the
+// peak is what forming the list takes.
+TEST_F(CostoDeF1, ElCorteDeLosBloquesEdoDejaLaListaDondeEsta) {
+    size_t pico = 0;
+    F1("T,X 1,Y 2\nEDO\n{X;;'1/10'}\nFINEDO\n{'1/50'X 1;{Y 3;&A = 1;XN 2 '1/2932';;}}", 1, pico);
+    EXPECT_EQ(Mensajes(), std::vector<std::string>{});
+    EXPECT_EQ(ComandoDeFila(s.Tablas.Navegacion[s.Tablas.FilaNavegacionActual]), "T,X 1,Y 2");
+    EXPECT_LT(pico, 29u << 20);
+}
+
+// An EDO block left open before hundreds of thousands of edition statements
+// (a box the benchmark's generator wrote), 76 MB at once: the run's prepared
+// text and list were kept while its program was made from the statements
+// written out; each statement was grown by its blank into twice its room; and
+// a filter's statement was copied twice into the program, which now takes it.
+TEST_F(CostoDeF1, LaEdicionSueltaSuTextoPreparado) {
+    size_t pico = 0;
+    F1("{'1/267'X 1!etiqueta;AVH 3;PB A;;}\nEDO\nROTAR 10/20;CG G,TX m;O 1\n"
+       "{{'1/2090'ROTAR 1 (T);};F (a) ,y '1/184';_;F a (b) (c)}\nX 1!etiqueta\nF a!b;PB A;",
+       0, pico);
+    ASSERT_EQ(Mensajes().size(), 1u);
+    EXPECT_TRUE(Mensajes()[0].starts_with("Problema en EDO: \r"));
+    EXPECT_NE(Mensajes()[0].find("\na no es una variable"), std::string::npos);
+    EXPECT_LT(pico, 56u << 20);
+}
+
 // Empty statements between the copies of nested blocks broke the runs the
 // passes carry set aside into a million pieces (287 MB at once); and refusals
 // that the braces make sure (an end with no start, a block never closed, more
@@ -275,14 +304,15 @@ TEST_F(CostoDeF1, UnaGrillaDentroDeMilesDeFiltros) {
 // Statements written by the hundred thousand after the selection, where an "&"
 // variable keeps the brace runs from being set aside: the list prepared was
 // formed into the final list beside it (two lists of 23 MB at once for 730,000
-// statements); it is formed where it stands.
+// statements, 42 MB in all); it is formed where it stands (27 MB), and the
+// empty statements that the final form drops are not written into it.
 TEST_F(CostoDeF1, LaListaFinalSeFormaDondeEsta) {
     const std::string caja = "T,X 1,Y 2\n{'1/50'X 1;{Y 3;&A = 1;XN 2 '1/2932';;}}";
     size_t pico = 0;
     F1(caja, 1, pico);
     EXPECT_EQ(Mensajes(), std::vector<std::string>{});
     EXPECT_EQ(s.Tablas.Navegacion.size(), 3u);
-    EXPECT_LT(pico, 32u << 20);
+    EXPECT_LT(pico, 25u << 20);
     // The whole box selected: refused by the count, the list never built.
     F1(caja, 0, pico);
     EXPECT_EQ(Mensajes(), std::vector<std::string>{kDemasiadasInstrucciones});
