@@ -34,7 +34,7 @@ int16_t Columna16(float c) {
 }
 
 // One line into its terms; false with MensajeError set when a column list names no variable.
-bool CompilaLinea(Sesion& s, const std::string& texto, std::vector<Termino>& terminos) {
+bool CompilaLinea(Sesion& s, std::string_view texto, std::vector<Termino>& terminos) {
     std::string resto = Recorta(texto);
     float operador = 1;
     while (!resto.empty()) {
@@ -70,10 +70,15 @@ bool CompilaLinea(Sesion& s, const std::string& texto, std::vector<Termino>& ter
 }
 
 bool Compila(Sesion& s, const std::string& texto, CondicionesCompiladas& cc) {
-    std::vector<std::string> lineas;
-    if (texto.find('\n') != std::string::npos) {
-        lineas = Divide(" " + texto, "\n");
-        lineas.erase(lineas.begin());
+    // The lines after the first line break (the whole text where it has none),
+    // read where the text holds them: the conditions of an edition may be megabytes.
+    std::vector<std::string_view> lineas;
+    if (size_t salto = texto.find('\n'); salto != std::string::npos) {
+        for (size_t desde = salto + 1;; desde = salto + 1) {
+            salto = texto.find('\n', desde);
+            lineas.push_back(std::string_view(texto).substr(desde, salto == std::string::npos ? salto : salto - desde));
+            if (salto == std::string::npos) break;
+        }
     } else {
         lineas.push_back(texto);
     }

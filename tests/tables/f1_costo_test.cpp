@@ -109,8 +109,10 @@ TEST_F(CostoDeF1, ElCorteDeLosBloquesEdoDejaLaListaDondeEsta) {
 // An EDO block left open before hundreds of thousands of edition statements
 // (a box the benchmark's generator wrote), 76 MB at once: the run's prepared
 // text and list were kept while its program was made from the statements
-// written out; each statement was grown by its blank into twice its room; and
-// a filter's statement was copied twice into the program, which now takes it.
+// written out; each statement was grown by its blank into twice its room; a
+// filter's statement was copied twice into the program, which now takes it;
+// and the filters' conditions were copied whole, then again as their lines, to
+// be compiled, which now reads them where they stand.
 TEST_F(CostoDeF1, LaEdicionSueltaSuTextoPreparado) {
     size_t pico = 0;
     F1("{'1/267'X 1!etiqueta;AVH 3;PB A;;}\nEDO\nROTAR 10/20;CG G,TX m;O 1\n"
@@ -119,7 +121,7 @@ TEST_F(CostoDeF1, LaEdicionSueltaSuTextoPreparado) {
     ASSERT_EQ(Mensajes().size(), 1u);
     EXPECT_TRUE(Mensajes()[0].starts_with("Problema en EDO: \r"));
     EXPECT_NE(Mensajes()[0].find("\na no es una variable"), std::string::npos);
-    EXPECT_LT(pico, 56u << 20);
+    EXPECT_LT(pico, 48u << 20);
 }
 
 // Empty statements between the copies of nested blocks broke the runs the
