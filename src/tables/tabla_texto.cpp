@@ -102,10 +102,20 @@ void EscribeTitulosFiltro(Sesion& s) {
 
 void EscribeCabeceras(Construccion& k) {
     CuadroCalculado& q = k.s.Tablas.Cuadro;
+    // Each title heads the columns from its own to the table's last; a later
+    // title takes over from its own. Only the columns the table keeps are
+    // written (one for each element that shows any, as below): a title of a
+    // long list over thousands of elements left without columns was copied
+    // into every column the count began with.
+    int32_t ultima = q.ColumnasCuadro;
+    for (int32_t j = 1; j <= k.nX; ++j)
+        if (!k.columnas[j]) --ultima;
     int32_t mostradas = 0;
     for (int32_t j = 1; j <= k.nX; ++j) {
-        if (k.X.Feje[j] == "T" && !Recorta(k.X.Neje[j]).empty())
-            for (int32_t c = 2 + mostradas; c <= q.ColumnasCuadro; ++c) q.CeldasCuadro(1, 1, c) = SinMarcasLiterales(k.X.Neje[j]);
+        if (k.X.Feje[j] == "T" && !Recorta(k.X.Neje[j]).empty() && 2 + mostradas <= ultima) {
+            const std::string titulo = SinMarcasLiterales(k.X.Neje[j]);
+            for (int32_t c = 2 + mostradas; c <= ultima; ++c) q.CeldasCuadro(1, 1, c) = titulo;
+        }
         mostradas += k.columnas[j];
     }
     int32_t c = 2;

@@ -165,6 +165,33 @@ private slots:
         QCOMPARE(v.w.Grilla(5)->item(v.s.Tablas.FilaNavegacionActual, 1)->text(), u"T,XN 1,YN 2"_s);
     }
 
+    // A table whose X a continuation joins to thousands of elements, in a box
+    // the benchmark's generator wrote, F1 on the whole box: the X list's title
+    // headed every column the count began with, a copy each, though the table
+    // keeps one (72 MB held by the table shown, under every later F1, and
+    // 0.35 s to write).
+    void f1UnTituloLargoNoSeCopiaEnCadaColumna() {
+        Vista v;
+        QVERIFY(v.cargada);
+        const QString caja = u"&A = 1\nP1=1\nT,X 1 _\n{'1/2467'FINED;1}\n'1/2151'F (T) x\n"
+                             u"X 1,T Mi titulo;X 1,T Mi titulo;G,TX a,r,YN 1"_s;
+        auto* texto = qobject_cast<QPlainTextEdit*>(v.w.TextBox(1));
+        texto->setFocus();
+        texto->setPlainText(caja);
+        texto->selectAll();
+        const size_t antes = MemoriaRetenida();
+        QTest::keyClick(texto, Qt::Key_F1);
+        QCoreApplication::processEvents();
+        const size_t retenido = MemoriaRetenida() - antes;
+        QVERIFY2(v.ui.mensajes.empty(), v.ui.mensajes.empty() ? "" : v.ui.mensajes[0].c_str());
+        QCOMPARE(v.s.Tablas.Cuadro.ColumnasCuadro, 3);
+        QTableWidget* tabla = v.w.Grilla(3);
+        QCOMPARE(tabla->columnCount(), 4);
+        QCOMPARE(tabla->item(5, 1)->text(), u"Hombre"_s);
+        QCOMPARE(tabla->item(5, 2)->text(), u"66.7"_s);
+        QVERIFY2(retenido < (8u << 20), qPrintable(QString::number(retenido)));
+    }
+
     // F1 pressed again and again on small boxes: the window holds what the
     // last one shows, no more. The style kept every drawing of its buttons and
     // panels in a pixmap cache of 10 MB, and 380 presses left 14.7 MB more
