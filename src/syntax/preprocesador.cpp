@@ -254,9 +254,10 @@ bool Genera(Sesion& s, const std::string& texto, long inicio, long largo, Comand
         return false;
     }
     std::vector<std::string> l;
-    if (!ExpandeBloquesNombrados(s, obra, c.apartadas, std::move(lista), l)) return false;
-    Estado(s, "Resuelve constantes...", "0");
-    if (!SustituyeVariables(s, obra, l)) return false;
+    {
+        VariablesEnOrden variables(s, obra);
+        if (!ExpandeBloquesNombrados(s, obra, c.apartadas, std::move(lista), variables, l)) return false;
+    }
     if (!VaciaDefiniciones(s, l, conservaParametrosP)) return false;
     c.comas = s.Ventana.ProcesoActual > 0;
     c.elementos = FormaFinal(l, c.comas);

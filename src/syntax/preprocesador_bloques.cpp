@@ -91,6 +91,9 @@ private:
                           : EmpiezaCon(texto, "PB") ? Clase::Llamada
                                                     : Clase::Otra);
         formas_.emplace_back(texto, true);
+        // A named-block statement sure to stay as it is counts as any other, as
+        // it does in a run set aside.
+        if (clases_.back() != Clase::Otra) formas_.back().inerte = apartadas_.Inerte(RecortaVista(texto));
         llamadas_.push_back(clases_.back() == Clase::Llamada ? Nombre(Mayusculas(ExtraeNombreLlamada(texto))) : kNinguna);
         // A run set aside is its statements.
         const bool aparte = Apartadas::Es(texto);
@@ -156,7 +159,7 @@ std::string MensajeBloqueNoCerrado(const std::string& comienzo) {
 }
 
 bool ExpandeBloquesNombrados(Sesion& s, Obra& obra, const Apartadas& apartadas, ListaSentencias&& escrita,
-                             std::vector<std::string>& c) {
+                             VariablesEnOrden& variables, std::vector<std::string>& c) {
     using Clase = Sentencias::Clase;
     Sentencias sentencias(apartadas, std::move(escrita.textos));
     std::vector<uint32_t> lista = std::move(escrita.orden);
@@ -197,6 +200,9 @@ bool ExpandeBloquesNombrados(Sesion& s, Obra& obra, const Apartadas& apartadas, 
                 blanca[i] = sentencias.Texto(static_cast<uint32_t>(i)).find_first_not_of(' ') == std::string::npos;
                 if (!blanca[i]) quedan += usos[i];
             }
+            // The "&" variables of each statement are resolved as it is written:
+            // the first that fails is refused before the rest is written.
+            variables.Empieza();
             c.clear();
             c.reserve(quedan + 1 + 3);   // the last one, and the room the final list adds
             for (size_t k = 0; k < lista.size(); ++k) {
@@ -205,6 +211,7 @@ bool ExpandeBloquesNombrados(Sesion& s, Obra& obra, const Apartadas& apartadas, 
                 if (blanca[i] && k + 1 < lista.size()) continue;
                 if (ultimoUso) c.push_back(sentencias.Toma(i));
                 else c.push_back(sentencias.Texto(i));
+                if (!variables.Resuelve(c.back())) return false;
             }
             return true;
         }

@@ -105,6 +105,14 @@ CuentaDeInstrucciones::Forma::Forma(std::string_view comando, bool unidas) {
         }
 }
 
+void CuentaDeInstrucciones::Agrega(std::string_view comando, bool escrita) {
+    if (Decidida()) return;
+    Forma f(comando, unidas_);
+    if (inertes_ && !f.vacia && !f.continua && ClaseDeBloque(std::string_view(f.cabeza, 2)) != '\0')
+        f.inerte = inertes_->Inerte(RecortaVista(comando));
+    Agrega(f, escrita);
+}
+
 void CuentaDeInstrucciones::Agrega(const Forma& f, bool escrita) {
     if (Decidida()) return;
     // As the continuation pass joins them: a statement that ends with "_" goes on
@@ -118,6 +126,7 @@ void CuentaDeInstrucciones::Agrega(const Forma& f, bool escrita) {
         actual_ = f;
     } else if (!f.vacia) {
         actual_.sola = false;
+        actual_.inerte = false;
         actual_.conMarca = actual_.conMarca || f.conMarca;
     }
     if (!continua_ || unidas_) Cierra();
@@ -159,7 +168,7 @@ void CuentaDeInstrucciones::Cierra() {
     }
     // A definition goes with its body; a call may put nothing in its place
     // (where no block is defined, it is a statement as any other).
-    char clase = ClaseDeBloque(std::string_view(f.cabeza, 2));
+    char clase = f.inerte ? '\0' : ClaseDeBloque(std::string_view(f.cabeza, 2));
     if (clase == 'P' && llamadasLlanas_) clase = '\0';
     if (clase == 'C') ++definiciones_;
     if (clase == 'F' && definiciones_-- == 0) {
@@ -367,6 +376,23 @@ namespace {
 enum class Aparte { No, Vacia, Si };
 
 
+// Whether a named-block statement (`recortada`, trimmed) is sure to stay as it
+// is (Apartadas::BloquesInertes).
+bool BloqueInerte(std::string_view recortada, const std::unordered_set<std::string>* definidos, bool vacios,
+                  Apartadas::Llamada& llamada) {
+    const char clase = MayusculaCp1252(recortada[0]);
+    if (clase == 'P') {
+        if (!definidos) return false;
+        // The copies of a brace block make the same call again and again.
+        if (recortada != llamada.texto) {
+            llamada.texto.assign(recortada);
+            llamada.inerte = !definidos->count(Mayusculas(NombreLlamado(recortada)));
+        }
+        return llamada.inerte;
+    }
+    return clase == 'C' && vacios && NombreDefinido(recortada).empty();
+}
+
 // Whether Apartadas::Cabe takes the statement of `texto` from `desde` to the
 // next ";" (or the text's end: `fin`), and that statement without its blanks
 // at either end. Every statement a brace block wrote is read here: one look at
@@ -389,40 +415,32 @@ Aparte Apartable(std::string_view texto, size_t desde, const std::unordered_set<
     }
     if (texto[b - 1] == '_') return Aparte::No;
     recortada = std::string_view(texto.data() + a, b - a);
-    if (!EsDeBloque(recortada)) return Aparte::Si;
-    const char clase = MayusculaCp1252(recortada[0]);
-    if (clase == 'P') {
-        if (!definidos) return Aparte::No;
-        // The copies of a brace block make the same call again and again.
-        if (recortada != llamada.texto) {
-            llamada.texto.assign(recortada);
-            llamada.inerte = !definidos->count(Mayusculas(NombreLlamado(recortada)));
-        }
-        return llamada.inerte ? Aparte::Si : Aparte::No;
-    }
-    return clase == 'C' && vacios && NombreDefinido(recortada).empty() ? Aparte::Si : Aparte::No;
+    return !EsDeBloque(recortada) || BloqueInerte(recortada, definidos, vacios, llamada) ? Aparte::Si : Aparte::No;
 }
 
 } // namespace
 
+bool Apartadas::Inerte(std::string_view recortada) const {
+    return EsDeBloque(recortada) && BloqueInerte(recortada, Definidos(), comienzosVacios_, llamada_);
+}
+
 bool Apartadas::Cabe(std::string_view comando) const {
     size_t fin = 0;
     std::string_view recortada;
-    return Apartable(comando, 0, definidos_, comienzosVacios_, llamada_, fin, recortada) != Aparte::No;
+    return Apartable(comando, 0, Definidos(), comienzosVacios_, llamada_, fin, recortada) != Aparte::No;
 }
 
 size_t Apartadas::ApartaSeguidas(std::string_view texto, size_t desde, ListaSentencias& lista, bool guarda,
                                  size_t& total) {
     Tramo* tramo = nullptr;     // the run the statement before went on
-    // The first statements, not yet set aside: a run of a few that no pass reads
-    // as named-block statements would be taken back whole (Suelta) before
-    // anything came after it, so such a run is never made.
+    // The first statements, not yet set aside: a run of a few would be taken
+    // back whole (Suelta) before anything came after it, so such a run is
+    // never made.
     struct Espera {
         std::string_view comando, recortada;
     };
     std::array<Espera, kSueltasMaximas> espera;
     size_t esperan = 0;
-    bool deBloque = false;
     auto extiende = [&](std::string_view comando, std::string_view recortada) {
         tramo->hasta = comando.data() + comando.size();
         tramo->cuantas += recortada.empty() ? 0 : 1;
@@ -430,7 +448,7 @@ size_t Apartadas::ApartaSeguidas(std::string_view texto, size_t desde, ListaSent
     };
     for (size_t fin = 0; desde <= texto.size(); desde = fin + 1) {
         std::string_view recortada;
-        if (Apartable(texto, desde, definidos_, comienzosVacios_, llamada_, fin, recortada) == Aparte::No) break;
+        if (Apartable(texto, desde, Definidos(), comienzosVacios_, llamada_, fin, recortada) == Aparte::No) break;
         const std::string_view comando(texto.data() + desde, fin - desde);
         total += comando.size() + sizeof(std::string);
         if (!guarda) continue;
@@ -445,7 +463,6 @@ size_t Apartadas::ApartaSeguidas(std::string_view texto, size_t desde, ListaSent
         }
         if (esperan < espera.size()) {
             espera[esperan++] = {comando, recortada};
-            deBloque = deBloque || (!recortada.empty() && EsDeBloque(recortada));
             continue;
         }
         lista.SueltaUltima();
@@ -456,14 +473,7 @@ size_t Apartadas::ApartaSeguidas(std::string_view texto, size_t desde, ListaSent
     }
     if (!tramo && esperan > 0) {
         // What SueltaUltima would make of their run: each statement, trimmed.
-        if (!deBloque) {
-            for (size_t k = 0; k < esperan; ++k) lista.push_back(espera[k].recortada);
-        } else {
-            lista.SueltaUltima();
-            lista.push_back(Abre(espera[0].comando));
-            tramo = &tramos_.back();
-            for (size_t k = 1; k < esperan; ++k) extiende(espera[k].comando, espera[k].recortada);
-        }
+        for (size_t k = 0; k < esperan; ++k) lista.push_back(espera[k].recortada);
     }
     return desde;
 }
@@ -497,7 +507,7 @@ bool Apartadas::Suelta(std::string_view elemento, std::vector<std::string>& coma
     for (size_t desde = 0; desde <= cruda.size();) {
         const size_t fin = std::min(cruda.find(';', desde), cruda.size());
         const std::string_view recortada = RecortaVista(cruda.substr(desde, fin - desde));
-        if (comandos.size() == kSueltasMaximas || EsDeBloque(recortada)) return false;
+        if (comandos.size() == kSueltasMaximas) return false;
         comandos.emplace_back(recortada);
         desde = fin + 1;
     }

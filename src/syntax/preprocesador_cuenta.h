@@ -56,18 +56,22 @@ bool DemasiadasInstrucciones(Sesion& s);
 // Statements that the user wrote one by one are only counted: a text that has
 // that many of its own is prepared to the end (the imports tell how many
 // statements a structure that does not fit makes, from the whole list).
+class Apartadas;
 class CuentaDeInstrucciones {
 public:
     // What the count reads of a statement: its first two characters (a blank
     // for the second of a statement of one), whether it is one character alone,
     // whether it holds a mark, and whether it goes on ("_", taken off) into the
-    // next ones, where they are still to be joined.
+    // next ones, where they are still to be joined. `inerte`: a named-block
+    // statement sure to stay as it is (Apartadas::Inerte), which counts as any
+    // other; the caller tells it, of a statement that is no piece of a joined one.
     struct Forma {
         char cabeza[2] = {};
         bool vacia = true;
         bool sola = false;
         bool conMarca = false;
         bool continua = false;
+        bool inerte = false;
         Forma() = default;
         Forma(std::string_view comando, bool unidas);
     };
@@ -77,11 +81,12 @@ public:
     // a call counts as a plain statement.
     explicit CuentaDeInstrucciones(bool unidas, bool llamadasLlanas = false)
         : unidas_(unidas), llamadasLlanas_(llamadasLlanas) {}
+    // The named-block statements sure to stay as they are, as `apartadas` tells
+    // them (BloquesInertes), count as any other statement.
+    void Inertes(const Apartadas* apartadas) { inertes_ = apartadas; }
     // The next statement of the list; `escrita`: an expansion wrote it. Once
     // decided, the count reads no more of them.
-    void Agrega(std::string_view comando, bool escrita) {
-        if (!Decidida()) Agrega(Forma(comando, unidas_), escrita);
-    }
+    void Agrega(std::string_view comando, bool escrita);
     void Agrega(const Forma& forma, bool escrita);
     // `veces` statements in a row that read as `forma`, joined already: as many
     // calls of Agrega, where `forma` holds no mark and is neither empty nor a
@@ -95,6 +100,7 @@ public:
         if (cuantas == 0 || !Une()) return;
         escrita_ = escrita_ || escrita;
         actual_.sola = false;
+        actual_.inerte = false;
     }
     // A statement that an expansion wrote passed the limit.
     bool Pasada() const { return pasada_; }
@@ -119,6 +125,7 @@ private:
 
     bool unidas_;
     bool llamadasLlanas_;
+    const Apartadas* inertes_ = nullptr;
     bool continua_ = false;
     bool escrita_ = false;   // a piece of the statement at hand was written by an expansion
     Forma actual_;           // the statement at hand, its pieces joined
@@ -226,8 +233,11 @@ public:
     // The named-block statements sure to stay as they are: the calls of a name
     // that no statement of the text defines (PrevisionDeBloques::Definidos;
     // null: no call is sure to), and the starts with no name where `vacios`.
+    // They are held past the lists pass: the named-block pass asks them too (Inerte).
     void BloquesInertes(const std::unordered_set<std::string>* definidos, bool vacios) {
-        definidos_ = definidos;
+        conDefinidos_ = definidos != nullptr;
+        if (definidos) definidos_ = *definidos;
+        else definidos_.clear();
         comienzosVacios_ = vacios;
         llamada_ = {};
     }
@@ -236,6 +246,9 @@ public:
         std::string texto;
         bool inerte = false;
     };
+    // Whether `recortada` (a statement, trimmed) is a named-block statement
+    // that BloquesInertes tells is sure to stay as it is.
+    bool Inerte(std::string_view recortada) const;
     // The statements of `texto` from `desde` on that Cabe takes, one after
     // another, set aside after the run of the last element of `lista` or in a
     // new one (with `guarda` false, only passed over); `total` grows by each
@@ -276,8 +289,10 @@ public:
     bool Blancos(std::string_view elemento) const { return tramos_[Indice(elemento)].blancos; }
     void Vacia() { tramos_.clear(); }
     // Where `elemento` is the newest run, not blanked, of a few statements
-    // (empty ones too) that no pass could read as named-block statements: the
-    // run is taken back and its statements, trimmed, go to `comandos` (true).
+    // (empty ones too): the run is taken back and its statements, trimmed, go
+    // to `comandos` (true). A named-block statement a run holds is one sure to
+    // stay as it is (Inerte), which the passes leave alone and count as any
+    // other statement (CuentaDeInstrucciones::Forma), in a run or not.
     static constexpr size_t kSueltasMaximas = 4;
     bool Suelta(std::string_view elemento, std::vector<std::string>& comandos);
 
@@ -299,7 +314,9 @@ private:
     // are added without moving those before (nor holding twice their room while
     // they move), and a run's place stays where it is.
     std::deque<Tramo> tramos_;
-    const std::unordered_set<std::string>* definidos_ = nullptr;
+    const std::unordered_set<std::string>* Definidos() const { return conDefinidos_ ? &definidos_ : nullptr; }
+    std::unordered_set<std::string> definidos_;
+    bool conDefinidos_ = false;
     bool comienzosVacios_ = false;
     mutable Llamada llamada_;
 };
@@ -309,9 +326,10 @@ private:
 // (the copies of a brace block: "CB A", "FB", "PB A" a million times) is held
 // once. Texts past the first kInternadasMaximas distinct ones are held as
 // they come, so that a list of distinct statements costs what it did. A run
-// of a few statements that no pass could read as named-block statements is
-// no run: its statements take its place (SueltaUltima), as a text with fewer
-// statements than the list can index holds them.
+// of a few statements is no run: its statements take its place
+// (SueltaUltima), as a text with fewer statements than the list can index
+// holds them (a call that stays a call, set aside between "&" definitions,
+// is one text held once, not a run each time).
 class ListaSentencias {
 public:
     static constexpr size_t kInternadasMaximas = 1u << 16;

@@ -699,6 +699,8 @@ bool ExpandeListasEnComandos(Sesion& s, Obra& obra, const std::string& texto, bo
     // pass the limit before it.
     const bool llanas = prevision.SinDefiniciones() && prevision.Rechazo().empty();
     CuentaDeInstrucciones previa(false, llanas), cuenta(false, llanas);
+    previa.Inertes(&apartadas);
+    cuenta.Inertes(&apartadas);
     // Only statements that an expansion wrote pass the limit: where neither the
     // brace blocks nor a list wrote any, there is nothing to count. Where no
     // list is left, the count of the statements as they stand is the count.

@@ -2,6 +2,7 @@
 // false after setting MensajeError.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -113,11 +114,30 @@ inline constexpr const char* kDemasiadosBloques = "DEMASIADOS BLOQUES";
 bool FinDeBloqueSinComienzo(Sesion& s);
 // The refusal of a block that is never closed, its "CB" statement `comienzo`.
 std::string MensajeBloqueNoCerrado(const std::string& comienzo);
-// Named blocks CB/FB/PB: the lists pass's list, given away, into `comandos`.
+// "&" variables, each from the nearest definition before it: the statements
+// of the list resolved one after another, in its order.
+class Sustitucion;
+class VariablesEnOrden {
+public:
+    VariablesEnOrden(Sesion& s, Obra& obra);
+    ~VariablesEnOrden();
+    VariablesEnOrden(const VariablesEnOrden&) = delete;
+    VariablesEnOrden& operator=(const VariablesEnOrden&) = delete;
+    // The statements begin: the status panels say so.
+    void Empieza();
+    // The next statement; false, with MensajeError set, where it cannot be resolved.
+    bool Resuelve(std::string& comando);
+
+private:
+    Sesion& s_;
+    std::unique_ptr<Sustitucion> sustitucion_;
+};
+// Named blocks CB/FB/PB: the lists pass's list, given away, into `comandos`,
+// whose "&" variables `variables` resolves as each is written, once the
+// blocks are resolved (a reference that fails is found before the statements
+// after it are written).
 bool ExpandeBloquesNombrados(Sesion& s, Obra& obra, const Apartadas& apartadas, ListaSentencias&& lista,
-                             std::vector<std::string>& comandos);
-// "&" variables, each from the nearest definition before it.
-bool SustituyeVariables(Sesion& s, Obra& obra, std::vector<std::string>& comandos);
+                             VariablesEnOrden& variables, std::vector<std::string>& comandos);
 // Removes the definitions of "&" variables ("&P." parameters kept when asked).
 bool VaciaDefiniciones(Sesion& s, std::vector<std::string>& comandos, bool conservaParametrosP);
 

@@ -3,6 +3,7 @@
 // definitions are emptied.
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 #include <utility>
@@ -14,8 +15,6 @@
 #include "syntax/preprocesador_pasos.h"
 
 namespace orva::preproceso {
-
-namespace {
 
 // The references of the statements, in order. Every reference puts the value
 // of its name in its place and the scan goes on at the start of that value, so
@@ -181,11 +180,15 @@ const Sustitucion::Expansion* Sustitucion::Valor(uint32_t id) {
 
 // Appends `texto` turned round, written in place (an append from reverse
 // iterators first builds a string of its own: megabytes once more).
+namespace {
+
 void AgregaAlReves(std::string& destino, std::string_view texto) {
     const size_t antes = destino.size();
     destino.resize(antes + texto.size());
     std::reverse_copy(texto.begin(), texto.end(), destino.begin() + static_cast<long>(antes));
 }
+
+} // namespace
 
 bool Sustitucion::Expande(std::string texto, bool enSentencia, std::string& hecho, bool& detenido,
                           std::vector<uint32_t>* usados) {
@@ -311,15 +314,20 @@ bool Sustitucion::Resuelve(std::string& comando) {
     return true;
 }
 
-} // namespace
+VariablesEnOrden::VariablesEnOrden(Sesion& s, Obra& obra)
+    : s_(s), sustitucion_(std::make_unique<Sustitucion>(s, obra)) {}
 
-bool SustituyeVariables(Sesion& s, Obra& obra, std::vector<std::string>& c) {
-    Sustitucion sustitucion(s, obra);
-    for (std::string& comando : c) {
-        if (comando.find('&') == std::string::npos) continue;   // neither references nor defines
-        if (!sustitucion.Resuelve(comando)) return false;
-        sustitucion.Anota(comando);
-    }
+VariablesEnOrden::~VariablesEnOrden() = default;
+
+void VariablesEnOrden::Empieza() {
+    s_.UI->PanelEstado(3, "Resuelve constantes...");
+    s_.UI->PanelEstado(4, "0");
+}
+
+bool VariablesEnOrden::Resuelve(std::string& comando) {
+    if (comando.find('&') == std::string::npos) return true;   // neither references nor defines
+    if (!sustitucion_->Resuelve(comando)) return false;
+    sustitucion_->Anota(comando);
     return true;
 }
 

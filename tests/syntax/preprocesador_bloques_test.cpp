@@ -300,6 +300,14 @@ TEST_F(BloquesYVariables, LoQueDaranLosBloquesSeSabeAntes) {
     EXPECT_EQ(s.MensajeError, "");
     ASSERT_EQ(r.size(), 80002u);
     EXPECT_EQ(r[80001], "40000");
+    // Starts without a name that nothing closes, and calls of no block, are
+    // statements that stay: past the limit, the text is refused as it is
+    // without them. The first start was counted as a definition, and the text
+    // was built whole, then refused for its variable.
+    for (const char* t : {"{X 1;X &A;'1/40000'}", "{CB;X &A;'1/40000'}", "{CB;PB Z;X &A;'1/40000'}"}) {
+        Comandos({"CB A", "FB", t});
+        EXPECT_EQ(s.MensajeError, kDemasiadasInstrucciones) << t;
+    }
     const V lineas{"{CB;'1/16000';}", "CB A", "X", "FB", "PB A"};
     const V q = Comandos(lineas, static_cast<long>(Texto(lineas).find("PB A")), 4);
     EXPECT_EQ(s.MensajeError, "");

@@ -157,6 +157,18 @@ TEST_F(CostoDeF1, LasLlavesQueEscribenVaciasYBloques) {
          "ROTAR\n{XP (1=1) Hombres (T) '1/62';{'1/2'X 1,NIV 1 2;EDO;{CB A;PB A(x);CB A;'1/2144';;};ROTAR};}\n"
          "{a;;X 1;Y 5!Nota;'1/7'}\nXN 2;X_;FB\n{XN 1,R Votantes (1=1);F (a) ,y;'1/50'}",
          1, "BLOQUE A NO CERRADO", 40u << 20},
+        // Starts of no name, which no end closes, and calls of no block stay
+        // statements as they are, and count as such: past the limit, the text is
+        // refused before its list is built (25 MB at once; 80 MB and 0.5 s for
+        // a generated box of 700,000), where the "&" definitions between them
+        // kept each from the runs set aside.
+        {"comienzos sin nombre entre variables", "{{CB;PB A;&P.1=R x;'1/300'}'1/400'}", 0, kDemasiadasInstrucciones,
+         8u << 20},
+        // Calls that stay calls, between "&" definitions: each was a run of its
+        // own, held as a string, a run and their description (39 MB at once);
+        // they are now the one text, held once.
+        {"llamadas entre variables tras la marca", "X 1\n{{&L = a b;PB A;'1/300'}'1/600'}", 1, "Sin filas",
+         30u << 20},
         // Calls of no block are refused with the end that no block opens, which
         // the named-block pass finds before the end mark's place is judged.
         {"llamadas de ningun bloque y un fin sin comienzo", "PB A\n{{PB A;'1/149'}'1/170'}\nFB", 2,
@@ -319,6 +331,21 @@ TEST_F(CostoDeF1, LaListaFinalSeFormaDondeEsta) {
     F1(caja, 0, pico);
     EXPECT_EQ(Mensajes(), std::vector<std::string>{kDemasiadasInstrucciones});
     EXPECT_LT(pico, 8u << 20);
+}
+
+// A variable that no definition resolves, after the selection, among the
+// statements that brace blocks write: the final list was written whole,
+// 120,000 statements, before its first statement was resolved (a string of
+// its own for each copy of the long one: 20 MB at once). Each is now resolved
+// as it is written, and the refusal comes at the first; the list's room is
+// reserved as before.
+TEST_F(CostoDeF1, UnaVariableSinDefinicionSeRechazaAlEscribirse) {
+    const std::string larga = "O " + std::string(98, '1');
+    size_t pico = 0;
+    F1("X 1\n{{" + larga + ";X &A;'1/300'}'1/200'}", 1, pico);
+    ASSERT_FALSE(Mensajes().empty());
+    EXPECT_EQ(Mensajes()[0], "Variable &A no resuelta");
+    EXPECT_LT(pico, 16u << 20);
 }
 
 } // namespace costo_f1
