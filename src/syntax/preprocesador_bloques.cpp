@@ -82,6 +82,17 @@ public:
     size_t Memoria(uint32_t i) const { return memoria_[i]; }
     // How many statements it stands for.
     size_t Veces(uint32_t i) const { return Apartadas::Es(textos_[i]) ? apartadas_.Cuantas(textos_[i]) : 1; }
+    // Only the texts are read from now on (Texto, Toma, Cuantas): what the
+    // passes read of each goes before the final list is written.
+    void SoloTextos() {
+        std::vector<Clase>().swap(clases_);
+        std::vector<CuentaDeInstrucciones::Forma>().swap(formas_);
+        std::vector<uint32_t>().swap(llamadas_);
+        std::unordered_map<std::string, uint32_t>().swap(nombres_);
+        std::vector<size_t>().swap(memoria_);
+        std::vector<bool>().swap(recortadas_);
+        std::unordered_map<uint32_t, std::vector<uint32_t>>().swap(argumentos_);
+    }
 
 private:
     // What the passes read of a statement, noted as it is added.
@@ -187,6 +198,7 @@ bool ExpandeBloquesNombrados(Sesion& s, Obra& obra, const Apartadas& apartadas, 
                 s.MensajeError = MensajeBloqueNoCerrado(sentencias.Texto(lista[inicio]));
                 return false;
             }
+            sentencias.SoloTextos();
             // Each statement is copied where it stands more than once, and moved to
             // its last place (a text without blocks is thus not copied at all).
             // A statement of blanks is left out: no pass after this one reads it,

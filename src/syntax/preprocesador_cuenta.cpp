@@ -443,7 +443,7 @@ size_t Apartadas::ApartaSeguidas(std::string_view texto, size_t desde, ListaSent
     size_t esperan = 0;
     auto extiende = [&](std::string_view comando, std::string_view recortada) {
         tramo->hasta = comando.data() + comando.size();
-        tramo->cuantas += recortada.empty() ? 0 : 1;
+        tramo->cuantas += recortada.empty() ? 0u : 1u;
         tramo->memoria += recortada.size() + sizeof(std::string);
     };
     for (size_t fin = 0; desde <= texto.size(); desde = fin + 1) {
@@ -494,7 +494,7 @@ bool Apartadas::Sigue(const std::string& ultimo, std::string_view comando) {
     if (comando.data() != t.hasta + 1 || t.blancos) return false;
     t.hasta = comando.data() + comando.size();
     const std::string_view recortada = RecortaVista(comando);
-    t.cuantas += recortada.empty() ? 0 : 1;
+    t.cuantas += recortada.empty() ? 0u : 1u;
     t.memoria += recortada.size() + sizeof(std::string);
     return true;
 }
@@ -593,14 +593,14 @@ void ListaSentencias::clear() {
 
 std::string Apartadas::Abre(std::string_view comando) {
     const std::string_view recortada = RecortaVista(comando);
-    tramos_.push_back({comando.data(), comando.data() + comando.size(), recortada.empty() ? size_t{0} : size_t{1},
-                       recortada.size() + sizeof(std::string), false});
+    tramos_.push_back({comando.data(), comando.data() + comando.size(), recortada.size() + sizeof(std::string),
+                       recortada.empty() ? 0u : 1u, false});
     return Elemento();
 }
 
 std::string Apartadas::Parte(std::string_view cruda, size_t cuantas, bool blancos) {
     // Set apart once the named-block passes are over: what they count is no more.
-    tramos_.push_back({cruda.data(), cruda.data() + cruda.size(), cuantas, 0, blancos});
+    tramos_.push_back({cruda.data(), cruda.data() + cruda.size(), 0, static_cast<uint32_t>(cuantas), blancos});
     return Elemento();
 }
 

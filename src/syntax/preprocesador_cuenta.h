@@ -299,13 +299,16 @@ public:
 private:
     // Code 4 is reserved: no text that reaches the passes holds it.
     static constexpr char kElemento = '\x04';
+    // Hundreds of thousands of them are held at once: 32 bytes each (a run's
+    // statements are fewer than the bytes of a text the passes can hold).
     struct Tramo {
         const char* desde;   // the run's statements, ";"-separated
         const char* hasta;
-        size_t cuantas;
         size_t memoria;
+        uint32_t cuantas;
         bool blancos;        // each statement reads as one blank
     };
+    static_assert(sizeof(Tramo) <= 32);
     static size_t Indice(std::string_view elemento);
     std::string Elemento();
     template <class G, class F>

@@ -348,5 +348,17 @@ TEST_F(CostoDeF1, UnaVariableSinDefinicionSeRechazaAlEscribirse) {
     EXPECT_LT(pico, 16u << 20);
 }
 
+// A selection whose end mark falls past the statements a list can number,
+// among 500,000 statements that a call listed later keeps from being known as
+// plain ones: the final list is written, then refused. What the named-block
+// passes read of each statement went only with them, and each run set aside
+// took 40 bytes (52 MB at once, now 44 MB).
+TEST_F(CostoDeF1, LaListaFinalSeEscribeSinLoQueLeenLosBloques) {
+    size_t pico = 0;
+    F1("X 1!etiqueta\n{'1/144';F;{'(x y) z'X p1;{F p1=1;;CB;;a;;'1/857';};;}}\nPB A(x) '_ a'", 2, pico);
+    EXPECT_EQ(Mensajes(), std::vector<std::string>{kDemasiadasInstrucciones});
+    EXPECT_LT(pico, 46u << 20);
+}
+
 } // namespace costo_f1
 } // namespace orva::prueba
