@@ -73,6 +73,24 @@ private:
     std::function<bool(QEvent*)> f_;
 };
 
+// What the table grid shows of a cell: its text, or where the text is longer
+// than a cell shows on any screen, its start and "..." (InicioDeTexto). The
+// filters of thousands of nested blocks head a table with a line each: a cell
+// of 678 KB was laid out whole to size its row and again at each paint (1.5 s
+// for one F1). The table itself keeps the whole text.
+constexpr size_t kLineasDeCelda = 400;
+constexpr size_t kCaracteresDeCelda = 20000;
+QString TextoDeCelda(std::string_view texto) {
+    size_t corte = std::min(texto.size(), kCaracteresDeCelda);
+    size_t lineas = 0;
+    for (size_t p = texto.find('\n'); p < corte; p = texto.find('\n', p + 1))
+        if (++lineas == kLineasDeCelda) {
+            corte = p;
+            break;
+        }
+    return corte < texto.size() ? ACadenaQt(InicioDeTexto(texto, corte)) : ACadenaQt(texto);
+}
+
 // The lines a text takes in `ancho` pixels, wrapped as the grid wraps a cell's
 // text: at the words, and inside a word wider than the cell.
 int LineasEnAncho(const QFont& letra, const QString& texto, int ancho) {
@@ -238,7 +256,7 @@ void form1::PintaCuadro() {
         for (int c = 0; c < p.Columnas; ++c) {
             const CeldaPlan& celda = p.Celda(r, c);
             QTableWidgetItem* i = Item(g, r, c);
-            i->setText(ACadenaQt(celda.Texto));
+            i->setText(TextoDeCelda(celda.Texto));
             i->setForeground(celda.ColorTexto < 0 ? texto : QBrush(QColorDeWindows(celda.ColorTexto)));
             i->setBackground(celda.ColorFondo < 0 ? fondo : QBrush(QColorDeWindows(celda.ColorFondo)));
             QFont l = g->font();
@@ -278,7 +296,7 @@ void form1::PintaCuadro() {
                 const auto unida = anchos.find({r, c});
                 const int ancho = (unida != anchos.end() ? unida->second : g->columnWidth(c)) - margenes;
                 if (ancho <= 0) continue;   // a hidden column, or one a span covers
-                n = std::max(n, LineasEnAncho(celda.Negrita ? negrita : normal, ACadenaQt(celda.Texto), ancho));
+                n = std::max(n, LineasEnAncho(celda.Negrita ? negrita : normal, TextoDeCelda(celda.Texto), ancho));
             }
             return n;
         };

@@ -192,6 +192,37 @@ private slots:
         QVERIFY2(retenido < (8u << 20), qPrintable(QString::number(retenido)));
     }
 
+    // Thousands of nested filters head the table with a line each: the grid
+    // showed the cell whole (300 KB here, 678 KB in a generated box), laid out to size its row and again at each
+    // paint (1.5 s for the one F1). It shows as much as a cell can, and the
+    // table keeps the whole text.
+    void f1UnaCeldaDeMilesDeLineasSeMuestraPorSuComienzo() {
+        Vista v;
+        QVERIFY(v.cargada);
+        auto* texto = qobject_cast<QPlainTextEdit*>(v.w.TextBox(1));
+        texto->setFocus();
+        texto->setPlainText(u"{'1/300'F (T) x;{F (1=1) '1/158'}}\nX 1"_s);
+        texto->selectAll();
+        QTest::keyClick(texto, Qt::Key_F1);
+        QCoreApplication::processEvents();
+        QVERIFY2(v.ui.mensajes.empty(), v.ui.mensajes.empty() ? "" : v.ui.mensajes[0].c_str());
+        const std::string& entera = v.s.Tablas.Plan.Celda(3, 1).Texto;
+        QVERIFY(entera.size() > 290000);
+        const QString mostrada = v.w.Grilla(3)->item(3, 1)->text();
+        QVERIFY2(mostrada.size() <= 20003, qPrintable(QString::number(mostrada.size())));
+        QVERIFY(mostrada.count(u'\n') < 400);
+        QVERIFY(mostrada.endsWith(u"..."_s));
+        QVERIFY(entera.starts_with(mostrada.chopped(3).toStdString()));
+        // The cells of a table of a few lines are shown whole.
+        F1(v.w, u"T,X 1,Y 2"_s, u"T,X 1,Y 2"_s);
+        QCoreApplication::processEvents();
+        QVERIFY(v.ui.mensajes.empty());
+        const PlanCuadro& p = v.s.Tablas.Plan;
+        QVERIFY(p.Filas >= 4 && p.Celda(3, 1).Texto.size() < 1000);
+        for (int r = 0; r < p.Filas; ++r)
+            for (int c = 0; c < p.Columnas; ++c) QCOMPARE(v.w.Grilla(3)->item(r, c)->text(), ACadenaQt(p.Celda(r, c).Texto));
+    }
+
     // F1 pressed again and again on small boxes: the window holds what the
     // last one shows, no more. The style kept every drawing of its buttons and
     // panels in a pixmap cache of 10 MB, and 380 presses left 14.7 MB more
