@@ -96,6 +96,7 @@ CuentaDeInstrucciones::Forma::Forma(std::string_view comando, bool unidas) {
     cabeza[0] = t[0];
     cabeza[1] = t.size() >= 2 ? t[1] : ' ';
     sola = t.size() == 1;
+    sinNombre = t.size() == 2 && ClaseDeBloque(t) == 'C';
     // Read here a character at a time: a search for each mark costs more on the
     // short statements that are counted by the million.
     for (const char c : t)
@@ -127,6 +128,7 @@ void CuentaDeInstrucciones::Agrega(const Forma& f, bool escrita) {
     } else if (!f.vacia) {
         actual_.sola = false;
         actual_.inerte = false;
+        actual_.sinNombre = false;
         actual_.conMarca = actual_.conMarca || f.conMarca;
     }
     if (!continua_ || unidas_) Cierra();
@@ -170,6 +172,7 @@ void CuentaDeInstrucciones::Cierra() {
     // (where no block is defined, it is a statement as any other).
     char clase = f.inerte ? '\0' : ClaseDeBloque(std::string_view(f.cabeza, 2));
     if (clase == 'P' && llamadasLlanas_) clase = '\0';
+    if (clase == 'C' && f.sinNombre && vaciosLlanos_ && definiciones_ == 0) clase = '\0';
     if (clase == 'C') ++definiciones_;
     if (clase == 'F' && definiciones_-- == 0) {
         insegura_ = true;   // a refusal of the named-block pass
@@ -359,8 +362,9 @@ void PrevisionDeBloques::Termina() {
         rechazo_ = MensajeBloqueNoCerrado(std::string(Sentencia(abiertos_.back())));
     }
     // A call of a block closed before the refusal inserts statements, which the
-    // pass counts (and its arguments may open or close blocks).
-    bool llamado = conArgumentos_ && conComienzo_;
+    // pass counts (and its arguments may open or close blocks). Where the first
+    // pass refuses, no call has been replaced yet.
+    bool llamado = antes > 0 && conArgumentos_ && conComienzo_;
     for (size_t i = 0; i < antes && !llamado; ++i) llamado = llamados_.count(nombres_[i]) > 0;
     if (llamado) rechazo_.clear();
     // With no refusal, a call's arguments alone might define a name a call calls.

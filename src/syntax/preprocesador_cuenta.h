@@ -72,6 +72,7 @@ public:
         bool conMarca = false;
         bool continua = false;
         bool inerte = false;
+        bool sinNombre = false;   // a start with no name: "CB" alone
         Forma() = default;
         Forma(std::string_view comando, bool unidas);
     };
@@ -84,6 +85,12 @@ public:
     // The named-block statements sure to stay as they are, as `apartadas` tells
     // them (BloquesInertes), count as any other statement.
     void Inertes(const Apartadas* apartadas) { inertes_ = apartadas; }
+    // A start with no name opens no definition where none is open: it stays a
+    // statement, or an end after it is refused (which the count then meets, or
+    // which comes after the end mark). Asked only where no other refusal of the
+    // named-block pass is sure and no "&" variable can fail: the count's refusal
+    // is then the one the later passes would give.
+    void ComienzosVaciosLlanos() { vaciosLlanos_ = true; }
     // The next statement of the list; `escrita`: an expansion wrote it. Once
     // decided, the count reads no more of them.
     void Agrega(std::string_view comando, bool escrita);
@@ -101,11 +108,14 @@ public:
         escrita_ = escrita_ || escrita;
         actual_.sola = false;
         actual_.inerte = false;
+        actual_.sinNombre = false;
     }
     // A statement that an expansion wrote passed the limit.
     bool Pasada() const { return pasada_; }
     // Nothing after this point changes whether the count holds.
     bool Decidida() const { return fin_ || insegura_; }
+    // Decided where it does not hold: no statement after changes that.
+    bool Insegura() const { return insegura_; }
     // Past the limit where the count holds: the text is refused.
     bool Rechaza() const { return pasada_ && fin_ && !insegura_; }
     // What the copies of a statement with lists are to the count, before they
@@ -126,6 +136,7 @@ private:
     bool unidas_;
     bool llamadasLlanas_;
     const Apartadas* inertes_ = nullptr;
+    bool vaciosLlanos_ = false;
     bool continua_ = false;
     bool escrita_ = false;   // a piece of the statement at hand was written by an expansion
     Forma actual_;           // the statement at hand, its pieces joined

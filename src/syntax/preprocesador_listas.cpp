@@ -701,6 +701,10 @@ bool ExpandeListasEnComandos(Sesion& s, Obra& obra, const std::string& texto, bo
     CuentaDeInstrucciones previa(false, llanas), cuenta(false, llanas);
     previa.Inertes(&apartadas);
     cuenta.Inertes(&apartadas);
+    if (prevision.Rechazo().empty() && texto.find('&') == std::string::npos) {
+        previa.ComienzosVaciosLlanos();
+        cuenta.ComienzosVaciosLlanos();
+    }
     // Only statements that an expansion wrote pass the limit: where neither the
     // brace blocks nor a list wrote any, there is nothing to count. Where no
     // list is left, the count of the statements as they stand is the count.
@@ -716,7 +720,11 @@ bool ExpandeListasEnComandos(Sesion& s, Obra& obra, const std::string& texto, bo
         Sesion& s;
         const CuentaDeInstrucciones& cuenta;
         ~Deja() { s.Sintaxis.InstruccionesPreproceso = cuenta.Ciertas(); }
-    } deja{s, listas ? cuenta : previa};
+    };
+    // Where the count of the statements as they stand does not hold, the copies
+    // of the lists cannot make it hold: the list is built whole, once.
+    const bool incierta = previa.Insegura();
+    Deja deja{s, listas && !incierta ? cuenta : previa};
     // Statements worth setting aside are more than the list can index: those
     // that brace blocks write, or the lines of a text that another list wrote
     // (the edition blocks of the tables syntax).
@@ -726,7 +734,8 @@ bool ExpandeListasEnComandos(Sesion& s, Obra& obra, const std::string& texto, bo
     Apartadas* aparte = muchas ? &apartadas : nullptr;
     const size_t hecho = obra.Hecho();
     const bool conBloques = !prevision.SinDefiniciones();
-    if (!Expande(s, obra, texto, escritas, listas ? &cuenta : nullptr, aparte, conBloques, comandos, rechazo))
+    if (!Expande(s, obra, texto, escritas, listas && !incierta ? &cuenta : nullptr, aparte, conBloques, comandos,
+                 rechazo))
         return false;
     if (!cuenta.Pasada()) return true;
     if (cuenta.Rechaza()) {

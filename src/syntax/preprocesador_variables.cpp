@@ -43,6 +43,8 @@ public:
     // The definition that `comando`, as it stands resolved, makes (if any)
     // applies from the next statement on.
     void Anota(const std::string& comando);
+    // Whether `comando` (trimmed, beginning with "&") defines its first name.
+    bool EsDefinicion(std::string_view comando) const;
 
 private:
     struct Expansion {
@@ -69,6 +71,9 @@ private:
     std::vector<uint64_t> vistos_;   // by id: the last look (Abierto) that went through it
     uint64_t miradas_ = 0;
     int profundidad_ = 0;
+    // The last definition noted, as it stood: the copies of a brace block
+    // define the same name with the same value again and again, which changes nothing.
+    std::string ultimaDefinicion_;
 
     // The resolved text of `texto` (which ends with a delimiter). `enSentencia`:
     // it is the statement itself, whose first word may make it a definition.
@@ -118,9 +123,11 @@ void Sustitucion::Anota(const std::string& comando) {
     const std::string_view resto = std::string_view(comando).substr(fin);
     const size_t igual = resto.find_first_not_of(' ');
     if (igual == std::string_view::npos || resto[igual] != '=') return;
+    if (comando == ultimaDefinicion_) return;
     const uint32_t id = Id(std::string_view(comando).substr(inicio, fin - inicio));
     valores_[id] = Recorta(resto.substr(igual + 1));
     Descarta(id);
+    ultimaDefinicion_ = comando;
 }
 
 void Sustitucion::Descarta(uint32_t id) {
@@ -299,6 +306,15 @@ bool Sustitucion::Expande(std::string texto, bool enSentencia, std::string& hech
     return bien;
 }
 
+bool Sustitucion::EsDefinicion(std::string_view comando) const {
+    // As the scan reads the first word: the name up to a delimiter, then blanks, then "=".
+    const std::string& delimitadores = s_.Ventana.DelimitadoresNombre;
+    size_t k = 1;
+    while (k < comando.size() && delimitadores.find(comando[k]) == std::string::npos) ++k;
+    while (k < comando.size() && comando[k] == ' ') ++k;
+    return k < comando.size() && comando[k] == '=';
+}
+
 bool Sustitucion::Resuelve(std::string& comando) {
     const std::string_view recortado = RecortaVista(comando);
     const size_t primera = recortado.find('&');
@@ -307,6 +323,9 @@ bool Sustitucion::Resuelve(std::string& comando) {
     // it megabytes long. A refused statement is not read again.
     RecortaEnSitio(comando);
     comando += ' ';
+    // A definition's value is read where a reference uses it: the statement
+    // stays as it is (the scan would stop at its first word).
+    if (primera == 0 && EsDefinicion(comando)) return true;
     std::string resultado;
     bool detenido = false;
     if (!Expande(std::move(comando), true, resultado, detenido, nullptr)) return false;

@@ -34,6 +34,8 @@ TEST_F(BloquesYVariables, Variables) {
         {{"&N = 5", "T, X &N"}, {"T, X 5"}},
         {{"&A = 1", "&B = &A 2", "T, X &B"}, {"T, X 1 2"}},
         {{"&A = 1", "T, X &A", "&A = 2", "T, X &A"}, {"T, X 1", "T, X 2"}},
+        // The same definition again changes nothing; one met before the last does.
+        {{"&A = 1", "&A = 1", "T &A", "&A = 2", "&A = 1", "T &A", "&A=2", "&A = 2", "T &A"}, {"T 1", "T 1", "T 2"}},
         {{"&a = 1", "T &A"}, {"T 1"}},
         {{"&A = x", "&B = y", "&A&B"}, {"xB"}},
         {{"&A = x", "&B = y", "&A&&B"}, {"xy"}},

@@ -348,6 +348,42 @@ TEST_F(CostoDeF1, UnaVariableSinDefinicionSeRechazaAlEscribirse) {
     EXPECT_LT(pico, 16u << 20);
 }
 
+// Starts with no name among 500,000 statements before the end mark, where a
+// call listed after it keeps them from being known for sure to stay
+// statements: the count took each for a definition's start, so the text was
+// built whole and refused only once its end mark was placed (44 MB at once,
+// 0.35 s). Such a start opens no definition where none is open, and the count
+// refuses the text. Where the named-block pass is sure to refuse the text, or
+// an "&" variable may fail, the later passes still give their refusal.
+TEST_F(CostoDeF1, UnComienzoSinNombreNoAbreDefiniciones) {
+    const struct {
+        const char* que;
+        std::string caja;
+        int linea;
+        std::string mensaje;
+        size_t bytes;
+    } casos[] = {
+        {"antes de la marca", "X 1!etiqueta\n{'1/144';F;{'(x y) z'X p1;{F p1=1;;CB;;a;;'1/857';};;}}\nPB A(x) '_ a'", 2,
+         kDemasiadasInstrucciones, 12u << 20},
+        {"toda la caja", "{ROTAR;{'1/135'CG G,TX m;{PB A(x);;F;;1;;CB;;'1/7';;};X 1;;} '1/159'}\n!Titulo", 0,
+         kDemasiadasInstrucciones, 12u << 20},
+        {"un bloque no cerrado despues", "\n{{CB;'1/47'}'1/839'}\nCB C", 1, "BLOQUE C NO CERRADO", 8u << 20},
+        {"un fin sin comienzo despues", "X p1\n{{CB;'1/50'}'1/364'}\nFB", 2, "FIN DE BLOQUE SIN COMIENZO", 8u << 20},
+        // The call's arguments are never read: the first pass refuses the text.
+        {"y una llamada con argumentos antes", "PB A(x)\n{{CB;'1/270'}'1/955'}\nFB", 2, "FIN DE BLOQUE SIN COMIENZO",
+         8u << 20},
+        {"una variable sin definicion", "{{CB;'1/300'}'1/400'}\nPB A '_ a'\nX &Z", 1, "Variable &Z no resuelta",
+         64u << 20},
+    };
+    for (const auto& k : casos) {
+        size_t pico = 0;
+        F1(k.caja, k.linea, pico);
+        ASSERT_FALSE(Mensajes().empty()) << k.que;
+        EXPECT_EQ(Mensajes()[0], k.mensaje) << k.que;
+        EXPECT_LT(pico, k.bytes) << k.que;
+    }
+}
+
 // A selection whose end mark falls past the statements a list can number,
 // among 500,000 statements that a call listed later keeps from being known as
 // plain ones: the final list is written, then refused. What the named-block
