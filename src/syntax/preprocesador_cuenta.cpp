@@ -81,7 +81,7 @@ CuentaDeInstrucciones::Efecto CuentaDeInstrucciones::EfectoDeListas(std::string_
 }
 
 
-CuentaDeInstrucciones::Forma::Forma(std::string_view comando, bool unidas) {
+CuentaDeInstrucciones::Forma::Forma(std::string_view comando, bool unidas, bool marcas) {
     // Trimmed here: it is asked of each of millions of short statements.
     size_t a = 0, b = comando.size();
     while (a < b && comando[a] == ' ') ++a;
@@ -97,6 +97,7 @@ CuentaDeInstrucciones::Forma::Forma(std::string_view comando, bool unidas) {
     cabeza[1] = t.size() >= 2 ? t[1] : ' ';
     sola = t.size() == 1;
     sinNombre = t.size() == 2 && ClaseDeBloque(t) == 'C';
+    if (!marcas) return;
     // Read here a character at a time: a search for each mark costs more on the
     // short statements that are counted by the million.
     for (const char c : t)
@@ -217,7 +218,7 @@ void FinSinComienzo::Agrega(std::string_view comando) {
     // Joined as CuentaDeInstrucciones joins them: a statement that ends with "_"
     // goes on into the next ones, up to an empty one; the first with a character
     // heads them.
-    const CuentaDeInstrucciones::Forma f(comando, false);
+    const CuentaDeInstrucciones::Forma f(comando, false, false);
     if (f.continua) continua_ = true;
     else if (f.vacia) continua_ = false;
     if (actual_.vacia) actual_ = f;
@@ -436,50 +437,38 @@ bool Apartadas::Cabe(std::string_view comando) const {
 
 size_t Apartadas::ApartaSeguidas(std::string_view texto, size_t desde, ListaSentencias& lista, bool guarda,
                                  size_t& total) {
-    Tramo* tramo = nullptr;     // the run the statement before went on
-    // The first statements, not yet set aside: a run of a few would be taken
-    // back whole (Suelta) before anything came after it, so such a run is
-    // never made.
-    struct Espera {
-        std::string_view comando, recortada;
-    };
-    std::array<Espera, kSueltasMaximas> espera;
-    size_t esperan = 0;
-    auto extiende = [&](std::string_view comando, std::string_view recortada) {
-        tramo->hasta = comando.data() + comando.size();
-        tramo->cuantas += recortada.empty() ? 0u : 1u;
-        tramo->memoria += recortada.size() + sizeof(std::string);
-    };
     for (size_t fin = 0; desde <= texto.size(); desde = fin + 1) {
         std::string_view recortada;
         if (Apartable(texto, desde, Definidos(), comienzosVacios_, llamada_, fin, recortada) == Aparte::No) break;
         const std::string_view comando(texto.data() + desde, fin - desde);
         total += comando.size() + sizeof(std::string);
-        if (!guarda) continue;
-        // The statements are one after another: each goes on the run of the one before.
-        if (tramo) {
-            extiende(comando, recortada);
-            continue;
-        }
-        if (esperan == 0 && !lista.empty() && Sigue(lista.back(), comando)) {
-            tramo = &tramos_.back();
-            continue;
-        }
-        if (esperan < espera.size()) {
-            espera[esperan++] = {comando, recortada};
-            continue;
-        }
-        lista.SueltaUltima();
-        lista.push_back(Abre(espera[0].comando));
-        tramo = &tramos_.back();
-        for (size_t k = 1; k < esperan; ++k) extiende(espera[k].comando, espera[k].recortada);
-        extiende(comando, recortada);
-    }
-    if (!tramo && esperan > 0) {
-        // What SueltaUltima would make of their run: each statement, trimmed.
-        for (size_t k = 0; k < esperan; ++k) lista.push_back(espera[k].recortada);
+        if (guarda) Aparta(comando, lista);
     }
     return desde;
+}
+
+void Apartadas::Aparta(std::string_view comando, ListaSentencias& lista) {
+    if (esperan_ > 0) {
+        const std::string_view antes = espera_[esperan_ - 1];
+        if (comando.data() != antes.data() + antes.size() + 1) Sueltas(lista);
+    }
+    if (esperan_ == 0 && !lista.empty() && Sigue(lista.back(), comando)) return;
+    if (esperan_ < espera_.size()) {
+        espera_[esperan_++] = comando;
+        return;
+    }
+    lista.SueltaUltima();
+    lista.push_back(Abre(espera_[0]));
+    for (size_t k = 1; k < esperan_; ++k) Extiende(espera_[k]);
+    Extiende(comando);
+    esperan_ = 0;
+}
+
+void Apartadas::Sueltas(ListaSentencias& lista) {
+    // Counted out first: a push does not come back here.
+    const size_t n = esperan_;
+    esperan_ = 0;
+    for (size_t k = 0; k < n; ++k) lista.push_back(RecortaVista(espera_[k]));
 }
 
 size_t Apartadas::Indice(std::string_view elemento) {
@@ -494,13 +483,18 @@ bool Apartadas::Sigue(const std::string& ultimo, std::string_view comando) {
     if (!Es(ultimo)) return false;
     // A run's element is written last when the run opens, and stays last while
     // the run grows: the last element of the list is the newest run.
-    Tramo& t = tramos_.back();
+    const Tramo& t = tramos_.back();
     if (comando.data() != t.hasta + 1 || t.blancos) return false;
+    Extiende(comando);
+    return true;
+}
+
+void Apartadas::Extiende(std::string_view comando) {
+    Tramo& t = tramos_.back();
     t.hasta = comando.data() + comando.size();
     const std::string_view recortada = RecortaVista(comando);
     t.cuantas += recortada.empty() ? 0u : 1u;
     t.memoria += recortada.size() + sizeof(std::string);
-    return true;
 }
 
 bool Apartadas::Suelta(std::string_view elemento, std::vector<std::string>& comandos) {

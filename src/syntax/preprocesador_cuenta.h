@@ -6,6 +6,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -74,7 +75,8 @@ public:
         bool inerte = false;
         bool sinNombre = false;   // a start with no name: "CB" alone
         Forma() = default;
-        Forma(std::string_view comando, bool unidas);
+        // `marcas`: whether it looks for a mark (FinSinComienzo reads only the head).
+        Forma(std::string_view comando, bool unidas, bool marcas = true);
     };
 
     // `unidas`: the statements come joined already (the named-block passes).
@@ -266,12 +268,16 @@ public:
     // one's length and a string's. Answers where the first statement that Cabe
     // does not take begins (past the text's end when there is none).
     size_t ApartaSeguidas(std::string_view texto, size_t desde, ListaSentencias& lista, bool guarda, size_t& total);
-    // Sets `comando` aside, a piece of a text that outlives the passes: after
-    // the run that `ultimo` (the last element of the list) stands for, when it
-    // follows that run's last statement in the text (true); else nothing (false).
-    bool Sigue(const std::string& ultimo, std::string_view comando);
-    // A new run of one statement, and the element that stands for it.
-    std::string Abre(std::string_view comando);
+    // Sets `comando` aside (Cabe takes it), a piece of a text that outlives the
+    // passes, as the next element of `lista`: on the newest run, where that is
+    // the last element and `comando` follows its last statement in the text.
+    // Else it waits, with those set aside before it that it follows, until they
+    // are more than a run that Suelta would take back whole: only then does
+    // their run open. What waits goes to the list loose (Sueltas) before
+    // anything else goes to it.
+    void Aparta(std::string_view comando, ListaSentencias& lista);
+    // The statements that wait, each trimmed, to `lista`.
+    void Sueltas(ListaSentencias& lista);
     // A new run of the statements that lie in `cruda`, part of a run's text
     // (whole statements, `cuantas` of them not empty), read as they are or
     // each as a blank (`blancos`: blanked by the cut of the edition blocks).
@@ -298,7 +304,10 @@ public:
     // Appends the statements of a run as the final form leaves them.
     void Escribe(std::string_view elemento, bool comas, std::vector<std::string>& lista) const;
     bool Blancos(std::string_view elemento) const { return tramos_[Indice(elemento)].blancos; }
-    void Vacia() { tramos_.clear(); }
+    void Vacia() {
+        tramos_.clear();
+        esperan_ = 0;
+    }
     // Where `elemento` is the newest run, not blanked, of a few statements
     // (empty ones too): the run is taken back and its statements, trimmed, go
     // to `comandos` (true). A named-block statement a run holds is one sure to
@@ -322,6 +331,15 @@ private:
     static_assert(sizeof(Tramo) <= 32);
     static size_t Indice(std::string_view elemento);
     std::string Elemento();
+    // On the newest run, where `ultimo` (the list's last element) stands for it
+    // and `comando` follows its last statement in the text (true).
+    bool Sigue(const std::string& ultimo, std::string_view comando);
+    // `comando`, which follows the newest run's last statement, on that run.
+    void Extiende(std::string_view comando);
+    // A new run of one statement, and the element that stands for it.
+    std::string Abre(std::string_view comando);
+    std::array<std::string_view, kSueltasMaximas> espera_;
+    size_t esperan_ = 0;
     template <class G, class F>
     static bool RecorreTexto(std::string_view texto, bool comas, std::string& auxiliar, G&& interesa, F&& f);
     // A cut of the edition blocks sets hundreds of thousands of runs apart: they

@@ -584,6 +584,7 @@ bool Expande(Sesion& s, Obra& obra, std::string_view texto, bool escritas, Cuent
         total += c.size() + sizeof(std::string);
         if (guarda()) {
             if (conBloques) bloques.Agrega(c);
+            if (apartadas) apartadas->Sueltas(comandos);
             piezas.Agrega(std::forward<decltype(c)>(c));
         }
         return !copia || DentroDelLimite(s, total);
@@ -595,10 +596,7 @@ bool Expande(Sesion& s, Obra& obra, std::string_view texto, bool escritas, Cuent
         if (cuenta) cuenta->Agrega(c, escritas);
         if (pasada()) return true;
         total += c.size() + sizeof(std::string);
-        if (guarda() && (comandos.empty() || !apartadas->Sigue(comandos.back(), c))) {
-            comandos.SueltaUltima();
-            comandos.push_back(apartadas->Abre(c));
-        }
+        if (guarda()) apartadas->Aparta(c, comandos);
         return true;
     };
     auto prepara = [&](size_t n, size_t) {
@@ -655,6 +653,7 @@ bool Expande(Sesion& s, Obra& obra, std::string_view texto, bool escritas, Cuent
         s.MensajeError.clear();
         cuenta->Agrega(c, true);
     }
+    if (apartadas) apartadas->Sueltas(comandos);
     if (guarda()) piezas.Termina();
     comandos.SueltaUltima();
     if (rechazo.empty() && bloques.Seguro()) rechazo = kFinSinComienzo;

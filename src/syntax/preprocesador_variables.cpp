@@ -3,6 +3,7 @@
 // definitions are emptied.
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -223,9 +224,16 @@ bool Sustitucion::Expande(std::string texto, bool enSentencia, std::string& hech
     };
     bool bien = true;
     for (;;) {
-        while (!pendiente.empty() && pendiente.back() != '&' && pendiente.back() != '!') {
-            hecho += pendiente.back();
-            pendiente.pop_back();
+        // Up to the next "&" or "!" the text is done: moved in one go (it is
+        // kept turned round, so the next one is the last in `pendiente`).
+        {
+            const char* const datos = pendiente.data();
+            const void* y = memrchr(datos, '&', pendiente.size());
+            const size_t desdeY = y ? static_cast<size_t>(static_cast<const char*>(y) - datos) + 1 : 0;
+            const void* alto = memrchr(datos + desdeY, '!', pendiente.size() - desdeY);
+            const size_t desde = alto ? static_cast<size_t>(static_cast<const char*>(alto) - datos) + 1 : desdeY;
+            AgregaAlReves(hecho, std::string_view(pendiente).substr(desde));
+            pendiente.resize(desde);
         }
         if (pendiente.empty()) break;
         if (pendiente.back() == '!') {
