@@ -187,6 +187,23 @@ void CuentaDeInstrucciones::Cierra() {
     ++ciertas_;
 }
 
+size_t FinDeLlanas(std::string_view texto, size_t desde) {
+    // 1: a character that may change the count; 2: the end of a statement.
+    static constexpr std::array<unsigned char, 256> kClases = [] {
+        std::array<unsigned char, 256> r{};
+        for (char c : {'B', 'b', '_', '\'', kMarcaInicio, kMarcaFin}) r[static_cast<unsigned char>(c)] = 1;
+        r[static_cast<unsigned char>(';')] = 2;
+        return r;
+    }();
+    size_t inicio = desde;
+    for (size_t i = desde; i < texto.size(); ++i) {
+        const unsigned char clase = kClases[static_cast<unsigned char>(texto[i])];
+        if (clase == 1) return inicio;
+        if (clase == 2) inicio = i + 1;
+    }
+    return texto.size() + 1;
+}
+
 size_t FinDeUnidas(std::string_view texto, size_t desde, size_t& cuantas) {
     cuantas = 0;
     bool caracteres = false;
@@ -501,12 +518,15 @@ bool Apartadas::Suelta(std::string_view elemento, std::vector<std::string>& coma
     const size_t i = Indice(elemento);
     if (i + 1 != tramos_.size() || tramos_[i].blancos) return false;
     const std::string_view cruda(tramos_[i].desde, static_cast<size_t>(tramos_[i].hasta - tramos_[i].desde));
+    // Counted before any is made: a run of more stays as it is.
+    size_t piezas = 1;
+    for (size_t p = cruda.find(';'); p != std::string_view::npos && piezas <= kSueltasMaximas; p = cruda.find(';', p + 1))
+        ++piezas;
+    if (piezas > kSueltasMaximas) return false;
     comandos.clear();
     for (size_t desde = 0; desde <= cruda.size();) {
         const size_t fin = std::min(cruda.find(';', desde), cruda.size());
-        const std::string_view recortada = RecortaVista(cruda.substr(desde, fin - desde));
-        if (comandos.size() == kSueltasMaximas) return false;
-        comandos.emplace_back(recortada);
+        comandos.emplace_back(RecortaVista(cruda.substr(desde, fin - desde)));
         desde = fin + 1;
     }
     tramos_.pop_back();

@@ -104,6 +104,10 @@ public:
     // A continuation is open on a statement with characters: the statements
     // that it only joins (FinDeUnidas) change nothing but what AgregaUnidas notes.
     bool Une() const { return !unidas_ && continua_ && !actual_.vacia && !Decidida(); }
+    // Inside a definition, with no statement at hand: a statement that is no
+    // named-block statement, holds no mark and does not go on changes nothing
+    // (FinDeLlanas).
+    bool EnDefinicion() const { return definiciones_ > 0 && !continua_ && actual_.vacia && !Decidida(); }
     // `cuantas` such statements (as many calls of Agrega), written by an expansion or not.
     void AgregaUnidas(size_t cuantas, bool escrita) {
         if (cuantas == 0 || !Une()) return;
@@ -155,6 +159,12 @@ private:
 // no list. `cuantas` takes how many there are. A continuation over millions
 // of statements is so read in one go.
 size_t FinDeUnidas(std::string_view texto, size_t desde, size_t& cuantas);
+
+// Where the first statement of `texto` from `desde` on begins that may change
+// the count inside a definition: one that holds a "B" (either case), a "_", a
+// list or a mark (past the text's end when none does). Those before it are
+// passed over in one go, however many.
+size_t FinDeLlanas(std::string_view texto, size_t desde);
 
 // Whether the named-block pass will refuse the list, "FIN DE BLOQUE SIN
 // COMIENZO", at its first pass: a statement that closes a block comes before

@@ -673,6 +673,7 @@ bool PasaSinListas(std::string_view texto, bool escritas, CuentaDeInstrucciones&
             sentencias.Salta(FinDeUnidas(texto, sentencias.Desde(), cuantas));
             cuenta.AgregaUnidas(cuantas, escritas);
         }
+        if (cuenta.EnDefinicion()) sentencias.Salta(FinDeLlanas(texto, sentencias.Desde()));
         if (!sentencias.Siguiente(c)) break;
         if (c.find('\'') == std::string_view::npos) {
             cuenta.Agrega(c, escritas);

@@ -113,6 +113,7 @@ uint32_t Sustitucion::Id(std::string_view nombre) {
 }
 
 void Sustitucion::Anota(const std::string& comando) {
+    if (comando == ultimaDefinicion_) return;
     // A name ends at the first delimiter, and ignoring case maps no delimiter onto
     // a character of a name: the statement's own first name is the only one it
     // can define, when what follows that name begins with "=".
@@ -124,7 +125,6 @@ void Sustitucion::Anota(const std::string& comando) {
     const std::string_view resto = std::string_view(comando).substr(fin);
     const size_t igual = resto.find_first_not_of(' ');
     if (igual == std::string_view::npos || resto[igual] != '=') return;
-    if (comando == ultimaDefinicion_) return;
     const uint32_t id = Id(std::string_view(comando).substr(inicio, fin - inicio));
     valores_[id] = Recorta(resto.substr(igual + 1));
     Descarta(id);
@@ -333,7 +333,7 @@ bool Sustitucion::Resuelve(std::string& comando) {
     comando += ' ';
     // A definition's value is read where a reference uses it: the statement
     // stays as it is (the scan would stop at its first word).
-    if (primera == 0 && EsDefinicion(comando)) return true;
+    if (primera == 0 && (comando == ultimaDefinicion_ || EsDefinicion(comando))) return true;
     std::string resultado;
     bool detenido = false;
     if (!Expande(std::move(comando), true, resultado, detenido, nullptr)) return false;

@@ -200,6 +200,8 @@ TEST_F(CostoDelPreprocesador, ElLimiteCuentaLoQueEscribaCadaInstruccion) {
         {"bloques pasado el limite", "{ '1/5' { '1/6553' X; } }", true, 0},
         {"lista al limite tras un bloque con nombre", "CB B" + CRLF + "FB" + CRLF + "T '1/32764'", false, 32764},
         {"bloque dentro de un bloque con nombre", "CB X" + CRLF + "{ '1/40000' T; }" + CRLF + "FB", false, 0},
+        // Passed over up to the end that closes the definition, then counted.
+        {"y otro despues", "CB X" + CRLF + "{ '1/40000' T; }" + CRLF + "FB" + CRLF + "{ '1/40000' T; }", true, 0},
         {"definiciones escritas por un bloque", "{ &V'1/40000' = 1; }" + CRLF + "T 1", false, 1},
         {"llamadas de bloques con nombre", Llamadas(16, 1), true, 0},
         {"llamadas bajo el limite", Llamadas(13, 3), false, 3 * 8192},
