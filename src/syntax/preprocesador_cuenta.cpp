@@ -278,7 +278,12 @@ PrevisionDeBloques::PrevisionDeBloques(std::string_view texto) : texto_(texto) {
     for (size_t i = 0; i < n; ++i) {
         const char c = caracteres[i];
         if (c == ';') {
-            Lee(desde, primera, ultima, listas);
+            // A statement with no list, that neither goes on nor joins one, and
+            // is no named-block statement changes nothing: most of them.
+            const bool llana = !listas && !continua_ && !abierta_ &&
+                               (primera == n || (caracteres[ultima] != '_' &&
+                                                 !EsDeBloque(std::string_view(caracteres + primera, ultima + 1 - primera))));
+            if (!llana) Lee(desde, primera, ultima, listas);
             if (incierta_) return;
             desde = i + 1;
             primera = n;
