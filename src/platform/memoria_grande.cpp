@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <new>
@@ -64,6 +65,47 @@ Tramo& TramoActual() {
     return *t;
 }
 
+// The blocks of the program's own operator new that have a mapping of their
+// own, each with its length: few are held at once (each is megabytes long).
+class BloquesMapeados {
+public:
+    // False where there is no room left to note it (kMaximos blocks of
+    // megabytes held at once): it is then not to be used.
+    bool Anota(void* p, std::size_t largo) {
+        std::lock_guard<std::mutex> l(cerrojo_);
+        for (Bloque& b : bloques_)
+            if (!b.p) {
+                b = {p, largo};
+                return true;
+            }
+        return false;
+    }
+    // The length of `p` where it is one of them, which is forgotten; else 0.
+    std::size_t Quita(void* p) {
+        std::lock_guard<std::mutex> l(cerrojo_);
+        for (Bloque& b : bloques_)
+            if (b.p == p) {
+                b.p = nullptr;
+                return b.largo;
+            }
+        return 0;
+    }
+
+private:
+    static constexpr std::size_t kMaximos = 4096;
+    struct Bloque {
+        void* p;
+        std::size_t largo;
+    };
+    std::mutex cerrojo_;
+    Bloque bloques_[kMaximos]{};
+};
+
+BloquesMapeados& Mapeados() {
+    static BloquesMapeados* b = new BloquesMapeados;   // lives to the end, for blocks deleted at exit
+    return *b;
+}
+
 } // namespace
 
 void* TomaMemoriaGrande(std::size_t bytes) {
@@ -87,4 +129,52 @@ void DevuelveMemoriaGrande(void* p, std::size_t bytes) noexcept {
     ::munmap(p, Redondea(bytes, kPagina));
 }
 
+// A text that writes a million statements fills lists and texts of tens of
+// megabytes in its passes: faulted one 4 KiB page at a time, they cost as much
+// as the passes' own work.
+void* ReservaDelPrograma(std::size_t bytes) {
+    if (bytes >= kPaginaGrande) {
+        const std::size_t largo = Redondea(bytes, kPagina);
+        if (largo >= bytes) {
+            try {
+                void* p = MapeaAlineado(largo);
+                if (Mapeados().Anota(p, largo)) return p;
+                ::munmap(p, largo);
+            } catch (const std::bad_alloc&) {
+                // Left to the heap, as any other.
+            }
+        }
+    }
+    for (;;) {
+        if (void* p = std::malloc(bytes == 0 ? 1 : bytes)) return p;
+        const std::new_handler h = std::get_new_handler();
+        if (!h) throw std::bad_alloc();
+        h();
+    }
+}
+
+void LiberaDelPrograma(void* p) noexcept {
+    if (!p) return;
+    // A mapping of its own begins on a 2 MiB boundary.
+    if (reinterpret_cast<std::uintptr_t>(p) % kPaginaGrande == 0)
+        if (const std::size_t largo = Mapeados().Quita(p)) {
+            ::munmap(p, largo);
+            return;
+        }
+    std::free(p);
+}
+
 } // namespace orva
+
+// The sanitizers bring their own operator new, and keep it; so does a program
+// that defines its own (the tests that count what is allocated): these are weak.
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+#define ORVA_DEBIL __attribute__((weak))
+ORVA_DEBIL void* operator new(std::size_t bytes) { return orva::ReservaDelPrograma(bytes); }
+ORVA_DEBIL void* operator new[](std::size_t bytes) { return orva::ReservaDelPrograma(bytes); }
+ORVA_DEBIL void operator delete(void* p) noexcept { orva::LiberaDelPrograma(p); }
+ORVA_DEBIL void operator delete[](void* p) noexcept { orva::LiberaDelPrograma(p); }
+ORVA_DEBIL void operator delete(void* p, std::size_t) noexcept { orva::LiberaDelPrograma(p); }
+ORVA_DEBIL void operator delete[](void* p, std::size_t) noexcept { orva::LiberaDelPrograma(p); }
+#undef ORVA_DEBIL
+#endif

@@ -5,6 +5,11 @@
 // transparent huge pages asked for (the largest get a stretch of their own) and
 // are unmapped when given back; smaller blocks come from the usual heap. Every
 // block comes zeroed.
+//
+// The same file gives the whole program its operator new and delete: a block
+// of 2 MiB or more gets a mapping of its own on a 2 MiB boundary, with huge
+// pages asked for, unmapped when deleted (the statements of a text that writes
+// a million, the lists and texts of its passes); the rest come from the heap.
 #pragma once
 
 #include <cstddef>
@@ -15,6 +20,11 @@ namespace orva {
 void* TomaMemoriaGrande(std::size_t bytes);
 // Gives back a block from TomaMemoriaGrande with the same size.
 void DevuelveMemoriaGrande(void* p, std::size_t bytes) noexcept;
+
+// The program's operator new and delete (defined with them): a block of 2 MiB
+// or more on a mapping of its own, on a 2 MiB boundary, the rest from the heap.
+void* ReservaDelPrograma(std::size_t bytes);
+void LiberaDelPrograma(void* p) noexcept;
 
 // The allocator of containers that hold per-case arrays.
 template <class T>

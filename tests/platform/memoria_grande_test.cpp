@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
+#include <functional>
+#include <thread>
 #include <vector>
 
 namespace orva {
@@ -49,6 +52,38 @@ TEST(MemoriaGrande, VectorQueCreceYMengua) {
     EXPECT_EQ(v[39'999], 39'999u * 3);
     EXPECT_EQ(v[40'000], 7u);
     EXPECT_EQ(v.back(), 7u);
+}
+
+// The blocks of the program's operator new, of every size, taken and given
+// back from several threads at once in any order, do not overlap and keep what
+// is written in them; those of 2 MiB or more begin on a 2 MiB boundary.
+TEST(MemoriaGrande, BloquesDelPrograma) {
+    const std::vector<size_t> tamanos = {0, 1, 100, 5000, (2u << 20) - 1, 2u << 20, (2u << 20) + 1, 5u << 20, 20u << 20};
+    auto trabajo = [&](unsigned hilo, bool& bien) {
+        bien = true;
+        for (unsigned vuelta = 0; vuelta < 8; ++vuelta) {
+            std::vector<unsigned char*> bloques;
+            for (size_t i = 0; i < tamanos.size(); ++i) {
+                auto* p = static_cast<unsigned char*>(ReservaDelPrograma(tamanos[i]));
+                bien = bien && p != nullptr;
+                if (tamanos[i] >= (2u << 20)) bien = bien && reinterpret_cast<std::uintptr_t>(p) % (2u << 20) == 0;
+                std::memset(p, static_cast<int>(hilo * 16 + i), tamanos[i]);
+                bloques.push_back(p);
+            }
+            for (size_t i = 0; i < tamanos.size(); ++i)
+                for (size_t k : {size_t{0}, tamanos[i] / 2, tamanos[i] - 1})
+                    if (tamanos[i] > 0) bien = bien && bloques[i][k] == static_cast<unsigned char>(hilo * 16 + i);
+            // Given back from the last or from the first.
+            for (size_t i = 0; i < bloques.size(); ++i)
+                LiberaDelPrograma(bloques[vuelta % 2 ? i : bloques.size() - 1 - i]);
+        }
+    };
+    bool bien[4] = {};
+    std::vector<std::thread> hilos;
+    for (unsigned h = 0; h < 4; ++h) hilos.emplace_back(trabajo, h, std::ref(bien[h]));
+    for (std::thread& h : hilos) h.join();
+    for (bool b : bien) EXPECT_TRUE(b);
+    LiberaDelPrograma(nullptr);
 }
 
 } // namespace
