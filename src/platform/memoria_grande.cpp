@@ -1,5 +1,6 @@
 #include "platform/memoria_grande.h"
 
+#include <pthread.h>
 #include <sys/mman.h>
 
 #include <cstdint>
@@ -7,6 +8,7 @@
 #include <cstring>
 #include <mutex>
 #include <new>
+#include <type_traits>
 
 namespace orva {
 
@@ -60,10 +62,10 @@ struct Tramo {
     }
 };
 
-Tramo& TramoActual() {
-    static Tramo* t = new Tramo;   // lives to the end, for blocks given back at exit
-    return *t;
-}
+// Usable from the first block on and never destroyed: blocks are given back at exit too.
+constinit Tramo gTramoActual;
+static_assert(std::is_trivially_destructible_v<Tramo>);
+Tramo& TramoActual() { return gTramoActual; }
 
 // The blocks of the program's own operator new that have a mapping of their
 // own, each with its length: few are held at once (each is megabytes long).
@@ -91,6 +93,9 @@ public:
         return 0;
     }
 
+    void Cierra() { cerrojo_.lock(); }
+    void Abre() { cerrojo_.unlock(); }
+
 private:
     static constexpr std::size_t kMaximos = 4096;
     struct Bloque {
@@ -98,13 +103,27 @@ private:
         std::size_t largo;
     };
     std::mutex cerrojo_;
-    Bloque bloques_[kMaximos]{};
+    Bloque bloques_[kMaximos] = {};
 };
 
-BloquesMapeados& Mapeados() {
-    static BloquesMapeados* b = new BloquesMapeados;   // lives to the end, for blocks deleted at exit
-    return *b;
+// Usable from the first allocation on, before any initializer of the program
+// runs, and never destroyed: blocks are deleted at exit too.
+constinit BloquesMapeados gBloquesMapeados;
+static_assert(std::is_trivially_destructible_v<BloquesMapeados>);
+BloquesMapeados& Mapeados() { return gBloquesMapeados; }
+
+// A child process (fork) takes the stretch and the list unlocked, as it takes
+// the heap's own locks: another thread may hold one at the fork, and the child
+// allocates.
+void CierraAntesDeBifurcar() {
+    TramoActual().cerrojo.lock();
+    Mapeados().Cierra();
 }
+void AbreTrasBifurcar() {
+    Mapeados().Abre();
+    TramoActual().cerrojo.unlock();
+}
+[[maybe_unused]] const int gMemoriaEnHijos = ::pthread_atfork(CierraAntesDeBifurcar, AbreTrasBifurcar, AbreTrasBifurcar);
 
 } // namespace
 
