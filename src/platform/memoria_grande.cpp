@@ -123,6 +123,9 @@ void AbreTrasBifurcar() {
     Mapeados().Abre();
     TramoActual().cerrojo.unlock();
 }
+// How many ConPaginasGrandes live in the thread.
+constinit thread_local int gConPaginasGrandes = 0;
+
 [[maybe_unused]] const int gMemoriaEnHijos = ::pthread_atfork(CierraAntesDeBifurcar, AbreTrasBifurcar, AbreTrasBifurcar);
 
 } // namespace
@@ -148,11 +151,8 @@ void DevuelveMemoriaGrande(void* p, std::size_t bytes) noexcept {
     ::munmap(p, Redondea(bytes, kPagina));
 }
 
-// A text that writes a million statements fills lists and texts of tens of
-// megabytes in its passes: faulted one 4 KiB page at a time, they cost as much
-// as the passes' own work.
 void* ReservaDelPrograma(std::size_t bytes) {
-    if (bytes >= kPaginaGrande) {
+    if (bytes >= kPaginaGrande && gConPaginasGrandes > 0) {
         const std::size_t largo = Redondea(bytes, kPagina);
         if (largo >= bytes) {
             try {
@@ -171,6 +171,9 @@ void* ReservaDelPrograma(std::size_t bytes) {
         h();
     }
 }
+
+ConPaginasGrandes::ConPaginasGrandes() { ++gConPaginasGrandes; }
+ConPaginasGrandes::~ConPaginasGrandes() { --gConPaginasGrandes; }
 
 void LiberaDelPrograma(void* p) noexcept {
     if (!p) return;

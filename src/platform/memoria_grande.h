@@ -6,10 +6,13 @@
 // are unmapped when given back; smaller blocks come from the usual heap. Every
 // block comes zeroed.
 //
-// The same file gives the whole program its operator new and delete: a block
-// of 2 MiB or more gets a mapping of its own on a 2 MiB boundary, with huge
-// pages asked for, unmapped when deleted (the statements of a text that writes
-// a million, the lists and texts of its passes); the rest come from the heap.
+// The same file gives the whole program its operator new and delete: in a
+// thread where a ConPaginasGrandes lives (the preprocessor, whose passes fill
+// lists and texts of tens of megabytes for a text that writes a million
+// statements), a block of 2 MiB or more gets a mapping of its own on a 2 MiB
+// boundary, with huge pages asked for, unmapped when deleted; the rest, and
+// every block elsewhere, come from the heap (a huge page is resident whole
+// once touched: a reader that reserves much and fills little would hold more).
 #pragma once
 
 #include <cstddef>
@@ -22,9 +25,19 @@ void* TomaMemoriaGrande(std::size_t bytes);
 void DevuelveMemoriaGrande(void* p, std::size_t bytes) noexcept;
 
 // The program's operator new and delete (defined with them): a block of 2 MiB
-// or more on a mapping of its own, on a 2 MiB boundary, the rest from the heap.
+// or more, where a ConPaginasGrandes lives in the thread, on a mapping of its
+// own on a 2 MiB boundary; the rest from the heap. Either is given back here.
 void* ReservaDelPrograma(std::size_t bytes);
 void LiberaDelPrograma(void* p) noexcept;
+
+// While one lives, the thread's blocks of 2 MiB or more come on mappings of their own.
+class ConPaginasGrandes {
+public:
+    ConPaginasGrandes();
+    ~ConPaginasGrandes();
+    ConPaginasGrandes(const ConPaginasGrandes&) = delete;
+    ConPaginasGrandes& operator=(const ConPaginasGrandes&) = delete;
+};
 
 // The allocator of containers that hold per-case arrays.
 template <class T>

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -56,23 +57,28 @@ TEST(MemoriaGrande, VectorQueCreceYMengua) {
 
 // The blocks of the program's operator new, of every size, taken and given
 // back from several threads at once in any order, do not overlap and keep what
-// is written in them; those of 2 MiB or more begin on a 2 MiB boundary.
+// is written in them; those of 2 MiB or more taken where a ConPaginasGrandes
+// lives begin on a 2 MiB boundary, and may be given back once it is gone.
 TEST(MemoriaGrande, BloquesDelPrograma) {
     const std::vector<size_t> tamanos = {0, 1, 100, 5000, (2u << 20) - 1, 2u << 20, (2u << 20) + 1, 5u << 20, 20u << 20};
     auto trabajo = [&](unsigned hilo, bool& bien) {
         bien = true;
         for (unsigned vuelta = 0; vuelta < 8; ++vuelta) {
             std::vector<unsigned char*> bloques;
+            std::optional<ConPaginasGrandes> paginas;
+            if (vuelta % 4 != 3) paginas.emplace();
             for (size_t i = 0; i < tamanos.size(); ++i) {
                 auto* p = static_cast<unsigned char*>(ReservaDelPrograma(tamanos[i]));
                 bien = bien && p != nullptr;
-                if (tamanos[i] >= (2u << 20)) bien = bien && reinterpret_cast<std::uintptr_t>(p) % (2u << 20) == 0;
+                if (paginas && tamanos[i] >= (2u << 20))
+                    bien = bien && reinterpret_cast<std::uintptr_t>(p) % (2u << 20) == 0;
                 std::memset(p, static_cast<int>(hilo * 16 + i), tamanos[i]);
                 bloques.push_back(p);
             }
             for (size_t i = 0; i < tamanos.size(); ++i)
                 for (size_t k : {size_t{0}, tamanos[i] / 2, tamanos[i] - 1})
                     if (tamanos[i] > 0) bien = bien && bloques[i][k] == static_cast<unsigned char>(hilo * 16 + i);
+            if (vuelta % 4 == 1) paginas.reset();
             // Given back from the last or from the first.
             for (size_t i = 0; i < bloques.size(); ++i)
                 LiberaDelPrograma(bloques[vuelta % 2 ? i : bloques.size() - 1 - i]);
