@@ -2,6 +2,7 @@
 #include "builder/lineas_tabla.h"
 
 #include "builder/carga_eje.h"
+#include "platform/memoria_grande.h"
 #include "platform/paneles.h"
 #include "platform/texto.h"
 #include "tables/conteo.h"
@@ -61,6 +62,9 @@ bool TieneTitulo(const DatosEje& eje) {
 }
 
 void Text1_DblClick(Sesion& s) {
+    // The statements of the box, the navigation that reads them and an axis
+    // whose list a continuation made megabytes long fill blocks of megabytes.
+    ConPaginasGrandes paginas;
     // A table shown ends with its own panels; a refused line with its reason.
     PanelesDeCorrida paneles(*s.UI, s.MensajeError, "Preparado", true);
     std::string comando;
