@@ -62,8 +62,10 @@ bool TieneTitulo(const DatosEje& eje) {
 }
 
 void Text1_DblClick(Sesion& s) {
-    // The statements of the box, the navigation that reads them and an axis
-    // whose list a continuation made megabytes long fill blocks of megabytes.
+    // A box that writes a million statements fills lists and texts of tens of
+    // megabytes (the preprocessor's, the navigation's, an axis whose list a
+    // continuation made megabytes long): faulted one 4 KiB page at a time, they
+    // cost as much as the work itself.
     ConPaginasGrandes paginas;
     // A table shown ends with its own panels; a refused line with its reason.
     PanelesDeCorrida paneles(*s.UI, s.MensajeError, "Preparado", true);

@@ -6,7 +6,6 @@
 #include <iterator>
 
 #include "libro/hoja_celdas.h"
-#include "platform/memoria_grande.h"
 #include "platform/numeros.h"
 #include "platform/paneles.h"
 #include "platform/texto.h"
@@ -269,9 +268,6 @@ bool Genera(Sesion& s, const std::string& texto, long inicio, long largo, Comand
 // written-out list; `propio`: the text itself, where the caller gives it up.
 void Prepara(Sesion& s, const std::string& texto, long inicio, long largo, ComandosPreparados& c,
              bool conservaParametrosP, std::vector<std::string>* escritos, std::string* propio = nullptr) {
-    // A text that writes a million statements fills lists and texts of tens of
-    // megabytes: faulted in one 4 KiB page at a time, they cost as much as the passes.
-    ConPaginasGrandes paginas;
     s.MensajeError.clear();
     s.Sintaxis.InstruccionesPreproceso = 0;
     // Declared first, so it writes the outcome once the error has its keys hidden.
