@@ -123,6 +123,7 @@ void AbreTrasBifurcar() {
     Mapeados().Abre();
     TramoActual().cerrojo.unlock();
 }
+
 // How many ConPaginasGrandes live in the thread.
 constinit thread_local int gConPaginasGrandes = 0;
 

@@ -9,10 +9,11 @@
 // The same file gives the whole program its operator new and delete: in a
 // thread where a ConPaginasGrandes lives (the F1 of the Tablas box, whose
 // preprocessor and navigation fill lists and texts of tens of megabytes for a
-// text that writes a million statements), a block of 2 MiB or more gets a mapping of its own on a 2 MiB
-// boundary, with huge pages asked for, unmapped when deleted; the rest, and
-// every block elsewhere, come from the heap (a huge page is resident whole
-// once touched: a reader that reserves much and fills little would hold more).
+// text that writes a million statements), a block of 2 MiB or more gets a
+// mapping of its own on a 2 MiB boundary, with huge pages asked for, unmapped
+// when deleted; the rest, and every block elsewhere, come from the heap (a
+// huge page is resident whole once touched: a reader that reserves much and
+// fills little would hold more).
 #pragma once
 
 #include <cstddef>
