@@ -202,7 +202,7 @@ bool ArmaDiccionario(Sesion& s, PlanSpss& plan, bool progreso, const Etiquetas& 
         std::string nombres;
         const size_t primero = definidos.size();
         for (size_t k = 0; k < v.Anchos.size(); ++k) {
-            const int32_t fin = posicion + v.Anchos[k] - 1;
+            const int32_t desde = posicion, fin = posicion + v.Anchos[k] - 1;
             if (fin > kPosicionMaxima)
                 return RechazaExportacion(s, v.Enunciado + "\nLa línea de datos pasaría de " + TextoEntero(kPosicionMaxima) +
                                       " posiciones");
@@ -220,7 +220,7 @@ bool ArmaDiccionario(Sesion& s, PlanSpss& plan, bool progreso, const Etiquetas& 
                 v.Titulo = RecortaDerecha(v.Titulo);   // the blanks the macros leave are no part of it
             }
             v.Titulo = TraducePorFrases(s, v.Titulo);
-            CampoSpss definido{nombre, v.Clase == ClaseYA, etiqueta(v.Titulo, nombre), v.ValoresPerdidos, {}};
+            CampoSpss definido{nombre, v.Clase == ClaseYA, etiqueta(v.Titulo, nombre), v.ValoresPerdidos, {}, desde, fin};
             diccionario += "variable labels  " + nombre + " " + Entre(definido.Etiqueta) + "." + kFin;
             if (!v.ValoresPerdidos.empty()) diccionario += "missing value " + nombre + "(" + v.ValoresPerdidos + ")." + kFin;
             diccionario += "variable width " + nombre + "(6)." + kFin;

@@ -5,6 +5,7 @@
 // the end, so that a failure leaves neither a new data file nor a new syntax.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -39,6 +40,8 @@ struct CampoSpss {
     std::string Perdidos;                  // its missing values, as written ("" none)
     // Its value labels: the value as written ("1", "-2.5") and the label.
     std::vector<std::pair<std::string, std::string>> Valores;
+    // Its columns in the data line (from 1).
+    int32_t Desde = 0, Hasta = 0;
 };
 
 // What the passes wrote.

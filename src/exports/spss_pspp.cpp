@@ -6,7 +6,9 @@
 #include "exports/spss.h"
 
 #include <algorithm>
+#include <charconv>
 #include <map>
+#include <string_view>
 #include <system_error>
 #include <tuple>
 #include <vector>
@@ -138,6 +140,58 @@ std::string DiccionarioDistinto(const DiccionarioSav& d, const std::vector<Campo
     return "";
 }
 
+// The first column that a report line of PSPP's places in the data file
+// ("<path>/orva123456.tmp:7.3-7.8: ..."); 0 when the line places nothing there,
+// -1 when it names the file without a column. What PSPP says of a value it could
+// not read is in the user's language, where it stands is not.
+long ColumnaEnDatos(std::string_view linea, std::string_view archivo) {
+    const std::string clave = std::string(archivo) + ":";
+    const size_t en = linea.find(clave);
+    if (en == std::string_view::npos) return 0;
+    std::string_view resto = linea.substr(en + clave.size());
+    const auto cifras = [&resto]() -> long {
+        long v = -1;
+        const auto [fin, ec] = std::from_chars(resto.data(), resto.data() + resto.size(), v);
+        if (ec != std::errc() || v < 0) return -1;
+        resto.remove_prefix(static_cast<size_t>(fin - resto.data()));
+        return v;
+    };
+    if (cifras() < 0) return 0;
+    if (!resto.starts_with(".")) return -1;
+    resto.remove_prefix(1);
+    const long columna = cifras();
+    return columna > 0 ? columna : -1;
+}
+
+// What PSPP did not read of the data file as it was written, from what it
+// printed: the variables whose values it reported, the report's first lines;
+// "" when it read it all. PSPP only warns of such a value and goes on with it
+// missing, or stops after a hundred warnings: either way the file is not the data.
+std::string ValoresNoLeidos(const std::string& salida, const fs::path& datos, const std::vector<CampoSpss>& campos) {
+    const std::string archivo = TextoDeRuta(datos.filename());
+    std::vector<bool> nombrados(campos.size(), false);
+    std::string lineas;
+    int citadas = 0;
+    bool alguna = false;
+    for (const std::string& l : Divide(Reemplaza(salida, "\r", ""), "\n")) {
+        const long columna = ColumnaEnDatos(l, archivo);
+        if (columna == 0) continue;
+        alguna = true;
+        for (size_t i = 0; i < campos.size(); ++i)
+            if (columna >= campos[i].Desde && columna <= campos[i].Hasta) nombrados[i] = true;
+        if (citadas++ < 3) lineas += "\n" + l;
+    }
+    if (!alguna) return "";
+    std::string nombres;
+    int cuantos = 0;
+    for (size_t i = 0; i < campos.size(); ++i)
+        if (nombrados[i]) nombres += (cuantos++ ? ", " : "") + campos[i].Nombre;
+    const std::string que = cuantos == 0   ? "PSPP no leyó el archivo de datos como se escribió"
+                            : cuantos == 1 ? "PSPP no leyó valores de la variable " + nombres
+                                           : "PSPP no leyó valores de las variables " + nombres;
+    return que + lineas;
+}
+
 void CorreSPSS(Sesion& s) {
     PlanSpss plan;
     if (!LeePlanSpss(s, FormaExportacion{}, plan)) return;
@@ -175,6 +229,15 @@ void CorreSPSS(Sesion& s) {
         temporales.Conserva(forma.Sintaxis);
         temporales.Conserva(forma.Datos);
         return void(RechazaExportacion(s, r.error));
+    }
+    if (const std::string e = ValoresNoLeidos(r.salida, forma.Datos, escrito.Campos); !e.empty()) {
+        temporales.Conserva(forma.Sintaxis);
+        temporales.Conserva(forma.Datos);
+        const size_t corte = e.find('\n');
+        return void(RechazaExportacion(s, e.substr(0, corte) +
+                                              (aparte.empty() ? "" : ": no se guardaron los datos en " +
+                                                                         TextoExactoDeRuta(destino) + queda) +
+                                              (corte == std::string::npos ? "" : e.substr(corte))));
     }
     if (!aparte.empty()) {
         // A run that ended well but never reached its SAVE leaves the file empty:

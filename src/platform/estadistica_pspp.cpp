@@ -41,6 +41,9 @@ ResultadoPspp EjecutaSintaxisPspp(const fs::path& sintaxis, const fs::path& sali
     // weight ...) stays a field instead of starting that command.
     p.argumentos = {"-i", "-o", entera(salida).native(), "--syntax-encoding=windows-1252", entera(sintaxis).native()};
     p.carpeta = carpeta.empty() ? sintaxis.parent_path() : carpeta;
+    // PSPP takes its decimal point from the user's locale: under a desktop that
+    // writes "0,5" it would read none of the decimals the syntax and data give.
+    p.entorno = EntornoConNumerosC();
     const ResultadoPrograma r = EjecutaPrograma(p, true);
 
     ResultadoPspp res;

@@ -21,7 +21,8 @@ struct ResultadoPspp {
 };
 
 // Runs `pspp -o <salida> --syntax-encoding=windows-1252 <sintaxis>` (never in
-// batch mode, which refuses DATA LIST fields that start at column 1). The output's
+// batch mode, which refuses DATA LIST fields that start at column 1), with the
+// numbers of the C locale and the rest of the user's. The output's
 // format follows its extension (.txt, .csv, .html ...). Relative paths inside the
 // syntax are taken from `carpeta`, or from the syntax file's folder when it is empty.
 ResultadoPspp EjecutaSintaxisPspp(const fs::path& sintaxis, const fs::path& salida,

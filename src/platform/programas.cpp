@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <string_view>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -47,8 +49,8 @@ void EscribeTodo(int fd, const char* datos, size_t largo) {
 }
 
 // In the child after fork: only async-signal-safe calls. Reports errno through `aviso`.
-[[noreturn]] void EjecutaHijo(const Programa& p, char* const* argv, int entrada, int salida, int aviso,
-                              bool separa) {
+[[noreturn]] void EjecutaHijo(const Programa& p, char* const* argv, char* const* envp, int entrada, int salida,
+                              int aviso, bool separa) {
     if (separa) ::setsid();
     ::signal(SIGPIPE, SIG_DFL);
     int nulo = ::open("/dev/null", O_RDWR);
@@ -60,7 +62,8 @@ void EscribeTodo(int fd, const char* datos, size_t largo) {
         EscribeTodo(aviso, reinterpret_cast<const char*>(&e), sizeof e);
         ::_exit(127);
     }
-    ::execvp(argv[0], argv);
+    if (envp) ::execvpe(argv[0], argv, envp);
+    else ::execvp(argv[0], argv);
     int e = errno;
     EscribeTodo(aviso, reinterpret_cast<const char*>(&e), sizeof e);
     ::_exit(127);
@@ -81,15 +84,34 @@ void CierraHeredados(int a, int b) {
     cierra(b + 1, std::numeric_limits<int>::max());
 }
 
-// The program's name and its arguments as execvp takes them.
+// The name of an environment entry ("NAME=value" or "NAME").
+std::string_view NombreDeVariable(std::string_view entrada) { return entrada.substr(0, entrada.find('=')); }
+
+// The program's name, its arguments and, when it changes any, its environment,
+// as execvpe takes them: made before the fork, where the child may not allocate.
 struct LineaOrden {
     std::vector<std::string> textos;
     std::vector<char*> argv;
+    std::vector<std::string> variables;
+    std::vector<char*> envp;
     explicit LineaOrden(const Programa& p) : textos{p.ejecutable} {
         textos.insert(textos.end(), p.argumentos.begin(), p.argumentos.end());
         for (auto& t : textos) argv.push_back(t.data());
         argv.push_back(nullptr);
+        if (p.entorno.empty()) return;
+        for (char** e = environ; e && *e; ++e) {
+            const std::string_view v(*e);
+            const bool cambia = std::any_of(p.entorno.begin(), p.entorno.end(), [&](const std::string& c) {
+                return NombreDeVariable(c) == NombreDeVariable(v);
+            });
+            if (!cambia) variables.emplace_back(v);
+        }
+        for (const std::string& c : p.entorno)
+            if (c.find('=') != std::string::npos) variables.push_back(c);
+        for (auto& v : variables) envp.push_back(v.data());
+        envp.push_back(nullptr);
     }
+    char* const* Entorno() { return envp.empty() ? nullptr : envp.data(); }
 };
 
 // The notice pipe closes on a successful exec (close-on-exec) or carries errno:
@@ -136,7 +158,7 @@ int LanzaVigilado(const Programa& p, std::string& error) {
         ::setsid();
         CierraHeredados(avisoE.fd, estadoE.fd);
         pid_t programa = ::fork();
-        if (programa == 0) EjecutaHijo(p, orden.argv.data(), -1, -1, avisoE.fd, false);
+        if (programa == 0) EjecutaHijo(p, orden.argv.data(), orden.Entorno(), -1, -1, avisoE.fd, false);
         if (programa < 0) {
             int e = errno;
             EscribeTodo(avisoE.fd, reinterpret_cast<const char*>(&e), sizeof e);
@@ -161,6 +183,21 @@ int LanzaVigilado(const Programa& p, std::string& error) {
     const int fd = estadoL.fd;
     estadoL.fd = -1;
     return fd;
+}
+
+std::vector<std::string> EntornoConNumerosC() {
+    std::vector<std::string> cambios;
+    // LC_ALL would set the numbers too: each of its other categories takes its
+    // value instead, which keeps what it gave them.
+    const char* todo = std::getenv("LC_ALL");
+    if (todo && *todo) {
+        cambios.emplace_back("LC_ALL");
+        for (const char* c : {"LC_CTYPE", "LC_COLLATE", "LC_MESSAGES", "LC_MONETARY", "LC_TIME", "LC_PAPER", "LC_NAME",
+                              "LC_ADDRESS", "LC_TELEPHONE", "LC_MEASUREMENT", "LC_IDENTIFICATION"})
+            cambios.push_back(std::string(c) + "=" + todo);
+    }
+    cambios.emplace_back("LC_NUMERIC=C");
+    return cambios;
 }
 
 Programa AbridorDelEscritorio(const fs::path& archivo) {
@@ -200,7 +237,7 @@ ResultadoPrograma EjecutaPrograma(const Programa& p, bool espera) {
     }
     if (pid == 0) {
         if (espera) {
-            EjecutaHijo(p, orden.argv.data(), entL.fd, salE.fd, avisoE.fd, false);
+            EjecutaHijo(p, orden.argv.data(), orden.Entorno(), entL.fd, salE.fd, avisoE.fd, false);
         }
         // Detached: a grandchild runs the program, so nobody has to reap it.
         pid_t nieto = ::fork();
@@ -209,7 +246,7 @@ ResultadoPrograma EjecutaPrograma(const Programa& p, bool espera) {
             EscribeTodo(avisoE.fd, reinterpret_cast<const char*>(&e), sizeof e);
             ::_exit(127);
         }
-        if (nieto == 0) EjecutaHijo(p, orden.argv.data(), entL.fd, -1, avisoE.fd, true);
+        if (nieto == 0) EjecutaHijo(p, orden.argv.data(), orden.Entorno(), entL.fd, -1, avisoE.fd, true);
         ::_exit(0);
     }
 

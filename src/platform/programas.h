@@ -22,6 +22,9 @@ struct Programa {
     // Given on its standard input, which then ends (a password never goes on the
     // command line). Detached, it must fit in a pipe (64 KiB): the program is not waited for.
     std::string entrada;
+    // Changes to the environment it inherits, for it alone: "NAME=value" sets
+    // the variable, "NAME" removes it.
+    std::vector<std::string> entorno = {};
 };
 
 struct ResultadoPrograma {
@@ -45,6 +48,11 @@ ResultadoPrograma EjecutaPrograma(const Programa& programa, bool espera);
 // and close, or -1 with `error` set when the program could not start. Neither
 // the program nor the watcher is ours to reap or to wait for.
 int LanzaVigilado(const Programa& programa, std::string& error);
+
+// The changes of `Programa::entorno` that make a program read and write numbers
+// as this program does (a point before the decimals) whatever the user's locale,
+// keeping the rest of it (the language of its messages, its characters).
+std::vector<std::string> EntornoConNumerosC();
 
 // The desktop's program that opens `archivo` with the application the user chose
 // for its kind (xdg-open).

@@ -10,6 +10,7 @@
 #include "project/carpetas.h"
 #include "project/proyecto.h"
 #include "tables/reinicio.h"
+#include "platform/programas.h"
 #include "platform/rutas.h"
 
 namespace orva::prueba {
@@ -55,6 +56,32 @@ ProgramasDePrueba::ProgramasDePrueba(const fs::path& carpeta) : bin_(carpeta / "
 }
 
 ProgramasDePrueba::~ProgramasDePrueba() { FijaEntorno("PATH", path_.c_str()); }
+
+EscritorioConComa::EscritorioConComa(const fs::path& carpeta) : locales_(carpeta / "locales") {
+    fs::create_directories(locales_);
+    Programa def;
+    def.ejecutable = "localedef";
+    def.argumentos = {"-i", "es_ES", "-f", "UTF-8", (locales_ / "es_ES.UTF-8").native()};
+    const ResultadoPrograma r = EjecutaPrograma(def, true);
+    if (!r.error.empty() || r.codigo != 0) {
+        error = "localedef: " + r.error + r.salida;
+        return;
+    }
+    if (const char* v = std::getenv("LC_ALL")) habiaLcAll_ = true, lcAll_ = v;
+    if (const char* v = std::getenv("LOCPATH")) habiaLocpath_ = true, locpath_ = v;
+    FijaEntorno("LOCPATH", locales_.c_str());
+    FijaEntorno("LC_ALL", "es_ES.UTF-8");
+}
+
+EscritorioConComa::~EscritorioConComa() {
+    if (!error.empty()) return;
+    FijaEntorno("LC_ALL", habiaLcAll_ ? lcAll_.c_str() : nullptr);
+    FijaEntorno("LOCPATH", habiaLocpath_ ? locpath_.c_str() : nullptr);
+}
+
+std::string EscritorioConComa::EnGuion() const {
+    return "LOCPATH='" + locales_.native() + "' LC_ALL=es_ES.UTF-8 LC_NUMERIC=es_ES.UTF-8";
+}
 
 void ProgramasDePrueba::Pon(const std::string& nombre, const std::string& guion) const {
     fs::create_directories(bin_);

@@ -88,6 +88,28 @@ private:
     std::string path_;
 };
 
+// While it lives, the environment names the locale es_ES.UTF-8 (LC_ALL, with
+// LOCPATH at a copy built by localedef in `carpeta`), as a Spanish desktop
+// does: a program started then writes and reads numbers with a decimal comma.
+// This process's own locale does not change. `Hecho` is false, with `error`,
+// when the locale could not be built.
+class EscritorioConComa {
+public:
+    explicit EscritorioConComa(const fs::path& carpeta);
+    ~EscritorioConComa();
+    EscritorioConComa(const EscritorioConComa&) = delete;
+    EscritorioConComa& operator=(const EscritorioConComa&) = delete;
+    bool Hecho() const { return error.empty(); }
+    // The changes of the environment a shell script makes to run a program so.
+    std::string EnGuion() const;
+    std::string error;
+
+private:
+    fs::path locales_;
+    std::string lcAll_, locpath_;
+    bool habiaLcAll_ = false, habiaLocpath_ = false;
+};
+
 // Writes bytes to a file (creating folders).
 void EscribeArchivo(const fs::path& ruta, const std::string& bytes);
 // Reads a whole file ("" when missing).

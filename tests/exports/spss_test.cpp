@@ -4,7 +4,10 @@
 // leave the files of an earlier export as they were.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <cstdlib>
+#include <tuple>
 
 #include "comun/fallas_prueba.h"
 #include "exportacion_spss.h"
@@ -388,6 +391,63 @@ TEST_F(ExportacionSpss, SinCasosQuePasenElFiltroNoSeEscribeNada) {
 
     ExportaSps("SALIDA SPS\nFILTRO SEXO=1");
     EXPECT_EQ(ui.UltimoMensaje(), "No hay variables para exportar (comandos Y, YS, YA o YB)");
+}
+
+// The four bytes of a case's weight as the data file holds them.
+std::string BytesDePeso(float peso) {
+    const auto b = std::bit_cast<uint32_t>(peso);
+    std::string r;
+    for (int i = 0; i < 4; ++i) r += static_cast<char>(b >> (8 * i) & 0xFF);
+    return r;
+}
+
+TEST_F(ExportacionSpss, BajoUnEscritorioConComaGuardaLoMismoQueEnC) {
+    // A thousand cases: a decimal in PUNTOS in a quarter of them and in the weight
+    // of every seventh, more than the hundred warnings after which PSPP stops.
+    std::vector<std::tuple<int32_t, int, std::string>> pesos;
+    for (int32_t c = 1; c <= 1000; c += 7) pesos.emplace_back(c, -3, BytesDePeso(0.4498f + static_cast<float>(c % 3)));
+    Casos(1000, pesos);
+    const std::string variables = "\nY SEXO\nY PUNTOS\nY @W";
+    Cajas("ARCHIVO c.sav" + variables);
+    ExportarSPSS(s);
+    ASSERT_EQ(ui.UltimoMensaje(), "PSPP guardó los datos en " + TextoDeRuta(Proyecto() / "c.sav"));
+
+    const EscritorioConComa es(carpeta.Ruta());
+    ASSERT_TRUE(es.Hecho()) << es.error;
+    Cajas("ARCHIVO es.sav" + variables);
+    ExportarSPSS(s);
+    EXPECT_EQ(ui.UltimoMensaje(), "PSPP guardó los datos en " + TextoDeRuta(Proyecto() / "es.sav"));
+    DiccionarioSav c, e;
+    const std::vector<std::string> enC = CasosSav(Proyecto() / "c.sav", c);
+    ASSERT_EQ(enC.size(), 1000u);
+    EXPECT_EQ(enC[0], "1|.5|1.4498");
+    EXPECT_EQ(enC[7], "2|100|2.4498");
+    EXPECT_EQ(CasosSav(Proyecto() / "es.sav", e), enC);
+}
+
+TEST_F(ExportacionSpss, UnValorQuePsppNoLeeEsUnFalloQueNombraSuVariable) {
+    EscribeArchivo(Proyecto() / "datos.sav", "anterior");
+    Casos(4, {{1, -3, BytesDePeso(0.4498f)}});
+    const EscritorioConComa es(carpeta.Ruta());
+    ASSERT_TRUE(es.Hecho()) << es.error;
+    // A PSPP that reads numbers with a decimal comma, whatever it is given: it
+    // warns of the values it cannot read and goes on without them.
+    const ProgramasDePrueba programas(carpeta.Ruta());
+    programas.Pon("pspp", es.EnGuion() + " PATH='" + programas.PathAnterior() + "' exec pspp \"$@\"");
+    Cajas("ARCHIVO datos.sav\nY SEXO\nY PUNTOS\nY @W");
+    ExportarSPSS(s);
+    const std::string guardado = ": no se guardaron los datos en " + TextoDeRuta(Proyecto() / "datos.sav") +
+                                 "; el archivo anterior quedó como estaba\n";
+    EXPECT_EQ(ui.UltimoMensaje().rfind("PSPP no leyó valores de las variables PUNTOS, Peso" + guardado, 0), 0u)
+        << ui.UltimoMensaje();
+    EXPECT_EQ(s.MensajeError, ui.UltimoMensaje());
+    EXPECT_NE(ui.paneles[3], "Preparado");
+    EXPECT_EQ(LeeTodo(Proyecto() / "datos.sav"), "anterior");
+
+    // Without ARCHIVO nothing is saved, and the data are not told as read.
+    Cajas("Y SEXO\nY PUNTOS");
+    ExportarSPSS(s);
+    EXPECT_EQ(ui.UltimoMensaje().rfind("PSPP no leyó valores de la variable PUNTOS\n", 0), 0u) << ui.UltimoMensaje();
 }
 
 } // namespace spss_prueba

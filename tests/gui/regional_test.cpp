@@ -11,8 +11,12 @@
 #include <QTemporaryDir>
 
 #include <locale>
+#include <vector>
 
+#include "platform/estadistica.h"
 #include "platform/qt_comandos.h"
+#include "platform/qt_texto.h"
+#include "platform/rutas.h"
 #include "sesion/sesion.h"
 #include "ventana_prueba.h"
 #include "gui/programa_ventanas.h"
@@ -76,6 +80,39 @@ private slots:
         const QString todo = celdas.join(u'|');
         QVERIFY2(todo.contains(u"66.7"_s) && todo.contains(u"33.3"_s), qPrintable(todo));
         QVERIFY2(!todo.contains(u"66,7"_s), qPrintable(todo));
+    }
+
+    // SALIDA SPSS runs PSPP, which would take the desktop's comma for its
+    // decimals and read none of those the data file writes with a point.
+    void laSalidaSpssGuardaSusDecimales() {
+        if (qEnvironmentVariableIsEmpty(kHijo)) return EnLocaleConComa("laSalidaSpssGuardaSusDecimales");
+        QCOMPARE(ComaDelUsuario(), ',');
+
+        prueba::VentanaConProyecto<> v;
+        QVERIFY(v.cargada);
+        v.ui.mensajes.clear();   // the start's warning of the desktop's numbers
+        v.w.Accion("MnuProcesoPonderacion")->trigger();
+        auto* pondera = v.w.findChild<QPlainTextEdit*>(u"Text7"_s);
+        pondera->setPlainText(u"Y (SEXO=1)(SEXO=2),E 1 1"_s);
+        v.w.Accion("MnuSintaxisEjecutar")->trigger();
+        QVERIFY2(v.ui.mensajes.empty(), v.ui.UltimoMensaje().c_str());
+
+        const fs::path sav = v.carpeta.Ruta() / "pesos.sav";
+        v.w.Accion("MnuProcesoExporta")->trigger();
+        auto* exporta = v.w.findChild<QPlainTextEdit*>(u"Text3"_s);
+        exporta->setPlainText(u"SALIDA SPSS\nARCHIVO "_s + ACadenaQt(TextoDeRuta(sav)) + u"\nY SEXO\nY EDAD\nY 10\nY @W"_s);
+        v.w.Accion("MnuSintaxisEjecutar")->trigger();
+        QVERIFY2(v.ui.UltimoMensaje() == "PSPP guardó los datos en " + TextoDeRuta(sav),
+                 qPrintable(ACadenaQt(v.ui.UltimoMensaje())));
+        DiccionarioSav d;
+        std::vector<double> pesos;
+        QCOMPARE(LeeSav(sav, d,
+                        [&](const std::vector<ValorSav>& caso) {
+                            pesos.push_back(caso.at(3).perdidoSistema ? -1 : caso.at(3).numero);
+                            return true;
+                        }),
+                 std::string());
+        QCOMPARE(pesos, (std::vector<double>{0.75, 1.5, 0.75}));
     }
 };
 
