@@ -1,6 +1,8 @@
 #include "libro/libro_formato.h"
 #include "libro/libro_formato_interno.h"
 
+#include <algorithm>
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -56,6 +58,14 @@ bool SeccionDeTexto(std::string_view seccion) {
     return false;
 }
 
+// Whether the text begins with "General", in any case.
+bool PalabraGeneral(std::string_view t) {
+    if (t.size() < 7) return false;
+    for (size_t i = 0; i < 7; ++i)
+        if (Minuscula(t[i]) != "general"[i]) return false;
+    return true;
+}
+
 std::vector<Pieza> Piezas(std::string_view f, bool& esFecha, bool& esGeneral) {
     std::vector<Pieza> p;
     esFecha = esGeneral = false;
@@ -81,11 +91,13 @@ std::vector<Pieza> Piezas(std::string_view f, bool& esFecha, bool& esGeneral) {
         } else if (c == '[') {
             size_t j = f.find(']', i);
             if (j == std::string_view::npos) j = f.size();
-            if (formato::UnidadTranscurrida(f.substr(i + 1, j - i - 1))) esFecha = true;
+            const std::string_view dentro = f.substr(i + 1, j - i - 1);
+            if (formato::UnidadTranscurrida(dentro)) esFecha = true;
+            else if (const std::string_view t = formato::TextoDeCorchete(dentro); !t.empty()) literal(t);
             i = j;
-        } else if (f.substr(i).size() >= 7 && Minuscula(f[i]) == 'g' &&
-                   Minuscula(f[i + 1]) == 'e' && Minuscula(f[i + 2]) == 'n') {
+        } else if (PalabraGeneral(f.substr(i))) {
             esGeneral = true;
+            p.push_back({'G', ""});
             i += 6;
         } else if (c == '0' || c == '#' || c == '?' || c == '.' || c == ',' || c == '%') {
             p.push_back({c, ""});
@@ -110,6 +122,111 @@ std::vector<Pieza> Piezas(std::string_view f, bool& esFecha, bool& esGeneral) {
         }
     }
     return p;
+}
+
+// A section's condition ("[>10]", "[<=-5]"): its comparison ('<', '>', '=',
+// 'l' for "<=", 'g' for ">=", 'd' for "<>"; 0: none) and its limit.
+struct Condicion {
+    char op = 0;
+    double limite = 0;
+};
+
+Condicion CondicionDe(std::string_view seccion) {
+    for (size_t i = 0; i < seccion.size(); ++i) {
+        const char c = seccion[i];
+        if (c == '"') {
+            i = seccion.find('"', i + 1);
+            if (i == std::string_view::npos) break;
+        } else if (c == '\\' || c == '_' || c == '*') {
+            ++i;
+        } else if (c == '[') {
+            const size_t j = seccion.find(']', i + 1);
+            if (j == std::string_view::npos) break;
+            std::string_view d = seccion.substr(i + 1, j - i - 1);
+            i = j;
+            if (d.empty() || (d[0] != '<' && d[0] != '>' && d[0] != '=')) continue;
+            Condicion k{d[0]};
+            const std::string_view dos = d.substr(0, 2);
+            if (dos == "<=" || dos == ">=" || dos == "<>") k.op = dos == "<=" ? 'l' : dos == ">=" ? 'g' : 'd';
+            d.remove_prefix(k.op == d[0] ? 1 : 2);
+            if (!d.empty() && d[0] == '+') d.remove_prefix(1);
+            const auto r = std::from_chars(d.data(), d.data() + d.size(), k.limite);
+            if (r.ec == std::errc() && r.ptr == d.data() + d.size()) return k;
+        }
+    }
+    return {};
+}
+
+bool Cumple(const Condicion& k, double v) {
+    switch (k.op) {
+    case '<': return v < k.limite;
+    case '>': return v > k.limite;
+    case '=': return v == k.limite;
+    case 'l': return v <= k.limite;
+    case 'g': return v >= k.limite;
+    case 'd': return v != k.limite;
+    default: return true;
+    }
+}
+
+// The section that shows `v` (-1: none, and General shows it), and whether a
+// minus sign goes before it. Without conditions the sections are the positive
+// numbers', the negative ones' and zero's (one section takes all, two zero with
+// the positive ones), and the sign shows only where one section takes all. A
+// condition in the first section takes the numbers that meet it; the second
+// takes the rest, or with a condition of its own those that meet that and the
+// third the rest; a second of three without a condition takes the negative
+// ones. Only the first section shows the sign, and not when its condition is
+// the one of the negative numbers. A condition in the second section alone
+// makes no format the spreadsheet takes.
+int SeccionDelNumero(const std::vector<std::string>& s, double v, bool& signo) {
+    const size_t n = s.size();
+    const Condicion c0 = CondicionDe(s[0]), c1 = n > 1 ? CondicionDe(s[1]) : Condicion{};
+    signo = v < 0;
+    if (!c0.op && c1.op) return -1;
+    if (!c0.op) {
+        if (n == 1 || v > 0 || (v == 0 && n == 2)) return 0;
+        signo = false;
+        return v < 0 ? 1 : 2;
+    }
+    int k = -1;
+    if (Cumple(c0, v)) k = 0;
+    else if (n > 1 && c1.op) k = Cumple(c1, v) ? 1 : n > 2 ? 2 : -1;
+    else if (n > 1) k = n > 2 && v >= 0 ? 2 : 1;
+    const bool deNegativos =
+        c0.limite == 0 && c1.limite == 0 &&
+        ((c0.op == '<' && (!c1.op || c1.op == '>' || c1.op == '=' || c1.op == 'g')) ||
+         (c0.op == 'l' && (!c1.op || c1.op == '>')));
+    signo = signo && k == 0 && !deNegativos;
+    return k;
+}
+
+// The number as General shows it, a hundred times greater for each percent.
+std::string GeneralPorCiento(double magnitud, int porcientos) {
+    double x = magnitud;
+    for (; porcientos > 0 && x * 100 <= DBL_MAX; --porcientos) x *= 100;
+    const std::string t = TextoGeneral(x);
+    if (porcientos == 0) return t;
+    // Past the largest double (General writes it with an exponent): the exponent moves.
+    const size_t e = t.find('E');
+    int exponente = 0;
+    std::from_chars(t.data() + e + 2, t.data() + t.size(), exponente);
+    return t.substr(0, e + 2) + std::to_string(exponente + 2 * porcientos);
+}
+
+// A section of General: the number where "General" stands among the
+// section's text; placeholders and the point show nothing there.
+std::string GeneralConPiezas(double magnitud, const std::vector<Pieza>& piezas) {
+    const auto porcientos = static_cast<int>(
+        std::count_if(piezas.begin(), piezas.end(), [](const Pieza& p) { return p.tipo == '%'; }));
+    const std::string numero = GeneralPorCiento(magnitud, porcientos);
+    std::string r;
+    for (const Pieza& p : piezas) {
+        if (p.tipo == 'L') r += p.texto;
+        else if (p.tipo == 'G') r += numero;
+        else if (p.tipo == '%' || p.tipo == ',') r += p.tipo;
+    }
+    return r;
 }
 
 } // namespace
@@ -162,32 +279,22 @@ std::string TextoConFormato(double valor, std::string_view formato, bool fechas1
     // Text format, shows 12 as "12", never as nothing).
     if (s.size() <= 4 && SeccionDeTexto(s.back())) s.pop_back();
     if (s.empty()) return TextoGeneral(valor);
-    std::string seccion;
     bool signo = false;
-    if (s.size() == 1 || (valor > 0) || (valor == 0 && s.size() == 2)) {
-        seccion = s[0];
-        signo = valor < 0;
-    } else if (valor < 0) {
-        seccion = s[1];
-    } else {
-        seccion = s[2];
-    }
-    if (valor < 0 && s.size() > 1) valor = -valor;
+    const int k = SeccionDelNumero(s, valor, signo);
+    const double magnitud = std::fabs(valor);
+    if (k < 0) return (signo ? "-" : "") + TextoGeneral(magnitud);
+    const std::string& seccion = s[static_cast<size_t>(k)];
     bool fecha, general;
     auto piezas = Piezas(seccion, fecha, general);
-    if (general) {
-        std::string r;
-        for (const auto& p : piezas) r += p.tipo == 'L' ? p.texto : "";
-        return (signo ? "-" : "") + TextoGeneral(std::fabs(valor)) + r;
-    }
+    if (general) return (signo ? "-" : "") + GeneralConPiezas(magnitud, piezas);
     if (fecha) {
-        // Up to 9999-12-31 in either count.
+        // Up to 9999-12-31 in either count; a date takes no sign.
         const double desde = fechas1904 ? kDias1904 : 0;
-        if (valor < 0 || valor + desde > 2958465) return std::string(11, '#');
-        return formato::FechaConSeccion(valor, seccion, desde);
+        if (signo || magnitud + desde > 2958465) return std::string(11, '#');
+        return formato::FechaConSeccion(magnitud, seccion, desde);
     }
     bool nulo = false;
-    std::string r = formato::MagnitudConPiezas(std::fabs(valor), piezas, nulo);
+    std::string r = formato::MagnitudConPiezas(magnitud, piezas, nulo);
     // A value that rounds to zero shows no sign.
     return (signo && !nulo ? "-" : "") + r;
 }
@@ -218,7 +325,7 @@ std::string FormatoIncorporado(int id) {
     case 40: return "#,##0.00;[Red](#,##0.00)";
     case 45: return "mm:ss";
     case 46: return "[h]:mm:ss";
-    case 47: return "mm:ss";
+    case 47: return "mm:ss.0";
     case 48: return "##0.0E+0";
     case 49: return "@";
     default: return "";

@@ -12,14 +12,16 @@ namespace orva {
 // an exponent only for very large or very small magnitudes ("1E+15").
 std::string TextoGeneral(double valor);
 
-// The number through a format code: sections "positive;negative;zero",
-// placeholders 0 # ?, decimal point, thousands "," (and trailing "," for
-// thousands scaling), "%", "E+00" (with several integer placeholders the
-// exponent is a multiple of their count: "##0.0E+0" shows 12345 as "12.3E+3"),
-// fractions ("# ?/?", "?/8"), literal text in quotes or after "\", colours and
-// conditions in brackets ignored, dates and times (d m y h s, elapsed [h] [m]
-// [s], as days since 1900 like the spreadsheet, or with `fechas1904` since 1904
-// as a workbook saved so counts them). Any finite number shows, however far a
+// The number through a format code: sections "positive;negative;zero", or
+// chosen by conditions ("[>10]"), placeholders 0 # ?, decimal point, thousands
+// "," (and trailing "," for thousands scaling), "%", "E+00" (with several
+// integer placeholders the exponent is a multiple of their count: "##0.0E+0"
+// shows 12345 as "12.3E+3"), fractions ("# ?/?", "?/8"), "General" among text
+// ("\"$\"General" shows 12.5 as "$12.5"), literal text in quotes or after
+// "\", currency symbols in brackets ("[$€-C0A]"), colours ignored, dates and
+// times (d m y h s, elapsed [h] [m] [s], fractions of a second "ss.00", as days
+// since 1900 like the spreadsheet, or with `fechas1904` since 1904 as a
+// workbook saved so counts them). Any finite number shows, however far a
 // percent or an exponent takes it; an infinity or NaN shows as General. "" and
 // "General" give TextoGeneral; so does a format of a text section alone ("@",
 // the Text format), whose section is never a number's.

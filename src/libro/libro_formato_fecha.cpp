@@ -3,14 +3,16 @@
 #include "libro/libro_formato.h"
 #include "libro/libro_formato_interno.h"
 
+#include <algorithm>
 #include <cmath>
-#include <cstdio>
+#include <vector>
 
 namespace orva {
 
 namespace {
 
 using formato::Minuscula;
+using formato::TextoDeCorchete;
 using formato::UnidadTranscurrida;
 
 void Fecha(double serie, int& a, int& m, int& d) {
@@ -30,29 +32,23 @@ void Fecha(double serie, int& a, int& m, int& d) {
 }
 
 
-} // namespace
+// A code of a date section: 'y', 'd', the month 'M', the minutes 'm', 'h',
+// 's' with how many letters; elapsed hours, minutes and seconds 'H', 'I', 'S'
+// with the least digits they show; the fraction of a second 'f' with its
+// digits; the half of the day 'p' ("AM/PM"); or text 'L'.
+struct CodigoFecha {
+    char tipo;
+    size_t n = 0;
+    std::string texto = {};
+};
 
-namespace formato {
-
-std::string FechaConSeccion(double v, std::string_view f, double desde) {
-    static const char* meses[] = {"enero", "febrero", "marzo", "abril", "mayo", "junio", "julio",
-                                  "agosto", "septiembre", "octubre", "noviembre", "diciembre"};
-    static const char* dias[] = {"domingo", "lunes", "martes", "miércoles", "jueves", "viernes", "sábado"};
-    int a, m, d;
-    Fecha(v + desde, a, m, d);
-    double frac = v - std::floor(v);
-    long segundosDia = std::lround(frac * 86400.0);
-    if (segundosDia >= 86400) segundosDia = 86399;
-    const int hh = static_cast<int>(segundosDia / 3600);
-    int mi = static_cast<int>(segundosDia / 60 % 60), ss = static_cast<int>(segundosDia % 60);
-    bool ampm = false;
-    for (size_t i = 0; i + 1 < f.size(); ++i)
-        if ((Minuscula(f[i]) == 'a' && f[i + 1] == '/') || (Minuscula(f[i]) == 'a' && Minuscula(f[i + 1]) == 'm' &&
-                                                            i + 2 < f.size() && f[i + 2] == '/'))
-            ampm = true;
-    auto dos = [](long n) { char b[24]; std::snprintf(b, sizeof b, "%02ld", n); return std::string(b); };
-    std::string r;
-    bool tras_hora = false;
+std::vector<CodigoFecha> CodigosFecha(std::string_view f) {
+    std::vector<CodigoFecha> r;
+    auto literal = [&](std::string_view t) {
+        if (!r.empty() && r.back().tipo == 'L') r.back().texto += t;
+        else r.push_back({'L', 0, std::string(t)});
+    };
+    bool trasHora = false;
     for (size_t i = 0; i < f.size();) {
         const char c = Minuscula(f[i]);
         size_t n = 1;
@@ -60,48 +56,47 @@ std::string FechaConSeccion(double v, std::string_view f, double desde) {
         if (f[i] == '"') {
             size_t j = f.find('"', i + 1);
             if (j == std::string_view::npos) j = f.size();
-            r.append(f.substr(i + 1, j - i - 1));
+            literal(f.substr(i + 1, j - i - 1));
             i = j + 1;
             continue;
         }
-        if (f[i] == '\\' && i + 1 < f.size()) { r += f[i + 1]; i += 2; continue; }
+        if (f[i] == '\\' && i + 1 < f.size()) {
+            literal(f.substr(i + 1, 1));
+            i += 2;
+            continue;
+        }
         if (f[i] == '[') {
             size_t j = f.find(']', i);
             if (j == std::string_view::npos) j = f.size();
-            // Elapsed time: whole hours, minutes or seconds, with as many digits at least as letters.
             const std::string_view dentro = f.substr(i + 1, j - i - 1);
             if (const char unidad = UnidadTranscurrida(dentro)) {
-                // The minutes and seconds after it count with it (a day less a moment is 24:00).
-                const long long segundos = std::llround(v * 86400.0);
-                mi = static_cast<int>(segundos / 60 % 60);
-                ss = static_cast<int>(segundos % 60);
-                std::string t = std::to_string(unidad == 'h' ? segundos / 3600 : unidad == 'm' ? segundos / 60 : segundos);
-                if (t.size() < dentro.size()) t.insert(0, dentro.size() - t.size(), '0');
-                r += t;
-                tras_hora = unidad == 'h';
+                r.push_back({unidad == 'h' ? 'H' : unidad == 'm' ? 'I' : 'S', dentro.size()});
+                trasHora = unidad == 'h';
+            } else if (const std::string_view t = TextoDeCorchete(dentro); !t.empty()) {
+                literal(t);
             }
             i = j + 1;
             continue;
         }
         if (c == 'a' && (f.substr(i, 5) == "AM/PM" || f.substr(i, 5) == "am/pm")) {
-            r += hh < 12 ? "a.m." : "p.m.";
+            r.push_back({'p'});
             i += 5;
             continue;
         }
-        if (c == 'y') {
-            r += n <= 2 ? dos(a % 100) : std::to_string(a);
-        } else if (c == 'd') {
-            if (n == 1) r += std::to_string(d);
-            else if (n == 2) r += dos(d);
-            else {
-                const long dia = (static_cast<long>(std::floor(v + desde)) + 6) % 7;
-                const std::string nombre = dias[dia < 0 ? 0 : dia];
-                r += n == 3 ? nombre.substr(0, 3) : nombre;
-            }
+        // The point and zeros right after the seconds are their fraction ("ss.00").
+        if (f[i] == '.' && !r.empty() && (r.back().tipo == 's' || r.back().tipo == 'S') && i + 1 < f.size() &&
+            f[i + 1] == '0') {
+            size_t ceros = 1;
+            while (i + 1 + ceros < f.size() && f[i + 1 + ceros] == '0') ++ceros;
+            r.push_back({'f', ceros});
+            i += 1 + ceros;
+            continue;
+        }
+        if (c == 'y' || c == 'd' || c == 's') {
+            r.push_back({c, n});
         } else if (c == 'h') {
-            const int h = ampm ? (hh % 12 == 0 ? 12 : hh % 12) : hh;
-            r += n == 1 ? std::to_string(h) : dos(h);
-            tras_hora = true;
+            r.push_back({'h', n});
+            trasHora = true;
         } else if (c == 'm') {
             // Minutes right after hours or right before seconds; otherwise the month.
             bool antesSegundos = false;
@@ -110,26 +105,104 @@ std::string FechaConSeccion(double v, std::string_view f, double desde) {
                 if (ck == 's') { antesSegundos = true; break; }
                 if (ck == 'y' || ck == 'd' || ck == 'h' || ck == 'm') break;
             }
-            if ((tras_hora || antesSegundos) && n <= 2) {
-                r += n == 1 ? std::to_string(mi) : dos(mi);
-            } else if (n == 1) r += std::to_string(m);
-            else if (n == 2) r += dos(m);
-            else if (n == 3) r += std::string(meses[m - 1]).substr(0, 3);
-            else if (n == 5) r += std::string(1, meses[m - 1][0]);
-            else r += meses[m - 1];
-            tras_hora = false;
-        } else if (c == 's') {
-            r += n == 1 ? std::to_string(ss) : dos(ss);
+            r.push_back({(trasHora || antesSegundos) && n <= 2 ? 'm' : 'M', n});
+            trasHora = false;
         } else if (f[i] == '0' && !r.empty()) {
-            // fractions of a second are not shown
+            // a zero that is no fraction of a second shows nothing
         } else {
-            r.append(f.substr(i, n));
+            literal(f.substr(i, n));
         }
         i += n;
     }
     return r;
 }
 
+// Digits of a non-negative whole number, at least `ancho` of them.
+std::string ConCeros(long long v, size_t ancho) {
+    std::string t = std::to_string(v);
+    if (t.size() < ancho) t.insert(0, ancho - t.size(), '0');
+    return t;
+}
+
+} // namespace
+
+namespace formato {
+
+std::string FechaConSeccion(double v, std::string_view f, double desde) {
+    static const char* meses[] = {"enero", "febrero", "marzo", "abril", "mayo", "junio", "julio",
+                                  "agosto", "septiembre", "octubre", "noviembre", "diciembre"};
+    static const char* dias[] = {"domingo", "lunes", "martes", "miércoles", "jueves", "viernes", "sábado"};
+    const std::vector<CodigoFecha> codigos = CodigosFecha(f);
+    // The time is rounded to the fraction of a second shown (past a millionth
+    // a double holds no more of a time).
+    size_t decimales = 0;
+    bool transcurrido = false, conFecha = false, conHora = false;
+    for (const CodigoFecha& c : codigos) {
+        if (c.tipo == 'f') decimales = std::max(decimales, std::min<size_t>(c.n, 6));
+        transcurrido = transcurrido || c.tipo == 'H' || c.tipo == 'I' || c.tipo == 'S';
+        conFecha = conFecha || c.tipo == 'y' || c.tipo == 'd' || c.tipo == 'M';
+        conHora = conHora || c.tipo == 'h' || c.tipo == 'm' || c.tipo == 's' || c.tipo == 'f' || c.tipo == 'p';
+    }
+    long long escala = 1;
+    for (size_t k = 0; k < decimales; ++k) escala *= 10;
+    const long long porDia = 86400 * escala;
+    double dia = std::floor(v);
+    long long delDia = std::llround((v - dia) * 86400.0 * static_cast<double>(escala));
+    // A time that rounds up to the next day shows that day when its date shows;
+    // a time alone stops at the day's last unit.
+    if (delDia >= porDia && conFecha && conHora) {
+        dia += 1;
+        delDia -= porDia;
+    }
+    delDia = std::min(delDia, porDia - 1);
+    // Elapsed time: the minutes, seconds and fraction after it count with it (a
+    // day less a moment is 24:00).
+    const long long total = transcurrido ? std::llround(v * 86400.0 * static_cast<double>(escala)) : delDia;
+    const long long segundos = total / escala;
+    const int hh = static_cast<int>(delDia / escala / 3600);
+    const auto mi = static_cast<int>(segundos / 60 % 60), ss = static_cast<int>(segundos % 60);
+    const std::string fraccion = ConCeros(total % escala, decimales);
+    int a, m, d;
+    Fecha(dia + desde, a, m, d);
+    bool ampm = false;
+    for (size_t i = 0; i + 1 < f.size(); ++i)
+        if ((Minuscula(f[i]) == 'a' && f[i + 1] == '/') || (Minuscula(f[i]) == 'a' && Minuscula(f[i + 1]) == 'm' &&
+                                                            i + 2 < f.size() && f[i + 2] == '/'))
+            ampm = true;
+    std::string r;
+    for (const CodigoFecha& c : codigos) {
+        const size_t n = c.n;
+        switch (c.tipo) {
+        case 'L': r += c.texto; break;
+        case 'y': r += n <= 2 ? ConCeros(a % 100, 2) : std::to_string(a); break;
+        case 'd':
+            if (n <= 2) {
+                r += ConCeros(d, n);
+            } else {
+                const long dia7 = (static_cast<long>(dia + desde) + 6) % 7;
+                const std::string nombre = dias[dia7 < 0 ? 0 : dia7];
+                r += n == 3 ? nombre.substr(0, 3) : nombre;
+            }
+            break;
+        case 'M':
+            if (n <= 2) r += ConCeros(m, n);
+            else if (n == 3) r += std::string(meses[m - 1]).substr(0, 3);
+            else if (n == 5) r += std::string(1, meses[m - 1][0]);
+            else r += meses[m - 1];
+            break;
+        case 'h': r += ConCeros(ampm ? (hh % 12 == 0 ? 12 : hh % 12) : hh, std::min<size_t>(n, 2)); break;
+        case 'm': r += ConCeros(mi, n); break;
+        case 's': r += ConCeros(ss, std::min<size_t>(n, 2)); break;
+        case 'H': r += ConCeros(segundos / 3600, n); break;
+        case 'I': r += ConCeros(segundos / 60, n); break;
+        case 'S': r += ConCeros(segundos, n); break;
+        case 'f': r += "." + fraccion.substr(0, n) + std::string(n > decimales ? n - decimales : 0, '0'); break;
+        case 'p': r += hh < 12 ? "a.m." : "p.m."; break;
+        default: break;
+        }
+    }
+    return r;
+}
 
 } // namespace formato
 

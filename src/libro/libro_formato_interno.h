@@ -24,10 +24,20 @@ inline char UnidadTranscurrida(std::string_view dentro) {
     return u;
 }
 
+// The text a bracket shows: a currency's symbol, written before its locale
+// ("[$€-C0A]" shows "€", "[$USD]" "USD"); a locale alone, a colour, a
+// condition or an elapsed unit show none.
+inline std::string_view TextoDeCorchete(std::string_view dentro) {
+    if (dentro.empty() || dentro[0] != '$') return {};
+    const size_t guion = dentro.find('-');
+    return dentro.substr(1, guion == std::string_view::npos ? guion : guion - 1);
+}
+
 // A piece of a section: a placeholder ('0', '#', '?'), the point '.', a comma
 // ',', '%', the exponent 'E' (texto: its letter and sign as written, "E+"),
 // the bar of a fraction '/' (texto: its fixed denominator, "8", or the
-// placeholders of the denominator, "??") or literal text 'L'.
+// placeholders of the denominator, "??"), the number as General shows it 'G',
+// or literal text 'L'.
 struct Pieza {
     char tipo;
     std::string texto;

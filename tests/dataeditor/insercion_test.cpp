@@ -8,6 +8,7 @@
 #include "comun/columna_excel.h"
 #include "comun/fallas_prueba.h"
 #include "comun/numeros_extremos.h"
+#include "libro/libreoffice.h"
 #include "builder/carga_eje.h"
 #include "dataeditor/insercion_excel.h"
 #include "insercion_prueba.h"
@@ -218,6 +219,61 @@ TEST_F(Insercion, NumerosExtremosConSuFormatoSeInsertanComoSeMuestran) {
     for (int32_t caso = 1; caso <= 3; ++caso) {
         LeeRegistro(s, caso);
         EXPECT_EQ(Recorta(TextoColumna(s, 13)), celdas[static_cast<size_t>(caso - 1)].mostrado);
+    }
+}
+
+// Text beside General in each section and durations with their tenths reach
+// the records as the sheet shows them, by identifier and as new columns:
+// LibreOffice shows the same workbook so.
+TEST_F(Insercion, TextoJuntoAGeneralYFraccionesDeSegundoSeInsertanComoSeMuestran) {
+    // The rows for the cases `ids`, in this order.
+    auto celdas = [](const char* ids) {
+        return std::string("for i, v, t in zip(") + ids + ", (-5, 12.5, -8.5), (0.0104, 0.999999, 0.0520)):\n"
+               "    ws.append([i, v, t])\n"
+               "for r, f in ((2, 'General;[Red]-General'), (3, '\"$\"General'), (4, '[Blue]General;[Blue](General)')):\n"
+               "    ws.cell(r, 2).number_format = f\n"
+               "    ws.cell(r, 3).number_format = '[h]:mm:ss.0' if r < 4 else 'mmss.0'\n";
+    };
+    const std::vector<std::vector<std::string>> vistos = {{"-5", "0:14:58.6"}, {"$12.5", "23:59:59.9"},
+                                                          {"(8.5)", "14:52.8"}};
+    // A line of titles after the rows: the fields by identifier below must have one.
+    const fs::path libro = Libro("ws.append(['ID', 'A', 'B'])\n" + celdas("(12, 13, 14)") +
+                                     "ws.append(['#', 'Importe', 'Tiempo'])\n",
+                                 "columnas.xlsx");
+    auto lo = LeeConLibreOffice({libro});
+    for (size_t f = 0; f < vistos.size(); ++f)
+        for (size_t k = 0; k < 2; ++k)
+            EXPECT_EQ(lo["columnas/Sheet!" + std::string(1, static_cast<char>('B' + k)) + std::to_string(f + 2)],
+                      vistos[f][k]);
+    Elige(libro);
+    d.Texto_IDs = "ID";
+    Importar3(s, d, 1);
+    EXPECT_TRUE(ui.mensajes.empty()) << ui.UltimoMensaje();
+    // The sheet's identifier comes first, as ID_2; then A and B.
+    const auto& e = s.Proyecto.Estructura;
+    const auto nombres = e.NombreColumna.begin();
+    const auto a = static_cast<int16_t>(std::find(nombres, e.NombreColumna.end(), "A") - nombres);
+    const auto b = static_cast<int16_t>(std::find(nombres, e.NombreColumna.end(), "B") - nombres);
+    ASSERT_LE(b, s.Proyecto.NumColumnas);
+    for (int32_t caso = 1; caso <= 3; ++caso) {
+        LeeRegistro(s, caso);
+        const auto& v = vistos[static_cast<size_t>(caso - 1)];
+        EXPECT_EQ(Recorta(TextoColumna(s, a)), v[0]) << caso;
+        EXPECT_EQ(Recorta(TextoColumna(s, b)), v[1]) << caso;
+    }
+
+    // By identifier, into the new columns' fields, each row to the next case.
+    Elige(Libro("ws.append(['C1', 'C" + std::to_string(a) + "', 'C" + std::to_string(b) + "'])\n" +
+                    celdas("(13, 14, 12)"),
+                "campos.xlsx"));
+    Importar(s, d, 1);
+    EXPECT_TRUE(ui.mensajes.empty()) << ui.UltimoMensaje();
+    EXPECT_EQ(d.Texto_mensajes.find("NO INSERTADOS"), std::string::npos) << d.Texto_mensajes;
+    for (int32_t caso = 1; caso <= 3; ++caso) {
+        LeeRegistro(s, caso);
+        const auto& v = vistos[static_cast<size_t>((caso + 1) % 3)];
+        EXPECT_EQ(Recorta(TextoColumna(s, a)), v[0]) << caso;
+        EXPECT_EQ(Recorta(TextoColumna(s, b)), v[1]) << caso;
     }
 }
 

@@ -248,6 +248,26 @@ TEST_F(ActualizaTablets, NumerosExtremosConSuFormatoSonValores) {
     EXPECT_EQ(Datos(), antes);
 }
 
+// Text beside General in each section and a duration with its tenths are
+// values as the sheet shows them.
+TEST_F(ActualizaTablets, TextoJuntoAGeneralYFraccionesDeSegundoSonValores) {
+    EscribeArchivo(p / "ENCUER.QDX", LeeTodo(p / "ENCUER.QDX") + "-13 Larga\r\nNOM LARGA\r\nLON 9\r\n");
+    CargaEstructura(s);
+    ASSERT_EQ(s.MensajeError, "");
+    const fs::path libro = carpeta.Ruta() / "formatos.xlsx";
+    prueba::CorrePython("import sys, openpyxl\nwb = openpyxl.Workbook()\nws = wb.active\nws.append(['ID', 'LARGA'])\n"
+                        "for i, (v, f) in enumerate(((12.5, '\"$\"General'), (-5, 'General;[Red]-General'),\n"
+                        "                            (0.0104, 'mmss.0'), (0.0104, '[h]:mm:ss.0')), 2):\n"
+                        "    ws.cell(i, 1, i - 1)\n"
+                        "    ws.cell(i, 2, v).number_format = f\n"
+                        "wb.save(sys.argv[1])\n",
+                        {libro.native()});
+    Actualiza(R"([["a.xlsx", ")" + libro.native() + R"("]])");
+    ASSERT_TRUE(ui.mensajes.empty()) << ui.UltimoMensaje();
+    EXPECT_EQ(Datos(), prueba::Registro(s, {{13, "    $12.5"}}) + prueba::Registro(s, {{13, "       -5"}}) +
+                           prueba::Registro(s, {{13, "  14:58.6"}}) + prueba::Registro(s, {{13, "0:14:58.6"}}));
+}
+
 // One value in the sheet's last cell: the rows up to it are interviews (a
 // row whose values stand in no named column still counts), read a row at a
 // time: nothing is kept for the empty block in front of it.

@@ -13,6 +13,7 @@
 #include "exports/excel.h"
 #include "comun/columna_excel.h"
 #include "comun/prueba.h"
+#include "libro/libreoffice.h"
 #include "imports/marcas_celda.h"
 #include "imports/proyecto_excel.h"
 #include "platform/openpyxl.h"
@@ -50,15 +51,28 @@ protected:
         EscribeArchivo(ruta, t);
         return LeeHojaProyecto(s, ruta, h);
     }
+    // The workbook that the Python program `programa` writes at `nombre` (its
+    // argument), chosen in PROYECTO > Excel.
+    fs::path ImportaLibro(const std::string& nombre, const std::string& programa) {
+        const fs::path libro = carpeta.Ruta() / nombre;
+        prueba::CorrePython(programa, {libro.native()});
+        ui.archivosElegidos = {libro};
+        MnuProyectoExcel(s);
+        return libro;
+    }
     // A workbook that openpyxl writes with the rows `filas` (a Python list),
     // chosen in PROYECTO > Excel.
     void ImportaFilas(const std::string& nombre, const std::string& filas) {
-        const fs::path libro = carpeta.Ruta() / nombre;
-        prueba::CorrePython("import sys, datetime, openpyxl\nwb = openpyxl.Workbook()\nws = wb.active\nfor f in " + filas +
-                                ":\n    ws.append(f)\nwb.save(sys.argv[1])\n",
-                            {libro.native()});
-        ui.archivosElegidos = {libro};
-        MnuProyectoExcel(s);
+        ImportaLibro(nombre, "import sys, datetime, openpyxl\nwb = openpyxl.Workbook()\nws = wb.active\nfor f in " +
+                                 filas + ":\n    ws.append(f)\nwb.save(sys.argv[1])\n");
+    }
+    // The field of the variable `nombre` in the record read, trimmed.
+    std::string Campo(const char* nombre) {
+        std::vector<double> columnas;
+        LeeLista(s, 1, nombre, columnas);
+        std::string campo;
+        for (size_t k = 1; k < columnas.size(); ++k) campo += TextoColumna(s, static_cast<int16_t>(columnas[k]));
+        return Recorta(campo);
     }
     // The table of a line of the project's default tables syntax, as F1 shows it.
     std::map<std::string, std::string> CuentasTabla(const std::string& linea) {
@@ -605,8 +619,7 @@ TEST_F(ProyectoExcel, CadaNumeroDeLaHojaSeLeeComoEseNumero) {
 // percentage, thousands, fewer decimals) stays the number the cell holds, and
 // a text column keeps what the sheet shows.
 TEST_F(ProyectoExcel, SoloLasFechasYHorasSeLeenComoTexto) {
-    const fs::path libro = carpeta.Ruta() / "formatos.xlsx";
-    prueba::CorrePython(R"(
+    ImportaLibro("formatos.xlsx", R"(
 import sys, datetime, openpyxl
 wb = openpyxl.Workbook()
 ws = wb.active
@@ -624,10 +637,7 @@ for r in range(5, 8):
     ws.cell(r, 5).number_format = 'hh:mm'
     ws.cell(r, 6).number_format = '0%'
 wb.save(sys.argv[1])
-)",
-                        {libro.native()});
-    ui.archivosElegidos = {libro};
-    MnuProyectoExcel(s);
+)");
     ASSERT_EQ(s.Proyecto.NumCasos, 3) << ui.UltimoMensaje();
     const std::string aviso = " (una fecha o una hora): la variable se leyó como texto, tal como se muestra";
     EXPECT_EQ(ui.UltimoMensaje(), "La importación terminó con estos cambios:\nVariable fecha: la celda D5 tiene un número "
@@ -647,14 +657,50 @@ wb.save(sys.argv[1])
         }
         EXPECT_EQ(leidos, numeros[static_cast<size_t>(c - 1)]) << c;
         std::vector<std::string> vistos;
-        for (const char* nombre : {"fecha", "hora", "texto"}) {
-            std::vector<double> columnas;
-            LeeLista(s, 1, nombre, columnas);
-            std::string campo;
-            for (size_t k = 1; k < columnas.size(); ++k) campo += TextoColumna(s, static_cast<int16_t>(columnas[k]));
-            vistos.push_back(Recorta(campo));
-        }
+        for (const char* nombre : {"fecha", "hora", "texto"}) vistos.push_back(Campo(nombre));
         EXPECT_EQ(vistos, textos[static_cast<size_t>(c - 1)]) << c;
+    }
+}
+
+// Durations shown with their tenths, and text beside General in each section
+// of a text variable, are read as the sheet shows them: LibreOffice shows the
+// same workbook so.
+TEST_F(ProyectoExcel, DuracionesYTextoJuntoAGeneralComoLosMuestraLaHoja) {
+    const fs::path libro = ImportaLibro("duraciones.xlsx", R"(
+import sys, openpyxl
+wb = openpyxl.Workbook()
+ws = wb.active
+for f in [["dur", "vuelta", "total", "signo", "cond"], ["Duración", "Vuelta", "Total", "Signo", "Condición"],
+          [], [None, None, "A", "A", "A"],
+          [0.0104, 0.999999, 5, -5, 1], [0.0520, 12.0104, 12.5, 3, 2], [0.00001, 0.5, -8.5, -2.5, -3]]:
+    ws.append(f)
+for r in range(5, 8):
+    ws.cell(r, 1).number_format = 'mmss.0'
+    ws.cell(r, 2).number_format = '[h]:mm:ss.0'
+    ws.cell(r, 3).number_format = '"Total: "General;[Blue]"Total: "(General)'
+    ws.cell(r, 4).number_format = 'General;[Red]-General'
+    ws.cell(r, 5).number_format = '[=1]"Sí";[=2]"No";General'
+wb.save(sys.argv[1])
+)");
+    ASSERT_EQ(s.Proyecto.NumCasos, 3) << ui.UltimoMensaje();
+    const std::string aviso = " (una fecha o una hora): la variable se leyó como texto, tal como se muestra";
+    EXPECT_EQ(ui.UltimoMensaje(), "La importación terminó con estos cambios:\nVariable dur: la celda A5 tiene un número "
+                                  "que la hoja muestra como 14:58.6" + aviso + "\nVariable vuelta: la celda B5 tiene "
+                                  "un número que la hoja muestra como 23:59:59.9" + aviso);
+    const std::vector<std::vector<std::string>> textos = {{"14:58.6", "23:59:59.9", "Total: 5", "-5", "Sí"},
+                                                          {"14:52.8", "288:14:58.6", "Total: 12.5", "3", "No"},
+                                                          {"00:00.9", "12:00:00.0", "Total: (8.5)", "-2.5", "3"}};
+    auto lo = prueba::LeeConLibreOffice({libro});
+    const char* nombres[] = {"dur", "vuelta", "total", "signo", "cond"};
+    for (int32_t c = 1; c <= 3; ++c) {
+        LeeRegistro(s, c);
+        for (size_t k = 0; k < 5; ++k) {
+            const std::string& esperado = textos[static_cast<size_t>(c - 1)][k];
+            EXPECT_EQ(Campo(nombres[k]), esperado) << nombres[k] << " " << c;
+            EXPECT_EQ(lo["duraciones/Sheet!" + std::string(1, static_cast<char>('A' + k)) + std::to_string(c + 4)],
+                      esperado)
+                << nombres[k] << " " << c;
+        }
     }
 }
 

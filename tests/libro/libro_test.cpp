@@ -217,6 +217,15 @@ TEST(Libro, NumerosExtremosYFormatosComoLosMuestraLaPlanilla) {
         {0.0104, "[mm]:ss", "14:59"},
         {0, "[hh]:mm", "00:00"},
         {0.99999999, "[h]:mm:ss", "24:00:00"},
+        // Elapsed seconds with their fraction, and a clock time rounded to the
+        // tenth shown (as the spreadsheet does; LibreOffice refuses the first
+        // and cuts the second to 12:14:58.9); a percent of General past the
+        // largest double.
+        {0.0104, "[ss].00", "898.56"},
+        {0.5104046296296296, "hh:mm:ss.0", "12:14:59.0"},
+        {0.0104, "h:mm:ss.0 AM/PM", "12:14:58.6 a.m."},
+        {1e308, "General%", "1E+310%"},
+        {1e308, "\"x\"General%%", "x1E+312%%"},
         {1.5, "[Magenta]0.00", "1.50"},
         {2958466, "dd/mm/yyyy", "###########"},
         {1e308, "[h]:mm", "###########"},
