@@ -21,8 +21,10 @@ constexpr long kFondoTitulo = 11513775;          // grey
 void GrabaArchivoQuantum(Sesion& s) {
     ProtegeExportacion(s, [&s] {
         s.MensajeError.clear();
-        GrabaEstructuraS(s, TextoDeRuta(s.Proyecto.CarpetaProyecto / RutaDeTexto(s.Proyecto.CodigoProyecto)));
+        const std::string faltas =
+            GrabaEstructuraS(s, TextoDeRuta(s.Proyecto.CarpetaProyecto / RutaDeTexto(s.Proyecto.CodigoProyecto)));
         if (!s.MensajeError.empty()) RechazaExportacion(s, s.MensajeError);
+        else if (!faltas.empty()) s.UI->Mensaje(faltas, Botones::Aceptar, Icono::Exclamacion);
     });
 }
 

@@ -9,7 +9,8 @@ namespace orva {
 
 struct Sesion;
 
-// UTILITARIOS > Archivo S.QDX para Quantum: <CarpetaProyecto>/<code>S.QDX.
+// UTILITARIOS > Archivo S.QDX para Quantum: <CarpetaProyecto>/<code>S.QDX; a
+// message names what the file leaves out of the structure.
 void GrabaArchivoQuantum(Sesion& s);
 
 // The navigation list as a one-sheet workbook.

@@ -13,7 +13,6 @@
 #include "records/cambio_proyecto.h"
 #include "project/compilador_estructura.h"
 #include "records/estructura.h"
-#include "project/estructura_anterior.h"
 #include "project/estructura_canonica.h"
 #include "records/registros.h"
 #include "sesion/sesion.h"
@@ -83,11 +82,13 @@ EstructuraColumnas EstructuraDesplazada(const Sesion& s, int n, const std::strin
     return e;
 }
 
-// The shifted data and the structure text written aside, then committed with
-// the header's column count and identifier, so that an interruption leaves the
-// old project or the shifted one. The structure arrays in memory become the new
-// ones; on a failure before the commit they are put back.
-void DesplazaProyecto(Sesion& s, int n, EstructuraColumnas nueva, const std::string& texto) {
+// The shifted data, the structure text (R.QDX and its canonical copy S.QDX) and
+// the old text kept as R_ANTERIOR.QDX written aside, then committed with the
+// header's column count and identifier, so that an interruption leaves the old
+// project and its files or the shifted one. The structure arrays in memory
+// become the new ones; on a failure before the commit they are put back.
+void DesplazaProyecto(Sesion& s, int n, EstructuraColumnas nueva, const std::string& texto,
+                      const std::string& anterior) {
     EstadoProyecto& p = s.Proyecto;
     const int columnas = NumColumnasEntero(s);
     const EstructuraColumnas vieja = p.Estructura;
@@ -98,9 +99,8 @@ void DesplazaProyecto(Sesion& s, int n, EstructuraColumnas nueva, const std::str
         cambio.Renombres.emplace_back(ReescribeRegistrosAparte(s, columnas + n, n), p.Datos.Ruta());
         p.NumColumnas = static_cast<float>(columnas + n);
         p.Estructura = std::move(nueva);
-        const fs::path canonica = ArchivoEstructura(s, "S.QDX");
-        if (const std::string error = GrabaArchivoAvisando(s.UI, canonica, texto); !error.empty())
-            throw std::runtime_error("No se pudo grabar " + TextoExactoDeRuta(canonica) + "\n" + error);
+        AgregaTextoAparte(cambio, ArchivoEstructura(s, "R_ANTERIOR.QDX"), anterior);
+        AgregaTextoAparte(cambio, ArchivoEstructura(s, "S.QDX"), texto);
         AgregaTextoAparte(cambio, ArchivoEstructura(s, "R.QDX"), texto);
         cambio.Cabecera.emplace_back(PosNumColumnas, BytesRealCabecera(static_cast<float>(columnas + n)));
         cambio.Cabecera.emplace_back(PosColumnaIdentificador, BytesEnteroCabecera(p.ColumnaIdentificador + n));
@@ -156,18 +156,16 @@ void DesplazaColumnas(Sesion& s) {
         return;
     }
 
-    // The old text is lost by the canonical rewrite: keep it beside the project.
-    const fs::path anterior = ArchivoEstructura(s, "R_ANTERIOR.QDX");
-    std::string actual, error;
-    if (!LeeArchivo(ArchivoEstructura(s, "R.QDX"), actual)) error = "No se pudo leer la estructura";
-    else error = GuardaEstructuraAnterior(s, actual);
-    if (!error.empty()) {
-        s.UI->Mensaje("No se pudo guardar una copia de la estructura en " + TextoExactoDeRuta(anterior) + "\n" + error +
-                      "\nNo se desplazó ninguna columna");
+    // The old text is lost by the canonical rewrite: it is kept beside the project.
+    std::string actual;
+    if (!LeeArchivo(ArchivoEstructura(s, "R.QDX"), actual)) {
+        s.UI->Mensaje("No se pudo guardar una copia de la estructura en " +
+                      TextoExactoDeRuta(ArchivoEstructura(s, "R_ANTERIOR.QDX")) +
+                      "\nNo se pudo leer la estructura\nNo se desplazó ninguna columna");
         return;
     }
     try {
-        DesplazaProyecto(s, n, std::move(nueva), texto);
+        DesplazaProyecto(s, n, std::move(nueva), texto, actual);
     } catch (const CambioPendiente& e) {
         s.UI->Mensaje(e.what());
         return;

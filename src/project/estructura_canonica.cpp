@@ -150,13 +150,26 @@ std::string TextoNombres(const EstructuraColumnas& e) {
     return t;
 }
 
-// "" when `texto` loads, on `columnas` columns, to `e`; else why not.
+constexpr size_t kDiferenciasMostradas = 20;
+
+// "" when `texto` loads, on `columnas` columns, to `e`; else why not: the first
+// difference, or with `todas` each one (the first kDiferenciasMostradas, then
+// how many more), a line each.
 std::string CargaIgual(Sesion& s, const std::string& texto, const EstructuraColumnas& e, int32_t columnas,
-                      int desplazamiento) {
+                      int desplazamiento, bool todas = false) {
     EstructuraColumnas cargada;
     const std::string fallo = PruebaEstructura(s, texto, columnas, &cargada);
     if (!fallo.empty()) return "No se cargaría:\n" + fallo;
-    return DiferenciaEstructura(e, cargada, desplazamiento);
+    if (!todas) return DiferenciaEstructura(e, cargada, desplazamiento);
+    std::string lineas;
+    size_t cuantas = 0;
+    DiferenciasEstructura(e, cargada, desplazamiento, [&lineas, &cuantas](std::string d) {
+        if (++cuantas <= kDiferenciasMostradas) lineas += (lineas.empty() ? "" : "\n") + d;
+        return true;
+    });
+    if (cuantas > kDiferenciasMostradas)
+        lineas += "\n... y " + TextoEntero(static_cast<long long>(cuantas - kDiferenciasMostradas)) + " más";
+    return lineas;
 }
 
 } // namespace
@@ -185,10 +198,20 @@ std::string TextoEstructuraS(const Sesion& s, const EstructuraColumnas& e) {
     return t;
 }
 
-void GrabaEstructuraS(Sesion& s, const std::string& prefijo) {
+std::string GrabaEstructuraS(Sesion& s, const std::string& prefijo) {
     const std::string ruta = prefijo + "S.QDX";
-    std::string error = GrabaArchivoAvisando(s.UI, RutaDeTexto(ruta), TextoEstructuraS(s, s.Proyecto.Estructura));
-    if (!error.empty()) s.MensajeError = "No se pudo grabar " + ruta + "\n" + error;
+    const EstructuraColumnas& e = s.Proyecto.Estructura;
+    const std::string texto = TextoEstructuraS(s, e);
+    if (std::string error = GrabaArchivoAvisando(s.UI, RutaDeTexto(ruta), texto); !error.empty()) {
+        s.MensajeError = "No se pudo grabar " + ruta + "\n" + error;
+        return "";
+    }
+    // The file is read back as a structure to find what the column form left out.
+    if (e.TituloColumna.empty()) return "";
+    const std::string faltas = CargaIgual(s, texto, e, static_cast<int32_t>(e.TituloColumna.size()) - 1, 0, true);
+    if (faltas.empty()) return "";
+    return "Se grabó " + ruta + ", pero la forma de columnas no guarda todo lo de la estructura. Leído de nuevo "
+           "como estructura:\n" + faltas;
 }
 
 std::string EstructuraQueCarga(Sesion& s, const EstructuraColumnas& e, int32_t columnas, int desplazamiento,

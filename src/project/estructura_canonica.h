@@ -16,7 +16,11 @@ std::string TextoEstructuraS(const Sesion& s, const EstructuraColumnas& e);
 // code as text (Windows-1252). When the file cannot be
 // written MensajeError says so and the old file, if any, is left whole; a file
 // in place that only the disk did not confirm is told and counts as written.
-void GrabaEstructuraS(Sesion& s, const std::string& prefijo);
+// Returns "" when the file, read back as the structure, gives back every array
+// in memory; else a message that it was written and, a line each, what it
+// leaves out (the column form holds no code without a label, no TAB, no blank
+// after a comma of a PPD text).
+std::string GrabaEstructuraS(Sesion& s, const std::string& prefijo);
 
 // A structure text that loads, on records of `columnas` columns, back to `e`:
 // the canonical text, or, where that cannot hold the structure (past the

@@ -1,6 +1,7 @@
 #include "project/estructura_diferencias.h"
 
 #include <algorithm>
+#include <string_view>
 #include <vector>
 
 #include "platform/numeros.h"
@@ -28,8 +29,11 @@ std::string ColumnaNombrada(size_t c, int desplazamiento) {
     return r;
 }
 
+// `que` names what differs, with its article: "los ..." and "las ..." take the plural.
 std::string FraseDiferencia(std::string donde, const char* que, const std::string& queda, const std::string& era) {
-    return donde + ": " + que + " sería " + queda + " en lugar de " + era;
+    const std::string_view q(que);
+    const bool plural = q.starts_with("los ") || q.starts_with("las ");
+    return donde + ": " + que + (plural ? " serían " : " sería ") + queda + " en lugar de " + era;
 }
 
 struct ArregloTexto {
@@ -66,44 +70,66 @@ std::string ListaDefinidas(const std::vector<int16_t>& v) {
     return r;
 }
 
-std::string DiferenciaEnColumna(const EstructuraColumnas& a, const EstructuraColumnas& b, size_t c,
-                                bool definida, int desplazamiento) {
+// Each difference at column c, in the order the arrays are looked at; false
+// when `anota` asked to stop.
+bool DiferenciasEnColumna(const EstructuraColumnas& a, const EstructuraColumnas& b, size_t c, bool definida,
+                          int desplazamiento, const AnotaDiferencia& anota) {
     for (const ArregloNumero& n : kArreglosNumero)
-        if ((a.*n.arreglo)[c] != (b.*n.arreglo)[c])
-            return FraseDiferencia(ColumnaNombrada(c, desplazamiento), n.que, TextoEntero((b.*n.arreglo)[c]),
-                              TextoEntero((a.*n.arreglo)[c]));
+        if ((a.*n.arreglo)[c] != (b.*n.arreglo)[c] &&
+            !anota(FraseDiferencia(ColumnaNombrada(c, desplazamiento), n.que, TextoEntero((b.*n.arreglo)[c]),
+                                   TextoEntero((a.*n.arreglo)[c]))))
+            return false;
     for (const ArregloTexto& t : kArreglosTexto) {
+        // The labels go with their codes: a difference of the codes says it.
+        if (t.arreglo == &EstructuraColumnas::EtiquetasCodigos && a.CodigosColumna[c] != b.CodigosColumna[c]) continue;
         const std::string& x = (a.*t.arreglo)[c];
         const std::string& y = (b.*t.arreglo)[c];
-        if (t.recortado ? Recorta(x) != Recorta(y) : x != y)
-            return FraseDiferencia(ColumnaNombrada(c, desplazamiento), t.que, ValorMostrado(y, t.lista), ValorMostrado(x, t.lista));
+        if ((t.recortado ? Recorta(x) != Recorta(y) : x != y) &&
+            !anota(FraseDiferencia(ColumnaNombrada(c, desplazamiento), t.que, ValorMostrado(y, t.lista),
+                                   ValorMostrado(x, t.lista))))
+            return false;
     }
     const std::string& x = a.NombreColumna[c];
     const std::string& y = b.NombreColumna[c];
     if (x != y && (definida || !x.empty()))
-        return FraseDiferencia(ColumnaNombrada(c, desplazamiento), "el nombre", ValorMostrado(y, false), ValorMostrado(x, false));
-    return "";
+        return anota(FraseDiferencia(ColumnaNombrada(c, desplazamiento), "el nombre", ValorMostrado(y, false),
+                                     ValorMostrado(x, false)));
+    return true;
 }
 
 } // namespace
 
-std::string DiferenciaEstructura(const EstructuraColumnas& esperada, const EstructuraColumnas& cargada,
-                                 int desplazamiento) {
+void DiferenciasEstructura(const EstructuraColumnas& esperada, const EstructuraColumnas& cargada, int desplazamiento,
+                           const AnotaDiferencia& anota) {
     const EstructuraColumnas& a = esperada;
     const EstructuraColumnas& b = cargada;
-    if (a.TituloColumna.empty() || b.TituloColumna.size() != a.TituloColumna.size())
-        return "La estructura no tendría las mismas columnas";
-    if (a.TituloColumna[0] != b.TituloColumna[0])
-        return FraseDiferencia("Título general", "el texto", ValorMostrado(b.TituloColumna[0], false),
-                          ValorMostrado(a.TituloColumna[0], false));
-    if (a.ColumnasConNombre != b.ColumnasConNombre)
-        return FraseDiferencia("Variables definidas", "la lista de columnas", ValorMostrado(ListaDefinidas(b.ColumnasConNombre), false),
-                          ValorMostrado(ListaDefinidas(a.ColumnasConNombre), false));
+    if (a.TituloColumna.empty() || b.TituloColumna.size() != a.TituloColumna.size()) {
+        anota("La estructura no tendría las mismas columnas");
+        return;
+    }
+    if (a.TituloColumna[0] != b.TituloColumna[0] &&
+        !anota(FraseDiferencia("Título general", "el texto", ValorMostrado(b.TituloColumna[0], false),
+                               ValorMostrado(a.TituloColumna[0], false))))
+        return;
+    if (a.ColumnasConNombre != b.ColumnasConNombre &&
+        !anota(FraseDiferencia("Variables definidas", "la lista de columnas",
+                               ValorMostrado(ListaDefinidas(b.ColumnasConNombre), false),
+                               ValorMostrado(ListaDefinidas(a.ColumnasConNombre), false))))
+        return;
     std::vector<bool> definida(a.TituloColumna.size(), false);
     for (size_t i = 1; i < a.ColumnasConNombre.size(); ++i) definida[static_cast<size_t>(a.ColumnasConNombre[i])] = true;
     for (size_t c = 1; c < a.TituloColumna.size(); ++c)
-        if (std::string d = DiferenciaEnColumna(a, b, c, definida[c], desplazamiento); !d.empty()) return d;
-    return "";
+        if (!DiferenciasEnColumna(a, b, c, definida[c], desplazamiento, anota)) return;
+}
+
+std::string DiferenciaEstructura(const EstructuraColumnas& esperada, const EstructuraColumnas& cargada,
+                                 int desplazamiento) {
+    std::string primera;
+    DiferenciasEstructura(esperada, cargada, desplazamiento, [&primera](std::string d) {
+        primera = std::move(d);
+        return false;
+    });
+    return primera;
 }
 
 } // namespace orva

@@ -2,6 +2,7 @@
 // written from: the proof that a rewritten structure text loses nothing.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "sesion/estado_proyecto.h"
@@ -15,5 +16,12 @@ namespace orva {
 // `desplazamiento` columns, when not 0), what it is and both texts.
 std::string DiferenciaEstructura(const EstructuraColumnas& esperada, const EstructuraColumnas& cargada,
                                  int desplazamiento = 0);
+
+// Takes one difference as DiferenciaEstructura words it; false to hear no more.
+using AnotaDiferencia = std::function<bool(std::string)>;
+// Every difference, each array of each column on its own, in the order in which
+// DiferenciaEstructura finds the first.
+void DiferenciasEstructura(const EstructuraColumnas& esperada, const EstructuraColumnas& cargada, int desplazamiento,
+                           const AnotaDiferencia& anota);
 
 } // namespace orva

@@ -18,6 +18,7 @@
 #include "platform/archivos.h"
 #include "platform/fallas.h"
 #include "platform/rutas.h"
+#include "project/compilador_estructura.h"
 #include "project/guarda_proyecto.h"
 #include "records/cambio_proyecto.h"
 #include "sesion/sesion.h"
@@ -142,6 +143,27 @@ private slots:
         QVERIFY2(v.ui.mensajes.empty(), v.ui.UltimoMensaje().c_str());
         for (const char* sufijo : {"T.QDX", "D.QDX", "N.QDX", "E.QDX", "L.QDX"})
             QVERIFY2(fs::exists(v.Salida() / (std::string("NUEVO") + sufijo)), sufijo);
+    }
+
+    // A structure that only the NOMBRES dialect holds, a code without a label:
+    // UTILITARIOS > Archivo S.QDX para Quantum writes every code line and names,
+    // in its one message, what the file read back as the structure would lose.
+    void quantumNombraLoQueElArchivoNoGuarda() {
+        VentanaExportacion v;
+        QVERIFY(v.cargada);
+        const fs::path carpeta = v.s.Proyecto.CarpetaProyecto;
+        QCOMPARE(GrabaArchivoSeguro(carpeta / "ENCUER.QDX",
+                                    "-0 Encuesta\r\nCOL 1\r\nNOM SEXO\r\nCAT 1= 2=Mujer\r\nCOL 2(2)\r\nNOM EDAD\r\n"),
+                 std::string());
+        QVERIFY(CargaEstructura(v.s));
+        v.ui.mensajes.clear();
+        v.w.Accion("MNuOpcionesUtilQuantum")->trigger();
+        QCOMPARE(v.ui.mensajes.size(), size_t(1));
+        QCOMPARE(v.ui.UltimoMensaje(), "Se grabó " + TextoDeRuta(carpeta / "ENCUE") +
+                                           "S.QDX, pero la forma de columnas no guarda todo lo de la estructura. "
+                                           "Leído de nuevo como estructura:\nColumna 1: los códigos serían \"2\" en "
+                                           "lugar de \"1 | 2\"");
+        QVERIFY(prueba::LeeTodo(carpeta / "ENCUES.QDX").find("\r\n 1 \r\n 2 Mujer\r\n") != std::string::npos);
     }
 
     // Another window saving a copy as NUEVP in that folder holds the code's claim:

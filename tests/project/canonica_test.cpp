@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "estructura_prueba.h"
+#include "exports/lista_variables.h"
 #include "platform/texto.h"
 #include "project/estructura_canonica.h"
 
@@ -9,9 +10,13 @@ namespace {
 
 class Canonica : public ConEstructura {
 protected:
+    // UTILITARIOS > Archivo S.QDX para Quantum, which has nothing to say of a
+    // structure that its file holds whole.
     std::string Graba() {
-        GrabaEstructuraS(s, (carpeta.Ruta() / "PRUEB").string());
+        ui.mensajes.clear();
+        GrabaArchivoQuantum(s);
         EXPECT_EQ(s.MensajeError, "");
+        EXPECT_TRUE(ui.mensajes.empty()) << ui.UltimoMensaje();
         return LeeTodo(carpeta.Ruta() / "PRUEBS.QDX");
     }
 
@@ -175,9 +180,48 @@ TEST_F(Canonica, LoQueSoloNombresGuardaSeEscribeEnNombres) {
     VaYVuelveComprobada();
 }
 
+TEST_F(Canonica, ElArchivoParaQuantumNombraLoQueNoGuarda) {
+    // What only the NOMBRES dialect holds: the file keeps every code line, and the
+    // command names, a line each, what a load of the file would not give back.
+    s.Proyecto.VersionProyecto = "6.12.48.1";
+    Carga("-0 Estudio\tuno\r\nCAT.D 1=Sí 2=No\r\nCOL 1\r\nNOM A\r\nCAT 1= 2=No 3=\r\nCOL 5(2)\r\nNOM V\t1\r\n"
+          "TIT Gasto\tmensual\r\nPPD 1, 2\r\nNUM 1/5 9\r\nCOL 9/11\r\nNOM C\r\nCOL 12\r\nNOM D\r\nCAT.D\r\n");
+    ASSERT_EQ(s.MensajeError, "");
+    const EstructuraColumnas antes = e();
+    ui.mensajes.clear();
+    GrabaArchivoQuantum(s);
+    EXPECT_EQ(s.MensajeError, "");
+    const std::string ruta = (carpeta.Ruta() / "PRUEBS.QDX").string();
+    ASSERT_EQ(ui.mensajes.size(), 1u);
+    EXPECT_EQ(ui.mensajes[0].texto,
+              "Se grabó " + ruta + ", pero la forma de columnas no guarda todo lo de la estructura. Leído de nuevo "
+              "como estructura:\n"
+              "Columna 1: los códigos serían \"2\" en lugar de \"1 | 2 | 3\"\n"
+              "Columna 5: el título sería \"Gasto mensual\" en lugar de \"Gasto?mensual\"\n"
+              "Columna 5: el texto PPD sería \"1,2\" en lugar de \"1, 2\"\n"
+              "Columna 5: el nombre sería \"V 1\" en lugar de \"V?1\"");
+    const std::string texto = LeeTodo(ruta);
+    EXPECT_NE(texto.find("-0 Estudio@a9 uno\r\n"), std::string::npos) << texto;
+    EXPECT_NE(texto.find("-1 \r\n\r\n nom A\r\n\r\n 1 \r\n 2 No\r\n 3 \r\n\r\n"), std::string::npos) << texto;
+    // The structure in memory is the one loaded, whatever the file lost.
+    EXPECT_EQ(e().CodigosColumna, antes.CodigosColumna);
+    EXPECT_EQ(e().NombreColumna, antes.NombreColumna);
+
+    // Past twenty the rest are counted.
+    std::string muchas = "-0 Muchas\r\nCOL 1\r\nNOM A\r\nCAT.D 1=\r\n";
+    for (int c = 2; c <= 25; ++c) muchas += "COL " + std::to_string(c) + "\r\nNOM V" + std::to_string(c) + "\r\n";
+    Carga(muchas);
+    ASSERT_EQ(s.MensajeError, "");
+    ui.mensajes.clear();
+    GrabaArchivoQuantum(s);
+    ASSERT_EQ(ui.mensajes.size(), 1u);
+    EXPECT_TRUE(ui.mensajes[0].texto.ends_with("\nColumna 20: los códigos serían \"\" en lugar de \"1\"\n... y 5 más"))
+        << ui.mensajes[0].texto;
+}
+
 TEST_F(Canonica, UnwritableFileIsReported) {
     Carga("-1 A\r\n1 x\r\n");
-    GrabaEstructuraS(s, (carpeta.Ruta() / "no" / "existe" / "PRUEB").string());
+    EXPECT_EQ(GrabaEstructuraS(s, (carpeta.Ruta() / "no" / "existe" / "PRUEB").string()), "");
     EXPECT_NE(s.MensajeError.find("No se pudo grabar"), std::string::npos);
 }
 

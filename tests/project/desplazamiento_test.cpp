@@ -132,9 +132,10 @@ TEST_F(Desplazamiento, LosRegistrosMasAllaDeLaCuentaTambienSeDesplazan) {
 }
 
 // The copy of the structure kept before the shift, or its canonical text, is in
-// place and only the flush of its folder failed: the shift goes on, and the
-// message says so.
-TEST_F(Desplazamiento, UnTextoQueElDiscoNoConfirmoNoLoDetiene) {
+// place and only the flush of its folder failed: they are renamed with the
+// shifted data and structure, so the shift is decided and completes at the next
+// open, which finds both files as the shift wrote them.
+TEST_F(Desplazamiento, UnTextoQueElDiscoNoConfirmoSeCompletaAlAbrir) {
     const std::string textoAnterior = LeeTodo(p / "ENCUER.QDX");
     for (const std::string nombre : {"ENCUER_ANTERIOR.QDX", "ENCUES.QDX"}) {
         for (const char* archivo : {"ENCUET.QDX", "ENCUER.QDX", "ENCUED.QDX"})
@@ -149,13 +150,19 @@ TEST_F(Desplazamiento, UnTextoQueElDiscoNoConfirmoNoLoDetiene) {
             InyeccionFallas inyeccion(plan);
             DesplazaColumnas(s);
         }
+        ASSERT_EQ(ui.mensajes.size(), 1u) << nombre;
+        EXPECT_EQ(ui.UltimoMensaje().rfind("Sincronización de ", 0), 0u) << ui.UltimoMensaje();
+        EXPECT_TRUE(ui.UltimoMensaje().ends_with(
+            "El cambio (desplazamiento de columnas en 5) se completará al abrir el proyecto de nuevo"))
+            << ui.UltimoMensaje();
+        ui.mensajes.clear();
+        Abre(p);
+        ASSERT_EQ(s.MensajeError, "");
         EXPECT_EQ(s.Proyecto.NumColumnas, 35) << nombre;
         EXPECT_EQ(Datos().size(), 3u * 39) << nombre;
         EXPECT_EQ(LeeTodo(p / "ENCUER_ANTERIOR.QDX"), textoAnterior);
-        ASSERT_EQ(ui.mensajes.size(), 1u) << nombre;
-        EXPECT_EQ(ui.UltimoMensaje().rfind("Sincronización de ", 0), 0u) << ui.UltimoMensaje();
-        EXPECT_TRUE(ui.UltimoMensaje().ends_with(nombre + " se grabó, aunque el disco no confirmó que quedara grabado"))
-            << ui.UltimoMensaje();
+        EXPECT_EQ(LeeTodo(p / "ENCUES.QDX"), LeeTodo(p / "ENCUER.QDX"));
+        EXPECT_EQ(s.Proyecto.Estructura.NombreColumna[6], "DSEXO");
     }
 }
 

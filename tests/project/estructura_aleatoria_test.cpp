@@ -8,6 +8,8 @@
 #include <random>
 #include <set>
 
+#include "exports/lista_variables.h"
+#include "platform/texto.h"
 #include "project/desplazamiento.h"
 #include "project/estructura_canonica.h"
 #include "proyecto_comun.h"
@@ -275,6 +277,30 @@ private:
     return ::testing::AssertionSuccess();
 }
 
+// What the column form of the structure text holds of `e`: a blank for each
+// TAB (the column dialect reads one so), no code without a label, no blank
+// after a comma of a PPD text.
+EstructuraColumnas FormaDeColumnas(EstructuraColumnas e) {
+    auto sinTab = [](std::string& t) { std::replace(t.begin(), t.end(), '\t', ' '); };
+    for (size_t c = 1; c < e.TituloColumna.size(); ++c) {
+        sinTab(e.TituloColumna[c]);
+        sinTab(e.NombreColumna[c]);
+        std::string& ppd = e.PpdColumna[c];
+        while (ppd.find(", ") != std::string::npos) ppd = Reemplaza(ppd, ", ", ",");
+        const std::vector<std::string> codigos = Divide(e.CodigosColumna[c], "\x01");
+        const std::vector<std::string> etiquetas = Divide(e.EtiquetasCodigos[c], "\x01");
+        e.CodigosColumna[c].clear();
+        e.EtiquetasCodigos[c].clear();
+        for (size_t k = 1; k < codigos.size(); ++k) {
+            if (etiquetas[k].empty()) continue;
+            e.CodigosColumna[c] += "\x01" + codigos[k];
+            e.EtiquetasCodigos[c] += "\x01" + etiquetas[k];
+            sinTab(e.EtiquetasCodigos[c]);
+        }
+    }
+    return e;
+}
+
 class EstructuraAleatoria : public ConEncue {
 protected:
     void Carga(const std::string& texto) {
@@ -327,6 +353,41 @@ TEST_F(EstructuraAleatoria, VuelveIgualYSeDesplaza) {
         Prueba(semilla, columnas, semilla % 2 == 0, semilla % 4 < 2 ? static_cast<int>(semilla % 37) + 1 : 0);
         if (HasFatalFailure()) return;
     }
+}
+
+// UTILITARIOS > Archivo S.QDX para Quantum on structures of both dialects: the
+// file, loaded as the structure, gives back all that the column form holds,
+// and the command says nothing when that is the whole structure, and else names
+// the first column that the file does not give back whole.
+TEST_F(EstructuraAleatoria, ElArchivoParaQuantumGuardaLoQueCabeYNombraElResto) {
+    int nombradas = 0;
+    for (uint32_t semilla = 101; semilla <= 140; ++semilla) {
+        const bool nombres = semilla % 2 == 0;
+        const std::string texto = Generador(semilla, 300, nombres).Texto();
+        SCOPED_TRACE(::testing::Message() << "semilla " << semilla << (nombres ? " NOMBRES" : " columnas"));
+        AbreConColumnas(300, texto);
+        const EstructuraColumnas antes = s.Proyecto.Estructura;
+        const EstructuraColumnas cabe = FormaDeColumnas(antes);
+        ui.mensajes.clear();
+        GrabaArchivoQuantum(s);
+        ASSERT_EQ(s.MensajeError, "");
+        const std::string dicho = ui.mensajes.empty() ? "" : ui.mensajes.back().texto;
+        EXPECT_LE(ui.mensajes.size(), 1u);
+        Carga(LeeTodo(p / "ENCUES.QDX"));
+        ASSERT_TRUE(Iguales(cabe, s.Proyecto.Estructura)) << texto.substr(0, 3000);
+        const ::testing::AssertionResult entera = Iguales(antes, cabe);
+        if (entera) {
+            EXPECT_EQ(dicho, "");
+            continue;
+        }
+        ++nombradas;
+        // Iguales says "column <c>: ...".
+        const std::string primera = entera.message();
+        const std::string columna = primera.substr(7, primera.find(':') - 7);
+        EXPECT_NE(dicho.find(":\nColumna " + columna + ": "), std::string::npos) << primera << "\n" << dicho;
+    }
+    // Most NOMBRES structures hold a TAB or a code without a label.
+    EXPECT_GT(nombradas, 10);
 }
 
 TEST_F(EstructuraAleatoria, MilesDeColumnas) {

@@ -24,15 +24,18 @@ using namespace orva::prueba;
 namespace {
 
 // What decides whether a project is old or new: data, structure text and the
-// header's counts (the rest of the header is stamped at every open).
+// header's counts (the rest of the header is stamped at every open), and the
+// files a shift writes beside the structure: its canonical copy and the text it
+// replaced.
 struct Estado {
-    std::string datos, estructura, cuentas;
+    std::string datos, estructura, cuentas, copias;
     bool operator==(const Estado&) const = default;
 };
 
 Estado EstadoDe(const fs::path& carpeta) {
     return {LeeTodo(carpeta / "ENCUED.QDX"), LeeTodo(carpeta / "ENCUER.QDX"),
-            LeeTodo(carpeta / "ENCUET.QDX").substr(129, 16)};
+            LeeTodo(carpeta / "ENCUET.QDX").substr(129, 16),
+            LeeTodo(carpeta / "ENCUES.QDX") + "|" + LeeTodo(carpeta / "ENCUER_ANTERIOR.QDX")};
 }
 
 std::vector<std::string> Ocultos(const fs::path& carpeta) {
@@ -105,7 +108,7 @@ protected:
             std::memcpy(&cuenta, e.cuentas.data(), 4);
             std::memcpy(&columnas, e.cuentas.data() + 4, 4);
             const size_t fin = static_cast<size_t>(cuenta) * (static_cast<size_t>(columnas) + 4);
-            return e.datos.substr(0, fin) + "|" + e.estructura + "|" + e.cuentas;
+            return e.datos.substr(0, fin) + "|" + e.estructura + "|" + e.cuentas + "|" + e.copias;
         };
         cambio.reabre = [this](const fs::path& q) { Abre(q); };
         cambio.nadaCambio = c.nadaCambio;
@@ -114,10 +117,17 @@ protected:
         return cambio;
     }
 
-    // A fresh copy of ENCUE, opened; with `enlazada`, its header is a symbolic
-    // link to a file in another folder (a project the user keeps that way).
+    // A fresh copy of ENCUE, opened, with the file an earlier UTILITARIOS >
+    // Archivo S.QDX para Quantum wrote and the text an earlier edit replaced;
+    // with `enlazada`, its header is a symbolic link to a file in another folder
+    // (a project the user keeps that way).
     fs::path Nueva() {
-        if (!enlazada) return CopiaEncueAbierta();
+        if (!enlazada) {
+            const fs::path q = CopiaEncueAbierta();
+            EscribeArchivo(q / "ENCUES.QDX", "-0 Encuesta de abril\r\n\r\n-1 Sexo\r\n\r\n");
+            EscribeArchivo(q / "ENCUER_ANTERIOR.QDX", "-0 Encuesta de marzo\r\n-1 Sexo\r\n");
+            return q;
+        }
         const fs::path q = CopiaFixture("ENCUE", carpeta.Ruta() / ("enlazada" + std::to_string(++enlazadas)) / "ENCUE");
         const fs::path real = q.parent_path() / "real" / "ENCUET.QDX";
         fs::create_directories(real.parent_path());
@@ -159,14 +169,16 @@ protected:
         return nuevo;
     }
 
-    // The operation killed at each of its steps in turn, until it runs to its end.
+    // The operation killed at each of its steps in turn (or, with `enLlamadas`,
+    // before each of its system calls that change the disk), until it runs to its end.
     void MataEnCadaPaso(const std::function<void()>& operacion, const std::pair<Estado, Estado>& ref,
-                        const std::string& completado, int pasosEsperados) {
+                        const std::string& completado, int pasosEsperados, bool enLlamadas = false) {
         int viejos = 0, nuevos = 0, pasos = 0;
-        for (int n = 1; n < 100; ++n) {
+        for (int n = 1; n < 1000; ++n) {
             fs::path q = Nueva();
-            const bool muerto = CorreEnHijo(MuereEnPaso(n), operacion);
-            const bool nuevo = CompruebaReapertura(q, ref, completado, "killed at step " + std::to_string(n));
+            const bool muerto = CorreEnHijo(enLlamadas ? MuereEnLlamada(n) : MuereEnPaso(n), operacion);
+            const bool nuevo = CompruebaReapertura(q, ref, completado,
+                                                   (enLlamadas ? "killed at call " : "killed at step ") + std::to_string(n));
             if (!muerto) {
                 EXPECT_TRUE(nuevo && ui.mensajes.empty()) << "uninterrupted";
                 break;
@@ -245,11 +257,32 @@ TEST_F(Interrupciones, DesplazamientoMuertoEnCadaPaso) {
     };
     const auto ref = Referencia(desplaza);
     ASSERT_NE(ref.first, ref.second);
-    // One block of records, the structure aside, the journal, two renames, the header, the journal's removal.
-    MataEnCadaPaso(desplaza, ref, "desplazamiento de columnas en 5", 7);
+    // One block of records, the old structure, its canonical copy and the new one
+    // aside, the journal, four renames, the header, the journal's removal.
+    MataEnCadaPaso(desplaza, ref, "desplazamiento de columnas en 5", 11);
     // The project opened last was shifted exactly once, and its structure loads.
     EXPECT_EQ(s.Proyecto.NumColumnas, 35);
     EXPECT_EQ(s.Proyecto.Estructura.NombreColumna[6], "DSEXO");
+}
+
+// Killed before any call that changes the disk: a shift not done leaves the
+// canonical copy and the kept structure as they were; one done, the shifted
+// structure in both places and the text it replaced.
+TEST_F(Interrupciones, DesplazamientoMuertoEnCadaLlamadaDejaSusCopiasComoEstaban) {
+    auto desplaza = [this] {
+        ui.textos = {"5", "D"};
+        DesplazaColumnas(s);
+    };
+    const auto ref = Referencia(desplaza);
+    ASSERT_EQ(ref.second.copias, ref.second.estructura + "|" + ref.first.estructura);
+    const int64_t llamadas = [&] {
+        PlanFallas medida;
+        Nueva();
+        InyeccionFallas inyeccion(medida);
+        desplaza();
+        return static_cast<int64_t>(medida.llamadas.size());
+    }();
+    MataEnCadaPaso(desplaza, ref, "desplazamiento de columnas en 5", static_cast<int>(llamadas), true);
 }
 
 TEST_F(Interrupciones, CambioDeLongitudMuertoEnCadaPasoYEnMedioDeUnaEscritura) {
