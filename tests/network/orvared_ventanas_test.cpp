@@ -11,6 +11,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <set>
 
 #include "comun/fallas_prueba.h"
 #include "comun/prueba.h"
@@ -204,6 +205,7 @@ int OrvaredDosVentanas::Barre(const Caso& c) {
     const auto puntos = CorreA(c.elegidoA, 0, {});
     EXPECT_GT(puntos.size(), 20u) << caso;
     int fallas = 0, cedidas = 0;
+    std::set<std::string> abiertas;
     for (size_t k = 1; k <= puntos.size(); ++k) {
         // Where nothing that another window sees changed since the last point (a
         // flush, a file of A's own, the making of a download before its request),
@@ -247,13 +249,16 @@ int OrvaredDosVentanas::Barre(const Caso& c) {
             if (n.size() != 10 || !n.ends_with(".QDX") || n.find("CAMBIO") != std::string::npos)
                 mal += " " + n + " left in the cache;";
         }
-        // The offline open gives that version whole (A has left it).
+        // The offline open gives that version whole (A has left it); a cache
+        // that an earlier point left the same opens the same.
         AbreProyecto(s, 1);
-        uiB.respuestas = {Respuesta::Si};
-        const bool listado = beta.datos && beta.estructura;
-        MnuProyectoOrvaredSinConexion_Click(sB, Elige(listado ? "BETA2" : "ALFA1"));
-        if (AbiertoEntero(sB, listado ? "BETA2" : "ALFA1", donde + ", offline") != (listado ? beta.version : 1))
-            mal += " the offline open gives another version (" + uiB.UltimoMensaje() + ");";
+        if (abiertas.insert(Visto()).second) {
+            uiB.respuestas = {Respuesta::Si};
+            const bool listado = beta.datos && beta.estructura;
+            MnuProyectoOrvaredSinConexion_Click(sB, Elige(listado ? "BETA2" : "ALFA1"));
+            if (AbiertoEntero(sB, listado ? "BETA2" : "ALFA1", donde + ", offline") != (listado ? beta.version : 1))
+                mal += " the offline open gives another version (" + uiB.UltimoMensaje() + ");";
+        }
         if (!mal.empty()) {
             ADD_FAILURE() << donde << ":" << mal << "\nA said: " << ui.UltimoMensaje() << "\nB said: " << dichoB;
             // A few points tell the fault; the rest would repeat it.
