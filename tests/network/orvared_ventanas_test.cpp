@@ -284,6 +284,10 @@ TEST_F(OrvaredDosVentanas, CadaPuntoDeUnaVentanaDejaEnteraLaVersionMasNueva) {
 // it, telling nothing.
 TEST_F(OrvaredDosVentanas, UnCambioInterrumpidoNoPasaPorElDeOtraVentana) {
     Prepara();
+    // The list seen once and left, which changes nothing: the server has answered
+    // this process before its child asks (ThreadSanitizer orders the two by it).
+    MnuProyectoInternet_Click(s, Elige(""));
+    ASSERT_EQ(EnCache("BETA2").version, 1);
     const bool muerto = CorreEnHijo(
         [](PlanFallas& plan) {
             plan.alPaso = [](std::string_view paso) {
