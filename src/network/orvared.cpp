@@ -5,6 +5,7 @@
 #include <map>
 
 #include "network/descarga_archivo.h"
+#include "network/orvared_cache.h"
 #include "platform/rutas.h"
 #include "platform/texto.h"
 #include "project/carpetas.h"
@@ -29,10 +30,6 @@ bool TerminaEn(const std::string& nombre, std::string_view fin) {
     return nombre.size() >= fin.size() && IgualesSinMayusculas(nombre.substr(nombre.size() - fin.size()), fin);
 }
 
-bool TerminaEnExacto(const std::string& nombre, std::string_view fin) {
-    return nombre.size() >= fin.size() && nombre.compare(nombre.size() - fin.size(), fin.size(), fin) == 0;
-}
-
 bool EsControl(char c) { return static_cast<unsigned char>(c) < 32 || c == 127; }
 
 // A text for a message, its control characters shown as "?".
@@ -40,16 +37,6 @@ std::string Visible(std::string t) {
     for (char& c : t)
         if (EsControl(c)) c = '?';
     return t;
-}
-
-bool Existe(const fs::path& ruta) {
-    std::error_code ec;
-    return fs::is_regular_file(ruta, ec);
-}
-
-void Borra(const fs::path& ruta) {
-    std::error_code ec;
-    fs::remove(ruta, ec);
 }
 
 // A new folder inside this window's folder, named by a random number from 0 to 999999.
@@ -64,67 +51,12 @@ fs::path CreaCarpetaDescargas(Sesion& s) {
     return {};
 }
 
-// Fetches the published file `publicada` (its ".TXT" included) into `destino`.
-// The download layer replaces `destino` only with a whole body answered 200:
-// a failed or cancelled fetch leaves it as it was.
-bool Trae(Sesion& s, const std::string& publicada, const fs::path& destino, const std::string& mensaje = "") {
-    s.Red.UrlDescarga = ArmaUrlDescarga(s, publicada);
-    s.Red.ArchivoDescarga = destino;
-    DescargaArchivo(s, mensaje);
-    return s.Red.EstadoDescarga == TransferenciaCompleta;
-}
-
-// Why the last fetch did not complete.
-std::string CausaFalla(const Sesion& s) {
-    return s.Red.ErrorDescarga.empty() ? std::string("la descarga fue cancelada") : s.Red.ErrorDescarga;
-}
-
-// One run of the network command: the catalogue's entries, the download
-// folder and, per project (its code in upper case), the first fetch that failed.
-struct CorridaRed {
-    std::vector<EntradaCatalogo> entradas;
-    fs::path descargas;
-    fs::path cache;
-    std::map<std::string, std::string> fallas;
-    // Per project (its code in upper case), its cached files that go.
-    std::map<std::string, std::vector<fs::path>> viejos;
-
-    // A file of the project fetched in this run: it waits in the download
-    // folder until it goes into the cache together with the project's header.
-    fs::path Aparte(const std::string& codigo, const char* fin) const { return descargas / RutaDeTexto(codigo + fin); }
-    fs::path Fresca(const std::string& codigo) const { return Aparte(codigo, "T.QDX"); }
-    fs::path EnCache(const std::string& codigo, const char* fin) const { return cache / RutaDeTexto(codigo + fin); }
-    // The structure the list reads: the one fetched in this run, else the cached one.
-    fs::path Estructura(const std::string& codigo) const {
-        const fs::path a = Aparte(codigo, "R.QDX");
-        return Existe(a) ? a : EnCache(codigo, "R.QDX");
-    }
-    // True when the fresh stamp at `posicion` asks for the cached file `fin` again.
-    bool Desactualizado(const std::string& codigo, int32_t posicion, const char* fin) const {
-        const fs::path cabecera = EnCache(codigo, "T.QDX");
-        return !Existe(cabecera) || LeeSello(Fresca(codigo), posicion) != LeeSello(cabecera, posicion) ||
-               !Existe(EnCache(codigo, fin));
-    }
-    void Falla(Sesion& s, const EntradaCatalogo& e) {
-        fallas.emplace(Mayusculas(e.codigo), e.archivo + ": " + CausaFalla(s));
-    }
-    // A project one of whose files did not arrive fetches nothing more in this
-    // run, so that no newer file joins what the cache keeps of it.
-    bool Fallo(const std::string& codigo) const { return fallas.count(Mayusculas(codigo)) > 0; }
-    bool TraeDelProyecto(Sesion& s, const EntradaCatalogo& e, const fs::path& destino, const std::string& mensaje = "") {
-        if (Fallo(e.codigo)) return false;
-        if (Trae(s, e.ruta + ".TXT", destino, mensaje)) return true;
-        Falla(s, e);
-        return false;
-    }
-};
-
 // The catalogue of the user into the run's download folder. False when the
 // command stops (the reason already shown); `texto` is "" for a user without one.
 bool TraeCatalogo(Sesion& s, const std::string& usuario, const fs::path& descargas, std::string& texto) {
     texto.clear();
     const fs::path archivo = descargas / "catalogo.txt";
-    if (Trae(s, "usuarios/" + usuario + ".TXT", archivo)) {
+    if (TraePublicado(s, "usuarios/" + usuario + ".TXT", archivo)) {
         if (LeeArchivo(archivo, texto)) return true;
         s.UI->Mensaje("No se pudo leer el catálogo de ORVAred " + TextoExactoDeRuta(archivo));
         return false;
@@ -135,117 +67,6 @@ bool TraeCatalogo(Sesion& s, const std::string& usuario, const fs::path& descarg
     s.UI->Mensaje("No se pudo obtener el catálogo de ORVAred del usuario " + Mayusculas(usuario) + ":\n" +
                   s.Red.ErrorDescarga);
     return false;
-}
-
-// The files of the picked project that do not end in ".QDX": fetched aside
-// first, and put into the cache in place of the old ones only when all arrived.
-// They are the project's extras: one the server does not have (404) is left
-// out and its catalogue path returned, so that the project opens without it.
-std::vector<std::string> TraeOtrosArchivos(Sesion& s, CorridaRed& r, const std::string& elegido) {
-    const fs::path aparte = r.descargas / "otros";
-    std::error_code ec;
-    fs::create_directories(aparte, ec);
-    std::vector<std::string> traidos, faltan;
-    for (const EntradaCatalogo& e : r.entradas) {
-        if (!IgualesSinMayusculas(e.codigo, elegido) || TerminaEn(e.archivo, ".QDX")) continue;
-        if (r.Fallo(e.codigo)) return faltan;
-        if (!Trae(s, e.ruta + ".TXT", aparte / RutaDeTexto(e.archivo))) {
-            if (s.Red.EstadoDescarga == ErrorTransferencia && s.Red.CodigoHttpDescarga == 404) {
-                faltan.push_back(e.ruta);
-                continue;
-            }
-            r.Falla(s, e);
-            return faltan;
-        }
-        // Two paths of one file name: the last one fetched is the file.
-        if (std::find(traidos.begin(), traidos.end(), e.archivo) == traidos.end()) traidos.push_back(e.archivo);
-    }
-    for (const fs::path& a : ListaCarpeta(r.cache)) {
-        const std::string nombre = TextoDeRuta(a.filename());
-        if (nombre.compare(0, elegido.size(), elegido) == 0 && !TerminaEnExacto(nombre, ".QDX")) Borra(a);
-    }
-    for (const std::string& n : traidos) {
-        if (std::string falla = MueveArchivo(aparte / RutaDeTexto(n), r.cache / RutaDeTexto(n)); !falla.empty()) {
-            r.fallas.emplace(Mayusculas(elegido), n + ": " + falla);
-            break;
-        }
-    }
-    return faltan;
-}
-
-// The cache's copy of the project `codigo`, taken as an open takes a project:
-// under the code's claim in the cache, which every window of the user shares
-// (`reserva` then holds it), a change that an interruption left decided is
-// completed and what one left before its journal goes. "" or why the copy
-// cannot be taken.
-std::string TomaDeCache(const fs::path& cache, const std::string& codigo, Reserva& reserva) {
-    const fs::path prefijo = cache / RutaDeTexto(codigo);
-    if (std::string e = ReservaCodigo(reserva, prefijo); !e.empty()) return e;
-    std::string completado;
-    if (std::string e = CompletaCambioInterrumpido(prefijo, completado); !e.empty())
-        return "La copia del proyecto " + codigo + " en " + TextoExactoDeRuta(cache) + " no se puede usar porque" + e;
-    BorraTemporalesProyecto(cache, codigo);
-    return "";
-}
-
-// What the run fetched for one project goes into the cache as one change of
-// that project there: its structure and data (`frescos`), its header and the
-// removal of its stale data, so that a cached file and the stamp that tells its
-// version change together. An interruption leaves the old files, or a change
-// that whoever next takes the project from the cache completes. "" or why the
-// cache keeps its old files.
-std::string GuardaProyectoEnCache(const CorridaRed& r, const std::string& codigo, bool frescos) {
-    Reserva reserva;
-    if (std::string e = TomaDeCache(r.cache, codigo, reserva); !e.empty()) return e;
-    CambioProyecto cambio;
-    cambio.Descripcion = "actualización de la copia de ORVAred";
-    try {
-        if (frescos) {
-            for (const char* fin : {"R.QDX", "D.QDX"})
-                if (const fs::path traido = r.Aparte(codigo, fin); Existe(traido)) {
-                    cambio.Renombres.emplace_back(CopiaAparte(traido, r.EnCache(codigo, fin)), r.EnCache(codigo, fin));
-                    Borra(traido);
-                }
-            std::string cabecera;
-            if (!LeeArchivo(r.Fresca(codigo), cabecera))
-                throw std::runtime_error("No se pudo leer " + TextoExactoDeRuta(r.Fresca(codigo)));
-            AgregaTextoAparte(cambio, r.EnCache(codigo, "T.QDX"), cabecera);
-        }
-        if (auto v = r.viejos.find(Mayusculas(codigo)); v != r.viejos.end()) cambio.Borrados = v->second;
-        // A header alone takes its place whole by its rename.
-        if (cambio.Renombres.size() == 1 && cambio.Borrados.empty())
-            return ColocaArchivo(cambio.Renombres[0].first, cambio.Renombres[0].second);
-        // Complete, even when the disk did not confirm it: the next run compares the stamps again.
-        if (!cambio.Renombres.empty() || !cambio.Borrados.empty())
-            ConfirmaCambioArchivos(r.cache / RutaDeTexto(codigo), cambio);
-    } catch (const CambioPendiente& e) {
-        return e.what();
-    } catch (const std::exception& e) {
-        DescartaApartes(cambio);
-        return TextoExcepcion(e);
-    }
-    return "";
-}
-
-// Each project's update of the cache: those with a fresh header, except those
-// whose files did not all arrive (their old header keeps the old stamps, so the
-// next run fetches the same files again); then the stale data of the others.
-void GuardaEnCache(CorridaRed& r) {
-    std::vector<std::string> hechos;
-    for (const fs::path& a : ListaCarpeta(r.descargas)) {
-        const std::string nombre = TextoDeRuta(a.filename());
-        if (!TerminaEnExacto(nombre, "T.QDX")) continue;
-        const std::string codigo = nombre.substr(0, nombre.size() - 5);
-        if (r.Fallo(codigo)) continue;
-        hechos.push_back(Mayusculas(codigo));
-        if (std::string f = GuardaProyectoEnCache(r, codigo, true); !f.empty()) r.fallas.emplace(Mayusculas(codigo), f);
-    }
-    for (const auto& [codigo, archivos] : r.viejos) {
-        if (std::find(hechos.begin(), hechos.end(), codigo) != hechos.end()) continue;
-        const std::string nombre = TextoDeRuta(archivos.front().filename());
-        if (std::string f = GuardaProyectoEnCache(r, nombre.substr(0, nombre.size() - 5), false); !f.empty())
-            r.fallas.emplace(codigo, f);
-    }
 }
 
 // The text of a structure's title line from `desde` up to the first of `fines`.
@@ -301,11 +122,17 @@ std::vector<EntradaCatalogo> LeeCatalogo(const std::string& texto, std::vector<s
 
 int32_t LeeSello(const fs::path& cabecera, int32_t posicion) {
     std::ifstream f(cabecera, std::ios::binary);
-    if (!f) return 0;
-    unsigned char b[4] = {0, 0, 0, 0};
+    if (!f || posicion < 1) return 0;
+    char b[4] = {0, 0, 0, 0};
     f.seekg(posicion - 1);
-    f.read(reinterpret_cast<char*>(b), 4);
+    f.read(b, 4);
     if (f.gcount() != 4) return 0;
+    return SelloDe(std::string_view(b, 4), 1);
+}
+
+int32_t SelloDe(std::string_view cabecera, int32_t posicion) {
+    if (posicion < 1 || cabecera.size() < static_cast<size_t>(posicion) + 3) return 0;
+    const auto* b = reinterpret_cast<const unsigned char*>(cabecera.data()) + (posicion - 1);
     return static_cast<int32_t>(uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24);
 }
 
@@ -358,7 +185,10 @@ void MnuProyectoInternet_Click(Sesion& s, const MuestraListaRed& lista) {
         s.UI->Mensaje(texto, Botones::Aceptar, Icono::Exclamacion);
     }
 
-    // Headers into the download folder; structures into the cache when their stamp says so.
+    // What the cache holds of each project before its fresh header comes: what
+    // its update later finds changed, another window made after this look.
+    for (const EntradaCatalogo& e : r.entradas) r.Mira(e.codigo);
+    // Headers and the structures their stamps ask for into the download folder.
     for (const EntradaCatalogo& e : r.entradas)
         if (TerminaEn(e.ruta, "T.QDX")) r.TraeDelProyecto(s, e, r.Fresca(e.codigo));
     for (const EntradaCatalogo& e : r.entradas)
@@ -374,19 +204,17 @@ void MnuProyectoInternet_Click(Sesion& s, const MuestraListaRed& lista) {
     const std::string elegido = s.Red.ProyectoRedElegido;
     if (elegido.empty()) return;   // the cache keeps its old headers
 
-    const std::vector<std::string> faltan = TraeOtrosArchivos(s, r, elegido);
+    r.elegido = elegido;
+    const std::vector<std::string> faltan = TraeOtrosArchivos(s, r);
     for (const EntradaCatalogo& e : r.entradas) {
         if (!TerminaEn(e.archivo, "D.QDX")) continue;
         if (IgualesSinMayusculas(e.codigo, elegido)) {
             if (r.Desactualizado(e.codigo, PosSelloDatos, "D.QDX"))
                 r.TraeDelProyecto(s, e, r.Aparte(e.codigo, "D.QDX"), "Datos de " + e.codigo);
-        } else if (Existe(r.EnCache(e.codigo, "D.QDX"))) {
+        } else {
             // Stale data of the other projects go with their project's update of
-            // the cache; they come again when picked.
-            const int32_t fresco = LeeSello(r.Fresca(e.codigo), PosSelloDatos);
-            if (!Existe(r.EnCache(e.codigo, "T.QDX")) || fresco == 0 ||
-                fresco != LeeSello(r.EnCache(e.codigo, "T.QDX"), PosSelloDatos))
-                r.viejos[Mayusculas(e.codigo)].push_back(r.EnCache(e.codigo, "D.QDX"));
+            // the cache, which compares the stamps; they come again when picked.
+            r.ajenos.emplace(Mayusculas(e.codigo), e.codigo);
         }
     }
     GuardaEnCache(r);
@@ -423,7 +251,7 @@ void MnuProyectoOrvaredSinConexion_Click(Sesion& s, const MuestraListaRed& lista
         if (!TerminaEnExacto(nombre, "T.QDX")) continue;
         const std::string codigo = nombre.substr(0, nombre.size() - 5);
         const fs::path estructura = cache / RutaDeTexto(codigo + "R.QDX");
-        if (!Existe(cache / RutaDeTexto(codigo + "D.QDX")) || !Existe(estructura)) continue;
+        if (!EstaEnDisco(cache / RutaDeTexto(codigo + "D.QDX")) || !EstaEnDisco(estructura)) continue;
         items.push_back(codigo + " " + TituloSinConexion(s, LeeEstructura(estructura)));
     }
     if (items.empty()) {
@@ -442,7 +270,7 @@ void MnuProyectoOrvaredSinConexion_Click(Sesion& s, const MuestraListaRed& lista
 bool AbreProyectoRed(Sesion& s, const std::string& codigo) {
     EstadoProyecto& p = s.Proyecto;
     const CarpetasSesion& c = p.Carpetas;
-    const bool ingreso = Existe(BuscaSinMayusculas(c.CarpetaTempo, codigo + ".INGRESO"));
+    const bool ingreso = EstaEnDisco(BuscaSinMayusculas(c.CarpetaTempo, codigo + ".INGRESO"));
     fs::path destino;
     if (ingreso) {
         if (CarpetasVentanas(c.CarpetaTemporal).size() > 1) {

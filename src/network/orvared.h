@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/archivos.h"
@@ -43,6 +44,8 @@ std::vector<EntradaCatalogo> LeeCatalogo(const std::string& texto, std::vector<s
 // A version stamp of a header file (a 4-byte little-endian integer at a 1-based
 // byte position); 0 when the file is missing or too short.
 int32_t LeeSello(const fs::path& cabecera, int32_t posicion);
+// The same stamp of a header's bytes.
+int32_t SelloDe(std::string_view cabecera, int32_t posicion);
 
 // The title of the network list for a structure text: the line after its first
 // "-0" (from the third character on), escapes and references resolved, trimmed
