@@ -10,6 +10,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include "comun/copias_ajenas.h"
 #include "comun/fallas_prueba.h"
 #include "comun/prueba.h"
 #include "comun/servicio_orvared.h"
@@ -292,6 +293,20 @@ TEST_F(OrvaredCorteTest, UnaRespuestaQueNoEsHttpLoDiceYDejaLaCache) {
             sv.Sustituye(ruta, respuesta);
             FallaSinTocarLaCache(ruta, "la respuesta del servidor no es una respuesta HTTP válida", viejos);
         }
+}
+
+// Taking a project from the cache clears what a cut update of it left there,
+// and nothing that only looks like it.
+TEST_F(OrvaredTest, LasCopiasQueNoSonDelProgramaQuedanEnLaCache) {
+    Catalogo(PublicaProyecto(sv, "ALFA1"));
+    Red("ALFA1");
+    ASSERT_EQ(s.Proyecto.CodigoProyecto, "ALFA1") << ui.UltimoMensaje();
+    AbreProyecto(s, 1);
+    CopiasAjenas datos(cache / "ALFA1D.QDX"), cabecera(cache / "ALFA1T.QDX");
+    Red("ALFA1");
+    EXPECT_EQ(s.Proyecto.CodigoProyecto, "ALFA1") << ui.UltimoMensaje();
+    EXPECT_EQ(datos.Revisa(), "");
+    EXPECT_EQ(cabecera.Revisa(), "");
 }
 
 TEST_F(OrvaredTest, UnArchivoAdicionalQueFaltaNoImpideAbrirElProyecto) {
