@@ -58,6 +58,9 @@ struct Transferencia {
     // takes a close inside the headers of a response without a length of its
     // own as the end of an empty body, and reports success.
     bool cabecerasEnteras = false;
+    // The address of this hop is http or https: a protocol libcurl refuses is
+    // then what the server answered (no status line, or an unknown version).
+    bool direccionWeb = false;
 
     // Tells every state up to `hasta` not told yet, in order.
     void Avisa(int hasta) {
@@ -207,8 +210,13 @@ std::string Causa(CURLcode c, const Transferencia& t, const char* detalle) {
         [[fallthrough]];
     case CURLE_GOT_NOTHING:
     case CURLE_SEND_ERROR: r = "el servidor cortó la conexión"; break;
-    case CURLE_WEIRD_SERVER_REPLY: r = "la respuesta del servidor no es una respuesta HTTP válida"; break;
     case CURLE_UNSUPPORTED_PROTOCOL:
+        if (!t.direccionWeb) {
+            r = "la dirección no es válida";
+            break;
+        }
+        [[fallthrough]];
+    case CURLE_WEIRD_SERVER_REPLY: r = "la respuesta del servidor no es una respuesta HTTP válida"; break;
     case CURLE_URL_MALFORMAT: r = "la dirección no es válida"; break;
     default: r = "error en la conexión con el servidor"; break;
     }
@@ -327,6 +335,8 @@ ResultadoDescarga Descarga(Interaccion& ui, const PeticionDescarga& p, const Avi
     // the private headers reach only the server that was asked.
     curl_easy_setopt(l.curl, CURLOPT_HTTPGET, 1L);
     curl_easy_setopt(l.curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    // A reply without a status line is no file (an SSH banner, a page sent bare).
+    curl_easy_setopt(l.curl, CURLOPT_HTTP09_ALLOWED, 0L);
     curl_easy_setopt(l.curl, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(l.curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(l.curl, CURLOPT_SSL_VERIFYPEER, 1L);
@@ -355,6 +365,7 @@ ResultadoDescarga Descarga(Interaccion& ui, const PeticionDescarga& p, const Avi
         curl_easy_setopt(l.curl, CURLOPT_HTTPHEADER, destino == pedido ? l.encabezados : nullptr);
         t.codigoRechazado = 0;
         t.cabecerasEnteras = false;
+        t.direccionWeb = destino.esquema == "http" || destino.esquema == "https";
         detalle[0] = '\0';
         const bool cancelada = !Corre(l, t, ui, c);
         r.bytes = t.bytes;

@@ -70,6 +70,10 @@ public:
     Resultado TomaExistente(const fs::path& ruta);
     // True when the lock is held on that very file (not a copy of the name).
     bool Sobre(const fs::path& ruta) const;
+    // True when, besides this lock, a record lock (fcntl, as other programs take
+    // them) is held on any part of the file, by any process; also when that
+    // cannot be found out.
+    bool ConBloqueoDeRegistros() const;
     void Suelta();
     bool Tomado() const { return fd_ >= 0; }
     // True when somebody holds the lock on that file (the file exists and cannot be locked).
@@ -103,20 +107,31 @@ std::string FallaDeGrabacion(Interaccion* ui, const fs::path& ruta, const std::s
 std::string GrabaArchivoAvisando(Interaccion* ui, const fs::path& ruta, std::string_view contenido);
 
 // A new empty file with the hidden name of a file written beside `ruta`
-// (".<name>.XXXXXX"). Throws std::system_error on failure.
+// (".<name>.~orvawin.XXXXXX": the mark tells the program's own from any other
+// file). Throws std::system_error on failure.
 fs::path NombreAparte(const fs::path& ruta);
 // The same name followed by `sufijo`, its lock held by `candado` while the
 // file is written (the writers of workbooks use ".tmp").
 fs::path CopiaOcultaTomada(const fs::path& ruta, std::string_view sufijo, Candado& candado);
-// The name of the file whose hidden copy `oculto` is ("." + the name + "." + six
-// letters or digits); "" when it is none. Names as the file system holds them.
+// The name of the file whose hidden copy `oculto` is ("." + the name +
+// ".~orvawin." + six letters or digits); "" when it is none. Names as the file
+// system holds them.
 std::string_view NombreDeCopiaOculta(std::string_view oculto);
 // True when `oculto` is the hidden name that writing `nombre` aside gives.
 bool EsCopiaOcultaDe(std::string_view oculto, std::string_view nombre);
+// True when `oculto` is the hidden name that writing `nombre` aside gave before
+// the mark (".<name>.XXXXXX"): a journal written then names such copies. Never
+// a reason to remove a file, which may as well be a user's or another program's.
+bool EsCopiaOcultaSinMarcaDe(std::string_view oculto, std::string_view nombre);
+// Removes a hidden copy that nobody holds: neither the lock of a write of ours
+// still under way, nor another program's record lock (fcntl). Its lock is held
+// while it goes. True when it went.
+bool BorraCopiaSiNadieLaTiene(const fs::path& ruta);
 // Removes from the folder of `ruta` what a write aside of it that was cut short
 // (a kill, a power cut) left: its hidden copies, with or without ".tmp", and
 // the temporary file that the zip library makes beside such a copy, each only
-// when no live write holds it. Plain files only; nothing else is touched.
+// when nobody holds it (BorraCopiaSiNadieLaTiene). Plain files only; nothing
+// else is touched.
 void BorraCopiasOcultas(const fs::path& ruta);
 
 // A file that replaces another, written beside it under a temporary name and

@@ -86,6 +86,22 @@ bool Candado::Sobre(const fs::path& ruta) const {
            a.st_ino == b.st_ino;
 }
 
+bool Candado::ConBloqueoDeRegistros() const {
+    if (fd_ < 0) return true;
+    struct flock f {};
+    f.l_type = F_WRLCK;
+    f.l_whence = SEEK_SET;
+    // Asked as an open file description, so that a lock this very process
+    // holds through another descriptor is seen too.
+    if (::fcntl(fd_, F_OFD_GETLK, &f) != 0) {
+        f = {};
+        f.l_type = F_WRLCK;
+        f.l_whence = SEEK_SET;
+        if (::fcntl(fd_, F_GETLK, &f) != 0) return true;
+    }
+    return f.l_type != F_UNLCK;
+}
+
 void Candado::Suelta() {
     if (fd_ >= 0) {
         ::flock(fd_, LOCK_UN);

@@ -136,11 +136,16 @@ std::string MueveArchivo(const fs::path& origen, const fs::path& destino) {
 
 namespace {
 
-// ".<name>.": the XXXXXX of a hidden copy follows.
+// What follows ".<name>." in the name of a hidden copy and comes before its
+// XXXXXX: no other program's file, nor one a user names, looks like ours.
+constexpr std::string_view kMarcaCopia = "~orvawin.";
+
+// ".<name>.~orvawin.": the XXXXXX of a hidden copy follows.
 std::string PrefijoOculto(const fs::path& ruta) {
     std::string prefijo(1, '.');   // built in steps: GCC 12 warns falsely on "." + string
     prefijo += ruta.filename().native();
     prefijo += '.';
+    prefijo += kMarcaCopia;
     return prefijo;
 }
 
@@ -151,11 +156,14 @@ bool SonSeisLetrasOCifras(std::string_view t) {
     return true;
 }
 
-// Removes a leftover while holding its lock, so that a maker (Candado::TomaNuevo)
-// that has not taken it yet makes another; one that holds it keeps it.
-void BorraSiNadieLoTiene(const fs::path& ruta) {
-    Candado c;
-    if (c.TomaExistente(ruta) == Candado::Resultado::Tomado && c.Sobre(ruta)) Desvincula(ruta);
+// The name in ".<name>.<marca>XXXXXX"; "" when `oculto` is not shaped so.
+std::string_view NombreTrasMarca(std::string_view oculto, std::string_view marca) {
+    const size_t resto = marca.size() + 7;   // the dot before the mark, the mark, the six
+    if (oculto.size() < resto + 2 || oculto[0] != '.' || oculto[oculto.size() - resto] != '.' ||
+        oculto.substr(oculto.size() - resto + 1, marca.size()) != marca ||
+        !SonSeisLetrasOCifras(oculto.substr(oculto.size() - 6)))
+        return {};
+    return oculto.substr(1, oculto.size() - resto - 1);
 }
 
 } // namespace
@@ -166,15 +174,23 @@ fs::path CopiaOcultaTomada(const fs::path& ruta, std::string_view sufijo, Candad
     return candado.TomaNuevo(CarpetaDe(ruta), PrefijoOculto(ruta), sufijo);
 }
 
-std::string_view NombreDeCopiaOculta(std::string_view oculto) {
-    if (oculto.size() < 9 || oculto[0] != '.' || oculto[oculto.size() - 7] != '.' ||
-        !SonSeisLetrasOCifras(oculto.substr(oculto.size() - 6)))
-        return {};
-    return oculto.substr(1, oculto.size() - 8);
-}
+std::string_view NombreDeCopiaOculta(std::string_view oculto) { return NombreTrasMarca(oculto, kMarcaCopia); }
 
 bool EsCopiaOcultaDe(std::string_view oculto, std::string_view nombre) {
     return !nombre.empty() && NombreDeCopiaOculta(oculto) == nombre;
+}
+
+bool EsCopiaOcultaSinMarcaDe(std::string_view oculto, std::string_view nombre) {
+    return !nombre.empty() && NombreTrasMarca(oculto, "") == nombre;
+}
+
+bool BorraCopiaSiNadieLaTiene(const fs::path& ruta) {
+    // Its lock is held while it goes, so that a maker (Candado::TomaNuevo) that
+    // has not taken it yet makes another; one that holds it keeps it.
+    Candado c;
+    if (c.TomaExistente(ruta) != Candado::Resultado::Tomado || !c.Sobre(ruta) || c.ConBloqueoDeRegistros())
+        return false;
+    return Desvincula(ruta) == 0;
 }
 
 void BorraCopiasOcultas(const fs::path& ruta) {
@@ -195,17 +211,17 @@ void BorraCopiasOcultas(const fs::path& ruta) {
         }
         // The zip library's "<copy>.XXXXXX", written while it rewrites a copy.
         const std::string_view copia = n.substr(0, n.size() - std::min<size_t>(n.size(), 7));
-        if (!NombreDeCopiaOculta(n).empty() && copia.ends_with(".tmp") &&
-            EsCopiaOcultaDe(copia.substr(0, copia.size() - 4), nombre))
+        if (n.size() > 7 && n[n.size() - 7] == '.' && SonSeisLetrasOCifras(n.substr(n.size() - 6)) &&
+            copia.ends_with(".tmp") && EsCopiaOcultaDe(copia.substr(0, copia.size() - 4), nombre))
             deLaBiblioteca.push_back(it->path());
     }
     // The library's file lives only while the copy it rewrites is held (it is
     // renamed over that copy at the end): with the copy gone or free, it is a rest.
     for (const fs::path& p : deLaBiblioteca) {
         const std::string n = p.native();
-        if (!Candado::EstaTomado(n.substr(0, n.size() - 7))) Desvincula(p);
+        if (!Candado::EstaTomado(n.substr(0, n.size() - 7))) BorraCopiaSiNadieLaTiene(p);
     }
-    for (const fs::path& p : copias) BorraSiNadieLoTiene(p);
+    for (const fs::path& p : copias) BorraCopiaSiNadieLaTiene(p);
 }
 
 std::string ArchivoAparte::Abre(const fs::path& ruta) {

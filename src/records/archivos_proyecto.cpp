@@ -66,11 +66,12 @@ std::vector<fs::path> ArchivosDelProyecto(const fs::path& carpeta, const std::st
 void BorraTemporalesProyecto(const fs::path& carpeta, const std::string& codigo) {
     std::error_code ec;
     std::vector<fs::path> restos;
-    // A file somebody holds is a claim of a change still under way, never a rest.
     for (fs::directory_iterator it(carpeta, ec), fin; !ec && it != fin; it.increment(ec))
-        if (EsCopiaOcultaDelProyecto(TextoDeRuta(it->path().filename()), codigo) && !Candado::EstaTomado(it->path()))
+        if (!it->is_symlink(ec) && it->is_regular_file(ec) &&
+            EsCopiaOcultaDelProyecto(TextoDeRuta(it->path().filename()), codigo))
             restos.push_back(it->path());
-    for (const fs::path& r : restos) fs::remove(r, ec);
+    // A file somebody holds is a claim of a change still under way, never a rest.
+    for (const fs::path& r : restos) BorraCopiaSiNadieLaTiene(r);
 }
 
 } // namespace orva

@@ -9,7 +9,7 @@
 //     (.tab, .uno ...), variable lists "<name>.TAB", additional variables
 //     "_<name>.VAR" and export specifications "<name>SPS.EXP";
 //   - the hidden copy of one of those that a write aside leaves
-//     ("." + the name + "." + six letters or digits).
+//     ("." + the name + ".~orvawin." + six letters or digits).
 // Names are compared as the open compares them: as Windows-1252 text, case aside.
 #pragma once
 
@@ -35,7 +35,8 @@ bool EsDiarioDelProyecto(std::string_view nombre, std::string_view codigo);
 std::vector<fs::path> ArchivosDelProyecto(const fs::path& carpeta, const std::string& codigo);
 
 // Removes the hidden copies of the project `codigo`'s files in `carpeta` that
-// nobody holds: what an interrupted replacement of one of them left.
+// nobody holds (BorraCopiaSiNadieLaTiene): what an interrupted replacement of
+// one of them left. Plain files only.
 void BorraTemporalesProyecto(const fs::path& carpeta, const std::string& codigo);
 
 } // namespace orva

@@ -87,7 +87,8 @@ bool LeeDiario(const std::string& texto, const fs::path& carpeta, const std::str
             c.Descripcion = campos[1];
         } else if (campos.size() == 3 && (campos[0] == "renombra" || campos[0] == "escribe")) {
             if (!delProyecto(campos[2])) return false;
-            if (!EsCopiaOcultaDe(campos[1], campos[2])) {
+            // A journal an earlier version wrote names its copies without the mark.
+            if (!EsCopiaOcultaDe(campos[1], campos[2]) && !EsCopiaOcultaSinMarcaDe(campos[1], campos[2])) {
                 ajeno = campos[1];
                 return false;
             }

@@ -1,7 +1,8 @@
 // Writes into a file in place made whole: the bytes and where they go are first
-// kept in a hidden file beside it (".<name>.XXXXXX", flushed), which the journal
-// of a change names (records/cambio_proyecto.h); the change then writes them
-// into the file, and an interruption is completed by writing them again.
+// kept in a hidden file beside it (".<name>.~orvawin.XXXXXX", flushed), which
+// the journal of a change names (records/cambio_proyecto.h); the change then
+// writes them into the file, and an interruption is completed by writing them
+// again.
 //
 // The hidden file holds one entry per write, in order: its offset (8 bytes) and
 // its length (4 bytes), little-endian, then its bytes.

@@ -77,7 +77,8 @@ private:
 
 // The same service on the raw server (comun/servidor_crudo.h), whose fault cuts
 // the response of one path after a number of its bytes, inside its status line
-// and headers too; a path not published is answered 404.
+// and headers too, or puts other bytes in its place; a path not published is
+// answered 404.
 class ServicioOrvaredCrudo {
 public:
     ServicioOrvaredCrudo() : sv_([this](const std::string& q) { return Responde(q); }) {}
@@ -98,7 +99,16 @@ public:
         cortada_ = ruta;
         corte_ = bytes;
     }
-    void Repara() { Corta("", 0); }
+    // `ruta` is answered with `bytes` as they are (no HTTP response at all).
+    void Sustituye(const std::string& ruta, const std::string& bytes) {
+        std::lock_guard<std::mutex> l(m_);
+        sustituida_ = ruta;
+        bytes_ = bytes;
+    }
+    void Repara() {
+        Corta("", 0);
+        Sustituye("", "");
+    }
     // The paths asked for since the last call.
     std::vector<std::string> Pedidos() {
         std::vector<std::string> r;
@@ -119,13 +129,14 @@ private:
     std::string Responde(const std::string& solicitud) {
         std::lock_guard<std::mutex> l(m_);
         const std::string ruta = RutaSolicitada(solicitud).substr(kCarpeta.size());
+        if (!sustituida_.empty() && ruta == sustituida_) return bytes_;
         std::string r = Entera(ruta);
         return ruta == cortada_ ? r.substr(0, corte_) : r;
     }
 
     std::mutex m_;
     std::map<std::string, std::string> archivos_;
-    std::string cortada_;
+    std::string cortada_, sustituida_, bytes_;
     size_t corte_ = 0;
     size_t vistas_ = 0;
     ServidorCrudo sv_;

@@ -82,6 +82,14 @@ std::string RespuestaHttp(const std::string& cuerpo, bool fragmentado, size_t tr
     return r + "0\r\n\r\n";
 }
 
+std::vector<std::string> RespuestasNoHttp() {
+    return {
+        "SSH-2.0-OpenSSH_9.2p1 Debian-2+deb12u3\r\nInvalid SSH identification string.\r\n",
+        std::string("\x16\x03\x01\x00\xa5\x01\x00\x00\xa1\x03\x03\x00\xff\xfe\x80", 15),
+        "<html><head><title>Error</title></head><body>No existe</body></html>\r\n",
+    };
+}
+
 std::string RutaSolicitada(const std::string& solicitud) {
     const size_t desde = solicitud.find(' ');
     const size_t hasta = desde == std::string::npos ? std::string::npos : solicitud.find(' ', desde + 1);

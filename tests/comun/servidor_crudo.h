@@ -47,6 +47,11 @@ private:
 // `fragmentado` in chunks of at most `trozo` bytes.
 std::string RespuestaHttp(const std::string& cuerpo, bool fragmentado = false, size_t trozo = 64);
 
+// What servers that are no web servers answer a request with: an SSH daemon's
+// banner and refusal, binary bytes (the start of a TLS handshake), an HTML page
+// sent without a status line.
+std::vector<std::string> RespuestasNoHttp();
+
 // The path of a request line ("/a/b.TXT" of "GET /a/b.TXT HTTP/1.1"), its
 // escapes undone.
 std::string RutaSolicitada(const std::string& solicitud);

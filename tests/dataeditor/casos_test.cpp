@@ -5,6 +5,7 @@
 #include <cstring>
 #include <functional>
 
+#include "comun/copias_ajenas.h"
 #include "comun/fallas_prueba.h"
 #include "dataeditor/orden_casos.h"
 #include "dataeditor/registros_editor.h"
@@ -102,6 +103,21 @@ TEST_F(Casos, LaExportacionSiguienteBorraLoQueDejoUnaCortada) {
     EXPECT_EQ(ui.UltimoMensaje(), "Exportación terminada");
     EXPECT_EQ(LeeTodo(salida), "123456\r\nab    \r\n");
     EXPECT_TRUE(Ocultos().empty());
+}
+
+// The export clears what a cut one left beside its file, and nothing that
+// only looks like it.
+TEST_F(Casos, LasCopiasQueNoSonDelProgramaQuedanJuntoALaExportacion) {
+    AbreConPesos(6, {"123456", "ab"});
+    const fs::path salida = carpeta.Ruta() / "casos.txt";
+    EscribeArchivo(salida, "viejo");
+    CopiasAjenas ajenas(salida);
+    ui.archivosElegidos = {salida};
+    ui.respuestas = {Respuesta::Si};
+    MnuDatosGuardar(s);
+    EXPECT_EQ(ui.UltimoMensaje(), "Exportación terminada");
+    EXPECT_EQ(LeeTodo(salida), "123456\r\nab    \r\n");
+    EXPECT_EQ(ajenas.Revisa(), "");
 }
 
 TEST_F(Casos, SinCasosNoHayNadaQueExportar) {

@@ -3,6 +3,7 @@
 // the choice of the code, and the list of variables read back by openpyxl.
 #include <gtest/gtest.h>
 
+#include "comun/copias_ajenas.h"
 #include "comun/fallas_prueba.h"
 #include "exports/lista_variables.h"
 #include "exports/proyecto_dos.h"
@@ -163,6 +164,30 @@ TEST_F(ExportacionDos, UnaExportacionInterrumpidaNoDejaArchivosDelCodigo) {
         }
     }
     EXPECT_GT(fallidas, 0);
+}
+
+// The claim of a code clears what a cut save or export of that code left, and
+// nothing that only looks like it, whether the export is then refused (the
+// code is taken) or done.
+TEST_F(ExportacionDos, LasCopiasQueNoSonDelProgramaQuedanAunqueSeRechaceElCodigo) {
+    const fs::path destino = carpeta.Ruta() / "dos";
+    fs::create_directories(destino);
+    for (const char* n : {"RELPAT.QDX", "RELPAD.QDX", "RELPAR.QDX"}) EscribeArchivo(destino / n, n);
+    {
+        CopiasAjenas datos(destino / "RELPAD.QDX"), cabecera(destino / "RELPAT.QDX");
+        ui.archivosElegidos = {destino / "RELPA", std::nullopt};
+        MnuOpcionesUtilExportarDOS(s);
+        EXPECT_EQ(ui.UltimoMensaje(), "Ya existe la encuesta RELPA");
+        EXPECT_EQ(datos.Revisa(), "");
+        EXPECT_EQ(cabecera.Revisa(), "");
+    }
+    CopiasAjenas nuevo(destino / "NUEVOD.QDX");
+    ui.mensajes.clear();
+    ui.archivosElegidos = {destino / "NUEVO"};
+    MnuOpcionesUtilExportarDOS(s);
+    EXPECT_TRUE(ui.mensajes.empty()) << ui.UltimoMensaje();
+    EXPECT_EQ(LeeTodo(destino / "NUEVOD.QDX"), LeeTodo(Proyecto() / "EXPORD.QDX"));
+    EXPECT_EQ(nuevo.Revisa(), "");
 }
 
 TEST_F(ExportacionDos, ArchivoQuantumYListaDeVariables) {

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <tuple>
 
+#include "comun/copias_ajenas.h"
 #include "comun/fallas_prueba.h"
 #include "exportacion_spss.h"
 #include "platform/fallas.h"
@@ -215,6 +216,18 @@ TEST_F(ExportacionSpss, UnDatoQueElDiscoNoConfirmoNoDejaLaSintaxisAnterior) {
                                              " se grabó, aunque el disco no confirmó que quedara grabado"))
         << ui.UltimoMensaje();
     EXPECT_EQ(ui.paneles[3], "Preparado");
+}
+
+// SALIDA SPS clears what a cut export left beside its two files, and nothing
+// that only looks like it: a user's backups, an rsync temporary, a marked copy
+// under another program's record lock stay.
+TEST_F(ExportacionSpss, LasCopiasQueNoSonDelProgramaQuedanJuntoALosArchivos) {
+    fs::create_directories(salida());
+    CopiasAjenas datos(salida() / "orva.dat"), sintaxis(salida() / "orva.sps");
+    ExportaSps("Y SEXO");
+    EXPECT_EQ(LeeTodo(salida() / "orva.dat"), "1\r\n2\r\n1\r\n2\r\n");
+    EXPECT_EQ(datos.Revisa(), "");
+    EXPECT_EQ(sintaxis.Revisa(), "");
 }
 
 TEST_F(ExportacionSpss, SpssGuardaElArchivoQueNombraArchivo) {

@@ -308,6 +308,8 @@ TEST_F(ActualizaDatosWebTest, CadaFallaNombraSuCausaYNoDejaTemporales) {
          conexion + "La respuesta del servidor llegó mal formada (su cuerpo en trozos no se puede leer)"},
         {"encabezado cortado", "HTTP/1.1 200 OK\r\nContent-Ty", -1, false, 10000,
          conexion + "La conexión se cortó antes de recibir el encabezado entero de la respuesta\r\nDESCARGA CANCELADA"},
+        {"no es HTTP", prueba::RespuestasNoHttp()[0], -1, false, 10000,
+         conexion + "La respuesta del servidor no es una respuesta HTTP válida"},
         {"estado 503", "HTTP/1.1 503 Service Unavailable\r\nContent-Length: 4\r\n\r\nbusy", -1, false, 10503,
          "ERROR EN EL SERVIDOR\r\nRESPONDIÓ CON EL CODIGO HTTP 503\r\nDESCARGA CANCELADA"},
         {"disco lleno", entera, 20, false, -1, "No queda espacio en el disco"},

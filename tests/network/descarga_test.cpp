@@ -378,6 +378,37 @@ TEST_F(DescargaSinServidor, CadaRespuestaIncompletaDiceSuCausa) {
     }
 }
 
+// A server that is not a web server (an SSH daemon's banner, binary bytes, a
+// page sent without a status line) is told as such, not as a bad address; an
+// address of another scheme is still one.
+TEST_F(DescargaSinServidor, UnaRespuestaQueNoEsHttpLoDice) {
+    const std::string kNoHttp = "la respuesta del servidor no es una respuesta HTTP válida";
+    std::vector<std::string> respuestas = RespuestasNoHttp();
+    respuestas.push_back("HTTP/2.5 200 OK\r\nContent-Length: 3\r\n\r\nabc");
+    for (const std::string& respuesta : respuestas) {
+        SCOPED_TRACE(respuesta);
+        ServidorCrudo sv(respuesta);
+        EscribeArchivo(destino, kViejo);
+        const ResultadoDescarga r = Baja(PeticionDescarga{sv.Base() + "/x", {}, {}, "", {}});
+        EXPECT_EQ(r.fin, FinDescarga::Fallida);
+        EXPECT_EQ(r.falla, FallaDescarga::Conexion);
+        EXPECT_EQ(r.codigoHttp, 0);
+        EXPECT_TRUE(r.causa.starts_with(kNoHttp)) << r.causa;
+        EXPECT_EQ(r.error, "No se pudo descargar " + sv.Base() + "/x: " + r.causa);
+        EXPECT_EQ(LeeTodo(destino), kViejo);
+        std::vector<fs::path> hay;
+        for (auto& e : fs::directory_iterator(carpeta.Ruta())) hay.push_back(e.path());
+        EXPECT_EQ(hay, std::vector<fs::path>{destino});
+    }
+    for (const char* direccion : {"ftp://127.0.0.1:1/x", "gopher://127.0.0.1:1/x", "http://[::1/x"}) {
+        SCOPED_TRACE(direccion);
+        const ResultadoDescarga r = Baja(PeticionDescarga{direccion, {}, {}, "", {}});
+        EXPECT_EQ(r.fin, FinDescarga::Fallida);
+        EXPECT_TRUE(r.causa.starts_with("la dirección no es válida")) << r.causa;
+        EXPECT_EQ(LeeTodo(destino), kViejo);
+    }
+}
+
 TEST_F(DescargaSinServidor, CarpetaInexistenteFallaSinConectar) {
     PeticionDescarga p{"127.0.0.1:1/b10", carpeta.Ruta() / "no" / "archivo.txt", {}, "", {}};
     ResultadoDescarga r = Descarga(ui, p);

@@ -10,6 +10,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include "comun/copias_ajenas.h"
 #include "comun/fallas_prueba.h"
 #include "comun/prueba.h"
 #include "comun/servicio_orvared.h"
@@ -96,6 +97,21 @@ protected:
     }
     int32_t SelloCache(const std::string& codigo, int32_t posicion) {
         return LeeSello(cache / (codigo + "T.QDX"), posicion);
+    }
+    // A run of ALFA1 while the answer of `ruta` is at fault: one message, from
+    // that step, naming `causa`; the cache keeps `viejos`, the open project stays.
+    void FallaSinTocarLaCache(const char* ruta, const std::string& causa,
+                              const std::map<std::string, std::string>& viejos) {
+        ui.mensajes.clear();
+        Red("ALFA1");
+        ASSERT_EQ(ui.mensajes.size(), 1u) << ui.UltimoMensaje();
+        const std::string& m = ui.mensajes[0].texto;
+        EXPECT_TRUE(m.starts_with(ruta[0] == 'u' ? "No se pudo obtener el catálogo de ORVAred del usuario PEPE:\n"
+                                                 : "No se pudo descargar el proyecto ALFA1 de ORVAred:\n"))
+            << m;
+        EXPECT_NE(m.find(causa), std::string::npos) << m;
+        for (const auto& [n, contenido] : viejos) EXPECT_EQ(LeeTodo(cache / n), contenido) << n;
+        EXPECT_EQ(s.Proyecto.CodigoProyecto, "ENCUE");
     }
 
     ServicioOrvaredCrudo sv;
@@ -242,16 +258,7 @@ TEST_F(OrvaredCorteTest, UnaRespuestaCortadaDejaLaCacheYLaProximaCorridaAbreElPr
         for (size_t corte : cortes) {
             SCOPED_TRACE(std::string(ruta) + " " + std::to_string(corte) + " bytes");
             sv.Corta(ruta, corte);
-            ui.mensajes.clear();
-            Red("ALFA1");
-            ASSERT_EQ(ui.mensajes.size(), 1u) << ui.UltimoMensaje();
-            const std::string& m = ui.mensajes[0].texto;
-            EXPECT_TRUE(m.starts_with(ruta[0] == 'u' ? "No se pudo obtener el catálogo de ORVAred del usuario PEPE:\n"
-                                                     : "No se pudo descargar el proyecto ALFA1 de ORVAred:\n"))
-                << m;
-            EXPECT_NE(m.find("cortó"), std::string::npos) << m;
-            for (const auto& [n, contenido] : viejos) EXPECT_EQ(LeeTodo(cache / n), contenido) << n;
-            EXPECT_EQ(s.Proyecto.CodigoProyecto, "ENCUE");
+            FallaSinTocarLaCache(ruta, "cortó", viejos);
         }
     }
 
@@ -264,6 +271,42 @@ TEST_F(OrvaredCorteTest, UnaRespuestaCortadaDejaLaCacheYLaProximaCorridaAbreElPr
     EXPECT_EQ(LeeTodo(cache / "ALFA1D.QDX"), datos);
     EXPECT_EQ(SelloCache("ALFA1", PosSelloDatos), 8);
     EXPECT_EQ(listado, (std::vector<std::string>{"ALFA1  Encuesta renovada"}));
+}
+
+// A server that answers the catalogue or a file of the project with no HTTP
+// response at all (an SSH banner, binary bytes, a bare page): the message says
+// so, the cache keeps the version it had, the open project stays.
+TEST_F(OrvaredCorteTest, UnaRespuestaQueNoEsHttpLoDiceYDejaLaCache) {
+    const fs::path f = Fixtures() / "proyectos" / "ENCUE";
+    sv.Publica("usuarios/pepe.TXT", PublicaProyecto(sv, "ALFA1"));
+    Red("ALFA1");
+    ASSERT_EQ(s.Proyecto.CodigoProyecto, "ALFA1") << ui.UltimoMensaje();
+    std::map<std::string, std::string> viejos;
+    for (const char* n : {"ALFA1T.QDX", "ALFA1R.QDX", "ALFA1D.QDX"}) viejos[n] = LeeTodo(cache / n);
+    sv.Publica("p/ALFA1T.QDX.TXT", CabeceraConSellos(8, 12));
+    sv.Publica("p/ALFA1D.QDX.TXT", LeeTodo(f / "ENCUED.QDX") + LeeTodo(f / "ENCUED.QDX"));
+    AbreEncue();
+
+    for (const char* ruta : {"usuarios/pepe.TXT", "p/ALFA1T.QDX.TXT", "p/ALFA1R.QDX.TXT", "p/ALFA1D.QDX.TXT"})
+        for (const std::string& respuesta : RespuestasNoHttp()) {
+            SCOPED_TRACE(std::string(ruta) + ": " + respuesta);
+            sv.Sustituye(ruta, respuesta);
+            FallaSinTocarLaCache(ruta, "la respuesta del servidor no es una respuesta HTTP válida", viejos);
+        }
+}
+
+// Taking a project from the cache clears what a cut update of it left there,
+// and nothing that only looks like it.
+TEST_F(OrvaredTest, LasCopiasQueNoSonDelProgramaQuedanEnLaCache) {
+    Catalogo(PublicaProyecto(sv, "ALFA1"));
+    Red("ALFA1");
+    ASSERT_EQ(s.Proyecto.CodigoProyecto, "ALFA1") << ui.UltimoMensaje();
+    AbreProyecto(s, 1);
+    CopiasAjenas datos(cache / "ALFA1D.QDX"), cabecera(cache / "ALFA1T.QDX");
+    Red("ALFA1");
+    EXPECT_EQ(s.Proyecto.CodigoProyecto, "ALFA1") << ui.UltimoMensaje();
+    EXPECT_EQ(datos.Revisa(), "");
+    EXPECT_EQ(cabecera.Revisa(), "");
 }
 
 TEST_F(OrvaredTest, UnArchivoAdicionalQueFaltaNoImpideAbrirElProyecto) {

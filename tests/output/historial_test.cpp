@@ -10,6 +10,7 @@
 #include "output/comandos_salida.h"
 #include "output/libro_salida.h"
 #include "output/salida_prueba.h"
+#include "comun/copias_ajenas.h"
 #include "comun/fallas_prueba.h"
 #include "comun/hijo.h"
 #include "platform/fallas.h"
@@ -269,6 +270,19 @@ TEST_F(Historial, LoQueDejaUnAgregadoCortadoSeBorraEnElSiguiente) {
         EXPECT_EQ(AlLado(ruta).size(), 2u) << limite;
         siguiente(std::to_string(limite) + " bytes");
     }
+}
+
+// Tabla > Excel with a history: beside the table's own workbook and beside the
+// history, the files that only look like the hidden copies of a cut save (a
+// user's backups, an rsync temporary, a marked copy under another program's
+// record lock) stay; only the copy a cut save of the program left goes.
+TEST_F(Historial, LasCopiasQueNoSonDelProgramaQuedanJuntoAlHistorial) {
+    const fs::path ruta = HistorialConTablas(1);
+    CopiasAjenas historial(ruta), salida(RutaSalida(s, 1));
+    ASSERT_TRUE(MnuTablaExcel_Click(s).completa) << ui.UltimoMensaje();
+    EXPECT_EQ(VuelcaLibro(ruta).at("hojas"), "Edad,Edad (2)");
+    EXPECT_EQ(historial.Revisa(), "");
+    EXPECT_EQ(salida.Revisa(), "");
 }
 
 // Two windows append to one history at once: the second, while the first is

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "comun/copias_ajenas.h"
 #include "comun/fallas_prueba.h"
 #include "comun/hijo.h"
 #include "comun/prueba.h"
@@ -83,6 +84,13 @@ std::vector<Grabador> Grabadores(const fs::path& otra) {
              return MueveArchivo(t, r);
          }},
     };
+}
+
+// Those that first clear what saves of the file cut short left beside it.
+std::vector<Grabador> GrabadoresQueLimpian(const fs::path& otra) {
+    const std::vector<Grabador> todos = Grabadores(otra);
+    return {{"GrabaArchivoAvisando", [](const fs::path& r) { return GrabaArchivoAvisando(nullptr, r, "texto"); }},
+            todos[1], todos[2]};
 }
 
 mode_t Modo(const fs::path& r) {
@@ -184,10 +192,7 @@ std::vector<std::string> Listado(const fs::path& carpeta) {
 // file's, nor a link, nor a name that only looks like one.
 TEST(Archivos, LaGrabacionSiguienteBorraLoQueDejaronLasCortadas) {
     CarpetaPrueba c;
-    const std::vector<Grabador> todos = Grabadores(c.Ruta() / "otra");
-    const Grabador grabadores[] = {
-        {"GrabaArchivoAvisando", [](const fs::path& r) { return GrabaArchivoAvisando(nullptr, r, "texto"); }},
-        todos[1], todos[2]};
+    const std::vector<Grabador> grabadores = GrabadoresQueLimpian(c.Ruta() / "otra");
     const auto muereAlRenombrar = [](PlanFallas& plan) {
         plan.alLlamar = [](Llamada llamada, std::string_view) {
             if (llamada == Llamada::Renombra) MuereHijo();
@@ -209,12 +214,28 @@ TEST(Archivos, LaGrabacionSiguienteBorraLoQueDejaronLasCortadas) {
         const std::vector<std::string> quedan = Listado(carpeta);
         // A save killed at its rename, and a zip library's file whose copy is gone.
         EXPECT_TRUE(CorreEnHijo(muereAlRenombrar, [&] { g.graba(ruta); })) << g.nombre;
-        EscribeArchivo(carpeta / ".libro.xlsx.Muerta.tmp.q1w2e3", "de la biblioteca");
+        EscribeArchivo(carpeta / ".libro.xlsx.~orvawin.Muerta.tmp.q1w2e3", "de la biblioteca");
         ASSERT_EQ(Listado(carpeta).size(), quedan.size() + 2) << g.nombre;
 
         ASSERT_EQ(g.graba(ruta), "") << g.nombre;
         EXPECT_EQ(Listado(carpeta), quedan) << g.nombre;
         EXPECT_TRUE(enCurso.Sobre(viva));
+    }
+}
+
+// Each save that clears what cut saves left beside its file removes only the
+// copies that bear the program's mark and nobody holds: a user's backups, an
+// rsync temporary and a marked copy under another program's record lock stay.
+TEST(Archivos, LaLimpiezaSoloBorraLasCopiasDelPrograma) {
+    CarpetaPrueba c;
+    const std::vector<Grabador> grabadores = GrabadoresQueLimpian(c.Ruta() / "otra");
+    for (const Grabador& g : grabadores) {
+        const fs::path carpeta = c.Ruta() / g.nombre, ruta = carpeta / "historial.xlsx";
+        fs::create_directories(carpeta);
+        ASSERT_EQ(g.graba(ruta), "") << g.nombre;
+        CopiasAjenas ajenas(ruta);
+        ASSERT_EQ(g.graba(ruta), "") << g.nombre;
+        EXPECT_EQ(ajenas.Revisa(), "") << g.nombre;
     }
 }
 

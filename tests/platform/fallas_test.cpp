@@ -77,7 +77,7 @@ TEST(Fallas, CadaLlamadaDeUnaGrabacionSeguraPuedeFallar) {
         std::string llamada, mensaje;
         bool reemplazado;
     } casos[] = {
-        {"crea .sintaxis.tab.XXXXXX", "No se pudo grabar " + TextoDeRuta(r), false},
+        {"crea .sintaxis.tab.~orvawin.XXXXXX", "No se pudo grabar " + TextoDeRuta(r), false},
         {"abre .sintaxis.tab.", "No se pudo grabar " + TextoDeRuta(r), false},
         {"escritura sintaxis.tab", "No se pudo escribir " + TextoDeRuta(r), false},
         {"sincroniza archivo sintaxis.tab", "No se pudo grabar " + TextoDeRuta(r), false},

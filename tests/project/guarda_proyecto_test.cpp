@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "comun/copias_ajenas.h"
 #include "comun/falla_cada_llamada.h"
 #include "comun/fallas_prueba.h"
 #include "platform/fallas.h"
@@ -76,21 +77,33 @@ TEST(ArchivosDelProyecto, SuCodigoConSusSufijosSusCopiasOcultasYSuDiario) {
         {"DESTIcambio.qdx", true, false, true},   {"DESTI.uno", true, false, false},
         {"DESTI.LIM", true, false, false},        {"DESTIedad.tab", true, false, false},
         {"DESTI_marcas.VAR", true, false, false}, {"DESTIexport_sps.exp", true, false, false},
-        {"DESTI.INGRESO", true, false, false},    {".DESTID.QDX.a1B2c3", false, true, false},
+        {"DESTI.INGRESO", true, false, false},    {".DESTID.QDX.~orvawin.a1B2c3", false, true, false},
         // The DOS structure files an export writes beside the header and the data.
         {"DESTIN.QDX", true, false, false},       {"destie.qdx", true, false, false},
-        {"DESTIL.QDX", true, false, false},       {".DESTIN.QDX.a1B2c3", false, true, false},
+        {"DESTIL.QDX", true, false, false},       {".DESTIN.QDX.~orvawin.a1B2c3", false, true, false},
         // Another project whose code begins with DESTI, the user's documents, half names.
         {"DESTIXT.QDX", false, false, false},     {"DESTIXCAMBIO.QDX", false, false, false},
         {"DESTI informe.docx", false, false, false}, {"DESTInotas.txt", false, false, false},
         {"DESTI", false, false, false},           {"DESTI.VAR", false, false, false},
-        {".DESTIXD.QDX.a1b2c3", false, false, false}, {".DESTID.QDX.a1b2c", false, false, false},
+        {".DESTIXD.QDX.~orvawin.a1b2c3", false, false, false}, {".DESTID.QDX.~orvawin.a1b2c", false, false, false},
+        // Shaped like a copy, without the program's mark: a user's backup, another program's temporary.
+        {".DESTID.QDX.a1B2c3", false, false, false}, {".DESTID.QDX.backup", false, false, false},
     };
     for (const Caso& c : casos) {
         EXPECT_EQ(EsArchivoDelProyecto(c.nombre, "DESTI"), c.suyo) << c.nombre;
         EXPECT_EQ(EsCopiaOcultaDelProyecto(c.nombre, "DESTI"), c.copia) << c.nombre;
         EXPECT_EQ(EsDiarioDelProyecto(c.nombre, "DESTI"), c.diario) << c.nombre;
     }
+}
+
+// The save of a copy clears, under the new code's claim and at the copy's open,
+// what cut saves of that code left, and nothing that only looks like it.
+TEST_F(GuardaProyectoTest, LasCopiasQueNoSonDelProgramaQuedanJuntoALaCopia) {
+    CopiasAjenas datos(destino / "ABCDED.QDX"), cabecera(destino / "abcdeT.QDX");
+    ASSERT_TRUE(GuardaProyectoComo(s, destino, "abcde")) << ui.UltimoMensaje();
+    EXPECT_EQ(s.Proyecto.CarpetaProyecto, destino);
+    EXPECT_EQ(datos.Revisa(), "");
+    EXPECT_EQ(cabecera.Revisa(), "");
 }
 
 TEST_F(GuardaProyectoTest, LaCopiaLlevaCadaArchivoConElCodigoNuevoYSeAbre) {

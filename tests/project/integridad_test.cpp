@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 
+#include "comun/copias_ajenas.h"
 #include "platform/rutas.h"
 #include "records/codificacion.h"
 #include "records/registros.h"
@@ -141,16 +142,24 @@ TEST_F(Integridad, UnProyectoAbiertoNoSeAbreEnOtraSesionDeOtroUsuario) {
 }
 
 TEST_F(Integridad, LaAperturaBorraLosArchivosOcultosDeUnReemplazoInterrumpido) {
-    const std::vector<std::string> delProyecto = {".ENCUED.QDX.a1B2c3", ".ENCUER.QDX.XXXXXX", ".encuet.qdx.000000",
-                                                  ".ENCUECAMBIO.QDX.zz9zz9", ".ENCUE.tab.abcdef", ".ENCUEZ.TAB.q1w2e3"};
-    const std::vector<std::string> ajenos = {".OTROSD.QDX.a1B2c3", ".ENCUED.QDX.corto", ".ENCUEXD.QDX.abcdef",
-                                             "ENCUED.QDX.a1B2c3", ".notas.txt"};
+    const std::vector<std::string> delProyecto = {
+        ".ENCUED.QDX.~orvawin.a1B2c3", ".ENCUER.QDX.~orvawin.XXXXXX",      ".encuet.qdx.~orvawin.000000",
+        ".ENCUECAMBIO.QDX.~orvawin.zz9zz9", ".ENCUE.tab.~orvawin.abcdef", ".ENCUEZ.TAB.~orvawin.q1w2e3"};
+    // Another project's, half names, and what only looks like a copy without the
+    // program's mark: a user's backup, another program's temporary.
+    const std::vector<std::string> ajenos = {".OTROSD.QDX.~orvawin.a1B2c3", ".ENCUED.QDX.~orvawin.corto",
+                                             ".ENCUEXD.QDX.~orvawin.abcdef", "ENCUED.QDX.~orvawin.a1B2c3",
+                                             ".notas.txt", ".ENCUED.QDX.a1B2c3", ".encuet.qdx.backup",
+                                             ".ENCUE.tab.copia1"};
     for (const auto& n : delProyecto) EscribeArchivo(p / n, std::string(1000, 'x'));
     for (const auto& n : ajenos) EscribeArchivo(p / n, "y");
+    CopiasAjenas datos(p / "ENCUED.QDX"), cabecera(p / "ENCUET.QDX");
     Abre(p);
     ASSERT_EQ(s.MensajeError, "");
     for (const auto& n : delProyecto) EXPECT_FALSE(fs::exists(p / n)) << n;
     for (const auto& n : ajenos) EXPECT_TRUE(fs::exists(p / n)) << n;
+    EXPECT_EQ(datos.Revisa(), "");
+    EXPECT_EQ(cabecera.Revisa(), "");
 }
 
 class CuentaDeCasos : public ConProyecto {};

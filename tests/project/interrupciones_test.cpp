@@ -682,6 +682,24 @@ TEST_F(Interrupciones, UnArchivoDelCambioQueNoSePuedeMirarNoSeTomaPorHecho) {
     }
 }
 
+// A journal that an earlier version left names its hidden copies without the
+// program's mark: the open still completes it, beside a copy named as now.
+TEST_F(Interrupciones, UnRegistroDeLaVersionAnteriorSeCompleta) {
+    fs::path q = Nueva();
+    AbreProyecto(s, 1);
+    EscribeArchivo(q / ".ENCUE.tab.a1b2c3", "T,XN 1,YN 2");
+    EscribeArchivo(q / ".ENCUE.uno.~orvawin.b2c3d4", "Y SEXO");
+    EscribeArchivo(q / "ENCUECAMBIO.QDX", "ORVAwin: cambio de proyecto\ndescripcion\tx\n"
+                                         "renombra\t.ENCUE.tab.a1b2c3\tENCUE.tab\n"
+                                         "renombra\t.ENCUE.uno.~orvawin.b2c3d4\tENCUE.uno\nfin\n");
+    Abre(q);
+    EXPECT_EQ(s.MensajeError, "");
+    EXPECT_EQ(LeeTodo(q / "ENCUE.tab"), "T,XN 1,YN 2");
+    EXPECT_EQ(LeeTodo(q / "ENCUE.uno"), "Y SEXO");
+    EXPECT_EQ(Ocultos(q), std::vector<std::string>{});
+    EXPECT_FALSE(fs::exists(q / "ENCUECAMBIO.QDX"));
+}
+
 TEST_F(Interrupciones, UnCambioConSuRegistroDanadoNoSeAbre) {
     fs::path q = Nueva();
     const Estado antes = EstadoDe(q);
