@@ -108,9 +108,6 @@ void ExpandeSeriesColumnas(Sesion& s, const std::string& texto, std::vector<int1
 }
 
 void ResuelveNombres(Sesion& s, std::string& texto) {
-    const auto& e = s.Proyecto.Estructura;
-    const std::string& delim = s.Ventana.DelimitadoresNombre;
-    const long numColumnas = NumColumnasEntero(s);
     // The blank goes in without doubling the room of a text that has none to
     // spare: an edition of hundreds of thousands of statements is held once.
     if (texto.size() < texto.capacity()) {
@@ -120,6 +117,13 @@ void ResuelveNombres(Sesion& s, std::string& texto) {
         texto.copy(r.data(), texto.size());
         texto = std::move(r);
     }
+    ResuelveNombresEnParte(s, texto);
+}
+
+void ResuelveNombresEnParte(Sesion& s, std::string& texto) {
+    const auto& e = s.Proyecto.Estructura;
+    const std::string& delim = s.Ventana.DelimitadoresNombre;
+    const long numColumnas = NumColumnasEntero(s);
     for (;;) {
         size_t comilla = texto.find('"');
         if (comilla == std::string::npos) return;

@@ -53,13 +53,45 @@ bool EsEje(const std::string& st) {
     return c == 'X' || c == 'Y';
 }
 
+// The quoted multiples of a statement that carries its filters by their marks
+// resolved as in the statement written out: its own text up to each mark, the
+// clause of the mark (each block once, NombresEnFiltros), and what follows,
+// with the blank that ResuelveNombres adds.
+bool ResuelveConMarcas(Sesion& s, NombresEnFiltros& nombres, Entrada& e) {
+    const std::string& st = e.texto;
+    std::string r;
+    r.reserve(st.size() + 1);
+    size_t k = 0;
+    for (size_t desde = 0;;) {
+        const size_t marca = st.find(kMarcaFiltros, desde);
+        // The comma before the mark is the clause's own.
+        std::string parte = st.substr(desde, marca == std::string::npos ? marca : marca - 1 - desde);
+        if (marca == std::string::npos) parte += ' ';
+        ResuelveNombresEnParte(s, parte);
+        if (!s.MensajeError.empty()) return false;
+        r += parte;
+        if (marca == std::string::npos) break;
+        r += ',';
+        r += kMarcaFiltros;
+        if (k < e.filtros.size() && !nombres.Resuelve(s, e.filtros[k], e.filtros[k])) return false;
+        ++k;
+        desde = marca + 1;
+    }
+    e.texto = std::move(r);
+    return true;
+}
+
 // The selected statements with the default type letter and the quoted
 // multiples resolved, each in its place.
 bool Seleccion(Sesion& s, Entradas& c) {
+    NombresEnFiltros nombres(s);
     for (Entrada& comando : c) {
         s.MensajeError.clear();
         if (comando.llanas) continue;
-        if (HayMarcas(comando.filtros, kFiltrosConComillas)) EscribeEntrada(comando);
+        // The filters' names are resolved in their blocks, where they resolve as in the statement written out.
+        const bool comillas = HayMarcas(comando.filtros, kFiltrosConComillas);
+        const bool porMarcas = comillas && nombres.Posible() && comando.rotacion.empty();
+        if (comillas && !porMarcas) EscribeEntrada(comando);
         std::string& st = comando.texto;
         preproceso::RecortaEnSitio(st);
         const size_t parentesis = std::min(st.find('('), st.size());
@@ -72,7 +104,8 @@ bool Seleccion(Sesion& s, Entradas& c) {
             st = std::move(holgada.assign(st));
         }
         if ((EmpiezaRellena(st, "X ") || EmpiezaRellena(st, "Y ")) && coma <= parentesis) st.insert(1, "N");
-        ResuelveNombres(s, st);
+        if (porMarcas) ResuelveConMarcas(s, nombres, comando);
+        else ResuelveNombres(s, st);
         if (!s.MensajeError.empty()) return FallaNavegacion(s, s.MensajeError), false;
     }
     return true;

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/texto.h"
+#include "syntax/referencias.h"
 #include "tables/navegacion.h"
 
 namespace orva {
@@ -151,35 +152,42 @@ void FiltrosAbiertos::Aplana() {
     llano_ = true;
 }
 
+ClausulaFiltros MasFiltros(const ClausulaFiltros& antes, std::string texto) {
+    auto tramo = std::make_shared<TramoFiltros>();
+    tramo->antes = antes;
+    tramo->texto = std::move(texto);
+    // "(T)" may begin in the text before: two characters of it are read with this one.
+    const std::string leido = Mayusculas(Final(antes, 2) + tramo->texto);
+    tramo->marcas = static_cast<uint8_t>((antes.tramo ? antes.tramo->marcas : 0) |
+                                         (leido.find('!') != std::string::npos ? kFiltrosConAdmiracion : 0) |
+                                         (leido.find("(T)") != std::string::npos ? kFiltrosConMarcaT : 0) |
+                                         (leido.find('"') != std::string::npos ? kFiltrosConComillas : 0) |
+                                         (leido.find('@') != std::string::npos ? kFiltrosConArroba : 0));
+    const TramoFiltros* fuera = antes.tramo.get();
+    tramo->inicio = Inicio(fuera ? fuera->inicio : nullptr, antes.largo, tramo->texto);
+    // The first "!": in the blocks around (where their clause still reaches it), or in this one.
+    if (fuera && fuera->admiracion < antes.largo) {
+        tramo->admiracion = fuera->admiracion;
+        tramo->conAdmiracion = fuera->conAdmiracion ? fuera->conAdmiracion : antes.tramo;
+        tramo->trasAdmiracion = Inicio(fuera->trasAdmiracion, antes.largo - fuera->admiracion - 1, tramo->texto);
+    } else if (const size_t i = tramo->texto.find('!'); i != std::string::npos) {
+        tramo->admiracion = antes.largo + i;
+        tramo->trasAdmiracion = Inicio(nullptr, 0, std::string_view(tramo->texto).substr(i + 1));
+    }
+    const size_t largo = antes.largo + tramo->texto.size();
+    return {std::move(tramo), largo};
+}
+
 void FiltrosAbiertos::Abre(std::string_view filtro) {
     if (llano_) {
         plano_ += ' ';
         plano_ += filtro;
         return;
     }
-    auto tramo = std::make_shared<TramoFiltros>();
-    tramo->antes = clausula_;
-    tramo->texto = " ";
-    tramo->texto += filtro;
-    // "(T)" may begin in the text before: two characters of it are read with this one.
-    const std::string leido = Mayusculas(Final(clausula_, 2) + tramo->texto);
-    tramo->marcas = static_cast<uint8_t>((clausula_.tramo ? clausula_.tramo->marcas : 0) |
-                                         (leido.find('!') != std::string::npos ? kFiltrosConAdmiracion : 0) |
-                                         (leido.find("(T)") != std::string::npos ? kFiltrosConMarcaT : 0) |
-                                         (leido.find('"') != std::string::npos ? kFiltrosConComillas : 0) |
-                                         (leido.find('@') != std::string::npos ? kFiltrosConArroba : 0));
-    const TramoFiltros* fuera = clausula_.tramo.get();
-    tramo->inicio = Inicio(fuera ? fuera->inicio : nullptr, clausula_.largo, tramo->texto);
-    // The first "!": in the blocks around (where their clause still reaches it), or in this one.
-    if (fuera && fuera->admiracion < clausula_.largo) {
-        tramo->admiracion = fuera->admiracion;
-        tramo->conAdmiracion = fuera->conAdmiracion ? fuera->conAdmiracion : clausula_.tramo;
-        tramo->trasAdmiracion = Inicio(fuera->trasAdmiracion, clausula_.largo - fuera->admiracion - 1, tramo->texto);
-    } else if (const size_t i = tramo->texto.find('!'); i != std::string::npos) {
-        tramo->admiracion = clausula_.largo + i;
-        tramo->trasAdmiracion = Inicio(nullptr, 0, std::string_view(tramo->texto).substr(i + 1));
-    }
-    clausula_ = {std::move(tramo), clausula_.largo + 1 + filtro.size()};
+    std::string texto;
+    texto.reserve(1 + filtro.size());
+    (texto = " ") += filtro;
+    clausula_ = MasFiltros(clausula_, std::move(texto));
 }
 
 void FiltrosAbiertos::Cierra() {
@@ -268,14 +276,38 @@ const TitulosDeFiltros::Lectura& TitulosDeFiltros::De(const ClausulaFiltros& c) 
     // The blocks not read yet, innermost first; each is read once, after those around it.
     std::vector<ClausulaFiltros> faltan;
     ClausulaFiltros d = c;
-    for (; d.tramo && !leidas_.count({d.tramo.get(), d.largo}); d = d.tramo->antes) faltan.push_back(d);
-    const Lectura* fuera = d.tramo ? &leidas_.at({d.tramo.get(), d.largo}) : &inicial_;
+    for (; d.tramo && !leidas_.count(ClaveFiltros(d)); d = d.tramo->antes) faltan.push_back(d);
+    const Lectura* fuera = d.tramo ? &leidas_.at(ClaveFiltros(d)) : &inicial_;
     for (size_t i = faltan.size(); i-- > 0;) {
         Lectura l = *fuera;
         Lee(l, Propio(faltan[i]));
-        fuera = &(leidas_[{faltan[i].tramo.get(), faltan[i].largo}] = std::move(l));
+        fuera = &(leidas_[ClaveFiltros(faltan[i])] = std::move(l));
     }
     return *fuera;
+}
+
+NombresEnFiltros::NombresEnFiltros(const Sesion& s) : posible_(true) {
+    const std::string& delimitadores = s.Ventana.DelimitadoresNombre;
+    for (const char c : std::string_view(" ,!")) posible_ = posible_ && delimitadores.find(c) != std::string::npos;
+    for (const std::string& menciones : s.Proyecto.Estructura.ListaMenciones)
+        posible_ = posible_ && menciones.find('"') == std::string::npos;
+}
+
+bool NombresEnFiltros::Resuelve(Sesion& s, const ClausulaFiltros& c, ClausulaFiltros& resuelta) {
+    // The blocks not resolved yet, innermost first; each is resolved once, after those around it.
+    std::vector<ClausulaFiltros> faltan;
+    ClausulaFiltros d = c;
+    for (; d.tramo && !hechas_.count(ClaveFiltros(d)); d = d.tramo->antes) faltan.push_back(d);
+    ClausulaFiltros fuera = d.tramo ? hechas_.at(ClaveFiltros(d)).resuelta : ClausulaFiltros{};
+    for (size_t i = faltan.size(); i-- > 0;) {
+        std::string texto(Propio(faltan[i]));
+        ResuelveNombresEnParte(s, texto);
+        if (!s.MensajeError.empty()) return false;
+        fuera = MasFiltros(fuera, std::move(texto));
+        hechas_.emplace(ClaveFiltros(faltan[i]), Hecha{faltan[i].tramo, fuera});
+    }
+    resuelta = std::move(fuera);
+    return true;
 }
 
 bool TitulosDeFiltros::Marcas(const ClausulaFiltros& c, std::shared_ptr<const std::string>& primera,

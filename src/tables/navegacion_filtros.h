@@ -60,6 +60,49 @@ size_t InicioEtiquetaEnFiltros(std::string_view texto, const std::vector<Clausul
 // The clause cut before its first "!".
 ClausulaFiltros FiltrosHastaAdmiracion(const ClausulaFiltros& c);
 
+// A clause as a key of what is worked out once for it: its innermost block
+// and its length.
+struct ClaveFiltros {
+    const TramoFiltros* tramo;
+    size_t largo;
+    explicit ClaveFiltros(const ClausulaFiltros& c) : tramo(c.tramo.get()), largo(c.largo) {}
+    bool operator==(const ClaveFiltros&) const = default;
+    struct Dispersion {
+        size_t operator()(const ClaveFiltros& k) const {
+            return std::hash<const void*>()(k.tramo) ^ (k.largo * 0x9E3779B97F4A7C15ull);
+        }
+    };
+};
+
+// The clause `antes` with one more block, whose text is `texto` (a blank and its filter).
+ClausulaFiltros MasFiltros(const ClausulaFiltros& antes, std::string texto);
+
+// The quoted names of the filters' texts (a multiple's name after a double
+// quote, which the statements read as its mention list) resolved once for each
+// block and shared by the statements inside it: each statement written out
+// with the whole clause and resolved so cost more than the square of the nest.
+class NombresEnFiltros {
+public:
+    explicit NombresEnFiltros(const Sesion& s);
+    // Whether the names of a block resolve in its own text as in the statement
+    // written out: a name ends at a blank, a comma or a "!" at the latest
+    // (which is what follows a block's text there), and no mention list holds
+    // a double quote (read again as a name where it is put).
+    bool Posible() const { return posible_; }
+    // The clause with the names of its blocks resolved as ResuelveNombres
+    // resolves them in the statement written out, outermost first; false,
+    // with MensajeError set, at the first that is no multiple's.
+    bool Resuelve(Sesion& s, const ClausulaFiltros& c, ClausulaFiltros& resuelta);
+
+private:
+    struct Hecha {
+        std::shared_ptr<const TramoFiltros> original;   // kept, so that its key stays its own
+        ClausulaFiltros resuelta;
+    };
+    std::unordered_map<ClaveFiltros, Hecha, ClaveFiltros::Dispersion> hechas_;
+    bool posible_ = false;
+};
+
 // The texts the "(T)" marks of deep filter clauses give to the labels of the
 // statements inside them (GeneraEtiqueta), read once for each block's text
 // and shared: each row inside thousands of nested blocks held them written out.
@@ -86,15 +129,7 @@ private:
     };
     static void Lee(Lectura& l, std::string_view parte);
     const Lectura& De(const ClausulaFiltros& c);
-    struct Clave {
-        const TramoFiltros* tramo;
-        size_t largo;
-        bool operator==(const Clave&) const = default;
-    };
-    struct Dispersion {
-        size_t operator()(const Clave& k) const { return std::hash<const void*>()(k.tramo) ^ (k.largo * 0x9E3779B97F4A7C15ull); }
-    };
-    std::unordered_map<Clave, Lectura, Dispersion> leidas_;
+    std::unordered_map<ClaveFiltros, Lectura, ClaveFiltros::Dispersion> leidas_;
     Lectura inicial_;
 };
 

@@ -299,6 +299,65 @@ TEST_F(CostoDeF1, FiltrosQueTerminanEnBlanco) {
     EXPECT_EQ(ComandoDeFila(s.Tablas.Navegacion[s.Tablas.FilaNavegacionActual]), "YN 5,F   (a) ");
 }
 
+// A multiple's name after a double quote in filters nested by a brace run
+// (the form that takes the multiple's mention list): each row's statement was
+// written out with every filter around it and its names resolved whole, the
+// work growing faster than the square of the rows and what was held as its
+// square (3,000 rows in two levels: 5-15 s and 126 MB at once). Each block's names
+// are resolved once and its rows share them; each row gives what it gave, and
+// the first name that is no multiple's is still the one refused.
+TEST_F(CostoDeF1, LosNombresDeLosFiltrosSeResuelvenUnaVez) {
+    s.Proyecto.Estructura.ListaMenciones[3] = "3 5 7";   // CONA, a multiple of three mentions
+    // The filters' text of the first k filters "F "CONA=1" resolved.
+    auto filtros = [](int k) {
+        std::string r;
+        for (int i = 0; i < k; ++i) r += "  3 5 7=1 ( 3 5 7=1)";
+        return r;
+    };
+    size_t pico = 0;
+    F1("X SEXO\n{{F \"CONA=1;X SEXO;'1/30'}'1/100'}", 0, pico);
+    EXPECT_EQ(Mensajes(), std::vector<std::string>{});
+    const auto& f = s.Tablas.Navegacion;
+    ASSERT_EQ(f.size(), 6003u);
+    for (int k : {1, 2, 25, 26, 27, 3000}) {
+        EXPECT_EQ(ComandoDeFila(f[static_cast<size_t>(2 * k - 1)]), "F 3 5 7=1") << k;
+        EXPECT_EQ(EtiquetaDeFila(f[static_cast<size_t>(2 * k - 1)]), " Conoce marca A ") << k;
+        EXPECT_EQ(ComandoDeFila(f[static_cast<size_t>(2 * k)]), "XN SEXO,F " + filtros(k)) << k;
+        EXPECT_EQ(EtiquetaDeFila(f[static_cast<size_t>(2 * k)]), " Sexo ") << k;
+    }
+    EXPECT_EQ(s.Tablas.FilaNavegacionActual, 6000);
+    EXPECT_LT(pico, 12u << 20);
+    // With a title in the filters, the label of each axis inside is read from the last one's.
+    F1("X SEXO\n{F \"CONA=1!Q;X SEXO;'1/1000';}", 0, pico);
+    EXPECT_EQ(Mensajes(), std::vector<std::string>{});
+    ASSERT_EQ(f.size(), 2003u);
+    std::string etiqueta = " Q ( 3 5 7=1!Q)";
+    for (int k = 1; k <= 1000; ++k) {
+        const FilaNavegacion& eje = f[static_cast<size_t>(2 * k)];
+        if (k > 1) etiqueta += "  3 5 7=1!Q ( 3 5 7=1!Q)";
+        if (k > 3 && k != 40 && k != 1000) continue;
+        EXPECT_EQ(ComandoDeFila(eje), "XN SEXO,F   3 5 7=1") << k;
+        EXPECT_EQ(EtiquetaDeFila(eje), etiqueta) << k;
+    }
+    EXPECT_LT(pico, 6u << 20);
+    // The first name refused, in the order of the statement written out: its own
+    // list, then the filters' text, outermost first, then its label.
+    const struct {
+        std::string caja;
+        std::string mensaje;
+    } rechazos[] = {
+        {"{F \"CONA=1;F \"SEXO=1;X 1;'1/3';}", "La columna 1 [ SEXO ] no es múltiple"},
+        {"{F \"ZZ=1;'1/3';}\nX \"SEXO", "La columna 1 [ SEXO ] no es múltiple"},
+        {"{F \"ZZ=1;F \"SEXO;'1/3';}\nX 1", "ZZ no es una columna"},
+        {"{F \"SEXO=1;'1/3';}\nX 1!\"ZZ", "La columna 1 [ SEXO ] no es múltiple"},
+        {"{F \"CONA=1;'1/3';}\nX 1!\"ZZ", "ZZ no es una columna"},
+    };
+    for (const auto& k : rechazos) {
+        F1(k.caja, k.caja.find('\n') == std::string::npos ? 0 : 2, pico);
+        EXPECT_EQ(Mensajes(), std::vector<std::string>{k.mensaje}) << k.caja;
+    }
+}
+
 // A grid line inside thousands of filters: each item carries their clause, and
 // the line written out is of megabytes. It was grown to twice its room, copied
 // to read its separators, then held again as its pieces and again as its items
