@@ -132,7 +132,12 @@ bool BloquesGrilla(Sesion& s, Entradas&& c, Entradas& entradas) {
             abierto = false;
         } else if (abierto && EsEje(Recorta(st))) {
             if (!e.rotacion.empty()) EscribeEntrada(e);
-            acumulado.texto = Recorta(acumulado.texto) + "," + Recorta(st);
+            // Each item goes on the end of the line where it stands: the line ends
+            // with no blank, and thousands of items inside thousands of filters were
+            // each copied with all those before them.
+            preproceso::RecortaEnSitio(acumulado.texto);
+            acumulado.texto += ',';
+            acumulado.texto += RecortaVista(st);
             acumulado.filtros.insert(acumulado.filtros.end(), e.filtros.begin(), e.filtros.end());
         } else {
             preproceso::RecortaEnSitio(st);

@@ -82,6 +82,18 @@ void AgregaFiltros(const ClausulaFiltros& c, std::string& destino, size_t maximo
         if (c.tramo) destino += std::string_view(*c.tramo->inicio).substr(0, std::min(maximo, c.largo));
         return;
     }
+    if (maximo >= c.largo) {
+        // Whole, each block's part written at its place from the innermost out:
+        // the clauses of a grid's items inside thousands of filters are megabytes.
+        const size_t inicio = destino.size();
+        destino.resize(inicio + c.largo);
+        size_t largo = c.largo;
+        for (const TramoFiltros* t = c.tramo.get(); t; largo = t->antes.largo, t = t->antes.tramo.get()) {
+            const std::string_view p = std::string_view(t->texto).substr(0, largo - t->antes.largo);
+            p.copy(destino.data() + inicio + t->antes.largo, p.size());
+        }
+        return;
+    }
     for (std::string_view p : Partes(c)) {
         if (maximo == 0) return;
         destino += p.substr(0, maximo);
@@ -162,7 +174,8 @@ ClausulaFiltros MasFiltros(const ClausulaFiltros& antes, std::string texto) {
                                          (leido.find('!') != std::string::npos ? kFiltrosConAdmiracion : 0) |
                                          (leido.find("(T)") != std::string::npos ? kFiltrosConMarcaT : 0) |
                                          (leido.find('"') != std::string::npos ? kFiltrosConComillas : 0) |
-                                         (leido.find('@') != std::string::npos ? kFiltrosConArroba : 0));
+                                         (leido.find('@') != std::string::npos ? kFiltrosConArroba : 0) |
+                                         (leido.find(',') != std::string::npos ? kFiltrosConComa : 0));
     const TramoFiltros* fuera = antes.tramo.get();
     tramo->inicio = Inicio(fuera ? fuera->inicio : nullptr, antes.largo, tramo->texto);
     // The first "!": in the blocks around (where their clause still reaches it), or in this one.

@@ -41,7 +41,7 @@ bool LeeMarcasDeTitulo(std::string_view propio);
 
 // What a clause's text holds (TramoFiltros::marcas).
 inline constexpr uint8_t kFiltrosConAdmiracion = 1, kFiltrosConMarcaT = 2, kFiltrosConComillas = 4,
-                         kFiltrosConArroba = 8;
+                         kFiltrosConArroba = 8, kFiltrosConComa = 16;
 bool HayMarcas(const std::vector<ClausulaFiltros>& filtros, uint8_t marcas);
 
 // Whether the label of a statement that carries `filtros` by its marks is made

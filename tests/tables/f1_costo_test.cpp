@@ -374,6 +374,30 @@ TEST_F(CostoDeF1, UnaGrillaDentroDeMilesDeFiltros) {
     EXPECT_LT(pico, 20u << 20);
 }
 
+// A grid whose items stand inside nested filters, each inside one more: every
+// item compiled and asked every filter around it (the square of the items),
+// the line was written out whole and then each item again, each item extended
+// the columns of all those before it, and each pass over the cases took and
+// cleared a window's room whatever the number of cases (2,000 items: 7 s and
+// 100 MB). Each item compiles and asks only the filter it adds, is written out
+// of the row when it is loaded, and the columns are extended once.
+TEST_F(CostoDeF1, UnaGrillaDentroDeFiltrosAnidados) {
+    size_t pico = 0;
+    F1("CG G,TX m\n{F SEXO=1;Y 1;'1/2000'}\nFG", 0, pico);
+    EXPECT_EQ(Mensajes(), std::vector<std::string>{});
+    const DatosEje& x = s.Constructor.EjeX;
+    ASSERT_EQ(x.Elementos(), 2002);   // the total, the title and the 2,000 items
+    // Each item's column is headed by the titles of the filters around it.
+    for (int k : {1, 2, 3, 1000, 2000}) {
+        std::string cabeza = "Sexo\nSEXO=1 ";
+        for (int i = 1; i < k; ++i) cabeza += "\nSEXO=1 ";
+        EXPECT_EQ(x.Neje[static_cast<size_t>(k + 2)], cabeza) << k;
+        EXPECT_EQ(s.Tablas.Plan.Celda(2, k + 2).Texto, cabeza) << k;
+    }
+    // The heads alone are 16 MB, held by the axis, the table and its plan.
+    EXPECT_LT(pico, 64u << 20);
+}
+
 // Statements written by the hundred thousand after the selection, where an "&"
 // variable keeps the brace runs from being set aside: the list prepared was
 // formed into the final list beside it (two lists of 23 MB at once for 730,000
