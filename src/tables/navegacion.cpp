@@ -117,6 +117,7 @@ bool BloquesGrilla(Sesion& s, Entradas&& c, Entradas& entradas) {
     std::string apertura;
     bool abierto = false;
     entradas.clear();
+    entradas.reserve(c.size());
     for (Entrada& e : c) {
         if (e.llanas) {
             AgregaLlanas(entradas, e.llanas);
@@ -190,6 +191,7 @@ void Filas(Sesion& s, Entradas& entradas, std::vector<FilaNavegacion>& filas, st
     filas.push_back(FilaNavegacion{" ", "", 0, 16777215, false, 0});
     AvanceEnPanel avance(*s.UI);
     TitulosDeFiltros titulos;
+    TitulosDeVariables variables;
     // The panel shows a percentage once, as often as it changes: a run's
     // entries are told only where it does.
     size_t i = 0, mostrado = SIZE_MAX;
@@ -270,7 +272,7 @@ void Filas(Sesion& s, Entradas& entradas, std::vector<FilaNavegacion>& filas, st
         const bool titulo = primera == '!' && e.size() >= 2;
         size_t enComando = std::string::npos;
         if (enFiltros == std::string::npos && !marcas) {
-            GeneraEtiqueta(s, e, e, etiqueta, &enComando);
+            GeneraEtiqueta(s, e, e, etiqueta, &enComando, &variables);
             if (!s.MensajeError.empty() && errorEtiqueta.empty()) errorEtiqueta = s.MensajeError;
         }
         if (primera == 'X') f.ColorTexto = ColorEjeX;

@@ -160,22 +160,53 @@ std::string ComandoDeFila(const FilaNavegacion& fila, size_t maximo) {
 void FiltrosAbiertos::Aplana() {
     if (llano_) return;
     AgregaFiltros(clausula_, plano_);
+    plano_ += pendientes_;
     clausula_ = {};
+    std::string().swap(pendientes_);
+    cortes_ = {};
     llano_ = true;
 }
+
+void FiltrosAbiertos::Forma() {
+    size_t desde = 0;
+    for (const size_t corte : cortes_) {
+        clausula_ = MasFiltros(clausula_, pendientes_.substr(desde, corte - desde));
+        desde = corte;
+    }
+    pendientes_.clear();
+    cortes_.clear();
+}
+
+namespace {
+
+// What a text holds of the marks of TramoFiltros::marcas but "(T)".
+uint8_t MarcasDe(std::string_view t) {
+    return static_cast<uint8_t>((t.find('!') != std::string_view::npos ? kFiltrosConAdmiracion : 0) |
+                                (t.find('"') != std::string_view::npos ? kFiltrosConComillas : 0) |
+                                (t.find('@') != std::string_view::npos ? kFiltrosConArroba : 0) |
+                                (t.find(',') != std::string_view::npos ? kFiltrosConComa : 0));
+}
+
+// Whether a text holds "(T)", in either case.
+bool TieneMarcaT(std::string_view t) {
+    for (size_t i = t.find('('); i != std::string_view::npos && i + 2 < t.size(); i = t.find('(', i + 1))
+        if (MayusculaCp1252(t[i + 1]) == 'T' && t[i + 2] == ')') return true;
+    return false;
+}
+
+} // namespace
 
 ClausulaFiltros MasFiltros(const ClausulaFiltros& antes, std::string texto) {
     auto tramo = std::make_shared<TramoFiltros>();
     tramo->antes = antes;
     tramo->texto = std::move(texto);
     // "(T)" may begin in the text before: two characters of it are read with this one.
-    const std::string leido = Mayusculas(Final(antes, 2) + tramo->texto);
-    tramo->marcas = static_cast<uint8_t>((antes.tramo ? antes.tramo->marcas : 0) |
-                                         (leido.find('!') != std::string::npos ? kFiltrosConAdmiracion : 0) |
-                                         (leido.find("(T)") != std::string::npos ? kFiltrosConMarcaT : 0) |
-                                         (leido.find('"') != std::string::npos ? kFiltrosConComillas : 0) |
-                                         (leido.find('@') != std::string::npos ? kFiltrosConArroba : 0) |
-                                         (leido.find(',') != std::string::npos ? kFiltrosConComa : 0));
+    const std::string final = Final(antes, 2);
+    std::string borde = final;
+    borde.append(tramo->texto, 0, 2);
+    tramo->marcas = static_cast<uint8_t>((antes.tramo ? antes.tramo->marcas : 0) | MarcasDe(final) |
+                                         MarcasDe(tramo->texto) |
+                                         (TieneMarcaT(borde) || TieneMarcaT(tramo->texto) ? kFiltrosConMarcaT : 0));
     const TramoFiltros* fuera = antes.tramo.get();
     tramo->inicio = Inicio(fuera ? fuera->inicio : nullptr, antes.largo, tramo->texto);
     // The first "!": in the blocks around (where their clause still reaches it), or in this one.
@@ -191,16 +222,10 @@ ClausulaFiltros MasFiltros(const ClausulaFiltros& antes, std::string texto) {
     return {std::move(tramo), largo};
 }
 
-void FiltrosAbiertos::Abre(std::string_view filtro) {
-    if (llano_) {
-        plano_ += ' ';
-        plano_ += filtro;
-        return;
-    }
-    std::string texto;
-    texto.reserve(1 + filtro.size());
-    (texto = " ") += filtro;
-    clausula_ = MasFiltros(clausula_, std::move(texto));
+void FiltrosAbiertos::Abre(std::string texto) {
+    std::string& a = llano_ ? plano_ : pendientes_;
+    a += texto;
+    if (!llano_) cortes_.push_back(a.size());
 }
 
 void FiltrosAbiertos::Cierra() {
@@ -219,6 +244,7 @@ void FiltrosAbiertos::Cierra() {
         plano_.resize(corte);
         return;
     }
+    Forma();
     for (ClausulaFiltros c = clausula_; c.tramo && corte == 0; c = c.tramo->antes) {
         const std::string_view p = Propio(c);
         for (size_t i = p.size(); i-- > 0;) {
@@ -235,14 +261,8 @@ void FiltrosAbiertos::Cierra() {
     clausula_ = Prefijo(clausula_, corte);
 }
 
-bool FiltrosAbiertos::Compartible() const {
-    return Marcable() && !(clausula_.tramo->marcas & kFiltrosConComillas);
-}
-
-bool FiltrosAbiertos::Marcable() const { return clausula_.tramo != nullptr; }
-
-ClausulaFiltros FiltrosAbiertos::ClausulaRecortada() const {
-    ClausulaFiltros c = clausula_;
+ClausulaFiltros FiltrosAbiertos::ClausulaRecortada() {
+    ClausulaFiltros c = Clausula();
     while (c.largo > 0 && Final(c, 1) == " ") c = Prefijo(c, c.largo - 1);
     return c;
 }

@@ -146,36 +146,38 @@ bool EtiquetaDeTitulosEnFiltros(TitulosDeFiltros& titulos, std::string_view e, s
 
 class FiltrosAbiertos {
 public:
-    bool Vacio() const { return llano_ ? plano_.empty() : clausula_.largo == 0; }
-    const ClausulaFiltros& Clausula() const { return clausula_; }
+    bool Vacio() const { return llano_ ? plano_.empty() : clausula_.largo == 0 && cortes_.empty(); }
+    const ClausulaFiltros& Clausula() {
+        Forma();
+        return clausula_;
+    }
     // The clause without the blanks its filters' text ends with: what a
     // statement that it ends keeps of it, once the statement is trimmed.
-    ClausulaFiltros ClausulaRecortada() const;
+    ClausulaFiltros ClausulaRecortada();
     // From here on no statement takes the clause (the selection is over): the
     // blocks are kept as one text, as long as the filters' text, where each
     // block was a node of its own (hundreds of thousands of them after the
-    // selection took tens of MB). Clausula, Compartible and Marcable are not
-    // asked any more.
+    // selection took tens of MB). Clausula and Marcable are not asked any more.
     void Aplana();
-    // A block opens: one blank and its filter go on the text.
-    void Abre(std::string_view filtro);
+    // A block opens: its text (a blank and its filter) goes on the text.
+    void Abre(std::string texto);
     // The innermost block closes: the text is cut after the last ")" before
     // its last "(" (to nothing when there is none).
     void Cierra();
-    // Whether a statement may carry the clause by its mark: the filters' text
-    // holds no double quote (a multiple's name, resolved in the statement). A
-    // "!" or "(T)" in it is read where the row's label is made
-    // (EtiquetaLeeFiltros), one statement at a time.
-    bool Compartible() const;
-    // Whether a statement may carry the clause by its mark until the quoted
-    // names are resolved: some block is open. Where the filters' text holds a
-    // double quote, the statement is written out before they are.
-    bool Marcable() const;
+    // Whether a statement may carry the clause by its mark: some block is open.
+    bool Marcable() const { return clausula_.tramo != nullptr || !cortes_.empty(); }
 
 private:
     ClausulaFiltros clausula_;
+    // The blocks opened since the clause was last asked for, their texts one
+    // after another, each ending at its cut: they become blocks of the clause
+    // only where a statement takes it or a block closes (a nest of thousands
+    // with no axis inside never makes them).
+    std::string pendientes_;
+    std::vector<size_t> cortes_;
     bool llano_ = false;
     std::string plano_;
+    void Forma();
 };
 
 } // namespace orva

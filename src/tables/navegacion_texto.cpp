@@ -206,18 +206,24 @@ void PasosDelTexto::Filtro(std::string_view st, char primera, Entrada* propia) {
         }
     }
     if (primera != 'F' || (!EmpiezaSinMayusculas(st, "F ") && st.size() != 1)) return;
-    const std::string cabeza(st.substr(0, st.find(',')));
-    if (Mayusculas(Recorta(cabeza)) == "F") {
+    const std::string_view cabeza = st.substr(0, st.find(','));
+    const std::string_view recortada = RecortaVista(cabeza);
+    if (recortada.size() == 1 && MayusculaCp1252(recortada[0]) == 'F') {
         if (filtros_.Vacio()) {
             filtrosMal_ = true;
             return;
         }
         filtros_.Cierra();
     } else {
-        std::string resto = cabeza.substr(1);
-        // A condition without a title serves as its own title.
-        if (resto.find('(') == std::string::npos) resto = resto + " (" + resto + ")";
-        filtros_.Abre(resto);
+        // The block's text, made once in its room: a blank and the filter; a
+        // condition without a title serves as its own title.
+        const std::string_view resto = cabeza.substr(1);
+        const bool titulada = resto.find('(') != std::string_view::npos;
+        std::string texto;
+        texto.reserve(titulada ? 1 + resto.size() : 2 * resto.size() + 4);
+        (texto += ' ') += resto;
+        if (!titulada) ((texto += " (") += resto) += ')';
+        filtros_.Abre(std::move(texto));
     }
 }
 
@@ -337,6 +343,8 @@ bool LeeElTexto(Sesion& s, Entradas& seleccionadas) {
     const size_t primera = c.primeraMarca > 0 ? c.elementoPrimera : 1;
     const size_t ultima = c.ultimaMarca > 0 ? c.elementoUltima : c.Elementos() - 1;
     PasosDelTexto pasos(c.comas, primera, ultima);
+    // An entry at most for each selected element (but a run's), which the list indexes.
+    pasos.seleccionadas.reserve(std::min<size_t>(ultima + 1 - primera, preproceso::kIndiceMaximo));
     for (size_t k = 1; k < c.Elementos(); ++k) {
         const bool elegido = k >= primera && k <= ultima;
         auto lee = [&](char inicial) { return elegido || kInicialesLeidas[static_cast<unsigned char>(inicial)]; };

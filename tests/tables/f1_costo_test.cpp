@@ -398,6 +398,38 @@ TEST_F(CostoDeF1, UnaGrillaDentroDeFiltrosAnidados) {
     EXPECT_LT(pico, 64u << 20);
 }
 
+// Nested filters by the ten thousand with no axis inside, the family at the
+// bound's edge, whose time went in blocks of memory taken and given back: each
+// filter's block was made as the rows inside it would share it, though none
+// does (a node, its text, its start, its marks read upper-cased), and each
+// row's label read its variable's title again (12 and 10 blocks a row). The
+// blocks are made only where a statement takes their clause, and a title read
+// is kept for the rows after it; each row gives what it gave.
+TEST_F(CostoDeF1, LosFiltrosSinEjesNoHacenSusBloques) {
+    const struct {
+        const char* caja;
+        int linea;
+        size_t filas;
+        size_t porFila;   // blocks taken for each row, at most
+    } casos[] = {
+        {"F SEXO='1/32000'", 0, 32002, 6},
+        {"X 10\n{{F SEXO='1/180';}'1/180'}", 2, 32402, 2},
+    };
+    for (const auto& k : casos) {
+        size_t pico = 0;
+        const size_t antes = Reservas();
+        F1(k.caja, k.linea, pico);
+        const size_t reservas = Reservas() - antes;
+        const auto& f = s.Tablas.Navegacion;
+        ASSERT_EQ(f.size(), k.filas) << k.caja;
+        EXPECT_EQ(Mensajes(), std::vector<std::string>{"Esto no es una variable"}) << k.caja;
+        EXPECT_LT(reservas, k.porFila * k.filas) << k.caja;
+        EXPECT_EQ(EtiquetaDeFila(f[0]), " Sexo ") << k.caja;
+        EXPECT_EQ(ComandoDeFila(f[k.filas - 3]), k.linea ? "F SEXO=180" : "F SEXO=32000") << k.caja;
+        EXPECT_EQ(f[k.filas - 3].Sangria, 5 * static_cast<int>(k.filas - 3)) << k.caja;
+    }
+}
+
 // Statements written by the hundred thousand after the selection, where an "&"
 // variable keeps the brace runs from being set aside: the list prepared was
 // formed into the final list beside it (two lists of 23 MB at once for 730,000
