@@ -292,6 +292,12 @@ private slots:
         QTest::newRow("6000 filtros con (T) y ROTAR")
             << u"ROTAR 1 (T)\n{F a (T) '1/6000';XP (1=1) Hombres (T);}\nROTAR"_s << u"{F"_s << 12002
             << QList<int>{1, 3, 11999} << 3 << 0 << u"Hombres - ,F   a - 1  a - 2,ROTAR 1"_s << false << 24;
+        // Filters naming a multiple after a double quote, in two levels of
+        // braces: each row's command was written out with every filter around
+        // it (7 s, and 160 MB at once).
+        QTest::newRow("3000 filtros con comillas en dos niveles")
+            << u"X SEXO\n{{F \"P5=1;X SEXO;'1/30'}'1/100'}"_s << u"{{F"_s << 6002 << QList<int>{0, 1, 2, 3, 5999}
+            << 1 << 1 << u"XN SEXO,F   4 5 6=1 ( 4 5 6=1)"_s << false << 12;
     }
     void f1EnMilesDeFiltrosLaGrillaNoGuardaSusTextos() {
         QFETCH(QString, caja);
