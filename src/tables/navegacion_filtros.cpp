@@ -363,7 +363,9 @@ bool EtiquetaLeeFiltros(std::string_view texto, const std::vector<ClausulaFiltro
     if (filtros.empty()) return false;
     const size_t marca = texto.find(kMarcaFiltros);
     const size_t admiracion = texto.find('!');
-    return (admiracion != std::string_view::npos && marca != std::string_view::npos && admiracion < marca) ||
+    // Any mark after the "!", not only the first: a grid's items after the
+    // first's label carry their clauses into it.
+    return (admiracion != std::string_view::npos && texto.find(kMarcaFiltros, admiracion) != std::string_view::npos) ||
            HayMarcas(filtros, kFiltrosConAdmiracion) ||
            (HayMarcas(filtros, kFiltrosConMarcaT) && LeeMarcasDeTitulo(texto.substr(0, marca)));
 }
