@@ -33,14 +33,25 @@ void FallaNavegacion(Sesion& s, const std::string& mensaje) {
 
 // Puts `clausula` just before the first "!" of the statement, or at its end.
 void InsertaClausula(std::string& st, const std::string& clausula) {
-    const size_t admiracion = st.find('!');
-    st.insert(admiracion == std::string::npos ? st.size() : admiracion, clausula);
+    const size_t admiracion = std::min(st.find('!'), st.size());
+    if (st.capacity() >= st.size() + clausula.size()) {
+        st.insert(admiracion, clausula);
+        return;
+    }
+    // Into its room (and the two characters the selection's step may add): a
+    // statement written out with thousands of filters grown in place takes
+    // twice what it holds.
+    std::string r;
+    r.reserve(st.size() + clausula.size() + 2);
+    ((r.append(st, 0, admiracion)) += clausula).append(st, admiracion);
+    st = std::move(r);
 }
 
 // The statement written out, with the rotation clause it waits for in its place.
 void EscribeEntrada(Entrada& e) {
     if (e.filtros.empty() && e.rotacion.empty()) return;
-    if (!e.filtros.empty()) e.texto = SinMarcasDeFiltros(e.texto, e.filtros);
+    // With room for the rotation clause, and for the type letter and the blank the selection's step adds.
+    if (!e.filtros.empty()) e.texto = SinMarcasDeFiltros(e.texto, e.filtros, e.rotacion.size() + 2);
     e.filtros.clear();
     if (!e.rotacion.empty()) InsertaClausula(e.texto, e.rotacion);
     e.rotacion.clear();
@@ -90,7 +101,7 @@ bool Seleccion(Sesion& s, Entradas& c) {
         if (comando.llanas) continue;
         // The filters' names are resolved in their blocks, where they resolve as in the statement written out.
         const bool comillas = HayMarcas(comando.filtros, kFiltrosConComillas);
-        const bool porMarcas = comillas && nombres.Posible() && comando.rotacion.empty();
+        const bool porMarcas = comillas && nombres.Posible() && comando.rotacion.find('"') == std::string::npos;
         if (comillas && !porMarcas) EscribeEntrada(comando);
         std::string& st = comando.texto;
         preproceso::RecortaEnSitio(st);

@@ -101,8 +101,14 @@ void AgregaFiltros(const ClausulaFiltros& c, std::string& destino, size_t maximo
     }
 }
 
-std::string SinMarcasDeFiltros(std::string_view texto, const std::vector<ClausulaFiltros>& clausulas) {
+std::string SinMarcasDeFiltros(std::string_view texto, const std::vector<ClausulaFiltros>& clausulas,
+                               size_t holgura) {
+    // Written into its room: thousands of statements are written out so, and
+    // one grown in place takes twice what it holds.
+    size_t largo = texto.size() + holgura;
+    for (const ClausulaFiltros& c : clausulas) largo += 2 + c.largo;
     std::string r;
+    r.reserve(largo);
     size_t k = 0;
     for (size_t desde = 0;;) {
         const size_t marca = texto.find(kMarcaFiltros, desde);
@@ -322,8 +328,11 @@ const TitulosDeFiltros::Lectura& TitulosDeFiltros::De(const ClausulaFiltros& c) 
 NombresEnFiltros::NombresEnFiltros(const Sesion& s) : posible_(true) {
     const std::string& delimitadores = s.Ventana.DelimitadoresNombre;
     for (const char c : std::string_view(" ,!")) posible_ = posible_ && delimitadores.find(c) != std::string::npos;
+    // A list of columns, which changes neither what a text holds (a "!", a
+    // "(T)", a comma, a quote) nor the blanks it ends with.
     for (const std::string& menciones : s.Proyecto.Estructura.ListaMenciones)
-        posible_ = posible_ && menciones.find('"') == std::string::npos;
+        posible_ = posible_ && menciones.find_first_not_of("0123456789/-. ") == std::string::npos &&
+                   (menciones.empty() || (menciones.front() != ' ' && menciones.back() != ' '));
 }
 
 bool NombresEnFiltros::Resuelve(Sesion& s, const ClausulaFiltros& c, ClausulaFiltros& resuelta) {

@@ -27,8 +27,10 @@ void AgregaFiltros(const ClausulaFiltros& c, std::string& destino, size_t maximo
 // The filters' text of a clause from its character `desde`, at most `maximo` characters of it.
 void AgregaFiltrosDesde(const ClausulaFiltros& c, size_t desde, std::string& destino,
                         size_t maximo = std::string::npos);
-// `texto` with each mark replaced by its clause, in order: ",F " and the filters' text.
-std::string SinMarcasDeFiltros(std::string_view texto, const std::vector<ClausulaFiltros>& clausulas);
+// `texto` with each mark replaced by its clause, in order: ",F " and the filters' text;
+// in its room and `holgura` more (what is to go into it: a rotation clause, a type letter).
+std::string SinMarcasDeFiltros(std::string_view texto, const std::vector<ClausulaFiltros>& clausulas,
+                               size_t holgura = 0);
 
 // The command of a row, its marks standing for `filtros`: written out where
 // their clauses are short, else kept apart (FilaNavegacion::Filtros).
@@ -86,8 +88,8 @@ public:
     explicit NombresEnFiltros(const Sesion& s);
     // Whether the names of a block resolve in its own text as in the statement
     // written out: a name ends at a blank, a comma or a "!" at the latest
-    // (which is what follows a block's text there), and no mention list holds
-    // a double quote (read again as a name where it is put).
+    // (which is what follows a block's text there), and the mention lists are
+    // lists of columns (one with a double quote is read again where it is put).
     bool Posible() const { return posible_; }
     // The clause with the names of its blocks resolved as ResuelveNombres
     // resolves them in the statement written out, outermost first; false,

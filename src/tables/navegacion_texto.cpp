@@ -49,7 +49,8 @@ std::string_view SinBlancosDelante(std::string_view texto) {
 // before a "!" of the first mark's filters' text, or at the end of a
 // statement with none whose label reads the "(T)" marks of that text; and
 // neither it nor the statement holds what a step before the rows reads there
-// (a multiple's name, a clause after a comma).
+// (a multiple's name, a clause after a comma). A multiple's name in the filters'
+// text is resolved in its block (NombresEnFiltros), which changes none of these.
 bool RotacionEspera(const Entrada& e, std::string_view clausula) {
     const size_t marca = e.texto.find(kMarcaFiltros);
     if (e.filtros.empty() || marca == std::string::npos || !e.filtros[0].tramo) return false;
@@ -58,7 +59,7 @@ bool RotacionEspera(const Entrada& e, std::string_view clausula) {
     const bool admiracion = tramo.admiracion < e.filtros[0].largo;
     const bool titulos = !admiracion && (tramo.marcas & kFiltrosConMarcaT) && !HayMarcas(e.filtros, kFiltrosConAdmiracion) &&
                          e.texto.find('!') == std::string::npos;
-    return !(tramo.marcas & kFiltrosConComillas) && (admiracion || titulos) && antes.find('!') == std::string_view::npos &&
+    return (admiracion || titulos) && antes.find('!') == std::string_view::npos &&
            e.texto.find('"') == std::string::npos && clausula.find('"') == std::string_view::npos &&
            clausula.find(',', 1) == std::string_view::npos && clausula.find('!') == std::string_view::npos;
 }
@@ -255,7 +256,7 @@ void PasosDelTexto::Rotacion(std::string_view st, char primera, Entrada* propia)
         return;
     }
     if (!propia->filtros.empty() && (admiracion || titulos)) {
-        propia->texto = SinMarcasDeFiltros(propia->texto, propia->filtros);
+        propia->texto = SinMarcasDeFiltros(propia->texto, propia->filtros, clausula.size() + 2);
         propia->filtros.clear();
     }
     InsertaClausula(propia->texto, clausula);

@@ -340,6 +340,20 @@ TEST_F(CostoDeF1, LosNombresDeLosFiltrosSeResuelvenUnaVez) {
         EXPECT_EQ(EtiquetaDeFila(eje), etiqueta) << k;
     }
     EXPECT_LT(pico, 6u << 20);
+    // Inside a rotation block whose clause waits for the row, before the
+    // filters' "!" (each row was written out with its clause: 31 MB for a
+    // thousand). The axis is then refused for its rotation, as ever.
+    F1("ROTAR 1 (T)\n{F \"CONA=1!Q;X SEXO;'1/1000';}\nROTAR", 0, pico);
+    EXPECT_EQ(Mensajes(), std::vector<std::string>{" T columa fuera de rango en T"});
+    ASSERT_EQ(f.size(), 2002u);
+    etiqueta = " Q ( 3 5 7=1!Q)";
+    for (int k = 1; k <= 1000; ++k) {
+        if (k > 1) etiqueta += "  3 5 7=1!Q ( 3 5 7=1!Q)";
+        if (k > 2 && k != 1000) continue;
+        EXPECT_EQ(ComandoDeFila(f[static_cast<size_t>(2 * k - 1)]), "XN SEXO,F   3 5 7=1,ROTAR 1 (T)") << k;
+        EXPECT_EQ(EtiquetaDeFila(f[static_cast<size_t>(2 * k - 1)]), etiqueta) << k;
+    }
+    EXPECT_LT(pico, 2u << 20);
     // The first name refused, in the order of the statement written out: its own
     // list, then the filters' text, outermost first, then its label.
     const struct {
