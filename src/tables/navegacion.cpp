@@ -124,6 +124,15 @@ bool Seleccion(Sesion& s, Entradas& c) {
 
 // Grid blocks: the axis statements between "CG" and "FG" become one grid entry.
 bool BloquesGrilla(Sesion& s, Entradas&& c, Entradas& entradas) {
+    // With no grid block, each entry stays where it is, trimmed.
+    if (std::none_of(c.begin(), c.end(), [](const Entrada& e) {
+            return !e.llanas && (EmpiezaRellena(e.texto, "CG ") || EmpiezaRellena(e.texto, "FG "));
+        })) {
+        for (Entrada& e : c)
+            if (!e.llanas) preproceso::RecortaEnSitio(e.texto);
+        entradas = std::move(c);
+        return true;
+    }
     Entrada acumulado;
     std::string apertura;
     bool abierto = false;
@@ -161,8 +170,19 @@ bool BloquesGrilla(Sesion& s, Entradas&& c, Entradas& entradas) {
     return true;
 }
 
-// An axis counted on another base than the total gets a row for that base first.
+// The base of its own an axis entry is counted on, "" when the total.
+std::string BaseDeEje(const Entrada& e) {
+    if (e.llanas || !EsEje(e.texto)) return {};
+    std::string base = BuscaClausula(e.texto, "R");
+    const std::string nombre = Mayusculas(Recorta(base.substr(0, base.find('('))));
+    return !base.empty() && !nombre.empty() && nombre != "TOTAL" ? base : std::string();
+}
+
+// An axis counted on another base than the total gets a row for that base
+// first; where none does, the entries stay where they are.
 Entradas FilasBase(Entradas&& entradas) {
+    if (std::all_of(entradas.begin(), entradas.end(), [](const Entrada& e) { return BaseDeEje(e).empty(); }))
+        return std::move(entradas);
     Entradas r;
     r.reserve(entradas.size());
     for (Entrada& e : entradas) {
@@ -170,11 +190,7 @@ Entradas FilasBase(Entradas&& entradas) {
             AgregaLlanas(r, e.llanas);
             continue;
         }
-        if (EsEje(e.texto)) {
-            const std::string base = BuscaClausula(e.texto, "R");
-            const std::string nombre = Mayusculas(Recorta(base.substr(0, base.find('('))));
-            if (!base.empty() && !nombre.empty() && nombre != "TOTAL") AgregaSeleccionada(r, "R " + base);
-        }
+        if (const std::string base = BaseDeEje(e); !base.empty()) AgregaSeleccionada(r, "R " + base);
         r.push_back(std::move(e));
     }
     return r;
@@ -257,7 +273,9 @@ void Filas(Sesion& s, Entradas& entradas, std::vector<FilaNavegacion>& filas, st
         const bool compartible = lee && !HayTraducciones(s);
         const size_t enFiltros = compartible ? InicioEtiquetaEnFiltros(e, entrada.filtros) : std::string::npos;
         std::string cola;
-        const bool marcas = compartible && enFiltros == std::string::npos && entrada.filtros.size() == 1 &&
+        // A rotation clause that waits for the row goes in here: a label it makes of marks is made so too.
+        const bool marcas = (compartible || (!entrada.rotacion.empty() && !HayTraducciones(s))) &&
+                            enFiltros == std::string::npos && entrada.filtros.size() == 1 &&
                             EtiquetaDeTitulosEnFiltros(titulos, e, entrada.rotacion, entrada.filtros[0], etiqueta,
                                                        f.EtiquetaFiltros, cola);
         if (marcas) {

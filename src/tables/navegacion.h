@@ -5,6 +5,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "sesion/sesion.h"
 
@@ -47,6 +48,8 @@ inline constexpr size_t kLargoComandoMostrado = 256;
 struct TitulosDeVariables {
     std::unordered_map<std::string, std::string> porSentencia;
     std::unordered_map<long, std::string> porColumna;
+    // Statements whose list, read without a failure, names no column: they keep it as their label.
+    std::unordered_set<std::string> sinColumna;
 };
 
 // Splits a prepared statement into the command `StC` and the label `StL` of its

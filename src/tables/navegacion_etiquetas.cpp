@@ -46,6 +46,7 @@ bool TituloVariable(Sesion& s, const std::string& St, std::string& StL, TitulosD
             StL = v->second;
             return true;
         }
+        if (vistos->sinColumna.count(St)) return true;
     }
     std::vector<double> valores;
     const std::string previo = s.MensajeError;
@@ -54,7 +55,10 @@ bool TituloVariable(Sesion& s, const std::string& St, std::string& StL, TitulosD
     if (valores.empty() || valores[0] < 1) return true;
     const double v = valores[1];
     const double tope = static_cast<double>(s.Proyecto.NumColumnas) + s.Sintaxis.Temp.NumTemporarias;
-    if (!(v > 0 && v <= tope)) return true;
+    if (!(v > 0 && v <= tope)) {
+        if (vistos && vistos->sinColumna.size() < kSentenciasVistas) vistos->sinColumna.insert(St);
+        return true;
+    }
     const auto columna = static_cast<long>(v);
     const bool guarda = vistos && v <= static_cast<double>(s.Proyecto.NumColumnas);
     const std::string* visto = nullptr;
@@ -143,6 +147,17 @@ bool EtiquetaDeTitulosEnFiltros(TitulosDeFiltros& titulos, std::string_view e, s
         if (!BuscaClausula(conClausula + tras, clave).empty()) return false;
     const size_t parentesis = propio.find('(');
     if (parentesis == std::string_view::npos || parentesis >= std::min(propio.find(','), propio.size())) return false;
+    if (!(c.tramo->marcas & kFiltrosConMarcaT)) {
+        // No mark in the filters' text: a mark after it reads that text from
+        // its last ")" on, and none before it; the label is the statement's.
+        std::string final;
+        if (Mayusculas(std::string(propio) + tras).find("(T)") == std::string::npos || !FinalTrasParentesis(c, final))
+            return false;
+        cabeza = TextosMarcados(conClausula.substr(1) + " " + final + tras);
+        compartida = {};
+        cola.clear();
+        return true;
+    }
     std::shared_ptr<const std::string> primera;
     std::string_view pieza;
     if (!titulos.Marcas(c, primera, compartida, pieza) || !compartida.tramo) return false;

@@ -401,11 +401,22 @@ ClausulaFiltros FiltrosHastaAdmiracion(const ClausulaFiltros& c) {
     return {c.tramo->conAdmiracion ? c.tramo->conAdmiracion : c.tramo, c.tramo->admiracion};
 }
 
-bool LeeMarcasDeTitulo(std::string_view propio) {
+bool FinalTrasParentesis(const ClausulaFiltros& c, std::string& final) {
+    final.clear();
+    for (ClausulaFiltros d = c; d.tramo && final.size() <= kFiltrosEnFila; d = d.tramo->antes) {
+        const std::string_view p = Propio(d);
+        const size_t cierre = p.rfind(')');
+        final.insert(0, p.substr(cierre == std::string_view::npos ? 0 : cierre));
+        if (cierre != std::string_view::npos) return final.size() <= kFiltrosEnFila;
+    }
+    return false;
+}
+
+bool LeeMarcasDeTitulo(std::string_view propio, bool nombresDeColumnas) {
     // A label is made of "(T)" marks when the statement's first "(" comes before
     // its first ","; a multiple's name (a double quote) may bring either.
     const size_t parentesis = propio.find('(');
-    return propio.find('"') != std::string_view::npos ||
+    return (!nombresDeColumnas && propio.find('"') != std::string_view::npos) ||
            (parentesis != std::string_view::npos && parentesis < propio.find(','));
 }
 

@@ -39,7 +39,9 @@ void PonComandoEnFila(FilaNavegacion& fila, std::string comando, const std::vect
 
 // Whether the label of a statement whose part before the clauses is `propio`
 // may read "(T)" marks in the text after that part.
-bool LeeMarcasDeTitulo(std::string_view propio);
+// `nombresDeColumnas`: a multiple's name in it stands for a list of columns
+// (NombresEnFiltros::Posible), which brings no mark; else it may bring either.
+bool LeeMarcasDeTitulo(std::string_view propio, bool nombresDeColumnas = false);
 
 // What a clause's text holds (TramoFiltros::marcas).
 inline constexpr uint8_t kFiltrosConAdmiracion = 1, kFiltrosConMarcaT = 2, kFiltrosConComillas = 4,
@@ -61,6 +63,9 @@ bool EtiquetaLeeFiltros(std::string_view texto, const std::vector<ClausulaFiltro
 size_t InicioEtiquetaEnFiltros(std::string_view texto, const std::vector<ClausulaFiltros>& filtros);
 // The clause cut before its first "!".
 ClausulaFiltros FiltrosHastaAdmiracion(const ClausulaFiltros& c);
+// The filters' text of a clause from its last ")" on, into `final`: false
+// where it has none, or it lies further back than a row's own clause reaches.
+bool FinalTrasParentesis(const ClausulaFiltros& c, std::string& final);
 
 // A clause as a key of what is worked out once for it: its innermost block
 // and its length.

@@ -47,20 +47,21 @@ std::string_view SinBlancosDelante(std::string_view texto) {
 
 // Whether the rotation clause of a statement can wait for its row: it goes
 // before a "!" of the first mark's filters' text, or at the end of a
-// statement with none whose label reads the "(T)" marks of that text; and
+// statement with none whose label reads "(T)" marks (of that text or its own); and
 // neither it nor the statement holds what a step before the rows reads there
 // (a multiple's name, a clause after a comma). A multiple's name in the filters'
-// text is resolved in its block (NombresEnFiltros), which changes none of these.
-bool RotacionEspera(const Entrada& e, std::string_view clausula) {
+// text is resolved in its block (NombresEnFiltros), which changes none of
+// these; so is one in the statement, where names stand for lists of columns
+// (`nombresDeColumnas`).
+bool RotacionEspera(const Entrada& e, std::string_view clausula, bool nombresDeColumnas) {
     const size_t marca = e.texto.find(kMarcaFiltros);
     if (e.filtros.empty() || marca == std::string::npos || !e.filtros[0].tramo) return false;
     const std::string_view antes = std::string_view(e.texto).substr(0, marca);
     const TramoFiltros& tramo = *e.filtros[0].tramo;
     const bool admiracion = tramo.admiracion < e.filtros[0].largo;
-    const bool titulos = !admiracion && (tramo.marcas & kFiltrosConMarcaT) && !HayMarcas(e.filtros, kFiltrosConAdmiracion) &&
-                         e.texto.find('!') == std::string::npos;
+    const bool titulos = !admiracion && !HayMarcas(e.filtros, kFiltrosConAdmiracion) && e.texto.find('!') == std::string::npos;
     return (admiracion || titulos) && antes.find('!') == std::string_view::npos &&
-           e.texto.find('"') == std::string::npos && clausula.find('"') == std::string_view::npos &&
+           (nombresDeColumnas || e.texto.find('"') == std::string::npos) && clausula.find('"') == std::string_view::npos &&
            clausula.find(',', 1) == std::string_view::npos && clausula.find('!') == std::string_view::npos;
 }
 
@@ -109,7 +110,9 @@ class PasosDelTexto {
 public:
     // `comas`: the preprocessor has taken the blanks after commas out already.
     // The selected statements are those of elements `desde` to `hasta`.
-    PasosDelTexto(bool comas, size_t desde, size_t hasta) : comas_(comas), desde_(desde), hasta_(hasta) {}
+    // `nombresDeColumnas`: a multiple's name stands for a list of columns (NombresEnFiltros::Posible).
+    PasosDelTexto(bool comas, size_t desde, size_t hasta, bool nombresDeColumnas)
+        : comas_(comas), nombresDeColumnas_(nombresDeColumnas), desde_(desde), hasta_(hasta) {}
 
     // The next statement, of element k. False once the walk can stop.
     bool Lee(size_t k, std::string_view st);
@@ -120,7 +123,7 @@ public:
     Entradas seleccionadas;
 
 private:
-    bool comas_;
+    bool comas_, nombresDeColumnas_;
     size_t desde_, hasta_;
     std::string sinBlancos_;
     // Filter blocks.
@@ -248,10 +251,10 @@ void PasosDelTexto::Rotacion(std::string_view st, char primera, Entrada* propia)
     // and the block's statement goes before the first "!", which may be a filter's.
     const std::string& t = propia->texto;
     const std::string clausula = "," + rotar_ + flotar_;
-    const bool titulos = LeeMarcasDeTitulo(std::string_view(t).substr(0, t.find(kMarcaFiltros))) &&
+    const bool titulos = LeeMarcasDeTitulo(std::string_view(t).substr(0, t.find(kMarcaFiltros)), nombresDeColumnas_) &&
                          Mayusculas(rotar_ + flotar_).find("(T)") != std::string::npos;
     const bool admiracion = HayMarcas(propia->filtros, kFiltrosConAdmiracion);
-    if (!propia->filtros.empty() && admiracion != titulos && RotacionEspera(*propia, clausula)) {
+    if (!propia->filtros.empty() && admiracion != titulos && RotacionEspera(*propia, clausula, nombresDeColumnas_)) {
         propia->rotacion = clausula;
         return;
     }
@@ -343,7 +346,7 @@ bool LeeElTexto(Sesion& s, Entradas& seleccionadas) {
     // statement or to the last where a mark did not survive.
     const size_t primera = c.primeraMarca > 0 ? c.elementoPrimera : 1;
     const size_t ultima = c.ultimaMarca > 0 ? c.elementoUltima : c.Elementos() - 1;
-    PasosDelTexto pasos(c.comas, primera, ultima);
+    PasosDelTexto pasos(c.comas, primera, ultima, NombresEnFiltros(s).Posible());
     // An entry at most for each selected element (but a run's), which the list indexes.
     pasos.seleccionadas.reserve(std::min<size_t>(ultima + 1 - primera, preproceso::kIndiceMaximo));
     for (size_t k = 1; k < c.Elementos(); ++k) {

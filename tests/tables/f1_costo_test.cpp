@@ -372,6 +372,41 @@ TEST_F(CostoDeF1, LosNombresDeLosFiltrosSeResuelvenUnaVez) {
     }
 }
 
+// A rotation block whose clause the label of each axis inside nested filters
+// reads by its "(T)" (the axis's own marks, none in the filters), or around
+// axes that name a multiple: each row was written out with its clause before
+// its label was made (a thousand rows: 14 and 16 MB at once, and the square of
+// them in time where the names were resolved in each). The clause waits for the row,
+// whose label reads the filters' text from its last ")" on.
+TEST_F(CostoDeF1, LasRotacionesEsperanASusFilas) {
+    s.Proyecto.Estructura.ListaMenciones[3] = "3 5 7";   // CONA, a multiple of three mentions
+    const struct {
+        const char* caja;
+        const char* propio;    // each axis's command before its filters' clause
+        const char* filtro;    // the text of each filter's block
+        const char* etiqueta;
+    } casos[] = {
+        {"ROTAR 1 (T)\n{F SEXO=1;XP (1=1) Hombres (T);'1/1000'}\nROTAR", "XP (1=1) Hombres (T)", "  SEXO=1 ( SEXO=1)",
+         " Hombres - ,ROTAR 1"},
+        {"ROTAR 1 (T)\n{F \"CONA=1;Y \"CONA;'1/1000'}\nROTAR", "YN 3 5 7", "  3 5 7=1 ( 3 5 7=1)", " Conoce marca A "},
+    };
+    for (const auto& k : casos) {
+        size_t pico = 0;
+        F1(k.caja, 0, pico);
+        const auto& f = s.Tablas.Navegacion;
+        ASSERT_EQ(f.size(), 2002u) << k.caja;
+        std::string clausula;
+        for (int i = 1; i <= 1000; ++i) {
+            clausula += k.filtro;
+            if (i > 2 && i != 1000) continue;
+            const FilaNavegacion& eje = f[static_cast<size_t>(2 * i - 1)];
+            EXPECT_EQ(ComandoDeFila(eje), std::string(k.propio) + ",F " + clausula + ",ROTAR 1 (T)") << k.caja << i;
+            EXPECT_EQ(EtiquetaDeFila(eje), k.etiqueta) << k.caja << i;
+        }
+        EXPECT_LT(pico, 2u << 20) << k.caja;
+    }
+}
+
 // A grid line inside thousands of filters: each item carries their clause, and
 // the line written out is of megabytes. It was grown to twice its room, copied
 // to read its separators, then held again as its pieces and again as its items
