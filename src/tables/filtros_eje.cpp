@@ -93,9 +93,9 @@ bool CalculaFiltroEje(Sesion& s, std::string_view peje, bool rotacionCambiada) {
     u.FiltroEjeCompilado = f;
     if (n > 0) CompilaFiltros(s, condiciones);
 
-    if (!siguen) u.CasoEnTabla.Redimensiona(casos, rotaciones);
+    // A condition that did not compile stops before the first case, with a table that lets none through.
+    if (!siguen || !s.MensajeError.empty()) u.CasoEnTabla.Redimensiona(casos, rotaciones);
     s.UI->PanelEstado(3, "Calculando filtro...");
-    // A condition that did not compile stops before the first case.
     if (!s.MensajeError.empty()) return FiltroFallido(s);
     RecorreCasos(s, [&s, n, rotaciones, siguen](int32_t c) {
         Matriz<int16_t>& tabla = s.Tablas.Universo.CasoEnTabla;
