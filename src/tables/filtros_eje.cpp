@@ -60,7 +60,10 @@ bool UltimaConTitulo(const std::string& f) {
 
 bool CalculaFiltroEje(Sesion& s, std::string_view peje, bool rotacionCambiada) {
     UniversoTabla& u = s.Tablas.Universo;
-    const std::string f = Recorta(BuscaClausula(peje, "F"));
+    // Trimmed where it stands: the clause of an item deep in filters is long.
+    std::string f = BuscaClausula(peje, "F");
+    f.erase(0, std::min(f.find_first_not_of(' '), f.size()));
+    f.resize(f.find_last_not_of(' ') + 1);
     const auto casos = static_cast<int32_t>(s.Proyecto.NumCasos);
     const int32_t rotaciones = NumRotaciones(s);
     // No filter holds for every rotation and every number of cases.
@@ -90,7 +93,7 @@ bool CalculaFiltroEje(Sesion& s, std::string_view peje, bool rotacionCambiada) {
     const int n = CortaLineas(s, siguen ? f.substr(u.FiltroEjeCompilado.size()) : f, titulo, condiciones);
     if (!siguen) u.TituloFiltroEje = std::move(titulo);
     else if (!titulo.empty() || n != 0) (u.TituloFiltroEje += UltimaConTitulo(u.FiltroEjeCompilado) ? "\n" : "") += titulo;
-    u.FiltroEjeCompilado = f;
+    u.FiltroEjeCompilado = std::move(f);
     if (n > 0) CompilaFiltros(s, condiciones);
 
     // A condition that did not compile stops before the first case, with a table that lets none through.
