@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/numeros.h"
@@ -271,19 +272,32 @@ bool PasosDelTexto::Parametros(Sesion& s) const {
     // Each entry goes in front: written once, from the newest.
     auto pon = [&] {
         std::string& p = s.Tablas.ParametrosP;
+        size_t largo = 0;
+        for (const std::string& e : entradas) largo += e.size();
         p.clear();
+        p.reserve(largo);
         for (size_t i = entradas.size(); i-- > 0;) p += entradas[i];
     };
+    // The column each name read gave: a brace block writes the same parameter
+    // by the hundred thousand, each read again by the list reader.
+    std::unordered_map<std::string, int64_t> leidas;
     for (const std::string& st : parametros_) {
         const size_t igual = st.find('=', 3);
         const std::string nombre = st.substr(3, igual == std::string::npos ? std::string::npos : igual - 3);
         const std::string valor = igual == std::string::npos ? "" : st.substr(igual + 1);
-        std::vector<double> columnas;
-        LeeLista(s, 1, nombre, columnas);
-        // A name the list reader does not know reads as column 0: no column either;
-        // nor is an infinity (1e300 as a 4-byte real).
-        const std::optional<int64_t> columna =
-            columnas.empty() || columnas[0] < 1 ? std::nullopt : EnteroSiCabe<int64_t>(columnas[1]);
+        std::optional<int64_t> columna;
+        if (const auto l = leidas.find(nombre); l != leidas.end()) {
+            columna = l->second;
+        } else {
+            std::vector<double> columnas;
+            const size_t mensajes = s.MensajeError.size();
+            LeeLista(s, 1, nombre, columnas);
+            // A name the list reader does not know reads as column 0: no column either;
+            // nor is an infinity (1e300 as a 4-byte real).
+            columna = columnas.empty() || columnas[0] < 1 ? std::nullopt : EnteroSiCabe<int64_t>(columnas[1]);
+            // A name read with no error gives its column again.
+            if (columna && *columna >= 1 && s.MensajeError.size() == mensajes) leidas.emplace(nombre, *columna);
+        }
         if (!columna || *columna < 1) {
             pon();
             return FallaNavegacion(s, " ERROR EN LA COLUMNA DE &P EN\n" + CitaDeInstruccion(st)), false;
