@@ -162,7 +162,7 @@ void BM_F1FamiliasEnLaVentana(benchmark::State& estado) {
     bench::MideFamilia(estado, [&v](const bench::CajaF1& c) { return F1Sobre(v, c); });
     estado.counters["filas"] = static_cast<double>(v.s.Tablas.Navegacion.size());
 }
-BENCHMARK(BM_F1FamiliasEnLaVentana)->DenseRange(0, 39)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_F1FamiliasEnLaVentana)->DenseRange(0, 48)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // Random boxes under 1 KB.
 void BM_F1GeneradasEnLaVentana(benchmark::State& estado) {

@@ -1,9 +1,10 @@
-// Short Tablas boxes (under 1 KB) for F1: the texts of the six kinds that wrote
+// Short Tablas boxes (under 1 KB) for F1: the texts of the kinds that wrote
 // hundreds of thousands of statements of other kinds, and a generator of
 // random boxes that writes every kind of statement inside brace runs and
 // around them (EDO/FINEDO, empty statements, "&" variables, PB/CB/FB and
-// 'B', filters nested by lists and by braces, options, ROTAR/FLOTAR,
-// continuations, titles, grids), with the list at the start, in the middle
+// 'B', filters nested by lists and by braces, a multiple's name after a
+// double quote in them, options, ROTAR/FLOTAR, continuations, titles, grids
+// over nested filters), with the list at the start, in the middle
 // or at the end of a block's body. Each box comes with where F1 is pressed:
 // the caret on its first, a middle or its last line, or the whole box selected.
 #pragma once
@@ -77,6 +78,19 @@ inline std::vector<CajaF1> CajasDeLasFamilias() {
          "{'1/159'F \"x;{'1/978'XN 1,R Votantes (1=1);X_;X 1;G,TX a,r,YN 1};&A = 1;}\n{'1/2005'X_;EDO;}\nX &A\n"
          "{'1/117'X 1,T Mi titulo;{'_ a'FB};FINED;;}",
          4},
+        // A multiple's name after a double quote in filters nested by a list,
+        // each row's statement written out with all of them and resolved; and
+        // grids whose items stand inside nested filters.
+        {"1000 filtros con comillas y un eje cada uno", "X SEXO\n{F \"P5=1;X SEXO;'1/1000';}", 0},
+        {"filtros con comillas en dos niveles", "X SEXO\n{{F \"P5=1;X SEXO;'1/30'}'1/100'}", 2},
+        {"filtros con comillas y titulo", "X SEXO\n{F \"P5=1!Q;X SEXO;'1/1000';}", 2},
+        {"filtros con comillas, menciones y llamadas",
+         "CB A\nX 1\nFB\n{F \"P5-2=1;PB A;X SEXO!etiqueta;'1/1000';}", 0},
+        {"grilla dentro de 2000 filtros", "CG G,TX m\n{F SEXO=1;Y 1;'1/2000'}\nFG", 0},
+        {"grilla dentro de 500 filtros con comillas", "CG G,TX m\n{F \"P5=1;Y 1;'1/500'}\nFG", 0},
+        {"32000 filtros de SEXO", "F SEXO='1/32000'", 0},
+        {"32400 filtros de SEXO en dos niveles", "X 10\n{{F SEXO='1/180';}'1/180'}", 2},
+        {"7000 filtros de SEXO con un eje cada uno", "{F SEXO=1;X 10;'1/7000';}", 0},
     };
 }
 
@@ -111,6 +125,9 @@ private:
         const std::vector<int> fijos{1, 2, 3, 7, 50, 300};
         return Uno(3) ? De(fijos) : Entre(1, tope);
     }
+    // The same, never past `tope`: a grid inside nested filters heads each
+    // item with every filter around it.
+    int Hasta(int tope) { return std::min(Cuantos(tope), tope); }
     std::string Lista(int tope = 3000) {
         if (Uno(5)) return "'" + De<std::string>({"a b", "X 1", "FB CB", "_ a", "B", "(x y) z", "1 2 3"}) + "'";
         return "'1/" + std::to_string(Cuantos(tope)) + "'";
@@ -123,7 +140,9 @@ private:
             "ROTAR 10/20", "ROTAR", "FLOTAR 30/40", "FLOTAR", "ROTAR 1 (T)", "&P.1=R x", "&A = 1", "X &A", "&L = a b",
             "T '&L'", "EDO", "FINEDO", "FINED", "P1=1", "", "", "CB A", "FB", "PB A", "PB A(x)", "PB Z", "CB", "'B'",
             "X_", "T,X 1 _", "_", "!Titulo", "!!", "!", "X 1!etiqueta", "X 1,T Mi titulo", "XN 1,R Votantes (1=1)",
-            "CG G,TX m", "FG", "a", "1", "x ¡ comentario", "X 1,NIV 1 2", "XP (1=1) Hombres (T)", "Y 5!Nota"};
+            "CG G,TX m", "FG", "a", "1", "x ¡ comentario", "X 1,NIV 1 2", "XP (1=1) Hombres (T)", "Y 5!Nota",
+            "F \"P5=1", "F \"P5-2=1", "F \"P5=1!Q", "F \"P5 (T) x", "X \"P5", "Y \"P5-1!etiqueta", "G,Y \"P5",
+            "XN 1,F \"P5=2", "X SEXO", "F SEXO=1"};
         std::string s = De(sueltas);
         if (Uno(7) && !s.empty() && s[0] != '&' && s[0] != '!') s = Uno(2) ? s + " " + Lista() : Lista() + s;
         return s;
@@ -158,10 +177,10 @@ private:
         return lineas;
     }
 
-    // The six kinds and their neighbours, with random bounds.
+    // The kinds and their neighbours, with random bounds.
     std::vector<std::string> Escenario() {
         const std::string n1 = std::to_string(Cuantos(300)), n2 = std::to_string(Cuantos(1000));
-        switch (Entre(0, 6)) {
+        switch (Entre(0, 8)) {
         case 0:
             return {De<std::string>({"X p1", "T,X p1,Y p2", "EDO", "X p1\nEDO", "EDO\nT,X 1"}),
                     "{{" + De<std::string>({"X;;EDO;", "X;;EDO;FINEDO;", "'1/3'X;", "PB a;X;", "&v=1;X;"}) + "'1/" + n1 +
@@ -185,6 +204,28 @@ private:
                     "{{'1/9'" + as + "}'1/" + std::to_string(Cuantos(4800)) + "'}", De<std::string>({"", "X 2", "FB"})};
         }
         case 5: return {"EDO", De<std::string>({"T,X 1", "X 1", "P1=1"}), "{{'1/" + n2 + "'X;}'1/" + n2 + "'}"};
+        case 6: {
+            // Filters naming a multiple after a double quote, with and without a
+            // mention number, a title, a label, a call; one level or two.
+            const std::string f = De<std::string>({"F \"P5=1", "F \"P5-2=1", "F \"P5=1!Q", "F \"P5 (T) x",
+                                                    "F \"P5=1 (\"P5)", "F SEXO=1;F \"P5=2"});
+            const std::string eje = De<std::string>({"X SEXO", "X 1!l", "XP (1=1) Hombres (T)", "Y \"P5", "PB A;X 1"});
+            const std::string n3 = std::to_string(Hasta(100));
+            return {De<std::string>({"X SEXO", "CB A\nX 1\nFB", "ROTAR 1 (T)", "F \"P5=1", "X 1"}),
+                    De<std::string>({"{" + f + ";" + eje + ";'1/" + n2 + "';}", "{{" + f + ";" + eje + ";'1/" + n1 + "'}'1/" + n3 + "'}",
+                                     "{" + f + " '1/" + n2 + "';" + eje + ";}"}),
+                    De<std::string>({"X 1", "F", "ROTAR", "T,X 1,Y 2", ""})};
+        }
+        case 7: {
+            // A grid whose items stand inside nested filters (and quoted ones), one level or two.
+            const std::string f = De<std::string>({"F SEXO=1", "F \"P5=1", "F a (b) (c)", "F a!b", "F \"P5 (T) x"});
+            const std::string item = De<std::string>({"Y 1", "Y \"P5", "G,Y 3", "Y 5!Nota"});
+            const std::string m1 = std::to_string(Hasta(1000)), m2 = std::to_string(Hasta(30));
+            return {De<std::string>({"CG G,TX m", "CG G,TX m\nF SEXO=2", "X 1\nCG G,TX m"}),
+                    De<std::string>({"{" + f + ";" + item + ";'1/" + m1 + "'}", "{{" + f + ";" + item + ";'1/" + m2 + "'}'1/" + m2 + "'}",
+                                     "{" + f + ";'1/" + m2 + "'};" + item}),
+                    De<std::string>({"FG", "FG\nT,X 1,Y 2", "FG\nF"})};
+        }
         default: return {Suelta(), "{" + Cuerpo(2) + "}", Suelta()};
         }
     }

@@ -9,6 +9,8 @@
 #include "project/escape_estructura.h"
 #include "project/etiquetas.h"
 #include "syntax/clausulas.h"
+#include "tables/navegacion.h"
+#include "tables/navegacion_filtros.h"
 #include "tables/pasada.h"
 
 namespace orva {
@@ -17,16 +19,33 @@ namespace {
 
 // The head and the item commands of a grid or sum line: the line is cut before
 // each ",Y" (or ",y"), and each item is made from its piece when it is loaded,
-// so that a line of megabytes is not held again whole as its items.
+// so that a line of megabytes is not held again whole as its items. The line
+// may be a navigation row's command whose filters' clauses are kept apart
+// (FilaNavegacion::Filtros): each item then takes those that go into its piece.
 struct LineaGrupo {
     std::string Cabeza;
-    std::vector<std::string_view> Piezas;   // into the line, each after its ",Y"
+    std::string_view Texto;
+    std::vector<std::pair<size_t, size_t>> Piezas;   // [desde, hasta) in Texto, each after its ",Y"
+    const std::vector<std::pair<size_t, ClausulaFiltros>>* Filtros = nullptr;
+    std::vector<size_t> PrimerFiltro;   // of each piece, then one past the last
     size_t Items() const { return Piezas.size(); }
     std::string Item(size_t k) const {
+        const auto [desde, hasta] = Piezas[k];
+        const size_t primero = Filtros ? PrimerFiltro[k] : 0, ultimo = Filtros ? PrimerFiltro[k + 1] : 0;
+        size_t largo = 1 + hasta - desde;
+        for (size_t i = primero; i < ultimo; ++i) largo += 3 + (*Filtros)[i].second.largo;
         std::string r;
-        r.reserve(Piezas[k].size() + 1);
+        r.reserve(largo);
         r += 'Y';
-        r += Piezas[k];
+        size_t d = desde;
+        for (size_t i = primero; i < ultimo; ++i) {
+            const auto& [donde, clausula] = (*Filtros)[i];
+            r += Texto.substr(d, donde - d);
+            r += ",F ";
+            AgregaFiltros(clausula, r);
+            d = donde;
+        }
+        r += Texto.substr(d, hasta - d);
         return r;
     }
 };
@@ -38,13 +57,31 @@ LineaGrupo CortaLinea(std::string_view St) {
         return std::string_view::npos;
     };
     size_t p = corte(0);
-    LineaGrupo l{std::string(St.substr(0, p)), {}};
+    LineaGrupo l{std::string(St.substr(0, p)), St, {}, nullptr, {}};
     while (p != std::string_view::npos) {
         const size_t q = corte(p + 2);
-        l.Piezas.push_back(St.substr(p + 2, q == std::string_view::npos ? q : q - p - 2));
+        l.Piezas.emplace_back(p + 2, q == std::string_view::npos ? St.size() : q);
         p = q;
     }
     return l;
+}
+
+// A grid row's command cut as its line written out would be: the clauses hold
+// no comma, so the line's ",Y" are the command's. False where a clause goes
+// into the head or holds a comma: the line is then written out.
+bool CortaFila(const FilaNavegacion& fila, LineaGrupo& l) {
+    l = CortaLinea(fila.Comando);
+    l.Filtros = &fila.Filtros;
+    l.PrimerFiltro.assign(l.Items() + 1, fila.Filtros.size());
+    size_t i = 0;
+    for (size_t k = 0; k < l.Items(); ++k) {
+        l.PrimerFiltro[k] = i;
+        for (; i < fila.Filtros.size() && fila.Filtros[i].first <= l.Piezas[k].second; ++i) {
+            const auto& [donde, clausula] = fila.Filtros[i];
+            if (donde < l.Piezas[k].first || (clausula.tramo && (clausula.tramo->marcas & kFiltrosConComa))) return false;
+        }
+    }
+    return i == fila.Filtros.size();
 }
 
 // A clause of the head with its label macros expanded.
@@ -123,10 +160,11 @@ void AgregarAenY(Sesion& s) {
     y.Weje = std::move(w);
 }
 
-void CargaGrilla(Sesion& s, const std::string& St) {
+namespace {
+
+void CargaGrupo(Sesion& s, const LineaGrupo& l) {
     PasadaInmediata inmediata(s);   // every item's masks are read as soon as it is loaded
     EstadoConstructor& c = s.Constructor;
-    const LineaGrupo l = CortaLinea(St);
     std::string tx = Clausula(s, l.Cabeza, "TX");
     std::string ty = Clausula(s, l.Cabeza, "TY");
     const std::string tr = Clausula(s, l.Cabeza, "TR");
@@ -159,12 +197,19 @@ void CargaGrilla(Sesion& s, const std::string& St) {
         }
         AgregarAenY(s);
         if (!s.MensajeError.empty()) return FallaGrilla(s, Icono::Exclamacion);
+        // Each item's column takes the positions of its block of the universe;
+        // the columns before it are extended over the later blocks once all are
+        // in (each item extending every column before it cost the square of the items).
         DatosEje& x = c.EjeX;
-        x.Meje[1].Extiende(largo, true);
-        for (size_t e = 3; e < x.Meje.size(); ++e) x.Meje[e].Extiende(largo, false);
         x.Neje.push_back(c.EjeA.Neje[2]);
         x.Feje.emplace_back();
         x.Meje.push_back(std::move(ConjuntoCasos(k * largo).Extiende(largo, true)));
+    }
+    if (l.Items() > 1) {
+        DatosEje& x = c.EjeX;
+        const size_t total = l.Items() * largo;
+        x.Meje[1].CambiaLargo(total, true);
+        for (size_t e = 3; e < x.Meje.size(); ++e) x.Meje[e].CambiaLargo(total, false);
     }
     if (!tr.empty()) {
         c.EjeY.Neje[1] = tr;
@@ -189,6 +234,16 @@ void CargaGrilla(Sesion& s, const std::string& St) {
         pasa(c.EjeX, c.EjeY);
         pasa(c.EjeY, c.EjeA);
     }
+}
+
+} // namespace
+
+void CargaGrilla(Sesion& s, const std::string& St) { CargaGrupo(s, CortaLinea(St)); }
+
+void CargaGrilla(Sesion& s, const FilaNavegacion& fila) {
+    LineaGrupo l;
+    if (fila.Filtros.empty() || !CortaFila(fila, l)) return CargaGrilla(s, ComandoDeFila(fila));
+    CargaGrupo(s, l);
 }
 
 void SumarAenY(Sesion& s) {

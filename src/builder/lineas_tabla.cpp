@@ -23,7 +23,9 @@ bool UniversosIncompatibles(const Sesion& s) {
 // The command of the line to load: in mode Tablas the last table line of the
 // selected lines, after the navigation list is rebuilt from them; in any other
 // mode the selected navigation row. False when the list could not be built.
-bool EligeLinea(Sesion& s, std::string& comando) {
+// `grilla` (when given) takes a grid's row, whose line is read from it: the
+// command is then the row's own, without its filters' clauses.
+bool EligeLinea(Sesion& s, std::string& comando, const FilaNavegacion** grilla = nullptr) {
     if (s.Ventana.ProcesoActual == ProcesoTablas) {
         CajaSintaxis& caja = s.Ventana.Cajas[1];
         if (caja.SelLength == 0) {
@@ -51,6 +53,12 @@ bool EligeLinea(Sesion& s, std::string& comando) {
     }
     const auto& filas = s.Tablas.Navegacion;
     const auto r = static_cast<size_t>(s.Tablas.FilaNavegacionActual);
+    const std::string_view propio = r < filas.size() ? RecortaVista(filas[r].Comando) : std::string_view();
+    if (grilla && !propio.empty() && MayusculaCp1252(propio[0]) == 'G' && !filas[r].Filtros.empty()) {
+        *grilla = &filas[r];
+        comando = filas[r].Comando;
+        return true;
+    }
     comando = r < filas.size() ? ComandoDeFila(filas[r]) : "";
     return true;
 }
@@ -70,7 +78,8 @@ void Text1_DblClick(Sesion& s) {
     // A table shown ends with its own panels; a refused line with its reason.
     PanelesDeCorrida paneles(*s.UI, s.MensajeError, "Preparado", true);
     std::string comando;
-    if (!EligeLinea(s, comando)) return;
+    const FilaNavegacion* grilla = nullptr;
+    if (!EligeLinea(s, comando, &grilla)) return;
     const size_t inicio = comando.find_first_not_of(' ');
     const char clase = inicio == std::string::npos ? '\0' : MayusculaCp1252(comando[inicio]);
     // The axes of the line and the weights of the count read the records in one pass.
@@ -80,7 +89,7 @@ void Text1_DblClick(Sesion& s) {
     case 'X': CargaEje(s, std::move(comando), "X"); break;
     case 'Y': CargaEje(s, std::move(comando), "Y"); break;
     case 'T': CargaTabla(s, std::move(comando)); break;
-    case 'G': CargaGrilla(s, comando); break;
+    case 'G': grilla ? CargaGrilla(s, *grilla) : CargaGrilla(s, comando); break;
     default: s.UI->Mensaje("Esto no es una variable", Botones::Aceptar, Icono::Informacion); return;
     }
     ProcesaTabla(s);

@@ -21,6 +21,10 @@ void CargaTabla(Sesion& s, std::string St);
 
 // "G," lines: several variables with equal categories, one column each.
 void CargaGrilla(Sesion& s, const std::string& St);
+// The same, the line a navigation row's: each item is written out of the row
+// as it is loaded (the line of a grid inside thousands of filters would be
+// megabytes long).
+void CargaGrilla(Sesion& s, const FilaNavegacion& fila);
 
 // "YS,"/"XS," lines: several variables merged category by category, built in Y
 // and delivered to the list `Eje` names.

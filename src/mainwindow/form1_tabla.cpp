@@ -3,6 +3,7 @@
 // the Tablas box, Fg5 and the Variables menu run the table line commands.
 #include <QAction>
 #include <QApplication>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <vector>
 
 #include "builder/grillas.h"
 #include "builder/lineas_tabla.h"
@@ -91,23 +93,42 @@ QString TextoDeCelda(std::string_view texto) {
     return corte < texto.size() ? ACadenaQt(InicioDeTexto(texto, corte)) : ACadenaQt(texto);
 }
 
+// The lines each text and each paragraph of the cells of one table take, by
+// their font and width: a grid inside nested filters heads its columns with
+// the same hundreds of lines, each laid out again for every column (3 s for
+// 2,000 columns).
+struct LineasVistas {
+    std::map<std::pair<bool, int>, QHash<QString, int>> textos, parrafos;
+};
+
 // The lines a text takes in `ancho` pixels, wrapped as the grid wraps a cell's
 // text: at the words, and inside a word wider than the cell.
-int LineasEnAncho(const QFont& letra, const QString& texto, int ancho) {
+int LineasEnAncho(const QFont& letra, const QString& texto, int ancho, LineasVistas& vistas) {
     if (!texto.contains(u'\n') && QFontMetrics(letra).horizontalAdvance(texto) <= ancho) return 1;
+    QHash<QString, int>& textos = vistas.textos[{letra.bold(), ancho}];
+    if (const auto v = textos.constFind(texto); v != textos.constEnd()) return *v;
     QTextOption opcion;
     opcion.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    QHash<QString, int>& vistos = vistas.parrafos[{letra.bold(), ancho}];
     int lineas = 0;
     for (const QString& parrafo : texto.split(u'\n')) {
+        if (const auto v = vistos.constFind(parrafo); v != vistos.constEnd()) {
+            lineas += *v;
+            continue;
+        }
         QTextLayout l(parrafo, letra);
         l.setTextOption(opcion);
         l.beginLayout();
+        int propias = 0;
         for (QTextLine linea = l.createLine(); linea.isValid(); linea = l.createLine()) {
             linea.setLineWidth(ancho);
-            ++lineas;
+            ++propias;
         }
         l.endLayout();
+        vistos.insert(parrafo, propias);
+        lineas += propias;
     }
+    textos.insert(texto, std::max(1, lineas));
     return std::max(1, lineas);
 }
 
@@ -252,11 +273,15 @@ void form1::PintaCuadro() {
     g->setWordWrap(true);
     g->setStyleSheet(u"QTableWidget { gridline-color: %1; }"_s.arg(QApplication::palette().highlight().color().name()));
     const QBrush texto = g->palette().text(), fondo = g->palette().base();
+    // Each cell's text as shown, made once: the rows' heights read it again.
+    std::vector<QString> mostrados(p.Celdas.size());
     for (int r = 0; r < p.Filas; ++r)
         for (int c = 0; c < p.Columnas; ++c) {
             const CeldaPlan& celda = p.Celda(r, c);
             QTableWidgetItem* i = Item(g, r, c);
-            i->setText(TextoDeCelda(celda.Texto));
+            QString& mostrado = mostrados[static_cast<size_t>(r) * static_cast<size_t>(p.Columnas) + static_cast<size_t>(c)];
+            mostrado = TextoDeCelda(celda.Texto);
+            i->setText(mostrado);
             i->setForeground(celda.ColorTexto < 0 ? texto : QBrush(QColorDeWindows(celda.ColorTexto)));
             i->setBackground(celda.ColorFondo < 0 ? fondo : QBrush(QColorDeWindows(celda.ColorFondo)));
             QFont l = g->font();
@@ -288,6 +313,7 @@ void form1::PintaCuadro() {
             }
             anchos[{u.Fila, u.Columna}] = ancho;
         }
+        LineasVistas vistas;
         auto lineas = [&](int r) {
             int n = 1;
             for (int c = 0; c < p.Columnas; ++c) {
@@ -296,7 +322,9 @@ void form1::PintaCuadro() {
                 const auto unida = anchos.find({r, c});
                 const int ancho = (unida != anchos.end() ? unida->second : g->columnWidth(c)) - margenes;
                 if (ancho <= 0) continue;   // a hidden column, or one a span covers
-                n = std::max(n, LineasEnAncho(celda.Negrita ? negrita : normal, TextoDeCelda(celda.Texto), ancho));
+                const QString& mostrado =
+                    mostrados[static_cast<size_t>(r) * static_cast<size_t>(p.Columnas) + static_cast<size_t>(c)];
+                n = std::max(n, LineasEnAncho(celda.Negrita ? negrita : normal, mostrado, ancho, vistas));
             }
             return n;
         };

@@ -14,9 +14,12 @@ namespace orva {
 QString ACadenaQt(std::string_view cp1252) {
     QString s;
     s.reserve(static_cast<qsizetype>(cp1252.size()));
-    for (char c : cp1252) {
-        s.append(QChar(CodigoUnicodeCp1252(static_cast<unsigned char>(c))));
-    }
+    if (cp1252.empty()) return s;
+    // Written into its room, a character at a time without appending: a table's
+    // cells may hold megabytes.
+    s.resize(static_cast<qsizetype>(cp1252.size()));
+    QChar* d = s.data();
+    for (char c : cp1252) *d++ = QChar(CodigoUnicodeCp1252(static_cast<unsigned char>(c)));
     return s;
 }
 

@@ -76,8 +76,15 @@ std::string ProtegeReferenciasEje(std::string_view texto) {
 std::string SinMarcasLiterales(std::string_view texto) {
     std::string r;
     r.reserve(texto.size());
-    for (size_t i = 0; i < texto.size(); ++i)
-        if (!EsMarca(texto, i)) r += texto[i];
+    // Copied a run at a time between the marks, which are few: the heads of a
+    // grid inside nested filters hold megabytes of their titles.
+    size_t desde = 0;
+    for (size_t i = texto.find(kArrobaLiteral, 1); i != std::string_view::npos; i = texto.find(kArrobaLiteral, i + 1)) {
+        if (!EsMarca(texto, i)) continue;
+        r.append(texto.substr(desde, i - desde));
+        desde = i + 1;
+    }
+    r.append(texto.substr(std::min(desde, texto.size())));
     return r;
 }
 

@@ -92,7 +92,7 @@ struct TramoFiltros {
 
     ClausulaFiltros antes;   // the blocks around it
     std::string texto;
-    // What the filters' text up to its end holds: 1 a "!", 2 a "(T)", 4 a double quote, 8 an "@".
+    // What the filters' text up to its end holds: 1 a "!", 2 a "(T)", 4 a double quote, 8 an "@", 16 a comma.
     uint8_t marcas = 0;
     // The start of the filters' text up to its end (kInicioFiltros characters at
     // most): what a row shows of its command is read here, not along the blocks.

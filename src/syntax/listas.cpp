@@ -77,6 +77,8 @@ class Lector {
 public:
     Lector(Sesion& s, std::string_view texto, std::vector<double>& r, std::vector<std::string>* escritos)
         : s_(s), texto_(texto), r_(r), escritos_(escritos) {
+        // Room for a few values at once: most lists are a column or two.
+        r_.reserve(8);
         r_.assign(1, 0.0);
         if (escritos_) escritos_->assign(1, "");
     }
@@ -182,8 +184,9 @@ void ResuelveNombresLista(const Sesion& s, std::string& w) {
     for (size_t i = 1; i < e.ColumnasConNombre.size(); ++i) {
         int c = e.ColumnasConNombre[i];
         if (c < 0 || static_cast<size_t>(c) >= e.NombreColumna.size()) continue;
-        std::string nombre = Mayusculas(e.NombreColumna[static_cast<size_t>(c)]);
-        ReemplazaNombre(w, nombre, TextoEntero(c), delim);
+        const std::string nombre = Mayusculas(e.NombreColumna[static_cast<size_t>(c)]);
+        // The number is written only for a name the list holds.
+        if (!nombre.empty() && w.find(nombre) != std::string::npos) ReemplazaNombre(w, nombre, TextoEntero(c), delim);
     }
     const Temporarias& t = s.Sintaxis.Temp;
     if (t.NumTemporarias > 0) {

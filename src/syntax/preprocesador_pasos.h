@@ -2,6 +2,8 @@
 // false after setting MensajeError.
 #pragma once
 
+#include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -82,6 +84,17 @@ private:
     size_t escrito_ = 0;
 };
 
+// Splits a text at its apostrophes and writes out one copy per element of the
+// generator lists it holds; the k-th copy takes the k-th element of every list.
+// The copies are written `veces` times over (a block that stands in several
+// places): that is what counts in `obra`. `lugar`: where the text lies, for the
+// messages, which quote it whole (a block) or trimmed (a statement, `recortado`).
+// `prepara` learns how many copies there will be and what their texts take, before
+// the first; each copy is then handed to `escribe` as it is made (false from it
+// ends the run).
+bool CopiasConListas(Sesion& s, Obra& obra, size_t veces, std::string_view texto, const Lugar& lugar, bool recortado,
+                     const std::function<void(size_t, size_t)>& prepara,
+                     const std::function<bool(std::string&)>& escribe);
 // List constants: every "'&name'" becomes the constant's elements between apostrophes.
 bool ResuelveConstantesLista(Sesion& s, Obra& obra, std::string& texto);
 // Brace blocks, innermost first. `escritas`: a block wrote more than one copy.
@@ -107,6 +120,33 @@ inline bool EsDeBloque(std::string_view comando) {
     return (primera == 'C' || primera == 'F' || primera == 'P' || primera == 'c' || primera == 'f' || primera == 'p') &&
            MayusculaCp1252(comando[1]) == 'B';
 }
+// A named-block statement ("CB", "FB", "PB": its upper-cased first letter) or 0.
+inline char ClaseDeBloque(std::string_view t) { return EsDeBloque(t) ? MayusculaCp1252(t[0]) : '\0'; }
+// What a list or a block writes comes from the text itself (a series writes
+// digits, a point and a minus): a statement that they make can be a named-block
+// statement only when that text holds a "B".
+inline bool PuedeSerDeBloque(std::string_view t) {
+    // One search for each letter: a search for either reads the text a character at a time.
+    return t.find('B') != std::string_view::npos || t.find('b') != std::string_view::npos;
+}
+// The name a call calls: after its two letters, up to a "(" (its arguments).
+inline std::string_view NombreLlamado(std::string_view t) {
+    return RecortaVista(t.substr(2, t.find('(') == std::string_view::npos ? std::string_view::npos : t.find('(') - 2));
+}
+// The name a definition defines: all after its two letters.
+inline std::string_view NombreDefinido(std::string_view t) { return RecortaVista(t.substr(2)); }
+// What the copies of a statement with lists (`t`, trimmed) are to the count,
+// with a continuation open or not (CuentaDeInstrucciones::EfectoDeListas).
+CuentaDeInstrucciones::Efecto EfectoDeListasEn(std::string_view t, bool continua);
+// The characters Apartable and FinDeUnidas look at: 1 a blank, 2 the end of a
+// statement, 3 one that a statement set aside never holds (a list, a variable, a mark).
+inline constexpr std::array<unsigned char, 256> kCaracteresApartables = [] {
+    std::array<unsigned char, 256> r{};
+    r[static_cast<unsigned char>(' ')] = 1;
+    r[static_cast<unsigned char>(';')] = 2;
+    for (char c : {'\'', '&', kMarcaInicio, kMarcaFin}) r[static_cast<unsigned char>(c)] = 3;
+    return r;
+}();
 // The refusals of the named-block pass: an end that no start goes with, more
 // blocks than it takes.
 inline constexpr const char* kFinSinComienzo = "FIN DE BLOQUE SIN COMIENZO";

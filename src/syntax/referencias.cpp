@@ -1,5 +1,6 @@
 #include "syntax/referencias.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -108,9 +109,6 @@ void ExpandeSeriesColumnas(Sesion& s, const std::string& texto, std::vector<int1
 }
 
 void ResuelveNombres(Sesion& s, std::string& texto) {
-    const auto& e = s.Proyecto.Estructura;
-    const std::string& delim = s.Ventana.DelimitadoresNombre;
-    const long numColumnas = NumColumnasEntero(s);
     // The blank goes in without doubling the room of a text that has none to
     // spare: an edition of hundreds of thousands of statements is held once.
     if (texto.size() < texto.capacity()) {
@@ -120,12 +118,37 @@ void ResuelveNombres(Sesion& s, std::string& texto) {
         texto.copy(r.data(), texto.size());
         texto = std::move(r);
     }
+    ResuelveNombresEnParte(s, texto);
+}
+
+void ResuelveNombresEnParte(Sesion& s, std::string& texto) {
+    if (texto.find('"') == std::string::npos) return;
+    const auto& e = s.Proyecto.Estructura;
+    const std::string& delim = s.Ventana.DelimitadoresNombre;
+    const long numColumnas = NumColumnasEntero(s);
+    // Written from the left into a text of its own: each list was put in place
+    // and the text searched again from its start, which took the square of a
+    // statement that names thousands of multiples. A list that holds a double
+    // quote is read again with the text after it, as it was.
+    // Room for lists a little longer than the names they stand for; a text that
+    // outgrows it is given back its room (thousands of statements are resolved so).
+    std::string r;
+    r.reserve(texto.size() + 4 * static_cast<size_t>(std::count(texto.begin(), texto.end(), '"')));
+    std::string aparte;
+    const std::string* fuente = &texto;
+    size_t desde = 0;
     for (;;) {
-        size_t comilla = texto.find('"');
-        if (comilla == std::string::npos) return;
-        size_t fin = texto.find_first_of(delim, comilla + 1);
-        if (fin == std::string::npos) fin = texto.size();
-        std::string referencia = Recorta(texto.substr(comilla + 1, fin - comilla - 1));
+        const std::string& t = *fuente;
+        const size_t comilla = t.find('"', desde);
+        auto termina = [&] {
+            r.append(t, desde);
+            if (r.capacity() > r.size() + r.size() / 4 + 64) r.shrink_to_fit();
+            texto = std::move(r);
+        };
+        if (comilla == std::string::npos) return termina();
+        size_t fin = t.find_first_of(delim, comilla + 1);
+        if (fin == std::string::npos) fin = t.size();
+        std::string referencia = Recorta(std::string_view(t).substr(comilla + 1, fin - comilla - 1));
         if (!referencia.empty() && !EsNumerico(referencia)) {
             for (size_t i = 1; i < e.ColumnasConNombre.size(); ++i) {
                 int c = e.ColumnasConNombre[i];
@@ -141,15 +164,25 @@ void ResuelveNombres(Sesion& s, std::string& texto) {
         const long columna = entero.value_or(0);
         if (!entero || columna > numColumnas) {
             s.MensajeError = referencia + " no es una columna";
-            return;
+            return termina();
         }
         const std::string& menciones = Elemento(e.ListaMenciones, columna);
         if (menciones.empty()) {
             s.MensajeError = "La columna " + referencia + " [ " + Elemento(e.NombreColumna, columna) +
                              " ] no es múltiple";
-            return;
+            return termina();
         }
-        texto.replace(comilla, fin - comilla, menciones);
+        r.append(t, desde, comilla - desde);
+        if (menciones.find('"') == std::string::npos) {
+            r += menciones;
+            desde = fin;
+            continue;
+        }
+        std::string siguiente = menciones;
+        siguiente.append(t, fin);
+        aparte = std::move(siguiente);
+        fuente = &aparte;
+        desde = 0;
     }
 }
 

@@ -20,6 +20,10 @@ void ExpandeSeriesColumnas(Sesion& s, const std::string& texto, std::vector<int1
 // Replaces every double-quoted multiple (its name or first column) by its mention
 // list text, in place; a blank is always appended.
 void ResuelveNombres(Sesion& s, std::string& texto);
+// The same in a part of a statement, without the blank: a name ends at a
+// delimiter or where the part ends. Where the statement goes on after the part
+// with a delimiter, it resolves as the statement whole would.
+void ResuelveNombresEnParte(Sesion& s, std::string& parte);
 
 // Reads a list of references (names, mention numbers P5-2, quoted multiples,
 // special variables, temporaries, columns and series) into `columnas`

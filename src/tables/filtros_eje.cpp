@@ -41,11 +41,29 @@ int CortaLineas(Sesion& s, const std::string& f, std::string& titulo, std::strin
     return n;
 }
 
+// Whether `f` is the filter `antes` with more filter lines after it: its text,
+// which ends where a line ends, and more.
+bool SiguenLineas(const std::string& antes, const std::string& f) {
+    return !antes.empty() && antes.back() == ')' && f.size() > antes.size() && f.compare(0, antes.size(), antes) == 0;
+}
+
+// Whether the last line of a filter that ends where a line ends gives a title.
+bool UltimaConTitulo(const std::string& f) {
+    const size_t cierre = f.size() - 1;
+    const size_t antes = cierre == 0 ? std::string::npos : f.rfind(')', cierre - 1);
+    const size_t desde = antes == std::string::npos ? 0 : antes + 1;
+    const size_t abre = f.find('(', desde);
+    return !RecortaVista(std::string_view(f).substr(desde, std::min(abre, cierre) - desde)).empty();
+}
+
 } // namespace
 
 bool CalculaFiltroEje(Sesion& s, std::string_view peje, bool rotacionCambiada) {
     UniversoTabla& u = s.Tablas.Universo;
-    const std::string f = Recorta(BuscaClausula(peje, "F"));
+    // Trimmed where it stands: the clause of an item deep in filters is long.
+    std::string f = BuscaClausula(peje, "F");
+    f.erase(0, std::min(f.find_first_not_of(' '), f.size()));
+    f.resize(f.find_last_not_of(' ') + 1);
     const auto casos = static_cast<int32_t>(s.Proyecto.NumCasos);
     const int32_t rotaciones = NumRotaciones(s);
     // No filter holds for every rotation and every number of cases.
@@ -65,18 +83,27 @@ bool CalculaFiltroEje(Sesion& s, std::string_view peje, bool rotacionCambiada) {
         QuitaFiltroEje(u);
         return true;
     }
-    u.FiltroEjeCompilado = f;
-    std::string condiciones;
-    const int n = CortaLineas(s, f, u.TituloFiltroEje, condiciones);
+    // The filter of the axis before with more lines after it (the items of a
+    // grid inside nested filters, each inside one more): its table holds for
+    // the lines it had, and only the lines added are compiled and asked of the
+    // pairs that pass those. Each item compiled every filter around it.
+    const bool siguen = !rotacionCambiada && ajusta && !u.CasoEnTabla.Datos.empty() &&
+                        SiguenLineas(u.FiltroEjeCompilado, f);
+    std::string titulo, condiciones;
+    const int n = CortaLineas(s, siguen ? f.substr(u.FiltroEjeCompilado.size()) : f, titulo, condiciones);
+    if (!siguen) u.TituloFiltroEje = std::move(titulo);
+    else if (!titulo.empty() || n != 0) (u.TituloFiltroEje += UltimaConTitulo(u.FiltroEjeCompilado) ? "\n" : "") += titulo;
+    u.FiltroEjeCompilado = std::move(f);
     if (n > 0) CompilaFiltros(s, condiciones);
 
-    u.CasoEnTabla.Redimensiona(casos, rotaciones);
+    // A condition that did not compile stops before the first case, with a table that lets none through.
+    if (!siguen || !s.MensajeError.empty()) u.CasoEnTabla.Redimensiona(casos, rotaciones);
     s.UI->PanelEstado(3, "Calculando filtro...");
-    // A condition that did not compile stops before the first case.
     if (!s.MensajeError.empty()) return FiltroFallido(s);
-    RecorreCasos(s, [&s, n, rotaciones](int32_t c) {
+    RecorreCasos(s, [&s, n, rotaciones, siguen](int32_t c) {
         Matriz<int16_t>& tabla = s.Tablas.Universo.CasoEnTabla;
         for (int32_t r = 1; r <= rotaciones; ++r) {
+            if (siguen && tabla(c, r) != 1) continue;
             s.Tablas.RotacionActual = static_cast<int16_t>(r);
             int16_t pasa = 1;
             for (int k = 1; k <= n; ++k) {

@@ -19,372 +19,90 @@
 #include "syntax/preprocesador.h"
 #include "syntax/referencias.h"
 #include "tables/navegacion_filtros.h"
+#include "tables/navegacion_pasos.h"
 
 namespace orva {
 
-namespace {
-
-
-// A selected statement on its way to a row, or a run of them that no step after
-// the walk reads: they give no row, and only their number counts (for the
-// progress). A box whose blocks write a million statements where the selection
-// runs to the end so holds no string for each.
-// The clauses of the filter blocks around its axis statements stand in its
-// text as marks (kMarcaFiltros), each for the clause of `filtros` of its turn.
-struct Entrada {
-    std::string texto;
-    size_t llanas = 0;   // when not 0, the run's length (and no text)
-    std::vector<ClausulaFiltros> filtros;
-    // The clause of a rotation or floating block, where it goes before a "!"
-    // of the filters' text of the first mark: it goes in where the row is made
-    // (PonRotacion), so that the filters' text is not written out for it.
-    std::string rotacion{};
-};
-using Entradas = std::vector<Entrada>;
-
-// Appends a statement (with the clauses its marks stand for), or one more of a run.
-void AgregaSeleccionada(Entradas& entradas, std::string texto, std::vector<ClausulaFiltros> filtros = {},
-                        std::string rotacion = {}) {
-    entradas.push_back({std::move(texto), 0, std::move(filtros), std::move(rotacion)});
-}
-void AgregaLlanas(Entradas& entradas, size_t cuantas) {
-    if (entradas.empty() || entradas.back().llanas == 0) entradas.push_back({std::string(), 0, {}});
-    entradas.back().llanas += cuantas;
-}
-
-// Every key a general-option statement may begin with, in the order they are tried.
-constexpr const char* kClavesOpciones[] = {"AVH",  "BMD",   "IM",          "O",    "PONDERA", "TEST", "BASETEST",
-                                           "SP",   "IDIOMA", "PM",         "MD",   "NOTAS",   "ORIENTACION",
-                                           "DECP", "DECM",  "PAPEL",       "MODEX", "COLORF", "COLORL", "FORMU"};
-
-// Whether `texto` begins with `prefijo` (upper case) in either case; only the
-// prefix is compared, every statement of the text being tried with many of them.
-bool Empieza(std::string_view texto, std::string_view prefijo) {
-    return texto.size() >= prefijo.size() && IgualesSinMayusculas(texto.substr(0, prefijo.size()), prefijo);
-}
-
-// Empieza(texto + blanks, prefijo), the blanks as many as the prefix needs, read in
-// place; the prefix is in upper case already.
-bool EmpiezaRellena(std::string_view texto, std::string_view prefijo) {
-    for (size_t i = 0; i < prefijo.size(); ++i)
-        if (MayusculaCp1252(i < texto.size() ? texto[i] : ' ') != prefijo[i]) return false;
-    return true;
-}
-
-// Whether a selected statement is of those: it names no multiple (a double
-// quote) and begins with none of the letters of an axis, a title, a table, a
-// grid, a filter or a base, nor with "CG " (a grid block's start).
-bool Llana(std::string_view st) {
-    if (st.find('"') != std::string_view::npos) return false;
-    const size_t a = st.find_first_not_of(' ');
-    if (a == std::string_view::npos) return true;
-    switch (MayusculaCp1252(st[a])) {
-    case 'X': case 'Y': case '!': case 'G': case 'T': case 'F': case 'R': return false;
-    case 'C': return !EmpiezaRellena(st.substr(a), "CG ");
-    default: return true;
-    }
-}
-
-// The text without its leading blanks, as Recorta leaves its start.
-std::string_view SinBlancosDelante(std::string_view texto) {
-    const size_t a = texto.find_first_not_of(' ');
-    return a == std::string_view::npos ? std::string_view() : texto.substr(a);
-}
-
-bool EsEje(const std::string& st) {
-    const char c = st.empty() ? '\0' : MayusculaCp1252(st[0]);
-    return c == 'X' || c == 'Y';
-}
+namespace navegacion {
 
 // Shows a failure of the build and leaves it in MensajeError.
-void Falla(Sesion& s, const std::string& mensaje) {
+void FallaNavegacion(Sesion& s, const std::string& mensaje) {
     s.MensajeError = mensaje;
     s.UI->Mensaje(mensaje, Botones::Aceptar);
 }
 
 // Puts `clausula` just before the first "!" of the statement, or at its end.
 void InsertaClausula(std::string& st, const std::string& clausula) {
-    const size_t admiracion = st.find('!');
-    st.insert(admiracion == std::string::npos ? st.size() : admiracion, clausula);
+    const size_t admiracion = std::min(st.find('!'), st.size());
+    if (st.capacity() >= st.size() + clausula.size()) {
+        st.insert(admiracion, clausula);
+        return;
+    }
+    // Into its room (and the two characters the selection's step may add): a
+    // statement written out with thousands of filters grown in place takes
+    // twice what it holds.
+    std::string r;
+    r.reserve(st.size() + clausula.size() + 2);
+    ((r.append(st, 0, admiracion)) += clausula).append(st, admiracion);
+    st = std::move(r);
 }
 
 // The statement written out, with the rotation clause it waits for in its place.
 void EscribeEntrada(Entrada& e) {
     if (e.filtros.empty() && e.rotacion.empty()) return;
-    if (!e.filtros.empty()) e.texto = SinMarcasDeFiltros(e.texto, e.filtros);
+    // With room for the rotation clause, and for the type letter and the blank the selection's step adds.
+    if (!e.filtros.empty()) e.texto = SinMarcasDeFiltros(e.texto, e.filtros, e.rotacion.size() + 2);
     e.filtros.clear();
     if (!e.rotacion.empty()) InsertaClausula(e.texto, e.rotacion);
     e.rotacion.clear();
 }
 
-// Whether the rotation clause of a statement can wait for its row: it goes
-// before a "!" of the first mark's filters' text, or at the end of a
-// statement with none whose label reads the "(T)" marks of that text; and
-// neither it nor the statement holds what a step before the rows reads there
-// (a multiple's name, a clause after a comma).
-bool RotacionEspera(const Entrada& e, std::string_view clausula) {
-    const size_t marca = e.texto.find(kMarcaFiltros);
-    if (e.filtros.empty() || marca == std::string::npos || !e.filtros[0].tramo) return false;
-    const std::string_view antes = std::string_view(e.texto).substr(0, marca);
-    const TramoFiltros& tramo = *e.filtros[0].tramo;
-    const bool admiracion = tramo.admiracion < e.filtros[0].largo;
-    const bool titulos = !admiracion && (tramo.marcas & kFiltrosConMarcaT) && !HayMarcas(e.filtros, kFiltrosConAdmiracion) &&
-                         e.texto.find('!') == std::string::npos;
-    return !(tramo.marcas & kFiltrosConComillas) && (admiracion || titulos) && antes.find('!') == std::string_view::npos &&
-           e.texto.find('"') == std::string::npos && clausula.find('"') == std::string_view::npos &&
-           clausula.find(',', 1) == std::string_view::npos && clausula.find('!') == std::string_view::npos;
+namespace {
+
+bool EsEje(const std::string& st) {
+    const char c = st.empty() ? '\0' : MayusculaCp1252(st[0]);
+    return c == 'X' || c == 'Y';
 }
 
-// The option keys by their first letter: a statement is tried only with those
-// of its own first letter (at most three), ended by a null.
-constexpr std::array<std::array<const char*, 4>, 256> kClavesPorInicial = [] {
-    std::array<std::array<const char*, 4>, 256> r{};
-    for (const char* clave : kClavesOpciones) {
-        auto& de = r[static_cast<unsigned char>(clave[0])];
-        size_t i = 0;
-        while (de[i]) ++i;
-        de[i] = clave;
+// The quoted multiples of a statement that carries its filters by their marks
+// resolved as in the statement written out: its own text up to each mark, the
+// clause of the mark (each block once, NombresEnFiltros), and what follows,
+// with the blank that ResuelveNombres adds.
+bool ResuelveConMarcas(Sesion& s, NombresEnFiltros& nombres, Entrada& e) {
+    const std::string& st = e.texto;
+    std::string r;
+    r.reserve(st.size() + 1);
+    size_t k = 0;
+    for (size_t desde = 0;;) {
+        const size_t marca = st.find(kMarcaFiltros, desde);
+        // The comma before the mark is the clause's own.
+        std::string parte = st.substr(desde, marca == std::string::npos ? marca : marca - 1 - desde);
+        if (marca == std::string::npos) parte += ' ';
+        ResuelveNombresEnParte(s, parte);
+        if (!s.MensajeError.empty()) return false;
+        r += parte;
+        if (marca == std::string::npos) break;
+        r += ',';
+        r += kMarcaFiltros;
+        if (k < e.filtros.size() && !nombres.Resuelve(s, e.filtros[k], e.filtros[k])) return false;
+        ++k;
+        desde = marca + 1;
     }
-    return r;
-}();
-
-// Whether a statement may begin with an option key: the keys' first letters.
-constexpr std::array<bool, 256> kInicialesOpciones = [] {
-    std::array<bool, 256> r{};
-    for (const char* clave : kClavesOpciones) r[static_cast<unsigned char>(clave[0])] = true;
-    return r;
-}();
-
-// The first characters, in either case, of the statements that the steps
-// before the selection read when they are not selected: a filter, a rotation
-// or a floating block, a parameter, an option, the removed command (after
-// blanks). Only letters are upper-cased into these.
-constexpr std::array<bool, 256> kInicialesLeidas = [] {
-    std::array<bool, 256> r = kInicialesOpciones;
-    for (char c : {'F', 'R', 'E'}) r[static_cast<unsigned char>(c)] = true;
-    for (int c = 'A'; c <= 'Z'; ++c)
-        if (r[static_cast<unsigned char>(c)]) r[static_cast<unsigned char>(c - 'A' + 'a')] = true;
-    r[static_cast<unsigned char>('&')] = r[static_cast<unsigned char>(' ')] = true;
-    return r;
-}();
-
-// Steps 3 to 8 of the build (blanks after commas, filter blocks, rotation and
-// floating blocks, parameters, general options, the removed command) in one
-// walk over every statement of the whole text, each read once and in place:
-// most are looked at by their first letter alone. Each step gathers what it
-// needs and notes where it stopped; Termina then acts as the steps would, one
-// after another. The clauses that the blocks give the axis statements are
-// written only into the selected ones, which come out as the selection reads
-// them: no later step reads the others.
-class PasosDelTexto {
-public:
-    // `comas`: the preprocessor has taken the blanks after commas out already.
-    // The selected statements are those of elements `desde` to `hasta`.
-    PasosDelTexto(bool comas, size_t desde, size_t hasta) : comas_(comas), desde_(desde), hasta_(hasta) {}
-
-    // The next statement, of element k. False once the walk can stop.
-    bool Lee(size_t k, std::string_view st);
-    // Shows the first failure in the steps' order (false then), or sets the
-    // options and parameters.
-    bool Termina(Sesion& s);
-    // The selected statements, with the clauses of the blocks they stand in.
-    Entradas seleccionadas;
-
-private:
-    bool comas_;
-    size_t desde_, hasta_;
-    std::string sinBlancos_;
-    // Filter blocks.
-    FiltrosAbiertos filtros_;
-    bool filtrosMal_ = false;
-    // Rotation and floating blocks: the open statements, and the failure's text.
-    std::string rotar_, flotar_;
-    std::string rotacionMal_;
-    // The "&P." statements, in order: each is read with the list reader, which
-    // says whether its column is one, once the steps before them have passed.
-    std::vector<std::string> parametros_;
-    // The option statements, each as it goes in (a comma, itself and a blank,
-    // once per key it begins with), one after another; where each begins.
-    std::string opciones_;
-    std::vector<size_t> cortes_;
-    bool estructura_ = false;
-
-    void Filtro(std::string_view st, char primera, Entrada* propia);
-    void Rotacion(std::string_view st, char primera, Entrada* propia);
-    bool Parametros(Sesion& s) const;
-    void Opciones(Sesion& s) const;
-};
-
-constexpr const char* kRotacionAbierta = "ROTACION/FLOTACION NO CERRADA\n";
-
-bool PasosDelTexto::Lee(size_t k, std::string_view st) {
-    // Step 3, where the preprocessor has not taken them out.
-    if (!comas_ && st.find(", ") != std::string_view::npos) {
-        sinBlancos_.assign(st);
-        preproceso::QuitaBlancosTrasComasEn(sinBlancos_);
-        st = sinBlancos_;
-    }
-    const char primera = st.empty() ? '\0' : MayusculaCp1252(st[0]);
-    Entrada* propia = nullptr;
-    if (k >= desde_ && k <= hasta_) {
-        if (Llana(st)) AgregaLlanas(seleccionadas, 1);
-        else propia = &seleccionadas.emplace_back(Entrada{std::string(st), 0, {}});
-    }
-    // A statement that is not selected counts only where it opens or closes a block.
-    if (k > hasta_) filtros_.Aplana();
-    if (propia || primera == 'F') Filtro(st, primera, propia);
-    // A misnested filter is the first failure, wherever the others come.
-    if (filtrosMal_) return false;
-    if (!rotacionMal_.empty()) return true;
-    if (propia || primera == 'F' || primera == 'R') Rotacion(st, primera, propia);
-    if (primera == '&' && Empieza(st, "&P.")) parametros_.emplace_back(st);
-    if (kInicialesOpciones[static_cast<unsigned char>(primera)]) {
-        // It goes in once for every key it begins with.
-        size_t veces = 0;
-        for (const char* const* clave = kClavesPorInicial[static_cast<unsigned char>(primera)].data(); *clave; ++clave)
-            if (EmpiezaRellena(st, *clave)) ++veces;
-        if (veces > 0) cortes_.push_back(opciones_.size());
-        for (size_t i = 0; i < veces; ++i) {
-            opciones_ += ',';
-            opciones_ += st;
-            opciones_ += ' ';
-        }
-    }
-    if (!estructura_ && (primera == 'E' || primera == ' ')) {
-        const std::string_view t = primera == ' ' ? SinBlancosDelante(st) : st;
-        estructura_ = !t.empty() && EmpiezaRellena(t, "ESTRUCTURA");
-    }
-    return true;
-}
-
-// Filter blocks: the axis statements inside them carry ",F" and the open
-// filters, by a mark where the filters' text may be read as that mark is.
-void PasosDelTexto::Filtro(std::string_view st, char primera, Entrada* propia) {
-    const bool eje = primera == 'X' || primera == 'Y';
-    if (propia && !filtros_.Vacio() && st.size() >= 2 && eje) {
-        // A quoted name in the filters is resolved in the statement written out
-        // (Seleccion): until then, as where the statement is refused first, it
-        // holds the mark.
-        if (filtros_.Marcable()) {
-            // Written out at the statement's end (no "!" and no rotation clause
-            // after it), the clause loses its last blanks when the statement is trimmed.
-            const bool alFinal = propia->texto.find('!') == std::string::npos && rotar_.empty() && flotar_.empty();
-            InsertaClausula(propia->texto, {',', kMarcaFiltros});
-            propia->filtros.push_back(alFinal ? filtros_.ClausulaRecortada() : filtros_.Clausula());
-        } else {
-            std::string clausula = ",F ";
-            AgregaFiltros(filtros_.Clausula(), clausula);
-            InsertaClausula(propia->texto, clausula);
-        }
-    }
-    if (primera != 'F' || (!Empieza(st, "F ") && st.size() != 1)) return;
-    const std::string cabeza(st.substr(0, st.find(',')));
-    if (Mayusculas(Recorta(cabeza)) == "F") {
-        if (filtros_.Vacio()) {
-            filtrosMal_ = true;
-            return;
-        }
-        filtros_.Cierra();
-    } else {
-        std::string resto = cabeza.substr(1);
-        // A condition without a title serves as its own title.
-        if (resto.find('(') == std::string::npos) resto = resto + " (" + resto + ")";
-        filtros_.Abre(resto);
-    }
-}
-
-// Rotation and floating blocks: the axis statements inside them carry the block's statement.
-void PasosDelTexto::Rotacion(std::string_view st, char primera, Entrada* propia) {
-    if (primera == 'F' || primera == 'R') {
-        for (auto [palabra, abierto] : {std::pair{std::string_view("FLOTAR "), &flotar_}, std::pair{std::string_view("ROTAR "), &rotar_}}) {
-            if (!EmpiezaRellena(st, palabra)) continue;
-            if (st.size() < palabra.size()) {
-                abierto->clear();
-            } else if (!rotar_.empty() || !flotar_.empty()) {
-                rotacionMal_ = kRotacionAbierta + CitaDeInstruccion(rotar_ + flotar_);
-                return;
-            } else {
-                abierto->assign(st);
-            }
-        }
-    }
-    if (!propia || (rotar_.empty() && flotar_.empty()) || (primera != 'X' && primera != 'Y')) return;
-    // A label's "(T)" marks read the text before them, where a filters' mark would be read for their text;
-    // and the block's statement goes before the first "!", which may be a filter's.
-    const std::string& t = propia->texto;
-    const std::string clausula = "," + rotar_ + flotar_;
-    const bool titulos = LeeMarcasDeTitulo(std::string_view(t).substr(0, t.find(kMarcaFiltros))) &&
-                         Mayusculas(rotar_ + flotar_).find("(T)") != std::string::npos;
-    const bool admiracion = HayMarcas(propia->filtros, kFiltrosConAdmiracion);
-    if (!propia->filtros.empty() && admiracion != titulos && RotacionEspera(*propia, clausula)) {
-        propia->rotacion = clausula;
-        return;
-    }
-    if (!propia->filtros.empty() && (admiracion || titulos)) {
-        propia->texto = SinMarcasDeFiltros(propia->texto, propia->filtros);
-        propia->filtros.clear();
-    }
-    InsertaClausula(propia->texto, clausula);
-}
-
-// "&P." statements: the newest entry goes first.
-bool PasosDelTexto::Parametros(Sesion& s) const {
-    std::vector<std::string> entradas;
-    // Each entry goes in front: written once, from the newest.
-    auto pon = [&] {
-        std::string& p = s.Tablas.ParametrosP;
-        p.clear();
-        for (size_t i = entradas.size(); i-- > 0;) p += entradas[i];
-    };
-    for (const std::string& st : parametros_) {
-        const size_t igual = st.find('=', 3);
-        const std::string nombre = st.substr(3, igual == std::string::npos ? std::string::npos : igual - 3);
-        const std::string valor = igual == std::string::npos ? "" : st.substr(igual + 1);
-        std::vector<double> columnas;
-        LeeLista(s, 1, nombre, columnas);
-        // A name the list reader does not know reads as column 0: no column either;
-        // nor is an infinity (1e300 as a 4-byte real).
-        const std::optional<int64_t> columna =
-            columnas.empty() || columnas[0] < 1 ? std::nullopt : EnteroSiCabe<int64_t>(columnas[1]);
-        if (!columna || *columna < 1) {
-            pon();
-            return Falla(s, " ERROR EN LA COLUMNA DE &P EN\n" + CitaDeInstruccion(st)), false;
-        }
-        entradas.push_back('\x01' + TextoEntero(*columna) + " " + valor);
-    }
-    pon();
-    return true;
-}
-
-// Each option statement goes in front of those before it and of the defaults.
-void PasosDelTexto::Opciones(Sesion& s) const {
-    std::string o;
-    o.reserve(opciones_.size() + OpcionesGeneralesIniciales.size());
-    for (size_t i = cortes_.size(), fin = opciones_.size(); i-- > 0; fin = cortes_[i])
-        o.append(opciones_, cortes_[i], fin - cortes_[i]);
-    o += OpcionesGeneralesIniciales;
-    s.Tablas.OpcionesGenerales = std::move(o);
-}
-
-bool PasosDelTexto::Termina(Sesion& s) {
-    if (filtrosMal_) return Falla(s, "FILTROS MAL ANIDADOS"), false;
-    if (!rotacionMal_.empty()) return Falla(s, rotacionMal_), false;
-    // Still open at the end: its tables are rotated as written, but the user is told.
-    if (!rotar_.empty() || !flotar_.empty())
-        s.UI->Mensaje(kRotacionAbierta + CitaDeInstruccion(rotar_ + flotar_), Botones::Aceptar, Icono::Exclamacion);
-    if (!Parametros(s)) return false;
-    Opciones(s);
-    if (estructura_) return Falla(s, "El comando ESTRUCTURA fue desactivado en la versión 6.12.21"), false;
+    e.texto = std::move(r);
     return true;
 }
 
 // The selected statements with the default type letter and the quoted
 // multiples resolved, each in its place.
 bool Seleccion(Sesion& s, Entradas& c) {
+    NombresEnFiltros nombres(s);
     for (Entrada& comando : c) {
         s.MensajeError.clear();
         if (comando.llanas) continue;
-        if (HayMarcas(comando.filtros, kFiltrosConComillas)) EscribeEntrada(comando);
+        // The filters' names are resolved in their blocks, where they resolve as in the statement written out.
+        const bool comillas = HayMarcas(comando.filtros, kFiltrosConComillas);
+        const bool porMarcas = comillas && nombres.Posible() && comando.rotacion.find('"') == std::string::npos;
+        if (comillas && !porMarcas) EscribeEntrada(comando);
         std::string& st = comando.texto;
         preproceso::RecortaEnSitio(st);
         const size_t parentesis = std::min(st.find('('), st.size());
@@ -397,18 +115,29 @@ bool Seleccion(Sesion& s, Entradas& c) {
             st = std::move(holgada.assign(st));
         }
         if ((EmpiezaRellena(st, "X ") || EmpiezaRellena(st, "Y ")) && coma <= parentesis) st.insert(1, "N");
-        ResuelveNombres(s, st);
-        if (!s.MensajeError.empty()) return Falla(s, s.MensajeError), false;
+        if (porMarcas) ResuelveConMarcas(s, nombres, comando);
+        else ResuelveNombres(s, st);
+        if (!s.MensajeError.empty()) return FallaNavegacion(s, s.MensajeError), false;
     }
     return true;
 }
 
 // Grid blocks: the axis statements between "CG" and "FG" become one grid entry.
 bool BloquesGrilla(Sesion& s, Entradas&& c, Entradas& entradas) {
+    // With no grid block, each entry stays where it is, trimmed.
+    if (std::none_of(c.begin(), c.end(), [](const Entrada& e) {
+            return !e.llanas && (EmpiezaRellena(e.texto, "CG ") || EmpiezaRellena(e.texto, "FG "));
+        })) {
+        for (Entrada& e : c)
+            if (!e.llanas) preproceso::RecortaEnSitio(e.texto);
+        entradas = std::move(c);
+        return true;
+    }
     Entrada acumulado;
     std::string apertura;
     bool abierto = false;
     entradas.clear();
+    entradas.reserve(c.size());
     for (Entrada& e : c) {
         if (e.llanas) {
             AgregaLlanas(entradas, e.llanas);
@@ -424,7 +153,12 @@ bool BloquesGrilla(Sesion& s, Entradas&& c, Entradas& entradas) {
             abierto = false;
         } else if (abierto && EsEje(Recorta(st))) {
             if (!e.rotacion.empty()) EscribeEntrada(e);
-            acumulado.texto = Recorta(acumulado.texto) + "," + Recorta(st);
+            // Each item goes on the end of the line where it stands: the line ends
+            // with no blank, and thousands of items inside thousands of filters were
+            // each copied with all those before them.
+            preproceso::RecortaEnSitio(acumulado.texto);
+            acumulado.texto += ',';
+            acumulado.texto += RecortaVista(st);
             acumulado.filtros.insert(acumulado.filtros.end(), e.filtros.begin(), e.filtros.end());
         } else {
             preproceso::RecortaEnSitio(st);
@@ -432,12 +166,23 @@ bool BloquesGrilla(Sesion& s, Entradas&& c, Entradas& entradas) {
         }
     }
     // An open block would lose its axis statements without a word.
-    if (abierto) return Falla(s, "GRILLA NO CERRADA (FALTA FG)\n" + CitaDeInstruccion(Recorta(apertura))), false;
+    if (abierto) return FallaNavegacion(s, "GRILLA NO CERRADA (FALTA FG)\n" + CitaDeInstruccion(Recorta(apertura))), false;
     return true;
 }
 
-// An axis counted on another base than the total gets a row for that base first.
+// The base of its own an axis entry is counted on, "" when the total.
+std::string BaseDeEje(const Entrada& e) {
+    if (e.llanas || !EsEje(e.texto)) return {};
+    std::string base = BuscaClausula(e.texto, "R");
+    const std::string nombre = Mayusculas(Recorta(base.substr(0, base.find('('))));
+    return !base.empty() && !nombre.empty() && nombre != "TOTAL" ? base : std::string();
+}
+
+// An axis counted on another base than the total gets a row for that base
+// first; where none does, the entries stay where they are.
 Entradas FilasBase(Entradas&& entradas) {
+    if (std::all_of(entradas.begin(), entradas.end(), [](const Entrada& e) { return BaseDeEje(e).empty(); }))
+        return std::move(entradas);
     Entradas r;
     r.reserve(entradas.size());
     for (Entrada& e : entradas) {
@@ -445,11 +190,7 @@ Entradas FilasBase(Entradas&& entradas) {
             AgregaLlanas(r, e.llanas);
             continue;
         }
-        if (EsEje(e.texto)) {
-            const std::string base = BuscaClausula(e.texto, "R");
-            const std::string nombre = Mayusculas(Recorta(base.substr(0, base.find('('))));
-            if (!base.empty() && !nombre.empty() && nombre != "TOTAL") AgregaSeleccionada(r, "R " + base);
-        }
+        if (const std::string base = BaseDeEje(e); !base.empty()) AgregaSeleccionada(r, "R " + base);
         r.push_back(std::move(e));
     }
     return r;
@@ -477,6 +218,7 @@ void Filas(Sesion& s, Entradas& entradas, std::vector<FilaNavegacion>& filas, st
     filas.push_back(FilaNavegacion{" ", "", 0, 16777215, false, 0});
     AvanceEnPanel avance(*s.UI);
     TitulosDeFiltros titulos;
+    TitulosDeVariables variables;
     // The panel shows a percentage once, as often as it changes: a run's
     // entries are told only where it does.
     size_t i = 0, mostrado = SIZE_MAX;
@@ -499,8 +241,8 @@ void Filas(Sesion& s, Entradas& entradas, std::vector<FilaNavegacion>& filas, st
         std::string& e = entrada.texto;
         preproceso::RecortaEnSitio(e);
         const char primera = e.empty() ? '\0' : MayusculaCp1252(e[0]);
-        bool fila = primera == '!' || primera == 'X' || primera == 'Y' || Empieza(e, "G,") || Empieza(e, "T,");
-        if (Empieza(e, "F ") || (e.size() == 1 && primera == 'F')) {
+        bool fila = primera == '!' || primera == 'X' || primera == 'Y' || EmpiezaSinMayusculas(e, "G,") || EmpiezaSinMayusculas(e, "T,");
+        if (EmpiezaSinMayusculas(e, "F ") || (e.size() == 1 && primera == 'F')) {
             if (e.size() < 2) {
                 sangria = std::max(0, sangria - 5);
             } else {
@@ -531,7 +273,9 @@ void Filas(Sesion& s, Entradas& entradas, std::vector<FilaNavegacion>& filas, st
         const bool compartible = lee && !HayTraducciones(s);
         const size_t enFiltros = compartible ? InicioEtiquetaEnFiltros(e, entrada.filtros) : std::string::npos;
         std::string cola;
-        const bool marcas = compartible && enFiltros == std::string::npos && entrada.filtros.size() == 1 &&
+        // A rotation clause that waits for the row goes in here: a label it makes of marks is made so too.
+        const bool marcas = (compartible || (!entrada.rotacion.empty() && !HayTraducciones(s))) &&
+                            enFiltros == std::string::npos && entrada.filtros.size() == 1 &&
                             EtiquetaDeTitulosEnFiltros(titulos, e, entrada.rotacion, entrada.filtros[0], etiqueta,
                                                        f.EtiquetaFiltros, cola);
         if (marcas) {
@@ -557,7 +301,7 @@ void Filas(Sesion& s, Entradas& entradas, std::vector<FilaNavegacion>& filas, st
         const bool titulo = primera == '!' && e.size() >= 2;
         size_t enComando = std::string::npos;
         if (enFiltros == std::string::npos && !marcas) {
-            GeneraEtiqueta(s, e, e, etiqueta, &enComando);
+            GeneraEtiqueta(s, e, e, etiqueta, &enComando, &variables);
             if (!s.MensajeError.empty() && errorEtiqueta.empty()) errorEtiqueta = s.MensajeError;
         }
         if (primera == 'X') f.ColorTexto = ColorEjeX;
@@ -600,45 +344,6 @@ void Traduce(Sesion& s, std::vector<FilaNavegacion>& filas) {
     }
 }
 
-// Steps 1 to 8 over the prepared statements, which go once their selected
-// ones are out: false when a failure was shown.
-bool LeeElTexto(Sesion& s, Entradas& seleccionadas) {
-    const CajaSintaxis& tablas = s.Ventana.Cajas[1];
-    const std::string& inicio = s.Ventana.Cajas[2].Text;
-    long desde = tablas.SelStart, largo = tablas.SelLength;
-    if (largo == 0) {
-        desde = 0;
-        largo = static_cast<long>(tablas.Text.size());
-    }
-    ComandosPreparados c;
-    PreparaComandos(s, inicio + "\r\n" + tablas.Text, desde + static_cast<long>(inicio.size()) + 2, largo, c,
-                    /*conservaParametrosP=*/true);
-    if (!s.MensajeError.empty()) return Falla(s, s.MensajeError), false;
-
-    std::string edicion;
-    ExtraeBloquesEdo(c, edicion);
-    s.Sintaxis.TrabajoCorteEdo = c.trabajo;
-    EjecutaEdicion(s, std::move(edicion));
-    if (!s.MensajeError.empty()) {
-        const std::string error = s.MensajeError;
-        s.UI->Mensaje("Problema en EDO: \r" + error, Botones::Aceptar);
-        return false;
-    }
-    // The selection runs from the start mark to the end mark, from the first
-    // statement or to the last where a mark did not survive.
-    const size_t primera = c.primeraMarca > 0 ? c.elementoPrimera : 1;
-    const size_t ultima = c.ultimaMarca > 0 ? c.elementoUltima : c.Elementos() - 1;
-    PasosDelTexto pasos(c.comas, primera, ultima);
-    for (size_t k = 1; k < c.Elementos(); ++k) {
-        const bool elegido = k >= primera && k <= ultima;
-        auto lee = [&](char inicial) { return elegido || kInicialesLeidas[static_cast<unsigned char>(inicial)]; };
-        if (!c.RecorreElemento(k, lee, [&](std::string_view st) { return pasos.Lee(k, st); })) break;
-    }
-    if (!pasos.Termina(s)) return false;
-    seleccionadas = std::move(pasos.seleccionadas);
-    return true;
-}
-
 void Construye(Sesion& s) {
     s.MensajeError.clear();
     // Each step takes the entries of the one before: a statement of megabytes is held once or twice.
@@ -669,8 +374,10 @@ void Construye(Sesion& s) {
 
 } // namespace
 
+} // namespace navegacion
+
 void GeneraMenuNavegacion(Sesion& s) {
-    Construye(s);
+    navegacion::Construye(s);
     if (s.Hooks.MuestraMenuNavegacion) s.Hooks.MuestraMenuNavegacion(s);
 }
 

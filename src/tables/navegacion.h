@@ -4,6 +4,8 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "sesion/sesion.h"
 
@@ -40,12 +42,23 @@ std::string ComandoDeFila(const FilaNavegacion& fila, size_t maximo = std::strin
 // continuation make it long.
 inline constexpr size_t kLargoComandoMostrado = 256;
 
+// The titles of variables that GeneraEtiqueta has read, kept for the labels
+// made after it: the rows of thousands of filters on one variable read its
+// title once. By the statement whose label is the title, and by the column.
+struct TitulosDeVariables {
+    std::unordered_map<std::string, std::string> porSentencia;
+    std::unordered_map<long, std::string> porColumna;
+    // Statements whose list, read without a failure, names no column: they keep it as their label.
+    std::unordered_set<std::string> sinColumna;
+};
+
 // Splits a prepared statement into the command `StC` and the label `StL` of its
 // row (they may be one string: the statement becomes its command in place). A
 // failed title lookup leaves MensajeError set and the label unfinished.
 // `enComando` (when given) takes where the label lies in the command, when it
-// is a piece of it (the statement's list), else npos.
+// is a piece of it (the statement's list), else npos. `vistos` (when given):
+// the titles read for the labels before, which this one adds to.
 void GeneraEtiqueta(Sesion& s, const std::string& St, std::string& StC, std::string& StL,
-                    size_t* enComando = nullptr);
+                    size_t* enComando = nullptr, TitulosDeVariables* vistos = nullptr);
 
 } // namespace orva

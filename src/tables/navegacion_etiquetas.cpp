@@ -32,8 +32,22 @@ std::string TextosMarcados(const std::string& texto) {
     return etiqueta;
 }
 
+// Statements kept by their title, at most: past them, the rows' statements are all different.
+constexpr size_t kSentenciasVistas = 4096;
+
 // The title of the statement's first variable in place of `StL`, its list; false when its lookup failed.
-bool TituloVariable(Sesion& s, const std::string& St, std::string& StL) {
+// A title found (the list read without a failure, the title of a data column
+// with none) is kept in `vistos`, when given: what the lookup left is then
+// known, MensajeError cleared by the title's lookup.
+bool TituloVariable(Sesion& s, const std::string& St, std::string& StL, TitulosDeVariables* vistos) {
+    if (vistos) {
+        if (const auto v = vistos->porSentencia.find(St); v != vistos->porSentencia.end()) {
+            s.MensajeError.clear();
+            StL = v->second;
+            return true;
+        }
+        if (vistos->sinColumna.count(St)) return true;
+    }
     std::vector<double> valores;
     const std::string previo = s.MensajeError;
     LeeLista(s, 1, StL, valores);
@@ -41,13 +55,28 @@ bool TituloVariable(Sesion& s, const std::string& St, std::string& StL) {
     if (valores.empty() || valores[0] < 1) return true;
     const double v = valores[1];
     const double tope = static_cast<double>(s.Proyecto.NumColumnas) + s.Sintaxis.Temp.NumTemporarias;
-    if (!(v > 0 && v <= tope)) return true;
-    std::vector<std::string> titulo;
-    EtiquetasColumna(s, 0, static_cast<long>(v), titulo);
-    if (!s.MensajeError.empty() || titulo.empty()) return false;
-    StL = ProtegeReferencias(RecortaIzquierda(titulo[0])) + " ";
+    if (!(v > 0 && v <= tope)) {
+        if (vistos && vistos->sinColumna.size() < kSentenciasVistas) vistos->sinColumna.insert(St);
+        return true;
+    }
+    const auto columna = static_cast<long>(v);
+    const bool guarda = vistos && v <= static_cast<double>(s.Proyecto.NumColumnas);
+    const std::string* visto = nullptr;
+    if (guarda)
+        if (const auto t = vistos->porColumna.find(columna); t != vistos->porColumna.end()) visto = &t->second;
+    if (visto) {
+        s.MensajeError.clear();
+        StL = *visto;
+    } else {
+        std::vector<std::string> titulo;
+        EtiquetasColumna(s, 0, columna, titulo);
+        if (!s.MensajeError.empty() || titulo.empty()) return false;
+        StL = ProtegeReferencias(RecortaIzquierda(titulo[0])) + " ";
+        if (guarda) vistos->porColumna.emplace(columna, StL);
+    }
     const std::string niv = BuscaClausula(St, "NIV");
     if (!niv.empty()) StL += " Escenario: " + niv;
+    if (guarda && vistos->porSentencia.size() < kSentenciasVistas) vistos->porSentencia.emplace(St, StL);
     return true;
 }
 
@@ -118,6 +147,17 @@ bool EtiquetaDeTitulosEnFiltros(TitulosDeFiltros& titulos, std::string_view e, s
         if (!BuscaClausula(conClausula + tras, clave).empty()) return false;
     const size_t parentesis = propio.find('(');
     if (parentesis == std::string_view::npos || parentesis >= std::min(propio.find(','), propio.size())) return false;
+    if (!(c.tramo->marcas & kFiltrosConMarcaT)) {
+        // No mark in the filters' text: a mark after it reads that text from
+        // its last ")" on, and none before it; the label is the statement's.
+        std::string final;
+        if (Mayusculas(std::string(propio) + tras).find("(T)") == std::string::npos || !FinalTrasParentesis(c, final))
+            return false;
+        cabeza = TextosMarcados(conClausula.substr(1) + " " + final + tras);
+        compartida = {};
+        cola.clear();
+        return true;
+    }
     std::shared_ptr<const std::string> primera;
     std::string_view pieza;
     if (!titulos.Marcas(c, primera, compartida, pieza) || !compartida.tramo) return false;
@@ -130,7 +170,8 @@ bool EtiquetaDeTitulosEnFiltros(TitulosDeFiltros& titulos, std::string_view e, s
     return true;
 }
 
-void GeneraEtiqueta(Sesion& s, const std::string& St, std::string& StC, std::string& StL, size_t* enComando) {
+void GeneraEtiqueta(Sesion& s, const std::string& St, std::string& StC, std::string& StL, size_t* enComando,
+                    TitulosDeVariables* vistos) {
     StL.clear();
     if (enComando) *enComando = std::string::npos;
     // The statement is read in place (it may be megabytes long, and be StC itself).
@@ -158,7 +199,7 @@ void GeneraEtiqueta(Sesion& s, const std::string& St, std::string& StC, std::str
                 if (size_t blanco = lista.find(' '); blanco != std::string::npos)
                     lista = RecortaVista(lista.substr(blanco + 1));
                 StL = lista;
-                if (!TituloVariable(s, St, StL)) return;
+                if (!TituloVariable(s, St, StL, vistos)) return;
                 // A list kept as the label, where the command is the statement.
                 if (enComando && &StC == &St && StL.size() == lista.size() && StL.find('@') == std::string::npos &&
                     StL == lista)

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/texto.h"
+#include "syntax/referencias.h"
 #include "tables/navegacion.h"
 
 namespace orva {
@@ -81,6 +82,18 @@ void AgregaFiltros(const ClausulaFiltros& c, std::string& destino, size_t maximo
         if (c.tramo) destino += std::string_view(*c.tramo->inicio).substr(0, std::min(maximo, c.largo));
         return;
     }
+    if (maximo >= c.largo) {
+        // Whole, each block's part written at its place from the innermost out:
+        // the clauses of a grid's items inside thousands of filters are megabytes.
+        const size_t inicio = destino.size();
+        destino.resize(inicio + c.largo);
+        size_t largo = c.largo;
+        for (const TramoFiltros* t = c.tramo.get(); t; largo = t->antes.largo, t = t->antes.tramo.get()) {
+            const std::string_view p = std::string_view(t->texto).substr(0, largo - t->antes.largo);
+            p.copy(destino.data() + inicio + t->antes.largo, p.size());
+        }
+        return;
+    }
     for (std::string_view p : Partes(c)) {
         if (maximo == 0) return;
         destino += p.substr(0, maximo);
@@ -88,8 +101,14 @@ void AgregaFiltros(const ClausulaFiltros& c, std::string& destino, size_t maximo
     }
 }
 
-std::string SinMarcasDeFiltros(std::string_view texto, const std::vector<ClausulaFiltros>& clausulas) {
+std::string SinMarcasDeFiltros(std::string_view texto, const std::vector<ClausulaFiltros>& clausulas,
+                               size_t holgura) {
+    // Written into its room: thousands of statements are written out so, and
+    // one grown in place takes twice what it holds.
+    size_t largo = texto.size() + holgura;
+    for (const ClausulaFiltros& c : clausulas) largo += 2 + c.largo;
     std::string r;
+    r.reserve(largo);
     size_t k = 0;
     for (size_t desde = 0;;) {
         const size_t marca = texto.find(kMarcaFiltros, desde);
@@ -147,39 +166,72 @@ std::string ComandoDeFila(const FilaNavegacion& fila, size_t maximo) {
 void FiltrosAbiertos::Aplana() {
     if (llano_) return;
     AgregaFiltros(clausula_, plano_);
+    plano_ += pendientes_;
     clausula_ = {};
+    std::string().swap(pendientes_);
+    cortes_ = {};
     llano_ = true;
 }
 
-void FiltrosAbiertos::Abre(std::string_view filtro) {
-    if (llano_) {
-        plano_ += ' ';
-        plano_ += filtro;
-        return;
+void FiltrosAbiertos::Forma() {
+    size_t desde = 0;
+    for (const size_t corte : cortes_) {
+        clausula_ = MasFiltros(clausula_, pendientes_.substr(desde, corte - desde));
+        desde = corte;
     }
+    pendientes_.clear();
+    cortes_.clear();
+}
+
+namespace {
+
+// What a text holds of the marks of TramoFiltros::marcas but "(T)".
+uint8_t MarcasDe(std::string_view t) {
+    return static_cast<uint8_t>((t.find('!') != std::string_view::npos ? kFiltrosConAdmiracion : 0) |
+                                (t.find('"') != std::string_view::npos ? kFiltrosConComillas : 0) |
+                                (t.find('@') != std::string_view::npos ? kFiltrosConArroba : 0) |
+                                (t.find(',') != std::string_view::npos ? kFiltrosConComa : 0));
+}
+
+// Whether a text holds "(T)", in either case.
+bool TieneMarcaT(std::string_view t) {
+    for (size_t i = t.find('('); i != std::string_view::npos && i + 2 < t.size(); i = t.find('(', i + 1))
+        if (MayusculaCp1252(t[i + 1]) == 'T' && t[i + 2] == ')') return true;
+    return false;
+}
+
+} // namespace
+
+ClausulaFiltros MasFiltros(const ClausulaFiltros& antes, std::string texto) {
     auto tramo = std::make_shared<TramoFiltros>();
-    tramo->antes = clausula_;
-    tramo->texto = " ";
-    tramo->texto += filtro;
+    tramo->antes = antes;
+    tramo->texto = std::move(texto);
     // "(T)" may begin in the text before: two characters of it are read with this one.
-    const std::string leido = Mayusculas(Final(clausula_, 2) + tramo->texto);
-    tramo->marcas = static_cast<uint8_t>((clausula_.tramo ? clausula_.tramo->marcas : 0) |
-                                         (leido.find('!') != std::string::npos ? kFiltrosConAdmiracion : 0) |
-                                         (leido.find("(T)") != std::string::npos ? kFiltrosConMarcaT : 0) |
-                                         (leido.find('"') != std::string::npos ? kFiltrosConComillas : 0) |
-                                         (leido.find('@') != std::string::npos ? kFiltrosConArroba : 0));
-    const TramoFiltros* fuera = clausula_.tramo.get();
-    tramo->inicio = Inicio(fuera ? fuera->inicio : nullptr, clausula_.largo, tramo->texto);
+    const std::string final = Final(antes, 2);
+    std::string borde = final;
+    borde.append(tramo->texto, 0, 2);
+    tramo->marcas = static_cast<uint8_t>((antes.tramo ? antes.tramo->marcas : 0) | MarcasDe(final) |
+                                         MarcasDe(tramo->texto) |
+                                         (TieneMarcaT(borde) || TieneMarcaT(tramo->texto) ? kFiltrosConMarcaT : 0));
+    const TramoFiltros* fuera = antes.tramo.get();
+    tramo->inicio = Inicio(fuera ? fuera->inicio : nullptr, antes.largo, tramo->texto);
     // The first "!": in the blocks around (where their clause still reaches it), or in this one.
-    if (fuera && fuera->admiracion < clausula_.largo) {
+    if (fuera && fuera->admiracion < antes.largo) {
         tramo->admiracion = fuera->admiracion;
-        tramo->conAdmiracion = fuera->conAdmiracion ? fuera->conAdmiracion : clausula_.tramo;
-        tramo->trasAdmiracion = Inicio(fuera->trasAdmiracion, clausula_.largo - fuera->admiracion - 1, tramo->texto);
+        tramo->conAdmiracion = fuera->conAdmiracion ? fuera->conAdmiracion : antes.tramo;
+        tramo->trasAdmiracion = Inicio(fuera->trasAdmiracion, antes.largo - fuera->admiracion - 1, tramo->texto);
     } else if (const size_t i = tramo->texto.find('!'); i != std::string::npos) {
-        tramo->admiracion = clausula_.largo + i;
+        tramo->admiracion = antes.largo + i;
         tramo->trasAdmiracion = Inicio(nullptr, 0, std::string_view(tramo->texto).substr(i + 1));
     }
-    clausula_ = {std::move(tramo), clausula_.largo + 1 + filtro.size()};
+    const size_t largo = antes.largo + tramo->texto.size();
+    return {std::move(tramo), largo};
+}
+
+void FiltrosAbiertos::Abre(std::string texto) {
+    std::string& a = llano_ ? plano_ : pendientes_;
+    a += texto;
+    if (!llano_) cortes_.push_back(a.size());
 }
 
 void FiltrosAbiertos::Cierra() {
@@ -198,6 +250,7 @@ void FiltrosAbiertos::Cierra() {
         plano_.resize(corte);
         return;
     }
+    Forma();
     for (ClausulaFiltros c = clausula_; c.tramo && corte == 0; c = c.tramo->antes) {
         const std::string_view p = Propio(c);
         for (size_t i = p.size(); i-- > 0;) {
@@ -214,14 +267,8 @@ void FiltrosAbiertos::Cierra() {
     clausula_ = Prefijo(clausula_, corte);
 }
 
-bool FiltrosAbiertos::Compartible() const {
-    return Marcable() && !(clausula_.tramo->marcas & kFiltrosConComillas);
-}
-
-bool FiltrosAbiertos::Marcable() const { return clausula_.tramo != nullptr; }
-
-ClausulaFiltros FiltrosAbiertos::ClausulaRecortada() const {
-    ClausulaFiltros c = clausula_;
+ClausulaFiltros FiltrosAbiertos::ClausulaRecortada() {
+    ClausulaFiltros c = Clausula();
     while (c.largo > 0 && Final(c, 1) == " ") c = Prefijo(c, c.largo - 1);
     return c;
 }
@@ -268,14 +315,41 @@ const TitulosDeFiltros::Lectura& TitulosDeFiltros::De(const ClausulaFiltros& c) 
     // The blocks not read yet, innermost first; each is read once, after those around it.
     std::vector<ClausulaFiltros> faltan;
     ClausulaFiltros d = c;
-    for (; d.tramo && !leidas_.count({d.tramo.get(), d.largo}); d = d.tramo->antes) faltan.push_back(d);
-    const Lectura* fuera = d.tramo ? &leidas_.at({d.tramo.get(), d.largo}) : &inicial_;
+    for (; d.tramo && !leidas_.count(ClaveFiltros(d)); d = d.tramo->antes) faltan.push_back(d);
+    const Lectura* fuera = d.tramo ? &leidas_.at(ClaveFiltros(d)) : &inicial_;
     for (size_t i = faltan.size(); i-- > 0;) {
         Lectura l = *fuera;
         Lee(l, Propio(faltan[i]));
-        fuera = &(leidas_[{faltan[i].tramo.get(), faltan[i].largo}] = std::move(l));
+        fuera = &(leidas_[ClaveFiltros(faltan[i])] = std::move(l));
     }
     return *fuera;
+}
+
+NombresEnFiltros::NombresEnFiltros(const Sesion& s) : posible_(true) {
+    const std::string& delimitadores = s.Ventana.DelimitadoresNombre;
+    for (const char c : std::string_view(" ,!")) posible_ = posible_ && delimitadores.find(c) != std::string::npos;
+    // A list of columns, which changes neither what a text holds (a "!", a
+    // "(T)", a comma, a quote) nor the blanks it ends with.
+    for (const std::string& menciones : s.Proyecto.Estructura.ListaMenciones)
+        posible_ = posible_ && menciones.find_first_not_of("0123456789/-. ") == std::string::npos &&
+                   (menciones.empty() || (menciones.front() != ' ' && menciones.back() != ' '));
+}
+
+bool NombresEnFiltros::Resuelve(Sesion& s, const ClausulaFiltros& c, ClausulaFiltros& resuelta) {
+    // The blocks not resolved yet, innermost first; each is resolved once, after those around it.
+    std::vector<ClausulaFiltros> faltan;
+    ClausulaFiltros d = c;
+    for (; d.tramo && !hechas_.count(ClaveFiltros(d)); d = d.tramo->antes) faltan.push_back(d);
+    ClausulaFiltros fuera = d.tramo ? hechas_.at(ClaveFiltros(d)).resuelta : ClausulaFiltros{};
+    for (size_t i = faltan.size(); i-- > 0;) {
+        std::string texto(Propio(faltan[i]));
+        ResuelveNombresEnParte(s, texto);
+        if (!s.MensajeError.empty()) return false;
+        fuera = MasFiltros(fuera, std::move(texto));
+        hechas_.emplace(ClaveFiltros(faltan[i]), Hecha{faltan[i].tramo, fuera});
+    }
+    resuelta = std::move(fuera);
+    return true;
 }
 
 bool TitulosDeFiltros::Marcas(const ClausulaFiltros& c, std::shared_ptr<const std::string>& primera,
@@ -298,7 +372,9 @@ bool EtiquetaLeeFiltros(std::string_view texto, const std::vector<ClausulaFiltro
     if (filtros.empty()) return false;
     const size_t marca = texto.find(kMarcaFiltros);
     const size_t admiracion = texto.find('!');
-    return (admiracion != std::string_view::npos && marca != std::string_view::npos && admiracion < marca) ||
+    // Any mark after the "!", not only the first: a grid's items after the
+    // first's label carry their clauses into it.
+    return (admiracion != std::string_view::npos && texto.find(kMarcaFiltros, admiracion) != std::string_view::npos) ||
            HayMarcas(filtros, kFiltrosConAdmiracion) ||
            (HayMarcas(filtros, kFiltrosConMarcaT) && LeeMarcasDeTitulo(texto.substr(0, marca)));
 }
@@ -325,11 +401,22 @@ ClausulaFiltros FiltrosHastaAdmiracion(const ClausulaFiltros& c) {
     return {c.tramo->conAdmiracion ? c.tramo->conAdmiracion : c.tramo, c.tramo->admiracion};
 }
 
-bool LeeMarcasDeTitulo(std::string_view propio) {
+bool FinalTrasParentesis(const ClausulaFiltros& c, std::string& final) {
+    final.clear();
+    for (ClausulaFiltros d = c; d.tramo && final.size() <= kFiltrosEnFila; d = d.tramo->antes) {
+        const std::string_view p = Propio(d);
+        const size_t cierre = p.rfind(')');
+        final.insert(0, p.substr(cierre == std::string_view::npos ? 0 : cierre));
+        if (cierre != std::string_view::npos) return final.size() <= kFiltrosEnFila;
+    }
+    return false;
+}
+
+bool LeeMarcasDeTitulo(std::string_view propio, bool nombresDeColumnas) {
     // A label is made of "(T)" marks when the statement's first "(" comes before
     // its first ","; a multiple's name (a double quote) may bring either.
     const size_t parentesis = propio.find('(');
-    return propio.find('"') != std::string_view::npos ||
+    return (!nombresDeColumnas && propio.find('"') != std::string_view::npos) ||
            (parentesis != std::string_view::npos && parentesis < propio.find(','));
 }
 

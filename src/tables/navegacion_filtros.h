@@ -27,8 +27,10 @@ void AgregaFiltros(const ClausulaFiltros& c, std::string& destino, size_t maximo
 // The filters' text of a clause from its character `desde`, at most `maximo` characters of it.
 void AgregaFiltrosDesde(const ClausulaFiltros& c, size_t desde, std::string& destino,
                         size_t maximo = std::string::npos);
-// `texto` with each mark replaced by its clause, in order: ",F " and the filters' text.
-std::string SinMarcasDeFiltros(std::string_view texto, const std::vector<ClausulaFiltros>& clausulas);
+// `texto` with each mark replaced by its clause, in order: ",F " and the filters' text;
+// in its room and `holgura` more (what is to go into it: a rotation clause, a type letter).
+std::string SinMarcasDeFiltros(std::string_view texto, const std::vector<ClausulaFiltros>& clausulas,
+                               size_t holgura = 0);
 
 // The command of a row, its marks standing for `filtros`: written out where
 // their clauses are short, else kept apart (FilaNavegacion::Filtros).
@@ -37,11 +39,13 @@ void PonComandoEnFila(FilaNavegacion& fila, std::string comando, const std::vect
 
 // Whether the label of a statement whose part before the clauses is `propio`
 // may read "(T)" marks in the text after that part.
-bool LeeMarcasDeTitulo(std::string_view propio);
+// `nombresDeColumnas`: a multiple's name in it stands for a list of columns
+// (NombresEnFiltros::Posible), which brings no mark; else it may bring either.
+bool LeeMarcasDeTitulo(std::string_view propio, bool nombresDeColumnas = false);
 
 // What a clause's text holds (TramoFiltros::marcas).
 inline constexpr uint8_t kFiltrosConAdmiracion = 1, kFiltrosConMarcaT = 2, kFiltrosConComillas = 4,
-                         kFiltrosConArroba = 8;
+                         kFiltrosConArroba = 8, kFiltrosConComa = 16;
 bool HayMarcas(const std::vector<ClausulaFiltros>& filtros, uint8_t marcas);
 
 // Whether the label of a statement that carries `filtros` by its marks is made
@@ -59,6 +63,52 @@ bool EtiquetaLeeFiltros(std::string_view texto, const std::vector<ClausulaFiltro
 size_t InicioEtiquetaEnFiltros(std::string_view texto, const std::vector<ClausulaFiltros>& filtros);
 // The clause cut before its first "!".
 ClausulaFiltros FiltrosHastaAdmiracion(const ClausulaFiltros& c);
+// The filters' text of a clause from its last ")" on, into `final`: false
+// where it has none, or it lies further back than a row's own clause reaches.
+bool FinalTrasParentesis(const ClausulaFiltros& c, std::string& final);
+
+// A clause as a key of what is worked out once for it: its innermost block
+// and its length.
+struct ClaveFiltros {
+    const TramoFiltros* tramo;
+    size_t largo;
+    explicit ClaveFiltros(const ClausulaFiltros& c) : tramo(c.tramo.get()), largo(c.largo) {}
+    bool operator==(const ClaveFiltros&) const = default;
+    struct Dispersion {
+        size_t operator()(const ClaveFiltros& k) const {
+            return std::hash<const void*>()(k.tramo) ^ (k.largo * 0x9E3779B97F4A7C15ull);
+        }
+    };
+};
+
+// The clause `antes` with one more block, whose text is `texto` (a blank and its filter).
+ClausulaFiltros MasFiltros(const ClausulaFiltros& antes, std::string texto);
+
+// The quoted names of the filters' texts (a multiple's name after a double
+// quote, which the statements read as its mention list) resolved once for each
+// block and shared by the statements inside it: each statement written out
+// with the whole clause and resolved so cost more than the square of the nest.
+class NombresEnFiltros {
+public:
+    explicit NombresEnFiltros(const Sesion& s);
+    // Whether the names of a block resolve in its own text as in the statement
+    // written out: a name ends at a blank, a comma or a "!" at the latest
+    // (which is what follows a block's text there), and the mention lists are
+    // lists of columns (one with a double quote is read again where it is put).
+    bool Posible() const { return posible_; }
+    // The clause with the names of its blocks resolved as ResuelveNombres
+    // resolves them in the statement written out, outermost first; false,
+    // with MensajeError set, at the first that is no multiple's.
+    bool Resuelve(Sesion& s, const ClausulaFiltros& c, ClausulaFiltros& resuelta);
+
+private:
+    struct Hecha {
+        std::shared_ptr<const TramoFiltros> original;   // kept, so that its key stays its own
+        ClausulaFiltros resuelta;
+    };
+    std::unordered_map<ClaveFiltros, Hecha, ClaveFiltros::Dispersion> hechas_;
+    bool posible_ = false;
+};
 
 // The texts the "(T)" marks of deep filter clauses give to the labels of the
 // statements inside them (GeneraEtiqueta), read once for each block's text
@@ -86,15 +136,7 @@ private:
     };
     static void Lee(Lectura& l, std::string_view parte);
     const Lectura& De(const ClausulaFiltros& c);
-    struct Clave {
-        const TramoFiltros* tramo;
-        size_t largo;
-        bool operator==(const Clave&) const = default;
-    };
-    struct Dispersion {
-        size_t operator()(const Clave& k) const { return std::hash<const void*>()(k.tramo) ^ (k.largo * 0x9E3779B97F4A7C15ull); }
-    };
-    std::unordered_map<Clave, Lectura, Dispersion> leidas_;
+    std::unordered_map<ClaveFiltros, Lectura, ClaveFiltros::Dispersion> leidas_;
     Lectura inicial_;
 };
 
@@ -111,36 +153,38 @@ bool EtiquetaDeTitulosEnFiltros(TitulosDeFiltros& titulos, std::string_view e, s
 
 class FiltrosAbiertos {
 public:
-    bool Vacio() const { return llano_ ? plano_.empty() : clausula_.largo == 0; }
-    const ClausulaFiltros& Clausula() const { return clausula_; }
+    bool Vacio() const { return llano_ ? plano_.empty() : clausula_.largo == 0 && cortes_.empty(); }
+    const ClausulaFiltros& Clausula() {
+        Forma();
+        return clausula_;
+    }
     // The clause without the blanks its filters' text ends with: what a
     // statement that it ends keeps of it, once the statement is trimmed.
-    ClausulaFiltros ClausulaRecortada() const;
+    ClausulaFiltros ClausulaRecortada();
     // From here on no statement takes the clause (the selection is over): the
     // blocks are kept as one text, as long as the filters' text, where each
     // block was a node of its own (hundreds of thousands of them after the
-    // selection took tens of MB). Clausula, Compartible and Marcable are not
-    // asked any more.
+    // selection took tens of MB). Clausula and Marcable are not asked any more.
     void Aplana();
-    // A block opens: one blank and its filter go on the text.
-    void Abre(std::string_view filtro);
+    // A block opens: its text (a blank and its filter) goes on the text.
+    void Abre(std::string texto);
     // The innermost block closes: the text is cut after the last ")" before
     // its last "(" (to nothing when there is none).
     void Cierra();
-    // Whether a statement may carry the clause by its mark: the filters' text
-    // holds no double quote (a multiple's name, resolved in the statement). A
-    // "!" or "(T)" in it is read where the row's label is made
-    // (EtiquetaLeeFiltros), one statement at a time.
-    bool Compartible() const;
-    // Whether a statement may carry the clause by its mark until the quoted
-    // names are resolved: some block is open. Where the filters' text holds a
-    // double quote, the statement is written out before they are.
-    bool Marcable() const;
+    // Whether a statement may carry the clause by its mark: some block is open.
+    bool Marcable() const { return clausula_.tramo != nullptr || !cortes_.empty(); }
 
 private:
     ClausulaFiltros clausula_;
+    // The blocks opened since the clause was last asked for, their texts one
+    // after another, each ending at its cut: they become blocks of the clause
+    // only where a statement takes it or a block closes (a nest of thousands
+    // with no axis inside never makes them).
+    std::string pendientes_;
+    std::vector<size_t> cortes_;
     bool llano_ = false;
     std::string plano_;
+    void Forma();
 };
 
 } // namespace orva

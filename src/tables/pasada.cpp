@@ -126,7 +126,9 @@ public:
         // Half the processors the process may use, up to four, read.
         const unsigned lectores = bloques_ < 2 ? 0 : std::clamp(ProcesadoresDisponibles() / 2, 1u, 4u);
         ranuras_.resize(lectores + 1);
-        for (Ranura& r : ranuras_) r.Datos.resize(static_cast<size_t>(porBloque) * largo_);
+        // As large as the largest block: a pass over a few cases (every item of
+        // a grid makes one or two) does not take and clear a window's room.
+        for (Ranura& r : ranuras_) r.Datos.resize(Bytes(0));
         // Those that start share the blocks; with none the blocks are read as they come.
         ArrancaHilos(lectores_, lectores, [this](size_t) { Lector(); });
     }

@@ -165,10 +165,18 @@ int32_t EscribeFilas(Construccion& k, const std::vector<int32_t>& orden, const s
 
 } // namespace
 
+// Where "@NETO" first stands in a label, in either case (npos: nowhere), read
+// in place: the heads of a grid inside nested filters hold megabytes.
+size_t BuscaNeto(std::string_view etiqueta) {
+    for (size_t p = etiqueta.find('@'); p != std::string_view::npos; p = etiqueta.find('@', p + 1))
+        if (IgualesSinMayusculas(etiqueta.substr(p + 1, 4), "NETO")) return p;
+    return std::string_view::npos;
+}
+
 void NormalizaNetos(DatosEje& eje) {
     for (size_t e = 1; e < eje.Neje.size() && e < eje.Feje.size(); ++e) {
         std::string& etiqueta = eje.Neje[e];
-        size_t p = Mayusculas(etiqueta).find("@NETO");
+        size_t p = BuscaNeto(etiqueta);
         if (p != std::string::npos) {
             etiqueta = etiqueta.substr(0, p) + (p + 6 < etiqueta.size() ? etiqueta.substr(p + 6) : "");
             eje.Feje[e] = "N";

@@ -1,7 +1,7 @@
 // What the test program allocates through operator new, for the tests of what
 // a use of a workbook keeps: a program that includes a test of this header gets
 // the program's operator new replaced by one that counts the bytes held (the
-// peak among them since the count was reset) and that can fail once, at the
+// peak among them since the count was reset) and the blocks given, and that can fail once, at the
 // allocation that passes a mark (memory run out where the system would run
 // out of it). Allocations of C libraries (malloc) are not counted.
 #pragma once
@@ -17,5 +17,7 @@ void ReiniciaPicoVivo();
 // The most bytes held at once since ReiniciaPicoVivo, and those held now.
 size_t PicoVivo();
 size_t Vivo();
+// How many blocks operator new has given since the program began.
+size_t Reservas();
 
 } // namespace orva::prueba

@@ -223,6 +223,37 @@ private slots:
             for (int c = 0; c < p.Columnas; ++c) QCOMPARE(v.w.Grilla(3)->item(r, c)->text(), ACadenaQt(p.Celda(r, c).Texto));
     }
 
+    // A grid whose 600 items stand inside as many filters: each column is headed
+    // by the titles of the filters around its item, hundreds of lines, shown by
+    // their start; the heads' row is as high as the tallest head needs, the
+    // lines of each head laid out once for all the columns that show them
+    // (each column laid them out again: 3 s for 2,000 columns).
+    void f1UnaGrillaDentroDeFiltrosDaSuAlturaALasCabezas() {
+        Vista v;
+        QVERIFY(v.cargada);
+        auto* texto = qobject_cast<QPlainTextEdit*>(v.w.TextBox(1));
+        texto->setFocus();
+        texto->setPlainText(u"CG G,TX m\n{F SEXO=1;Y 1;'1/600'}\nFG"_s);
+        texto->selectAll();
+        QTest::keyClick(texto, Qt::Key_F1);
+        QCoreApplication::processEvents();
+        QVERIFY2(v.ui.mensajes.empty(), v.ui.mensajes.empty() ? "" : v.ui.mensajes[0].c_str());
+        const PlanCuadro& p = v.s.Tablas.Plan;
+        QTableWidget* tabla = v.w.Grilla(3);
+        QCOMPARE(tabla->columnCount(), p.Columnas);
+        QVERIFY(p.Columnas > 600);
+        QCOMPARE(tabla->item(2, 3)->text(), u"Sexo\nSEXO=1 "_s);
+        // Each head has a line for each filter around its item, and the deep ones their first 400 lines.
+        for (int c : {3, 4, 400, 401}) QCOMPARE(tabla->item(2, c)->text().count(u'\n'), c - 2);
+        for (int c : {402, 403, 602}) {
+            QVERIFY(tabla->item(2, c)->text().endsWith(u"..."_s));
+            QCOMPARE(tabla->item(2, c)->text().count(u'\n'), 399);
+        }
+        // As high as those 400 lines need, in the grid's own font.
+        QVERIFY2(tabla->rowHeight(2) >= 400 * QFontMetrics(tabla->font()).lineSpacing(),
+                 qPrintable(QString::number(tabla->rowHeight(2))));
+    }
+
     // F1 pressed again and again on small boxes: the window holds what the
     // last one shows, no more. The style kept every drawing of its buttons and
     // panels in a pixmap cache of 10 MB, and 380 presses left 14.7 MB more
@@ -292,6 +323,12 @@ private slots:
         QTest::newRow("6000 filtros con (T) y ROTAR")
             << u"ROTAR 1 (T)\n{F a (T) '1/6000';XP (1=1) Hombres (T);}\nROTAR"_s << u"{F"_s << 12002
             << QList<int>{1, 3, 11999} << 3 << 0 << u"Hombres - ,F   a - 1  a - 2,ROTAR 1"_s << false << 24;
+        // Filters naming a multiple after a double quote, in two levels of
+        // braces: each row's command was written out with every filter around
+        // it (7 s, and 160 MB at once).
+        QTest::newRow("3000 filtros con comillas en dos niveles")
+            << u"X SEXO\n{{F \"P5=1;X SEXO;'1/30'}'1/100'}"_s << u"{{F"_s << 6002 << QList<int>{0, 1, 2, 3, 5999}
+            << 1 << 1 << u"XN SEXO,F   4 5 6=1 ( 4 5 6=1)"_s << false << 12;
     }
     void f1EnMilesDeFiltrosLaGrillaNoGuardaSusTextos() {
         QFETCH(QString, caja);

@@ -113,6 +113,11 @@ TEST_F(ReferenciaPrueba, ResuelveNombres) {
     std::string t = "\"P5 \"20";
     ResuelveNombres(s, t);
     EXPECT_EQ(t, "21/24 21/24 ");
+    // A list that holds a double quote is read again where it is put.
+    s.Proyecto.Estructura.ListaMenciones[30] = "(\"P5)";
+    t = "\"EDAD!\"20";
+    ResuelveNombres(s, t);
+    EXPECT_EQ(t, "(21/24)!21/24 ");
 }
 
 TEST_F(ReferenciaPrueba, LeeColumnaMencion) {

@@ -299,6 +299,114 @@ TEST_F(CostoDeF1, FiltrosQueTerminanEnBlanco) {
     EXPECT_EQ(ComandoDeFila(s.Tablas.Navegacion[s.Tablas.FilaNavegacionActual]), "YN 5,F   (a) ");
 }
 
+// A multiple's name after a double quote in filters nested by a brace run
+// (the form that takes the multiple's mention list): each row's statement was
+// written out with every filter around it and its names resolved whole, the
+// work growing faster than the square of the rows and what was held as its
+// square (3,000 rows in two levels: 5-15 s and 126 MB at once). Each block's names
+// are resolved once and its rows share them; each row gives what it gave, and
+// the first name that is no multiple's is still the one refused.
+TEST_F(CostoDeF1, LosNombresDeLosFiltrosSeResuelvenUnaVez) {
+    s.Proyecto.Estructura.ListaMenciones[3] = "3 5 7";   // CONA, a multiple of three mentions
+    // The filters' text of the first k filters "F "CONA=1" resolved.
+    auto filtros = [](int k) {
+        std::string r;
+        for (int i = 0; i < k; ++i) r += "  3 5 7=1 ( 3 5 7=1)";
+        return r;
+    };
+    size_t pico = 0;
+    F1("X SEXO\n{{F \"CONA=1;X SEXO;'1/30'}'1/100'}", 0, pico);
+    EXPECT_EQ(Mensajes(), std::vector<std::string>{});
+    const auto& f = s.Tablas.Navegacion;
+    ASSERT_EQ(f.size(), 6003u);
+    for (int k : {1, 2, 25, 26, 27, 3000}) {
+        EXPECT_EQ(ComandoDeFila(f[static_cast<size_t>(2 * k - 1)]), "F 3 5 7=1") << k;
+        EXPECT_EQ(EtiquetaDeFila(f[static_cast<size_t>(2 * k - 1)]), " Conoce marca A ") << k;
+        EXPECT_EQ(ComandoDeFila(f[static_cast<size_t>(2 * k)]), "XN SEXO,F " + filtros(k)) << k;
+        EXPECT_EQ(EtiquetaDeFila(f[static_cast<size_t>(2 * k)]), " Sexo ") << k;
+    }
+    EXPECT_EQ(s.Tablas.FilaNavegacionActual, 6000);
+    EXPECT_LT(pico, 12u << 20);
+    // With a title in the filters, the label of each axis inside is read from the last one's.
+    F1("X SEXO\n{F \"CONA=1!Q;X SEXO;'1/1000';}", 0, pico);
+    EXPECT_EQ(Mensajes(), std::vector<std::string>{});
+    ASSERT_EQ(f.size(), 2003u);
+    std::string etiqueta = " Q ( 3 5 7=1!Q)";
+    for (int k = 1; k <= 1000; ++k) {
+        const FilaNavegacion& eje = f[static_cast<size_t>(2 * k)];
+        if (k > 1) etiqueta += "  3 5 7=1!Q ( 3 5 7=1!Q)";
+        if (k > 3 && k != 40 && k != 1000) continue;
+        EXPECT_EQ(ComandoDeFila(eje), "XN SEXO,F   3 5 7=1") << k;
+        EXPECT_EQ(EtiquetaDeFila(eje), etiqueta) << k;
+    }
+    EXPECT_LT(pico, 6u << 20);
+    // Inside a rotation block whose clause waits for the row, before the
+    // filters' "!" (each row was written out with its clause: 31 MB for a
+    // thousand). The axis is then refused for its rotation, as ever.
+    F1("ROTAR 1 (T)\n{F \"CONA=1!Q;X SEXO;'1/1000';}\nROTAR", 0, pico);
+    EXPECT_EQ(Mensajes(), std::vector<std::string>{" T columa fuera de rango en T"});
+    ASSERT_EQ(f.size(), 2002u);
+    etiqueta = " Q ( 3 5 7=1!Q)";
+    for (int k = 1; k <= 1000; ++k) {
+        if (k > 1) etiqueta += "  3 5 7=1!Q ( 3 5 7=1!Q)";
+        if (k > 2 && k != 1000) continue;
+        EXPECT_EQ(ComandoDeFila(f[static_cast<size_t>(2 * k - 1)]), "XN SEXO,F   3 5 7=1,ROTAR 1 (T)") << k;
+        EXPECT_EQ(EtiquetaDeFila(f[static_cast<size_t>(2 * k - 1)]), etiqueta) << k;
+    }
+    EXPECT_LT(pico, 2u << 20);
+    // The first name refused, in the order of the statement written out: its own
+    // list, then the filters' text, outermost first, then its label.
+    const struct {
+        std::string caja;
+        std::string mensaje;
+    } rechazos[] = {
+        {"{F \"CONA=1;F \"SEXO=1;X 1;'1/3';}", "La columna 1 [ SEXO ] no es múltiple"},
+        {"{F \"ZZ=1;'1/3';}\nX \"SEXO", "La columna 1 [ SEXO ] no es múltiple"},
+        {"{F \"ZZ=1;F \"SEXO;'1/3';}\nX 1", "ZZ no es una columna"},
+        {"{F \"SEXO=1;'1/3';}\nX 1!\"ZZ", "La columna 1 [ SEXO ] no es múltiple"},
+        {"{F \"CONA=1;'1/3';}\nX 1!\"ZZ", "ZZ no es una columna"},
+    };
+    for (const auto& k : rechazos) {
+        F1(k.caja, k.caja.find('\n') == std::string::npos ? 0 : 2, pico);
+        EXPECT_EQ(Mensajes(), std::vector<std::string>{k.mensaje}) << k.caja;
+    }
+}
+
+// A rotation block whose clause the label of each axis inside nested filters
+// reads by its "(T)" (the axis's own marks, none in the filters), or around
+// axes that name a multiple: each row was written out with its clause before
+// its label was made (a thousand rows: 14 and 16 MB at once, and the square of
+// them in time where the names were resolved in each). The clause waits for the row,
+// whose label reads the filters' text from its last ")" on.
+TEST_F(CostoDeF1, LasRotacionesEsperanASusFilas) {
+    s.Proyecto.Estructura.ListaMenciones[3] = "3 5 7";   // CONA, a multiple of three mentions
+    const struct {
+        const char* caja;
+        const char* propio;    // each axis's command before its filters' clause
+        const char* filtro;    // the text of each filter's block
+        const char* etiqueta;
+    } casos[] = {
+        {"ROTAR 1 (T)\n{F SEXO=1;XP (1=1) Hombres (T);'1/1000'}\nROTAR", "XP (1=1) Hombres (T)", "  SEXO=1 ( SEXO=1)",
+         " Hombres - ,ROTAR 1"},
+        {"ROTAR 1 (T)\n{F \"CONA=1;Y \"CONA;'1/1000'}\nROTAR", "YN 3 5 7", "  3 5 7=1 ( 3 5 7=1)", " Conoce marca A "},
+    };
+    for (const auto& k : casos) {
+        size_t pico = 0;
+        F1(k.caja, 0, pico);
+        const auto& f = s.Tablas.Navegacion;
+        ASSERT_EQ(f.size(), 2002u) << k.caja;
+        std::string clausula;
+        for (int i = 1; i <= 1000; ++i) {
+            clausula += k.filtro;
+            if (i > 2 && i != 1000) continue;
+            const FilaNavegacion& eje = f[static_cast<size_t>(2 * i - 1)];
+            EXPECT_EQ(ComandoDeFila(eje), std::string(k.propio) + ",F " + clausula + ",ROTAR 1 (T)") << k.caja << i;
+            EXPECT_EQ(EtiquetaDeFila(eje), k.etiqueta) << k.caja << i;
+        }
+        EXPECT_LT(pico, 2u << 20) << k.caja;
+    }
+}
+
 // A grid line inside thousands of filters: each item carries their clause, and
 // the line written out is of megabytes. It was grown to twice its room, copied
 // to read its separators, then held again as its pieces and again as its items
@@ -313,6 +421,62 @@ TEST_F(CostoDeF1, UnaGrillaDentroDeMilesDeFiltros) {
     EXPECT_EQ(linea.substr(0, 30), "G,TX Marcas,r,YN 3,F   Uno (1=");
     EXPECT_EQ(s.Constructor.EjeX.Elementos(), 302);   // the total, the title and the 300 items
     EXPECT_LT(pico, 20u << 20);
+}
+
+// A grid whose items stand inside nested filters, each inside one more: every
+// item compiled and asked every filter around it (the square of the items),
+// the line was written out whole and then each item again, each item extended
+// the columns of all those before it, and each pass over the cases took and
+// cleared a window's room whatever the number of cases (2,000 items: 7 s and
+// 100 MB). Each item compiles and asks only the filter it adds, is written out
+// of the row when it is loaded, and the columns are extended once.
+TEST_F(CostoDeF1, UnaGrillaDentroDeFiltrosAnidados) {
+    size_t pico = 0;
+    F1("CG G,TX m\n{F SEXO=1;Y 1;'1/2000'}\nFG", 0, pico);
+    EXPECT_EQ(Mensajes(), std::vector<std::string>{});
+    const DatosEje& x = s.Constructor.EjeX;
+    ASSERT_EQ(x.Elementos(), 2002);   // the total, the title and the 2,000 items
+    // Each item's column is headed by the titles of the filters around it.
+    for (int k : {1, 2, 3, 1000, 2000}) {
+        std::string cabeza = "Sexo\nSEXO=1 ";
+        for (int i = 1; i < k; ++i) cabeza += "\nSEXO=1 ";
+        EXPECT_EQ(x.Neje[static_cast<size_t>(k + 2)], cabeza) << k;
+        EXPECT_EQ(s.Tablas.Plan.Celda(2, k + 2).Texto, cabeza) << k;
+    }
+    // The heads alone are 16 MB, held by the axis, the table and its plan.
+    EXPECT_LT(pico, 64u << 20);
+}
+
+// Nested filters by the ten thousand with no axis inside, the family at the
+// bound's edge, whose time went in blocks of memory taken and given back: each
+// filter's block was made as the rows inside it would share it, though none
+// does (a node, its text, its start, its marks read upper-cased), and each
+// row's label read its variable's title again (12 and 10 blocks a row). The
+// blocks are made only where a statement takes their clause, and a title read
+// is kept for the rows after it; each row gives what it gave.
+TEST_F(CostoDeF1, LosFiltrosSinEjesNoHacenSusBloques) {
+    const struct {
+        const char* caja;
+        int linea;
+        size_t filas;
+        size_t porFila;   // blocks taken for each row, at most
+    } casos[] = {
+        {"F SEXO='1/32000'", 0, 32002, 6},
+        {"X 10\n{{F SEXO='1/180';}'1/180'}", 2, 32402, 2},
+    };
+    for (const auto& k : casos) {
+        size_t pico = 0;
+        const size_t antes = Reservas();
+        F1(k.caja, k.linea, pico);
+        const size_t reservas = Reservas() - antes;
+        const auto& f = s.Tablas.Navegacion;
+        ASSERT_EQ(f.size(), k.filas) << k.caja;
+        EXPECT_EQ(Mensajes(), std::vector<std::string>{"Esto no es una variable"}) << k.caja;
+        EXPECT_LT(reservas, k.porFila * k.filas) << k.caja;
+        EXPECT_EQ(EtiquetaDeFila(f[0]), " Sexo ") << k.caja;
+        EXPECT_EQ(ComandoDeFila(f[k.filas - 3]), k.linea ? "F SEXO=180" : "F SEXO=32000") << k.caja;
+        EXPECT_EQ(f[k.filas - 3].Sangria, 5 * static_cast<int>(k.filas - 3)) << k.caja;
+    }
 }
 
 // Statements written by the hundred thousand after the selection, where an "&"

@@ -128,6 +128,29 @@ TEST_F(Navegacion, GrillasTitulosYFilasDeBase) {
     }
 }
 
+// A grid whose items stand inside filters, each with a label: the row's label
+// is what follows the first item's "!", the later items with their filters'
+// clauses, as the line written out reads. The clauses after that "!" were
+// left out and their marks shown in the label.
+TEST_F(Navegacion, GrillaDeEjesConEtiquetaDentroDeFiltros) {
+    auto grilla = [this]() -> const FilaNavegacion& {
+        const auto& f = s.Tablas.Navegacion;
+        return *std::find_if(f.begin(), f.end(), [](const FilaNavegacion& r) { return r.Comando.starts_with("G,"); });
+    };
+    const std::string uno = "  SEXO=1 ( SEXO=1)", dos = "  SEXO=2 ( SEXO=2)";
+    Construye("CG G,TX Marcas\nF SEXO=1\nY 3!Nota\nF SEXO=2\nY 5!Otra\nF\nF\nFG\n");
+    ASSERT_EQ(s.MensajeError, "");
+    EXPECT_EQ(ComandoDeFila(grilla()), "G,TX Marcas,r,YN 3,F " + uno);
+    EXPECT_EQ(EtiquetaDeFila(grilla()), " Nota,YN 5,F " + uno + dos + "!Otra");
+    // Forty items inside forty filters, the later clauses long enough to be kept apart.
+    Construye("CG G,TX Marcas\n{F SEXO=1;Y 3!Nota;'1/40'}\nFG\n");
+    ASSERT_EQ(s.MensajeError, "");
+    std::string etiqueta = " Nota", clausula = uno;
+    for (int k = 2; k <= 40; ++k) etiqueta += ",YN 3,F " + (clausula += uno) + "!Nota";
+    EXPECT_EQ(ComandoDeFila(grilla()), "G,TX Marcas,r,YN 3,F " + uno);
+    EXPECT_EQ(EtiquetaDeFila(grilla()), etiqueta);
+}
+
 TEST_F(Navegacion, OpcionesSalenDeTodoElTexto) {
     // "&P." statements read like "&" definitions; the tables syntax keeps them as parameters,
     // the later one for a column first.
