@@ -75,24 +75,6 @@ private:
     std::function<bool(QEvent*)> f_;
 };
 
-// What the table grid shows of a cell: its text, or where the text is longer
-// than a cell shows on any screen, its start and "..." (InicioDeTexto). The
-// filters of thousands of nested blocks head a table with a line each: a cell
-// of 678 KB was laid out whole to size its row and again at each paint (1.5 s
-// for one F1). The table itself keeps the whole text.
-constexpr size_t kLineasDeCelda = 400;
-constexpr size_t kCaracteresDeCelda = 20000;
-QString TextoDeCelda(std::string_view texto) {
-    size_t corte = std::min(texto.size(), kCaracteresDeCelda);
-    size_t lineas = 0;
-    for (size_t p = texto.find('\n'); p < corte; p = texto.find('\n', p + 1))
-        if (++lineas == kLineasDeCelda) {
-            corte = p;
-            break;
-        }
-    return corte < texto.size() ? ACadenaQt(InicioDeTexto(texto, corte)) : ACadenaQt(texto);
-}
-
 // The lines each text and each paragraph of the cells of one table take, by
 // their font and width: a grid inside nested filters heads its columns with
 // the same hundreds of lines, each laid out again for every column (3 s for
@@ -280,7 +262,7 @@ void form1::PintaCuadro() {
             const CeldaPlan& celda = p.Celda(r, c);
             QTableWidgetItem* i = Item(g, r, c);
             QString& mostrado = mostrados[static_cast<size_t>(r) * static_cast<size_t>(p.Columnas) + static_cast<size_t>(c)];
-            mostrado = TextoDeCelda(celda.Texto);
+            mostrado = ACadenaQt(celda.Texto);   // a long text's start, as the plan holds it
             i->setText(mostrado);
             i->setForeground(celda.ColorTexto < 0 ? texto : QBrush(QColorDeWindows(celda.ColorTexto)));
             i->setBackground(celda.ColorFondo < 0 ? fondo : QBrush(QColorDeWindows(celda.ColorFondo)));

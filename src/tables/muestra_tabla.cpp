@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/texto.h"
 #include "tables/tabla_texto.h"
@@ -43,12 +46,36 @@ void Colorea(const std::string& marca, int32_t colorDiferencia, CeldaPlan& celda
     if (marca.find("*DF") != std::string::npos) celda.ColorFondo = colorDiferencia;
 }
 
-// Runs of equal neighbouring texts of a mergeable row.
-void Une(PlanCuadro& p, int32_t r) {
+// What the grid shows of a cell: its text, or where the text is longer than a
+// cell shows on any screen, its first lines and "..." (InicioDeTexto). The
+// filters of thousands of nested blocks head a grid's columns with a line each,
+// megabytes that the plan held once more beside the table. The table itself
+// keeps the whole text.
+constexpr size_t kLineasDeCelda = 400;
+constexpr size_t kCaracteresDeCelda = 20000;
+bool CortaCelda(std::string_view texto, std::string& mostrado) {
+    size_t corte = std::min(texto.size(), kCaracteresDeCelda);
+    size_t lineas = 0;
+    for (size_t p = texto.find('\n'); p < corte; p = texto.find('\n', p + 1))
+        if (++lineas == kLineasDeCelda) {
+            corte = p;
+            break;
+        }
+    mostrado = corte < texto.size() ? InicioDeTexto(texto, corte) : std::string(texto);
+    return corte < texto.size();
+}
+
+// Runs of equal neighbouring texts of a mergeable row, compared whole where the
+// plan shows only their start (`cortadas`: the table's text of those cells).
+void Une(PlanCuadro& p, int32_t r, const std::vector<const std::string*>& cortadas) {
+    auto texto = [&](int32_t c) -> const std::string& {
+        const size_t i = static_cast<size_t>(r) * static_cast<size_t>(p.Columnas) + static_cast<size_t>(c);
+        return cortadas[i] ? *cortadas[i] : p.Celdas[i].Texto;
+    };
     for (int32_t c = 1; c < p.Columnas;) {
         int32_t fin = c + 1;
-        const std::string& t = p.Celda(r, c).Texto;
-        while (fin < p.Columnas && p.Celda(r, fin).Texto == t) ++fin;
+        const std::string& t = texto(c);
+        while (fin < p.Columnas && texto(fin) == t) ++fin;
         if (!t.empty() && fin - c > 1) p.Uniones.push_back({r, c, fin - c});
         c = fin;
     }
@@ -69,10 +96,12 @@ PlanCuadro PlanificaCuadro(const Sesion& s) {
     Tamanos(s, celdas, p);
     const bool grande = static_cast<int64_t>(q.ColumnasCuadro) * q.FilasCuadro > MaximoCasilleros;
     std::vector<int32_t> combinables;
+    std::vector<const std::string*> cortadas(p.Celdas.size(), nullptr);
     for (int32_t r = 0; r < p.Filas && r <= celdas.Filas; ++r) {
         for (int32_t c = 1; c < q.ColumnasCuadro && c <= celdas.Columnas; ++c) {
             CeldaPlan& celda = p.Celda(r, c);
-            celda.Texto = celdas(1, r, c);
+            if (CortaCelda(celdas(1, r, c), celda.Texto))
+                cortadas[static_cast<size_t>(r) * static_cast<size_t>(p.Columnas) + static_cast<size_t>(c)] = &celdas(1, r, c);
             Colorea(celdas(0, r, c), s.Ventana.ColorDiferencia, celda);
         }
         const std::string& marcas = celdas(1, r, 0);
@@ -89,10 +118,12 @@ PlanCuadro PlanificaCuadro(const Sesion& s) {
             break;
         }
     }
-    if (p.Filas > 3 && p.Columnas > 2 && q.Casilleros.nX >= 1 && q.Casilleros.nY >= 1 && q.Casilleros(1, 1, 1) == 0)
+    if (p.Filas > 3 && p.Columnas > 2 && q.Casilleros.nX >= 1 && q.Casilleros.nY >= 1 && q.Casilleros(1, 1, 1) == 0) {
         p.Celda(3, 2).Texto = "BASE NULA";
+        cortadas[3 * static_cast<size_t>(p.Columnas) + 2] = nullptr;
+    }
     if (std::find(combinables.begin(), combinables.end(), 1) == combinables.end() && p.Filas > 1) combinables.push_back(1);
-    for (int32_t r : combinables) Une(p, r);
+    for (int32_t r : combinables) Une(p, r, cortadas);
     if (p.Filas > 3 && p.Columnas > 1 && !Recorta(s.Tablas.Filtros.TitulosFiltro[0]).empty())
         p.Celda(3, 1).ColorTexto = ColorAzul;
     return p;
@@ -103,6 +134,8 @@ void MuestraTabla(Sesion& s) {
     s.UI->PanelEstado(3, "Preparando cuadro...");
     s.UI->PanelEstado(4, "0");
     ConstruyeTabla(s);
+    // The plan before goes first: a grid's plan may hold megabytes.
+    s.Tablas.Plan = {};
     s.Tablas.Plan = PlanificaCuadro(s);
     if (s.Tablas.Plan.Cortada)
         s.UI->Mensaje("Más de 100000 casillero: tabla no completada", Botones::Aceptar);

@@ -194,8 +194,8 @@ private slots:
 
     // Thousands of nested filters head the table with a line each: the grid
     // showed the cell whole (300 KB here, 678 KB in a generated box), laid out to size its row and again at each
-    // paint (1.5 s for the one F1). It shows as much as a cell can, and the
-    // table keeps the whole text.
+    // paint (1.5 s for the one F1). It shows as much as a cell can, the plan
+    // holds that much, and the table keeps the whole text.
     void f1UnaCeldaDeMilesDeLineasSeMuestraPorSuComienzo() {
         Vista v;
         QVERIFY(v.cargada);
@@ -206,9 +206,10 @@ private slots:
         QTest::keyClick(texto, Qt::Key_F1);
         QCoreApplication::processEvents();
         QVERIFY2(v.ui.mensajes.empty(), v.ui.mensajes.empty() ? "" : v.ui.mensajes[0].c_str());
-        const std::string& entera = v.s.Tablas.Plan.Celda(3, 1).Texto;
+        const std::string& entera = v.s.Tablas.Cuadro.CeldasCuadro(1, 3, 1);
         QVERIFY(entera.size() > 290000);
         const QString mostrada = v.w.Grilla(3)->item(3, 1)->text();
+        QCOMPARE(mostrada, ACadenaQt(v.s.Tablas.Plan.Celda(3, 1).Texto));
         QVERIFY2(mostrada.size() <= 20003, qPrintable(QString::number(mostrada.size())));
         QVERIFY(mostrada.count(u'\n') < 400);
         QVERIFY(mostrada.endsWith(u"..."_s));

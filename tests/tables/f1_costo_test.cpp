@@ -432,19 +432,29 @@ TEST_F(CostoDeF1, UnaGrillaDentroDeMilesDeFiltros) {
 // of the row when it is loaded, and the columns are extended once.
 TEST_F(CostoDeF1, UnaGrillaDentroDeFiltrosAnidados) {
     size_t pico = 0;
-    F1("CG G,TX m\n{F SEXO=1;Y 1;'1/2000'}\nFG", 0, pico);
-    EXPECT_EQ(Mensajes(), std::vector<std::string>{});
-    const DatosEje& x = s.Constructor.EjeX;
-    ASSERT_EQ(x.Elementos(), 2002);   // the total, the title and the 2,000 items
-    // Each item's column is headed by the titles of the filters around it.
-    for (int k : {1, 2, 3, 1000, 2000}) {
-        std::string cabeza = "Sexo\nSEXO=1 ";
-        for (int i = 1; i < k; ++i) cabeza += "\nSEXO=1 ";
-        EXPECT_EQ(x.Neje[static_cast<size_t>(k + 2)], cabeza) << k;
-        EXPECT_EQ(s.Tablas.Plan.Celda(2, k + 2).Texto, cabeza) << k;
+    const size_t antes = Vivo();
+    // Twice: the second F1 finds the first's table and plan in place.
+    for (int vez = 1; vez <= 2; ++vez) {
+        F1("CG G,TX m\n{F SEXO=1;Y 1;'1/2000'}\nFG", 0, pico);
+        pico = PicoVivo() - antes;
+        EXPECT_EQ(Mensajes(), std::vector<std::string>{});
+        const DatosEje& x = s.Constructor.EjeX;
+        ASSERT_EQ(x.Elementos(), 2002);   // the total, the title and the 2,000 items
+        // Each item's column is headed by the titles of the filters around it;
+        // the grid shows the first 400 lines of the deep ones.
+        for (int k : {1, 2, 3, 399, 400, 401, 1000, 2000}) {
+            std::string cabeza = "Sexo\nSEXO=1 ";
+            for (int i = 1; i < k; ++i) cabeza += "\nSEXO=1 ";
+            EXPECT_EQ(x.Neje[static_cast<size_t>(k + 2)], cabeza) << k;
+            EXPECT_EQ(s.Tablas.Cuadro.CeldasCuadro(1, 2, k + 2), cabeza) << k;
+            const std::string mostrada = k < 400 ? cabeza : cabeza.substr(0, cabeza.size() - 8 * (k - 399)) + "...";
+            EXPECT_EQ(s.Tablas.Plan.Celda(2, k + 2).Texto, mostrada) << k;
+        }
+        // The heads are 16 MB, held by the axis and the table; the plan holds
+        // what the grid shows of them (it held them again, and while it was
+        // made, the plan before was held as well: 55.6 and 72.5 MB).
+        EXPECT_LT(pico, (vez == 1 ? 53u : 70u) << 20) << vez;
     }
-    // The heads alone are 16 MB, held by the axis, the table and its plan.
-    EXPECT_LT(pico, 64u << 20);
 }
 
 // Nested filters by the ten thousand with no axis inside, the family at the
