@@ -50,7 +50,12 @@ std::pair<QString, QString> TextoDePanel(const QString& texto, const QFontMetric
     qsizetype barra = -1;
     for (qsizetype i = 0; i + 1 < linea.size() && barra < 0; ++i)
         if (linea[i] == u'/' && (i == 0 || linea[i - 1] == u' ') && linea[i + 1] != u' ') barra = i;
-    if (barra < 0 || linea.endsWith(u'/')) return {linea, ayuda};
+    // A panel is never wider than a screen, and a line's first thousands of
+    // characters are wider than any: the panel shows and sizes them as it
+    // would the whole line, where a statement of 270 KB quoted by a message was
+    // laid out whole (0.3 s).
+    constexpr qsizetype kLargoMostrado = 4096;
+    if (barra < 0 || linea.endsWith(u'/')) return {linea.left(kLargoMostrado), ayuda};
     const QString prefijo = linea.left(barra), ruta = linea.mid(barra);
     if (letra.horizontalAdvance(linea) <= ancho) return {linea, ruta};
     // The folders give way from the left, the file's name stays.
