@@ -15,6 +15,8 @@
 #include <QPlainTextEdit>
 #include <QtTest/QTest>
 
+#include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -163,6 +165,30 @@ void BM_F1FamiliasEnLaVentana(benchmark::State& estado) {
     estado.counters["filas"] = static_cast<double>(v.s.Tablas.Navegacion.size());
 }
 BENCHMARK(BM_F1FamiliasEnLaVentana)->DenseRange(0, 48)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// One box of a file (ORVA_F1_CAJA, its first line the line F1 is pressed on), to
+// take one box of the others apart.
+void BM_F1CajaEnLaVentana(benchmark::State& estado) {
+    const char* ruta = std::getenv("ORVA_F1_CAJA");
+    if (!ruta) return estado.SkipWithError("sin ORVA_F1_CAJA");
+    std::ifstream f(ruta);
+    std::string linea, caja, l;
+    std::getline(f, linea);
+    while (std::getline(f, l)) caja += (caja.empty() ? "" : "\n") + l;
+    Ventana& v = LaVentana();
+    if (!v.cargada) return estado.SkipWithError("la ventana no abrió el proyecto");
+    const bench::CajaF1 c{"caja", caja, std::atoi(linea.c_str())};
+    bench::MedidaF1 peor;
+    for (auto _ : estado) {
+        const bench::MedidaF1 m = F1Sobre(v, c);
+        peor = {std::max(peor.cpu, m.cpu), std::max(peor.picoMB, m.picoMB)};
+    }
+    estado.counters["cpu_max_ms"] = peor.cpu * 1000;
+    estado.counters["pico_MB"] = peor.picoMB;
+    estado.counters["filas"] = static_cast<double>(v.s.Tablas.Navegacion.size());
+    estado.counters["mensajes"] = static_cast<double>(v.ui.mensajes.size());
+}
+BENCHMARK(BM_F1CajaEnLaVentana)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // Random boxes under 1 KB.
 void BM_F1GeneradasEnLaVentana(benchmark::State& estado) {

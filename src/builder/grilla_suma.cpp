@@ -180,7 +180,7 @@ void CargaGrupo(Sesion& s, const LineaGrupo& l) {
         // The compiler's own failure comes first: the list it left is not this item's.
         if (!s.MensajeError.empty()) return FallaGrilla(s, Icono::Ninguno);
         if (!TieneTitulo(lista)) {
-            s.MensajeError = item + "\nVARIABLE SIN TÍTULO";
+            s.MensajeError = CitaDeInstruccion(item) + "\nVARIABLE SIN TÍTULO";   // an item inside thousands of filters is long
             return FallaGrilla(s, Icono::Exclamacion);
         }
         bases.push_back(lista.Neje[1]);

@@ -114,15 +114,6 @@ int LineasEnAncho(const QFont& letra, const QString& texto, int ancho, LineasVis
     return std::max(1, lineas);
 }
 
-QTableWidgetItem* Item(QTableWidget* g, int r, int c) {
-    QTableWidgetItem* i = g->item(r, c);
-    if (!i) {
-        i = new QTableWidgetItem;
-        g->setItem(r, c, i);
-    }
-    return i;
-}
-
 } // namespace
 
 QTableWidget* form1::Grilla(int numero) const {
@@ -260,7 +251,11 @@ void form1::PintaCuadro() {
     for (int r = 0; r < p.Filas; ++r)
         for (int c = 0; c < p.Columnas; ++c) {
             const CeldaPlan& celda = p.Celda(r, c);
-            QTableWidgetItem* i = Item(g, r, c);
+            // Filled before it goes into the grid (the contents were cleared): each
+            // change of an item in the grid tells its view, five times a cell.
+            QTableWidgetItem* i = g->item(r, c);
+            const bool nueva = !i;
+            if (nueva) i = new QTableWidgetItem;
             QString& mostrado = mostrados[static_cast<size_t>(r) * static_cast<size_t>(p.Columnas) + static_cast<size_t>(c)];
             mostrado = ACadenaQt(celda.Texto);   // a long text's start, as the plan holds it
             i->setText(mostrado);
@@ -270,6 +265,7 @@ void form1::PintaCuadro() {
             l.setBold(celda.Negrita);
             i->setFont(l);
             i->setTextAlignment(Qt::AlignLeft | (r == 2 ? Qt::AlignTop : Qt::AlignVCenter));
+            if (nueva) g->setItem(r, c, i);
         }
     if (p.DisenoUsuario) {
         if (p.Columnas > 2) g->setColumnWidth(2, anchoUsuario);

@@ -37,8 +37,6 @@ void InteraccionQt::FijaPanelesVentana(QLabel* actividad, QLabel* progreso) {
 
 namespace {
 
-const char* const kTextoPanel = "orvaTextoPanel";
-
 // What a panel `ancho` pixels wide shows of `texto`, and its tooltip.
 std::pair<QString, QString> TextoDePanel(const QString& texto, const QFontMetrics& letra, int ancho) {
     qsizetype fin = 0;
@@ -50,7 +48,12 @@ std::pair<QString, QString> TextoDePanel(const QString& texto, const QFontMetric
     qsizetype barra = -1;
     for (qsizetype i = 0; i + 1 < linea.size() && barra < 0; ++i)
         if (linea[i] == u'/' && (i == 0 || linea[i - 1] == u' ') && linea[i + 1] != u' ') barra = i;
-    if (barra < 0 || linea.endsWith(u'/')) return {linea, ayuda};
+    // A panel is never wider than a screen, and a line's first thousands of
+    // characters are wider than any: the panel shows and sizes them as it
+    // would the whole line, where a statement of 270 KB quoted by a message was
+    // laid out whole (0.3 s).
+    constexpr qsizetype kLargoMostrado = 4096;
+    if (barra < 0 || linea.endsWith(u'/')) return {linea.left(kLargoMostrado), ayuda};
     const QString prefijo = linea.left(barra), ruta = linea.mid(barra);
     if (letra.horizontalAdvance(linea) <= ancho) return {linea, ruta};
     // The folders give way from the left, the file's name stays.
@@ -67,8 +70,7 @@ std::pair<QString, QString> TextoDePanel(const QString& texto, const QFontMetric
     return {visto, ruta};
 }
 
-void AjustaPanel(QLabel* panel) {
-    const QString texto = panel->property(kTextoPanel).toString();
+void AjustaPanel(QLabel* panel, const QString& texto) {
     const QFontMetrics letra(panel->font());
     const int ancho = panel->contentsRect().width() - letra.horizontalAdvance(u'x');
     const auto [visto, ayuda] = TextoDePanel(texto, letra, ancho);
@@ -76,25 +78,40 @@ void AjustaPanel(QLabel* panel) {
     panel->setToolTip(ayuda);
 }
 
-// Shows a panel's text again when the panel's width changes.
+// A panel's whole text, kept beside it (a property is looked up by its name,
+// and a run sets the panels thousands of times), shown again when the panel's
+// width changes.
 class AjustePanel : public QObject {
 public:
     using QObject::QObject;
+    QString texto;
     bool eventFilter(QObject* objeto, QEvent* e) override {
         if (e->type() == QEvent::Resize)
-            if (auto* panel = qobject_cast<QLabel*>(objeto)) AjustaPanel(panel);
+            if (auto* panel = qobject_cast<QLabel*>(objeto)) AjustaPanel(panel, texto);
         return false;
     }
 };
+
+AjustePanel* AjusteDe(QLabel* panel) {
+    for (QObject* hijo : panel->children())
+        if (auto* a = dynamic_cast<AjustePanel*>(hijo)) return a;
+    return nullptr;
+}
+
+// The whole text a panel was given ("" for none).
+QString TextoEnPanel(QLabel* panel) {
+    const AjustePanel* a = AjusteDe(panel);
+    return a ? a->texto : QString();
+}
 
 } // namespace
 
 void MuestraEnPanel(QLabel* panel, const QString& texto) {
     if (!panel) return;
-    if (!panel->findChild<AjustePanel*>(QString(), Qt::FindDirectChildrenOnly))
-        panel->installEventFilter(new AjustePanel(panel));
-    panel->setProperty(kTextoPanel, texto);
-    AjustaPanel(panel);
+    AjustePanel* a = AjusteDe(panel);
+    if (!a) panel->installEventFilter(a = new AjustePanel(panel));
+    a->texto = texto;
+    AjustaPanel(panel, texto);
 }
 
 namespace {
@@ -178,7 +195,7 @@ void InteraccionQt::PanelEstado(int panel, const std::string& texto) {
     QLabel* cambiados[2] = {};
     int n = 0;
     for (QLabel* l : {paneles_[panel].data(), panelesVentana_[panel].data()}) {
-        if (!l || l->property(kTextoPanel).toString() == q) continue;
+        if (!l || TextoEnPanel(l) == q) continue;
         MuestraEnPanel(l, q);
         cambiados[n++] = l;
     }

@@ -125,7 +125,11 @@ std::vector<std::string> Divide(std::string_view texto, std::string_view separad
 
 std::string InicioDeTexto(std::string_view texto, size_t largo) {
     if (texto.size() <= largo) return std::string(texto);
-    return std::string(texto.substr(0, largo)) + "...";
+    // Made in its room: a text's start may be a grid cell's thousands of lines.
+    std::string r;
+    r.reserve(largo + 3);
+    r.append(texto.substr(0, largo)).append("...");
+    return r;
 }
 
 std::string Reemplaza(std::string_view texto, std::string_view buscado, std::string_view nuevo) {

@@ -15,6 +15,8 @@ namespace orva {
 
 namespace {
 
+// The statement is quoted by its start: an axis inside thousands of filters is
+// written out with all of them (270 KB on one line).
 void Refusa(Sesion& s, const std::string& mensaje) {
     s.MensajeError = mensaje;
     s.UI->Mensaje(s.MensajeError, Botones::Aceptar);
@@ -27,7 +29,7 @@ void GeneraEjeP(Sesion& s, std::string& xl, DatosEje& eje) {
     xl = ListaDelEje(xl);
     const std::vector<std::string> piezas = Divide(Reemplaza(xl, ")", "(") + "(", "(");
     if (piezas.size() < 3) {
-        Refusa(s, "FALTAN VALORES EN " + peje);
+        Refusa(s, "FALTAN VALORES EN " + CitaDeInstruccion(peje));
         return;
     }
     std::vector<std::string> escritos;
@@ -38,7 +40,7 @@ void GeneraEjeP(Sesion& s, std::string& xl, DatosEje& eje) {
     const double primero = corte.size() >= 1 && corte[0] != 0 ? corte[0] : 1;
     const double ultimo = corte.size() >= 2 && corte[1] != 0 ? corte[1] : 9999;
     if (corte.size() > 2 || primero > ultimo) {
-        Refusa(s, "ERROR DE LIMITES EN " + peje);
+        Refusa(s, "ERROR DE LIMITES EN " + CitaDeInstruccion(peje));
         return;
     }
 

@@ -151,6 +151,26 @@ private slots:
         QCOMPARE(v.w.Panel(3)->text(), motivo);
     }
 
+    // A refusal of an axis written out with the thousands of filters around it
+    // (270 KB on one line): the message quoted it whole, and the activity
+    // panel took the whole line, laid out to size the status bar (0.3 s of the
+    // F1). The message quotes its start, as the others quote a statement, and
+    // a panel takes the start of any line, wider than any screen.
+    void f1UnMensajeLargoSeMuestraPorSuComienzo() {
+        Vista v;
+        QVERIFY(v.cargada);
+        F1(v.w, u"X SEXO\n{{F SEXO=1;F \"P5=2;XP (1=1) Hombres (T);'1/300'}'1/24'}"_s, u"{{F"_s);
+        QCOMPARE(v.ui.mensajes.size(), size_t(1));
+        const QString mensaje = ACadenaQt(v.ui.mensajes[0]);
+        QVERIFY(mensaje.startsWith(u"ERROR DE LIMITES EN P (1=1) Hombres (T),F   SEXO=1 ( SEXO=1)  4 5 6=2"_s));
+        QCOMPARE(mensaje.size(), qsizetype(20 + 1000 + 3));
+        QVERIFY(mensaje.endsWith(u"..."_s));
+        QCOMPARE(v.w.Panel(3)->text(), mensaje);
+        const std::string larga(300000, 'x');
+        v.ui.PanelEstado(3, larga);
+        QCOMPARE(v.w.Panel(3)->text(), QString(4096, u'x'));
+    }
+
     // Filters nested 700,000 deep after the line of the caret: the window
     // showed the table, then ended (its stack overflowed) as their blocks went.
     void f1AntesDeCientosDeMilesDeFiltros() {

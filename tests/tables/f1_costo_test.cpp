@@ -453,7 +453,7 @@ TEST_F(CostoDeF1, UnaGrillaDentroDeFiltrosAnidados) {
         // The heads are 16 MB, held by the axis and the table; the plan holds
         // what the grid shows of them (it held them again, and while it was
         // made, the plan before was held as well: 55.6 and 72.5 MB).
-        EXPECT_LT(pico, (vez == 1 ? 53u : 70u) << 20) << vez;
+        EXPECT_LT(pico, (vez == 1 ? 48u : 64u) << 20) << vez;
     }
 }
 
