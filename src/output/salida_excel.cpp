@@ -94,7 +94,7 @@ void EscribeTabla(Sesion& s, HojaSalida& h, bool& PrimeraTabla, const ReglasTabl
         for (int32_t c = 1; c < q.ColumnasCuadro; ++c) {
             const std::string& texto = t(1, r, c);
             PonCampo(h.hoja, f, c + 1, texto);
-            lineas = std::max(lineas, static_cast<int>(std::count(texto.begin(), texto.end(), '\n')) + 1);
+            lineas = std::max(lineas, static_cast<int>(CuentaSaltos(texto)) + 1);
             if (t(0, r, c).find("*DF") != std::string::npos) m.CeldasDiferencia.push_back({f, c + 1, 0, {}});
         }
         m.LineasFila.resize(static_cast<size_t>(f) + 1, 0);

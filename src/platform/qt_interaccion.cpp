@@ -75,7 +75,7 @@ void AjustaPanel(QLabel* panel, const QString& texto) {
     const int ancho = panel->contentsRect().width() - letra.horizontalAdvance(u'x');
     const auto [visto, ayuda] = TextoDePanel(texto, letra, ancho);
     panel->setText(visto);
-    panel->setToolTip(ayuda);
+    if (panel->toolTip() != ayuda) panel->setToolTip(ayuda);   // most have none, and keep it
 }
 
 // A panel's whole text, kept beside it (a property is looked up by its name,

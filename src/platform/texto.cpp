@@ -132,6 +132,22 @@ std::string InicioDeTexto(std::string_view texto, size_t largo) {
     return r;
 }
 
+size_t CuentaSaltos(std::string_view texto) {
+    constexpr uint64_t kUnos = 0x0101010101010101ull, kSiete = 0x7F7F7F7F7F7F7F7Full;
+    size_t n = 0, i = 0;
+    for (; i + 8 <= texto.size(); i += 8) {
+        uint64_t w;
+        std::memcpy(&w, texto.data() + i, 8);
+        const uint64_t x = w ^ (kUnos * '\n');   // a line feed is a zero byte here
+        // The high bit of each byte that is zero, and of no other; those bits
+        // summed in the top byte (the processor may lack a count of bits).
+        const uint64_t ceros = ~(((x & kSiete) + kSiete) | x | kSiete);
+        n += static_cast<size_t>(((ceros >> 7) * kUnos) >> 56);
+    }
+    for (; i < texto.size(); ++i) n += texto[i] == '\n';
+    return n;
+}
+
 std::string Reemplaza(std::string_view texto, std::string_view buscado, std::string_view nuevo) {
     if (buscado.empty()) return std::string(texto);
     std::string s;

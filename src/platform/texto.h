@@ -45,6 +45,9 @@ std::string_view RecortaVista(std::string_view texto);
 // one screen (a box of a megabyte took half a minute to lay out, and was
 // hundreds of screens tall).
 std::string InicioDeTexto(std::string_view texto, size_t largo);
+// How many line feeds `texto` holds, read eight bytes at a time: the heads of a
+// grid inside nested filters are megabytes of short lines.
+size_t CuentaSaltos(std::string_view texto);
 inline constexpr size_t kLargoCitaInstruccion = 1000;
 inline std::string CitaDeInstruccion(std::string_view texto) { return InicioDeTexto(texto, kLargoCitaInstruccion); }
 

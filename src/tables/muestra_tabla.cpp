@@ -29,9 +29,7 @@ void Tamanos(const Sesion& s, const Celdas& celdas, PlanCuadro& p) {
     int64_t m = 0;
     for (int32_t r = 0; r <= s.Tablas.Cuadro.FilasCuadro && r <= celdas.Filas; ++r)
         for (int32_t c = 0; c <= s.Tablas.Cuadro.ColumnasCuadro && c <= celdas.Columnas; ++c) {
-            const std::string& t = celdas(1, r, c);
-            // Counted in one pass: the heads of a grid inside nested filters hold megabytes of short lines.
-            m = std::max<int64_t>(m, std::count(t.begin(), t.end(), '\n'));
+            m = std::max<int64_t>(m, static_cast<int64_t>(CuentaSaltos(celdas(1, r, c))));
         }
     if (m == 0) m = 1;
     for (int32_t r = 0; r < p.Filas; ++r)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -145,4 +146,17 @@ TEST(Numeros, EnteroSiCabeSoloDentroDelTipo) {
         EXPECT_EQ(i64 ? std::optional<long long>(*i64) : std::nullopt, c.i64) << c.v;
         EXPECT_EQ(u16 ? std::optional<long long>(*u16) : std::nullopt, c.u16) << c.v;
     }
+}
+
+// The line feeds of a text, counted eight bytes at a time: every length up to
+// three words, a feed at each place, and the bytes that share bits with it.
+TEST(Texto, CuentaSaltosComoUnaALaVez) {
+    const char vecinos[] = {'\n', '\x0B', '\x8A', '\x09', '\0', '\xFF', '\x0A', 'a'};
+    for (size_t largo = 0; largo <= 24; ++largo)
+        for (size_t semilla = 0; semilla < 64; ++semilla) {
+            std::string t(largo, 'x');
+            for (size_t i = 0; i < largo; ++i) t[i] = vecinos[(i * 7 + semilla * 3 + (semilla >> 3) * i * i) % 8];
+            EXPECT_EQ(CuentaSaltos(t), static_cast<size_t>(std::count(t.begin(), t.end(), '\n'))) << largo << " " << semilla;
+        }
+    EXPECT_EQ(CuentaSaltos(std::string(1000, '\n')), 1000u);
 }
