@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QTableWidget>
 #include <QTextLayout>
@@ -114,6 +115,26 @@ int LineasEnAncho(const QFont& letra, const QString& texto, int ancho, LineasVis
     return std::max(1, lineas);
 }
 
+// Cells put into a grid by the thousand: the model's notice of each change
+// (a navigation of 50,000 rows sent 100,000, each through the view and its
+// header) is held while they go in, and one notice tells of them all.
+class CeldasEnBloque {
+public:
+    explicit CeldasEnBloque(QTableWidget* g) : grilla_(g), bloqueo_(g->model()) {}
+    ~CeldasEnBloque() {
+        bloqueo_.unblock();
+        QAbstractItemModel* m = grilla_->model();
+        if (m->rowCount() > 0 && m->columnCount() > 0)
+            emit m->dataChanged(m->index(0, 0), m->index(m->rowCount() - 1, m->columnCount() - 1));
+    }
+    CeldasEnBloque(const CeldasEnBloque&) = delete;
+    CeldasEnBloque& operator=(const CeldasEnBloque&) = delete;
+
+private:
+    QTableWidget* grilla_;
+    QSignalBlocker bloqueo_;
+};
+
 } // namespace
 
 QTableWidget* form1::Grilla(int numero) const {
@@ -210,20 +231,24 @@ void form1::PintaNavegacion() {
     negrita.setBold(true);
     CeldasDeGrilla celdas;
     const size_t visibles = CaracteresVisibles();
-    for (size_t r = 0; r < filas.size(); ++r) {
-        const FilaNavegacion& f = filas[r];
-        const int fila = static_cast<int>(r);
-        // An additional variable shows the name of its file as the file system spells it.
-        const std::filesystem::path adicional = NombreDeFilaAdicional(f, sesion_.Proyecto.CodigoProyecto);
-        const QBrush texto = f.ColorTexto < 0 ? textoGrilla : QBrush(QColorDeWindows(f.ColorTexto));
-        const QBrush fondo = f.ColorFondo < 0 ? fondoGrilla : QBrush(QColorDeWindows(f.ColorFondo));
-        for (int c = 0; c < 2; ++c) {
-            // Made whole before it goes into the grid, which then takes it in one change.
-            const QFont& fuente = f.Negrita ? negrita : letra;
-            if (c == 0 && !adicional.empty())
-                g->setItem(fila, c, celdas.Nueva(u" "_s + QRutaVisible(adicional), texto, fondo, fuente));
-            else
-                g->setItem(fila, c, new CeldaDeFilaNavegacion(celdas.Modelo(texto, fondo, fuente), filas, fila, c, visibles));
+    {
+        const CeldasEnBloque enBloque(g);
+        for (size_t r = 0; r < filas.size(); ++r) {
+            const FilaNavegacion& f = filas[r];
+            const int fila = static_cast<int>(r);
+            // An additional variable shows the name of its file as the file system spells it.
+            const std::filesystem::path adicional = NombreDeFilaAdicional(f, sesion_.Proyecto.CodigoProyecto);
+            const QBrush texto = f.ColorTexto < 0 ? textoGrilla : QBrush(QColorDeWindows(f.ColorTexto));
+            const QBrush fondo = f.ColorFondo < 0 ? fondoGrilla : QBrush(QColorDeWindows(f.ColorFondo));
+            for (int c = 0; c < 2; ++c) {
+                // Made whole before it goes into the grid, which then takes it in one change.
+                const QFont& fuente = f.Negrita ? negrita : letra;
+                if (c == 0 && !adicional.empty())
+                    g->setItem(fila, c, celdas.Nueva(u" "_s + QRutaVisible(adicional), texto, fondo, fuente));
+                else
+                    g->setItem(fila, c,
+                               new CeldaDeFilaNavegacion(celdas.Modelo(texto, fondo, fuente), filas, fila, c, visibles));
+            }
         }
     }
     g->setCurrentCell(0, 0);
@@ -248,25 +273,29 @@ void form1::PintaCuadro() {
     const QBrush texto = g->palette().text(), fondo = g->palette().base();
     // Each cell's text as shown, made once: the rows' heights read it again.
     std::vector<QString> mostrados(p.Celdas.size());
-    for (int r = 0; r < p.Filas; ++r)
-        for (int c = 0; c < p.Columnas; ++c) {
-            const CeldaPlan& celda = p.Celda(r, c);
-            // Filled before it goes into the grid (the contents were cleared): each
-            // change of an item in the grid tells its view, five times a cell.
-            QTableWidgetItem* i = g->item(r, c);
-            const bool nueva = !i;
-            if (nueva) i = new QTableWidgetItem;
-            QString& mostrado = mostrados[static_cast<size_t>(r) * static_cast<size_t>(p.Columnas) + static_cast<size_t>(c)];
-            mostrado = ACadenaQt(celda.Texto);   // a long text's start, as the plan holds it
-            i->setText(mostrado);
-            i->setForeground(celda.ColorTexto < 0 ? texto : QBrush(QColorDeWindows(celda.ColorTexto)));
-            i->setBackground(celda.ColorFondo < 0 ? fondo : QBrush(QColorDeWindows(celda.ColorFondo)));
-            QFont l = g->font();
-            l.setBold(celda.Negrita);
-            i->setFont(l);
-            i->setTextAlignment(Qt::AlignLeft | (r == 2 ? Qt::AlignTop : Qt::AlignVCenter));
-            if (nueva) g->setItem(r, c, i);
-        }
+    {
+        const CeldasEnBloque enBloque(g);
+        for (int r = 0; r < p.Filas; ++r)
+            for (int c = 0; c < p.Columnas; ++c) {
+                const CeldaPlan& celda = p.Celda(r, c);
+                // Filled before it goes into the grid (the contents were cleared): each
+                // change of an item in the grid tells its view, five times a cell.
+                QTableWidgetItem* i = g->item(r, c);
+                const bool nueva = !i;
+                if (nueva) i = new QTableWidgetItem;
+                QString& mostrado =
+                    mostrados[static_cast<size_t>(r) * static_cast<size_t>(p.Columnas) + static_cast<size_t>(c)];
+                mostrado = ACadenaQt(celda.Texto);   // a long text's start, as the plan holds it
+                i->setText(mostrado);
+                i->setForeground(celda.ColorTexto < 0 ? texto : QBrush(QColorDeWindows(celda.ColorTexto)));
+                i->setBackground(celda.ColorFondo < 0 ? fondo : QBrush(QColorDeWindows(celda.ColorFondo)));
+                QFont l = g->font();
+                l.setBold(celda.Negrita);
+                i->setFont(l);
+                i->setTextAlignment(Qt::AlignLeft | (r == 2 ? Qt::AlignTop : Qt::AlignVCenter));
+                if (nueva) g->setItem(r, c, i);
+            }
+    }
     if (p.DisenoUsuario) {
         if (p.Columnas > 2) g->setColumnWidth(2, anchoUsuario);
         if (p.Filas > 4) g->setRowHeight(4, altoUsuario);

@@ -364,7 +364,13 @@ private slots:
         Vista v;
         QVERIFY(v.cargada);
         if (adicional) prueba::EscribeArchivo(v.s.Proyecto.CarpetaProyecto / "ENCUE_Edad neta.VAR", "");
+        // The notices of changed cells the navigation's and the table's grids send:
+        // one each for all their cells (each cell sent its own, 64,000 for 32,000 rows).
+        int avisos = 0;
+        for (int n : {3, 5})
+            connect(v.w.Grilla(n)->model(), &QAbstractItemModel::dataChanged, &v.w, [&avisos] { ++avisos; });
         const size_t retenido = RetenidoTrasF1(v.w, caja, linea);
+        QVERIFY2(avisos <= 2, qPrintable(QString::number(avisos)));
         QTableWidget* g = v.w.Grilla(5);
         QCOMPARE(g->rowCount(), filas);
         QCOMPARE(v.s.Tablas.Navegacion.size(), static_cast<size_t>(filas));
