@@ -218,7 +218,14 @@ void CargaGrupo(Sesion& s, const LineaGrupo& l) {
             c.EjeY.Neje[1] = bases[0];
         } else {
             c.EjeY.Neje[1].clear();
-            for (size_t k = 0; k < bases.size() && k + 3 < c.EjeX.Neje.size(); ++k) c.EjeX.Neje[k + 3] += "\n" + bases[k];
+            // Each item's titles go as they join its head: items inside thousands
+            // of nested filters hold megabytes of them.
+            for (size_t k = 0; k < bases.size() && k + 3 < c.EjeX.Neje.size(); ++k) {
+                std::string& cabeza = c.EjeX.Neje[k + 3];
+                cabeza.reserve(cabeza.size() + 1 + bases[k].size());
+                (cabeza += '\n') += bases[k];
+                std::string().swap(bases[k]);
+            }
         }
     }
     if (cxy) {

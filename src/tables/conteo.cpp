@@ -125,10 +125,24 @@ struct Cruce {
 
 // The elements of an axis that hold each of the positions px(k) of a run of up
 // to 64 cases (k = 0..n-1), by rotation: a compressed list per (rotation, case)
-// built from one word of every element's bits.
+// built from one word of every element's bits. The words an element has any
+// position in are found once: a grid's item holds only its own block of the
+// universe, and reading a word of each of thousands of items for every run
+// was most of a grid's count.
 struct ElementosDelTramo {
     std::vector<int32_t> Inicio;      // (rotation - 1) * 64 + k -> first entry
     std::vector<int32_t> Elementos;
+    std::vector<std::pair<size_t, size_t>> Ocupadas;   // element -> its first and last word with a position
+
+    explicit ElementosDelTramo(const Mascaras& m, int32_t n) : Ocupadas(static_cast<size_t>(n) + 1, {SIZE_MAX, 0}) {
+        for (size_t i = 1; i <= static_cast<size_t>(n) && i < m.size(); ++i) {
+            const auto& w = m[i].Palabras();
+            size_t a = 0, b = w.size();
+            while (a < b && w[a] == 0) ++a;
+            while (b > a && w[b - 1] == 0) --b;
+            if (a < b) Ocupadas[i] = {a, b - 1};
+        }
+    }
 
     void Arma(const Mascaras& m, int32_t n, size_t rotaciones, size_t desde, size_t cuantos,
               const std::function<size_t(size_t c, size_t r)>& posicion, size_t largoEje) {
@@ -139,9 +153,13 @@ struct ElementosDelTramo {
         for (size_t r = 1; r <= rotaciones; ++r) {
             // The axis positions of consecutive cases are consecutive in each rotation.
             const size_t p0 = posicion(desde, r);
+            // Bits(p0, cuantos) reads the word of p0 and the one after it.
+            const size_t w0 = p0 >= 1 ? (p0 - 1) >> 6 : 0;
             std::fill(cuenta.begin(), cuenta.end(), 0);
             for (int32_t i = 1; i <= n; ++i) {
-                uint64_t w = p0 <= largoEje ? m[static_cast<size_t>(i)].Bits(p0, cuantos) : 0;
+                const auto [primera, ultima] = Ocupadas[static_cast<size_t>(i)];
+                const bool leida = p0 <= largoEje && primera <= w0 + 1 && ultima >= w0;
+                uint64_t w = leida ? m[static_cast<size_t>(i)].Bits(p0, cuantos) : 0;
                 palabras[static_cast<size_t>(i)] = w;
                 for (; w; w &= w - 1) ++cuenta[static_cast<size_t>(std::countr_zero(w))];
             }
@@ -300,7 +318,7 @@ void CuentaPalabras(const Cruce& k, Acumuladores& C, unsigned hilos) {
 // its rotations, so that every sum is added up in the same order whatever the
 // axes hold.
 void CuentaPosiciones(const Cruce& k, Acumuladores& C) {
-    ElementosDelTramo tx, ty;
+    ElementosDelTramo tx(k.X.Meje, k.nX), ty(k.Y.Meje, k.nY);
     const auto enX = [&k](size_t c, size_t r) { return k.EnX(c, k.Posicion(c, r)); };
     const auto enY = [&k](size_t c, size_t r) { return k.EnY(c, k.Posicion(c, r)); };
     for (size_t desde = 1; desde <= k.casos; desde += kTramo) {

@@ -452,8 +452,11 @@ TEST_F(CostoDeF1, UnaGrillaDentroDeFiltrosAnidados) {
         }
         // The heads are 16 MB, held by the axis and the table; the plan holds
         // what the grid shows of them (it held them again, and while it was
-        // made, the plan before was held as well: 55.6 and 72.5 MB).
-        EXPECT_LT(pico, (vez == 1 ? 48u : 64u) << 20) << vez;
+        // made, the plan before was held as well: 55.6 and 72.5 MB). Each
+        // item's filter titles, kept until all items are in, go as they join
+        // its head: the second F1 held them whole beside the heads and the
+        // first F1's table (61.5 MB).
+        EXPECT_LT(pico, (vez == 1 ? 48u : 52u) << 20) << vez;
     }
 }
 
