@@ -9,6 +9,7 @@
 #include "project/escape_estructura.h"
 #include "project/etiquetas.h"
 #include "syntax/clausulas.h"
+#include "tables/eje.h"
 #include "tables/navegacion.h"
 #include "tables/navegacion_filtros.h"
 #include "tables/pasada.h"
@@ -22,6 +23,26 @@ namespace {
 // so that a line of megabytes is not held again whole as its items. The line
 // may be a navigation row's command whose filters' clauses are kept apart
 // (FilaNavegacion::Filtros): each item then takes those that go into its piece.
+// Appends to `texto`, the filters' text of `antes`, what that of `c` holds
+// after it, where `c`'s blocks go on from those of `antes` (the items of a
+// grid inside nested filters, each inside one more): the blocks `c` adds are
+// read, not the thousands around them. False, `texto` as it was, elsewhere.
+bool SigueFiltros(const ClausulaFiltros& c, const ClausulaFiltros& antes, std::string& texto) {
+    if (!antes.tramo || texto.size() != antes.largo || c.largo < antes.largo) return false;
+    std::vector<std::string_view> nuevas;   // innermost first
+    ClausulaFiltros d = c;
+    while (d.tramo && d.tramo != antes.tramo && d.tramo->antes.largo >= antes.largo) {
+        nuevas.push_back(std::string_view(d.tramo->texto).substr(0, d.largo - d.tramo->antes.largo));
+        d = d.tramo->antes;
+    }
+    // `antes` ends in the block `d` reached, which shares the blocks around it.
+    if (d.tramo != antes.tramo || d.largo < antes.largo) return false;
+    const size_t propio = antes.largo - antes.tramo->antes.largo;
+    texto += std::string_view(d.tramo->texto).substr(propio, d.largo - antes.largo);
+    for (auto p = nuevas.rbegin(); p != nuevas.rend(); ++p) texto += *p;
+    return true;
+}
+
 struct LineaGrupo {
     std::string Cabeza;
     std::string_view Texto;
@@ -47,6 +68,36 @@ struct LineaGrupo {
         }
         r += Texto.substr(d, hasta - d);
         return r;
+    }
+    // Item k as a command without its F clause, and that clause's value apart
+    // (GeneraEjeConFiltro), where the two read as the item written out does:
+    // one block of filters, which the list ends before and which ends where
+    // the item or one of its clauses ends, and no F clause of the item's own.
+    // Else false, and the item is written out.
+    // `previo`: the filters' text of the item before given apart, and its clause.
+    bool ItemAparte(size_t k, std::string& comando, std::string& filtro,
+                    std::pair<ClausulaFiltros, std::string>& previo) const {
+        if (!Filtros || PrimerFiltro[k + 1] != PrimerFiltro[k] + 1) return false;
+        const auto [desde, hasta] = Piezas[k];
+        const auto& [donde, clausula] = (*Filtros)[PrimerFiltro[k]];
+        if (donde <= desde || donde > hasta) return false;
+        const std::string_view antes = Texto.substr(desde, donde - desde);
+        if (donde < hasta && (Texto[donde] != ',' || antes.find(',') == std::string_view::npos)) return false;
+        // The loader tells additional variables and sums by the item's first characters.
+        const std::string inicio = Mayusculas(("Y" + std::string(antes) + ",F ").substr(0, 5));
+        if (inicio == "Y@VAR" || Recorta(inicio.substr(0, 3)) == "YS,") return false;
+        comando.assign(1, 'Y');
+        comando += Texto.substr(desde, hasta - desde);
+        if (!BuscaClausula(comando, "F").empty()) return false;
+        auto& [anterior, texto] = previo;
+        if (!SigueFiltros(clausula, anterior, texto)) {
+            texto.clear();
+            AgregaFiltros(clausula, texto);
+        }
+        anterior = clausula;
+        filtro.assign(texto, 0, texto.find_last_not_of(' ') + 1);
+        filtro.erase(0, std::min(filtro.find_first_not_of(' '), filtro.size()));
+        return true;
     }
 };
 
@@ -173,14 +224,24 @@ void CargaGrupo(Sesion& s, const LineaGrupo& l) {
     if (ty.empty()) ty = "DISTRIBUCIÓN";
     std::vector<std::string> bases;
     size_t largo = 0;
+    std::string item, filtro;
+    std::pair<ClausulaFiltros, std::string> previo;
     for (size_t k = 0; k < l.Items(); ++k) {
-        const std::string item = l.Item(k);
         DatosEje& lista = k == 0 ? c.EjeY : c.EjeA;
-        CargaEje(s, item, k == 0 ? "Y" : "A");
+        // An item inside thousands of nested filters is compiled with their
+        // clause apart: each of its clauses was looked for across all of them.
+        const bool aparte = k > 0 && l.ItemAparte(k, item, filtro, previo);
+        if (aparte) {
+            GeneraEjeConFiltro(s, item, std::move(filtro), c.EjeA);
+        } else {
+            item = l.Item(k);
+            CargaEje(s, item, k == 0 ? "Y" : "A");
+        }
         // The compiler's own failure comes first: the list it left is not this item's.
         if (!s.MensajeError.empty()) return FallaGrilla(s, Icono::Ninguno);
         if (!TieneTitulo(lista)) {
-            s.MensajeError = CitaDeInstruccion(item) + "\nVARIABLE SIN TÍTULO";   // an item inside thousands of filters is long
+            // An item inside thousands of filters is long.
+            s.MensajeError = CitaDeInstruccion(aparte ? l.Item(k) : item) + "\nVARIABLE SIN TÍTULO";
             return FallaGrilla(s, Icono::Exclamacion);
         }
         bases.push_back(lista.Neje[1]);
@@ -218,7 +279,14 @@ void CargaGrupo(Sesion& s, const LineaGrupo& l) {
             c.EjeY.Neje[1] = bases[0];
         } else {
             c.EjeY.Neje[1].clear();
-            for (size_t k = 0; k < bases.size() && k + 3 < c.EjeX.Neje.size(); ++k) c.EjeX.Neje[k + 3] += "\n" + bases[k];
+            // Each item's titles go as they join its head: items inside thousands
+            // of nested filters hold megabytes of them.
+            for (size_t k = 0; k < bases.size() && k + 3 < c.EjeX.Neje.size(); ++k) {
+                std::string& cabeza = c.EjeX.Neje[k + 3];
+                cabeza.reserve(cabeza.size() + 1 + bases[k].size());
+                (cabeza += '\n') += bases[k];
+                std::string().swap(bases[k]);
+            }
         }
     }
     if (cxy) {

@@ -16,6 +16,8 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "builder/grillas.h"
@@ -66,6 +68,33 @@ private:
     size_t visibles_;
 };
 
+// A cell of the table grid that makes its text when it is drawn or read, from
+// the plan of the table shown: the heads of a grid inside thousands of filters
+// are megabytes of text, which the plan holds once and the cells held again
+// (twice as wide). The plan is looked up at each read, so a cell never reads
+// one that went. A text set on the cell is the cell's.
+class CeldaDelPlan : public QTableWidgetItem {
+public:
+    CeldaDelPlan(const QTableWidgetItem& modelo, const PlanCuadro& plan, int fila, int columna)
+        : QTableWidgetItem(modelo), plan_(&plan), fila_(fila), columna_(columna) {}
+
+    QVariant data(int rol) const override {
+        if (rol != Qt::DisplayRole && rol != Qt::EditRole) return QTableWidgetItem::data(rol);
+        if (QVariant propio = QTableWidgetItem::data(rol); propio.isValid()) return propio;
+        const PlanCuadro& p = *plan_;
+        if (fila_ < 0 || columna_ < 0 || fila_ >= p.Filas || columna_ >= p.Columnas ||
+            static_cast<size_t>(fila_) * static_cast<size_t>(p.Columnas) + static_cast<size_t>(columna_) >=
+                p.Celdas.size())
+            return QString();
+        return ACadenaQt(p.Celda(fila_, columna_).Texto);
+    }
+    QTableWidgetItem* clone() const override { return new CeldaDelPlan(*this); }
+
+private:
+    const PlanCuadro* plan_;
+    int fila_, columna_;
+};
+
 // Passes the events of one widget to a function; true from it eats the event.
 class Filtro : public QObject {
 public:
@@ -79,17 +108,22 @@ private:
 // The lines each text and each paragraph of the cells of one table take, by
 // their font and width: a grid inside nested filters heads its columns with
 // the same hundreds of lines, each laid out again for every column (3 s for
-// 2,000 columns).
+// 2,000 columns). The texts are known by the plan's own, which outlives them:
+// a copy of each would hold the megabytes of those heads again.
 struct LineasVistas {
-    std::map<std::pair<bool, int>, QHash<QString, int>> textos, parrafos;
+    std::map<std::pair<bool, int>, std::unordered_map<std::string_view, int>> textos;
+    std::map<std::pair<bool, int>, QHash<QString, int>> parrafos;
 };
 
-// The lines a text takes in `ancho` pixels, wrapped as the grid wraps a cell's
-// text: at the words, and inside a word wider than the cell.
-int LineasEnAncho(const QFont& letra, const QString& texto, int ancho, LineasVistas& vistas) {
-    if (!texto.contains(u'\n') && QFontMetrics(letra).horizontalAdvance(texto) <= ancho) return 1;
-    QHash<QString, int>& textos = vistas.textos[{letra.bold(), ancho}];
-    if (const auto v = textos.constFind(texto); v != textos.constEnd()) return *v;
+// The lines a text of the plan takes in `ancho` pixels, wrapped as the grid
+// wraps a cell's text: at the words, and inside a word wider than the cell.
+int LineasEnAncho(const QFont& letra, std::string_view delPlan, int ancho, LineasVistas& vistas) {
+    const bool unaLinea = delPlan.find('\n') == std::string_view::npos;
+    QString texto = unaLinea ? ACadenaQt(delPlan) : QString();
+    if (unaLinea && QFontMetrics(letra).horizontalAdvance(texto) <= ancho) return 1;
+    std::unordered_map<std::string_view, int>& textos = vistas.textos[{letra.bold(), ancho}];
+    if (const auto v = textos.find(delPlan); v != textos.end()) return v->second;
+    if (!unaLinea) texto = ACadenaQt(delPlan);
     QTextOption opcion;
     opcion.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     QHash<QString, int>& vistos = vistas.parrafos[{letra.bold(), ancho}];
@@ -111,7 +145,7 @@ int LineasEnAncho(const QFont& letra, const QString& texto, int ancho, LineasVis
         vistos.insert(parrafo, propias);
         lineas += propias;
     }
-    textos.insert(texto, std::max(1, lineas));
+    textos.emplace(delPlan, std::max(1, lineas));
     return std::max(1, lineas);
 }
 
@@ -271,29 +305,23 @@ void form1::PintaCuadro() {
     g->setWordWrap(true);
     g->setStyleSheet(u"QTableWidget { gridline-color: %1; }"_s.arg(QApplication::palette().highlight().color().name()));
     const QBrush texto = g->palette().text(), fondo = g->palette().base();
-    // Each cell's text as shown, made once: the rows' heights read it again.
-    std::vector<QString> mostrados(p.Celdas.size());
+    QFont letra = g->font(), negrita = g->font();
+    letra.setBold(false);
+    negrita.setBold(true);
+    CeldasDeGrilla celdas;
     {
         const CeldasEnBloque enBloque(g);
         for (int r = 0; r < p.Filas; ++r)
             for (int c = 0; c < p.Columnas; ++c) {
                 const CeldaPlan& celda = p.Celda(r, c);
-                // Filled before it goes into the grid (the contents were cleared): each
-                // change of an item in the grid tells its view, five times a cell.
-                QTableWidgetItem* i = g->item(r, c);
-                const bool nueva = !i;
-                if (nueva) i = new QTableWidgetItem;
-                QString& mostrado =
-                    mostrados[static_cast<size_t>(r) * static_cast<size_t>(p.Columnas) + static_cast<size_t>(c)];
-                mostrado = ACadenaQt(celda.Texto);   // a long text's start, as the plan holds it
-                i->setText(mostrado);
-                i->setForeground(celda.ColorTexto < 0 ? texto : QBrush(QColorDeWindows(celda.ColorTexto)));
-                i->setBackground(celda.ColorFondo < 0 ? fondo : QBrush(QColorDeWindows(celda.ColorFondo)));
-                QFont l = g->font();
-                l.setBold(celda.Negrita);
-                i->setFont(l);
-                i->setTextAlignment(Qt::AlignLeft | (r == 2 ? Qt::AlignTop : Qt::AlignVCenter));
-                if (nueva) g->setItem(r, c, i);
+                // Made whole before it goes into the grid (the contents were cleared):
+                // each change of an item in the grid tells its view, five times a cell.
+                const QTableWidgetItem& modelo =
+                    celdas.Modelo(celda.ColorTexto < 0 ? texto : QBrush(QColorDeWindows(celda.ColorTexto)),
+                                  celda.ColorFondo < 0 ? fondo : QBrush(QColorDeWindows(celda.ColorFondo)),
+                                  celda.Negrita ? negrita : letra,
+                                  Qt::AlignLeft | (r == 2 ? Qt::AlignTop : Qt::AlignVCenter));
+                g->setItem(r, c, new CeldaDelPlan(modelo, p, r, c));
             }
     }
     if (p.DisenoUsuario) {
@@ -307,9 +335,7 @@ void form1::PintaCuadro() {
         // grid wraps them in the width of the cell (or of the cells it spans): else
         // "6…" hides a base and "BASE…" a word. The data rows share one height, as
         // the plan gives them.
-        QFont negrita = g->font();
-        negrita.setBold(true);
-        const QFont normal = g->font();
+        const QFont& normal = g->font();
         const int margenes = 2 * (g->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) + 1);
         std::map<std::pair<int, int>, int> anchos;   // a span's first cell: the width of all its cells; the others -1
         for (const UnionCeldas& u : p.Uniones) {
@@ -329,9 +355,7 @@ void form1::PintaCuadro() {
                 const auto unida = anchos.find({r, c});
                 const int ancho = (unida != anchos.end() ? unida->second : g->columnWidth(c)) - margenes;
                 if (ancho <= 0) continue;   // a hidden column, or one a span covers
-                const QString& mostrado =
-                    mostrados[static_cast<size_t>(r) * static_cast<size_t>(p.Columnas) + static_cast<size_t>(c)];
-                n = std::max(n, LineasEnAncho(celda.Negrita ? negrita : normal, mostrado, ancho, vistas));
+                n = std::max(n, LineasEnAncho(celda.Negrita ? negrita : normal, celda.Texto, ancho, vistas));
             }
             return n;
         };

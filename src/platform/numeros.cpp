@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <stdexcept>
 #include <system_error>
 
 namespace orva {
@@ -202,8 +203,12 @@ std::string FormatoNumero(double valor, std::string_view patron) {
     int exponente = 0;
     std::frexp(magnitud, &exponente);
     const int lugares = std::max(dec + 1, 53 - exponente);
-    std::string mag(static_cast<size_t>(std::snprintf(nullptr, 0, "%.*f", lugares, magnitud)), '\0');
-    std::snprintf(mag.data(), mag.size() + 1, "%.*f", lugares, magnitud);
+    // to_chars writes the same exact expansion as "%.*f", without printf's own
+    // arithmetic on it (a table of thousands of cells spent a tenth of its time there).
+    std::string mag(static_cast<size_t>(std::max(exponente, 1)) + 2 + static_cast<size_t>(lugares), '\0');
+    const auto escrito = std::to_chars(mag.data(), mag.data() + mag.size(), magnitud, std::chars_format::fixed, lugares);
+    if (escrito.ec != std::errc()) throw std::length_error("FormatoNumero");
+    mag.resize(static_cast<size_t>(escrito.ptr - mag.data()));
     const size_t p = mag.find('.');
     std::string d = mag.substr(0, p) + mag.substr(p + 1, static_cast<size_t>(dec));
     if (mag[p + 1 + static_cast<size_t>(dec)] >= '5') {

@@ -125,10 +125,54 @@ struct Cruce {
 
 // The elements of an axis that hold each of the positions px(k) of a run of up
 // to 64 cases (k = 0..n-1), by rotation: a compressed list per (rotation, case)
-// built from one word of every element's bits.
+// built from one word of every element that has positions there. The words an
+// element has any position in are found once, and the rotations, whose
+// positions go forward, take up and drop the elements as they reach and leave
+// them: a grid's items are its rotations, each with a block of the universe
+// of its own, and reading a word of each of thousands of items for each of
+// them was most of a grid's count.
 struct ElementosDelTramo {
     std::vector<int32_t> Inicio;      // (rotation - 1) * 64 + k -> first entry
     std::vector<int32_t> Elementos;
+    std::vector<std::pair<size_t, size_t>> Ocupadas;   // element -> its first and last word with a position
+    std::vector<int32_t> Orden;                        // the elements with positions, by their first word
+
+    explicit ElementosDelTramo(const Mascaras& m, int32_t n) : Ocupadas(static_cast<size_t>(n) + 1, {SIZE_MAX, 0}) {
+        for (size_t i = 1; i <= static_cast<size_t>(n) && i < m.size(); ++i) {
+            const auto& w = m[i].Palabras();
+            size_t a = 0, b = w.size();
+            while (a < b && w[a] == 0) ++a;
+            while (b > a && w[b - 1] == 0) --b;
+            if (a < b) {
+                Ocupadas[i] = {a, b - 1};
+                Orden.push_back(static_cast<int32_t>(i));
+            }
+        }
+        std::stable_sort(Orden.begin(), Orden.end(), [this](int32_t x, int32_t y) {
+            return Ocupadas[static_cast<size_t>(x)].first < Ocupadas[static_cast<size_t>(y)].first;
+        });
+    }
+
+    // The elements reached by word w0 and not left before it, ascending: those
+    // that may have positions in words w0 and w0 + 1. The words asked for go
+    // forward; one that goes back starts again.
+    struct Barrido {
+        size_t palabra = 0, siguiente = 0;
+        std::vector<int32_t> activos;
+    };
+    void Avanza(Barrido& b, size_t w0) const {
+        if (w0 < b.palabra) b = Barrido{};
+        b.palabra = w0;
+        const size_t antes = b.activos.size();
+        while (b.siguiente < Orden.size() && Ocupadas[static_cast<size_t>(Orden[b.siguiente])].first <= w0 + 1)
+            b.activos.push_back(Orden[b.siguiente++]);
+        if (b.activos.size() != antes) {
+            const auto medio = b.activos.begin() + static_cast<std::ptrdiff_t>(antes);
+            std::sort(medio, b.activos.end());
+            std::inplace_merge(b.activos.begin(), medio, b.activos.end());
+        }
+        std::erase_if(b.activos, [&](int32_t i) { return Ocupadas[static_cast<size_t>(i)].second < w0; });
+    }
 
     void Arma(const Mascaras& m, int32_t n, size_t rotaciones, size_t desde, size_t cuantos,
               const std::function<size_t(size_t c, size_t r)>& posicion, size_t largoEje) {
@@ -136,12 +180,17 @@ struct ElementosDelTramo {
         Elementos.clear();
         std::vector<uint64_t> palabras(static_cast<size_t>(n) + 1);
         std::vector<int32_t> cuenta(kTramo);
+        Barrido barrido;
+        static const std::vector<int32_t> ninguno;
         for (size_t r = 1; r <= rotaciones; ++r) {
             // The axis positions of consecutive cases are consecutive in each rotation.
             const size_t p0 = posicion(desde, r);
+            // Bits(p0, cuantos) reads the word of p0 and the one after it.
+            if (p0 <= largoEje) Avanza(barrido, p0 >= 1 ? (p0 - 1) >> 6 : 0);
+            const std::vector<int32_t>& activos = p0 <= largoEje ? barrido.activos : ninguno;
             std::fill(cuenta.begin(), cuenta.end(), 0);
-            for (int32_t i = 1; i <= n; ++i) {
-                uint64_t w = p0 <= largoEje ? m[static_cast<size_t>(i)].Bits(p0, cuantos) : 0;
+            for (const int32_t i : activos) {
+                uint64_t w = m[static_cast<size_t>(i)].Bits(p0, cuantos);
                 palabras[static_cast<size_t>(i)] = w;
                 for (; w; w &= w - 1) ++cuenta[static_cast<size_t>(std::countr_zero(w))];
             }
@@ -153,7 +202,7 @@ struct ElementosDelTramo {
             Elementos.resize(static_cast<size_t>(Inicio[base + kTramo]));
             for (size_t k = 0; k < kTramo; ++k) cuenta[k] = Inicio[base + k];
             // Element by element, so each list stays ascending.
-            for (int32_t i = 1; i <= n; ++i)
+            for (const int32_t i : activos)
                 for (uint64_t w = palabras[static_cast<size_t>(i)]; w; w &= w - 1)
                     Elementos[static_cast<size_t>(cuenta[static_cast<size_t>(std::countr_zero(w))]++)] = i;
         }
@@ -300,7 +349,7 @@ void CuentaPalabras(const Cruce& k, Acumuladores& C, unsigned hilos) {
 // its rotations, so that every sum is added up in the same order whatever the
 // axes hold.
 void CuentaPosiciones(const Cruce& k, Acumuladores& C) {
-    ElementosDelTramo tx, ty;
+    ElementosDelTramo tx(k.X.Meje, k.nX), ty(k.Y.Meje, k.nY);
     const auto enX = [&k](size_t c, size_t r) { return k.EnX(c, k.Posicion(c, r)); };
     const auto enY = [&k](size_t c, size_t r) { return k.EnY(c, k.Posicion(c, r)); };
     for (size_t desde = 1; desde <= k.casos; desde += kTramo) {

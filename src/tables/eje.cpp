@@ -56,9 +56,10 @@ void LeeEscala(Sesion& s, const std::string& peje) {
     if (v[0] >= 2) s.Tablas.DesplazamientoEF = static_cast<float>(v[2]);
 }
 
-// `propio`: the command itself, where the caller gives it up.
+// `propio`: the command itself, where the caller gives it up. `filtro`: the
+// value of the F clause, given apart from a command that holds none.
 void Compila(Sesion& s, const std::string& comando, DatosEje& eje, std::span<const TipoEje> tipos,
-             std::string* propio) {
+             std::string* propio, std::string* filtro) {
     if (const size_t inicio = comando.find_first_not_of(' '); inicio != std::string::npos) {
         const char letra = MayusculaCp1252(comando[inicio]);
         if (letra != 'X' && letra != 'Y') {
@@ -73,7 +74,9 @@ void Compila(Sesion& s, const std::string& comando, DatosEje& eje, std::span<con
 
     bool rotacionCambiada = false;
     if (!CompilaRotaciones(s, escrita, rotacionCambiada)) return;
-    if (!CalculaFiltroEje(s, escrita, rotacionCambiada)) return;
+    if (!(filtro ? CalculaFiltroDeClausula(s, std::move(*filtro), rotacionCambiada)
+                 : CalculaFiltroEje(s, escrita, rotacionCambiada)))
+        return;
 
     // The list: up to the first comma, which the axis's own copy holds as the command does.
     const size_t finLista = std::min(escrita.find(','), escrita.size());
@@ -131,10 +134,10 @@ void Compila(Sesion& s, const std::string& comando, DatosEje& eje, std::span<con
 namespace {
 
 void GeneraEjeDe(Sesion& s, const std::string& comando, DatosEje& eje, std::span<const TipoEje> tipos,
-                 std::string* propio) {
+                 std::string* propio, std::string* filtro = nullptr) {
     s.MensajeError.clear();
     try {
-        Compila(s, comando, eje, tipos, propio);
+        Compila(s, comando, eje, tipos, propio, filtro);
     } catch (const std::exception& e) {
         s.Tablas.RotacionActual = 1;
         s.MensajeError = TextoExcepcion(e);
@@ -151,5 +154,9 @@ void GeneraEje(Sesion& s, const std::string& comando, DatosEje& eje, std::span<c
 void GeneraEje(Sesion& s, const std::string& comando, DatosEje& eje) { GeneraEje(s, comando, eje, TiposEje()); }
 
 void GeneraEje(Sesion& s, std::string&& comando, DatosEje& eje) { GeneraEjeDe(s, comando, eje, TiposEje(), &comando); }
+
+void GeneraEjeConFiltro(Sesion& s, const std::string& comando, std::string filtro, DatosEje& eje) {
+    GeneraEjeDe(s, comando, eje, TiposEje(), nullptr, &filtro);
+}
 
 } // namespace orva

@@ -24,4 +24,10 @@ void GeneraEje(Sesion& s, const std::string& comando, DatosEje& eje, std::span<c
 // own copy (a continuation makes a command megabytes long).
 void GeneraEje(Sesion& s, std::string&& comando, DatosEje& eje);
 
+// The same for a command that holds no F clause, the value that clause would
+// have given apart (trimmed of its blanks): every other clause is read in the
+// command alone. A grid's item inside thousands of nested filters had each of
+// its clauses looked for across the text of all of them.
+void GeneraEjeConFiltro(Sesion& s, const std::string& comando, std::string filtro, DatosEje& eje);
+
 } // namespace orva

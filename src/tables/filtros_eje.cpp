@@ -59,11 +59,15 @@ bool UltimaConTitulo(const std::string& f) {
 } // namespace
 
 bool CalculaFiltroEje(Sesion& s, std::string_view peje, bool rotacionCambiada) {
-    UniversoTabla& u = s.Tablas.Universo;
     // Trimmed where it stands: the clause of an item deep in filters is long.
     std::string f = BuscaClausula(peje, "F");
     f.erase(0, std::min(f.find_first_not_of(' '), f.size()));
     f.resize(f.find_last_not_of(' ') + 1);
+    return CalculaFiltroDeClausula(s, std::move(f), rotacionCambiada);
+}
+
+bool CalculaFiltroDeClausula(Sesion& s, std::string f, bool rotacionCambiada) {
+    UniversoTabla& u = s.Tablas.Universo;
     const auto casos = static_cast<int32_t>(s.Proyecto.NumCasos);
     const int32_t rotaciones = NumRotaciones(s);
     // No filter holds for every rotation and every number of cases.

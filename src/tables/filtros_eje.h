@@ -15,6 +15,8 @@ namespace orva {
 // Posible falta de condición", marks the cache "PROBLEMA", keeps the reason in
 // MensajeError and returns false.
 bool CalculaFiltroEje(Sesion& s, std::string_view peje, bool rotacionCambiada);
+// The same for the F clause's value `f` given apart (trimmed of its blanks).
+bool CalculaFiltroDeClausula(Sesion& s, std::string f, bool rotacionCambiada);
 
 // Whether the pair (case, rotation) passes the axis filter. An axis without a
 // filter keeps no table at all (every pair passes), so opening a project or

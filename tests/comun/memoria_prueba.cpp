@@ -8,7 +8,7 @@
 
 namespace {
 std::atomic<long long> gBytesHastaFalla{-1};
-std::atomic<size_t> gVivo{0}, gPico{0}, gReservas{0};
+std::atomic<size_t> gVivo{0}, gPico{0}, gReservas{0}, gBytes{0};
 
 void* Reserva(std::size_t n) {
     if (gBytesHastaFalla.load(std::memory_order_relaxed) >= 0 &&
@@ -19,6 +19,7 @@ void* Reserva(std::size_t n) {
     void* p = std::malloc(n ? n : 1);
     if (!p) throw std::bad_alloc();
     gReservas.fetch_add(1, std::memory_order_relaxed);
+    gBytes.fetch_add(n, std::memory_order_relaxed);
     const size_t vivo = gVivo.fetch_add(malloc_usable_size(p), std::memory_order_relaxed) + malloc_usable_size(p);
     for (size_t pico = gPico.load(std::memory_order_relaxed);
          vivo > pico && !gPico.compare_exchange_weak(pico, vivo, std::memory_order_relaxed);) {
@@ -60,5 +61,6 @@ void ReiniciaPicoVivo() { gPico = gVivo.load(); }
 size_t PicoVivo() { return gPico.load(); }
 size_t Vivo() { return gVivo.load(); }
 size_t Reservas() { return gReservas.load(); }
+size_t BytesReservados() { return gBytes.load(); }
 
 } // namespace orva::prueba

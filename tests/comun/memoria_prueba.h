@@ -17,7 +17,8 @@ void ReiniciaPicoVivo();
 // The most bytes held at once since ReiniciaPicoVivo, and those held now.
 size_t PicoVivo();
 size_t Vivo();
-// How many blocks operator new has given since the program began.
+// How many blocks operator new has given since the program began, and how many bytes in all.
 size_t Reservas();
+size_t BytesReservados();
 
 } // namespace orva::prueba

@@ -63,6 +63,16 @@ void F1(form1& w, const QString& caja, const QString& linea) {
     QTest::keyClick(texto, Qt::Key_F1);
 }
 
+// F1 over the whole box, selected.
+void F1EnTodaLaCaja(form1& w, const QString& caja) {
+    auto* texto = qobject_cast<QPlainTextEdit*>(w.TextBox(1));
+    texto->setFocus();
+    texto->setPlainText(caja);
+    texto->selectAll();
+    QTest::keyClick(texto, Qt::Key_F1);
+    QCoreApplication::processEvents();
+}
+
 // What the allocator holds once it has given back what it could.
 size_t MemoriaRetenida() {
     malloc_trim(0);
@@ -273,6 +283,54 @@ private slots:
         // As high as those 400 lines need, in the grid's own font.
         QVERIFY2(tabla->rowHeight(2) >= 400 * QFontMetrics(tabla->font()).lineSpacing(),
                  qPrintable(QString::number(tabla->rowHeight(2))));
+    }
+
+    // The same grid: each cell of the table grid showed its text from a copy of
+    // its own, twice as wide as the plan's (the heads of 2,000 items inside as
+    // many filters are 5 MB in the plan, and the cells held 11.7 MB more,
+    // under every later F1 too). A cell reads the plan when it is drawn or
+    // read; a text set on it is its own. Counted: what the cells give back
+    // when they go.
+    void f1LasCeldasDeLaTablaLeenElPlan() {
+        Vista v;
+        QVERIFY(v.cargada);
+        F1EnTodaLaCaja(v.w, u"CG G,TX m\n{F SEXO=1;Y 1;'1/600'}\nFG"_s);
+        QVERIFY2(v.ui.mensajes.empty(), v.ui.mensajes.empty() ? "" : v.ui.mensajes[0].c_str());
+        const PlanCuadro& p = v.s.Tablas.Plan;
+        QTableWidget* tabla = v.w.Grilla(3);
+        QCOMPARE(tabla->rowCount(), p.Filas);
+        QCOMPARE(tabla->columnCount(), p.Columnas);
+        size_t anchos = 0;   // bytes of the plan's texts as the grid shows them
+        int mujer = -1;
+        for (int r = 0; r < p.Filas; ++r)
+            for (int c = 0; c < p.Columnas; ++c) {
+                const QString esperado = ACadenaQt(p.Celda(r, c).Texto);
+                QCOMPARE(tabla->item(r, c)->text(), esperado);
+                QCOMPARE(tabla->item(r, c)->data(Qt::EditRole).toString(), esperado);
+                anchos += static_cast<size_t>(esperado.size()) * sizeof(QChar);
+                if (c == 1 && mujer < 0 && esperado.contains(u"Mujer"_s)) mujer = r;
+            }
+        QVERIFY(anchos > (2u << 20));
+        // Buscar > Siguiente Palabra in the grid reads its labels.
+        QVERIFY(mujer > 0);
+        tabla->setFocus();
+        tabla->setCurrentCell(0, 1);
+        v.s.Ventana.PalabraBuscada = "mujer";
+        QTest::keyClick(tabla, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(tabla->currentRow(), mujer);
+        // A text set on a cell stays the cell's, in the view too.
+        tabla->item(4, 1)->setText(u"Propio"_s);
+        QCoreApplication::processEvents();
+        QCOMPARE(tabla->item(4, 1)->text(), u"Propio"_s);
+        QCOMPARE(tabla->model()->data(tabla->model()->index(4, 1)).toString(), u"Propio"_s);
+        QCOMPARE(tabla->item(4, 2)->text(), ACadenaQt(p.Celda(4, 2).Texto));
+        // What the cells hold: far less than their texts (here 0.5 MB for 2.6 MB
+        // of text; before, 4.3 MB).
+        const size_t conCeldas = MemoriaRetenida();
+        tabla->clearContents();
+        const size_t sinCeldas = MemoriaRetenida();
+        QVERIFY2(conCeldas - sinCeldas < anchos / 2,
+                 qPrintable(u"%1 de %2"_s.arg(conCeldas - sinCeldas).arg(anchos)));
     }
 
     // F1 pressed again and again on small boxes: the window holds what the

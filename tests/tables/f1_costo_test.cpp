@@ -435,7 +435,13 @@ TEST_F(CostoDeF1, UnaGrillaDentroDeFiltrosAnidados) {
     const size_t antes = Vivo();
     // Twice: the second F1 finds the first's table and plan in place.
     for (int vez = 1; vez <= 2; ++vez) {
+        const size_t escritos = BytesReservados();
         F1("CG G,TX m\n{F SEXO=1;Y 1;'1/2000'}\nFG", 0, pico);
+        // Each item was written out with the filters around it and compiled so,
+        // its clauses looked for across all of them and its axis text copied
+        // whole (357 MB written for the 2,000 items): now it is compiled with
+        // their clause apart, whose text grows from the item before (213 MB).
+        EXPECT_LT(BytesReservados() - escritos, 260u << 20) << vez;
         pico = PicoVivo() - antes;
         EXPECT_EQ(Mensajes(), std::vector<std::string>{});
         const DatosEje& x = s.Constructor.EjeX;
@@ -452,8 +458,11 @@ TEST_F(CostoDeF1, UnaGrillaDentroDeFiltrosAnidados) {
         }
         // The heads are 16 MB, held by the axis and the table; the plan holds
         // what the grid shows of them (it held them again, and while it was
-        // made, the plan before was held as well: 55.6 and 72.5 MB).
-        EXPECT_LT(pico, (vez == 1 ? 48u : 64u) << 20) << vez;
+        // made, the plan before was held as well: 55.6 and 72.5 MB). Each
+        // item's filter titles, kept until all items are in, go as they join
+        // its head: the second F1 held them whole beside the heads and the
+        // first F1's table (61.5 MB).
+        EXPECT_LT(pico, (vez == 1 ? 48u : 52u) << 20) << vez;
     }
 }
 
