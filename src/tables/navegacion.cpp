@@ -352,6 +352,10 @@ void Construye(Sesion& s) {
         !BloquesGrilla(s, std::move(seleccionadas), entradas))
         return;
     entradas = FilasBase(std::move(entradas));
+    // Nothing stops the list from here on: the one before goes before this
+    // one's rows are made (the rows of tens of thousands of statements, with
+    // their filters' texts, were held twice).
+    std::vector<FilaNavegacion>().swap(s.Tablas.Navegacion);
 
     std::vector<FilaNavegacion> filas;
     std::string errorEtiqueta;

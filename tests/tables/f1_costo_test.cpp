@@ -498,6 +498,24 @@ TEST_F(CostoDeF1, LosFiltrosSinEjesNoHacenSusBloques) {
     }
 }
 
+// A second F1 over tens of thousands of nested filters: the list before, its
+// rows and their filters' texts, was held until the new list had all its rows
+// (the second F1 rose as high above what it began with as the first, 8.85 MB
+// against 8.86; in the window a list of 52,000 rows peaked at 110 MB by the
+// second F1, now 102). It goes once nothing can stop the new one: a list that
+// stops keeps it.
+TEST_F(CostoDeF1, LaListaAnteriorSeVaAntesDeLaNueva) {
+    size_t primera = 0, segunda = 0;
+    F1("F SEXO='1/32000'", 0, primera);
+    F1("F SEXO='1/32000'", 0, segunda);
+    EXPECT_EQ(s.Tablas.Navegacion.size(), 32002u);
+    EXPECT_EQ(ComandoDeFila(s.Tablas.Navegacion[31999]), "F SEXO=32000");
+    EXPECT_LT(segunda + (1u << 20), primera);
+    F1("F SEXO=1\n{'1/3';X &B}", 0, primera);
+    EXPECT_EQ(Mensajes(), std::vector<std::string>(2, "Variable &B no resuelta"));
+    EXPECT_EQ(s.Tablas.Navegacion.size(), 32002u);
+}
+
 // Statements written by the hundred thousand after the selection, where an "&"
 // variable keeps the brace runs from being set aside: the list prepared was
 // formed into the final list beside it (two lists of 23 MB at once for 730,000
