@@ -196,15 +196,15 @@ std::string FormatoNumero(double valor, std::string_view patron) {
     // Round half away from zero at `dec` places, once, on the exact decimal
     // expansion of the magnitude: a double has at most 53 - e binary places below
     // the point (value < 2^e), and each gives one decimal place, so with that many
-    // places snprintf (LC_NUMERIC stays "C": the application sets it back after Qt) rounds nothing. A text
+    // places the fixed form rounds nothing (to_chars reads no locale). A text
     // rounded first at a few extra places would round again (24.64996 to "24.7").
     // 0.125 gives "0.13"; no number of places or magnitude overflows a buffer or a double.
     const double magnitud = std::fabs(valor);
     int exponente = 0;
     std::frexp(magnitud, &exponente);
     const int lugares = std::max(dec + 1, 53 - exponente);
-    // to_chars writes the same exact expansion as "%.*f", without printf's own
-    // arithmetic on it (a table of thousands of cells spent a tenth of its time there).
+    // The same digits as "%.*f", without printf's own arithmetic on them (a
+    // table of thousands of cells spent a tenth of its time there).
     std::string mag(static_cast<size_t>(std::max(exponente, 1)) + 2 + static_cast<size_t>(lugares), '\0');
     const auto escrito = std::to_chars(mag.data(), mag.data() + mag.size(), magnitud, std::chars_format::fixed, lugares);
     if (escrito.ec != std::errc()) throw std::length_error("FormatoNumero");
