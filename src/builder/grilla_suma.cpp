@@ -18,11 +18,6 @@ namespace orva {
 
 namespace {
 
-// The head and the item commands of a grid or sum line: the line is cut before
-// each ",Y" (or ",y"), and each item is made from its piece when it is loaded,
-// so that a line of megabytes is not held again whole as its items. The line
-// may be a navigation row's command whose filters' clauses are kept apart
-// (FilaNavegacion::Filtros): each item then takes those that go into its piece.
 // Appends to `texto`, the filters' text of `antes`, what that of `c` holds
 // after it, where `c`'s blocks go on from those of `antes` (the items of a
 // grid inside nested filters, each inside one more): the blocks `c` adds are
@@ -43,6 +38,11 @@ bool SigueFiltros(const ClausulaFiltros& c, const ClausulaFiltros& antes, std::s
     return true;
 }
 
+// The head and the item commands of a grid or sum line: the line is cut before
+// each ",Y" (or ",y"), and each item is made from its piece when it is loaded,
+// so that a line of megabytes is not held again whole as its items. The line
+// may be a navigation row's command whose filters' clauses are kept apart
+// (FilaNavegacion::Filtros): each item then takes those that go into its piece.
 struct LineaGrupo {
     std::string Cabeza;
     std::string_view Texto;
