@@ -148,13 +148,21 @@ int32_t EscribeFilas(Construccion& k, const std::vector<int32_t>& orden, const s
     Celdas& celdas = k.s.Tablas.Cuadro.CeldasCuadro;
     int32_t r = 2;
     int32_t titulos = 0;
+    TextoCompartido::Recuento arrobas;
     for (size_t p = 1; p < orden.size(); ++p) {
         int32_t i = orden[p];
         if (!filas[i]) continue;
         ++r;
         std::string& marcas = celdas(1, r, 0);
-        // The marks read, the label is shown as written.
-        celdas(1, r, 1) = SinMarcasLiterales(Reemplaza(k.Y.Neje[i], "@BMD", k.listaBmd));
+        // The marks read, the label is shown as written; a label that shares
+        // its lines (a grid's heads turned into rows) shares them here too.
+        const TextoCompartido& etiqueta = k.Y.Neje[i];
+        if (etiqueta.Compartido() && etiqueta.Cuenta(CuentaArrobas, arrobas) == 0) {
+            celdas(1, r, 1) = etiqueta;
+        } else {
+            std::string apoyo;
+            celdas(1, r, 1) = SinMarcasLiterales(Reemplaza(etiqueta.Vista(apoyo), "@BMD", k.listaBmd));
+        }
         const std::string& tipo = k.Y.Feje[i];
         bool titulo = tipo == "T";
         if (titulo) {

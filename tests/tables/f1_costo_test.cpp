@@ -467,26 +467,31 @@ TEST_F(CostoDeF1, UnaGrillaDentroDeFiltrosAnidados) {
 }
 
 // The same grid of 6,000 items: its heads written out are 144 MB, held by the
-// axis and again by the table (380 MB at the peak). The titles of the filters
-// that each head has and the one before it has too are kept once, in a buffer
-// the heads and the table's cells share.
+// axis and again by the table (380 MB at the peak; 533 MB with CXY, where the
+// heads head the rows). The titles of the filters that each head has and the
+// one before it has too are kept once, in a buffer the heads and the table's
+// cells share.
 TEST_F(CostoDeF1, LasCabezasDeUnaGrillaCompartenSusFiltros) {
-    size_t pico = 0;
-    const size_t antes = Vivo();
-    F1("CG G,TX m\n{F SEXO=1;Y 1;'1/6000'}\nFG", 0, pico);
-    pico = PicoVivo() - antes;
-    EXPECT_EQ(Mensajes(), std::vector<std::string>{});
-    const DatosEje& x = s.Constructor.EjeX;
-    ASSERT_EQ(x.Elementos(), 6002);
-    std::string cabeza = "Sexo";
-    for (int k = 1; k <= 6000; ++k) {
-        cabeza += "\nSEXO=1 ";
-        if (k % 1500 != 1 && k != 6000) continue;
-        EXPECT_EQ(x.Neje[static_cast<size_t>(k + 2)], cabeza) << k;
-        EXPECT_EQ(s.Tablas.Cuadro.CeldasCuadro(1, 2, k + 2), cabeza) << k;
+    for (const bool cxy : {false, true}) {
+        size_t pico = 0;
+        const size_t antes = Vivo();
+        F1(std::string("CG G,TX m") + (cxy ? ",CXY" : "") + "\n{F SEXO=1;Y 1;'1/6000'}\nFG", 0, pico);
+        pico = PicoVivo() - antes;
+        EXPECT_EQ(Mensajes(), std::vector<std::string>{}) << cxy;
+        const DatosEje& eje = cxy ? s.Constructor.EjeY : s.Constructor.EjeX;
+        ASSERT_EQ(eje.Elementos(), 6002) << cxy;
+        const Celdas& t = s.Tablas.Cuadro.CeldasCuadro;
+        std::string cabeza = "Sexo";
+        for (int k = 1; k <= 6000; ++k) {
+            cabeza += "\nSEXO=1 ";
+            if (k % 1500 != 1 && k != 6000) continue;
+            EXPECT_EQ(eje.Neje[static_cast<size_t>(k + 2)], cabeza) << cxy << k;
+            EXPECT_EQ(cxy ? t(1, k + 4, 1) : t(1, 2, k + 2), cabeza) << cxy << k;
+        }
+        const std::string mostrada = cabeza.substr(0, 4 + 8 * 399) + "...";
+        EXPECT_EQ(cxy ? s.Tablas.Plan.Celda(6004, 1).Texto : s.Tablas.Plan.Celda(2, 6002).Texto, mostrada) << cxy;
+        EXPECT_LT(pico, 80u << 20) << cxy;
     }
-    EXPECT_EQ(s.Tablas.Plan.Celda(2, 6002).Texto, cabeza.substr(0, 4 + 8 * 399) + "...");
-    EXPECT_LT(pico, 80u << 20);
 }
 
 // Nested filters by the ten thousand with no axis inside, the family at the
