@@ -62,7 +62,7 @@ void BM_F1Familias(benchmark::State& estado) {
     bench::MideFamilia(estado, [&p](const bench::CajaF1& c) { return p.F1(c); });
     estado.counters["filas"] = static_cast<double>(p.s.Tablas.Navegacion.size());
 }
-BENCHMARK(BM_F1Familias)->DenseRange(0, 48)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_F1Familias)->DenseRange(0, static_cast<int>(bench::CajasDeLasFamilias().size()) - 1)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 void BM_F1Generadas(benchmark::State& estado) {
     Proyecto& p = ElProyecto();

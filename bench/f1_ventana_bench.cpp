@@ -164,7 +164,7 @@ void BM_F1FamiliasEnLaVentana(benchmark::State& estado) {
     bench::MideFamilia(estado, [&v](const bench::CajaF1& c) { return F1Sobre(v, c); });
     estado.counters["filas"] = static_cast<double>(v.s.Tablas.Navegacion.size());
 }
-BENCHMARK(BM_F1FamiliasEnLaVentana)->DenseRange(0, 48)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_F1FamiliasEnLaVentana)->DenseRange(0, static_cast<int>(bench::CajasDeLasFamilias().size()) - 1)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // One box of a file (ORVA_F1_CAJA, its first line the line F1 is pressed on), to
 // take one box of the others apart.

@@ -91,6 +91,7 @@ inline std::vector<CajaF1> CajasDeLasFamilias() {
         {"32000 filtros de SEXO", "F SEXO='1/32000'", 0},
         {"32400 filtros de SEXO en dos niveles", "X 10\n{{F SEXO='1/180';}'1/180'}", 2},
         {"7000 filtros de SEXO con un eje cada uno", "{F SEXO=1;X 10;'1/7000';}", 0},
+        {"grilla dentro de 6000 filtros", "CG G,TX m\n{F SEXO=1;Y 1;'1/6000'}\nFG", 0},
     };
 }
 

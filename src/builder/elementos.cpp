@@ -144,7 +144,7 @@ bool InsertarEenF(Sesion& s, int32_t Inser) {
         const bool agrega = !(union_ == F.Meje[1]);
         const bool propias = !(Union(E.Meje[1], F.Meje[1]) == E.Meje[1]);
         if (agrega) {
-            F.Neje[1] = propias ? F.Neje[1] + " [y/o] " + E.Neje[1] : E.Neje[1];
+            F.Neje[1] = propias ? F.Neje[1] + " [y/o] " + E.Neje[1] : E.Neje[1].Texto();
             F.Meje[1] = union_;
         }
     }

@@ -95,8 +95,11 @@ struct LineaGrupo {
             AgregaFiltros(clausula, texto);
         }
         anterior = clausula;
-        filtro.assign(texto, 0, texto.find_last_not_of(' ') + 1);
-        filtro.erase(0, std::min(filtro.find_first_not_of(' '), filtro.size()));
+        // Trimmed as it is copied: moving a clause of megabytes down by its
+        // leading blanks cost as much as copying it.
+        const size_t fin = texto.find_last_not_of(' ') + 1;
+        const size_t primero = std::min(texto.find_first_not_of(' '), fin);
+        filtro.assign(texto, primero, fin - primero);
         return true;
     }
 };
@@ -222,7 +225,9 @@ void CargaGrupo(Sesion& s, const LineaGrupo& l) {
     const bool cxy = !BuscaClausula(l.Cabeza, "CXY").empty();
     if (tx.empty()) tx = "VARIABLES";
     if (ty.empty()) ty = "DISTRIBUCIÓN";
-    std::vector<std::string> bases;
+    // Each item's base: inside nested filters, the titles of all of them,
+    // kept once for all the items (each item's are those before and more).
+    std::vector<TextoCompartido> bases;
     size_t largo = 0;
     std::string item, filtro;
     std::pair<ClausulaFiltros, std::string> previo;
@@ -244,7 +249,7 @@ void CargaGrupo(Sesion& s, const LineaGrupo& l) {
             s.MensajeError = CitaDeInstruccion(aparte ? l.Item(k) : item) + "\nVARIABLE SIN TÍTULO";
             return FallaGrilla(s, Icono::Exclamacion);
         }
-        bases.push_back(lista.Neje[1]);
+        bases.push_back(TextoCompartido::Sigue(bases.empty() ? TextoCompartido() : bases.back(), lista.Neje[1].Copia()));
         if (k == 0) {
             largo = c.EjeY.Meje[1].size();
             DatosEje x;
@@ -275,17 +280,13 @@ void CargaGrupo(Sesion& s, const LineaGrupo& l) {
     if (!tr.empty()) {
         c.EjeY.Neje[1] = tr;
     } else if (!bases.empty()) {
-        if (std::all_of(bases.begin(), bases.end(), [&](const std::string& b) { return b == bases[0]; })) {
-            c.EjeY.Neje[1] = bases[0];
+        if (std::all_of(bases.begin(), bases.end(), [&](const TextoCompartido& b) { return b == bases[0]; })) {
+            c.EjeY.Neje[1] = bases[0].Copia();
         } else {
             c.EjeY.Neje[1].clear();
-            // Each item's titles go as they join its head: items inside thousands
-            // of nested filters hold megabytes of them.
             for (size_t k = 0; k < bases.size() && k + 3 < c.EjeX.Neje.size(); ++k) {
-                std::string& cabeza = c.EjeX.Neje[k + 3];
-                cabeza.reserve(cabeza.size() + 1 + bases[k].size());
-                (cabeza += '\n') += bases[k];
-                std::string().swap(bases[k]);
+                TextoCompartido& cabeza = c.EjeX.Neje[k + 3];
+                cabeza = TextoCompartido::Antepone(cabeza.Copia() + '\n', bases[k]);
             }
         }
     }

@@ -9,13 +9,14 @@
 
 #include "sesion/conjunto_casos.h"
 #include "sesion/matriz.h"
+#include "sesion/texto_compartido.h"
 
 namespace orva {
 
 // An element list. The text members run 0..n with element 0 unused and empty;
 // element 1 is the base, whose mask length is the list's universe length.
 struct DatosEje {
-    std::vector<std::string> Neje{""};   // labels (may hold LF)
+    std::vector<TextoCompartido> Neje{""};   // labels (may hold LF)
     std::vector<std::string> Feje{""};   // kind mark or definition: "+", "T", "N", "", a condition
     Mascaras Meje;                       // the positions each element holds (element 0 empty)
     Matriz<int16_t> Aeje;                // (i, 0) enclosing levels, (i, 1..) the elements opening them

@@ -14,6 +14,7 @@
 #include "sesion/conjunto_casos.h"
 #include "sesion/estado_sintaxis.h"
 #include "sesion/matriz.h"
+#include "sesion/texto_compartido.h"
 
 namespace orva {
 
@@ -49,18 +50,18 @@ struct Acumuladores {
 struct Celdas {
     int32_t Filas = 0;
     int32_t Columnas = 0;
-    std::vector<std::string> Textos = std::vector<std::string>(2);
+    std::vector<TextoCompartido> Textos = std::vector<TextoCompartido>(2);
 
     // Re-creates them with the given upper bounds, all cells empty.
     void Redimensiona(int32_t filas, int32_t columnas) {
         Filas = filas;
         Columnas = columnas;
-        Textos.assign(2 * static_cast<size_t>(filas + 1) * (columnas + 1), std::string());
+        Textos.assign(2 * static_cast<size_t>(filas + 1) * (columnas + 1), TextoCompartido());
     }
-    std::string& operator()(int capa, int32_t fila, int32_t columna) {
+    TextoCompartido& operator()(int capa, int32_t fila, int32_t columna) {
         return Textos[(static_cast<size_t>(capa) * (Filas + 1) + fila) * (Columnas + 1) + columna];
     }
-    const std::string& operator()(int capa, int32_t fila, int32_t columna) const {
+    const TextoCompartido& operator()(int capa, int32_t fila, int32_t columna) const {
         return Textos[(static_cast<size_t>(capa) * (Filas + 1) + fila) * (Columnas + 1) + columna];
     }
 };

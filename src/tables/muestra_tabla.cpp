@@ -27,9 +27,11 @@ void Tamanos(const Sesion& s, const Celdas& celdas, PlanCuadro& p) {
     if (p.Columnas > 0) p.AnchoColumna.back() = 0;
     // Data rows are as high as the cell with the most lines needs.
     int64_t m = 0;
+    TextoCompartido::Recuento saltos;
     for (int32_t r = 0; r <= s.Tablas.Cuadro.FilasCuadro && r <= celdas.Filas; ++r)
         for (int32_t c = 0; c <= s.Tablas.Cuadro.ColumnasCuadro && c <= celdas.Columnas; ++c) {
-            m = std::max<int64_t>(m, static_cast<int64_t>(CuentaSaltos(celdas(1, r, c))));
+            const size_t n = celdas(1, r, c).Cuenta([](std::string_view t) { return CuentaSaltos(t); }, saltos);
+            m = std::max<int64_t>(m, static_cast<int64_t>(n));
         }
     if (m == 0) m = 1;
     for (int32_t r = 0; r < p.Filas; ++r)
@@ -49,30 +51,40 @@ void Colorea(const std::string& marca, int32_t colorDiferencia, CeldaPlan& celda
 // keeps the whole text.
 constexpr size_t kLineasDeCelda = 400;
 constexpr size_t kCaracteresDeCelda = 20000;
-bool CortaCelda(std::string_view texto, std::string& mostrado) {
-    size_t corte = std::min(texto.size(), kCaracteresDeCelda);
-    size_t lineas = 0;
-    for (size_t p = texto.find('\n'); p < corte; p = texto.find('\n', p + 1))
-        if (++lineas == kLineasDeCelda) {
-            corte = p;
-            break;
-        }
-    mostrado = corte < texto.size() ? InicioDeTexto(texto, corte) : std::string(texto);
-    return corte < texto.size();
+bool CortaCelda(const TextoCompartido& celda, std::string& mostrado) {
+    // The cut is found piece by piece: a shared text is read only up to it.
+    size_t corte = std::min(celda.size(), kCaracteresDeCelda);
+    size_t lineas = 0, desde = 0;
+    bool hallado = false;
+    celda.Trozos([&](std::string_view t) {
+        for (size_t p = t.find('\n'); !hallado && p != std::string_view::npos && desde + p < corte; p = t.find('\n', p + 1))
+            if (++lineas == kLineasDeCelda) {
+                corte = desde + p;
+                hallado = true;
+            }
+        desde += t.size();
+    });
+    mostrado = corte < celda.size() ? InicioDeTexto(celda.Copia(corte + 1), corte) : celda.Copia();
+    return corte < celda.size();
 }
 
 // Runs of equal neighbouring texts of a mergeable row, compared whole where the
 // plan shows only their start (`cortadas`: the table's text of those cells).
-void Une(PlanCuadro& p, int32_t r, const std::vector<const std::string*>& cortadas) {
-    auto texto = [&](int32_t c) -> const std::string& {
-        const size_t i = static_cast<size_t>(r) * static_cast<size_t>(p.Columnas) + static_cast<size_t>(c);
-        return cortadas[i] ? *cortadas[i] : p.Celdas[i].Texto;
+void Une(PlanCuadro& p, int32_t r, const std::vector<const TextoCompartido*>& cortadas) {
+    auto celda = [&](int32_t c) {
+        return static_cast<size_t>(r) * static_cast<size_t>(p.Columnas) + static_cast<size_t>(c);
+    };
+    auto iguales = [&](size_t a, size_t b) {
+        if (cortadas[a] && cortadas[b]) return *cortadas[a] == *cortadas[b];
+        if (cortadas[a]) return *cortadas[a] == std::string_view(p.Celdas[b].Texto);
+        if (cortadas[b]) return *cortadas[b] == std::string_view(p.Celdas[a].Texto);
+        return p.Celdas[a].Texto == p.Celdas[b].Texto;
     };
     for (int32_t c = 1; c < p.Columnas;) {
         int32_t fin = c + 1;
-        const std::string& t = texto(c);
-        while (fin < p.Columnas && texto(fin) == t) ++fin;
-        if (!t.empty() && fin - c > 1) p.Uniones.push_back({r, c, fin - c});
+        while (fin < p.Columnas && iguales(celda(fin), celda(c))) ++fin;
+        const bool vacia = cortadas[celda(c)] ? cortadas[celda(c)]->empty() : p.Celdas[celda(c)].Texto.empty();
+        if (!vacia && fin - c > 1) p.Uniones.push_back({r, c, fin - c});
         c = fin;
     }
 }
@@ -92,7 +104,7 @@ PlanCuadro PlanificaCuadro(const Sesion& s) {
     Tamanos(s, celdas, p);
     const bool grande = static_cast<int64_t>(q.ColumnasCuadro) * q.FilasCuadro > MaximoCasilleros;
     std::vector<int32_t> combinables;
-    std::vector<const std::string*> cortadas(p.Celdas.size(), nullptr);
+    std::vector<const TextoCompartido*> cortadas(p.Celdas.size(), nullptr);
     for (int32_t r = 0; r < p.Filas && r <= celdas.Filas; ++r) {
         for (int32_t c = 1; c < q.ColumnasCuadro && c <= celdas.Columnas; ++c) {
             CeldaPlan& celda = p.Celda(r, c);

@@ -100,6 +100,8 @@ void EscribeTitulosFiltro(Sesion& s) {
     s.Tablas.Cuadro.CeldasCuadro(1, 1, 1) = t;
 }
 
+size_t CuentaArrobas(std::string_view t) { return static_cast<size_t>(std::count(t.begin(), t.end(), '@')); }
+
 void EscribeCabeceras(Construccion& k) {
     CuadroCalculado& q = k.s.Tablas.Cuadro;
     // Each title heads the columns from its own to the table's last; a later
@@ -119,6 +121,7 @@ void EscribeCabeceras(Construccion& k) {
         mostradas += k.columnas[j];
     }
     int32_t c = 2;
+    TextoCompartido::Recuento arrobas;
     for (int32_t j = 1; j <= k.nX; ++j) {
         if (!k.columnas[j]) {
             --q.ColumnasCuadro;
@@ -128,7 +131,15 @@ void EscribeCabeceras(Construccion& k) {
         if (q.ModoTest == 2)
             letra = k.test.Letras[j] ? std::string("(") + static_cast<char>(k.test.Letras[j] - 'A' + 'a') + ")\n"
                                      : std::string(" \n");
-        q.CeldasCuadro(1, 2, c++) = letra + SinMarcasLiterales(Reemplaza(k.X.Neje[j], "@BMD", k.listaBmd));
+        // A head that shares its filters' titles with its neighbours shares
+        // them in the table too, where it has nothing to replace.
+        const TextoCompartido& cabeza = k.X.Neje[j];
+        if (cabeza.Compartido() && cabeza.Cuenta(CuentaArrobas, arrobas) == 0) {
+            q.CeldasCuadro(1, 2, c++) = TextoCompartido::Antepone(std::move(letra), cabeza);
+            continue;
+        }
+        std::string apoyo;
+        q.CeldasCuadro(1, 2, c++) = letra + SinMarcasLiterales(Reemplaza(cabeza.Vista(apoyo), "@BMD", k.listaBmd));
     }
 }
 
@@ -137,13 +148,21 @@ int32_t EscribeFilas(Construccion& k, const std::vector<int32_t>& orden, const s
     Celdas& celdas = k.s.Tablas.Cuadro.CeldasCuadro;
     int32_t r = 2;
     int32_t titulos = 0;
+    TextoCompartido::Recuento arrobas;
     for (size_t p = 1; p < orden.size(); ++p) {
         int32_t i = orden[p];
         if (!filas[i]) continue;
         ++r;
         std::string& marcas = celdas(1, r, 0);
-        // The marks read, the label is shown as written.
-        celdas(1, r, 1) = SinMarcasLiterales(Reemplaza(k.Y.Neje[i], "@BMD", k.listaBmd));
+        // The marks read, the label is shown as written; a label that shares
+        // its lines (a grid's heads turned into rows) shares them here too.
+        const TextoCompartido& etiqueta = k.Y.Neje[i];
+        if (etiqueta.Compartido() && etiqueta.Cuenta(CuentaArrobas, arrobas) == 0) {
+            celdas(1, r, 1) = etiqueta;
+        } else {
+            std::string apoyo;
+            celdas(1, r, 1) = SinMarcasLiterales(Reemplaza(etiqueta.Vista(apoyo), "@BMD", k.listaBmd));
+        }
         const std::string& tipo = k.Y.Feje[i];
         bool titulo = tipo == "T";
         if (titulo) {
@@ -174,7 +193,9 @@ size_t BuscaNeto(std::string_view etiqueta) {
 }
 
 void NormalizaNetos(DatosEje& eje) {
+    TextoCompartido::Recuento arrobas;
     for (size_t e = 1; e < eje.Neje.size() && e < eje.Feje.size(); ++e) {
+        if (eje.Neje[e].Cuenta(CuentaArrobas, arrobas) == 0) continue;
         std::string& etiqueta = eje.Neje[e];
         size_t p = BuscaNeto(etiqueta);
         if (p != std::string::npos) {
@@ -215,7 +236,7 @@ std::vector<bool> FilasVisibles(const Acumuladores& C, const DatosEje& ejeY, con
     int32_t nY = Limite(ejeY.Elementos(), C.nY);
     std::vector<bool> visible(nY + 1);
     for (int32_t i = 1; i <= nY; ++i) {
-        if (Recorta(ejeY.Neje[i]).empty()) continue;
+        if (ejeY.Neje[i].EnBlanco()) continue;
         visible[i] = C(2, 1, 1) > 0 && C(2, 1, i) * 100 / C(2, 1, 1) > static_cast<double>(o.Im);
         if (o.I0) visible[i] = ejeY.Feje[i] == "N";
         if (ejeY.Feje[i] == "T") visible[i] = true;
@@ -228,7 +249,7 @@ std::vector<bool> ColumnasVisibles(const Acumuladores& C, const DatosEje& ejeX, 
     int32_t nX = Limite(ejeX.Elementos(), C.nX);
     std::vector<bool> visible(nX + 1);
     for (int32_t j = 1; j <= nX; ++j)
-        visible[j] = ejeX.Feje[j] != "T" && !Recorta(ejeX.Neje[j]).empty() &&
+        visible[j] = ejeX.Feje[j] != "T" && !ejeX.Neje[j].EnBlanco() &&
                      C(1, j, 1) >= static_cast<double>(o.LimCab);
     return visible;
 }
@@ -292,8 +313,8 @@ void ConstruyeTabla(Sesion& s) {
     q.FilasCuadro = ultima + 1;
 
     const auto& titulos = s.Tablas.Filtros.TitulosFiltro;
-    q.CeldasCuadro(1, 3, 1) = SinMarcasLiterales(EtiquetaBase(k.nX >= 1 ? X.Neje[1] : std::string(),
-                                                              k.nY >= 1 ? Y.Neje[1] : std::string(),
+    q.CeldasCuadro(1, 3, 1) = SinMarcasLiterales(EtiquetaBase(k.nX >= 1 ? X.Neje[1].Texto() : std::string(),
+                                                              k.nY >= 1 ? Y.Neje[1].Texto() : std::string(),
                                                               titulos.empty() ? std::string() : titulos[0]));
     q.CeldasCuadro(1, 2, 2) = "TOTAL";
     q.CeldasCuadro(0, 0, 0) = Y.Peje;

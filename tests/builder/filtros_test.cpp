@@ -41,7 +41,7 @@ TEST_F(Filtros, PilaDeFiltrosCuentaSuInterseccion) {
     // Axis X away: the filters stay.
     CargaEje(s, "XN 1", "X");
     MnuTablaQuitarX_Click(s);
-    EXPECT_EQ(s.Constructor.EjeX.Neje, (Textos{"", "TOTAL"}));
+    EXPECT_EQ(s.Constructor.EjeX.Neje, (std::vector<TextoCompartido>{"", "TOTAL"}));
     EXPECT_EQ(Titulos().size(), 3u);
     EXPECT_EQ(N(1, 1), 2);
 
@@ -65,8 +65,8 @@ TEST_F(Filtros, PilaDeFiltrosCuentaSuInterseccion) {
     MnuFiltroNuevo_Click(s);
     CargaEje(s, "XN 1", "X");
     MnuTablaQuitarTodo_Click(s);
-    EXPECT_EQ(s.Constructor.EjeX.Neje, (Textos{"", "TOTAL"}));
-    EXPECT_EQ(s.Constructor.EjeY.Neje, (Textos{"", "TOTAL"}));
+    EXPECT_EQ(s.Constructor.EjeX.Neje, (std::vector<TextoCompartido>{"", "TOTAL"}));
+    EXPECT_EQ(s.Constructor.EjeY.Neje, (std::vector<TextoCompartido>{"", "TOTAL"}));
     EXPECT_EQ(Titulos(), (Textos{""}));
     EXPECT_EQ(N(1, 1), 5);
 }

@@ -166,7 +166,7 @@ TEST_F(Grillas, GrupoGrillaYSumaDeLasFilasMarcadas) {
     MnuVariablesGrupo_Click(s, true);
     EXPECT_EQ(s.MensajeError, "");
     EXPECT_EQ(s.Constructor.EjeY.Meje[1].Largo(), 5u);
-    EXPECT_EQ(s.Constructor.EjeX.Neje, (Textos{"", "TOTAL"})) << "the grid's X does not fit: back to TOTAL";
+    EXPECT_EQ(s.Constructor.EjeX.Neje, (std::vector<TextoCompartido>{"", "TOTAL"})) << "the grid's X does not fit: back to TOTAL";
     EXPECT_EQ(ui.UltimoMensaje(), "CAMBIA EL UNIVERSO ");
 }
 

@@ -40,7 +40,7 @@ TEST(ArchivoVariableAdicional, LeeLosBytesEscritosAMano) {
     std::string error;
     ASSERT_TRUE(LeeVariableAdicional(bytes, e, error)) << error;
     EXPECT_EQ(e.Peje, ",o 1,im 0");
-    EXPECT_EQ(e.Neje, (std::vector<std::string>{"", "TOTAL", "Marca\nBase", "Sí"}));
+    EXPECT_EQ(e.Neje, (std::vector<TextoCompartido>{"", "TOTAL", "Marca\nBase", "Sí"}));
     EXPECT_EQ(e.Feje, (std::vector<std::string>{"", "+", "T", "(1=1)"}));
     EXPECT_EQ(e.Meje, (std::vector<std::string>{"", "111", "000", "101"}));
     ASSERT_EQ(e.Weje.Alto, 1);

@@ -454,7 +454,7 @@ TEST_F(ProyectoSav, TextoDeFueraConArrobaSeMuestraComoSeEscribio) {
         ui.mensajes.clear();
         CuentasTabla(static_cast<int>(1 + 2 * i));
         for (const auto& m : ui.mensajes) EXPECT_EQ(m.texto.find("fuera de rango"), std::string::npos) << m.texto;
-        const std::vector<std::string>& y = s.Constructor.EjeY.Neje;
+        const auto& y = s.Constructor.EjeY.Neje;
         ASSERT_GT(y.size(), 2u);
         EXPECT_EQ(RecortaDerecha(SinMarcasLiterales(y[2])), titulos[i]);
     }

@@ -6,6 +6,7 @@
 #include "output/reglas_salida.h"
 #include "output/salida_prueba.h"
 #include "comun/hijo.h"
+#include "tables/navegacion.h"
 
 namespace orva::prueba {
 namespace {
@@ -50,6 +51,31 @@ TEST_F(Excel, UnLibroRetenidoPorLaPlanillaNoSeReescribe) {
         EXPECT_EQ(VuelcaLibro(r.archivo).at("hojas"), "1");
         fs::remove(retenido.parent_path() / candado);
         fs::remove(r.archivo);
+    }
+}
+
+// A grid inside nested filters: each column is headed by the titles of all
+// the filters around it, lines each head shares with the one before it. The
+// workbook gets every head whole.
+TEST_F(Excel, LasCabezasDeUnaGrillaEntreFiltrosAnidadosSalenEnteras) {
+    s.Ventana.Cajas[1].Text = "CG G,TX m\r\n{F SEXO=1;Y 3;'1/30'}\r\nFG";
+    GeneraMenuNavegacion(s);
+    const auto& f = s.Tablas.Navegacion;
+    const auto g = std::find_if(f.begin(), f.end(), [](const FilaNavegacion& r) { return r.Comando.starts_with("G,"); });
+    ASSERT_NE(g, f.end());
+    CargaGrilla(s, ComandoDeFila(*g));
+    ProcesaTabla(s);
+    ConstruyeTabla(s);
+    ASSERT_EQ(s.MensajeError, "");
+    const Celdas& t = s.Tablas.Cuadro.CeldasCuadro;
+    ASSERT_TRUE(t(1, 2, 32).Compartido());
+    const ResultadoSalida r = MnuTablaExcel_Click(s);
+    ASSERT_TRUE(r.completa) << ui.UltimoMensaje();
+    const Volcado v = VuelcaLibro(r.archivo);
+    for (const auto& [columna, item] : {std::pair{"D", 1}, {"E", 2}, {"AG", 30}}) {
+        const std::string cabeza = t(1, 2, item + 2).Copia();
+        EXPECT_EQ(CuentaSaltos(cabeza), static_cast<size_t>(item)) << cabeza;   // a line for each filter
+        EXPECT_EQ(En(v, std::string("1!") + columna + "2"), "str:" + Reemplaza(cabeza, "\n", "\\n")) << item;
     }
 }
 

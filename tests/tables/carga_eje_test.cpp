@@ -11,7 +11,7 @@ using CargaEje_ = ConEjes;
 
 // The empty list of every element-list reader: one all-cases total.
 void EsTotal(const DatosEje& eje, const std::string& peje = "") {
-    EXPECT_EQ(eje.Neje, (std::vector<std::string>{"", "TOTAL"}));
+    EXPECT_EQ(eje.Neje, (std::vector<TextoCompartido>{"", "TOTAL"}));
     EXPECT_EQ(eje.Feje, (std::vector<std::string>{"", "+"}));
     EXPECT_EQ(eje.Meje, (std::vector<std::string>{"", "11111"}));
     EXPECT_EQ(eje.Weje.Alto, 0);
@@ -59,7 +59,7 @@ TEST_F(CargaEje_, LetraDeEjeQueNoEsXNiY) {
     CargaEje(s, "T,X N 1,Y N 2", "Y");
     EXPECT_EQ(ui.UltimoMensaje(), "Esto no es una variable");
     EXPECT_EQ(s.MensajeError, "");
-    EXPECT_EQ(s.Constructor.EjeY.Neje, (std::vector<std::string>{"", "antes"}));
+    EXPECT_EQ(s.Constructor.EjeY.Neje, (std::vector<TextoCompartido>{"", "antes"}));
     EXPECT_EQ(s.Constructor.EjeY.Peje, "antes");
 }
 

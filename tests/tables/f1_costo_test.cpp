@@ -456,13 +456,41 @@ TEST_F(CostoDeF1, UnaGrillaDentroDeFiltrosAnidados) {
             const std::string mostrada = k < 400 ? cabeza : cabeza.substr(0, cabeza.size() - 8 * (k - 399)) + "...";
             EXPECT_EQ(s.Tablas.Plan.Celda(2, k + 2).Texto, mostrada) << k;
         }
-        // The heads are 16 MB, held by the axis and the table; the plan holds
-        // what the grid shows of them (it held them again, and while it was
-        // made, the plan before was held as well: 55.6 and 72.5 MB). Each
-        // item's filter titles, kept until all items are in, go as they join
-        // its head: the second F1 held them whole beside the heads and the
-        // first F1's table (61.5 MB).
-        EXPECT_LT(pico, (vez == 1 ? 48u : 52u) << 20) << vez;
+        // The heads written out are 16 MB. The plan holds what the grid shows
+        // of them (it held them again, and while it was made, the plan before
+        // was held as well: 55.6 and 72.5 MB). The axis and the table held
+        // the heads each, and the items' filter titles were held whole until
+        // all items were in (47.4 and 61.5 MB); the titles each head shares
+        // with the one before are now kept once, for the axis and the table.
+        EXPECT_LT(pico, 24u << 20) << vez;
+    }
+}
+
+// The same grid of 6,000 items: its heads written out are 144 MB, held by the
+// axis and again by the table (380 MB at the peak; 533 MB with CXY, where the
+// heads head the rows). The titles of the filters that each head has and the
+// one before it has too are kept once, in a buffer the heads and the table's
+// cells share.
+TEST_F(CostoDeF1, LasCabezasDeUnaGrillaCompartenSusFiltros) {
+    for (const bool cxy : {false, true}) {
+        size_t pico = 0;
+        const size_t antes = Vivo();
+        F1(std::string("CG G,TX m") + (cxy ? ",CXY" : "") + "\n{F SEXO=1;Y 1;'1/6000'}\nFG", 0, pico);
+        pico = PicoVivo() - antes;
+        EXPECT_EQ(Mensajes(), std::vector<std::string>{}) << cxy;
+        const DatosEje& eje = cxy ? s.Constructor.EjeY : s.Constructor.EjeX;
+        ASSERT_EQ(eje.Elementos(), 6002) << cxy;
+        const Celdas& t = s.Tablas.Cuadro.CeldasCuadro;
+        std::string cabeza = "Sexo";
+        for (int k = 1; k <= 6000; ++k) {
+            cabeza += "\nSEXO=1 ";
+            if (k % 1500 != 1 && k != 6000) continue;
+            EXPECT_EQ(eje.Neje[static_cast<size_t>(k + 2)], cabeza) << cxy << k;
+            EXPECT_EQ(cxy ? t(1, k + 4, 1) : t(1, 2, k + 2), cabeza) << cxy << k;
+        }
+        const std::string mostrada = cabeza.substr(0, 4 + 8 * 399) + "...";
+        EXPECT_EQ(cxy ? s.Tablas.Plan.Celda(6004, 1).Texto : s.Tablas.Plan.Celda(2, 6002).Texto, mostrada) << cxy;
+        EXPECT_LT(pico, 80u << 20) << cxy;
     }
 }
 

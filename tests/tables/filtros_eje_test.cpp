@@ -64,7 +64,7 @@ TEST_F(FiltrosEje, UnFiltroQueNoCompilaNoQuedaGuardado) {
     EXPECT_EQ(ui.UltimoMensaje(), "Filtro F mal definido - Posible falta de condición");
     EXPECT_NE(s.MensajeError, "");
     EXPECT_EQ(s.Tablas.Universo.FiltroEjeCompilado, "PROBLEMA");
-    EXPECT_EQ(eje.Neje, (std::vector<std::string>{"", "antes"}));
+    EXPECT_EQ(eje.Neje, (std::vector<TextoCompartido>{"", "antes"}));
     // A good filter afterwards is computed.
     EXPECT_EQ(Compila("XN 3,F Mujeres (1=2)").Meje[1], "01011");
     EXPECT_EQ(s.MensajeError, "");

@@ -35,7 +35,7 @@ TEST_F(Lineas, LaUltimaLineaDeLaSeleccionSeCuentaYSeMuestra) {
     ASSERT_EQ(s.MensajeError, "");
     ASSERT_EQ(s.Constructor.EjeY.Elementos(), 5);
     EXPECT_EQ(s.Constructor.EjeY.Neje[2], "Conocimiento");
-    EXPECT_EQ(s.Constructor.EjeX.Neje, (std::vector<std::string>{"", "TOTAL"}));
+    EXPECT_EQ(s.Constructor.EjeX.Neje, (std::vector<TextoCompartido>{"", "TOTAL"}));
     EXPECT_GT(s.Tablas.Plan.Filas, 4);
     EXPECT_EQ(s.Tablas.Navegacion[s.Tablas.FilaNavegacionActual].Comando, "YN 3");
 
@@ -54,7 +54,7 @@ TEST_F(Lineas, UnUniversoDistintoVuelveElOtroEjeAlTotal) {
     Ejecuta("XN 3,ROTAR (3)(5)\n", "XN");
     EXPECT_EQ(ui.UltimoMensaje(), "Cambia el universo");
     EXPECT_EQ(s.MensajeError, "");
-    EXPECT_EQ(s.Constructor.EjeY.Neje, (std::vector<std::string>{"", "TOTAL"}));
+    EXPECT_EQ(s.Constructor.EjeY.Neje, (std::vector<TextoCompartido>{"", "TOTAL"}));
     EXPECT_NE(s.Constructor.EjeY, y);
     EXPECT_EQ(s.Constructor.EjeX.Meje[1].size(), 10u);
 
@@ -64,7 +64,7 @@ TEST_F(Lineas, UnUniversoDistintoVuelveElOtroEjeAlTotal) {
     ui.mensajes.clear();
     MnuVariablesEje_Click(s, "Y");
     EXPECT_TRUE(ui.mensajes.empty());
-    EXPECT_EQ(s.Constructor.EjeX.Neje, (std::vector<std::string>{"", "TOTAL"}));
+    EXPECT_EQ(s.Constructor.EjeX.Neje, (std::vector<TextoCompartido>{"", "TOTAL"}));
 }
 
 TEST_F(Lineas, TablaConUnSoloMarcadorCargaSoloEseEje) {
@@ -147,8 +147,8 @@ TEST_F(Lineas, GrillaDeTresVariables) {
     CargaGrilla(s, "G,YN 3,YN 1");
     EXPECT_NE(ui.UltimoMensaje().find("TIENE DISTINTAS CATEGORÍAS"), std::string::npos);
     EXPECT_EQ(s.MensajeError, "");
-    EXPECT_EQ(s.Constructor.EjeX.Neje, (std::vector<std::string>{"", "TOTAL"}));
-    EXPECT_EQ(s.Constructor.EjeY.Neje, (std::vector<std::string>{"", "TOTAL"}));
+    EXPECT_EQ(s.Constructor.EjeX.Neje, (std::vector<TextoCompartido>{"", "TOTAL"}));
+    EXPECT_EQ(s.Constructor.EjeY.Neje, (std::vector<TextoCompartido>{"", "TOTAL"}));
 }
 
 TEST_F(Lineas, SumasEnYYEnOtraLista) {
@@ -287,7 +287,7 @@ TEST_F(Lineas, ReinicioDejaElEstadoDeLaTablaVacia) {
     for (int32_t c = 1; c <= 5; ++c) EXPECT_TRUE(CasoFiltrado(r, c, 1));
     EXPECT_EQ(r.Tablas.Cuadro.Casilleros(1, 1, 1), 5.0f);
     for (const DatosEje* e : {&r.Constructor.EjeX, &r.Constructor.EjeY, &r.Constructor.EjeF, &r.Constructor.EjeE})
-        EXPECT_EQ(e->Neje, (std::vector<std::string>{"", "TOTAL"}));
+        EXPECT_EQ(e->Neje, (std::vector<TextoCompartido>{"", "TOTAL"}));
     EXPECT_GT(r.Tablas.Plan.Filas, 0);   // the empty table is shown
     // In mode Navegación the list is built again.
     s.Ventana.ProcesoActual = 5;

@@ -88,7 +88,7 @@ TEST_F(Rotaciones, RotacionesRechazadas) {
         GeneraEje(s, c.comando, eje, TiposPrueba);
         EXPECT_EQ(s.MensajeError, c.mensaje);
         EXPECT_EQ(ui.UltimoMensaje(), c.mensaje);
-        EXPECT_EQ(eje.Neje, (std::vector<std::string>{"", "antes"}));
+        EXPECT_EQ(eje.Neje, (std::vector<TextoCompartido>{"", "antes"}));
         EXPECT_EQ(eje.Peje, "");
         EXPECT_EQ(s.Tablas.Universo.LargoUniverso, 5);
         EXPECT_EQ(s.Tablas.RotacionEjeCompilada, compilada);

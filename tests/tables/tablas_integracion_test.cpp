@@ -455,7 +455,7 @@ TEST_F(Tablas, UniversosIncompatibles) {
     EXPECT_EQ(ui.UltimoMensaje(), "Cambia el universo");
     EXPECT_EQ(s.MensajeError, "");
     ConstruyeTabla(s);
-    EXPECT_EQ(s.Constructor.EjeY.Neje, (std::vector<std::string>{"", "TOTAL"}));
+    EXPECT_EQ(s.Constructor.EjeY.Neje, (std::vector<TextoCompartido>{"", "TOTAL"}));
     EXPECT_EQ(Texto(3)[0], (std::vector<std::string>{"S", "TOTAL", "36\n100.0", "15\n100.0", "21\n100.0"}));
 }
 
