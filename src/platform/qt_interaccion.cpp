@@ -37,8 +37,9 @@ void InteraccionQt::FijaPanelesVentana(QLabel* actividad, QLabel* progreso) {
 
 namespace {
 
-// What a panel `ancho` pixels wide shows of `texto`, and its tooltip.
-std::pair<QString, QString> TextoDePanel(const QString& texto, const QFontMetrics& letra, int ancho) {
+// What `panel` shows of `texto`, and its tooltip. Its width is measured only
+// for a path: a run sets the panels thousands of times with short words.
+std::pair<QString, QString> TextoDePanel(const QString& texto, const QLabel* panel) {
     qsizetype fin = 0;
     while (fin < texto.size() && texto[fin] != u'\r' && texto[fin] != u'\n') ++fin;
     const QString linea = texto.left(fin);
@@ -54,6 +55,8 @@ std::pair<QString, QString> TextoDePanel(const QString& texto, const QFontMetric
     // laid out whole (0.3 s).
     constexpr qsizetype kLargoMostrado = 4096;
     if (barra < 0 || linea.endsWith(u'/')) return {linea.left(kLargoMostrado), ayuda};
+    const QFontMetrics letra(panel->font());
+    const int ancho = panel->contentsRect().width() - letra.horizontalAdvance(u'x');
     const QString prefijo = linea.left(barra), ruta = linea.mid(barra);
     if (letra.horizontalAdvance(linea) <= ancho) return {linea, ruta};
     // The folders give way from the left, the file's name stays.
@@ -71,9 +74,7 @@ std::pair<QString, QString> TextoDePanel(const QString& texto, const QFontMetric
 }
 
 void AjustaPanel(QLabel* panel, const QString& texto) {
-    const QFontMetrics letra(panel->font());
-    const int ancho = panel->contentsRect().width() - letra.horizontalAdvance(u'x');
-    const auto [visto, ayuda] = TextoDePanel(texto, letra, ancho);
+    const auto [visto, ayuda] = TextoDePanel(texto, panel);
     panel->setText(visto);
     if (panel->toolTip() != ayuda) panel->setToolTip(ayuda);   // most have none, and keep it
 }
