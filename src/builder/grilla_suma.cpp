@@ -5,6 +5,7 @@
 
 #include "builder/carga_eje.h"
 #include "builder/lineas_tabla.h"
+#include "platform/interaccion.h"
 #include "platform/texto.h"
 #include "project/escape_estructura.h"
 #include "project/etiquetas.h"
@@ -219,6 +220,8 @@ namespace {
 
 void CargaGrupo(Sesion& s, const LineaGrupo& l) {
     PasadaInmediata inmediata(s);   // every item's masks are read as soon as it is loaded
+    // Each item writes its steps to the panels (thousands of items, six texts each).
+    const PanelesAgrupados agrupados(*s.UI);
     EstadoConstructor& c = s.Constructor;
     std::string tx = Clausula(s, l.Cabeza, "TX");
     std::string ty = Clausula(s, l.Cabeza, "TY");
