@@ -262,6 +262,11 @@ struct PasoPasada {
 struct PasadaCasos {
     int16_t Abierta = 0;
     std::vector<PasoPasada> Pasos;
+    // While a loader runs its walks at once (PasadaInmediata: thousands of
+    // items, a pass or two each, none writing the data), the records of a
+    // pass of one block, read once for all of them; empty when none is kept.
+    bool Retiene = false;
+    std::vector<char> Retenidos;
 };
 
 struct EstadoTablas {

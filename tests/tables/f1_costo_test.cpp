@@ -5,6 +5,7 @@
 // the edition blocks works through are bounded by counting, never by time.
 #include "builder/lineas_tabla.h"
 
+#include <fstream>
 #include <functional>
 
 #include "comun/memoria_prueba.h"
@@ -43,6 +44,16 @@ protected:
         return r;
     }
 };
+
+// The read calls the process has made (the system's count of them).
+size_t LlamadasDeLectura() {
+    std::ifstream io("/proc/self/io");
+    std::string clave;
+    size_t n = 0;
+    while (io >> clave >> n)
+        if (clave == "syscr:") return n;
+    return 0;
+}
 
 const std::string kDemasiadoGrande =
     "LAS LISTAS, BLOQUES Y VARIABLES DE LA SINTAXIS SE EXPANDEN A UN TEXTO DEMASIADO GRANDE";
@@ -436,7 +447,11 @@ TEST_F(CostoDeF1, UnaGrillaDentroDeFiltrosAnidados) {
     // Twice: the second F1 finds the first's table and plan in place.
     for (int vez = 1; vez <= 2; ++vez) {
         const size_t escritos = BytesReservados();
+        const size_t lecturas = LlamadasDeLectura();
         F1("CG G,TX m\n{F SEXO=1;Y 1;'1/2000'}\nFG", 0, pico);
+        // Each item's passes read the data file (4,000 reads): nothing writes
+        // it while the grid loads, and its passes read it once.
+        EXPECT_LT(LlamadasDeLectura() - lecturas, 100u) << vez;
         // Each item was written out with the filters around it and compiled so,
         // its clauses looked for across all of them and its axis text copied
         // whole (357 MB written for the 2,000 items); then compiled with their
