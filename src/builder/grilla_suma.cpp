@@ -5,6 +5,7 @@
 
 #include "builder/carga_eje.h"
 #include "builder/lineas_tabla.h"
+#include "platform/interaccion.h"
 #include "platform/texto.h"
 #include "project/escape_estructura.h"
 #include "project/etiquetas.h"
@@ -74,8 +75,9 @@ struct LineaGrupo {
     // one block of filters, which the list ends before and which ends where
     // the item or one of its clauses ends, and no F clause of the item's own.
     // Else false, and the item is written out.
-    // `previo`: the filters' text of the item before given apart, and its clause.
-    bool ItemAparte(size_t k, std::string& comando, std::string& filtro,
+    // `previo`: the filters' text of the item before given apart, and its
+    // clause; `filtro` reads that text, trimmed, until the next item.
+    bool ItemAparte(size_t k, std::string& comando, std::string_view& filtro,
                     std::pair<ClausulaFiltros, std::string>& previo) const {
         if (!Filtros || PrimerFiltro[k + 1] != PrimerFiltro[k] + 1) return false;
         const auto [desde, hasta] = Piezas[k];
@@ -95,11 +97,11 @@ struct LineaGrupo {
             AgregaFiltros(clausula, texto);
         }
         anterior = clausula;
-        // Trimmed as it is copied: moving a clause of megabytes down by its
-        // leading blanks cost as much as copying it.
+        // Trimmed where it stands: copying a clause of megabytes, each item's
+        // a little longer, cost the square of the items.
         const size_t fin = texto.find_last_not_of(' ') + 1;
         const size_t primero = std::min(texto.find_first_not_of(' '), fin);
-        filtro.assign(texto, primero, fin - primero);
+        filtro = std::string_view(texto).substr(primero, fin - primero);
         return true;
     }
 };
@@ -218,6 +220,8 @@ namespace {
 
 void CargaGrupo(Sesion& s, const LineaGrupo& l) {
     PasadaInmediata inmediata(s);   // every item's masks are read as soon as it is loaded
+    // Each item writes its steps to the panels (thousands of items, six texts each).
+    const PanelesAgrupados agrupados(*s.UI);
     EstadoConstructor& c = s.Constructor;
     std::string tx = Clausula(s, l.Cabeza, "TX");
     std::string ty = Clausula(s, l.Cabeza, "TY");
@@ -229,7 +233,8 @@ void CargaGrupo(Sesion& s, const LineaGrupo& l) {
     // kept once for all the items (each item's are those before and more).
     std::vector<TextoCompartido> bases;
     size_t largo = 0;
-    std::string item, filtro;
+    std::string item;
+    std::string_view filtro;
     std::pair<ClausulaFiltros, std::string> previo;
     for (size_t k = 0; k < l.Items(); ++k) {
         DatosEje& lista = k == 0 ? c.EjeY : c.EjeA;
@@ -237,7 +242,7 @@ void CargaGrupo(Sesion& s, const LineaGrupo& l) {
         // clause apart: each of its clauses was looked for across all of them.
         const bool aparte = k > 0 && l.ItemAparte(k, item, filtro, previo);
         if (aparte) {
-            GeneraEjeConFiltro(s, item, std::move(filtro), c.EjeA);
+            GeneraEjeConFiltro(s, item, filtro, c.EjeA);
         } else {
             item = l.Item(k);
             CargaEje(s, item, k == 0 ? "Y" : "A");
@@ -249,7 +254,10 @@ void CargaGrupo(Sesion& s, const LineaGrupo& l) {
             s.MensajeError = CitaDeInstruccion(aparte ? l.Item(k) : item) + "\nVARIABLE SIN TÍTULO";
             return FallaGrilla(s, Icono::Exclamacion);
         }
-        bases.push_back(TextoCompartido::Sigue(bases.empty() ? TextoCompartido() : bases.back(), lista.Neje[1].Copia()));
+        // A base that shares the filters' titles keeps sharing them.
+        const TextoCompartido& base = lista.Neje[1];
+        bases.push_back(base.Compartido() ? base
+                                          : TextoCompartido::Sigue(bases.empty() ? TextoCompartido() : bases.back(), base.Vista()));
         if (k == 0) {
             largo = c.EjeY.Meje[1].size();
             DatosEje x;
@@ -263,13 +271,14 @@ void CargaGrupo(Sesion& s, const LineaGrupo& l) {
         }
         AgregarAenY(s);
         if (!s.MensajeError.empty()) return FallaGrilla(s, Icono::Exclamacion);
-        // Each item's column takes the positions of its block of the universe;
-        // the columns before it are extended over the later blocks once all are
-        // in (each item extending every column before it cost the square of the items).
+        // Each item's column takes the positions of its block of the universe,
+        // as long as all the items' blocks, and keeps only that block's words:
+        // thousands of columns as long as thousands of blocks held the square
+        // of the items (extending every column before it at each item cost it too).
         DatosEje& x = c.EjeX;
         x.Neje.push_back(c.EjeA.Neje[2]);
         x.Feje.emplace_back();
-        x.Meje.push_back(std::move(ConjuntoCasos(k * largo).Extiende(largo, true)));
+        x.Meje.push_back(ConjuntoCasos::Tramo(l.Items() * largo, k * largo + 1, (k + 1) * largo));
     }
     if (l.Items() > 1) {
         DatosEje& x = c.EjeX;

@@ -86,7 +86,8 @@ public:
             static_cast<size_t>(fila_) * static_cast<size_t>(p.Columnas) + static_cast<size_t>(columna_) >=
                 p.Celdas.size())
             return QString();
-        return ACadenaQt(p.Celda(fila_, columna_).Texto);
+        std::string apoyo;
+        return ACadenaQt(p.Celda(fila_, columna_).Texto.Vista(apoyo));
     }
     QTableWidgetItem* clone() const override { return new CeldaDelPlan(*this); }
 
@@ -108,22 +109,28 @@ private:
 // The lines each text and each paragraph of the cells of one table take, by
 // their font and width: a grid inside nested filters heads its columns with
 // the same hundreds of lines, each laid out again for every column (3 s for
-// 2,000 columns). The texts are known by the plan's own, which outlives them:
+// 2,000 columns). The texts are known by how the plan keeps them, which
+// outlives them: texts kept alike (the heads sharing their lines) are one, and
 // a copy of each would hold the megabytes of those heads again.
+struct HashForma {
+    size_t operator()(const TextoCompartido::Forma& f) const { return f.Hash(); }
+};
 struct LineasVistas {
-    std::map<std::pair<bool, int>, std::unordered_map<std::string_view, int>> textos;
+    std::map<std::pair<bool, int>, std::unordered_map<TextoCompartido::Forma, int, HashForma>> textos;
     std::map<std::pair<bool, int>, QHash<QString, int>> parrafos;
 };
 
 // The lines a text of the plan takes in `ancho` pixels, wrapped as the grid
 // wraps a cell's text: at the words, and inside a word wider than the cell.
-int LineasEnAncho(const QFont& letra, std::string_view delPlan, int ancho, LineasVistas& vistas) {
-    const bool unaLinea = delPlan.find('\n') == std::string_view::npos;
-    QString texto = unaLinea ? ACadenaQt(delPlan) : QString();
-    if (unaLinea && QFontMetrics(letra).horizontalAdvance(texto) <= ancho) return 1;
-    std::unordered_map<std::string_view, int>& textos = vistas.textos[{letra.bold(), ancho}];
-    if (const auto v = textos.find(delPlan); v != textos.end()) return v->second;
-    if (!unaLinea) texto = ACadenaQt(delPlan);
+int LineasEnAncho(const QFont& letra, const TextoCompartido& delPlan, int ancho, LineasVistas& vistas) {
+    std::unordered_map<TextoCompartido::Forma, int, HashForma>& textos = vistas.textos[{letra.bold(), ancho}];
+    const TextoCompartido::Forma forma = delPlan.ComoSeGuarda();
+    if (const auto v = textos.find(forma); v != textos.end()) return v->second;
+    std::string apoyo;
+    const std::string_view vista = delPlan.Vista(apoyo);
+    const bool unaLinea = vista.find('\n') == std::string_view::npos;
+    const QString texto = ACadenaQt(vista);
+    if (unaLinea && QFontMetrics(letra).horizontalAdvance(texto) <= ancho) return textos.emplace(forma, 1).first->second;
     QTextOption opcion;
     opcion.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     QHash<QString, int>& vistos = vistas.parrafos[{letra.bold(), ancho}];
@@ -145,7 +152,7 @@ int LineasEnAncho(const QFont& letra, std::string_view delPlan, int ancho, Linea
         vistos.insert(parrafo, propias);
         lineas += propias;
     }
-    textos.emplace(delPlan, std::max(1, lineas));
+    textos.emplace(forma, std::max(1, lineas));
     return std::max(1, lineas);
 }
 

@@ -43,6 +43,13 @@ public:
     // The four panels of the status bar (1 process, 2 file, 3 activity, 4 progress).
     virtual void PanelEstado(int panel, const std::string& texto) = 0;
 
+    // A run of thousands of short steps (the items of a grid, each compiled as
+    // an axis of its own, each writing its steps to the panels) groups them
+    // while it lasts (PanelesAgrupados): a panel then takes its text when it
+    // is painted, as often as the rule allows, and its last one when the
+    // group ends, before a box or a yield to the window system.
+    virtual void AgrupaPaneles(bool agrupar) { (void)agrupar; }
+
     // Progress of a long run, 0..maximo; maximo 0 hides it.
     virtual void Progreso(long actual, long maximo) = 0;
 
@@ -105,6 +112,18 @@ public:
 
 private:
     RitmoDePintado ritmo_;
+};
+
+// The panels grouped while it lives (Interaccion::AgrupaPaneles).
+class PanelesAgrupados {
+public:
+    explicit PanelesAgrupados(Interaccion& ui) : ui_(ui) { ui_.AgrupaPaneles(true); }
+    ~PanelesAgrupados() { ui_.AgrupaPaneles(false); }
+    PanelesAgrupados(const PanelesAgrupados&) = delete;
+    PanelesAgrupados& operator=(const PanelesAgrupados&) = delete;
+
+private:
+    Interaccion& ui_;
 };
 
 } // namespace orva

@@ -25,6 +25,7 @@ public:
         return base_.PideTexto(pregunta, titulo, defecto, resultado);
     }
     void PanelEstado(int panel, const std::string& texto) override { base_.PanelEstado(panel, texto); }
+    void AgrupaPaneles(bool agrupar) override { base_.AgrupaPaneles(agrupar); }
     void Progreso(long actual, long maximo) override { base_.Progreso(actual, maximo); }
     void MuestraTexto(const std::string& titulo, const std::string& texto) override {
         base_.MuestraTexto(titulo, texto);

@@ -37,8 +37,9 @@ void InteraccionQt::FijaPanelesVentana(QLabel* actividad, QLabel* progreso) {
 
 namespace {
 
-// What a panel `ancho` pixels wide shows of `texto`, and its tooltip.
-std::pair<QString, QString> TextoDePanel(const QString& texto, const QFontMetrics& letra, int ancho) {
+// What `panel` shows of `texto`, and its tooltip. Its width is measured only
+// for a path: a run sets the panels thousands of times with short words.
+std::pair<QString, QString> TextoDePanel(const QString& texto, const QLabel* panel) {
     qsizetype fin = 0;
     while (fin < texto.size() && texto[fin] != u'\r' && texto[fin] != u'\n') ++fin;
     const QString linea = texto.left(fin);
@@ -54,6 +55,8 @@ std::pair<QString, QString> TextoDePanel(const QString& texto, const QFontMetric
     // laid out whole (0.3 s).
     constexpr qsizetype kLargoMostrado = 4096;
     if (barra < 0 || linea.endsWith(u'/')) return {linea.left(kLargoMostrado), ayuda};
+    const QFontMetrics letra(panel->font());
+    const int ancho = panel->contentsRect().width() - letra.horizontalAdvance(u'x');
     const QString prefijo = linea.left(barra), ruta = linea.mid(barra);
     if (letra.horizontalAdvance(linea) <= ancho) return {linea, ruta};
     // The folders give way from the left, the file's name stays.
@@ -71,9 +74,7 @@ std::pair<QString, QString> TextoDePanel(const QString& texto, const QFontMetric
 }
 
 void AjustaPanel(QLabel* panel, const QString& texto) {
-    const QFontMetrics letra(panel->font());
-    const int ancho = panel->contentsRect().width() - letra.horizontalAdvance(u'x');
-    const auto [visto, ayuda] = TextoDePanel(texto, letra, ancho);
+    const auto [visto, ayuda] = TextoDePanel(texto, panel);
     panel->setText(visto);
     if (panel->toolTip() != ayuda) panel->setToolTip(ayuda);   // most have none, and keep it
 }
@@ -124,6 +125,7 @@ QString TituloCaja(const std::string& titulo) { return titulo.empty() ? u"ORVAwi
 
 Respuesta InteraccionQt::Mensaje(const std::string& texto, Botones botones, Icono icono, int defecto,
                                  const std::string& titulo) {
+    PonPendientes();
     PanelesAntesDeCaja(texto);
     QMessageBox caja(padre_);
     caja.setWindowTitle(TituloCaja(titulo));
@@ -174,6 +176,7 @@ Respuesta InteraccionQt::Mensaje(const std::string& texto, Botones botones, Icon
 
 bool InteraccionQt::PideTexto(const std::string& pregunta, const std::string& titulo,
                               const std::string& defecto, std::string& resultado) {
+    PonPendientes();
     QInputDialog caja(padre_);
     caja.setWindowTitle(TituloCaja(titulo));
     caja.setLabelText(ACadenaQtVisible(pregunta));
@@ -187,6 +190,33 @@ bool InteraccionQt::PideTexto(const std::string& pregunta, const std::string& ti
 
 void InteraccionQt::PanelEstado(int panel, const std::string& texto) {
     if (panel < 1 || panel > 4) return;
+    if (agrupados_ > 0) {
+        // Grouped: set when it is painted; in between only the last text is kept.
+        const int64_t antes = pintados_[panel];
+        if (!Ritmo().Toca(pintados_[panel])) {
+            pendientes_[panel] = texto;
+            return;
+        }
+        pendientes_[panel].reset();
+        pintados_[panel] = antes;   // the turn is taken where the text changes, as ungrouped
+    }
+    PonPanel(panel, texto);
+}
+
+void InteraccionQt::AgrupaPaneles(bool agrupar) {
+    agrupados_ += agrupar ? 1 : -1;
+    if (agrupados_ <= 0) {
+        agrupados_ = 0;
+        PonPendientes();
+    }
+}
+
+void InteraccionQt::PonPendientes() {
+    for (int panel = 1; panel <= 4; ++panel)
+        if (pendientes_[panel]) PonPanel(panel, *std::exchange(pendientes_[panel], std::nullopt));
+}
+
+void InteraccionQt::PonPanel(int panel, const std::string& texto) {
     const QString q = ACadenaQtVisible(texto);
     // A run writes its steps while the window system waits: a panel is painted at
     // once when its text changes, but no more often than the rule allows (a loop
@@ -204,6 +234,7 @@ void InteraccionQt::PanelEstado(int panel, const std::string& texto) {
 }
 
 void InteraccionQt::Progreso(long actual, long maximo) {
+    PonPendientes();
     const QString texto = maximo > 0 ? QString::number(actual) + u" / "_s + QString::number(maximo) : QString();
     for (QLabel* l : {paneles_[4].data(), panelesVentana_[4].data()}) MuestraEnPanel(l, texto);
 }
@@ -260,12 +291,14 @@ bool InteraccionQt::Cede() {
     // then paints what the run wrote and takes Esc (a loop that yielded at every
     // group painted the window thousands of times, for seconds).
     if (!Ritmo().Toca(cedido_)) return false;
+    PonPendientes();
     return CedeAVentanas();
 }
 
 void InteraccionQt::Pita() { QApplication::beep(); }
 
 void InteraccionQt::MuestraTexto(const std::string& titulo, const std::string& texto) {
+    PonPendientes();
     if (Visor) {
         Visor(titulo, texto);
         return;

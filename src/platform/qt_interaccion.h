@@ -1,6 +1,9 @@
 // The interaction of the engine with the user, on Qt widgets.
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include <QPointer>
 #include <QStatusBar>
 #include <QWidget>
@@ -44,6 +47,7 @@ public:
     bool PideTexto(const std::string& pregunta, const std::string& titulo,
                    const std::string& defecto, std::string& resultado) override;
     void PanelEstado(int panel, const std::string& texto) override;
+    void AgrupaPaneles(bool agrupar) override;
     void Progreso(long actual, long maximo) override;
     bool Cede() override;
     void Pita() override;
@@ -65,6 +69,11 @@ private:
     QPointer<QLabel> panelesVentana_[5];
     int64_t pintados_[5] = {-1, -1, -1, -1, -1};   // each panel's last painting by a run (Ritmo)
     int64_t cedido_ = -1;                          // the last yield that let the window system run
+    int agrupados_ = 0;                            // AgrupaPaneles(true) not yet ended
+    std::optional<std::string> pendientes_[5];     // each grouped panel's text not yet set
+
+    void PonPanel(int panel, const std::string& texto);
+    void PonPendientes();
 };
 
 } // namespace orva

@@ -3,6 +3,11 @@
 // per element (Meje) and the table filters one per slot; the counting, the
 // element operations and the filters work on the bits, never on a "1"/"0" text.
 //
+// A set may keep only the words its positions are in (Tramo): the columns of
+// a grid each hold one block of a universe thousands of blocks long. The
+// words it does not keep hold no position; the first change that writes
+// outside the kept ones keeps them all.
+//
 // The set also reads and writes as the mask text of the element lists ("1"
 // where a position belongs, "0" elsewhere, character i standing for position
 // i + 1), for the routines that hand masks around as text.
@@ -36,6 +41,9 @@ public:
     ConjuntoCasos() = default;
     // `largo` positions, all in (lleno) or all out.
     explicit ConjuntoCasos(size_t largo, bool lleno = false);
+    // `largo` positions, desde..hasta in (1 <= desde, hasta <= largo; none
+    // where desde > hasta), keeping only the words that hold them.
+    static ConjuntoCasos Tramo(size_t largo, size_t desde, size_t hasta);
     // From a mask text: "1" in, anything else out.
     ConjuntoCasos(std::string_view mascara);
     ConjuntoCasos(const std::string& mascara) : ConjuntoCasos(std::string_view(mascara)) {}
@@ -45,12 +53,10 @@ public:
     size_t Largo() const { return largo_; }
     bool EsVacio() const { return largo_ == 0; }
     // Whether position p (1-based) belongs; false outside 1..Largo().
-    bool Contiene(size_t p) const {
-        return p >= 1 && p <= largo_ && ((palabras_[(p - 1) >> 6] >> ((p - 1) & 63)) & 1u);
-    }
+    bool Contiene(size_t p) const { return p >= 1 && p <= largo_ && ((Palabra((p - 1) >> 6) >> ((p - 1) & 63)) & 1u); }
     // Puts position p (1..Largo()) in or out.
-    void Agrega(size_t p) { palabras_[(p - 1) >> 6] |= uint64_t{1} << ((p - 1) & 63); }
-    void Quita(size_t p) { palabras_[(p - 1) >> 6] &= ~(uint64_t{1} << ((p - 1) & 63)); }
+    void Agrega(size_t p) { Propia((p - 1) >> 6) |= uint64_t{1} << ((p - 1) & 63); }
+    void Quita(size_t p) { Propia((p - 1) >> 6) &= ~(uint64_t{1} << ((p - 1) & 63)); }
     void Pon(size_t p, bool dentro) { dentro ? Agrega(p) : Quita(p); }
     // Puts positions desde..hasta (within 1..Largo()) in.
     void AgregaTramo(size_t desde, size_t hasta);
@@ -82,21 +88,25 @@ public:
     void Recorre(F&& f) const {
         for (size_t w = 0; w < palabras_.size(); ++w)
             for (uint64_t b = palabras_[w]; b; b &= b - 1)
-                f(w * 64 + static_cast<size_t>(std::countr_zero(b)) + 1);
+                f((base_ + w) * 64 + static_cast<size_t>(std::countr_zero(b)) + 1);
     }
     // The bits of positions desde .. desde + n - 1 (n <= 64; 1-based desde),
     // position desde in bit 0; positions past Largo() read as 0.
     uint64_t Bits(size_t desde, size_t n) const {
         if (n == 0 || desde < 1 || desde > largo_) return 0;
         const size_t i = desde - 1, w = i >> 6, d = i & 63;
-        uint64_t v = palabras_[w] >> d;
-        if (d != 0 && w + 1 < palabras_.size()) v |= palabras_[w + 1] << (64 - d);
+        uint64_t v = Palabra(w) >> d;
+        if (d != 0) v |= Palabra(w + 1) << (64 - d);
         // The tail past largo_ is kept at 0, so only the width asked for is cut.
         return n >= 64 ? v : v & ((uint64_t{1} << n) - 1);
     }
-    // The words themselves: bit k of word w is position 64 w + k + 1.
+    // The words kept: bit k of Palabras()[i] is position 64 (PrimeraPalabra() + i) + k + 1;
+    // the words not kept hold none.
     using Palabras_t = std::vector<uint64_t, AsignadorGrande<uint64_t>>;
     const Palabras_t& Palabras() const { return palabras_; }
+    size_t PrimeraPalabra() const { return base_; }
+    // Word w of the set, kept or not.
+    uint64_t Palabra(size_t w) const { return w - base_ < palabras_.size() ? palabras_[w - base_] : 0; }
 
     // The mask text.
     std::string Texto() const;
@@ -121,14 +131,20 @@ public:
     size_t size() const { return largo_; }
     bool empty() const { return largo_ == 0; }
 
-    friend bool operator==(const ConjuntoCasos& a, const ConjuntoCasos& b) {
-        return a.largo_ == b.largo_ && a.palabras_ == b.palabras_;
-    }
+    friend bool operator==(const ConjuntoCasos& a, const ConjuntoCasos& b);
 
 private:
     void LimpiaCola();   // bits past largo_ stay 0, so words compare and count as they are
+    bool Entera() const;   // every word kept
+    void Completa();       // keeps every word
+    // Word w to be written, every word kept first where w is not.
+    uint64_t& Propia(size_t w) {
+        if (w - base_ >= palabras_.size()) Completa();
+        return palabras_[w - base_];
+    }
 
     Palabras_t palabras_;
+    size_t base_ = 0;   // the word palabras_[0] is
     size_t largo_ = 0;
 };
 

@@ -140,7 +140,7 @@ struct FilaNavegacion {
 
 // What the table grid Fg3 shows: one cell per grid row and column.
 struct CeldaPlan {
-    std::string Texto;
+    TextoCompartido Texto;   // shares the lines of the table's text it shows
     int32_t ColorTexto = -1;
     int32_t ColorFondo = -1;
     bool Negrita = false;
@@ -207,7 +207,9 @@ struct UniversoTabla {
     // pair passes): read it through CasoFiltrado.
     Matriz<int16_t> CasoEnTabla;
     std::string FiltroEjeCompilado;        // "PROBLEMA" after a failed computation
-    std::string TituloFiltroEje;           // the filter labels, one line each
+    // The filter labels, one line each: the items of a grid inside nested
+    // filters each add one, and each item's base shares them.
+    TextoCompartido TituloFiltroEje;
 };
 
 // The active table filters: slot 0 the filter made first, 1.. those added to it.
@@ -260,6 +262,11 @@ struct PasoPasada {
 struct PasadaCasos {
     int16_t Abierta = 0;
     std::vector<PasoPasada> Pasos;
+    // While a loader runs its walks at once (PasadaInmediata: thousands of
+    // items, a pass or two each, none writing the data), the records of a
+    // pass of one block, read once for all of them; empty when none is kept.
+    bool Retiene = false;
+    std::vector<char> Retenidos;
 };
 
 struct EstadoTablas {

@@ -16,6 +16,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace orva {
 
@@ -67,6 +68,33 @@ public:
         r.hasta = comun_->largo;
         return n + r.cuenta + contar(std::string_view(comun_->cola));
     }
+    // Where the `n`-th line feed (from 1) stands among the first `tope` bytes,
+    // or npos. `memo` keeps the line feeds found in a shared buffer: texts that
+    // share one read it once between them.
+    struct Saltos {
+        const std::string* buffer = nullptr;
+        std::vector<size_t> en;
+        size_t leido = 0;
+    };
+    size_t Salto(size_t n, size_t tope, Saltos& memo) const;
+    // The first `n` bytes of the text and then `cola`, sharing what it shares.
+    TextoCompartido Inicio(size_t n, std::string_view cola) const;
+    // How the text is kept: two texts kept alike are equal, whatever their
+    // shared bytes hold, and tell so without reading them.
+    struct Forma {
+        std::string_view propio;
+        const std::string* buffer = nullptr;
+        size_t largo = 0;
+        std::string_view cola;
+        bool operator==(const Forma& o) const {
+            return buffer == o.buffer && largo == o.largo && propio == o.propio && cola == o.cola;
+        }
+        size_t Hash() const;
+    };
+    Forma ComoSeGuarda() const {
+        if (!comun_) return {propio_, nullptr, 0, {}};
+        return {propio_, comun_->buffer.get(), comun_->largo, comun_->cola};
+    }
     // The text in one piece: a shared text is copied into its own string.
     std::string_view Vista() const { return Texto(); }
     // The text in one piece without keeping a copy: a shared text is copied
@@ -83,7 +111,12 @@ public:
     // `texto`, keeping the lines it starts with (up to its last line feed) in
     // the buffer of `previo` where that buffer holds them or ends where they
     // go on; else in a buffer of its own for the texts that follow.
-    static TextoCompartido Sigue(const TextoCompartido& previo, std::string texto);
+    static TextoCompartido Sigue(const TextoCompartido& previo, std::string_view texto);
+    // Adds `t` at the end, in the buffer the text ends where it ends (the
+    // texts that see its start keep seeing it): a text that grows line by
+    // line, read whole at each step (the titles of nested filters), is then
+    // kept once.
+    void Agrega(std::string_view t);
     // `inicio` and then `resto`, sharing what `resto` shares.
     static TextoCompartido Antepone(std::string inicio, const TextoCompartido& resto);
     // Whether some of its bytes are kept in a buffer shared with others.

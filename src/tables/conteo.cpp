@@ -144,7 +144,8 @@ struct ElementosDelTramo {
             while (a < b && w[a] == 0) ++a;
             while (b > a && w[b - 1] == 0) --b;
             if (a < b) {
-                Ocupadas[i] = {a, b - 1};
+                const size_t base = m[i].PrimeraPalabra();
+                Ocupadas[i] = {base + a, base + b - 1};
                 Orden.push_back(static_cast<int32_t>(i));
             }
         }

@@ -59,7 +59,7 @@ void LeeEscala(Sesion& s, const std::string& peje) {
 // `propio`: the command itself, where the caller gives it up. `filtro`: the
 // value of the F clause, given apart from a command that holds none.
 void Compila(Sesion& s, const std::string& comando, DatosEje& eje, std::span<const TipoEje> tipos,
-             std::string* propio, std::string* filtro) {
+             std::string* propio, const std::string_view* filtro) {
     if (const size_t inicio = comando.find_first_not_of(' '); inicio != std::string::npos) {
         const char letra = MayusculaCp1252(comando[inicio]);
         if (letra != 'X' && letra != 'Y') {
@@ -74,7 +74,7 @@ void Compila(Sesion& s, const std::string& comando, DatosEje& eje, std::span<con
 
     bool rotacionCambiada = false;
     if (!CompilaRotaciones(s, escrita, rotacionCambiada)) return;
-    if (!(filtro ? CalculaFiltroDeClausula(s, std::move(*filtro), rotacionCambiada)
+    if (!(filtro ? CalculaFiltroDeClausula(s, *filtro, rotacionCambiada)
                  : CalculaFiltroEje(s, escrita, rotacionCambiada)))
         return;
 
@@ -120,10 +120,11 @@ void Compila(Sesion& s, const std::string& comando, DatosEje& eje, std::span<con
     }
     t.Generador(s, xl, eje);
 
-    const std::string& titulo = s.Tablas.Universo.TituloFiltroEje;
+    // The base shares the filters' titles with the axes compiled before under them.
+    const TextoCompartido& titulo = s.Tablas.Universo.TituloFiltroEje;
     if (!titulo.empty()) {
-        std::string& base = eje.Neje[1];
-        base = Mayusculas(Recorta(base)) == "TOTAL" ? titulo : titulo + "\n" + base;
+        TextoCompartido& base = eje.Neje[1];
+        base = Mayusculas(Recorta(base.Vista())) == "TOTAL" ? titulo : titulo.Inicio(titulo.size(), "\n" + base.Copia());
     }
     if (!FilaNumericaEje(s, eje)) return;
     TerminaEtiquetas(s, eje);
@@ -134,7 +135,7 @@ void Compila(Sesion& s, const std::string& comando, DatosEje& eje, std::span<con
 namespace {
 
 void GeneraEjeDe(Sesion& s, const std::string& comando, DatosEje& eje, std::span<const TipoEje> tipos,
-                 std::string* propio, std::string* filtro = nullptr) {
+                 std::string* propio, const std::string_view* filtro = nullptr) {
     s.MensajeError.clear();
     try {
         Compila(s, comando, eje, tipos, propio, filtro);
@@ -155,7 +156,7 @@ void GeneraEje(Sesion& s, const std::string& comando, DatosEje& eje) { GeneraEje
 
 void GeneraEje(Sesion& s, std::string&& comando, DatosEje& eje) { GeneraEjeDe(s, comando, eje, TiposEje(), &comando); }
 
-void GeneraEjeConFiltro(Sesion& s, const std::string& comando, std::string filtro, DatosEje& eje) {
+void GeneraEjeConFiltro(Sesion& s, const std::string& comando, std::string_view filtro, DatosEje& eje) {
     GeneraEjeDe(s, comando, eje, TiposEje(), nullptr, &filtro);
 }
 

@@ -28,6 +28,6 @@ void GeneraEje(Sesion& s, std::string&& comando, DatosEje& eje);
 // have given apart (trimmed of its blanks): every other clause is read in the
 // command alone. A grid's item inside thousands of nested filters had each of
 // its clauses looked for across the text of all of them.
-void GeneraEjeConFiltro(Sesion& s, const std::string& comando, std::string filtro, DatosEje& eje);
+void GeneraEjeConFiltro(Sesion& s, const std::string& comando, std::string_view filtro, DatosEje& eje);
 
 } // namespace orva

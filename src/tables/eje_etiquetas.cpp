@@ -70,12 +70,17 @@ std::string TraduceEtiqueta(Sesion& s, const std::string& etiqueta) {
 
 } // namespace
 
+// A label without "@" holds no macro, and one without quotes none to double:
+// such a label is left as it is kept (a base that shares the titles of
+// thousands of nested filters is not copied to be read).
 void TerminaEtiquetas(Sesion& s, DatosEje& eje) {
-    for (size_t k = 1; k < eje.Neje.size(); ++k) ResuelveReferenciasEje(s, eje.Neje[k]);
+    for (size_t k = 1; k < eje.Neje.size(); ++k)
+        if (eje.Neje[k].Contiene('@')) ResuelveReferenciasEje(s, eje.Neje[k]);
     RenombraEtiquetas(eje);
     if (s.Ventana.Diccionario[0].size() > 1)
         for (size_t k = 1; k < eje.Neje.size(); ++k) eje.Neje[k] = TraduceEtiqueta(s, eje.Neje[k]);
-    for (size_t k = 1; k < eje.Neje.size(); ++k) eje.Neje[k] = Reemplaza(eje.Neje[k], "\"", "\"\"");
+    for (size_t k = 1; k < eje.Neje.size(); ++k)
+        if (eje.Neje[k].Contiene('"')) eje.Neje[k] = Reemplaza(eje.Neje[k], "\"", "\"\"");
 }
 
 } // namespace orva

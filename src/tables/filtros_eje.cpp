@@ -43,7 +43,7 @@ int CortaLineas(Sesion& s, const std::string& f, std::string& titulo, std::strin
 
 // Whether `f` is the filter `antes` with more filter lines after it: its text,
 // which ends where a line ends, and more.
-bool SiguenLineas(const std::string& antes, const std::string& f) {
+bool SiguenLineas(std::string_view antes, std::string_view f) {
     return !antes.empty() && antes.back() == ')' && f.size() > antes.size() && f.compare(0, antes.size(), antes) == 0;
 }
 
@@ -63,10 +63,10 @@ bool CalculaFiltroEje(Sesion& s, std::string_view peje, bool rotacionCambiada) {
     std::string f = BuscaClausula(peje, "F");
     f.erase(0, std::min(f.find_first_not_of(' '), f.size()));
     f.resize(f.find_last_not_of(' ') + 1);
-    return CalculaFiltroDeClausula(s, std::move(f), rotacionCambiada);
+    return CalculaFiltroDeClausula(s, f, rotacionCambiada);
 }
 
-bool CalculaFiltroDeClausula(Sesion& s, std::string f, bool rotacionCambiada) {
+bool CalculaFiltroDeClausula(Sesion& s, std::string_view f, bool rotacionCambiada) {
     UniversoTabla& u = s.Tablas.Universo;
     const auto casos = static_cast<int32_t>(s.Proyecto.NumCasos);
     const int32_t rotaciones = NumRotaciones(s);
@@ -94,10 +94,15 @@ bool CalculaFiltroDeClausula(Sesion& s, std::string f, bool rotacionCambiada) {
     const bool siguen = !rotacionCambiada && ajusta && !u.CasoEnTabla.Datos.empty() &&
                         SiguenLineas(u.FiltroEjeCompilado, f);
     std::string titulo, condiciones;
-    const int n = CortaLineas(s, siguen ? f.substr(u.FiltroEjeCompilado.size()) : f, titulo, condiciones);
+    const int n = CortaLineas(s, std::string(siguen ? f.substr(u.FiltroEjeCompilado.size()) : f), titulo, condiciones);
     if (!siguen) u.TituloFiltroEje = std::move(titulo);
-    else if (!titulo.empty() || n != 0) (u.TituloFiltroEje += UltimaConTitulo(u.FiltroEjeCompilado) ? "\n" : "") += titulo;
-    u.FiltroEjeCompilado = std::move(f);
+    else if (!titulo.empty() || n != 0) {
+        if (UltimaConTitulo(u.FiltroEjeCompilado)) u.TituloFiltroEje.Agrega("\n");
+        u.TituloFiltroEje.Agrega(titulo);
+    }
+    // Only the lines added are copied: the filter before holds the rest.
+    if (siguen) u.FiltroEjeCompilado.append(f.substr(u.FiltroEjeCompilado.size()));
+    else u.FiltroEjeCompilado.assign(f);
     if (n > 0) CompilaFiltros(s, condiciones);
 
     // A condition that did not compile stops before the first case, with a table that lets none through.

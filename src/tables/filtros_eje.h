@@ -16,7 +16,7 @@ namespace orva {
 // MensajeError and returns false.
 bool CalculaFiltroEje(Sesion& s, std::string_view peje, bool rotacionCambiada);
 // The same for the F clause's value `f` given apart (trimmed of its blanks).
-bool CalculaFiltroDeClausula(Sesion& s, std::string f, bool rotacionCambiada);
+bool CalculaFiltroDeClausula(Sesion& s, std::string_view f, bool rotacionCambiada);
 
 // Whether the pair (case, rotation) passes the axis filter. An axis without a
 // filter keeps no table at all (every pair passes), so opening a project or

@@ -45,26 +45,17 @@ void Colorea(const std::string& marca, int32_t colorDiferencia, CeldaPlan& celda
 }
 
 // What the grid shows of a cell: its text, or where the text is longer than a
-// cell shows on any screen, its first lines and "..." (InicioDeTexto). The
-// filters of thousands of nested blocks head a grid's columns with a line each,
-// megabytes that the plan held once more beside the table. The table itself
+// cell shows on any screen, its first lines and "..." (as InicioDeTexto cuts).
+// The filters of thousands of nested blocks head a grid's columns with a line
+// each: what the plan shows of them shares their lines as the table does, and
+// the cut is found once for the lines they share (`saltos`). The table itself
 // keeps the whole text.
 constexpr size_t kLineasDeCelda = 400;
 constexpr size_t kCaracteresDeCelda = 20000;
-bool CortaCelda(const TextoCompartido& celda, std::string& mostrado) {
-    // The cut is found piece by piece: a shared text is read only up to it.
+bool CortaCelda(const TextoCompartido& celda, TextoCompartido& mostrado, TextoCompartido::Saltos& saltos) {
     size_t corte = std::min(celda.size(), kCaracteresDeCelda);
-    size_t lineas = 0, desde = 0;
-    bool hallado = false;
-    celda.Trozos([&](std::string_view t) {
-        for (size_t p = t.find('\n'); !hallado && p != std::string_view::npos && desde + p < corte; p = t.find('\n', p + 1))
-            if (++lineas == kLineasDeCelda) {
-                corte = desde + p;
-                hallado = true;
-            }
-        desde += t.size();
-    });
-    mostrado = corte < celda.size() ? InicioDeTexto(celda.Copia(corte + 1), corte) : celda.Copia();
+    corte = std::min(corte, celda.Salto(kLineasDeCelda, corte, saltos));
+    mostrado = corte < celda.size() ? celda.Inicio(corte, "...") : celda;
     return corte < celda.size();
 }
 
@@ -76,8 +67,8 @@ void Une(PlanCuadro& p, int32_t r, const std::vector<const TextoCompartido*>& co
     };
     auto iguales = [&](size_t a, size_t b) {
         if (cortadas[a] && cortadas[b]) return *cortadas[a] == *cortadas[b];
-        if (cortadas[a]) return *cortadas[a] == std::string_view(p.Celdas[b].Texto);
-        if (cortadas[b]) return *cortadas[b] == std::string_view(p.Celdas[a].Texto);
+        if (cortadas[a]) return *cortadas[a] == p.Celdas[b].Texto;
+        if (cortadas[b]) return *cortadas[b] == p.Celdas[a].Texto;
         return p.Celdas[a].Texto == p.Celdas[b].Texto;
     };
     for (int32_t c = 1; c < p.Columnas;) {
@@ -105,10 +96,11 @@ PlanCuadro PlanificaCuadro(const Sesion& s) {
     const bool grande = static_cast<int64_t>(q.ColumnasCuadro) * q.FilasCuadro > MaximoCasilleros;
     std::vector<int32_t> combinables;
     std::vector<const TextoCompartido*> cortadas(p.Celdas.size(), nullptr);
+    TextoCompartido::Saltos saltos;
     for (int32_t r = 0; r < p.Filas && r <= celdas.Filas; ++r) {
         for (int32_t c = 1; c < q.ColumnasCuadro && c <= celdas.Columnas; ++c) {
             CeldaPlan& celda = p.Celda(r, c);
-            if (CortaCelda(celdas(1, r, c), celda.Texto))
+            if (CortaCelda(celdas(1, r, c), celda.Texto, saltos))
                 cortadas[static_cast<size_t>(r) * static_cast<size_t>(p.Columnas) + static_cast<size_t>(c)] = &celdas(1, r, c);
             Colorea(celdas(0, r, c), s.Ventana.ColorDiferencia, celda);
         }

@@ -274,11 +274,17 @@ void EjecutaPasada(Sesion& s) {
     ArchivoBinario& datos = s.Proyecto.Datos;
     const int32_t porBloque =
         std::max<int32_t>(1, static_cast<int32_t>(ArchivoBinario::CapacidadVentana() / static_cast<size_t>(std::max(largo, 1))));
+    PasadaCasos& pasada = s.Tablas.Pasada;
+    const bool retiene = pasada.Retiene && casos <= porBloque;
+    const size_t bytes = static_cast<size_t>(std::max(casos, 0)) * static_cast<size_t>(std::max(largo, 0));
+    const char* retenidos = retiene && bytes > 0 && pasada.Retenidos.size() == bytes ? pasada.Retenidos.data() : nullptr;
     std::unique_ptr<LecturaAdelantada> lectura;
-    if (largo > 0 && casos > 0 && datos.Abierto()) lectura = std::make_unique<LecturaAdelantada>(datos, casos, largo, porBloque);
+    if (!retenidos && largo > 0 && casos > 0 && datos.Abierto())
+        lectura = std::make_unique<LecturaAdelantada>(datos, casos, largo, porBloque);
     for (int32_t desde = 1; desde <= casos; desde += porBloque) {
         const int32_t hasta = std::min<int32_t>(casos, desde + porBloque - 1);
-        const char* bloque = lectura ? lectura->Siguiente() : nullptr;
+        const char* bloque = retenidos ? retenidos : lectura ? lectura->Siguiente() : nullptr;
+        if (retiene && bloque && !retenidos) pasada.Retenidos.assign(bloque, bloque + bytes);
         RecorreBloque(s, pasos, desde, hasta, bloque, largo);
         if (hasta / 100 > (desde - 1) / 100)
             s.UI->PanelEstado(4, std::to_string(static_cast<int64_t>(hasta / 100 * 100) * 100 / casos));
@@ -289,7 +295,7 @@ void EjecutaPasada(Sesion& s) {
         if (!paso.Estado.MensajeError.empty() && s.MensajeError.empty()) s.MensajeError = paso.Estado.MensajeError;
 }
 
-PasadaInmediata::PasadaInmediata(Sesion& s) : s_(s), abierta_(s.Tablas.Pasada.Abierta) {
+PasadaInmediata::PasadaInmediata(Sesion& s) : s_(s), abierta_(s.Tablas.Pasada.Abierta), retiene_(s.Tablas.Pasada.Retiene) {
     if (HayPasadaPendiente(s_)) {
         // As if the walks had run when they were asked for: before this loader began.
         const std::string error = s_.MensajeError;
@@ -297,9 +303,15 @@ PasadaInmediata::PasadaInmediata(Sesion& s) : s_(s), abierta_(s.Tablas.Pasada.Ab
         s_.MensajeError = error;
     }
     s_.Tablas.Pasada.Abierta = 0;
+    s_.Tablas.Pasada.Retiene = true;
 }
 
-PasadaInmediata::~PasadaInmediata() { s_.Tablas.Pasada.Abierta = abierta_; }
+PasadaInmediata::~PasadaInmediata() {
+    PasadaCasos& pasada = s_.Tablas.Pasada;
+    pasada.Abierta = abierta_;
+    pasada.Retiene = retiene_;
+    if (!retiene_) std::vector<char>().swap(pasada.Retenidos);
+}
 
 PasadaConjunta::PasadaConjunta(Sesion& s) : s_(s) { ++s_.Tablas.Pasada.Abierta; }
 

@@ -56,7 +56,8 @@ private:
 
 // Suspends a held pass while it lives, for a loader that reads the masks right
 // after it compiles them: what waits runs first, and the walks asked for
-// meanwhile run at once.
+// meanwhile run at once, over records read once for all of them where a pass
+// is one block (the loader writes no data).
 class PasadaInmediata {
 public:
     explicit PasadaInmediata(Sesion& s);
@@ -67,6 +68,7 @@ public:
 private:
     Sesion& s_;
     int16_t abierta_;
+    bool retiene_;
 };
 
 } // namespace orva

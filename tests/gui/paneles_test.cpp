@@ -210,6 +210,38 @@ private slots:
         comprueba(u"T,XN SEXO,YN EDAD"_s, u"SEXO: Columna fuera de rango"_s);
     }
 
+    // A grid whose 600 items stand inside as many filters: each item is
+    // compiled as an axis, six steps each written to the panels, and each
+    // step set the labels' text (3,600 texts set for one F1, a tenth of the
+    // window's time for 6,000 items), though a panel is painted a few times
+    // a second. The steps of the items are grouped: a label takes its text
+    // when it is painted, and at the end the one it had. Seen: the label's
+    // text each time the run asks the clock whether to paint (in one
+    // interval, a single painting).
+    void losPasosDeLosItemsDeUnaGrillaNoSeEscribenUnoPorUno() {
+        prueba::VentanaConProyecto<InteraccionQt> v;
+        QVERIFY(v.cargada);
+        v.w.show();
+        v.w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&v.w));
+        QLabel* actividad = v.w.Panel(3);
+        QString visto;
+        int cambios = 0;
+        v.ui.Ritmo().FijaReloj([&] {
+            if (actividad->text() != visto) ++cambios, visto = actividad->text();
+            return int64_t{0};
+        });
+        auto* caja = qobject_cast<QPlainTextEdit*>(v.w.TextBox(1));
+        EscribeEnCaja(caja, u"CG G,TX m\n{F SEXO=1;Y 1;'1/600'}\nFG"_s);
+        caja->selectAll();
+        const auto cajas = prueba::CajasDe([&] { QTest::keyClick(caja, Qt::Key_F1); }, actividad, nullptr);
+        v.ui.Ritmo().FijaReloj([] { return int64_t{0}; });
+        QVERIFY2(cajas.empty(), cajas.empty() ? "" : qPrintable(cajas[0].texto));
+        QCOMPARE(v.s.Tablas.Cuadro.ColumnasCuadro, 603);   // the labels, the total and the 600 items
+        QCOMPARE(actividad->text(), u"Preparado"_s);
+        QVERIFY2(cambios < 20, qPrintable(QString::number(cambios)));
+    }
+
     // The workbook shown is named in the status bar by its file's name, with its path as the tooltip.
     void elPanelNombraElLibroPorSuNombre() {
         VentanaPaneles v;

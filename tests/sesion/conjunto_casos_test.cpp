@@ -2,6 +2,8 @@
 // operations on sets of different lengths, and the words the count reads.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "sesion/conjunto_casos.h"
 
 namespace orva {
@@ -83,6 +85,109 @@ TEST(ConjuntoCasos, BitsDesdeCualquierPosicion) {
         }
     }
     EXPECT_EQ(c.Bits(151, 10), 0u);
+}
+
+// A set that keeps only the words of its block (a grid's column) reads and
+// changes as the mask text it stands for: random operations on such sets and
+// on whole ones, each checked against the text.
+TEST(ConjuntoCasos, UnTramoSeLeeYCambiaComoSuTexto) {
+    std::mt19937 azar(7);
+    auto entre = [&](size_t a, size_t b) { return std::uniform_int_distribution<size_t>(a, b)(azar); };
+    auto tramo = [&](std::string& texto) {
+        const size_t largo = entre(0, 400);
+        texto.assign(largo, '0');
+        if (largo == 0 || entre(0, 9) == 0) return ConjuntoCasos::Tramo(largo, 1, 0);
+        const size_t desde = entre(1, largo), hasta = entre(desde, std::min(largo, desde + entre(0, 150)));
+        for (size_t p = desde; p <= hasta; ++p) texto[p - 1] = '1';
+        return ConjuntoCasos::Tramo(largo, desde, hasta);
+    };
+    auto otro = [&](std::string& texto) {
+        if (entre(0, 1)) return tramo(texto);
+        texto.assign(entre(0, 300), '0');
+        for (char& c : texto) c = entre(0, 2) ? '0' : '1';
+        return ConjuntoCasos(texto);
+    };
+    auto cruza = [](const std::string& a, const std::string& b, bool union_) {
+        std::string r(std::max(a.size(), b.size()), '0');
+        for (size_t i = 0; i < r.size(); ++i) {
+            const bool x = i < a.size() && a[i] == '1', y = i < b.size() && b[i] == '1';
+            r[i] = (union_ ? x || y : x && y) ? '1' : '0';
+        }
+        return r;
+    };
+    for (int vuelta = 0; vuelta < 3000; ++vuelta) {
+        std::string t;
+        ConjuntoCasos c = tramo(t);
+        for (int paso = 0; paso < 4; ++paso) {
+            std::string u;
+            const int op = static_cast<int>(entre(0, 8));
+            switch (op) {
+            case 0: c.Une(otro(u)), t = cruza(t, u, true); break;
+            case 1: c.Intersecta(otro(u)), t = cruza(t, u, false); break;
+            case 2:
+                c.Complementa();
+                for (char& ch : t) ch = ch == '1' ? '0' : '1';
+                break;
+            case 3: c.Concatena(otro(u)), t += u; break;
+            case 4:
+            case 5: {
+                const size_t n = entre(0, 200);
+                const bool lleno = entre(0, 1);
+                if (op == 4) c.CambiaLargo(n, lleno), t.resize(n, lleno ? '1' : '0');
+                else c.Extiende(n, lleno), t.append(n, lleno ? '1' : '0');
+                break;
+            }
+            case 6:
+                if (!t.empty()) {
+                    const size_t p = entre(1, t.size());
+                    const bool dentro = entre(0, 1);
+                    c.Pon(p, dentro);
+                    t[p - 1] = dentro ? '1' : '0';
+                }
+                break;
+            case 7:
+                if (!t.empty()) {
+                    const size_t d = entre(1, t.size()), h = entre(d, t.size());
+                    c.AgregaTramo(d, h);
+                    for (size_t p = d; p <= h; ++p) t[p - 1] = '1';
+                }
+                break;
+            default: c = tramo(t);
+            }
+            SCOPED_TRACE(std::to_string(vuelta) + " " + std::to_string(op) + " " + t);
+            ASSERT_EQ(c.Texto(), t);
+            ASSERT_EQ(c.Largo(), t.size());
+            ASSERT_EQ(c.Cuenta(), static_cast<size_t>(std::count(t.begin(), t.end(), '1')));
+            ASSERT_EQ(c.Lleno(), t.find('0') == std::string::npos);
+            ASSERT_EQ(c.Ninguno(), t.find('1') == std::string::npos);
+            ASSERT_TRUE(c == ConjuntoCasos(t) && ConjuntoCasos(t) == c);
+            std::string recorrido(t.size(), '0');
+            c.Recorre([&](size_t p) { recorrido[p - 1] = '1'; });
+            ASSERT_EQ(recorrido, t);
+            for (int k = 0; k < 4 && !t.empty(); ++k) {
+                const size_t desde = entre(1, t.size() + 2), n = entre(1, 64);
+                uint64_t esperado = 0;
+                for (size_t i = 0; i < n && desde + i <= t.size(); ++i)
+                    if (t[desde + i - 1] == '1') esperado |= uint64_t{1} << i;
+                ASSERT_EQ(c.Bits(desde, n), esperado);
+                ASSERT_EQ(c.Contiene(desde), desde <= t.size() && t[desde - 1] == '1');
+            }
+            // The words kept, where they stand, hold the positions of the text and no others.
+            size_t enPalabras = 0;
+            for (size_t i = 0; i < c.Palabras().size(); ++i)
+                for (int b = 0; b < 64; ++b)
+                    if ((c.Palabras()[i] >> b) & 1) {
+                        const size_t p = (c.PrimeraPalabra() + i) * 64 + static_cast<size_t>(b) + 1;
+                        ASSERT_TRUE(p <= t.size() && t[p - 1] == '1') << p;
+                        ++enPalabras;
+                    }
+            ASSERT_EQ(enPalabras, c.Cuenta());
+        }
+    }
+    // A grid's column keeps only the words of its block.
+    const ConjuntoCasos columna = ConjuntoCasos::Tramo(64 * 6000, 64 * 3000 + 5, 64 * 3000 + 9);
+    EXPECT_EQ(columna.Palabras().size(), 1u);
+    EXPECT_EQ(columna.PrimeraPalabra(), 3000u);
 }
 
 TEST(Mascaras, ComoListaDeTextos) {

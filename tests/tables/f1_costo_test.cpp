@@ -5,6 +5,7 @@
 // the edition blocks works through are bounded by counting, never by time.
 #include "builder/lineas_tabla.h"
 
+#include <fstream>
 #include <functional>
 
 #include "comun/memoria_prueba.h"
@@ -43,6 +44,16 @@ protected:
         return r;
     }
 };
+
+// The read calls the process has made (the system's count of them).
+size_t LlamadasDeLectura() {
+    std::ifstream io("/proc/self/io");
+    std::string clave;
+    size_t n = 0;
+    while (io >> clave >> n)
+        if (clave == "syscr:") return n;
+    return 0;
+}
 
 const std::string kDemasiadoGrande =
     "LAS LISTAS, BLOQUES Y VARIABLES DE LA SINTAXIS SE EXPANDEN A UN TEXTO DEMASIADO GRANDE";
@@ -436,12 +447,18 @@ TEST_F(CostoDeF1, UnaGrillaDentroDeFiltrosAnidados) {
     // Twice: the second F1 finds the first's table and plan in place.
     for (int vez = 1; vez <= 2; ++vez) {
         const size_t escritos = BytesReservados();
+        const size_t lecturas = LlamadasDeLectura();
         F1("CG G,TX m\n{F SEXO=1;Y 1;'1/2000'}\nFG", 0, pico);
+        // Each item's passes read the data file (4,000 reads): nothing writes
+        // it while the grid loads, and its passes read it once.
+        EXPECT_LT(LlamadasDeLectura() - lecturas, 100u) << vez;
         // Each item was written out with the filters around it and compiled so,
         // its clauses looked for across all of them and its axis text copied
-        // whole (357 MB written for the 2,000 items): now it is compiled with
-        // their clause apart, whose text grows from the item before (213 MB).
-        EXPECT_LT(BytesReservados() - escritos, 260u << 20) << vez;
+        // whole (357 MB written for the 2,000 items); then compiled with their
+        // clause apart, whose text grows from the item before, the clause and
+        // the filters' titles copied for each item (152-155 MB). Each item's
+        // base now shares the titles, and the clause is read where it stands.
+        EXPECT_LT(BytesReservados() - escritos, 60u << 20) << vez;
         pico = PicoVivo() - antes;
         EXPECT_EQ(Mensajes(), std::vector<std::string>{});
         const DatosEje& x = s.Constructor.EjeX;
@@ -460,17 +477,22 @@ TEST_F(CostoDeF1, UnaGrillaDentroDeFiltrosAnidados) {
         // of them (it held them again, and while it was made, the plan before
         // was held as well: 55.6 and 72.5 MB). The axis and the table held
         // the heads each, and the items' filter titles were held whole until
-        // all items were in (47.4 and 61.5 MB); the titles each head shares
-        // with the one before are now kept once, for the axis and the table.
-        EXPECT_LT(pico, 24u << 20) << vez;
+        // all items were in (47.4 and 61.5 MB); then the titles each head
+        // shares with the one before were kept once, for the axis and the
+        // table, but the plan held its 400 lines of each head, and each
+        // item's column was as long as all the items' blocks (14.0 and 15.6
+        // MB). The plan shares the lines it shows, and a column keeps only
+        // its block (5.4 and 6.9 MB).
+        EXPECT_LT(pico, 10u << 20) << vez;
     }
 }
 
 // The same grid of 6,000 items: its heads written out are 144 MB, held by the
 // axis and again by the table (380 MB at the peak; 533 MB with CXY, where the
 // heads head the rows). The titles of the filters that each head has and the
-// one before it has too are kept once, in a buffer the heads and the table's
-// cells share.
+// one before it has too are kept once, in a buffer the heads, the table's
+// cells and the plan share (62.2 and 24.5 MB while the plan held 400 lines of
+// each head and each column was 6,000 blocks long: 16.2 and 5.9 MB).
 TEST_F(CostoDeF1, LasCabezasDeUnaGrillaCompartenSusFiltros) {
     for (const bool cxy : {false, true}) {
         size_t pico = 0;
@@ -490,7 +512,7 @@ TEST_F(CostoDeF1, LasCabezasDeUnaGrillaCompartenSusFiltros) {
         }
         const std::string mostrada = cabeza.substr(0, 4 + 8 * 399) + "...";
         EXPECT_EQ(cxy ? s.Tablas.Plan.Celda(6004, 1).Texto : s.Tablas.Plan.Celda(2, 6002).Texto, mostrada) << cxy;
-        EXPECT_LT(pico, 80u << 20) << cxy;
+        EXPECT_LT(pico, (cxy ? 12u : 30u) << 20) << cxy;
     }
 }
 
