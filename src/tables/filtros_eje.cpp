@@ -22,7 +22,7 @@ bool FiltroFallido(Sesion& s) {
 // Cuts the filter lines into the title and the condition text (line k of the
 // text is filter line k). Returns the number of lines, or -1 when a line has no
 // condition in parentheses (left in MensajeError).
-int CortaLineas(Sesion& s, const std::string& f, std::string& titulo, std::string& condiciones) {
+int CortaLineas(Sesion& s, std::string_view f, std::string& titulo, std::string& condiciones) {
     const std::vector<std::string> piezas = Divide(f, ")");
     const int n = static_cast<int>(piezas.size()) - 1;
     titulo.clear();
@@ -56,6 +56,8 @@ bool UltimaConTitulo(const std::string& f) {
     return !RecortaVista(std::string_view(f).substr(desde, std::min(abre, cierre) - desde)).empty();
 }
 
+bool CalculaClausulaF(Sesion& s, std::string_view f, std::string* propio, bool rotacionCambiada);
+
 } // namespace
 
 bool CalculaFiltroEje(Sesion& s, std::string_view peje, bool rotacionCambiada) {
@@ -63,10 +65,17 @@ bool CalculaFiltroEje(Sesion& s, std::string_view peje, bool rotacionCambiada) {
     std::string f = BuscaClausula(peje, "F");
     f.erase(0, std::min(f.find_first_not_of(' '), f.size()));
     f.resize(f.find_last_not_of(' ') + 1);
-    return CalculaFiltroDeClausula(s, f, rotacionCambiada);
+    return CalculaClausulaF(s, f, &f, rotacionCambiada);
 }
 
 bool CalculaFiltroDeClausula(Sesion& s, std::string_view f, bool rotacionCambiada) {
+    return CalculaClausulaF(s, f, nullptr, rotacionCambiada);
+}
+
+namespace {
+
+// `propio`: the clause's own string (which `f` reads), where the caller gives it up.
+bool CalculaClausulaF(Sesion& s, std::string_view f, std::string* propio, bool rotacionCambiada) {
     UniversoTabla& u = s.Tablas.Universo;
     const auto casos = static_cast<int32_t>(s.Proyecto.NumCasos);
     const int32_t rotaciones = NumRotaciones(s);
@@ -94,7 +103,7 @@ bool CalculaFiltroDeClausula(Sesion& s, std::string_view f, bool rotacionCambiad
     const bool siguen = !rotacionCambiada && ajusta && !u.CasoEnTabla.Datos.empty() &&
                         SiguenLineas(u.FiltroEjeCompilado, f);
     std::string titulo, condiciones;
-    const int n = CortaLineas(s, std::string(siguen ? f.substr(u.FiltroEjeCompilado.size()) : f), titulo, condiciones);
+    const int n = CortaLineas(s, siguen ? f.substr(u.FiltroEjeCompilado.size()) : f, titulo, condiciones);
     if (!siguen) u.TituloFiltroEje = std::move(titulo);
     else if (!titulo.empty() || n != 0) {
         if (UltimaConTitulo(u.FiltroEjeCompilado)) u.TituloFiltroEje.Agrega("\n");
@@ -102,6 +111,7 @@ bool CalculaFiltroDeClausula(Sesion& s, std::string_view f, bool rotacionCambiad
     }
     // Only the lines added are copied: the filter before holds the rest.
     if (siguen) u.FiltroEjeCompilado.append(f.substr(u.FiltroEjeCompilado.size()));
+    else if (propio) u.FiltroEjeCompilado = std::move(*propio);
     else u.FiltroEjeCompilado.assign(f);
     if (n > 0) CompilaFiltros(s, condiciones);
 
@@ -129,6 +139,8 @@ bool CalculaFiltroDeClausula(Sesion& s, std::string_view f, bool rotacionCambiad
     if (!s.MensajeError.empty()) return FiltroFallido(s);
     return true;
 }
+
+} // namespace
 
 void QuitaFiltroEje(UniversoTabla& u) {
     u.FiltroEjeCompilado.clear();
